@@ -25,7 +25,6 @@ using namespace agenteditor;
 
 namespace {
 
-const QString kSplitKind = QStringLiteral("kind");
 const QString kSplitName = QStringLiteral("name");
 
 QVariant splitOptionalText(const std::optional<QString> &text)
@@ -797,28 +796,23 @@ void AgentSplitView::setCapabilitySource(QObject *source)
     emit capabilitySourceChanged();
 }
 
-QVariant AgentSplitView::editingAgentValue() const
+AgentEditTarget AgentSplitView::editingAgentValue() const
 {
     if (!m_editingAgent)
-        return QVariant();
-    return QVariantMap {{kSplitKind,
-                         m_editingAgent->kind == EditingAgent::Kind::defaultAgent
-                                 ? QStringLiteral("default")
-                                 : QStringLiteral("named")},
-                        {kSplitName, m_editingAgent->name}};
+        return {};
+    return m_editingAgent->kind == EditingAgent::Kind::defaultAgent
+            ? AgentEditTarget::defaultAgent()
+            : AgentEditTarget::named(m_editingAgent->name);
 }
 
-void AgentSplitView::setEditingAgentValue(const QVariant &value)
+void AgentSplitView::setEditingAgentValue(const AgentEditTarget &value)
 {
-    const QVariantMap map = value.toMap();
-    if (map.isEmpty()) {
+    if (!value.isOpen)
         setEditingAgent(std::nullopt);
-        return;
-    }
-    if (map.value(kSplitKind).toString() == u"default")
+    else if (value.isDefault)
         setEditingAgent(EditingAgent::defaultAgent());
     else
-        setEditingAgent(EditingAgent::named(map.value(kSplitName).toString()));
+        setEditingAgent(EditingAgent::named(value.name));
 }
 
 QVariant AgentSplitView::selectedIDValue() const

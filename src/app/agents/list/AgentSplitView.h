@@ -2,6 +2,7 @@
 
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentDetailSnapshot.h"
+#include "app/agents/list/AgentEditTarget.h"
 #include "app/agents/list/AgentItemListModel.h"
 #include "app/agents/list/AgentListModel.h"
 #include "app/agents/list/AgentWorkforceSummary.h"
@@ -50,8 +51,8 @@ class AgentSplitView : public QObject
     Q_PROPERTY(QObject *capabilitySource READ capabilitySource WRITE setCapabilitySource NOTIFY
                        capabilitySourceChanged)
     // {"kind": "named"|"default", "name"}, or null while no editor is open.
-    Q_PROPERTY(QVariant editingAgent READ editingAgentValue WRITE setEditingAgentValue NOTIFY
-                       editingAgentChanged)
+    Q_PROPERTY(vantor::app::AgentEditTarget editingAgent READ editingAgentValue WRITE
+                       setEditingAgentValue NOTIFY editingAgentChanged)
 
     // Page state.
     Q_PROPERTY(QVariant selectedID READ selectedIDValue NOTIFY selectionChanged)
@@ -239,8 +240,8 @@ public:
     void setAgentSource(AgentItemListModel *source);
     QObject *capabilitySource() const { return m_capabilitySource; }
     void setCapabilitySource(QObject *source);
-    QVariant editingAgentValue() const;
-    void setEditingAgentValue(const QVariant &value);
+    AgentEditTarget editingAgentValue() const;
+    void setEditingAgentValue(const AgentEditTarget &value);
     QVariant selectedIDValue() const;
     QVariant selectedAgentValue() const;
     AgentListModel *listRowsModel() { return &m_listRows; }
