@@ -3,6 +3,7 @@
 #include "app/agents/editor/AgentEditorFiles.h"
 #include "app/agents/editor/AgentEditorSupport.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/list/AgentPagePresentation.h"
 #include "app/shell/NewSessionPayload.h"
 #include "core/SuggestionPrompts.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -820,10 +821,17 @@ QVariant AgentSplitView::selectedIDValue() const
     return splitOptionalText(m_selectedID);
 }
 
-QVariant AgentSplitView::selectedAgentValue() const
+SelectedAgentState AgentSplitView::selectedAgentValue() const
 {
     const std::optional<AgentItem> agent = selectedAgent();
-    return agent ? QVariant(agentToVariant(*agent)) : QVariant();
+    if (!agent)
+        return {.badge = AgentPagePresentation::badgeID(AgentItem {})};
+    return {.isSet = true,
+            .id = agent->id,
+            .displayName = agent->displayName,
+            .avatar = agent->avatar.value_or(QString()),
+            .badge = AgentPagePresentation::badgeID(*agent),
+            .avatarAgent = agentToVariant(*agent)};
 }
 
 void AgentSplitView::refreshListRows()

@@ -6,6 +6,7 @@
 #include "app/agents/list/AgentItemListModel.h"
 #include "app/agents/list/AgentListModel.h"
 #include "app/agents/list/AgentWorkforceSummary.h"
+#include "app/agents/list/SelectedAgentState.h"
 #include "chat/model/ChatModelTypes.h"
 #include "engine/supervisor/DaemonManager.h"
 
@@ -69,7 +70,8 @@ class AgentSplitView : public QObject
     Q_PROPERTY(QVariant defaultCapacity READ defaultCapacityValue NOTIFY defaultCapacityChanged)
 
     // Derived.
-    Q_PROPERTY(QVariant selectedAgent READ selectedAgentValue NOTIFY selectionChanged)
+    Q_PROPERTY(vantor::app::SelectedAgentState selectedAgent READ selectedAgentValue NOTIFY
+                       selectionChanged)
     // The list's rows, changed in place as the agents, the search, the filter
     // and the default agent's capacity change.
     Q_PROPERTY(vantor::app::AgentListModel *listRows READ listRowsModel CONSTANT)
@@ -243,7 +245,7 @@ public:
     AgentEditTarget editingAgentValue() const;
     void setEditingAgentValue(const AgentEditTarget &value);
     QVariant selectedIDValue() const;
-    QVariant selectedAgentValue() const;
+    SelectedAgentState selectedAgentValue() const;
     AgentListModel *listRowsModel() { return &m_listRows; }
     QVariant detailSnapshotValue() const;
     QVariant detailErrorValue() const;
