@@ -8,6 +8,7 @@
 
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/editor/AvatarPickerModel.h"
+#include "app/agents/list/AgentEditTarget.h"
 #include "app/shell/AppSetup.h"
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/MorvaneClient.h"
@@ -256,8 +257,7 @@ class TestAgentEditorSections : public QObject
         m_vm->setDisplayName(u"Writer"_qs);
         m_vm->setLoadedDisplayName(u"Writer"_qs);
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
-        m_view->setProperty("editingAgent",
-                            QVariantMap {{u"kind"_qs, u"named"_qs}, {u"name"_qs, name}});
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget::named(name)));
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorNamedForm"_qs), 20000);
     }
     void showDefault()
@@ -267,7 +267,7 @@ class TestAgentEditorSections : public QObject
         m_vm->setAgentName(u"Default"_qs);
         m_vm->setDisplayName({});
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
-        m_view->setProperty("editingAgent", QVariantMap {{u"kind"_qs, u"default"_qs}});
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget::defaultAgent()));
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorDefaultForm"_qs), 20000);
     }
     void installSkills(const QStringList &names)
@@ -379,7 +379,7 @@ private Q_SLOTS:
             chooser->answer.reset();
             chooser->opened = 0;
         }
-        m_view->setProperty("editingAgent", QVariant());
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget {}));
         showNamed();
         while (!m_toasts.items().isEmpty())
             m_toasts.dismiss(m_toasts.items().first().id);
@@ -1198,10 +1198,10 @@ private Q_SLOTS:
         auto auth = std::make_shared<AuthManager>();
         test::wait(auth->setAPIKey(key));
         m_vm->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
-        m_view->setProperty("editingAgent", QVariant());
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget {}));
         m_vm->startLoad(u"writer"_qs);
         m_view->setProperty("editingAgent",
-                            QVariantMap {{u"kind"_qs, u"named"_qs}, {u"name"_qs, u"writer"_qs}});
+                            QVariant::fromValue(AgentEditTarget::named(u"writer"_qs)));
         QTRY_VERIFY_WITH_TIMEOUT(!m_vm->isLoading(), 20000);
         QCOMPARE(m_vm->error(), std::nullopt);
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"agentEditorNamedForm"_qs), 20000);
@@ -1306,9 +1306,9 @@ private Q_SLOTS:
         m_stub.controlCall("POST", u"/control/status"_qs,
                            R"({"capabilities":["per_agent_mcp_scope",
                                "default_agent_skill_denylist"]})");
-        m_view->setProperty("editingAgent", QVariant());
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget {}));
         m_vm->startLoadDefaultAgent();
-        m_view->setProperty("editingAgent", QVariantMap {{u"kind"_qs, u"default"_qs}});
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget::defaultAgent()));
         QTRY_VERIFY_WITH_TIMEOUT(!m_vm->isLoading(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(
                 shows(u"agentEditorSkillsBody"_qs) && shows(u"agentEditorMCPBody"_qs), 20000);

@@ -9,6 +9,7 @@
 
 #include "app/agents/editor/AgentEditorAvatarLook.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/list/AgentEditTarget.h"
 #include "app/shell/AppSetup.h"
 #include "design/controls/AgentAvatarPalette.h"
 #include "design/feedback/ToastManager.h"
@@ -189,8 +190,7 @@ class TestAgentEditorView : public QObject
         m_vm->setDisplayName(displayName);
         m_vm->setLoadedDisplayName(displayName);
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
-        m_view->setProperty("editingAgent",
-                            QVariantMap {{u"kind"_qs, u"named"_qs}, {u"name"_qs, name}});
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget::named(name)));
         QTRY_COMPARE_WITH_TIMEOUT(find(u"agentEditorNamedForm"_qs) != nullptr, true, 20000);
     }
     void showDefault()
@@ -200,7 +200,7 @@ class TestAgentEditorView : public QObject
         m_vm->setAgentName(u"Default"_qs);
         m_vm->setDisplayName({});
         m_vm->setSnapshot(m_vm->currentFormSnapshot());
-        m_view->setProperty("editingAgent", QVariantMap {{u"kind"_qs, u"default"_qs}});
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget::defaultAgent()));
         QTRY_COMPARE_WITH_TIMEOUT(find(u"agentEditorDefaultForm"_qs) != nullptr, true, 20000);
     }
     void setCapabilities(bool all)
@@ -258,7 +258,7 @@ private Q_SLOTS:
         setCapabilities(true);
         m_chooser.answer.reset();
         m_chooser.opened = 0;
-        m_view->setProperty("editingAgent", QVariant());
+        m_view->setProperty("editingAgent", QVariant::fromValue(AgentEditTarget {}));
         showNamed();
         clearToasts();
     }
@@ -538,7 +538,7 @@ private Q_SLOTS:
         // The same agent again leaves the state alone.
         click(u"advancedDisclosureRow"_qs);
         m_view->setProperty("editingAgent",
-                            QVariantMap {{u"kind"_qs, u"named"_qs}, {u"name"_qs, u"reader"_qs}});
+                            QVariant::fromValue(AgentEditTarget::named(u"reader"_qs)));
         QVERIFY(m_view->property("showAdvanced").toBool());
     }
 

@@ -42,7 +42,8 @@ AgentFilterDropdown {
     readonly property color restingFill: Theme.vdSurfaceSecondary
     x: 20; y: 20
     agents: sidebar ? sidebar.agents : null
-    selection: sidebar ? sidebar.agentFilter : null
+    property sidebarAgentFilterState noFilter
+    selection: sidebar ? sidebar.agentFilter : noFilter
     onSelected: agent => sidebar.selectAgentFilter(agent)
 }
 )";

@@ -529,7 +529,7 @@ private Q_SLOTS:
                 NavigationShell::EditingAgent::Kind::named, u"coder"_qs});
         QQuickItem *slot = item(u"agentEditorSlot"_qs);
         QVERIFY(slot);
-        QCOMPARE(slot->property("editingAgent").toMap().value(u"name"_qs).toString(), u"coder"_qs);
+        QCOMPARE(slot->property("editingAgent").value<AgentEditTarget>().name, u"coder"_qs);
         QMetaObject::invokeMethod(slot, "back");
         QVERIFY(!shell().editingAgentInAgentsView());
         QVERIFY(!item(u"agentEditorSlot"_qs));

@@ -46,13 +46,9 @@ Item {
                 value: detail.shell.editingAgentInAgentsView
             }
             onEditingAgentChanged: {
-                const current = detail.shell.editingAgentInAgentsView
-                const same = (current === null || current === undefined)
-                        ? (editingAgent === null || editingAgent === undefined)
-                        : (editingAgent !== null && editingAgent !== undefined
-                           && editingAgent.kind === current.kind && editingAgent.name === current.name)
-                if (!same)
-                    detail.shell.editingAgentInAgentsView = editingAgent
+                const shell = detail.shell
+                if (editingAgent.identity !== shell.editingAgentInAgentsView.identity)
+                    shell.editingAgentInAgentsView = editingAgent
             }
             onGlobalSettings: detail.shell.showGlobalAgentSettings()
             onCreate: detail.shell.createAgent()

@@ -1058,27 +1058,24 @@ QString NavigationShell::detailTitle() const
     return detailRoute(m_selectedSection, projectsSupported()).title;
 }
 
-QVariant NavigationShell::editingAgentValue() const
+AgentEditTarget NavigationShell::editingAgentValue() const
 {
     if (!m_editingAgent)
         return {};
-    return QVariantMap {
-            {u"kind"_qs,
-             m_editingAgent->kind == EditingAgent::Kind::named ? u"named"_qs : u"default"_qs},
-            {u"name"_qs, m_editingAgent->name}};
+    return m_editingAgent->kind == EditingAgent::Kind::named
+            ? AgentEditTarget::named(m_editingAgent->name)
+            : AgentEditTarget::defaultAgent();
 }
 
-void NavigationShell::setEditingAgentValue(const QVariant &value)
+void NavigationShell::setEditingAgentValue(const AgentEditTarget &value)
 {
-    const QVariantMap map = value.toMap();
-    if (map.isEmpty()) {
+    if (!value.isOpen) {
         setEditingAgentInAgentsView(std::nullopt);
         return;
     }
-    const bool isDefault = map.value(u"kind"_qs).toString() == u"default";
-    setEditingAgentInAgentsView(
-            EditingAgent {isDefault ? EditingAgent::Kind::defaultAgent : EditingAgent::Kind::named,
-                          isDefault ? QString() : map.value(u"name"_qs).toString()});
+    setEditingAgentInAgentsView(EditingAgent {value.isDefault ? EditingAgent::Kind::defaultAgent
+                                                              : EditingAgent::Kind::named,
+                                              value.isDefault ? QString() : value.name});
 }
 
 bool NavigationShell::isDaemonConnected() const

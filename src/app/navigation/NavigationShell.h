@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/agents/list/AgentEditTarget.h"
 #include "app/agents/list/AgentItemListModel.h"
 #include "app/navigation/PaletteItemListModel.h"
 #include "app/navigation/PaletteItems.h"
@@ -143,10 +144,9 @@ class NavigationShell : public QObject
                        setGlobalAgentSettingsDirty NOTIFY agentEditingChanged)
     Q_PROPERTY(QString globalAgentSettingsReloadTrigger READ globalAgentSettingsReloadTriggerText
                        NOTIFY agentEditingChanged)
-    // The agent the agents list edits: {"kind": "named"|"default", "name"},
-    // or null while none is.
-    Q_PROPERTY(QVariant editingAgentInAgentsView READ editingAgentValue WRITE setEditingAgentValue
-                       NOTIFY agentEditingChanged)
+    // The agent the agents list edits; closed while none is.
+    Q_PROPERTY(vantor::app::AgentEditTarget editingAgentInAgentsView READ editingAgentValue WRITE
+                       setEditingAgentValue NOTIFY agentEditingChanged)
     Q_PROPERTY(bool projectsSupported READ projectsSupported NOTIFY chatSectionsChanged)
     Q_PROPERTY(bool isDaemonConnected READ isDaemonConnected NOTIFY daemonStateChanged)
     // Sessions whose work runs: the Home row's badge.
@@ -346,8 +346,8 @@ public:
     QObject *meetingControllerObject() const;
     QString detailTitle() const;
     QString globalAgentSettingsReloadTriggerText() const { return m_reloadTrigger.toString(); }
-    QVariant editingAgentValue() const;
-    void setEditingAgentValue(const QVariant &value);
+    AgentEditTarget editingAgentValue() const;
+    void setEditingAgentValue(const AgentEditTarget &value);
     bool isDaemonConnected() const;
     int runningSessionCount() const;
     bool hasSelectedAgent() const;

@@ -105,7 +105,8 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 1
                 viewModel: sample.namedAgent
-                editingAgent: ({ kind: "named", name: "writer" })
+                editingAgent.isOpen: true
+                editingAgent.name: "writer"
                 toast: toasts
             }
         }
@@ -119,7 +120,8 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 1
                 viewModel: sample.defaultAgent
-                editingAgent: ({ kind: "default" })
+                editingAgent.isOpen: true
+                editingAgent.isDefault: true
                 toast: toasts
             }
         }

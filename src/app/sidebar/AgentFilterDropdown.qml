@@ -14,8 +14,8 @@ T.AbstractButton {
 
     // The rows: all agents, then the model's agents in its order.
     property SidebarAgentListModel agents: null
-    // The filter agent, or null for all agents.
-    property var selection: null
+    // The filter agent; unset for all agents.
+    property sidebarAgentFilterState selection
     property size controlSize: Qt.size(43, 30)
     readonly property bool isPresented: popover.visible
     // The rows are made when the list first opens: most starts never open it.
@@ -46,7 +46,7 @@ T.AbstractButton {
             clicked()
     }
 
-    readonly property string selectionName: selection ? selection.displayName : qsTrId("Sidebar.AllAgents")
+    readonly property string selectionName: selection.isSet ? selection.displayName : qsTrId("Sidebar.AllAgents")
     Accessible.role: Accessible.ButtonDropDown
     readonly property string tooltipText: qsTrId("Sidebar.FilterByAgent") + ": " + selectionName
     Accessible.name: tooltipText
@@ -75,7 +75,7 @@ T.AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20
-                sourceComponent: control.selection ? selectedIcon : allAgentsIcon
+                sourceComponent: control.selection.isSet ? selectedIcon : allAgentsIcon
             }
             VantorIcon {
                 anchors.verticalCenter: parent.verticalCenter
@@ -93,7 +93,7 @@ T.AbstractButton {
     Component {
         id: selectedIcon
         AgentIcon {
-            agent: control.selection
+            agent: control.selection.avatarAgent
             iconSize: 20
             cornerRadius: 5
         }
@@ -153,9 +153,8 @@ T.AbstractButton {
                 objectName: isAllRow ? "agentFilterAllRow" : "agentFilterRow_" + agentID
                 width: ListView.view.width
                 title: isAllRow ? qsTrId("Sidebar.AllAgents") : displayName
-                isSelected: isAllRow ? (control.selection === null || control.selection === undefined)
-                                     : (control.selection !== null && control.selection !== undefined
-                                        && control.selection.id === agentID)
+                isSelected: isAllRow ? !control.selection.isSet
+                                     : control.selection.isSet && control.selection.id === agentID
                 iconComponent: isAllRow ? allAgentsIcon : rowAgentIcon
                 onTapped: control.pick(isAllRow ? null : agent)
 

@@ -649,11 +649,12 @@ void DaemonSidebarView::toggleFavorite(const SessionRow &row)
         toggleMark(*found, false);
 }
 
-QVariant DaemonSidebarView::agentFilterForViews() const
+SidebarAgentFilterState DaemonSidebarView::agentFilterForViews() const
 {
     if (!m_model || !m_model->sidebarAgentFilter())
-        return QVariant::fromValue(nullptr);
-    return AgentAvatarImages::agentToVariant(*m_model->sidebarAgentFilter());
+        return {};
+    const DaemonChatViewModel::AgentItem &agent = *m_model->sidebarAgentFilter();
+    return {true, agent.id, agent.displayName, AgentAvatarImages::agentToVariant(agent)};
 }
 
 void DaemonSidebarView::selectAgentFilter(const QVariant &agent)

@@ -2,6 +2,7 @@
 
 #include "app/projects/MoveToProjectSheet.h"
 #include "app/sidebar/SessionGroupList.h"
+#include "app/sidebar/SidebarAgentFilterState.h"
 #include "app/sidebar/SidebarAgentListModel.h"
 #include "app/sidebar/SidebarListDeriver.h"
 #include "app/sidebar/SidebarTaskToken.h"
@@ -70,7 +71,8 @@ class DaemonSidebarView : public QObject
     // agents in its order), and its filter agent (a map as the avatar view
     // takes it, or null for all).
     Q_PROPERTY(vantor::SidebarAgentListModel *agents READ agentRows CONSTANT)
-    Q_PROPERTY(QVariant agentFilter READ agentFilterForViews NOTIFY agentFilterChanged)
+    Q_PROPERTY(vantor::SidebarAgentFilterState agentFilter READ agentFilterForViews NOTIFY
+                       agentFilterChanged)
 
 public:
     enum class ListState { loading, error, searchResults, list };
@@ -126,7 +128,7 @@ public:
     // The view comes on screen and goes: the organisation and start-up tasks
     // belong to one appearance.
     SidebarAgentListModel *agentRows() { return &m_agentRows; }
-    QVariant agentFilterForViews() const;
+    SidebarAgentFilterState agentFilterForViews() const;
     // A pick of the agent filter: an agent map, or null for all agents. The
     // model filters and reloads unless the agent is the current one.
     Q_INVOKABLE void selectAgentFilter(const QVariant &agent);

@@ -26,6 +26,8 @@ Item {
     readonly property alias organizeButton: organizeButton
     readonly property alias agentFilter: agentFilter
     readonly property Item searchResults: searchResultsLoader.item
+    // What the filter button shows while there is no view: all agents.
+    property sidebarAgentFilterState noAgentFilter
 
     implicitWidth: 280
 
@@ -76,7 +78,7 @@ Item {
                 Layout.preferredHeight: 30
                 controlSize: Qt.size(43, 30)
                 agents: root.view ? root.view.agents : null
-                selection: root.view ? root.view.agentFilter : null
+                selection: root.view ? root.view.agentFilter : root.noAgentFilter
                 onSelected: agent => root.view.selectAgentFilter(agent)
             }
             SessionListControlsDropdown {

@@ -12,8 +12,7 @@ import Vantor.App
 // the save reports back through the view model's saveSuccess, error and
 // warningMessage, which the screen shows as toasts and then clears.
 //
-// The host gives the view model, the agent being edited ({ kind: "named",
-// name } or { kind: "default" }) and reacts to back, deleteConfirmed and
+// The host gives the view model, the agent being edited and reacts to back, deleteConfirmed and
 // saved. When the edited agent changes, the screen's own state (alerts,
 // sheets, the advanced area) starts again.
 Item {
@@ -21,7 +20,7 @@ Item {
 
     // The AgentEditorViewModel.
     property AgentEditorViewModel viewModel: null
-    property var editingAgent: null
+    property agentEditTarget editingAgent
     // Where save results, errors and warnings are shown; may be absent.
     property ToastManager toast: null
     // Opens a folder chooser: any object with open() and the signal
@@ -49,8 +48,7 @@ Item {
     // the chooser serves the default working folder.
     property string browsingWatchEntry: ""
 
-    readonly property string editingAgentIdentity: editingAgent
-            ? (editingAgent.kind === "default" ? "default" : "named:" + (editingAgent.name || "")) : ""
+    readonly property string editingAgentIdentity: editingAgent.identity
     readonly property bool isDefaultAgent: viewModel !== null && viewModel.isDefaultAgent
     readonly property string title: viewModel ? viewModel.effectiveDisplayName : ""
     // Off while saving, and while any of the form's four messages is set.

@@ -15,7 +15,7 @@ Item {
     objectName: "agentDetailPane"
 
     // The list item of the agent shown.
-    property var agent: null
+    property selectedAgentState agent
     property var snapshot: null
     property bool isLoading: false
     property var error: null
@@ -107,12 +107,12 @@ Item {
                     AgentAvatarView {
                         objectName: "agentDetailAvatar"
                         anchors.centerIn: parent
-                        agent: pane.agent
+                        agent: pane.agent.isSet ? pane.agent.avatarAgent : null
                         size: 110
                         usesRawAvatarOverride: pane.hasSnapshot
                         rawAvatarOverride: {
                             const own = pane.hasSnapshot ? pane.snapshot.avatar
-                                                         : (pane.agent ? pane.agent.avatar : undefined)
+                                                         : pane.agent.avatar
                             return own !== null && own !== undefined && own !== "" ? own : undefined
                         }
                     }
@@ -147,7 +147,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: pane.hasSnapshot ? pane.snapshot.displayName
-                                               : (pane.agent ? pane.agent.displayName : "")
+                                               : pane.agent.displayName
                         textFormat: Text.PlainText
                         font.pixelSize: pane.mode === "main" ? 22 : 17
                         font.weight: Font.DemiBold
@@ -155,7 +155,7 @@ Item {
                     }
                     SubtitleTag {
                         objectName: "agentDetailBadge"
-                        readonly property string badge: AgentPresentation.badgeID(pane.agent)
+                        readonly property string badge: pane.agent.badge
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: badge !== ""
                         text: badge

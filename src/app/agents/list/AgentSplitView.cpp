@@ -3,6 +3,7 @@
 #include "app/agents/editor/AgentEditorFiles.h"
 #include "app/agents/editor/AgentEditorSupport.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/list/AgentPagePresentation.h"
 #include "app/shell/NewSessionPayload.h"
 #include "core/SuggestionPrompts.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -25,7 +26,6 @@ using namespace agenteditor;
 
 namespace {
 
-const QString kSplitKind = QStringLiteral("kind");
 const QString kSplitName = QStringLiteral("name");
 
 QVariant splitOptionalText(const std::optional<QString> &text)
@@ -797,28 +797,23 @@ void AgentSplitView::setCapabilitySource(QObject *source)
     emit capabilitySourceChanged();
 }
 
-QVariant AgentSplitView::editingAgentValue() const
+AgentEditTarget AgentSplitView::editingAgentValue() const
 {
     if (!m_editingAgent)
-        return QVariant();
-    return QVariantMap {{kSplitKind,
-                         m_editingAgent->kind == EditingAgent::Kind::defaultAgent
-                                 ? QStringLiteral("default")
-                                 : QStringLiteral("named")},
-                        {kSplitName, m_editingAgent->name}};
+        return {};
+    return m_editingAgent->kind == EditingAgent::Kind::defaultAgent
+            ? AgentEditTarget::defaultAgent()
+            : AgentEditTarget::named(m_editingAgent->name);
 }
 
-void AgentSplitView::setEditingAgentValue(const QVariant &value)
+void AgentSplitView::setEditingAgentValue(const AgentEditTarget &value)
 {
-    const QVariantMap map = value.toMap();
-    if (map.isEmpty()) {
+    if (!value.isOpen)
         setEditingAgent(std::nullopt);
-        return;
-    }
-    if (map.value(kSplitKind).toString() == u"default")
+    else if (value.isDefault)
         setEditingAgent(EditingAgent::defaultAgent());
     else
-        setEditingAgent(EditingAgent::named(map.value(kSplitName).toString()));
+        setEditingAgent(EditingAgent::named(value.name));
 }
 
 QVariant AgentSplitView::selectedIDValue() const
@@ -826,10 +821,17 @@ QVariant AgentSplitView::selectedIDValue() const
     return splitOptionalText(m_selectedID);
 }
 
-QVariant AgentSplitView::selectedAgentValue() const
+SelectedAgentState AgentSplitView::selectedAgentValue() const
 {
     const std::optional<AgentItem> agent = selectedAgent();
-    return agent ? QVariant(agentToVariant(*agent)) : QVariant();
+    if (!agent)
+        return {.badge = AgentPagePresentation::badgeID(AgentItem {})};
+    return {.isSet = true,
+            .id = agent->id,
+            .displayName = agent->displayName,
+            .avatar = agent->avatar.value_or(QString()),
+            .badge = AgentPagePresentation::badgeID(*agent),
+            .avatarAgent = agentToVariant(*agent)};
 }
 
 void AgentSplitView::refreshListRows()

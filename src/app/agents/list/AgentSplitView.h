@@ -2,9 +2,11 @@
 
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentDetailSnapshot.h"
+#include "app/agents/list/AgentEditTarget.h"
 #include "app/agents/list/AgentItemListModel.h"
 #include "app/agents/list/AgentListModel.h"
 #include "app/agents/list/AgentWorkforceSummary.h"
+#include "app/agents/list/SelectedAgentState.h"
 #include "chat/model/ChatModelTypes.h"
 #include "engine/supervisor/DaemonManager.h"
 
@@ -50,8 +52,8 @@ class AgentSplitView : public QObject
     Q_PROPERTY(QObject *capabilitySource READ capabilitySource WRITE setCapabilitySource NOTIFY
                        capabilitySourceChanged)
     // {"kind": "named"|"default", "name"}, or null while no editor is open.
-    Q_PROPERTY(QVariant editingAgent READ editingAgentValue WRITE setEditingAgentValue NOTIFY
-                       editingAgentChanged)
+    Q_PROPERTY(vantor::app::AgentEditTarget editingAgent READ editingAgentValue WRITE
+                       setEditingAgentValue NOTIFY editingAgentChanged)
 
     // Page state.
     Q_PROPERTY(QVariant selectedID READ selectedIDValue NOTIFY selectionChanged)
@@ -68,7 +70,8 @@ class AgentSplitView : public QObject
     Q_PROPERTY(QVariant defaultCapacity READ defaultCapacityValue NOTIFY defaultCapacityChanged)
 
     // Derived.
-    Q_PROPERTY(QVariant selectedAgent READ selectedAgentValue NOTIFY selectionChanged)
+    Q_PROPERTY(vantor::app::SelectedAgentState selectedAgent READ selectedAgentValue NOTIFY
+                       selectionChanged)
     // The list's rows, changed in place as the agents, the search, the filter
     // and the default agent's capacity change.
     Q_PROPERTY(vantor::app::AgentListModel *listRows READ listRowsModel CONSTANT)
@@ -239,10 +242,10 @@ public:
     void setAgentSource(AgentItemListModel *source);
     QObject *capabilitySource() const { return m_capabilitySource; }
     void setCapabilitySource(QObject *source);
-    QVariant editingAgentValue() const;
-    void setEditingAgentValue(const QVariant &value);
+    AgentEditTarget editingAgentValue() const;
+    void setEditingAgentValue(const AgentEditTarget &value);
     QVariant selectedIDValue() const;
-    QVariant selectedAgentValue() const;
+    SelectedAgentState selectedAgentValue() const;
     AgentListModel *listRowsModel() { return &m_listRows; }
     QVariant detailSnapshotValue() const;
     QVariant detailErrorValue() const;

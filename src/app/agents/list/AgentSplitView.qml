@@ -17,9 +17,8 @@ FocusScope {
     property AgentEditorViewModel agentEditorVM: null
     // Whatever publishes the engine's capability state.
     property var capabilityState: null
-    // Two-way: {"kind": "named"|"default", "name"}, or null while no editor
-    // is open.
-    property var editingAgent: null
+    // Two-way: the agent the editor is open for; closed while none is.
+    property agentEditTarget editingAgent
     // Where the editor's save results and errors are shown; may be absent.
     property var toast: null
 
@@ -33,14 +32,6 @@ FocusScope {
 
     readonly property alias model: pageModel
     readonly property bool isEditing: pageModel.isEditing
-
-    function sameEditing(a, b) {
-        const noA = a === null || a === undefined
-        const noB = b === null || b === undefined
-        if (noA || noB)
-            return noA === noB
-        return a.kind === b.kind && (a.name || "") === (b.name || "")
-    }
 
     function appearNow() {
         pageModel.appear()
@@ -56,7 +47,7 @@ FocusScope {
         agents: page.agents
         agentEditorVM: page.agentEditorVM
         capabilitySource: page.capabilityState
-        onEditingAgentChanged: if (!page.sameEditing(page.editingAgent, editingAgent))
+        onEditingAgentChanged: if (page.editingAgent.identity !== editingAgent.identity)
                                    page.editingAgent = editingAgent
         onGlobalSettings: page.globalSettings()
         onCreate: page.create()
@@ -65,7 +56,7 @@ FocusScope {
         onStartChatWithPrompt: (agent, prompt) => page.startChatWithPrompt(agent, prompt)
         onSaved: page.saved()
     }
-    onEditingAgentChanged: if (!sameEditing(editingAgent, pageModel.editingAgent))
+    onEditingAgentChanged: if (editingAgent.identity !== pageModel.editingAgent.identity)
                                pageModel.editingAgent = editingAgent
     Component.onCompleted: {
         pageModel.editingAgent = page.editingAgent
@@ -271,16 +262,14 @@ FocusScope {
         Item {
             id: editorSlot
             objectName: "agentEditorSlot"
-            readonly property var editingAgent: pageModel.editingAgent
+            readonly property agentEditTarget editingAgent: pageModel.editingAgent
             // The editor's back action.
             function back() {
                 pageModel.editorBack()
             }
             // One editor view per edited agent: another agent gets a fresh
             // view, with none of the last one's view state.
-            readonly property string identity: editingAgent
-                    ? (editingAgent.kind === "default" ? "default" : "named:" + editingAgent.name)
-                    : ""
+            readonly property string identity: editingAgent.identity
             Repeater {
                 model: [editorSlot.identity]
                 AgentEditorView {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantor {
+
+// The agent the sidebar's session list is filtered by, as the filter button
+// reads it; unset while the list shows all agents.
+struct SidebarAgentFilterState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(sidebarAgentFilterState)
+    Q_PROPERTY(bool isSet MEMBER isSet)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString displayName MEMBER displayName)
+    // The agent as the avatar views take it, which they share with every
+    // other agent picture in the app.
+    Q_PROPERTY(QVariantMap avatarAgent MEMBER avatarAgent)
+
+public:
+    bool isSet = false;
+    QString id;
+    QString displayName;
+    QVariantMap avatarAgent;
+
+    bool operator==(const SidebarAgentFilterState &) const = default;
+};
+
+} // namespace vantor
