@@ -2,7 +2,7 @@
 // chat model, inbox and projects store against orlo-stub: when filters count
 // as active, which items show and which are checked, what each choice stores,
 // persists and reloads, Clear filters, and two quick Clear filters whose
-// older reload answers last; the agent filter's list model.
+// older reload answers last; the menus' and the agent filter's list models.
 #include "app/sidebar/DaemonSidebarView.h"
 #include "app/sidebar/SessionListControls.h"
 
@@ -67,6 +67,18 @@ SessionProjectOption option(const QString &path, bool pinned = false)
 }
 
 const QString sentinel = u"untouched"_s;
+
+QList<SidebarMenuItem> rowsOf(const SidebarMenuListModel &model)
+{
+    using R = SidebarMenuListModel::Role;
+    QList<SidebarMenuItem> rows;
+    for (int at = 0; at < model.rowCount(); ++at) {
+        const QModelIndex i = model.index(at);
+        rows.append({i.data(R::ValueRole).toString(), i.data(R::TitleRole).toString(),
+                     i.data(R::CheckedRole).toBool(), i.data(R::IsPinnedRole).toBool()});
+    }
+    return rows;
+}
 
 QStringList agentKeysOf(const SidebarAgentListModel &model)
 {
@@ -272,6 +284,55 @@ private Q_SLOTS:
         h.controls.chooseAllProjects();
         QVERIFY(!h.m().sidebarProjectFilterID());
         QVERIFY(spin([&] { return sessionLoads() == 2; }));
+    }
+
+    // The menus' models read what the lists say, in their order, after every
+    // change; a check that moves changes rows in place.
+    void menuModels()
+    {
+        Harness h(true);
+        SessionListControls &c = h.controls;
+        const QList<SidebarMenuListModel *> models {c.organizeRows(), c.projectRows(),
+                                                    c.statusRows(), c.sourceRows()};
+        std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+        for (SidebarMenuListModel *model : models)
+            testers.push_back(std::make_unique<QAbstractItemModelTester>(
+                    model, QAbstractItemModelTester::FailureReportingMode::QtTest));
+        const auto same = [&] {
+            return rowsOf(*c.organizeRows()) == c.organizeItems()
+                    && rowsOf(*c.projectRows()) == c.projectItems()
+                    && rowsOf(*c.statusRows()) == c.statusItems()
+                    && rowsOf(*c.sourceRows()) == c.sourceItems();
+        };
+        QVERIFY(same());
+        QCOMPARE(c.statusRows()->rowCount(), 4);
+        QCOMPARE(c.sourceRows()->rowCount(), 6);
+
+        QSignalSpy statusRemoved(c.statusRows(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy statusChanged(c.statusRows(), &QAbstractItemModel::dataChanged);
+        c.chooseStatus(u"completed"_s);
+        QVERIFY(same());
+        QCOMPARE(statusRemoved.size(), 0);
+        QCOMPARE(statusChanged.size(), 2); // all off, completed on
+        c.chooseSource(u"slack"_s);
+        QVERIFY(same());
+
+        h.m().setSessionProjectOptions({option(u"/w/pinned"_s, true), option(u"/w/app"_s)});
+        QVERIFY(same());
+        QCOMPARE(c.projectRows()->rowCount(), 2);
+        c.chooseProject(u"/w/app"_s);
+        QVERIFY(same());
+        h.projects.setSupported(true);
+        QVERIFY(spin([&] { return c.organizeRows()->rowCount() == 4; }));
+        QVERIFY(same());
+        // A new order, then a project gone.
+        h.m().setSessionProjectOptions({option(u"/w/app"_s), option(u"/w/pinned"_s, true)});
+        QVERIFY(same());
+        QSignalSpy projectCount(c.projectRows(), &SidebarMenuListModel::countChanged);
+        h.m().setSessionProjectOptions({option(u"/w/app"_s)});
+        QVERIFY(same());
+        QCOMPARE(projectCount.size(), 1);
+        QCOMPARE(c.projectRows()->property("count").toInt(), 1);
     }
 
     // The agent filter's rows: all agents first, then the model's agents in

@@ -56,9 +56,62 @@ QCoro::Task<> clearModelFilters(QPointer<DaemonChatViewModel> model)
 
 } // namespace
 
+int SidebarMenuListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SidebarMenuListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const SidebarMenuItem &row = m_rows.at(index.row());
+    switch (role) {
+    case ValueRole:
+        return row.value;
+    case Qt::DisplayRole:
+    case TitleRole:
+        return row.title;
+    case CheckedRole:
+        return row.checked;
+    case IsPinnedRole:
+        return row.isPinned;
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SidebarMenuListModel::roleNames() const
+{
+    return {{ValueRole, "value"},
+            {TitleRole, "title"},
+            {CheckedRole, "isChecked"},
+            {IsPinnedRole, "isPinned"}};
+}
+
+void SidebarMenuListModel::setRows(QList<SidebarMenuItem> rows)
+{
+    const qsizetype before = m_rows.size();
+    replaceRows(m_rows, std::move(rows), [](const SidebarMenuItem &row) { return row.value; });
+    if (m_rows.size() != before)
+        emit countChanged();
+}
+
 SessionListControls::SessionListControls(QObject *parent)
     : QObject(parent)
 {
+    // The lists first, so that whoever follows `changed` reads them new.
+    connect(this, &SessionListControls::changed, this, &SessionListControls::refreshRows,
+            Qt::DirectConnection);
+    refreshRows();
+}
+
+void SessionListControls::refreshRows()
+{
+    m_organizeRows.setRows(organizeItems());
+    m_projectRows.setRows(projectItems());
+    m_statusRows.setRows(statusItems());
+    m_sourceRows.setRows(sourceItems());
 }
 
 void SessionListControls::setSidebar(DaemonSidebarView *sidebar)
@@ -226,18 +279,6 @@ void SessionListControls::clearFilters()
     if (MessagesInboxViewModel *box = inbox())
         box->setChannelFilter(ChannelBucket::all);
     clearModelFilters(m);
-}
-
-QVariantList SessionListControls::toVariant(const QList<SidebarMenuItem> &items)
-{
-    QVariantList out;
-    out.reserve(items.size());
-    for (const SidebarMenuItem &item : items)
-        out.append(QVariantMap {{QStringLiteral("value"), item.value},
-                                {QStringLiteral("title"), item.title},
-                                {QStringLiteral("checked"), item.checked},
-                                {QStringLiteral("isPinned"), item.isPinned}});
-    return out;
 }
 
 } // namespace vantor

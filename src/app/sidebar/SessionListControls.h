@@ -1,9 +1,10 @@
 #pragma once
 
+#include "design/models/KeyedListModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor {
@@ -26,6 +27,41 @@ struct SidebarMenuItem
     bool operator==(const SidebarMenuItem &) const = default;
 };
 
+// One of the menu's lists, keyed by the items' values. The menus read it when
+// they are built (SidebarMenuRows), not as it changes.
+class SidebarMenuListModel : public design::KeyedListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The organize-and-filter controls fill their menus")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    // Delegates take these as required properties of the same names.
+    enum Role {
+        ValueRole = Qt::UserRole + 1,
+        TitleRole,
+        CheckedRole,
+        IsPinnedRole,
+    };
+    Q_ENUM(Role)
+
+    using design::KeyedListModel::KeyedListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<SidebarMenuItem> &rows() const { return m_rows; }
+    void setRows(QList<SidebarMenuItem> rows);
+
+signals:
+    void countChanged();
+
+private:
+    QList<SidebarMenuItem> m_rows;
+};
+
 // What the organize-and-filter menu shows and what its items do. Everything
 // is read afresh from the chat model, the inbox's source filter and the
 // projects store, so the checks and the button's tint follow every change,
@@ -38,12 +74,13 @@ class SessionListControls : public QObject
     QML_ELEMENT
     Q_PROPERTY(DaemonSidebarView *sidebar READ sidebar WRITE setSidebar NOTIFY sidebarChanged)
     Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
-    Q_PROPERTY(QVariantList organizeItems READ organizeItemsVariant NOTIFY changed)
+    // The lists below, refreshed in place on every change, before `changed`.
+    Q_PROPERTY(vantor::SidebarMenuListModel *organizeItems READ organizeRows CONSTANT)
     Q_PROPERTY(bool showsProjectMenu READ showsProjectMenu NOTIFY changed)
     Q_PROPERTY(bool allProjectsChecked READ allProjectsChecked NOTIFY changed)
-    Q_PROPERTY(QVariantList projectItems READ projectItemsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList statusItems READ statusItemsVariant NOTIFY changed)
-    Q_PROPERTY(QVariantList sourceItems READ sourceItemsVariant NOTIFY changed)
+    Q_PROPERTY(vantor::SidebarMenuListModel *projectItems READ projectRows CONSTANT)
+    Q_PROPERTY(vantor::SidebarMenuListModel *statusItems READ statusRows CONSTANT)
+    Q_PROPERTY(vantor::SidebarMenuListModel *sourceItems READ sourceRows CONSTANT)
 
 public:
     explicit SessionListControls(QObject *parent = nullptr);
@@ -63,6 +100,10 @@ public:
     QList<SidebarMenuItem> statusItems() const;
     // Six sources: the direct bucket is not offered.
     QList<SidebarMenuItem> sourceItems() const;
+    SidebarMenuListModel *organizeRows() { return &m_organizeRows; }
+    SidebarMenuListModel *projectRows() { return &m_projectRows; }
+    SidebarMenuListModel *statusRows() { return &m_statusRows; }
+    SidebarMenuListModel *sourceRows() { return &m_sourceRows; }
 
     // Compared with the stored organisation: a change is stored and
     // persisted.
@@ -85,13 +126,13 @@ signals:
 private:
     DaemonChatViewModel *model() const;
     MessagesInboxViewModel *inbox() const;
-    static QVariantList toVariant(const QList<SidebarMenuItem> &items);
-    QVariantList organizeItemsVariant() const { return toVariant(organizeItems()); }
-    QVariantList projectItemsVariant() const { return toVariant(projectItems()); }
-    QVariantList statusItemsVariant() const { return toVariant(statusItems()); }
-    QVariantList sourceItemsVariant() const { return toVariant(sourceItems()); }
+    void refreshRows();
 
     QPointer<DaemonSidebarView> m_sidebar;
+    SidebarMenuListModel m_organizeRows;
+    SidebarMenuListModel m_projectRows;
+    SidebarMenuListModel m_statusRows;
+    SidebarMenuListModel m_sourceRows;
     QList<QMetaObject::Connection> m_connections;
 };
 

@@ -106,6 +106,16 @@ VdClickable {
             }
         }
     }
+    // One row of a list of `controls`.
+    component ListRow: CheckItem {
+        required property string value
+        required property string title
+        required property bool isChecked
+        required property bool isPinned
+        text: title
+        checkedChoice: isChecked
+        pinned: isPinned
+    }
     component HeaderItem: MenuItem {
         id: headerItem
         enabled: false
@@ -190,10 +200,10 @@ VdClickable {
                 target.takeItem(0).destroy()
         }
     }
-    function addCheck(target, name, title, checked, action, pinned) {
+    function addCheck(target, name, title, checked, action) {
         target.addItem(checkComponent.createObject(null, {
             "objectName": name, "text": title, "checkedChoice": checked,
-            "choose": action, "pinned": pinned === true }))
+            "choose": action }))
     }
     function addHeader(target, title) {
         target.addItem(headerComponent.createObject(null, { "text": title }))
@@ -210,11 +220,7 @@ VdClickable {
         const c = root.controls
         clearMenu(menu)
         addHeader(menu, qsTrId("Sidebar.Organize"))
-        for (const item of c.organizeItems) {
-            const value = item.value
-            addCheck(menu, "organize_" + value, item.title, item.checked,
-                     () => root.controls.chooseOrganization(value))
-        }
+        organizeRows.fill()
         addHeader(menu, qsTrId("Sidebar.Filter"))
         if (c.showsProjectMenu)
             addSubmenu(menu, projectMenu, "projectSubmenuItem")
@@ -237,33 +243,20 @@ VdClickable {
         clearMenu(projectMenu)
         addCheck(projectMenu, "allProjects", qsTrId("Sidebar.Filter.AllProjects"),
                  c.allProjectsChecked, () => root.controls.chooseAllProjects())
-        const options = c.projectItems
-        if (options.length > 0) {
+        if (c.projectItems.count > 0) {
             const divider = dividerComponent.createObject(null)
             divider.objectName = "projectDivider"
             projectMenu.addItem(divider)
         }
-        for (const item of options) {
-            const id = item.value
-            addCheck(projectMenu, "project_" + id, item.title, item.checked,
-                     () => root.controls.chooseProject(id), item.isPinned)
-        }
+        projectRows.fill()
     }
     function rebuildStatusMenu() {
         clearMenu(statusMenu)
-        for (const item of root.controls.statusItems) {
-            const value = item.value
-            addCheck(statusMenu, "status_" + value, item.title, item.checked,
-                     () => root.controls.chooseStatus(value))
-        }
+        statusRows.fill()
     }
     function rebuildSourceMenu() {
         clearMenu(sourceMenu)
-        for (const item of root.controls.sourceItems) {
-            const value = item.value
-            addCheck(sourceMenu, "source_" + value, item.title, item.checked,
-                     () => root.controls.chooseSource(value))
-        }
+        sourceRows.fill()
     }
 
     // A change while a menu is open shows at once; later, so that an item
@@ -284,6 +277,44 @@ VdClickable {
         // The top menu keeps its submenus' items while one of them is open.
         if (menu.visible && !projectMenu.visible && !statusMenu.visible && !sourceMenu.visible)
             rebuildMenu()
+    }
+
+    // The lists' rows, added by the rebuilds above.
+    SidebarMenuRows {
+        id: organizeRows
+        menu: root.menu
+        model: root.controls.organizeItems
+        delegate: ListRow {
+            objectName: "organize_" + value
+        }
+        onRowTriggered: value => root.controls.chooseOrganization(value)
+    }
+    SidebarMenuRows {
+        id: projectRows
+        menu: root.projectMenu
+        model: root.controls.projectItems
+        delegate: ListRow {
+            objectName: "project_" + value
+        }
+        onRowTriggered: value => root.controls.chooseProject(value)
+    }
+    SidebarMenuRows {
+        id: statusRows
+        menu: root.statusMenu
+        model: root.controls.statusItems
+        delegate: ListRow {
+            objectName: "status_" + value
+        }
+        onRowTriggered: value => root.controls.chooseStatus(value)
+    }
+    SidebarMenuRows {
+        id: sourceRows
+        menu: root.sourceMenu
+        model: root.controls.sourceItems
+        delegate: ListRow {
+            objectName: "source_" + value
+        }
+        onRowTriggered: value => root.controls.chooseSource(value)
     }
 
     FilterMenu {
