@@ -56,26 +56,21 @@ QCoro::Task<> clearModelFilters(QPointer<DaemonChatViewModel> model)
 
 } // namespace
 
-int SidebarMenuListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
 QVariant SidebarMenuListModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    const SidebarMenuItem *row = rowAt(index);
+    if (!row)
         return {};
-    const SidebarMenuItem &row = m_rows.at(index.row());
     switch (role) {
     case ValueRole:
-        return row.value;
+        return row->value;
     case Qt::DisplayRole:
     case TitleRole:
-        return row.title;
+        return row->title;
     case CheckedRole:
-        return row.checked;
+        return row->checked;
     case IsPinnedRole:
-        return row.isPinned;
+        return row->isPinned;
     default:
         return {};
     }
@@ -92,9 +87,9 @@ QHash<int, QByteArray> SidebarMenuListModel::roleNames() const
 void SidebarMenuListModel::setRows(QList<SidebarMenuItem> rows)
 {
     const qsizetype before = m_rows.size();
-    replaceRows(m_rows, std::move(rows), [](const SidebarMenuItem &row) { return row.value; });
+    KeyedRowsModel::setRows(std::move(rows));
     if (m_rows.size() != before)
-        emit countChanged();
+        Q_EMIT countChanged();
 }
 
 SessionListControls::SessionListControls(QObject *parent)

@@ -29,7 +29,7 @@ struct SidebarMenuItem
 
 // One of the menu's lists, keyed by the items' values. The menus read it when
 // they are built (SidebarMenuRows), not as it changes.
-class SidebarMenuListModel : public design::KeyedListModel
+class SidebarMenuListModel : public design::KeyedRowsModel<SidebarMenuItem>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -46,20 +46,18 @@ public:
     };
     Q_ENUM(Role)
 
-    using design::KeyedListModel::KeyedListModel;
+    using KeyedRowsModel::KeyedRowsModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<SidebarMenuItem> &rows() const { return m_rows; }
     void setRows(QList<SidebarMenuItem> rows);
 
-signals:
+Q_SIGNALS:
     void countChanged();
 
 private:
-    QList<SidebarMenuItem> m_rows;
+    QString keyOf(const SidebarMenuItem &row) const override { return row.value; }
 };
 
 // What the organize-and-filter menu shows and what its items do. Everything
