@@ -225,6 +225,41 @@ private Q_SLOTS:
         QVERIFY(!h.m().sidebarAgentFilter());
     }
 
+    // From the keyboard: the button opens on Return with no row lit, Down
+    // walks the rows (lighting one at a time), Up walks back, and Return
+    // picks the lit row, as a click on it would.
+    void keyboardWalksAndPicks()
+    {
+        Harness h;
+        h.m().setAgents({DaemonChatViewModel::AgentItem::defaultAgent(),
+                         agent(u"Scout"_s, u"Scout"_s), agent(u"Ivy"_s, u"Ivy"_s)});
+        h.button->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&h.window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(h.popover()->property("opened").toBool(), 20000);
+        const QStringList rows {u"agentFilterAllRow"_s, u"agentFilterRow_"_s,
+                                u"agentFilterRow_Scout"_s, u"agentFilterRow_Ivy"_s};
+        const auto lit = [&] {
+            QStringList out;
+            for (const QString &row : rows) {
+                QQuickItem *item = h.rowFor(row);
+                if (item && item->property("isCurrent").toBool())
+                    out << row;
+            }
+            return out;
+        };
+        QCOMPARE(lit(), QStringList());
+        for (const int step : {0, 1, 2, 3}) {
+            QTest::keyClick(&h.window, Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(lit(), QStringList {rows.at(step)}, 20000);
+        }
+        QTest::keyClick(&h.window, Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(lit(), QStringList {rows.at(2)}, 20000);
+        QTest::keyClick(&h.window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(u"Scout"_s), 1, 20000);
+        QCOMPARE(h.m().sidebarAgentFilter()->id, u"Scout"_s);
+    }
+
     // 500 agents: the popover stops at 320 high, scrolls, is as wide as its
     // widest row, and builds only the rows in view.
     void longListsScrollAndBuildOnlyTheRowsInView()

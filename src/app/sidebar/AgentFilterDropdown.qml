@@ -128,6 +128,12 @@ T.AbstractButton {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         focus: true
         onAboutToShow: control.hasOpened = true
+        // No row is lit until an arrow key asks for one: a click that opened
+        // the list needs none.
+        onOpened: {
+            rows.currentIndex = -1
+            rows.forceActiveFocus()
+        }
 
         background: Rectangle {
             radius: 10
@@ -144,6 +150,18 @@ T.AbstractButton {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             model: control.hasOpened ? control.agents : null
+            // Up and Down walk the rows, Return, Enter or Space picks the lit one.
+            focus: true
+            keyNavigationEnabled: true
+            currentIndex: -1
+            function pickCurrent(event) {
+                event.accepted = true
+                if (!event.isAutoRepeat && currentItem)
+                    currentItem.tapped()
+            }
+            Keys.onReturnPressed: (event) => pickCurrent(event)
+            Keys.onEnterPressed: (event) => pickCurrent(event)
+            Keys.onSpacePressed: (event) => pickCurrent(event)
             delegate: AgentFilterOptionRow {
                 id: optionRow
                 required property bool isAllRow
@@ -152,6 +170,7 @@ T.AbstractButton {
                 required property string displayName
                 objectName: isAllRow ? "agentFilterAllRow" : "agentFilterRow_" + agentID
                 width: ListView.view.width
+                isCurrent: ListView.isCurrentItem
                 title: isAllRow ? qsTrId("Sidebar.AllAgents") : displayName
                 isSelected: isAllRow ? !control.selection.isSet
                                      : control.selection.isSet && control.selection.id === agentID

@@ -12,6 +12,8 @@ T.MenuItem {
     property Component iconComponent: null
     property string title: ""
     property bool isSelected: false
+    // The row the arrow keys lit.
+    property bool isCurrent: false
     readonly property bool isHovered: hovered
 
     signal tapped
@@ -28,6 +30,12 @@ T.MenuItem {
     onClicked: row.tapped()
 
     PointerCursor { }
+    // Inside the row: the list clips what lies beyond its rows.
+    VdFocusRing {
+        shown: row.isCurrent
+        targetRadius: 8
+        gap: -2
+    }
 
     background: Rectangle {
         radius: 8
