@@ -221,22 +221,56 @@ private Q_SLOTS:
         platform::DesktopApplication unnamed {0, u"Xmessage"_qs, u"xmessage"_qs, {},
                                               3, u"xmessage"_qs};
         m_apps = {ours, second, unnamed, first};
+        RunningAppListModel *list = model->runningAppRows();
+        const QAbstractItemModelTester tester(
+                list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto rows = [list] {
+            QStringList out;
+            for (int row = 0; row < list->rowCount(); ++row) {
+                const QModelIndex at = list->index(row);
+                out.append(at.data(RunningAppListModel::PidRole).toString() + u'|'
+                           + at.data(RunningAppListModel::NameRole).toString() + u'|'
+                           + at.data(RunningAppListModel::BundleIDRole).toString() + u'|'
+                           + at.data(RunningAppListModel::TitleRole).toString() + u'|'
+                           + at.data(RunningAppListModel::WindowRole).toString());
+            }
+            return out;
+        };
         QSignalSpy published(model.get(), &QuickPanelViewModel::runningAppsChanged);
         model->refreshRunningApps();
         QCOMPARE(published.count(), 1);
-        QStringList rows;
-        for (const QVariant &row : model->runningAppRows()) {
-            const QVariantMap map = row.toMap();
-            rows.append(map.value(u"name"_qs).toString() + u'|' + map.value(u"title"_qs).toString()
-                        + u'|' + map.value(u"window"_qs).toString());
-        }
-        QCOMPARE(rows,
-                 (QStringList {u"Text Editor|draft.txt|1"_qs, u"Text Editor|notes.txt|2"_qs,
-                               u"Xmessage|xmessage|3"_qs}));
-        // A window's new title is a new list.
+        QCOMPARE(rows(),
+                 (QStringList {u"30|Text Editor|gedit|draft.txt|1"_qs,
+                               u"30|Text Editor|gedit|notes.txt|2"_qs,
+                               u"0|Xmessage|xmessage|xmessage|3"_qs}));
+        // No icon: no image address, so the row shows the generic symbol.
+        QCOMPARE(list->index(0).data(RunningAppListModel::IconRole).toString(), QString());
+
+        // A window's new title is a new list, its row changed where it is;
+        // a window that closes takes only its row, a new one adds its own.
+        QSignalSpy resets(list, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(list, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(list, &QAbstractItemModel::dataChanged);
         m_apps[1].title = u"notes.txt (saved)"_qs;
         model->refreshRunningApps();
         QCOMPARE(published.count(), 2);
+        QCOMPARE(rows().at(1), u"30|Text Editor|gedit|notes.txt (saved)|2"_qs);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(removed.count() + inserted.count() + resets.count(), 0);
+        QList<platform::DesktopApplication> shown = m_apps;
+        m_apps.removeAt(3);
+        model->refreshRunningApps();
+        QCOMPARE(rows(),
+                 (QStringList {u"30|Text Editor|gedit|notes.txt (saved)|2"_qs,
+                               u"0|Xmessage|xmessage|xmessage|3"_qs}));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(inserted.count() + resets.count(), 0);
+        m_apps = shown;
+        model->refreshRunningApps();
+        QCOMPARE(rows().first(), u"30|Text Editor|gedit|draft.txt|1"_qs);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(resets.count(), 0);
 
         // A chosen window is captured by its title; a window that names no
         // process goes without a pid.

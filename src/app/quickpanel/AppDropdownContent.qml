@@ -16,7 +16,8 @@ Item {
     // null on the list page.
     property var selected: null
 
-    readonly property var apps: viewModel ? viewModel.runningAppRows : []
+    // The windows to pick from; null without a view model.
+    readonly property RunningAppListModel apps: viewModel ? viewModel.runningAppRows : null
     readonly property color primary: Theme.tokenColor("vdTextPrimary", true)
     readonly property color secondary: Theme.tokenColor("vdTextSecondary", true)
 
@@ -93,7 +94,7 @@ Item {
 
         Text {
             objectName: "appDropdownEmpty"
-            visible: content.apps.length === 0
+            visible: windows.count === 0
             padding: 10
             text: qsTrId("quickbar.picker.empty")
             font.pixelSize: 12
@@ -101,19 +102,26 @@ Item {
         }
 
         Repeater {
+            id: windows
             model: content.apps
             delegate: DropdownRowButtonStyle {
-                required property var modelData
+                id: appRow
+                // RunningAppListModel's roles.
+                required property int pid
+                required property string name
+                required property string bundleID
+                required property string icon
+                required property string title
                 required property int index
                 objectName: "appDropdownApp" + index
                 implicitHeight: appLabel.implicitHeight + 10
                 height: implicitHeight
                 onClicked: content.selected = {
-                    id: modelData.id,
-                    name: modelData.name,
-                    bundleID: modelData.bundleID,
-                    icon: modelData.icon,
-                    title: modelData.title
+                    id: appRow.pid,
+                    name: appRow.name,
+                    bundleID: appRow.bundleID,
+                    icon: appRow.icon,
+                    title: appRow.title
                 }
                 Row {
                     id: appLabel
@@ -123,7 +131,7 @@ Item {
                     spacing: 8
                     AppIcon {
                         anchors.verticalCenter: parent.verticalCenter
-                        source: modelData.icon
+                        source: appRow.icon
                     }
                     // The window's title, and under it its application.
                     Column {
@@ -132,7 +140,7 @@ Item {
                         Text {
                             objectName: "appDropdownTitle"
                             width: parent.width
-                            text: modelData.title !== "" ? modelData.title : modelData.name
+                            text: appRow.title !== "" ? appRow.title : appRow.name
                             font.pixelSize: 13
                             color: content.primary
                             elide: Text.ElideRight
@@ -141,8 +149,8 @@ Item {
                         Text {
                             objectName: "appDropdownAppName"
                             width: parent.width
-                            visible: modelData.title !== "" && modelData.title !== modelData.name
-                            text: modelData.name
+                            visible: appRow.title !== "" && appRow.title !== appRow.name
+                            text: appRow.name
                             font.pixelSize: 11
                             color: content.secondary
                             elide: Text.ElideRight

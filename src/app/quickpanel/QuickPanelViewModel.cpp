@@ -155,14 +155,6 @@ void QuickPanelViewModel::setBarVisible(bool visible)
     Q_EMIT barVisibleChanged();
 }
 
-QVariantList QuickPanelViewModel::agentNames() const
-{
-    QVariantList names;
-    for (const DaemonAgent &agent : m_agents)
-        names.append(agent.name);
-    return names;
-}
-
 QList<QuickBarAgentRow> QuickPanelViewModel::agentRows() const
 {
     QList<QuickBarAgentRow> rows;
@@ -302,8 +294,9 @@ void QuickPanelViewModel::refreshRunningApps()
         return;
     m_runningAppsKey = key;
     m_runningApps = std::move(apps);
-    m_runningAppRows.clear();
-    for (const PickableApp &app : m_runningApps) {
+    QList<RunningAppRow> rows;
+    rows.reserve(m_runningApps.size());
+    for (const PickableApp &app : std::as_const(m_runningApps)) {
         QString icon;
         if (!app.icon.isNull()) {
             // Small enough to travel as an address; encoded only when the
@@ -311,13 +304,9 @@ void QuickPanelViewModel::refreshRunningApps()
             icon = ThumbnailGenerator::pngDataAddress(
                     app.icon.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         }
-        m_runningAppRows.append(QVariantMap {{u"id"_qs, app.id},
-                                             {u"name"_qs, app.name},
-                                             {u"bundleID"_qs, app.bundleID},
-                                             {u"icon"_qs, icon},
-                                             {u"window"_qs, qint64(app.window)},
-                                             {u"title"_qs, app.title}});
+        rows.append({app.id, app.name, app.bundleID, icon, app.window, app.title});
     }
+    m_runningAppRows.setRows(std::move(rows));
     Q_EMIT runningAppsChanged();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/quickpanel/QuickBarAgentListModel.h"
 #include "app/quickpanel/RecentSessionListModel.h"
+#include "app/quickpanel/RunningAppListModel.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "chat/composer/AttachmentState.h"
 #include "engine/records/DaemonSession.h"
@@ -83,7 +84,6 @@ class QuickPanelViewModel : public QObject
                        errorMessageChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
     Q_PROPERTY(bool barVisible READ barVisible NOTIFY barVisibleChanged)
-    Q_PROPERTY(QVariantList agentNames READ agentNames NOTIFY agentsChanged)
     Q_PROPERTY(QString selectedAgent READ selectedAgentText NOTIFY selectedAgentChanged)
     Q_PROPERTY(int recentCount READ recentCount NOTIFY recentChanged)
     Q_PROPERTY(bool hasTargetSession READ hasTargetSession NOTIFY targetSessionChanged)
@@ -93,16 +93,15 @@ class QuickPanelViewModel : public QObject
     Q_PROPERTY(bool isCapturingWindow READ isCapturingWindow NOTIFY isCapturingWindowChanged)
     Q_PROPERTY(int runningAppCount READ runningAppCount NOTIFY runningAppsChanged)
     // For the pickers: the agents' rows (name, title and the avatar view's
-    // map), { id, name, bundleID, icon, window, title } per window of a
-    // running application (icon: an image address, or ""); the recent
-    // sessions' rows; the list models change in place.
+    // map), the windows of the running applications, the recent sessions'
+    // rows; the list models change in place.
     Q_PROPERTY(vantor::app::QuickBarAgentListModel *agentRows READ agentRowModel CONSTANT)
     Q_PROPERTY(QVariantMap defaultAgentItem READ defaultAgentItem CONSTANT)
     Q_PROPERTY(vantor::app::RecentSessionListModel *recentRows READ recentRows CONSTANT)
     Q_PROPERTY(QString targetSessionId READ targetSessionId NOTIFY targetSessionChanged)
     Q_PROPERTY(bool hasSelectedAgent READ hasSelectedAgent NOTIFY selectedAgentChanged)
     Q_PROPERTY(QString triggerTitle READ triggerTitle NOTIFY triggerTitleChanged)
-    Q_PROPERTY(QVariantList runningAppRows READ runningAppRows NOTIFY runningAppsChanged)
+    Q_PROPERTY(vantor::app::RunningAppListModel *runningAppRows READ runningAppRows CONSTANT)
 
 public:
     static constexpr int recentLimit = 5;
@@ -144,7 +143,6 @@ public:
     void setBarVisible(bool visible);
 
     const QList<DaemonAgent> &agents() const { return m_agents; }
-    QVariantList agentNames() const;
     const std::optional<QString> &selectedAgent() const { return m_selectedAgent; }
     QString selectedAgentText() const { return m_selectedAgent.value_or(QString()); }
     const QList<DaemonSession> &recent() const { return m_recent; }
@@ -167,7 +165,7 @@ public:
     bool hasSelectedAgent() const { return m_selectedAgent.has_value(); }
     // What the agent picker's trigger reads.
     QString triggerTitle() const;
-    QVariantList runningAppRows() const { return m_runningAppRows; }
+    RunningAppListModel *runningAppRows() { return &m_runningAppRows; }
     // The icon of the first running application named `name`; null without.
     QImage iconOfApp(const QString &name) const;
 
@@ -252,7 +250,7 @@ private:
     // takes its number, which is how the older one learns it was cancelled.
     quint64 m_recentTask = 0;
     QStringList m_runningAppsKey;
-    QVariantList m_runningAppRows;
+    RunningAppListModel m_runningAppRows;
     QJSValue m_focusHandler;
 };
 
