@@ -71,7 +71,7 @@ void TestSessionHistoryInbox::newestFirstAndReplacedInPlace()
     // The same values again change nothing and tell nobody.
     inbox.handle(request(u"r1"_qs, u"Second title"_qs));
     QCOMPARE(changes.count(), 3);
-    QCOMPARE(inbox.todosVariant().size(), 2);
+    QCOMPARE(ids(inbox), (QStringList {u"r2"_qs, u"r1"_qs}));
 }
 
 void TestSessionHistoryInbox::todoFields_data()

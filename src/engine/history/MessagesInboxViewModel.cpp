@@ -83,15 +83,6 @@ void MessagesInboxViewModel::rememberResolved(const QString &requestID)
     emit resolvedRequestIDsChanged();
 }
 
-QVariantList MessagesInboxViewModel::todosVariant() const
-{
-    QVariantList out;
-    out.reserve(m_todos.size());
-    for (const TodoItem &item : m_todos)
-        out.append(QVariant::fromValue(item));
-    return out;
-}
-
 void MessagesInboxViewModel::setTodos(QList<TodoItem> todos)
 {
     if (todos == m_todos)

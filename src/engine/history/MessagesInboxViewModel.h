@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <optional>
 
@@ -22,16 +21,6 @@ class Clock;
 // One approval request the engine waits on.
 struct TodoItem
 {
-    Q_GADGET
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString sessionID READ sessionIDText CONSTANT)
-    Q_PROPERTY(QString agent MEMBER agent CONSTANT)
-    Q_PROPERTY(QString title MEMBER title CONSTANT)
-    Q_PROPERTY(QString bucket READ bucketText CONSTANT)
-    Q_PROPERTY(QDateTime timestamp MEMBER timestamp CONSTANT)
-    Q_PROPERTY(QStringList flags MEMBER flags CONSTANT)
-
-public:
     QString id;
     std::optional<QString> sessionID;
     QString agent;
@@ -40,9 +29,6 @@ public:
     QDateTime timestamp;
     QStringList flags;
 
-    QString sessionIDText() const { return sessionID.value_or(QString()); }
-    QString bucketText() const { return rawValue(bucket); }
-
     // `now` stands in for a request time that is missing or unreadable.
     static TodoItem fromApprovalRequest(const DaemonEvent::ApprovalRequest &request,
                                         const QDateTime &now);
@@ -50,14 +36,14 @@ public:
     bool operator==(const TodoItem &) const = default;
 };
 
-// The approval requests the engine is waiting on, newest first, and the
-// sidebar's channel filter. Fed with every engine event by its owner; main
-// thread only. Resolved ids are remembered (at most 500) so that a request
-// that arrives again after its resolution stays away.
+// The approval requests the engine is waiting on, newest first (the
+// sidebar's list derivation reads them), and the sidebar's channel filter.
+// Fed with every engine event by its owner; main thread only. Resolved ids
+// are remembered (at most 500) so that a request that arrives again after
+// its resolution stays away.
 class MessagesInboxViewModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList todos READ todosVariant NOTIFY todosChanged)
     Q_PROPERTY(QString channelFilter READ channelFilterText WRITE setChannelFilterText NOTIFY
                        channelFilterChanged)
     Q_PROPERTY(QStringList resolvedRequestIDOrder READ resolvedRequestIDOrder NOTIFY
@@ -80,7 +66,6 @@ public:
     Q_INVOKABLE void resolve(const QString &requestID);
     void rememberResolved(const QString &requestID);
 
-    QVariantList todosVariant() const;
     QString channelFilterText() const { return rawValue(m_channelFilter); }
     // An unknown bucket name leaves the filter as it is.
     void setChannelFilterText(const QString &text);
@@ -101,5 +86,3 @@ private:
 };
 
 } // namespace vantor
-
-Q_DECLARE_METATYPE(vantor::TodoItem)
