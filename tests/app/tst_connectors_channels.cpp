@@ -1160,7 +1160,9 @@ private Q_SLOTS:
         QVERIFY(!role(0, ConnectorListModel::IsSelectedRole).toBool());
         QCOMPARE(page.header().name, u"Microsoft Teams"_qs);
         QCOMPARE(page.header().word, u"Idle"_qs);
-        QCOMPARE(page.panelTint().size(), 3);
+        // The card's wash is the selected provider's.
+        const std::array<QColor, 3> teamsTint = connectorPanelTint(ConnectorProvider::teams);
+        QCOMPARE(page.panelTint(), (ConnectorPanelTint {teamsTint[0], teamsTint[1], teamsTint[2]}));
 
         // Lark shows the international installs, Feishu the others.
         FeishuInstall international;

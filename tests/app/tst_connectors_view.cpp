@@ -22,6 +22,7 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
@@ -233,6 +234,18 @@ private Q_SLOTS:
         // The 3/7 split.
         QQuickItem *list = test::itemNamed(view.get(), u"connectorList"_qs);
         QVERIFY(qAbs(list->width() - 1100.0 * 3 / 7) < 2);
+        // The card's wash: the selected provider's three colours, in order.
+        const auto cardStops = [&view] {
+            QVariant stops = test::itemNamed(view.get(), u"connectorCard"_qs)->property("stops");
+            if (stops.canConvert<QJSValue>())
+                stops = stops.value<QJSValue>().toVariant();
+            QList<QColor> colours;
+            for (const QVariant &stop : stops.toList())
+                colours.append(stop.value<QColor>());
+            return colours;
+        };
+        const std::array<QColor, 3> slackTint = connectorPanelTint(ConnectorProvider::slack);
+        QCOMPARE(cardStops(), (QList<QColor> {slackTint.begin(), slackTint.end()}));
 
         // Opening the workspace loads its channels.
         const QString wid = page->slackWorkspaceList().at(0).workspaceId;
@@ -356,6 +369,9 @@ private Q_SLOTS:
         // LINE presents on its flag.
         click(window, test::visibleItem(&window, u"connectorRow_line"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"lineDisconnect"_qs), 20000);
+        // The card's wash follows the selection.
+        const std::array<QColor, 3> lineTint = connectorPanelTint(ConnectorProvider::line);
+        QCOMPARE(cardStops(), (QList<QColor> {lineTint.begin(), lineTint.end()}));
         QCOMPARE(test::itemNamed(view.get(), u"lineAgentPill"_qs)
                          ->findChild<QQuickItem *>(u"agentPillText"_qs)
                          ->property("text")

@@ -274,12 +274,10 @@ ConnectorHeader IntegrationsPageState::header() const
     return header;
 }
 
-QVariantList IntegrationsPageState::panelTint() const
+ConnectorPanelTint IntegrationsPageState::panelTint() const
 {
-    QVariantList colours;
-    for (const QColor &colour : connectorPanelTint(m_selected))
-        colours.append(colour);
-    return colours;
+    const std::array<QColor, 3> colours = connectorPanelTint(m_selected);
+    return {colours[0], colours[1], colours[2]};
 }
 
 QList<IntegrationsPageState::InstallRow> IntegrationsPageState::installRows() const

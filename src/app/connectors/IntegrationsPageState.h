@@ -7,13 +7,12 @@
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/TeamsConversationListModel.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -23,6 +22,24 @@ class ToastManager;
 }
 
 namespace vantor::app {
+
+// The selected card's wash: three colours from its top-leading to its
+// bottom-trailing corner.
+struct ConnectorPanelTint
+{
+    Q_GADGET
+    QML_VALUE_TYPE(connectorPanelTint)
+    Q_PROPERTY(QColor start MEMBER start)
+    Q_PROPERTY(QColor middle MEMBER middle)
+    Q_PROPERTY(QColor end MEMBER end)
+
+public:
+    QColor start;
+    QColor middle;
+    QColor end;
+
+    bool operator==(const ConnectorPanelTint &) const = default;
+};
 
 // The selected provider's header: its raw value, name, tagline and icon
 // and, with a model, the status word and tone of its pill (empty without).
@@ -92,8 +109,8 @@ class IntegrationsPageState : public QObject
     Q_PROPERTY(vantor::app::ConnectorListModel *connectorRows READ connectorRowsModel CONSTANT)
     // The selected provider's "raw", "name", "tagline", "icon", "word", "tone".
     Q_PROPERTY(vantor::app::ConnectorHeader header READ header NOTIFY connectorsChanged)
-    // The selected card's three gradient colours.
-    Q_PROPERTY(QVariantList panelTint READ panelTint NOTIFY selectedConnectorChanged)
+    Q_PROPERTY(vantor::app::ConnectorPanelTint panelTint READ panelTint NOTIFY
+                       selectedConnectorChanged)
     // The Slack section's workspaces with their channels, kept equal to
     // slackWorkspaceList() whenever slackChanged.
     Q_PROPERTY(vantor::app::SlackWorkspaceListModel *slackWorkspaces READ slackWorkspacesModel
@@ -193,7 +210,7 @@ public:
     QList<ConnectorRow> connectorRowList() const;
     ConnectorListModel *connectorRowsModel() { return &m_connectorRows; }
     ConnectorHeader header() const;
-    QVariantList panelTint() const;
+    ConnectorPanelTint panelTint() const;
     // The selected non-Slack section's installs (announced by
     // connectorsChanged): the install's id (none for the LINE link), its
     // label and the confirmation that removes it.

@@ -121,7 +121,8 @@ Rectangle {
                     anchors.rightMargin: 16
                     anchors.topMargin: 12
                     anchors.bottomMargin: 12
-                    stops: pageState.panelTint
+                    stops: [pageState.panelTint.start, pageState.panelTint.middle,
+                        pageState.panelTint.end]
 
                     ColumnLayout {
                         anchors.fill: parent
