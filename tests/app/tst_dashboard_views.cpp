@@ -238,8 +238,13 @@ private Q_SLOTS:
         card.title = {QByteArray("t"), u"Episodic Memory"_qs};
         card.icon = DashboardCard::CardIcon::sfSymbol(u"brain"_qs, DashboardCard::Tint::brand);
         card.staticBadge = DashboardCard::Badge::beta;
-        QVariantMap roles = DashboardSuggestionEngine::cardForView(card);
-        roles.insert(u"cardID"_qs, roles.take(u"id"_qs));
+        // The card's roles as the page's card model gives them.
+        DashboardCardListModel cards;
+        cards.setRows({DashboardSuggestionEngine::cardRow(card)});
+        QVariantMap roles;
+        const QHash<int, QByteArray> names = cards.roleNames();
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            roles.insert(QString::fromUtf8(it.value()), cards.index(0).data(it.key()));
         show(u"DashboardSuggestionCardView.qml"_qs, roles, {240, 132});
         QVERIFY(find(u"cardBetaBadge"_qs)->isVisible());
         QVERIFY(!find(u"cardStatusBadge"_qs)->isVisible());

@@ -18,6 +18,20 @@ namespace vantor::app {
 // One suggestion card as its tile shows it.
 struct DashboardCardRow
 {
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardCardRow)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(bool hasSubtitle MEMBER hasSubtitle)
+    Q_PROPERTY(QString iconKind MEMBER iconKind)
+    Q_PROPERTY(QString iconName MEMBER iconName)
+    Q_PROPERTY(QString iconUrl MEMBER iconUrl)
+    Q_PROPERTY(QString tint MEMBER tint)
+    Q_PROPERTY(QString badge MEMBER badge)
+    Q_PROPERTY(QString badgeText MEMBER badgeText)
+
+public:
     QString id;
     QString title;
     QString subtitle;
