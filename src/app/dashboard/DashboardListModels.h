@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/dashboard/DashboardActivity.h"
 #include "design/models/KeyedListModel.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::app {
@@ -86,8 +85,8 @@ private:
 // the first entry of a day other than today carries the section's heading.
 struct DashboardFeedRow
 {
-    // The activity item as a map, as the feed's select reports it.
-    QVariantMap item;
+    // The activity item, as the feed's select reports it.
+    DashboardActivityItem item;
     QString text;
     // Empty without an agent label.
     QString agentDisplay;
@@ -97,7 +96,7 @@ struct DashboardFeedRow
     // The first entry of its day.
     bool startsDay = false;
 
-    QString key() const { return item.value(QStringLiteral("id")).toString(); }
+    QString key() const { return item.id; }
     bool operator==(const DashboardFeedRow &) const = default;
 };
 
@@ -169,8 +168,8 @@ public:
 // One entry of an overview lane.
 struct DashboardLaneEntry
 {
-    // The activity item as a map, as the lane's select reports it.
-    QVariantMap item;
+    // The activity item, as the lane's select reports it.
+    DashboardActivityItem item;
     QString text;
     // The agent label, a middle dot and the relative time.
     QString meta;
@@ -180,7 +179,7 @@ struct DashboardLaneEntry
     // A line under it: not the lane's last shown entry.
     bool showsSeparator = false;
 
-    QString key() const { return item.value(QStringLiteral("id")).toString(); }
+    QString key() const { return item.id; }
     bool operator==(const DashboardLaneEntry &) const = default;
 };
 
