@@ -133,7 +133,7 @@ void suggestionRefresh(benchmark::State &state)
 BENCHMARK(suggestionRefresh)->Unit(benchmark::kMicrosecond);
 
 // What the page derives at each render from 200 stored items and 20 running
-// tasks: the activity list for the views, the lanes and the agent names
+// tasks: the activity list the views take, the lanes and the agent names
 // (budget: 5 ms).
 void pageRender(benchmark::State &state)
 {
@@ -151,11 +151,11 @@ void pageRender(benchmark::State &state)
         stored.append(item);
     }
     QList<DashboardViewModel::ActiveTaskSnapshot> running;
-    QVariantMap names;
+    DashboardAgentNames names;
     for (int i = 0; i < 20; ++i) {
         running.append({u"run-%1"_qs.arg(i), u"Task %1"_qs.arg(i), now.addSecs(-i),
                         SessionScope::named(u"agent-%1"_qs.arg(i)), std::nullopt, std::nullopt});
-        names.insert(u"agent-%1"_qs.arg(i), u"Agent %1"_qs.arg(i));
+        names.byName.insert(u"agent-%1"_qs.arg(i), u"Agent %1"_qs.arg(i));
     }
     DashboardOverviewModel overview;
     overview.setAgentDisplayNames(names);
@@ -165,8 +165,7 @@ void pageRender(benchmark::State &state)
         for (const auto &snapshot : running)
             items.append(DashboardViewModel::runningTaskItem(snapshot));
         items.append(stored);
-        const QVariantList forView = toVariantList(items);
-        overview.setItems(forView);
+        overview.setItems(items);
         // Setting the items builds the lanes.
         benchmark::DoNotOptimize(overview.lanesModel()->rowCount());
     }

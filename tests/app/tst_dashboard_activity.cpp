@@ -53,23 +53,34 @@ private Q_SLOTS:
         QVERIFY(!dashboardeventtype::fromRawValue(u""));
     }
 
-    // The views' form reads back into the same record.
-    void variantRoundTrip()
+    // What a row reads of its entry: the id, the icon and the colour as the
+    // theme's token.
+    void viewProperties_data()
     {
-        Item named = item(u"n"_qs, DashboardEventType::partial, 5, u"req"_qs);
-        named.sessionScope = SessionScope::named(u"Scout"_qs);
-        named.sessionID = u"s-1"_qs;
-        named.color = DashboardTint::destructive;
-        named.bucket = ChannelBucket::wecom;
-        Item unknown = item(u"u"_qs, DashboardEventType::inbound, 0);
-        Item fallback = item(u"d"_qs, DashboardEventType::failed, 0);
-        fallback.sessionScope = SessionScope::defaultScope();
-        for (const Item &original : {named, unknown, fallback})
-            QCOMPARE(Item::fromVariant(original.toVariant()), original);
-        QVariantMap broken = named.toVariant();
-        broken[u"type"_qs] = u"done"_qs;
-        QVERIFY(!Item::fromVariant(broken));
-        QCOMPARE(activityItemsFromVariant({broken, unknown.toVariant()}), QList<Item> {unknown});
+        QTest::addColumn<DashboardTint>("tint");
+        QTest::addColumn<QString>("token");
+        QTest::newRow("accent") << DashboardTint::accent << u"vdAccent"_qs;
+        QTest::newRow("success") << DashboardTint::success << u"vdSuccess"_qs;
+        QTest::newRow("warning") << DashboardTint::warning << u"vdWarning"_qs;
+        QTest::newRow("destructive") << DashboardTint::destructive << u"vdDestructive"_qs;
+        QTest::newRow("info") << DashboardTint::info << u"vdInfo"_qs;
+    }
+    void viewProperties()
+    {
+        QFETCH(DashboardTint, tint);
+        QFETCH(QString, token);
+        Item entry = item(u"n"_qs, DashboardEventType::partial, 5, u"req"_qs);
+        entry.icon = u"xmark.circle"_qs;
+        entry.color = tint;
+        const QMetaObject &meta = Item::staticMetaObject;
+        const auto read = [&](const char *name) {
+            const int index = meta.indexOfProperty(name);
+            return index < 0 ? QVariant() : meta.property(index).readOnGadget(&entry);
+        };
+        QCOMPARE(read("id").toString(), u"n"_qs);
+        QCOMPARE(read("icon").toString(), u"xmark.circle"_qs);
+        QCOMPARE(read("color").toString(), token);
+        QCOMPARE(themeTokenName(tint), token);
     }
 
     void sections()

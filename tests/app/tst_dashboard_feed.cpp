@@ -194,11 +194,10 @@ private Q_SLOTS:
         Item first = entry(u"a"_qs, DashboardEventType::failed, ChannelBucket::slack,
                            SessionScope::named(u"agent-0a1b2c"_qs), localAt(kToday, QTime(9, 0)));
         first.text = u"agent-0a1b2c failed"_qs;
-        model.setItems(toVariantList(
-                {first,
-                 entry(u"b"_qs, DashboardEventType::completed, ChannelBucket::direct,
-                       SessionScope::unknown(), localAt(kToday.addDays(-1), QTime(9, 0)))}));
-        model.setAgentDisplayNames({{u"agent-0a1b2c"_qs, u"Scout"_qs}});
+        model.setItems({first,
+                        entry(u"b"_qs, DashboardEventType::completed, ChannelBucket::direct,
+                              SessionScope::unknown(), localAt(kToday.addDays(-1), QTime(9, 0)))});
+        model.setAgentDisplayNames({{{u"agent-0a1b2c"_qs, u"Scout"_qs}}});
         model.setAgents({u"agent-0a1b2c"_qs, u"agent-0a1b2c"_qs});
         QVERIFY(model.hasItems());
         // Today's entry without a heading, yesterday's under its day.
@@ -214,8 +213,8 @@ private Q_SLOTS:
         QVERIFY(!rows.last().day.isEmpty());
         const QModelIndex last = model.rowsModel()->index(1);
         QCOMPARE(last.data(DashboardFeedRowListModel::ItemIDRole).toString(), u"b"_qs);
-        QCOMPARE(last.data(DashboardFeedRowListModel::ItemRole).toMap()[u"id"_qs].toString(),
-                 u"b"_qs);
+        QCOMPARE(last.data(DashboardFeedRowListModel::ItemRole).value<Item>(),
+                 model.items().last());
         QCOMPARE(last.data(DashboardFeedRowListModel::DayRole).toString(), rows.last().day);
 
         // The fixed menus: "All" and each type; each channel bucket.
@@ -275,7 +274,7 @@ private Q_SLOTS:
                            entry(u"c"_qs, DashboardEventType::completed, ChannelBucket::direct,
                                  SessionScope::unknown(),
                                  localAt(kToday.addDays(-1), QTime(8, 0)))};
-        feed.setItems(toVariantList(items));
+        feed.setItems(items);
         feed.setAgents({u"scout"_qs, u"writer"_qs});
         DashboardFeedRowListModel *rows = feed.rowsModel();
         DashboardMenuOptionListModel *agents = feed.agentOptionsModel();
@@ -296,7 +295,7 @@ private Q_SLOTS:
         QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
         QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
         items[1].text = u"done again"_qs;
-        feed.setItems(toVariantList(items));
+        feed.setItems(items);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(rows->index(1).data(DashboardFeedRowListModel::TextRole).toString(),
@@ -312,7 +311,7 @@ private Q_SLOTS:
 
         QSignalSpy agentsChanged(agents, &QAbstractItemModel::dataChanged);
         QSignalSpy agentsReset(agents, &QAbstractItemModel::modelReset);
-        feed.setAgentDisplayNames({{u"writer"_qs, u"Writer"_qs}});
+        feed.setAgentDisplayNames({{{u"writer"_qs, u"Writer"_qs}}});
         QCOMPARE(agentsChanged.size(), 1);
         QCOMPARE(agentsChanged.at(0).at(0).value<QModelIndex>().row(), 2);
         QCOMPARE(agents->index(2).data(DashboardMenuOptionListModel::LabelRole).toString(),
@@ -322,7 +321,7 @@ private Q_SLOTS:
         // A toggled lane changes in place; the other lanes stay as they were.
         DashboardOverviewModel overview;
         overview.setClock(&clock);
-        overview.setItems(toVariantList(items));
+        overview.setItems(items);
         DashboardLaneListModel *lanes = overview.lanesModel();
         const QAbstractItemModelTester lanesTester(
                 lanes, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -350,7 +349,7 @@ private Q_SLOTS:
         QSignalSpy entriesReset(results, &QAbstractItemModel::modelReset);
         QSignalSpy entriesRemoved(results, &QAbstractItemModel::rowsRemoved);
         items[2].text = u"done the day before"_qs;
-        overview.setItems(toVariantList(items));
+        overview.setItems(items);
         QCOMPARE(entryChanged.size(), 1);
         QCOMPARE(entryChanged.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(results->index(1).data(DashboardLaneEntryListModel::TextRole).toString(),
@@ -375,8 +374,8 @@ private Q_SLOTS:
 
         DashboardOverviewModel model;
         model.setClock(&clock);
-        model.setItems(toVariantList(items));
-        model.setAgentDisplayNames({{u"scout"_qs, u"Scout"_qs}});
+        model.setItems(items);
+        model.setAgentDisplayNames({{{u"scout"_qs, u"Scout"_qs}}});
         QVERIFY(model.hasContent());
         QList<DashboardLaneRow> lanes = model.laneList();
         QCOMPARE(model.lanesModel()->rows(), lanes);
@@ -412,7 +411,7 @@ private Q_SLOTS:
         QCOMPARE(results.at(1).meta, u"2 hours ago"_qs);
 
         // A lane of exactly the limit has no toggle.
-        model.setItems(toVariantList(items.mid(0, 4)));
+        model.setItems(items.mid(0, 4));
         QVERIFY(!model.laneList().at(0).showsToggle);
         model.setItems({});
         QVERIFY(!model.hasContent());

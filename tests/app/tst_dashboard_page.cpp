@@ -7,11 +7,13 @@
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
 #include "app/dashboard/DashboardPageState.h"
+#include "app/dashboard/DashboardViewModel.h"
 #include "app/navigation/ShellSection.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/TaskWindowRequest.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/AppNotifications.h"
+#include "platform/Clock.h"
 #include "platform/Defaults.h"
 
 #include "support/FreePort.h"
@@ -430,6 +432,30 @@ private Q_SLOTS:
             QCOMPARE(m_opened.first().sessionID, std::optional<QString>(resumed));
             QVERIFY(!m_opened.first().newSessionInput);
         }
+    }
+
+    // The views take the page's entries as typed values: the view model's
+    // list, announced again as it changes; no names without a chat model.
+    void activityFollowsTheViewModel()
+    {
+        auto state = page();
+        platform::ManualClock clock(QDateTime(QDate(2026, 5, 14), QTime(9, 0), Qt::UTC));
+        DashboardViewModel activity(clock);
+        state->setDashboardVM(&activity);
+        QSignalSpy changed(state.get(), &DashboardPageState::activityChanged);
+        DaemonEvent::MessageReceived message;
+        message.agent = u"Scout"_qs;
+        message.source = u"slack"_qs;
+        message.sessionID = u"s-m"_qs;
+        message.sender = u"Sam"_qs;
+        message.text = u"ping"_qs;
+        activity.handle({message});
+        QCOMPARE(changed.count(), 1);
+        const auto items = state->property("activityItems").value<QList<DashboardActivityItem>>();
+        QCOMPARE(items, activity.recentActivity());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().sessionID, std::optional<QString>(u"s-m"_qs));
+        QVERIFY(state->property("agentDisplayNames").value<DashboardAgentNames>().byName.isEmpty());
     }
 
     void sheetOutcomes()

@@ -236,6 +236,16 @@ private Q_SLOTS:
         QCOMPARE(ids(engine.visibleCards()),
                  (QStringList {u"setup.0"_qs, u"setup.1"_qs, u"setup.2"_qs}));
         QCOMPARE(engine.setupCards().size(), 5);
+        // The properties give the same cards as their tiles show them.
+        const auto rowIDs = [&](const char *name) {
+            QStringList out;
+            for (const DashboardCardRow &row :
+                 engine.property(name).value<QList<DashboardCardRow>>())
+                out << row.id;
+            return out;
+        };
+        QCOMPARE(rowIDs("visibleCards"), ids(engine.visibleCards()));
+        QCOMPARE(rowIDs("setupCards"), ids(engine.setupCards()));
         QVERIFY(engine.hasMoreSetupCards());
         // Expanded: the others after the row, none twice.
         QCOMPARE(ids(engine.shownCards(true)),
@@ -322,23 +332,23 @@ private Q_SLOTS:
         QCOMPARE(two.visibleCards().size(), 2);
     }
 
-    void cardForViewCarriesBadgeAndIcon()
+    void cardRowCarriesBadgeAndIcon()
     {
         DashboardCard c = card(u"setup.x"_qs, DashboardCard::Kind::setup);
         c.icon = DashboardCard::CardIcon::sfSymbol(u"brain"_qs, DashboardCard::Tint::brand);
         c.staticBadge = DashboardCard::Badge::beta;
-        QVariantMap view = DashboardSuggestionEngine::cardForView(c);
-        QCOMPARE(view.value(u"tint"_qs).toString(), u"brand"_qs);
-        QCOMPARE(view.value(u"badge"_qs).toString(), u"beta"_qs);
-        QCOMPARE(view.value(u"hasSubtitle"_qs).toBool(), false);
+        DashboardCardRow view = DashboardSuggestionEngine::cardRow(c);
+        QCOMPARE(view.tint, u"brand"_qs);
+        QCOMPARE(view.badge, u"beta"_qs);
+        QCOMPARE(view.hasSubtitle, false);
         // The provider's badge wins while it gives one.
         c.badgeProvider = [] { return std::optional(DashboardCard::Badge::needsSetup); };
-        view = DashboardSuggestionEngine::cardForView(c);
-        QCOMPARE(view.value(u"badge"_qs).toString(), u"needsSetup"_qs);
+        view = DashboardSuggestionEngine::cardRow(c);
+        QCOMPARE(view.badge, u"needsSetup"_qs);
         c.icon = DashboardCard::CardIcon::asset(u"SlackIcon"_qs);
-        view = DashboardSuggestionEngine::cardForView(c);
-        QCOMPARE(view.value(u"iconKind"_qs).toString(), u"asset"_qs);
-        QVERIFY(view.value(u"iconUrl"_qs).toString().endsWith(u"SlackIcon.svg"_qs));
+        view = DashboardSuggestionEngine::cardRow(c);
+        QCOMPARE(view.iconKind, u"asset"_qs);
+        QVERIFY(view.iconUrl.endsWith(u"SlackIcon.svg"_qs));
     }
 };
 

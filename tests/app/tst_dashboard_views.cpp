@@ -97,6 +97,23 @@ class TestDashboardViews : public QObject
         QTest::qWait(50);
     }
 
+    // The view's signal `name`, which hands over a typed activity entry.
+    static QMetaMethod entrySignal(QObject *view, const char *name)
+    {
+        const QMetaObject *meta = view->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && method.name() == name) {
+                if (method.parameterCount() != 1
+                    || method.parameterMetaType(0) != QMetaType::fromType<DashboardActivityItem>())
+                    qWarning() << "not a typed entry signal:" << method.methodSignature();
+                return method;
+            }
+        }
+        qWarning() << "no signal" << name;
+        return {};
+    }
+
     void clickOn(QQuickItem *item)
     {
         QVERIFY(item);
@@ -136,20 +153,21 @@ private Q_SLOTS:
 
     void feedRowsAndMenus()
     {
-        const QVariantList items = toVariantList(
-                {entry(u"a"_qs, DashboardEventType::failed),
-                 entry(u"b"_qs, DashboardEventType::completed, SessionScope::unknown(), {})});
-        show(u"DashboardEventFeed.qml"_qs, {{u"items"_qs, items}, {u"closable"_qs, true}});
+        const QList<DashboardActivityItem> items {
+                entry(u"a"_qs, DashboardEventType::failed),
+                entry(u"b"_qs, DashboardEventType::completed, SessionScope::unknown(), {})};
+        show(u"DashboardEventFeed.qml"_qs,
+             {{u"items"_qs, QVariant::fromValue(items)}, {u"closable"_qs, true}});
         QVERIFY(find(u"feedFilterRow"_qs)->isVisible());
         QVERIFY(find(u"feedCloseButton"_qs)->isVisible());
         QVERIFY(!find(u"feedEmptyState"_qs)->isVisible());
         QCOMPARE(visibleNamed(u"feedRow_"_qs), 2);
 
         // Any row, whatever its scope or session, reports its item.
-        QSignalSpy selected(m_view, SIGNAL(select(QVariant)));
+        QSignalSpy selected(m_view, entrySignal(m_view, "select"));
         clickOn(find(u"feedRow_b"_qs));
         QCOMPARE(selected.count(), 1);
-        QCOMPARE(selected.first().first().toMap()[u"id"_qs].toString(), u"b"_qs);
+        QCOMPARE(selected.first().first().value<DashboardActivityItem>(), items.last());
         QSignalSpy closed(m_view, SIGNAL(close()));
         clickOn(find(u"feedCloseButton"_qs));
         QCOMPARE(closed.count(), 1);
@@ -173,7 +191,7 @@ private Q_SLOTS:
             items << entry(u"f" + QString::number(i), DashboardEventType::failed);
         items << entry(u"loose"_qs, DashboardEventType::completed, SessionScope::unknown(), {});
         show(u"DashboardOperationalOverview.qml"_qs,
-             {{u"items"_qs, toVariantList(items)}, {u"collapsedItemLimit"_qs, 4}});
+             {{u"items"_qs, QVariant::fromValue(items)}, {u"collapsedItemLimit"_qs, 4}});
         QQuickItem *attention = find(u"overviewLane_attention"_qs);
         QVERIFY(attention);
         QCOMPARE(find(u"laneCount_attention"_qs)->property("text").toString(), u"7"_qs);
@@ -191,7 +209,7 @@ private Q_SLOTS:
                  u"Collapse"_qs);
 
         // An entry without scope or session cannot be opened.
-        QSignalSpy selected(m_view, SIGNAL(select(QVariant)));
+        QSignalSpy selected(m_view, entrySignal(m_view, "select"));
         QQuickItem *loose = find(u"laneRow_loose"_qs);
         QVERIFY(loose);
         QVERIFY(!findIn(loose, u"laneRowChevron"_qs)->isVisible());
@@ -199,6 +217,7 @@ private Q_SLOTS:
         QCOMPARE(selected.count(), 0);
         clickOn(find(u"laneRow_f0"_qs));
         QCOMPARE(selected.count(), 1);
+        QCOMPARE(selected.first().first().value<DashboardActivityItem>(), items.first());
         QSignalSpy all(m_view, SIGNAL(showAll()));
         clickOn(find(u"overviewViewAll"_qs));
         QCOMPARE(all.count(), 1);
@@ -238,8 +257,13 @@ private Q_SLOTS:
         card.title = {QByteArray("t"), u"Episodic Memory"_qs};
         card.icon = DashboardCard::CardIcon::sfSymbol(u"brain"_qs, DashboardCard::Tint::brand);
         card.staticBadge = DashboardCard::Badge::beta;
-        QVariantMap roles = DashboardSuggestionEngine::cardForView(card);
-        roles.insert(u"cardID"_qs, roles.take(u"id"_qs));
+        // The card's roles as the page's card model gives them.
+        DashboardCardListModel cards;
+        cards.setRows({DashboardSuggestionEngine::cardRow(card)});
+        QVariantMap roles;
+        const QHash<int, QByteArray> names = cards.roleNames();
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            roles.insert(QString::fromUtf8(it.value()), cards.index(0).data(it.key()));
         show(u"DashboardSuggestionCardView.qml"_qs, roles, {240, 132});
         QVERIFY(find(u"cardBetaBadge"_qs)->isVisible());
         QVERIFY(!find(u"cardStatusBadge"_qs)->isVisible());

@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -31,9 +31,18 @@ enum class DashboardTint { accent, success, warning, destructive, info };
 // The token's property name on the theme ("vdAccent").
 QString themeTokenName(DashboardTint tint);
 
-// One entry of the dashboard's activity list.
+// One entry of the dashboard's activity list. QML reads what a row draws
+// (its icon and colour) and hands the entry back whole when it is opened.
 struct DashboardActivityItem
 {
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardActivityItem)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString icon MEMBER icon)
+    // The colour's theme token ("vdSuccess").
+    Q_PROPERTY(QString color READ colorToken)
+
+public:
     // A fresh UUID for entries made from events; "running:" and the session
     // id for running tasks.
     QString id;
@@ -48,20 +57,9 @@ struct DashboardActivityItem
     // Set only on approval entries.
     std::optional<QString> approvalRequestID;
 
+    QString colorToken() const { return themeTokenName(color); }
     bool operator==(const DashboardActivityItem &) const = default;
-
-    // The form the views read: every field under its own name, the colour
-    // as its theme token, the scope as "scope" ("named", "default",
-    // "unknown") and "agent", absent optionals as null.
-    QVariantMap toVariant() const;
-    // Back from that form; a map without a known type, bucket or scope, or
-    // without an id, gives nothing.
-    static std::optional<DashboardActivityItem> fromVariant(const QVariantMap &map);
 };
-
-QVariantList toVariantList(const QList<DashboardActivityItem> &items);
-// Entries that do not read back are skipped.
-QList<DashboardActivityItem> activityItemsFromVariant(const QVariantList &list);
 
 // The three lanes of the operational overview, each newest first.
 struct DashboardActivitySections

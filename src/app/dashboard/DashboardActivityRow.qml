@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.App
 
 // One entry of the activity feed: icon, text, agent line and time of day,
 // on a rounded fill while the pointer is over it. The whole row is a
@@ -9,13 +10,13 @@ Item {
     id: row
 
     // The activity item (its icon and colour), as select reports it.
-    property var activity: ({ id: "", color: "vdAccent", icon: "" })
+    property dashboardActivityItem activity
     property string text
     // Empty without an agent line.
     property string agentDisplay
     property string time
     readonly property bool isHovered: hover.hovered
-    signal select(var item)
+    signal select(dashboardActivityItem item)
 
     implicitHeight: content.implicitHeight + 18
     implicitWidth: content.implicitWidth + 26

@@ -163,12 +163,4 @@ QString DashboardEventFeed::timeText(const QDateTime &timestamp, const QLocale &
     return locale.toString(timestamp.toLocalTime().time(), format.trimmed());
 }
 
-DashboardEventFeed::DisplayNames displayNamesFromVariant(const QVariantMap &map)
-{
-    DashboardEventFeed::DisplayNames names;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        names.insert(it.key(), it.value().toString());
-    return names;
-}
-
 } // namespace vantor::app

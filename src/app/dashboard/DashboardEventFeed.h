@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -62,6 +63,17 @@ struct DashboardEventFeed
     static QString timeText(const QDateTime &timestamp, const QLocale &locale = QLocale());
 };
 
-DashboardEventFeed::DisplayNames displayNamesFromVariant(const QVariantMap &map);
+// The agents' display names by agent name, as the page hands them to the
+// feed and the overview. QML only passes it on.
+struct DashboardAgentNames
+{
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardAgentNames)
+
+public:
+    DashboardEventFeed::DisplayNames byName;
+
+    bool operator==(const DashboardAgentNames &) const = default;
+};
 
 } // namespace vantor::app

@@ -13,31 +13,29 @@ Item {
     id: feed
     objectName: "dashboardEventFeed"
 
-    property var items: []
+    // The page's running tasks and recent activity.
+    property alias items: feedModel.items
     // A raw event type; "" for every type.
     property string typeFilter: ""
     // An agent name; null for every agent.
     property var agentFilter: null
     // A raw channel bucket.
     property string channelFilter: "all"
-    property var agents: []
-    property var agentDisplayNames: ({})
+    property alias agents: feedModel.agents
+    property alias agentDisplayNames: feedModel.agentDisplayNames
     // Shows the close button.
     property bool closable: false
 
-    signal select(var item)
+    signal select(dashboardActivityItem item)
     signal close
 
     readonly property alias model: feedModel
 
     DashboardFeedModel {
         id: feedModel
-        items: feed.items
         typeFilter: feed.typeFilter
         agentFilter: feed.agentFilter
         channelFilter: feed.channelFilter
-        agents: feed.agents
-        agentDisplayNames: feed.agentDisplayNames
     }
 
     ColumnLayout {
@@ -172,7 +170,7 @@ Item {
                         id: entry
                         // DashboardFeedRowListModel's roles.
                         required property string itemID
-                        required property var item
+                        required property dashboardActivityItem item
                         required property string text
                         required property string agentDisplay
                         required property string time

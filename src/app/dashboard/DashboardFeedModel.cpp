@@ -18,10 +18,9 @@ DashboardFeedModel::DashboardFeedModel(QObject *parent)
     m_channelOptions.setRows(channelOptions());
 }
 
-void DashboardFeedModel::setItems(const QVariantList &items)
+void DashboardFeedModel::setItems(const QList<DashboardActivityItem> &items)
 {
     m_items = items;
-    m_parsed = activityItemsFromVariant(items);
     Q_EMIT inputsChanged();
 }
 
@@ -72,7 +71,7 @@ void DashboardFeedModel::setAgents(const QStringList &agents)
     Q_EMIT inputsChanged();
 }
 
-void DashboardFeedModel::setAgentDisplayNames(const QVariantMap &names)
+void DashboardFeedModel::setAgentDisplayNames(const DashboardAgentNames &names)
 {
     if (names == m_names)
         return;
@@ -88,17 +87,17 @@ void DashboardFeedModel::setClock(platform::Clock *clock)
 
 QList<DashboardFeedRow> DashboardFeedModel::rowList() const
 {
-    const DashboardEventFeed::DisplayNames names = displayNamesFromVariant(m_names);
+    const DashboardEventFeed::DisplayNames &names = m_names.byName;
     const QDateTime now = (m_clock ? *m_clock : platform::Clock::system()).now();
     QList<DashboardFeedRow> out;
     const QList<DashboardEventFeed::DayGroup> groups =
-            DashboardEventFeed::groups(DashboardEventFeed::filteredItems(m_parsed, m_filters), now);
+            DashboardEventFeed::groups(DashboardEventFeed::filteredItems(m_items, m_filters), now);
     for (const DashboardEventFeed::DayGroup &group : groups) {
         bool first = true;
         for (const DashboardActivityItem &item : group.items) {
             const std::optional<QString> agent =
                     DashboardEventFeed::agentLabel(item.sessionScope, names);
-            out.append({.item = item.toVariant(),
+            out.append({.item = item,
                         .text = DashboardEventFeed::replacingAgentIDs(item.text, names),
                         .agentDisplay = agent.value_or(QString()),
                         .time = DashboardEventFeed::timeText(item.timestamp),
@@ -112,7 +111,7 @@ QList<DashboardFeedRow> DashboardFeedModel::rowList() const
 
 bool DashboardFeedModel::showsEmptyState() const
 {
-    for (const DashboardActivityItem &item : m_parsed)
+    for (const DashboardActivityItem &item : m_items)
         if (DashboardEventFeed::matches(item, m_filters))
             return false;
     return true;
@@ -126,9 +125,8 @@ QString DashboardFeedModel::typeMenuTitle() const
 
 QString DashboardFeedModel::agentMenuTitle() const
 {
-    return m_filters.agent
-            ? DashboardEventFeed::agentMenuLabel(*m_filters.agent, displayNamesFromVariant(m_names))
-            : qtTrId("Dashboard.Feed.FilterAgent");
+    return m_filters.agent ? DashboardEventFeed::agentMenuLabel(*m_filters.agent, m_names.byName)
+                           : qtTrId("Dashboard.Feed.FilterAgent");
 }
 
 QString DashboardFeedModel::channelMenuTitle() const
@@ -147,7 +145,7 @@ QList<DashboardMenuOption> DashboardFeedModel::typeOptions()
 
 QList<DashboardMenuOption> DashboardFeedModel::agentOptions() const
 {
-    const DashboardEventFeed::DisplayNames names = displayNamesFromVariant(m_names);
+    const DashboardEventFeed::DisplayNames &names = m_names.byName;
     QList<DashboardMenuOption> out {{qtTrId("Common.All"), QVariant()}};
     // By position: the same name may be listed twice.
     for (const QString &agent : m_agents)

@@ -5,7 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::platform {
@@ -22,7 +22,8 @@ class DashboardFeedModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList items READ items WRITE setItems NOTIFY inputsChanged)
+    Q_PROPERTY(QList<vantor::app::DashboardActivityItem> items READ items WRITE setItems NOTIFY
+                       inputsChanged)
     // A raw event type; empty: every type.
     Q_PROPERTY(QString typeFilter READ typeFilter WRITE setTypeFilter NOTIFY inputsChanged)
     // An agent name (the empty name is the default agent's); null: every agent.
@@ -30,8 +31,8 @@ class DashboardFeedModel : public QObject
     // A raw channel bucket; "all" (or anything unknown): every channel.
     Q_PROPERTY(QString channelFilter READ channelFilter WRITE setChannelFilter NOTIFY inputsChanged)
     Q_PROPERTY(QStringList agents READ agents WRITE setAgents NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantMap agentDisplayNames READ agentDisplayNames WRITE setAgentDisplayNames
-                       NOTIFY inputsChanged)
+    Q_PROPERTY(vantor::app::DashboardAgentNames agentDisplayNames READ agentDisplayNames WRITE
+                       setAgentDisplayNames NOTIFY inputsChanged)
     // The entries through the filters in their day sections, changed in
     // place as the items, the filters and the names change.
     Q_PROPERTY(vantor::app::DashboardFeedRowListModel *rows READ rowsModel CONSTANT)
@@ -52,8 +53,8 @@ class DashboardFeedModel : public QObject
 public:
     explicit DashboardFeedModel(QObject *parent = nullptr);
 
-    QVariantList items() const { return m_items; }
-    void setItems(const QVariantList &items);
+    const QList<DashboardActivityItem> &items() const { return m_items; }
+    void setItems(const QList<DashboardActivityItem> &items);
     QString typeFilter() const;
     void setTypeFilter(const QString &raw);
     QVariant agentFilter() const;
@@ -62,14 +63,14 @@ public:
     void setChannelFilter(const QString &raw);
     QStringList agents() const { return m_agents; }
     void setAgents(const QStringList &agents);
-    QVariantMap agentDisplayNames() const { return m_names; }
-    void setAgentDisplayNames(const QVariantMap &names);
+    const DashboardAgentNames &agentDisplayNames() const { return m_names; }
+    void setAgentDisplayNames(const DashboardAgentNames &names);
 
     const DashboardFeedFilters &filters() const { return m_filters; }
     // The entries the rows show, in their order.
     QList<DashboardFeedRow> rowList() const;
     DashboardFeedRowListModel *rowsModel() { return &m_rows; }
-    bool hasItems() const { return !m_parsed.isEmpty(); }
+    bool hasItems() const { return !m_items.isEmpty(); }
     bool showsEmptyState() const;
     QString typeMenuTitle() const;
     QString agentMenuTitle() const;
@@ -88,11 +89,10 @@ Q_SIGNALS:
     void inputsChanged();
 
 private:
-    QVariantList m_items;
-    QList<DashboardActivityItem> m_parsed;
+    QList<DashboardActivityItem> m_items;
     DashboardFeedFilters m_filters;
     QStringList m_agents;
-    QVariantMap m_names;
+    DashboardAgentNames m_names;
     platform::Clock *m_clock = nullptr;
     DashboardFeedRowListModel m_rows;
     DashboardMenuOptionListModel m_agentOptions;

@@ -58,7 +58,7 @@ QVariant DashboardFeedRowListModel::data(const QModelIndex &index, int role) con
     case ItemIDRole:
         return row->key();
     case ItemRole:
-        return row->item;
+        return QVariant::fromValue(row->item);
     case Qt::DisplayRole:
     case TextRole:
         return row->text;
@@ -119,7 +119,7 @@ QVariant DashboardLaneEntryListModel::data(const QModelIndex &index, int role) c
     case ItemIDRole:
         return row->key();
     case ItemRole:
-        return row->item;
+        return QVariant::fromValue(row->item);
     case Qt::DisplayRole:
     case TextRole:
         return row->text;

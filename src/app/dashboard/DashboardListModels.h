@@ -1,13 +1,12 @@
 #pragma once
 
+#include "app/dashboard/DashboardActivity.h"
 #include "design/models/KeyedListModel.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::app {
@@ -18,6 +17,20 @@ namespace vantor::app {
 // One suggestion card as its tile shows it.
 struct DashboardCardRow
 {
+    Q_GADGET
+    QML_VALUE_TYPE(dashboardCardRow)
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString subtitle MEMBER subtitle)
+    Q_PROPERTY(bool hasSubtitle MEMBER hasSubtitle)
+    Q_PROPERTY(QString iconKind MEMBER iconKind)
+    Q_PROPERTY(QString iconName MEMBER iconName)
+    Q_PROPERTY(QString iconUrl MEMBER iconUrl)
+    Q_PROPERTY(QString tint MEMBER tint)
+    Q_PROPERTY(QString badge MEMBER badge)
+    Q_PROPERTY(QString badgeText MEMBER badgeText)
+
+public:
     QString id;
     QString title;
     QString subtitle;
@@ -72,8 +85,8 @@ private:
 // the first entry of a day other than today carries the section's heading.
 struct DashboardFeedRow
 {
-    // The activity item as a map, as the feed's select reports it.
-    QVariantMap item;
+    // The activity item, as the feed's select reports it.
+    DashboardActivityItem item;
     QString text;
     // Empty without an agent label.
     QString agentDisplay;
@@ -83,7 +96,7 @@ struct DashboardFeedRow
     // The first entry of its day.
     bool startsDay = false;
 
-    QString key() const { return item.value(QStringLiteral("id")).toString(); }
+    QString key() const { return item.id; }
     bool operator==(const DashboardFeedRow &) const = default;
 };
 
@@ -155,8 +168,8 @@ public:
 // One entry of an overview lane.
 struct DashboardLaneEntry
 {
-    // The activity item as a map, as the lane's select reports it.
-    QVariantMap item;
+    // The activity item, as the lane's select reports it.
+    DashboardActivityItem item;
     QString text;
     // The agent label, a middle dot and the relative time.
     QString meta;
@@ -166,7 +179,7 @@ struct DashboardLaneEntry
     // A line under it: not the lane's last shown entry.
     bool showsSeparator = false;
 
-    QString key() const { return item.value(QStringLiteral("id")).toString(); }
+    QString key() const { return item.id; }
     bool operator==(const DashboardLaneEntry &) const = default;
 };
 

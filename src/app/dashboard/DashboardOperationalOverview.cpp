@@ -46,16 +46,15 @@ DashboardOverviewModel::DashboardOverviewModel(QObject *parent)
     m_lanes.setRows(laneList());
 }
 
-void DashboardOverviewModel::setItems(const QVariantList &items)
+void DashboardOverviewModel::setItems(const QList<DashboardActivityItem> &items)
 {
     m_items = items;
-    m_parsed = activityItemsFromVariant(items);
     // The page's list is made into lanes without a cap.
-    m_sections = DashboardActivitySections::make(m_parsed, std::numeric_limits<qsizetype>::max());
+    m_sections = DashboardActivitySections::make(m_items, std::numeric_limits<qsizetype>::max());
     Q_EMIT inputsChanged();
 }
 
-void DashboardOverviewModel::setAgentDisplayNames(const QVariantMap &names)
+void DashboardOverviewModel::setAgentDisplayNames(const DashboardAgentNames &names)
 {
     if (m_names == names)
         return;
@@ -99,7 +98,7 @@ bool DashboardOverviewModel::hasContent() const
 
 QList<DashboardLaneRow> DashboardOverviewModel::laneList() const
 {
-    const DashboardEventFeed::DisplayNames names = displayNamesFromVariant(m_names);
+    const DashboardEventFeed::DisplayNames &names = m_names.byName;
     const QDateTime now = (m_clock ? *m_clock : platform::Clock::system()).now();
     QList<DashboardLaneRow> out;
     for (const DashboardOperationalOverview::Lane &lane :
@@ -111,7 +110,7 @@ QList<DashboardLaneRow> DashboardOverviewModel::laneList() const
         for (qsizetype i = 0; i < shown; ++i) {
             const DashboardActivityItem &item = lane.items.at(i);
             entries.append({
-                    .item = item.toVariant(),
+                    .item = item,
                     .text = DashboardEventFeed::replacingAgentIDs(item.text, names),
                     .meta = DashboardOperationalOverview::metaLine(item, names, now),
                     .agentLabel = DashboardOperationalOverview::agentLabel(item.sessionScope, names)

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::platform {
@@ -54,9 +53,10 @@ class DashboardOverviewModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList items READ items WRITE setItems NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantMap agentDisplayNames READ agentDisplayNames WRITE setAgentDisplayNames
-                       NOTIFY inputsChanged)
+    Q_PROPERTY(QList<vantor::app::DashboardActivityItem> items READ items WRITE setItems NOTIFY
+                       inputsChanged)
+    Q_PROPERTY(vantor::app::DashboardAgentNames agentDisplayNames READ agentDisplayNames WRITE
+                       setAgentDisplayNames NOTIFY inputsChanged)
     Q_PROPERTY(int collapsedItemLimit READ collapsedItemLimit WRITE setCollapsedItemLimit NOTIFY
                        inputsChanged)
     Q_PROPERTY(QStringList expandedLaneIDs READ expandedLaneIDs NOTIFY lanesChanged)
@@ -68,10 +68,10 @@ class DashboardOverviewModel : public QObject
 public:
     explicit DashboardOverviewModel(QObject *parent = nullptr);
 
-    QVariantList items() const { return m_items; }
-    void setItems(const QVariantList &items);
-    QVariantMap agentDisplayNames() const { return m_names; }
-    void setAgentDisplayNames(const QVariantMap &names);
+    const QList<DashboardActivityItem> &items() const { return m_items; }
+    void setItems(const QList<DashboardActivityItem> &items);
+    const DashboardAgentNames &agentDisplayNames() const { return m_names; }
+    void setAgentDisplayNames(const DashboardAgentNames &names);
     int collapsedItemLimit() const { return m_limit; }
     void setCollapsedItemLimit(int limit);
     QStringList expandedLaneIDs() const;
@@ -89,10 +89,9 @@ Q_SIGNALS:
     void lanesChanged();
 
 private:
-    QVariantList m_items;
-    QList<DashboardActivityItem> m_parsed;
+    QList<DashboardActivityItem> m_items;
     DashboardActivitySections m_sections;
-    QVariantMap m_names;
+    DashboardAgentNames m_names;
     int m_limit = 4;
     QSet<QString> m_expanded;
     platform::Clock *m_clock = nullptr;

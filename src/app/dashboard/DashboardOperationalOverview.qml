@@ -12,12 +12,12 @@ Rectangle {
     objectName: "dashboardOperationalOverview"
 
     // The page's running tasks and recent activity.
-    property var items: []
-    property var agentDisplayNames: ({})
+    property alias items: overviewModel.items
+    property alias agentDisplayNames: overviewModel.agentDisplayNames
     property int collapsedItemLimit: 4
     readonly property alias model: overviewModel
 
-    signal select(var item)
+    signal select(dashboardActivityItem item)
     signal showAll
 
     color: Theme.faded(Theme.vdSurfaceSecondary, 0.45)
@@ -28,8 +28,6 @@ Rectangle {
 
     DashboardOverviewModel {
         id: overviewModel
-        items: overview.items
-        agentDisplayNames: overview.agentDisplayNames
         collapsedItemLimit: overview.collapsedItemLimit
     }
 

@@ -22,7 +22,7 @@ Rectangle {
     required property string toggleIcon
     // The shown entries.
     required property DashboardLaneEntryListModel entries
-    signal select(var item)
+    signal select(dashboardActivityItem item)
     signal toggle
 
     objectName: "overviewLane_" + laneID
@@ -88,7 +88,7 @@ Rectangle {
                 id: rowBlock
                 // DashboardLaneEntryListModel's roles.
                 required property string itemID
-                required property var item
+                required property dashboardActivityItem item
                 required property string text
                 required property string meta
                 required property bool openable

@@ -286,7 +286,7 @@ void DashboardPageState::setShowsAllSetupSuggestions(bool all)
     Q_EMIT cardsChanged();
 }
 
-QList<DashboardActivityItem> DashboardPageState::activityItemList() const
+QList<DashboardActivityItem> DashboardPageState::activityItems() const
 {
     QList<DashboardActivityItem> items;
     if (m_chat)
@@ -297,19 +297,14 @@ QList<DashboardActivityItem> DashboardPageState::activityItemList() const
     return items;
 }
 
-QVariantList DashboardPageState::activityItems() const
+DashboardAgentNames DashboardPageState::agentDisplayNames() const
 {
-    return toVariantList(activityItemList());
-}
-
-QVariantMap DashboardPageState::agentDisplayNames() const
-{
-    QVariantMap names;
+    DashboardAgentNames names;
     if (!m_chat)
         return names;
     for (const auto &agent : m_chat->agents())
-        if (!names.contains(agent.name))
-            names.insert(agent.name, agent.displayName);
+        if (!names.byName.contains(agent.name))
+            names.byName.insert(agent.name, agent.displayName);
     return names;
 }
 
@@ -768,13 +763,6 @@ void DashboardPageState::openActivityItem(const DashboardActivityItem &item)
     case SessionScope::Case::unknown:
         return;
     }
-}
-
-void DashboardPageState::openActivityItem(const QVariantMap &item)
-{
-    if (const std::optional<DashboardActivityItem> parsed =
-                DashboardActivityItem::fromVariant(item))
-        openActivityItem(*parsed);
 }
 
 void DashboardPageState::openNewTask()

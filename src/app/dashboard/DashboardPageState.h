@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dashboard/DashboardActivity.h"
+#include "app/dashboard/DashboardEventFeed.h"
 #include "app/dashboard/DashboardHero.h"
 #include "app/dashboard/DashboardSuggestionEngine.h"
 #include "core/Capabilities.h"
@@ -9,8 +10,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -93,8 +92,12 @@ class DashboardPageState : public QObject
     Q_PROPERTY(bool showsAllSetupSuggestions READ showsAllSetupSuggestions WRITE
                        setShowsAllSetupSuggestions NOTIFY cardsChanged)
 
-    Q_PROPERTY(QVariantList activityItems READ activityItems NOTIFY activityChanged)
-    Q_PROPERTY(QVariantMap agentDisplayNames READ agentDisplayNames NOTIFY activityChanged)
+    // The running tasks, then the recent activity.
+    Q_PROPERTY(QList<vantor::app::DashboardActivityItem> activityItems READ activityItems NOTIFY
+                       activityChanged)
+    // The first display name of each agent name.
+    Q_PROPERTY(vantor::app::DashboardAgentNames agentDisplayNames READ agentDisplayNames NOTIFY
+                       activityChanged)
     Q_PROPERTY(QStringList agentNames READ agentNames NOTIFY activityChanged)
     Q_PROPERTY(int agentCount READ agentCount NOTIFY activityChanged)
     Q_PROPERTY(int awaitingCount READ awaitingCount NOTIFY activityChanged)
@@ -185,9 +188,8 @@ public:
     bool showsAllSetupSuggestions() const { return m_showsAllSetupSuggestions; }
     void setShowsAllSetupSuggestions(bool all);
 
-    QVariantList activityItems() const;
-    QList<DashboardActivityItem> activityItemList() const;
-    QVariantMap agentDisplayNames() const;
+    QList<DashboardActivityItem> activityItems() const;
+    DashboardAgentNames agentDisplayNames() const;
     QStringList agentNames() const;
     int agentCount() const;
     int awaitingCount() const;
@@ -226,8 +228,7 @@ public:
     void perform(const DashboardCard::Action &action);
     Q_INVOKABLE void performCard(const QString &cardID);
     Q_INVOKABLE void dismissCard(const QString &cardID);
-    void openActivityItem(const DashboardActivityItem &item);
-    Q_INVOKABLE void openActivityItem(const QVariantMap &item);
+    Q_INVOKABLE void openActivityItem(const vantor::app::DashboardActivityItem &item);
     Q_INVOKABLE void openNewTask();
     Q_INVOKABLE void showAgents();
     Q_INVOKABLE void showSchedules();

@@ -126,19 +126,19 @@ void DashboardSuggestionEngine::dismiss(const QString &id)
     refresh();
 }
 
-QVariantList DashboardSuggestionEngine::visibleCardsForView() const
+QList<DashboardCardRow> DashboardSuggestionEngine::visibleCardRows() const
 {
-    QVariantList out;
+    QList<DashboardCardRow> out;
     for (const DashboardCard &card : m_visible)
-        out << cardForView(card);
+        out << cardRow(card);
     return out;
 }
 
-QVariantList DashboardSuggestionEngine::setupCardsForView() const
+QList<DashboardCardRow> DashboardSuggestionEngine::setupCardRows() const
 {
-    QVariantList out;
+    QList<DashboardCardRow> out;
     for (const DashboardCard &card : m_setup)
-        out << cardForView(card);
+        out << cardRow(card);
     return out;
 }
 
@@ -194,23 +194,6 @@ DashboardCardRow DashboardSuggestionEngine::cardRow(const DashboardCard &card)
             .tint = tintToken(card.icon.tint),
             .badge = badge ? rawValue(*badge) : QString(),
             .badgeText = badge ? suggestionBadgeText(*badge) : QString(),
-    };
-}
-
-QVariantMap DashboardSuggestionEngine::cardForView(const DashboardCard &card)
-{
-    const DashboardCardRow row = cardRow(card);
-    return {
-            {QStringLiteral("id"), row.id},
-            {QStringLiteral("title"), row.title},
-            {QStringLiteral("subtitle"), row.subtitle},
-            {QStringLiteral("hasSubtitle"), row.hasSubtitle},
-            {QStringLiteral("iconKind"), row.iconKind},
-            {QStringLiteral("iconName"), row.iconName},
-            {QStringLiteral("iconUrl"), row.iconUrl},
-            {QStringLiteral("tint"), row.tint},
-            {QStringLiteral("badge"), row.badge},
-            {QStringLiteral("badgeText"), row.badgeText},
     };
 }
 

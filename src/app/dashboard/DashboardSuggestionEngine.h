@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QVariantList>
-#include <QVariantMap>
 
 namespace vantor::platform {
 class Defaults;
@@ -46,8 +44,10 @@ private:
 class DashboardSuggestionEngine : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QVariantList visibleCards READ visibleCardsForView NOTIFY cardsChanged)
-    Q_PROPERTY(QVariantList setupCards READ setupCardsForView NOTIFY cardsChanged)
+    Q_PROPERTY(QList<vantor::app::DashboardCardRow> visibleCards READ visibleCardRows NOTIFY
+                       cardsChanged)
+    Q_PROPERTY(
+            QList<vantor::app::DashboardCardRow> setupCards READ setupCardRows NOTIFY cardsChanged)
     Q_PROPERTY(bool hasMoreSetupCards READ hasMoreSetupCards NOTIFY cardsChanged)
 
 public:
@@ -73,14 +73,11 @@ public:
     // Records the dismissal, then refreshes.
     Q_INVOKABLE void dismiss(const QString &id);
 
-    QVariantList visibleCardsForView() const;
-    QVariantList setupCardsForView() const;
-    // The card as its tile shows it.
+    QList<DashboardCardRow> visibleCardRows() const;
+    QList<DashboardCardRow> setupCardRows() const;
+    // The card as its tile shows it: iconKind "symbol" or "asset", tint a
+    // colour token name or "brand", badge its raw value or "".
     static DashboardCardRow cardRow(const DashboardCard &card);
-    // cardRow's fields as a map: id, title, subtitle, hasSubtitle, iconKind
-    // ("symbol" or "asset"), iconName, iconUrl, tint (a colour token name,
-    // or "brand"), badge (its raw value or "") and badgeText.
-    static QVariantMap cardForView(const DashboardCard &card);
 
 Q_SIGNALS:
     void cardsChanged();

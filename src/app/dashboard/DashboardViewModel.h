@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
-#include <QVariantList>
 
 #include <QCoroTask>
 #include <QtQml/qqmlregistration.h>
@@ -55,7 +54,8 @@ class DashboardViewModel : public QObject, public DashboardActivityText
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The navigation shell makes the home page's model")
-    Q_PROPERTY(QVariantList recentActivity READ recentActivityForView NOTIFY recentActivityChanged)
+    Q_PROPERTY(QList<vantor::app::DashboardActivityItem> recentActivity READ recentActivity NOTIFY
+                       recentActivityChanged)
     Q_PROPERTY(int awaitingApprovalCount READ awaitingApprovalCount NOTIFY
                        awaitingApprovalCountChanged)
 
@@ -72,7 +72,6 @@ public:
     ~DashboardViewModel() override;
 
     const QList<ActivityItem> &recentActivity() const { return m_recentActivity; }
-    QVariantList recentActivityForView() const { return toVariantList(m_recentActivity); }
     int awaitingApprovalCount() const { return m_awaitingApprovalCount; }
     const QSet<QString> &pendingApprovalRequestIDs() const { return m_pendingApprovalRequestIDs; }
     const QSet<QString> &resolvedApprovalRequestIDs() const { return m_resolvedApprovalRequestIDs; }

@@ -23,35 +23,9 @@ Rectangle {
         return ""
     }
 
-    function minutesAgo(minutes) {
-        return new Date(Date.now() - minutes * 60000)
+    DashboardGallerySample {
+        id: sample
     }
-
-    function entry(id, type, icon, color, text, minutes, scope, agent, bucket, sessionID) {
-        return {
-            id: id, icon: icon, color: color, text: text, timestamp: minutesAgo(minutes),
-            scope: scope, agent: agent, sessionID: sessionID, type: type, bucket: bucket,
-            approvalRequestID: type === "awaitingApproval" ? "req-" + id : null
-        }
-    }
-
-    readonly property var agentNames: ({ "agent-4f9c2a": "Research Assistant", "writer": "Writer" })
-    readonly property var sampleItems: [
-        entry("r1", "inProgress", "arrow.triangle.2.circlepath", "vdInfo", "Summarise this week's support tickets", 3, "named", "writer", "scheduled", "s-r1"),
-        entry("r2", "inProgress", "arrow.triangle.2.circlepath", "vdInfo", "Compare the three hosting offers", 9, "default", "", "direct", "s-r2"),
-        entry("a1", "awaitingApproval", "exclamationmark.circle", "vdWarning", "Run shell command needs approval", 1, "named", "writer", "direct", "s-a1"),
-        entry("a2", "failed", "xmark.circle", "vdDestructive", "agent-4f9c2a: The model provider rejected the request", 14, "named", "agent-4f9c2a", "slack", "s-a2"),
-        entry("a3", "awaitingApproval", "exclamationmark.circle", "vdWarning", "Send e-mail needs approval", 22, "named", "writer", "wecom", "s-a3"),
-        entry("a4", "failed", "heart.fill", "vdWarning", "Writer: The nightly digest has no sources", 48, "named", "writer", "direct", null),
-        entry("a5", "failed", "xmark.circle", "vdDestructive", "Scheduled run by Writer failed: timeout", 95, "named", "writer", "scheduled", "s-a5"),
-        entry("a6", "awaitingApproval", "exclamationmark.circle", "vdWarning", "Write file needs approval", 130, "unknown", "", "other", null),
-        entry("a7", "failed", "xmark.circle", "vdDestructive", "The engine stopped the run", 1500, "default", "", "direct", "s-a7"),
-        entry("c1", "completed", "checkmark.circle", "vdSuccess", "Writer: Drafted the release notes for 2.4 with the three fixes", 5, "named", "writer", "slack", "s-c1"),
-        entry("c2", "partial", "exclamationmark.circle", "vdWarning", "agent-4f9c2a: Found 14 of 20 sources · Partial", 40, "named", "agent-4f9c2a", "direct", "s-c2"),
-        entry("c3", "completed", "checkmark.circle", "vdSuccess", "Daily market brief finished", 1450, "named", "writer", "scheduled", "s-c3"),
-        entry("i1", "inbound", "arrow.down.circle", "vdAccent", "Slack / Sam: can you check the deploy?", 7, "named", "writer", "slack", "s-i1"),
-        entry("i2", "inbound", "bell.fill", "vdAccent", "Build done - All green", 3000, "unknown", "", "direct", null)
-    ]
 
     Component.onCompleted: {
         if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
@@ -72,8 +46,8 @@ Rectangle {
             objectName: "galleryOverview"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignTop
-            items: root.sampleItems
-            agentDisplayNames: root.agentNames
+            items: sample.items
+            agentDisplayNames: sample.agentDisplayNames
         }
 
         Rectangle {
@@ -87,9 +61,9 @@ Rectangle {
                 objectName: "galleryFeed"
                 anchors.fill: parent
                 anchors.margins: 16
-                items: root.sampleItems
-                agents: ["writer", "agent-4f9c2a", "default"]
-                agentDisplayNames: root.agentNames
+                items: sample.items
+                agents: sample.agents
+                agentDisplayNames: sample.agentDisplayNames
                 closable: true
             }
         }
