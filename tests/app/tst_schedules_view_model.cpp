@@ -760,11 +760,11 @@ private Q_SLOTS:
         seed({slack});
         auto vm = model();
         wait(vm->load());
-        const QVariantMap first = vm->schedulesForView().first().toMap();
-        QCOMPARE(first[u"id"_qs].toString(), u"view"_qs);
-        QCOMPARE(first[u"createdFromSource"_qs].toString(), u"slack"_qs);
-        QCOMPARE(first[u"stateful"_qs], QVariant(true));
-        QVERIFY(first[u"broadcast"_qs].isNull());
+        const Schedule &first = vm->schedules().first();
+        QCOMPARE(first.id, u"view"_qs);
+        QCOMPARE(first.createdFromSource, std::optional<QString>(u"slack"_qs));
+        QCOMPARE(first.stateful, std::optional<bool>(true));
+        QCOMPARE(first.broadcast, std::nullopt);
         QVERIFY(vm->errorForView().isNull());
         // The equal-value rule: writing the same text announces nothing.
         QSignalSpy selection(vm.get(), &SchedulesViewModel::selectedScheduleIDChanged);

@@ -19,17 +19,9 @@ Rectangle {
         { name: "writer", displayName: "Writer" },
         { name: "ops", displayName: null }
     ]
-    readonly property var slackSchedule: ({
-        id: "sch-slack",
-        agent: "researcher",
-        cron: "30 9 * * 1-5",
-        prompt: "Post a short summary of yesterday's support tickets to the channel: the three most common issues and anything still open for more than two days.",
-        enabled: true,
-        syncStatus: "synced",
-        stateful: true,
-        broadcast: null,
-        createdFromSource: "slack"
-    })
+    ScheduleEditorSample {
+        id: sample
+    }
 
     Component.onCompleted: {
         if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
@@ -76,7 +68,7 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 1
                 presentation: ScheduleEditor.Inline
-                schedule: root.slackSchedule
+                schedule: sample.slackSchedule
                 agents: root.sampleAgents
                 supportsBroadcastGate: true
                 offersDelete: true

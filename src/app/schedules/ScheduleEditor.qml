@@ -18,9 +18,9 @@ FocusScope {
         Inline
     }
 
-    // The schedule edited (SchedulesViewModel's map or the detail pane's
-    // ScheduleDetailState), null when creating.
-    property var schedule: null
+    // The schedule edited (the detail pane's ScheduleDetailState); the
+    // default value, without an id, when creating.
+    property scheduleDetailState schedule
     // The agents offered: [{ name, displayName }].
     property var agents: []
     property bool supportsBroadcastGate: false

@@ -44,7 +44,6 @@ class SchedulesViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The schedules page's state makes its model")
-    Q_PROPERTY(QVariantList schedules READ schedulesForView NOTIFY schedulesChanged)
     Q_PROPERTY(QVariantList agents READ agentsForView NOTIFY agentsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
@@ -52,7 +51,6 @@ class SchedulesViewModel : public QObject
     Q_PROPERTY(QVariant saveMessage READ saveMessageForView NOTIFY saveMessageChanged)
     Q_PROPERTY(QString selectedScheduleID READ selectedScheduleIDText WRITE
                        setSelectedScheduleIDText NOTIFY selectedScheduleIDChanged)
-    Q_PROPERTY(QVariantList sessions READ sessionsForView NOTIFY sessionsChanged)
     Q_PROPERTY(bool isLoadingSessions READ isLoadingSessions NOTIFY isLoadingSessionsChanged)
     Q_PROPERTY(QVariant sessionsError READ sessionsErrorForView NOTIFY sessionsErrorChanged)
     Q_PROPERTY(bool supportsBroadcastGate READ supportsBroadcastGate NOTIFY
@@ -126,8 +124,6 @@ public:
     static QList<Schedule> sortedSchedules(QList<Schedule> schedules);
     // Ascending by name, by code point; stable.
     static QList<DaemonAgent> sortedAgents(QList<DaemonAgent> agents);
-    // A schedule as the views read it.
-    static QVariantMap scheduleForView(const Schedule &schedule);
     // The first listed schedule with `id`.
     std::optional<Schedule> scheduleWithID(const QString &id) const;
 
@@ -147,9 +143,7 @@ public:
     Q_INVOKABLE void clearError() { setError(std::nullopt); }
     Q_INVOKABLE void clearSaveMessage() { setSaveMessage(std::nullopt); }
 
-    QVariantList schedulesForView() const;
     QVariantList agentsForView() const;
-    QVariantList sessionsForView() const;
     QVariant errorForView() const;
     QVariant saveMessageForView() const;
     QVariant sessionsErrorForView() const;
