@@ -428,8 +428,7 @@ private Q_SLOTS:
     {
         show({{u"presentation"_qs, 0},
               {u"agents"_qs,
-               QVariantList {QVariantMap {{u"name"_qs, u"writer"_qs},
-                                          {u"displayName"_qs, u"Writer"_qs}}}}});
+               QVariant::fromValue(ScheduleAgentList {{agent(u"writer"_qs, u"Writer"_qs)}})}});
         QSignalSpy saved(m_editor, SIGNAL(save(QVariant, QString, QString, bool, QVariant)));
         QSignalSpy dirty(m_editor, SIGNAL(dirtyChange(bool)));
         // The agents the editor was given reach its form's menu.

@@ -280,6 +280,15 @@ private Q_SLOTS:
         auto vm = model();
         wait(vm->load());
         QVERIFY(!vm->agents().isEmpty());
+        // The editor takes the agents whole, in the model's order.
+        QStringList listed;
+        for (const DaemonAgent &agent : vm->agents())
+            listed.append(agent.name);
+        QStringList handedOn;
+        for (const DaemonAgent &agent : vm->agentsForView().agents)
+            handedOn.append(agent.name);
+        QCOMPARE(handedOn, listed);
+        QVERIFY(listed.contains(u"writer"_qs));
 
         m_stub.failNext("GET", u"/agents"_qs, 500, "{}");
         m_stub.failNext("GET", u"/status"_qs, 503, "{}");

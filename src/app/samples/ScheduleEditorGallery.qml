@@ -14,11 +14,6 @@ Rectangle {
     implicitWidth: 1400
     implicitHeight: 900
 
-    readonly property var sampleAgents: [
-        { name: "researcher", displayName: "Research Assistant" },
-        { name: "writer", displayName: "Writer" },
-        { name: "ops", displayName: null }
-    ]
     ScheduleEditorSample {
         id: sample
     }
@@ -51,7 +46,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 1
                     presentation: ScheduleEditor.Sheet
-                    agents: root.sampleAgents
+                    agents: sample.agents
                 }
             }
         }
@@ -69,7 +64,7 @@ Rectangle {
                 anchors.margins: 1
                 presentation: ScheduleEditor.Inline
                 schedule: sample.slackSchedule
-                agents: root.sampleAgents
+                agents: sample.agents
                 supportsBroadcastGate: true
                 offersDelete: true
             }

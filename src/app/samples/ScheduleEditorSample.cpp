@@ -2,6 +2,18 @@
 
 namespace vantor::app {
 
+ScheduleAgentList ScheduleEditorSample::agents()
+{
+    const auto agent = [](QString name, std::optional<QString> displayName) {
+        DaemonAgent out;
+        out.name = std::move(name);
+        out.displayName = std::move(displayName);
+        return out;
+    };
+    return {{agent(u"researcher"_qs, u"Research Assistant"_qs), agent(u"writer"_qs, u"Writer"_qs),
+             agent(u"ops"_qs, std::nullopt)}};
+}
+
 ScheduleDetailState ScheduleEditorSample::slackSchedule()
 {
     Schedule schedule;

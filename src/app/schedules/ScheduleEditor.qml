@@ -21,8 +21,8 @@ FocusScope {
     // The schedule edited (the detail pane's ScheduleDetailState); the
     // default value, without an id, when creating.
     property scheduleDetailState schedule
-    // The agents offered: [{ name, displayName }].
-    property var agents: []
+    // The agents offered, as SchedulesViewModel gives them.
+    property scheduleAgentList agents
     property bool supportsBroadcastGate: false
     property int presentation: ScheduleEditor.Sheet
     // Shows Delete, which emits deleteRequested.

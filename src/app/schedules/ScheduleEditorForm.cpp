@@ -19,13 +19,6 @@ bool hasTextBesideSpacesAndTabs(const QString &text)
     return false;
 }
 
-std::optional<QString> textOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
-}
-
 } // namespace
 } // namespace schedule_editor_detail
 
@@ -289,30 +282,6 @@ void ScheduleEditorForm::setScheduleFromView(const ScheduleDetailState &schedule
         setSchedule(std::nullopt);
     else
         setSchedule(schedule.schedule);
-}
-
-QVariantList ScheduleEditorForm::agentsForView() const
-{
-    QVariantList out;
-    for (const DaemonAgent &agent : m_agents)
-        out.append(QVariantMap {{u"name"_qs, agent.name},
-                                {u"displayName"_qs,
-                                 agent.displayName ? QVariant(*agent.displayName) : QVariant()}});
-    return out;
-}
-
-void ScheduleEditorForm::setAgentsFromView(const QVariantList &agents)
-{
-    using namespace schedule_editor_detail;
-    QList<DaemonAgent> out;
-    for (const QVariant &entry : agents) {
-        const QVariantMap map = entry.toMap();
-        DaemonAgent agent;
-        agent.name = map.value(u"name"_qs).toString();
-        agent.displayName = textOf(map.value(u"displayName"_qs));
-        out.append(std::move(agent));
-    }
-    setAgents(std::move(out));
 }
 
 QList<ScheduleAgentEntry> ScheduleEditorForm::agentEntries() const

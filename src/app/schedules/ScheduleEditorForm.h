@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/schedules/ScheduleAgentEntryListModel.h"
+#include "app/schedules/ScheduleAgentList.h"
 #include "app/schedules/ScheduleDetailState.h"
 #include "design/models/OptionListModel.h"
 #include "design/models/TemplateListModel.h"
@@ -42,7 +43,8 @@ class ScheduleEditorForm : public QObject
     // the agents offered, the engine's broadcast gate.
     Q_PROPERTY(vantor::app::ScheduleDetailState schedule READ scheduleForView WRITE
                        setScheduleFromView NOTIFY scheduleChanged)
-    Q_PROPERTY(QVariantList agents READ agentsForView WRITE setAgentsFromView NOTIFY agentsChanged)
+    Q_PROPERTY(vantor::app::ScheduleAgentList agents READ agentsForView WRITE setAgentsFromView
+                       NOTIFY agentsChanged)
     Q_PROPERTY(bool supportsBroadcastGate READ supportsBroadcastGate WRITE setSupportsBroadcastGate
                        NOTIFY supportsBroadcastGateChanged)
     // The fields.
@@ -143,8 +145,8 @@ public:
     ScheduleDetailState scheduleForView() const;
     // A value without an id: no schedule, the form creates one.
     void setScheduleFromView(const ScheduleDetailState &schedule);
-    QVariantList agentsForView() const;
-    void setAgentsFromView(const QVariantList &agents);
+    ScheduleAgentList agentsForView() const { return {m_agents}; }
+    void setAgentsFromView(const ScheduleAgentList &agents) { setAgents(agents.agents); }
     QList<ScheduleAgentEntry> agentEntries() const;
     ScheduleAgentEntryListModel *agentEntriesModel() { return &m_agentEntries; }
     QString agentLabel() const;

@@ -662,17 +662,6 @@ void SchedulesViewModel::startDeleteSchedule(const QString &id)
     deleteSchedule(id);
 }
 
-QVariantList SchedulesViewModel::agentsForView() const
-{
-    QVariantList out;
-    out.reserve(m_agents.size());
-    for (const DaemonAgent &agent : m_agents)
-        out.append(QVariantMap {
-                {u"name"_qs, agent.name},
-                {u"displayName"_qs, schedules_detail::optionalText(agent.displayName)}});
-    return out;
-}
-
 QVariant SchedulesViewModel::errorForView() const
 {
     return schedules_detail::optionalText(m_error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/schedules/ScheduleAgentList.h"
 #include "design/feedback/KeptFailure.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonSession.h"
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -44,7 +44,8 @@ class SchedulesViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The schedules page's state makes its model")
-    Q_PROPERTY(QVariantList agents READ agentsForView NOTIFY agentsChanged)
+    // The agents as the editor takes them, in the order of agents().
+    Q_PROPERTY(vantor::app::ScheduleAgentList agents READ agentsForView NOTIFY agentsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
     Q_PROPERTY(QVariant error READ errorForView NOTIFY errorChanged)
@@ -143,7 +144,7 @@ public:
     Q_INVOKABLE void clearError() { setError(std::nullopt); }
     Q_INVOKABLE void clearSaveMessage() { setSaveMessage(std::nullopt); }
 
-    QVariantList agentsForView() const;
+    ScheduleAgentList agentsForView() const { return {m_agents}; }
     QVariant errorForView() const;
     QVariant saveMessageForView() const;
     QVariant sessionsErrorForView() const;
