@@ -5,7 +5,6 @@
 
 #include "app/schedules/CronPattern.h"
 #include "app/schedules/ScheduleEditorForm.h"
-#include "app/schedules/SchedulesViewModel.h"
 #include "app/shell/AppSetup.h"
 #include "core/SuggestionPrompts.h"
 
@@ -429,10 +428,12 @@ private Q_SLOTS:
     {
         show({{u"presentation"_qs, 0},
               {u"agents"_qs,
-               QVariantList {QVariantMap {{u"name"_qs, u"writer"_qs},
-                                          {u"displayName"_qs, u"Writer"_qs}}}}});
+               QVariant::fromValue(ScheduleAgentList {{agent(u"writer"_qs, u"Writer"_qs)}})}});
         QSignalSpy saved(m_editor, SIGNAL(save(QVariant, QString, QString, bool, QVariant)));
         QSignalSpy dirty(m_editor, SIGNAL(dirtyChange(bool)));
+        // The agents the editor was given reach its form's menu.
+        QCOMPARE(form()->agents().size(), 1);
+        QCOMPARE(form()->agentEntries().last().label, u"Writer"_qs);
         QCOMPARE(find("scheduleEditorTitle")->property("text").toString(), u"New Schedule"_qs);
         QVERIFY(shown("scheduleEditorTemplates"));
         QVERIFY(!shown("scheduleEditorBack"));
@@ -472,12 +473,13 @@ private Q_SLOTS:
     {
         const Schedule slack = sampleSchedule(u"slack"_qs, std::nullopt);
         show({{u"presentation"_qs, 1},
-              {u"schedule"_qs, SchedulesViewModel::scheduleForView(slack)},
+              {u"schedule"_qs, QVariant::fromValue(ScheduleDetailState {slack, {}})},
               {u"supportsBroadcastGate"_qs, true},
               {u"offersDelete"_qs, true}});
         QSignalSpy saved(m_editor, SIGNAL(save(QVariant, QString, QString, bool, QVariant)));
         QSignalSpy cancelled(m_editor, SIGNAL(cancel()));
         QSignalSpy deleted(m_editor, SIGNAL(deleteRequested()));
+        QCOMPARE(form()->schedule(), std::optional<Schedule>(slack));
         QCOMPARE(find("scheduleEditorTitle")->property("text").toString(), u"Edit Schedule"_qs);
         QVERIFY(!shown("scheduleEditorTemplates"));
         QVERIFY(shown("scheduleEditorBack"));

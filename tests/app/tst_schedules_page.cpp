@@ -509,9 +509,10 @@ private Q_SLOTS:
 
         // The inline editor reads the record from the value QML passes on.
         ScheduleEditorForm form;
-        form.setScheduleFromView(QVariant::fromValue(state->selectedScheduleForView()));
+        form.setScheduleFromView(state->selectedScheduleForView());
         QCOMPARE(form.schedule(), state->selectedSchedule());
-        form.setScheduleFromView(QVariant::fromValue(ScheduleDetailState {}));
+        QCOMPARE(form.scheduleForView().id(), state->selectedScheduleForView().id());
+        form.setScheduleFromView(ScheduleDetailState {});
         QVERIFY(!form.schedule());
 
         state->requestSelection(u"s3"_qs);

@@ -280,6 +280,15 @@ private Q_SLOTS:
         auto vm = model();
         wait(vm->load());
         QVERIFY(!vm->agents().isEmpty());
+        // The editor takes the agents whole, in the model's order.
+        QStringList listed;
+        for (const DaemonAgent &agent : vm->agents())
+            listed.append(agent.name);
+        QStringList handedOn;
+        for (const DaemonAgent &agent : vm->agentsForView().agents)
+            handedOn.append(agent.name);
+        QCOMPARE(handedOn, listed);
+        QVERIFY(listed.contains(u"writer"_qs));
 
         m_stub.failNext("GET", u"/agents"_qs, 500, "{}");
         m_stub.failNext("GET", u"/status"_qs, 503, "{}");
@@ -760,11 +769,11 @@ private Q_SLOTS:
         seed({slack});
         auto vm = model();
         wait(vm->load());
-        const QVariantMap first = vm->schedulesForView().first().toMap();
-        QCOMPARE(first[u"id"_qs].toString(), u"view"_qs);
-        QCOMPARE(first[u"createdFromSource"_qs].toString(), u"slack"_qs);
-        QCOMPARE(first[u"stateful"_qs], QVariant(true));
-        QVERIFY(first[u"broadcast"_qs].isNull());
+        const Schedule &first = vm->schedules().first();
+        QCOMPARE(first.id, u"view"_qs);
+        QCOMPARE(first.createdFromSource, std::optional<QString>(u"slack"_qs));
+        QCOMPARE(first.stateful, std::optional<bool>(true));
+        QCOMPARE(first.broadcast, std::nullopt);
         QVERIFY(vm->errorForView().isNull());
         // The equal-value rule: writing the same text announces nothing.
         QSignalSpy selection(vm.get(), &SchedulesViewModel::selectedScheduleIDChanged);

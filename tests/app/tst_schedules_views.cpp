@@ -3,6 +3,7 @@
 // background and menu; and the whole page against orlo-stub by keys and
 // clicks (rows, arrows, chips, detail, delete alert). No QML warning.
 
+#include "app/schedules/ScheduleEditorForm.h"
 #include "app/schedules/SchedulesPageState.h"
 #include "app/shell/AppSetup.h"
 
@@ -26,6 +27,19 @@ Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
 using namespace vantor::app;
+
+namespace {
+
+// The labels of an editor form's agent menu, in its order.
+QStringList agentLabels(const ScheduleEditorForm &form)
+{
+    QStringList labels;
+    for (const ScheduleAgentEntry &entry : form.agentEntries())
+        labels.append(entry.label);
+    return labels;
+}
+
+} // namespace
 
 class TestSchedulesViews : public QObject
 {
@@ -264,6 +278,10 @@ private Q_SLOTS:
         m_stub.controlCall("POST", u"/control/schedules"_qs,
                            QJsonDocument(QJsonObject {{u"schedules"_qs, seeded}})
                                    .toJson(QJsonDocument::Compact));
+        m_stub.controlCall("POST", u"/control/agents"_qs,
+                           QJsonDocument(QJsonObject {{u"name"_qs, u"writer"_qs},
+                                                      {u"display_name"_qs, u"Writer"_qs}})
+                                   .toJson(QJsonDocument::Compact));
         show(u"SchedulesView.qml"_qs, {{u"title"_qs, u"Schedules"_qs}}, {1000, 680});
         auto *page = m_view->property("page").value<SchedulesPageState *>();
         QVERIFY(page);
@@ -281,6 +299,24 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail")->isVisible(), 20000);
         QCOMPARE(find("scheduleDetailStatus")->property("text").toString(),
                  qtTrId("Schedules.Active"));
+
+        // The inline editor reads the selected schedule and the engine's agents.
+        page->beginEditing();
+        QQuickItem *inlineEditor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((inlineEditor = vantor::test::visibleItem(
+                                          m_window.get(), u"scheduleInlineEditor"_qs)),
+                                 20000);
+        auto *inlineForm = inlineEditor->property("form").value<ScheduleEditorForm *>();
+        QVERIFY(inlineForm);
+        QVERIFY(inlineForm->schedule());
+        QCOMPARE(inlineForm->schedule()->id, u"s2"_qs);
+        QStringList offered {qtTrId("(default)")};
+        for (const DaemonAgent &agent : page->viewModel()->agents())
+            offered.append(agent.displayName.value_or(agent.name));
+        QVERIFY(offered.contains(u"Writer"_qs));
+        QCOMPARE(agentLabels(*inlineForm), offered);
+        page->cancelInline();
+        QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail")->isVisible(), 20000);
 
         // The Paused chip narrows the list.
         clickOn(find("scheduleFilterChip2"));
@@ -305,8 +341,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 (editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)),
                 20000);
-        auto *form = editor->property("form").value<QObject *>();
+        auto *form = editor->property("form").value<ScheduleEditorForm *>();
         QVERIFY(form);
+        QVERIFY(!form->schedule());
+        QCOMPARE(agentLabels(*form), offered);
         QVERIFY(QMetaObject::invokeMethod(form, "applyTemplate", Q_ARG(int, 0)));
         QVERIFY(QMetaObject::invokeMethod(editor, "submit"));
         // Up until the engine took it, then closed.

@@ -108,22 +108,6 @@ void ProjectSessionListModel::replaceSession(const DaemonSession &session)
     }
 }
 
-QVariantList ProjectSessionListModel::sessionRows() const
-{
-    QVariantList rows;
-    for (const DaemonSession &session : m_sessions) {
-        rows.append(QVariantMap {{u"id"_qs, session.id},
-                                 {u"title"_qs, session.title},
-                                 {u"pinned"_qs, session.pinned.value_or(false)}});
-    }
-    return rows;
-}
-
-QVariant ProjectSessionListModel::totalCountValue() const
-{
-    return m_totalCount ? QVariant::fromValue(*m_totalCount) : QVariant();
-}
-
 void ProjectSessionListModel::setSessions(QList<DaemonSession> value)
 {
     // Sessions have no equality of their own: only "empty stays empty" is quiet.

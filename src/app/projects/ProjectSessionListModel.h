@@ -5,7 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariant>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -16,16 +16,15 @@ namespace vantor::app {
 // The sessions of one project, a page of 100 at a time: the first page when a
 // project is shown or refreshed, further pages on demand, and corrections when
 // one session leaves the project or changes. Every load bumps a generation;
-// an answer of an older one changes nothing, not even `isLoading`. Main
-// thread only; its loads hold it weakly.
+// an answer of an older one changes nothing, not even `isLoading`. The
+// detail pane makes its rows and its count of the sessions and the total; the
+// view reads only the load's state here. Main thread only; its loads hold it
+// weakly.
 class ProjectSessionListModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the project detail pane")
-    Q_PROPERTY(QVariantList sessions READ sessionRows NOTIFY sessionsChanged)
-    // The project's session count as last reported, undefined before a page.
-    Q_PROPERTY(QVariant totalCount READ totalCountValue NOTIFY totalCountChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool hasMore READ hasMore NOTIFY hasMoreChanged)
     Q_PROPERTY(QString loadError READ loadErrorText NOTIFY loadErrorChanged)
@@ -37,6 +36,7 @@ public:
                                      QObject *parent = nullptr);
 
     const QList<DaemonSession> &sessions() const { return m_sessions; }
+    // The project's session count as last reported, none before a page.
     const std::optional<qint64> &totalCount() const { return m_totalCount; }
     bool isLoading() const { return m_isLoading; }
     bool hasMore() const { return m_hasMore; }
@@ -54,8 +54,6 @@ public:
     Q_INVOKABLE void startLoad(const QString &projectID) { load(projectID); }
     Q_INVOKABLE void startLoadMore() { loadMore(); }
 
-    QVariantList sessionRows() const;
-    QVariant totalCountValue() const;
     QString loadErrorText() const { return m_loadError.value_or(QString()); }
 
 Q_SIGNALS:

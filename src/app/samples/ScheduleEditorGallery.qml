@@ -14,22 +14,9 @@ Rectangle {
     implicitWidth: 1400
     implicitHeight: 900
 
-    readonly property var sampleAgents: [
-        { name: "researcher", displayName: "Research Assistant" },
-        { name: "writer", displayName: "Writer" },
-        { name: "ops", displayName: null }
-    ]
-    readonly property var slackSchedule: ({
-        id: "sch-slack",
-        agent: "researcher",
-        cron: "30 9 * * 1-5",
-        prompt: "Post a short summary of yesterday's support tickets to the channel: the three most common issues and anything still open for more than two days.",
-        enabled: true,
-        syncStatus: "synced",
-        stateful: true,
-        broadcast: null,
-        createdFromSource: "slack"
-    })
+    ScheduleEditorSample {
+        id: sample
+    }
 
     Component.onCompleted: {
         if (Qt.application.arguments.indexOf("--sample-dark") >= 0)
@@ -59,7 +46,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.margins: 1
                     presentation: ScheduleEditor.Sheet
-                    agents: root.sampleAgents
+                    agents: sample.agents
                 }
             }
         }
@@ -76,8 +63,8 @@ Rectangle {
                 anchors.fill: parent
                 anchors.margins: 1
                 presentation: ScheduleEditor.Inline
-                schedule: root.slackSchedule
-                agents: root.sampleAgents
+                schedule: sample.slackSchedule
+                agents: sample.agents
                 supportsBroadcastGate: true
                 offersDelete: true
             }

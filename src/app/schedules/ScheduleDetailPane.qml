@@ -16,6 +16,8 @@ Item {
     // Stands for the selection while there is no page.
     property scheduleDetailState noSelection
     readonly property scheduleDetailState selected: page ? page.selectedSchedule : noSelection
+    // Stands for the agents while there is no page.
+    property scheduleAgentList noAgents
     readonly property bool hasSelection: page !== null && page.hasSelection
     readonly property bool isEditing: hasSelection && page.editingScheduleID === selected.id
 
@@ -49,7 +51,7 @@ Item {
                 objectName: "scheduleInlineEditor"
                 presentation: ScheduleEditor.Inline
                 schedule: pane.selected
-                agents: pane.vm ? pane.vm.agents : []
+                agents: pane.vm ? pane.vm.agents : pane.noAgents
                 supportsBroadcastGate: pane.vm ? pane.vm.supportsBroadcastGate : false
                 offersDelete: true
                 enabled: pane.vm ? !pane.vm.isSaving : true

@@ -18,11 +18,11 @@ FocusScope {
         Inline
     }
 
-    // The schedule edited (SchedulesViewModel's map or the detail pane's
-    // ScheduleDetailState), null when creating.
-    property var schedule: null
-    // The agents offered: [{ name, displayName }].
-    property var agents: []
+    // The schedule edited (the detail pane's ScheduleDetailState); the
+    // default value, without an id, when creating.
+    property scheduleDetailState schedule
+    // The agents offered, as SchedulesViewModel gives them.
+    property scheduleAgentList agents
     property bool supportsBroadcastGate: false
     property int presentation: ScheduleEditor.Sheet
     // Shows Delete, which emits deleteRequested.

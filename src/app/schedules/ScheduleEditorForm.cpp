@@ -1,8 +1,6 @@
 #include "app/schedules/ScheduleEditorForm.h"
 
 #include "app/schedules/CronPattern.h"
-#include "app/schedules/ScheduleDetailState.h"
-#include "app/schedules/SchedulesViewModel.h"
 #include "core/SuggestionPrompts.h"
 
 #include <QCoreApplication>
@@ -19,20 +17,6 @@ bool hasTextBesideSpacesAndTabs(const QString &text)
         if (c != u' ' && c != u'\t')
             return true;
     return false;
-}
-
-std::optional<bool> flagOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toBool();
-}
-
-std::optional<QString> textOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
 }
 
 } // namespace
@@ -102,8 +86,6 @@ void ScheduleEditorForm::setSchedule(std::optional<Schedule> schedule)
         return;
     const bool showedBroadcast = showsBroadcastSection();
     m_schedule = std::move(schedule);
-    m_scheduleFromView =
-            m_schedule ? QVariant(SchedulesViewModel::scheduleForView(*m_schedule)) : QVariant();
     Q_EMIT scheduleChanged();
     if (showedBroadcast != showsBroadcastSection())
         Q_EMIT showsBroadcastSectionChanged();
@@ -286,65 +268,20 @@ QVariantList ScheduleEditorForm::saveArgumentsForView() const
 
 // ---- For the view.
 
-QVariant ScheduleEditorForm::scheduleForView() const
+ScheduleDetailState ScheduleEditorForm::scheduleForView() const
 {
-    return m_scheduleFromView;
-}
-
-void ScheduleEditorForm::setScheduleFromView(const QVariant &value)
-{
-    using namespace schedule_editor_detail;
-    // The detail pane hands over its selected schedule whole.
-    if (value.metaType() == QMetaType::fromType<ScheduleDetailState>()) {
-        const ScheduleDetailState &detail =
-                *static_cast<const ScheduleDetailState *>(value.constData());
-        if (detail.schedule.id.isEmpty())
-            setSchedule(std::nullopt);
-        else
-            setSchedule(detail.schedule);
-        return;
-    }
-    const QVariantMap map = value.toMap();
-    if (!value.isValid() || value.isNull() || map.isEmpty()) {
-        setSchedule(std::nullopt);
-        return;
-    }
-    Schedule schedule;
-    schedule.id = map.value(u"id"_qs).toString();
-    schedule.agent = map.value(u"agent"_qs).toString();
-    schedule.cron = map.value(u"cron"_qs).toString();
-    schedule.prompt = map.value(u"prompt"_qs).toString();
-    schedule.enabled = map.value(u"enabled"_qs).toBool();
-    schedule.syncStatus = map.value(u"syncStatus"_qs).toString();
-    schedule.createdAt = map.value(u"createdAt"_qs).toDateTime();
-    schedule.stateful = flagOf(map.value(u"stateful"_qs));
-    schedule.broadcast = flagOf(map.value(u"broadcast"_qs));
-    schedule.createdFromSource = textOf(map.value(u"createdFromSource"_qs));
-    setSchedule(std::move(schedule));
-}
-
-QVariantList ScheduleEditorForm::agentsForView() const
-{
-    QVariantList out;
-    for (const DaemonAgent &agent : m_agents)
-        out.append(QVariantMap {{u"name"_qs, agent.name},
-                                {u"displayName"_qs,
-                                 agent.displayName ? QVariant(*agent.displayName) : QVariant()}});
+    ScheduleDetailState out;
+    if (m_schedule)
+        out.schedule = *m_schedule;
     return out;
 }
 
-void ScheduleEditorForm::setAgentsFromView(const QVariantList &agents)
+void ScheduleEditorForm::setScheduleFromView(const ScheduleDetailState &schedule)
 {
-    using namespace schedule_editor_detail;
-    QList<DaemonAgent> out;
-    for (const QVariant &entry : agents) {
-        const QVariantMap map = entry.toMap();
-        DaemonAgent agent;
-        agent.name = map.value(u"name"_qs).toString();
-        agent.displayName = textOf(map.value(u"displayName"_qs));
-        out.append(std::move(agent));
-    }
-    setAgents(std::move(out));
+    if (schedule.schedule.id.isEmpty())
+        setSchedule(std::nullopt);
+    else
+        setSchedule(schedule.schedule);
 }
 
 QList<ScheduleAgentEntry> ScheduleEditorForm::agentEntries() const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/schedules/ScheduleAgentEntryListModel.h"
+#include "app/schedules/ScheduleAgentList.h"
+#include "app/schedules/ScheduleDetailState.h"
 #include "design/models/OptionListModel.h"
 #include "design/models/TemplateListModel.h"
 #include "engine/records/DaemonStatus.h"
@@ -36,12 +38,13 @@ class ScheduleEditorForm : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // Inputs: the schedule edited (a map as SchedulesViewModel gives it, the
-    // detail pane's ScheduleDetailState, or null when creating), the agents offered, the engine's
-    // broadcast gate.
-    Q_PROPERTY(
-            QVariant schedule READ scheduleForView WRITE setScheduleFromView NOTIFY scheduleChanged)
-    Q_PROPERTY(QVariantList agents READ agentsForView WRITE setAgentsFromView NOTIFY agentsChanged)
+    // Inputs: the schedule edited (the detail pane's ScheduleDetailState, whose
+    // record the form reads; the default value, without an id, when creating),
+    // the agents offered, the engine's broadcast gate.
+    Q_PROPERTY(vantor::app::ScheduleDetailState schedule READ scheduleForView WRITE
+                       setScheduleFromView NOTIFY scheduleChanged)
+    Q_PROPERTY(vantor::app::ScheduleAgentList agents READ agentsForView WRITE setAgentsFromView
+                       NOTIFY agentsChanged)
     Q_PROPERTY(bool supportsBroadcastGate READ supportsBroadcastGate WRITE setSupportsBroadcastGate
                        NOTIFY supportsBroadcastGateChanged)
     // The fields.
@@ -138,10 +141,12 @@ public:
     // stateful, broadcast or null].
     Q_INVOKABLE QVariantList saveArgumentsForView() const;
 
-    QVariant scheduleForView() const;
-    void setScheduleFromView(const QVariant &schedule);
-    QVariantList agentsForView() const;
-    void setAgentsFromView(const QVariantList &agents);
+    // The edited schedule as a detail value, its run mode left empty.
+    ScheduleDetailState scheduleForView() const;
+    // A value without an id: no schedule, the form creates one.
+    void setScheduleFromView(const ScheduleDetailState &schedule);
+    ScheduleAgentList agentsForView() const { return {m_agents}; }
+    void setAgentsFromView(const ScheduleAgentList &agents) { setAgents(agents.agents); }
     QList<ScheduleAgentEntry> agentEntries() const;
     ScheduleAgentEntryListModel *agentEntriesModel() { return &m_agentEntries; }
     QString agentLabel() const;
@@ -182,8 +187,6 @@ private:
     void fieldChanged(bool canSaveBefore);
 
     std::optional<Schedule> m_schedule;
-    // The schedule as the view gave it, handed back unchanged.
-    QVariant m_scheduleFromView;
     QList<DaemonAgent> m_agents;
     ScheduleAgentEntryListModel m_agentEntries;
     design::TemplateListModel m_templates;

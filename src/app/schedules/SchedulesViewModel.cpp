@@ -108,11 +108,6 @@ QVariant optionalText(const std::optional<QString> &text)
     return text ? QVariant(*text) : QVariant();
 }
 
-QVariant optionalFlag(const std::optional<bool> &flag)
-{
-    return flag ? QVariant(*flag) : QVariant();
-}
-
 // A QML value that is a text, or none for null and undefined.
 std::optional<QString> textOrNone(const QVariant &value)
 {
@@ -665,58 +660,6 @@ void SchedulesViewModel::startToggleSchedule(const QString &id)
 void SchedulesViewModel::startDeleteSchedule(const QString &id)
 {
     deleteSchedule(id);
-}
-
-QVariantMap SchedulesViewModel::scheduleForView(const Schedule &schedule)
-{
-    using namespace schedules_detail;
-    return {{u"id"_qs, schedule.id},
-            {u"agent"_qs, schedule.agent},
-            {u"cron"_qs, schedule.cron},
-            {u"prompt"_qs, schedule.prompt},
-            {u"enabled"_qs, schedule.enabled},
-            {u"syncStatus"_qs, schedule.syncStatus},
-            {u"createdAt"_qs, schedule.createdAt},
-            {u"stateful"_qs, optionalFlag(schedule.stateful)},
-            {u"broadcast"_qs, optionalFlag(schedule.broadcast)},
-            {u"createdFromSource"_qs, optionalText(schedule.createdFromSource)}};
-}
-
-QVariantList SchedulesViewModel::schedulesForView() const
-{
-    QVariantList out;
-    out.reserve(m_schedules.size());
-    for (const Schedule &schedule : m_schedules)
-        out.append(scheduleForView(schedule));
-    return out;
-}
-
-QVariantList SchedulesViewModel::agentsForView() const
-{
-    QVariantList out;
-    out.reserve(m_agents.size());
-    for (const DaemonAgent &agent : m_agents)
-        out.append(QVariantMap {
-                {u"name"_qs, agent.name},
-                {u"displayName"_qs, schedules_detail::optionalText(agent.displayName)}});
-    return out;
-}
-
-QVariantList SchedulesViewModel::sessionsForView() const
-{
-    using namespace schedules_detail;
-    QVariantList out;
-    out.reserve(m_sessions.size());
-    for (const DaemonSession &session : m_sessions)
-        out.append(QVariantMap {
-                {u"id"_qs, session.id},
-                {u"title"_qs, session.title},
-                {u"createdAt"_qs, session.createdAt},
-                {u"updatedAt"_qs, session.updatedAt ? QVariant(*session.updatedAt) : QVariant()},
-                {u"pinned"_qs, session.pinned.value_or(false)},
-                {u"agent"_qs, optionalText(session.agent)},
-                {u"projectId"_qs, optionalText(session.projectId)}});
-    return out;
 }
 
 QVariant SchedulesViewModel::errorForView() const

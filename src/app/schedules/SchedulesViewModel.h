@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/schedules/ScheduleAgentList.h"
 #include "design/feedback/KeptFailure.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonSession.h"
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QString>
 #include <QUuid>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -44,15 +44,14 @@ class SchedulesViewModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The schedules page's state makes its model")
-    Q_PROPERTY(QVariantList schedules READ schedulesForView NOTIFY schedulesChanged)
-    Q_PROPERTY(QVariantList agents READ agentsForView NOTIFY agentsChanged)
+    // The agents as the editor takes them, in the order of agents().
+    Q_PROPERTY(vantor::app::ScheduleAgentList agents READ agentsForView NOTIFY agentsChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
     Q_PROPERTY(QVariant error READ errorForView NOTIFY errorChanged)
     Q_PROPERTY(QVariant saveMessage READ saveMessageForView NOTIFY saveMessageChanged)
     Q_PROPERTY(QString selectedScheduleID READ selectedScheduleIDText WRITE
                        setSelectedScheduleIDText NOTIFY selectedScheduleIDChanged)
-    Q_PROPERTY(QVariantList sessions READ sessionsForView NOTIFY sessionsChanged)
     Q_PROPERTY(bool isLoadingSessions READ isLoadingSessions NOTIFY isLoadingSessionsChanged)
     Q_PROPERTY(QVariant sessionsError READ sessionsErrorForView NOTIFY sessionsErrorChanged)
     Q_PROPERTY(bool supportsBroadcastGate READ supportsBroadcastGate NOTIFY
@@ -126,8 +125,6 @@ public:
     static QList<Schedule> sortedSchedules(QList<Schedule> schedules);
     // Ascending by name, by code point; stable.
     static QList<DaemonAgent> sortedAgents(QList<DaemonAgent> agents);
-    // A schedule as the views read it.
-    static QVariantMap scheduleForView(const Schedule &schedule);
     // The first listed schedule with `id`.
     std::optional<Schedule> scheduleWithID(const QString &id) const;
 
@@ -147,9 +144,7 @@ public:
     Q_INVOKABLE void clearError() { setError(std::nullopt); }
     Q_INVOKABLE void clearSaveMessage() { setSaveMessage(std::nullopt); }
 
-    QVariantList schedulesForView() const;
-    QVariantList agentsForView() const;
-    QVariantList sessionsForView() const;
+    ScheduleAgentList agentsForView() const { return {m_agents}; }
     QVariant errorForView() const;
     QVariant saveMessageForView() const;
     QVariant sessionsErrorForView() const;
