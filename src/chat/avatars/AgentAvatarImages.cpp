@@ -131,10 +131,21 @@ QUrl AgentAvatarsQml::source(const QUrl &url, int priority, double cornerRadius)
     return QUrl(u"image://"_qs + AgentAvatarImages::providerName.toString() + u'/' + request.id());
 }
 
-QVariantMap AgentAvatarsQml::look(const QVariant &agent, const QVariant &rawOverride,
+AvatarAgent AgentAvatarsQml::sampleAgent(const QString &id, const QString &displayName,
+                                         const QVariant &avatar) const
+{
+    AvatarAgent::AgentItem agent;
+    agent.id = agent.name = id;
+    agent.displayName = displayName;
+    if (avatar.typeId() == QMetaType::QString)
+        agent.avatar = avatar.toString();
+    return AvatarAgent::of(agent);
+}
+
+QVariantMap AgentAvatarsQml::look(const AvatarAgent &agent, const QVariant &rawOverride,
                                   bool usesOverride) const
 {
-    const auto view = AgentAvatarImages::avatarLook(AgentAvatarImages::agentFromVariant(agent),
+    const auto view = AgentAvatarImages::avatarLook(agent.agent(),
                                                     rawOverride.typeId() == QMetaType::QString
                                                             ? std::optional(rawOverride.toString())
                                                             : std::nullopt,

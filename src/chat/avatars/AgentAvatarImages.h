@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "design/images/ImagePipeline.h"
@@ -33,8 +34,8 @@ design::ImagePipeline &pipeline();
 // hands it the first image addresses of each agent list it loads).
 AgentAvatarPrefetcher &sharedPrefetcher();
 
-// An agent as the views take it: a map of id, name, displayName and avatar
-// (a string, or absent), plus the flags and counts.
+// An agent as the pickers hand it through QML: a map of id, name,
+// displayName and avatar (a string, or absent), plus the flags and counts.
 QVariantMap agentToVariant(const DaemonChatViewModelTypes::AgentItem &agent);
 std::optional<DaemonChatViewModelTypes::AgentItem> agentFromVariant(const QVariant &value);
 
@@ -77,6 +78,8 @@ class AgentAvatarsQml : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(AgentAvatars)
     QML_SINGLETON
+    // No agent: an avatar view shows the grey face.
+    Q_PROPERTY(vantor::AvatarAgent noAgent READ noAgent CONSTANT)
 
 public:
     enum Priority { VeryLow, Low, Normal, High, VeryHigh };
@@ -89,11 +92,17 @@ public:
     // Installs the provider in `engine` unless it has one.
     static void installProvider(QQmlEngine *engine);
 
+    static AvatarAgent noAgent() { return {}; }
+
     // The provider address of `url` clipped to a circle (cornerRadius < 0)
     // or a rounded square; sizes in pixels.
     Q_INVOKABLE QUrl source(const QUrl &url, int priority, double cornerRadius) const;
+    // An agent made of these fields (its name is its id; `avatar` a string
+    // or undefined), for the galleries, which have no agent list behind them.
+    Q_INVOKABLE vantor::AvatarAgent sampleAgent(const QString &id, const QString &displayName,
+                                                const QVariant &avatar) const;
     // { url (absent for the generated face), iconColor, containerColor, monogram }
-    Q_INVOKABLE QVariantMap look(const QVariant &agent, const QVariant &rawOverride,
+    Q_INVOKABLE QVariantMap look(const vantor::AvatarAgent &agent, const QVariant &rawOverride,
                                  bool usesOverride) const;
 };
 

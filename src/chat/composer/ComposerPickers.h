@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/model/ChatModelTypes.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/records/ProjectRecords.h"
@@ -114,8 +115,9 @@ public:
     Q_INVOKABLE double projectListHeight(int projectCount) const;
     Q_INVOKABLE QVariantList namedAgents(const QVariantList &agents) const;
     Q_INVOKABLE QVariantMap defaultAgentItem(const QVariantList &agents) const;
-    Q_INVOKABLE QVariantMap triggerAgent(const QVariantList &agents,
-                                         const QVariant &selected) const;
+    // The avatar of the agent the trigger shows.
+    Q_INVOKABLE vantor::AvatarAgent triggerAgent(const QVariantList &agents,
+                                                 const QVariant &selected) const;
     Q_INVOKABLE QString triggerLabel(const QVariant &selected) const;
     // Whether `agent` is the selected one (the default row: no selection or
     // one without an id).

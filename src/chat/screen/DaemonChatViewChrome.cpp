@@ -24,11 +24,9 @@ QString DaemonChatView::toolbarTitle() const
                            m_viewModel->selectedAgent());
 }
 
-QVariant DaemonChatView::toolbarAgentValue() const
+AvatarAgent DaemonChatView::toolbarAgentValue() const
 {
-    if (!m_viewModel || !m_viewModel->selectedAgent())
-        return {};
-    return AgentAvatarImages::agentToVariant(*m_viewModel->selectedAgent());
+    return m_viewModel ? AvatarAgent::of(m_viewModel->selectedAgent()) : AvatarAgent();
 }
 
 bool DaemonChatView::showsConfigureAgentButton() const
