@@ -368,15 +368,16 @@ private Q_SLOTS:
         QCOMPARE(AvatarAgent::of(std::optional<AgentItem>()), AvatarAgent());
 
         const AgentAvatarsQml avatars(nullptr);
-        QCOMPARE(avatars.look(value, QVariant(), false).value(u"url"_qs).toUrl(),
-                 QUrl(*agent.avatar));
-        const QVariantMap grey = avatars.look(AvatarAgent(), u"https://x.test/a"_qs, true);
-        QVERIFY(!grey.value(u"url"_qs).isValid());
-        QCOMPARE(grey.value(u"iconColor"_qs).value<QColor>(), QColor::fromRgbF(0.2f, 0.2f, 0.2f));
-        const QVariantMap heart = avatars.look(value, u"vantor-heart://2"_qs, false);
-        QVERIFY(!heart.value(u"url"_qs).isValid());
-        QCOMPARE(heart.value(u"iconColor"_qs).value<QColor>(),
-                 agentGeneratedAvatarStyle(agent, u"vantor-heart://2"_qs).iconColor);
+        QCOMPARE(avatars.look(value, QVariant(), false).url, QUrl(*agent.avatar));
+        const AgentAvatarLook grey = avatars.look(AvatarAgent(), u"https://x.test/a"_qs, true);
+        QVERIFY(grey.url.isEmpty());
+        QCOMPARE(grey.iconColor, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+        QVERIFY(grey.monogram.isEmpty());
+        const AgentAvatarLook heart = avatars.look(value, u"vantor-heart://2"_qs, false);
+        const AgentGeneratedAvatarStyle style =
+                agentGeneratedAvatarStyle(agent, u"vantor-heart://2"_qs);
+        QCOMPARE(heart,
+                 (AgentAvatarLook {QUrl(), style.iconColor, style.containerColor, style.monogram}));
         // The galleries' agents: the name is the id, a non-string reference none.
         const AvatarAgent sample = avatars.sampleAgent(u"writer"_qs, u"Writer"_qs, QVariant());
         QCOMPARE(sample.agent()->name, u"writer"_qs);

@@ -142,19 +142,15 @@ AvatarAgent AgentAvatarsQml::sampleAgent(const QString &id, const QString &displ
     return AvatarAgent::of(agent);
 }
 
-QVariantMap AgentAvatarsQml::look(const AvatarAgent &agent, const QVariant &rawOverride,
-                                  bool usesOverride) const
+AgentAvatarLook AgentAvatarsQml::look(const AvatarAgent &agent, const QVariant &rawOverride,
+                                      bool usesOverride) const
 {
     const auto view = AgentAvatarImages::avatarLook(agent.agent(),
                                                     rawOverride.typeId() == QMetaType::QString
                                                             ? std::optional(rawOverride.toString())
                                                             : std::nullopt,
                                                     usesOverride);
-    QVariantMap map {{u"iconColor"_qs, view.iconColor},
-                     {u"containerColor"_qs, view.containerColor},
-                     {u"monogram"_qs, view.monogram}};
-    map.insert(u"url"_qs, view.url ? QVariant(*view.url) : QVariant());
-    return map;
+    return {view.url.value_or(QUrl()), view.iconColor, view.containerColor, view.monogram};
 }
 
 } // namespace vantor

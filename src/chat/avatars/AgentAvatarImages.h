@@ -57,6 +57,25 @@ AvatarLook avatarLook(const std::optional<DaemonChatViewModelTypes::AgentItem> &
 
 } // namespace AgentAvatarImages
 
+// What an avatar view draws, as the views read it: the image address (empty
+// for the generated face) and that face.
+struct AgentAvatarLook
+{
+    Q_GADGET
+    QML_VALUE_TYPE(agentAvatarLook)
+    Q_PROPERTY(QUrl url MEMBER url)
+    Q_PROPERTY(QColor iconColor MEMBER iconColor)
+    Q_PROPERTY(QColor containerColor MEMBER containerColor)
+    Q_PROPERTY(QString monogram MEMBER monogram)
+
+public:
+    QUrl url;
+    QColor iconColor;
+    QColor containerColor;
+    QString monogram;
+    bool operator==(const AgentAvatarLook &) const = default;
+};
+
 // A prefetcher that warms an image pipeline's disk cache.
 class PipelineAvatarPrefetcher : public AgentAvatarPrefetcher
 {
@@ -101,9 +120,10 @@ public:
     // or undefined), for the galleries, which have no agent list behind them.
     Q_INVOKABLE vantor::AvatarAgent sampleAgent(const QString &id, const QString &displayName,
                                                 const QVariant &avatar) const;
-    // { url (absent for the generated face), iconColor, containerColor, monogram }
-    Q_INVOKABLE QVariantMap look(const vantor::AvatarAgent &agent, const QVariant &rawOverride,
-                                 bool usesOverride) const;
+    // The look of `agent` under `rawOverride` (a string, or anything else
+    // for none), as AgentAvatarImages::avatarLook.
+    Q_INVOKABLE vantor::AgentAvatarLook look(const vantor::AvatarAgent &agent,
+                                             const QVariant &rawOverride, bool usesOverride) const;
 };
 
 } // namespace vantor

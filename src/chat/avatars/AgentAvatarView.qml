@@ -15,7 +15,7 @@ Item {
     property bool usesRawAvatarOverride: false
     property bool showsGeneratedBackground: true
 
-    readonly property var look: AgentAvatars.look(agent, rawAvatarOverride, usesRawAvatarOverride)
+    readonly property agentAvatarLook look: AgentAvatars.look(agent, rawAvatarOverride, usesRawAvatarOverride)
 
     width: size
     height: size
@@ -24,7 +24,7 @@ Item {
 
     AgentRemoteOrBotAvatar {
         anchors.fill: parent
-        explicitURL: root.look.url ? root.look.url : ""
+        explicitURL: root.look.url
         iconColor: root.look.iconColor
         containerColor: root.look.containerColor
         monogram: root.look.monogram

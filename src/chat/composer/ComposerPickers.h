@@ -95,7 +95,8 @@ private:
 };
 
 // The pickers' and the folder control's rules for the views (QML singleton
-// "ComposerPickerSupport"). Agents are maps as AgentAvatars takes them;
+// "ComposerPickerSupport"). Agents are maps of id, name, displayName,
+// avatar and the flags and counts (AgentAvatarImages::agentToVariant);
 // projects are maps of id, name, description and color.
 class ComposerPickerSupport : public QObject
 {
