@@ -1,4 +1,3 @@
-#include "chat/avatars/AgentAvatarImages.h"
 #include "chat/screen/DaemonChatView.h"
 #include "core/RelativeDate.h"
 #include "platform/AppNotifications.h"
