@@ -4,6 +4,7 @@
 // log), including a pick of the current choice.
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/DaemonSidebarView.h"
+#include "chat/avatars/AvatarAgent.h"
 #include "design/theme/DesignTokens.h"
 
 #include "chat/ChatModelFixture.h"
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(icon);
         QQuickItem *face = icon->childItems().value(0);
         QVERIFY(face);
-        QCOMPARE(face->property("agent").toMap().value(u"displayName"_s).toString(), u"Scout"_s);
+        QCOMPARE(face->property("agent").value<AvatarAgent>().displayName(), u"Scout"_s);
         h.open();
         QVERIFY(!h.checked(u"agentFilterAllRow"_s));
         QVERIFY(!h.checked(u"agentFilterRow_agent-0"_s));

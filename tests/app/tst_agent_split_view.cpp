@@ -312,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(at(3, AgentListModel::RemovalLabelRole).toString(), qtTrId("Delete"));
         QCOMPARE(at(3, AgentListModel::SkillsRole).toInt(), 4);
         QVERIFY(at(3, AgentListModel::HasMemoryRole).toBool());
-        QCOMPARE(at(3, AgentListModel::AvatarAgentRole).toMap().value(u"name"_qs).toString(),
+        QCOMPARE(at(3, AgentListModel::AvatarAgentRole).value<AvatarAgent>().agent()->name,
                  u"beta"_qs);
 
         QSignalSpy resets(rows, &QAbstractItemModel::modelReset);

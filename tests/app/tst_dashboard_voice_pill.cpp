@@ -193,7 +193,9 @@ private Q_SLOTS:
         QVERIFY(model.enabled());
         QVERIFY(!changes.isEmpty());
         QCOMPARE(model.statusText(), u"Talk to Default Agent"_qs);
-        QCOMPARE(model.agent().value(u"displayName"_qs).toString(), u"Default"_qs);
+        QVERIFY(model.agent().isSet());
+        QCOMPARE(model.agent().id(), QString());
+        QCOMPARE(model.agent().displayName(), u"Default"_qs);
         // Idle: a click starts a call.
         model.handleTap();
         QCOMPARE(starts, 1);

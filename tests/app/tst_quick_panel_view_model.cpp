@@ -5,6 +5,7 @@
 // two forms of a submitted request.
 
 #include "app/quickpanel/QuickPanelViewModel.h"
+#include "chat/avatars/AvatarAgent.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/ClockSleep.h"
 
@@ -333,7 +334,8 @@ private Q_SLOTS:
         QCoro::Task<> loading = model->loadAgents();
         m_clock.advance(10);
         QCOMPARE(titles(), (QStringList {u"coder=coder"_qs, u"writer=writer"_qs}));
-        QVERIFY(rows->index(0).data(QuickBarAgentListModel::AgentRole).toMap().size() > 0);
+        QCOMPARE(rows->index(0).data(QuickBarAgentListModel::AgentRole).value<AvatarAgent>().id(),
+                 u"coder"_qs);
 
         QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);

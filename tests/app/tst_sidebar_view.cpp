@@ -483,7 +483,8 @@ private Q_SLOTS:
         stub().failNext(u"PATCH"_s, u"/sessions/s1"_s, 500, R"({"error":"read-only"})");
         h.view->togglePin(*h.row(u"s1"_s));
         QVERIFY(spin([&] { return requestCount(u"/sessions/s1"_s, u"PATCH"_s) == 5; }));
-        QTRY_COMPARE_WITH_TIMEOUT(m.sidebarSessionPager().sessions.first().pinned, std::optional(false), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.sidebarSessionPager().sessions.first().pinned,
+                                  std::optional(false), 20000);
         QCOMPARE(h.toastTexts().size(), 3);
 
         // Without a toast manager the change still happens, silently.
@@ -581,8 +582,10 @@ private Q_SLOTS:
         r.agent.reset();
         m.setSidebarAgentFilter(agent(u"writer"_s, u"Writer"_s));
         QCOMPARE(h.view->agentIconAgent(r).displayName, u"Writer"_s);
-        const QVariantMap icon = h.view->listInputs().agentIcon(r);
-        QCOMPARE(icon.value(u"helpText"_s).toString(), u"Writer"_s);
+        const AvatarAgent icon = h.view->listInputs().agentIcon(r);
+        QVERIFY(icon.isSet());
+        QCOMPARE(icon.id(), u"writer"_s);
+        QCOMPARE(icon.displayName(), u"Writer"_s);
     }
 
     void groupAndPagingInputs()

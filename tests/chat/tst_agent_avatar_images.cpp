@@ -4,8 +4,8 @@
 
 #include "ChatModelFixture.h"
 #include "chat/avatars/AgentAvatarImages.h"
-#include "chat/model/AgentAvatar.h"
 #include "chat/composer/ComposerPickers.h"
+#include "chat/model/AgentAvatar.h"
 #include "design/images/ImagePipeline.h"
 #include "design/images/PipelineImageProvider.h"
 #include "support/StubEngineProcess.h"
@@ -196,9 +196,11 @@ private Q_SLOTS:
                 pipeline.load(picture(u"11"_qs), ImagePipeline::Priority::high, &pipeline,
                               [&called](const std::optional<QByteArray> &) { called = true; });
         QTRY_COMPARE_WITH_TIMEOUT(pipeline.downloadsInFlight(), 1, 20000);
-        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), std::optional(ImagePipeline::Priority::high));
+        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)),
+                 std::optional(ImagePipeline::Priority::high));
         pipeline.detach(ticket);
-        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)), std::optional(ImagePipeline::Priority::low));
+        QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)),
+                 std::optional(ImagePipeline::Priority::low));
         const auto again = load(pipeline, picture(u"11"_qs), ImagePipeline::Priority::veryHigh);
         QCOMPARE(pipeline.currentPriority(picture(u"11"_qs)),
                  std::optional(ImagePipeline::Priority::veryHigh));
@@ -336,6 +338,50 @@ private Q_SLOTS:
         QCOMPARE(look.iconColor, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
         QCOMPARE(look.containerColor, QColor::fromRgbF(0.945f, 0.945f, 0.945f));
         QVERIFY(look.monogram.isEmpty());
+    }
+
+    // The avatar's value holds only what the face is made of: a change of
+    // the agent's counts or flags leaves it equal, a change of its names or
+    // reference does not. Through the views' singleton it draws as the agent.
+    void avatarAgentHoldsTheFace()
+    {
+        AgentItem agent;
+        agent.id = agent.name = u"coder"_qs;
+        agent.displayName = u"Coder"_qs;
+        agent.avatar = u"https://img.test/c.png"_qs;
+        const AvatarAgent value = AvatarAgent::of(agent);
+        QVERIFY(value.isSet());
+        QCOMPARE(value.id(), u"coder"_qs);
+        QCOMPARE(value.displayName(), u"Coder"_qs);
+        AgentItem busier = agent;
+        busier.hasMemory = true;
+        busier.isBuiltin = true;
+        busier.skillCount = 4;
+        QCOMPARE(AvatarAgent::of(busier), value);
+        AgentItem renamed = agent;
+        renamed.displayName = u"Builder"_qs;
+        QVERIFY(AvatarAgent::of(renamed) != value);
+        AgentItem repictured = agent;
+        repictured.avatar.reset();
+        QVERIFY(AvatarAgent::of(repictured) != value);
+        QVERIFY(!AvatarAgent().isSet());
+        QCOMPARE(AvatarAgent::of(std::optional<AgentItem>()), AvatarAgent());
+
+        const AgentAvatarsQml avatars(nullptr);
+        QCOMPARE(avatars.look(value, QVariant(), false).url, QUrl(*agent.avatar));
+        const AgentAvatarLook grey = avatars.look(AvatarAgent(), u"https://x.test/a"_qs, true);
+        QVERIFY(grey.url.isEmpty());
+        QCOMPARE(grey.iconColor, QColor::fromRgbF(0.2f, 0.2f, 0.2f));
+        QVERIFY(grey.monogram.isEmpty());
+        const AgentAvatarLook heart = avatars.look(value, u"vantor-heart://2"_qs, false);
+        const AgentGeneratedAvatarStyle style =
+                agentGeneratedAvatarStyle(agent, u"vantor-heart://2"_qs);
+        QCOMPARE(heart,
+                 (AgentAvatarLook {QUrl(), style.iconColor, style.containerColor, style.monogram}));
+        // The galleries' agents: the name is the id, a non-string reference none.
+        const AvatarAgent sample = avatars.sampleAgent(u"writer"_qs, u"Writer"_qs, QVariant());
+        QCOMPARE(sample.agent()->name, u"writer"_qs);
+        QVERIFY(!sample.agent()->avatar);
     }
 
     void agentMapsRoundTrip()

@@ -285,7 +285,7 @@ private Q_SLOTS:
         DaemonChatView view(&f.model, &f.defaults);
         QVERIFY(!view.showsConfigureAgentButton());
         QCOMPARE(view.toolbarTitle(), u"Agent"_qs);
-        QVERIFY(view.toolbarAgentValue().isNull());
+        QVERIFY(!view.toolbarAgentValue().isSet());
 
         Model::AgentItem unnamed = agent(u"writer"_qs, u"Writer"_qs);
         unnamed.id.clear();
@@ -293,6 +293,7 @@ private Q_SLOTS:
         QVERIFY(!view.showsConfigureAgentButton());
         f.model.setSelectedAgent(agent(u"writer"_qs, u"Writer"_qs));
         QVERIFY(view.showsConfigureAgentButton());
+        QCOMPARE(view.toolbarAgentValue().id(), u"writer"_qs);
         QSignalSpy configure(&view, &DaemonChatView::configureAgentRequested);
         view.configureAgent();
         QCOMPARE(configure.size(), 1);

@@ -11,6 +11,7 @@
 #include "chat/composer/ComposerProjectListModel.h"
 #include "chat/composer/FileDropCatcher.h"
 #include "chat/composer/FlowLayout.h"
+#include "chat/model/AgentAvatar.h"
 #include "platform/FileManager.h"
 #include "support/InlineQml.h"
 #include "support/QueuedWork.h"
@@ -173,6 +174,8 @@ private Q_SLOTS:
         QCOMPARE(rows.rowCount(), 3);
         QCOMPARE(role(0, "displayName").toString(), u"House agent"_qs);
         QCOMPARE(role(1, "agent").toMap().value(u"id"_qs).toString(), u"a"_qs);
+        QCOMPARE(role(1, "avatarAgent").value<AvatarAgent>(), AvatarAgent::of(agent(u"a"_qs)));
+        QCOMPARE(role(0, "avatarAgent").value<AvatarAgent>(), AvatarAgent::of(listedDefault));
         QVERIFY(!role(1, "isDefaultRow").toBool());
         QCOMPARE(rows.displayNames(), (QStringList {u"a"_qs, u"b"_qs}));
         QCOMPARE(rows.defaultAgent(), AgentAvatarImages::agentToVariant(listedDefault));
@@ -625,6 +628,43 @@ private Q_SLOTS:
         QDesktopServices::unsetUrlHandler(u"file"_qs);
     }
 
+    // The avatar view draws the agent it is given: unset, the grey face; an
+    // image reference, the picture; otherwise the generated face, which an
+    // override that is in force replaces.
+    void avatarViewDrawsItsAgent()
+    {
+        QQuickItem *view = create(u"AgentAvatarView { size: 30 }"_qs);
+        QVERIFY(view);
+        QCOMPARE(view->property("agent").value<AvatarAgent>().isSet(), false);
+        const auto drawn = [view] { return view->childItems().value(0); };
+        QVERIFY(drawn());
+        const AgentAvatarImages::AvatarLook grey =
+                AgentAvatarImages::avatarLook(std::nullopt, std::nullopt, false);
+        QCOMPARE(drawn()->property("iconColor").value<QColor>(), grey.iconColor);
+        QCOMPARE(drawn()->property("containerColor").value<QColor>(), grey.containerColor);
+
+        AgentItem pictured = agent(u"painter"_qs, u"Painter"_qs);
+        pictured.avatar = u"https://img.test/painter.png"_qs;
+        view->setProperty("agent", QVariant::fromValue(AvatarAgent::of(pictured)));
+        QCOMPARE(drawn()->property("explicitURL").toUrl(), QUrl(*pictured.avatar));
+
+        AgentItem faced = agent(u"writer"_qs, u"Writer"_qs);
+        faced.avatar = u"vantor-heart://4"_qs;
+        view->setProperty("agent", QVariant::fromValue(AvatarAgent::of(faced)));
+        const AgentGeneratedAvatarStyle face = agentGeneratedAvatarStyle(faced, faced.avatar);
+        QCOMPARE(drawn()->property("explicitURL").toUrl(), QUrl());
+        QCOMPARE(drawn()->property("iconColor").value<QColor>(), face.iconColor);
+        QCOMPARE(drawn()->property("monogram").toString(), face.monogram);
+
+        view->setProperty("rawAvatarOverride", u"https://img.test/other.png"_qs);
+        QCOMPARE(drawn()->property("explicitURL").toUrl(), QUrl(u"https://img.test/other.png"_qs));
+        view->setProperty("rawAvatarOverride", QVariant());
+        view->setProperty("usesRawAvatarOverride", true);
+        const AgentGeneratedAvatarStyle bare = agentGeneratedAvatarStyle(faced, std::nullopt);
+        QCOMPARE(drawn()->property("iconColor").value<QColor>(), bare.iconColor);
+        delete view;
+    }
+
     // The agent picker as a view: its rows, its marks, its height and its
     // callback, which is called with the default item for the default row.
     void agentPickerView()
@@ -641,6 +681,7 @@ private Q_SLOTS:
         picker->setProperty("selectedAgent", AgentAvatarImages::agentToVariant(agents[3]));
         QCOMPARE(picker->property("listHeight").toDouble(), 321.0);
         QCOMPARE(picker->property("triggerLabel").toString(), u"agent2"_qs);
+        QCOMPARE(picker->property("triggerAgent").value<AvatarAgent>(), AvatarAgent::of(agents[3]));
         QVERIFY(picker->implicitWidth() <= 160);
         picker->setProperty("isPresented", true);
         auto *list = findItem(u"agentPickerList"_qs);

@@ -3,8 +3,6 @@
 #include "island/store/IslandStateStore.h"
 #include "voice/call/ZopController.h"
 
-#include <QVariantMap>
-
 #include <algorithm>
 
 namespace vantor::app {
@@ -203,15 +201,14 @@ double DashboardVoiceCallPillModel::level() const
     return store ? store->zopVoiceLevel() : 0.0;
 }
 
-QVariantMap DashboardVoiceCallPillModel::agent() const
+AvatarAgent DashboardVoiceCallPillModel::agent() const
 {
     // Without a bound agent the avatar is the default agent's placeholder.
-    const voice::ZopAgentItem agent =
+    voice::ZopAgentItem agent =
             m_ui.boundAgent().value_or(DaemonChatViewModelTypes::AgentItem::defaultAgent());
-    return {{QStringLiteral("name"), agent.name},
-            {QStringLiteral("displayName"),
-             agent.displayName.isEmpty() ? QStringLiteral("Default") : agent.displayName},
-            {QStringLiteral("avatar"), agent.avatar.value_or(QString())}};
+    if (agent.displayName.isEmpty())
+        agent.displayName = QStringLiteral("Default");
+    return AvatarAgent::of(agent);
 }
 
 void DashboardVoiceCallPillModel::handleTap()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "voice/call/ZopProtocol.h"
 #include "voice/call/ZopUIState.h"
 
@@ -76,9 +77,9 @@ class DashboardVoiceCallPillModel : public QObject
     Q_PROPERTY(int micControl READ micControl NOTIFY changed)
     Q_PROPERTY(double glowOpacity READ glowOpacity NOTIFY changed)
     Q_PROPERTY(bool tapActive READ tapActive NOTIFY changed)
-    // The agent the call talks to, or the placeholder "Default" agent:
-    // name, displayName and avatar.
-    Q_PROPERTY(QVariantMap agent READ agent NOTIFY changed)
+    // The avatar of the agent the call talks to, or of the placeholder
+    // "Default" agent.
+    Q_PROPERTY(vantor::AvatarAgent agent READ agent NOTIFY changed)
 
 public:
     struct Requests
@@ -111,7 +112,7 @@ public:
     int micControl() const { return int(DashboardVoiceCallPill::micControl(inputs())); }
     double glowOpacity() const { return DashboardVoiceCallPill::glowOpacity(inputs()); }
     bool tapActive() const { return DashboardVoiceCallPill::tapActive(m_ui.phase()); }
-    QVariantMap agent() const;
+    AvatarAgent agent() const;
 
     // By the phase at the moment of the click: starting ends the call being
     // set up, idle starts one, any other phase does nothing.

@@ -22,7 +22,7 @@ QVariant PaletteItemListModel::data(const QModelIndex &index, int role) const
     case IconRole:
         return row->iconName();
     case AgentRole:
-        return row->agentValue();
+        return QVariant::fromValue(row->avatarAgent());
     default:
         return {};
     }

@@ -29,7 +29,8 @@ public:
         BadgeRole,
         // An icon table name; empty for agents.
         IconRole,
-        // The agent as its avatar takes it; none for the other kinds.
+        // The agent as its avatar takes it (an AvatarAgent); unset for the
+        // other kinds.
         AgentRole,
     };
     Q_ENUM(Role)

@@ -117,14 +117,9 @@ QString PaletteItem::iconName() const
     return {};
 }
 
-QVariant PaletteItem::agentValue() const
+AvatarAgent PaletteItem::avatarAgent() const
 {
-    if (kind != Kind::agent)
-        return {};
-    return QVariantMap {{u"id"_qs, agent.id},
-                        {u"name"_qs, agent.name},
-                        {u"displayName"_qs, agent.displayName},
-                        {u"avatar"_qs, agent.avatar ? QVariant(*agent.avatar) : QVariant()}};
+    return kind == Kind::agent ? AvatarAgent::of(agent) : AvatarAgent();
 }
 
 namespace {

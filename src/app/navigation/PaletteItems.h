@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/sidebar/SessionRow.h"
 
@@ -53,8 +54,8 @@ struct PaletteItem
     QString kindName() const;
     // An icon table name; empty for agents, which show their avatar.
     QString iconName() const;
-    // The agent as its avatar takes it; none for the other kinds.
-    QVariant agentValue() const;
+    // The agent as its avatar takes it; unset for the other kinds.
+    AvatarAgent avatarAgent() const;
 
     bool operator==(const PaletteItem &) const = default;
 };

@@ -17,7 +17,7 @@ T.ItemDelegate {
     property string subtitle
     property string badgeLabel
     property string iconName
-    property var agent: null
+    property avatarAgent agent
     property bool isSelected: false
     // The radius of the bottom corners of the selection, for a row that
     // stands on the panel's rounded bottom edge.
@@ -63,7 +63,7 @@ T.ItemDelegate {
             AgentAvatarView {
                 anchors.fill: parent
                 visible: row.kind === "agent"
-                agent: row.kind === "agent" ? row.agent : null
+                agent: row.agent
                 size: 20
                 cornerRadius: 5
             }

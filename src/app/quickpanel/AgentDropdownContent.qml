@@ -67,7 +67,7 @@ Item {
 
     component AgentRow: DropdownRowButtonStyle {
         id: agentRow
-        property var agent: null
+        property avatarAgent agent
         property string title: ""
         property bool chosen: false
         implicitHeight: agentLabel.implicitHeight + 12
@@ -165,7 +165,7 @@ Item {
 
         AgentRow {
             objectName: "agentDropdownDefault"
-            agent: content.viewModel ? content.viewModel.defaultAgentItem : null
+            agent: content.viewModel ? content.viewModel.defaultAgentItem : AgentAvatars.noAgent
             title: qsTrId("quickbar.defaultAgent")
             chosen: !content.targeting && !content.hasSelected
             onClicked: {

@@ -14,7 +14,7 @@ QVariant QuickBarAgentListModel::data(const QModelIndex &index, int role) const
     case TitleRole:
         return row->title;
     case AgentRole:
-        return row->agent;
+        return QVariant::fromValue(row->agent);
     default:
         return {};
     }

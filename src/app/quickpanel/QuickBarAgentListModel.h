@@ -1,21 +1,21 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "design/models/KeyedListModel.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::app {
 
-// One agent of the quick bar's picker: its name, the title shown and the
-// avatar view's map.
+// One agent of the quick bar's picker: its name, the title shown and its
+// avatar.
 struct QuickBarAgentRow
 {
     QString name;
     QString title;
-    QVariantMap agent;
+    AvatarAgent agent;
 
     bool operator==(const QuickBarAgentRow &) const = default;
 };

@@ -161,13 +161,13 @@ QList<QuickBarAgentRow> QuickPanelViewModel::agentRows() const
     rows.reserve(m_agents.size());
     for (const DaemonAgent &agent : m_agents)
         rows.append({agent.name, agent.displayName.value_or(agent.name),
-                     AgentAvatarImages::agentToVariant(QuickBarPickers::agentItem(agent))});
+                     AvatarAgent::of(QuickBarPickers::agentItem(agent))});
     return rows;
 }
 
-QVariantMap QuickPanelViewModel::defaultAgentItem() const
+AvatarAgent QuickPanelViewModel::defaultAgentItem() const
 {
-    return AgentAvatarImages::agentToVariant(QuickBarPickers::defaultAgentItem());
+    return AvatarAgent::of(QuickBarPickers::defaultAgentItem());
 }
 
 QString QuickPanelViewModel::triggerTitle() const

@@ -96,7 +96,7 @@ class QuickPanelViewModel : public QObject
     // map), the windows of the running applications, the recent sessions'
     // rows; the list models change in place.
     Q_PROPERTY(vantor::app::QuickBarAgentListModel *agentRows READ agentRowModel CONSTANT)
-    Q_PROPERTY(QVariantMap defaultAgentItem READ defaultAgentItem CONSTANT)
+    Q_PROPERTY(vantor::AvatarAgent defaultAgentItem READ defaultAgentItem CONSTANT)
     Q_PROPERTY(vantor::app::RecentSessionListModel *recentRows READ recentRows CONSTANT)
     Q_PROPERTY(QString targetSessionId READ targetSessionId NOTIFY targetSessionChanged)
     Q_PROPERTY(bool hasSelectedAgent READ hasSelectedAgent NOTIFY selectedAgentChanged)
@@ -159,7 +159,7 @@ public:
     const QStringList &runningAppsKey() const { return m_runningAppsKey; }
     QList<QuickBarAgentRow> agentRows() const;
     QuickBarAgentListModel *agentRowModel() { return &m_agentRows; }
-    QVariantMap defaultAgentItem() const;
+    AvatarAgent defaultAgentItem() const;
     RecentSessionListModel *recentRows() { return &m_recentRows; }
     QString targetSessionId() const { return m_targetSession ? m_targetSession->id : QString(); }
     bool hasSelectedAgent() const { return m_selectedAgent.has_value(); }

@@ -1,5 +1,6 @@
 import QtQuick
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // The sidebar's rows in every style and state, the three kinds of group
@@ -38,8 +39,7 @@ Rectangle {
             row[key] = extra[key]
         return row
     }
-    readonly property var writer: ({ "agent": { "id": "writer", "name": "writer", "displayName": "Writer" },
-                                     "helpText": "Writer" })
+    readonly property avatarAgent writer: AgentAvatars.sampleAgent("writer", "Writer", undefined)
 
     Row {
         x: 24

@@ -168,6 +168,7 @@ T.AbstractButton {
                 required property string agentID
                 required property var agent
                 required property string displayName
+                required property avatarAgent avatarAgent
                 objectName: isAllRow ? "agentFilterAllRow" : "agentFilterRow_" + agentID
                 width: ListView.view.width
                 isCurrent: ListView.isCurrentItem
@@ -180,7 +181,7 @@ T.AbstractButton {
                 Component {
                     id: rowAgentIcon
                     AgentIcon {
-                        agent: optionRow.agent
+                        agent: optionRow.avatarAgent
                         iconSize: 20
                         cornerRadius: 5
                     }

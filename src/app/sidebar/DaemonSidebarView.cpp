@@ -339,12 +339,8 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     in.onToggleFavorite = rowAction(&DaemonSidebarView::toggleFavorite);
     in.canMoveToProject = m_projects->isSupported();
     in.onMoveToProject = rowAction(&DaemonSidebarView::requestMove);
-    in.agentIcon = [self](const SessionRow &row) -> QVariantMap {
-        if (!self)
-            return {};
-        const DaemonChatViewModel::AgentItem agent = self->agentIconAgent(row);
-        return {{QStringLiteral("agent"), AgentAvatarImages::agentToVariant(agent)},
-                {QStringLiteral("helpText"), agent.displayName}};
+    in.agentIcon = [self](const SessionRow &row) -> AvatarAgent {
+        return self ? AvatarAgent::of(self->agentIconAgent(row)) : AvatarAgent();
     };
     return in;
 }
@@ -654,7 +650,7 @@ SidebarAgentFilterState DaemonSidebarView::agentFilterForViews() const
     if (!m_model || !m_model->sidebarAgentFilter())
         return {};
     const DaemonChatViewModel::AgentItem &agent = *m_model->sidebarAgentFilter();
-    return {true, agent.id, agent.displayName, AgentAvatarImages::agentToVariant(agent)};
+    return {true, agent.id, agent.displayName, AvatarAgent::of(agent)};
 }
 
 void DaemonSidebarView::selectAgentFilter(const QVariant &agent)

@@ -887,7 +887,7 @@ void SessionGroupList::newSessionInGroup(const QString &key)
     }
 }
 
-QVariantMap SessionGroupList::agentIconOf(const QString &key) const
+AvatarAgent SessionGroupList::agentIconOf(const QString &key) const
 {
     const SessionGroupListEntry *found = entry(key);
     if (!found || found->kind != Kind::row || !m_inputs.agentIcon)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/sidebar/SidebarQuickSwitch.h"
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/composer/CommandHoldMonitor.h"
 #include "chat/sidebar/ProjectEntityGrouping.h"
 #include "chat/sidebar/SessionListOrganization.h"
@@ -155,8 +156,9 @@ public:
         std::function<void(const SessionRow &)> onToggleFavorite;
         bool canMoveToProject = false;
         std::function<void(const SessionRow &)> onMoveToProject;
-        // { agent, helpText } for the row view, or an empty map.
-        std::function<QVariantMap(const SessionRow &)> agentIcon;
+        // The avatar a row shows, its display name the avatar's tooltip;
+        // unset for none.
+        std::function<AvatarAgent(const SessionRow &)> agentIcon;
         bool showLoadMore = false;
         bool isLoadingMore = false;
         std::function<void()> onLoadMore;
@@ -225,7 +227,7 @@ public:
     Q_INVOKABLE void moveToProject(const QString &key);
     Q_INVOKABLE void toggleGroupPin(const QString &key);
     Q_INVOKABLE void newSessionInGroup(const QString &key);
-    Q_INVOKABLE QVariantMap agentIconOf(const QString &key) const;
+    Q_INVOKABLE vantor::AvatarAgent agentIconOf(const QString &key) const;
 
     QVariantMap quickSwitchSlots() const { return m_quickSwitchSlots; }
     bool quickSwitchRevealed() const;

@@ -1,5 +1,6 @@
 import QtQuick
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // One entry of the sidebar's flattened list: a section header, a folder,
@@ -127,7 +128,7 @@ Item {
             isEditing: root.e.isEditing === true
             canRename: root.e.canRename === true
             canMoveToProject: root.e.canMoveToProject === true
-            agentIcon: root.e.row && root.list ? root.list.agentIconOf(root.keyOfEntry) : null
+            agentIcon: root.e.row && root.list ? root.list.agentIconOf(root.keyOfEntry) : AgentAvatars.noAgent
             quickSwitchSlots: root.list ? root.list.quickSwitchSlots : ({})
             quickSwitchRevealed: root.list ? root.list.quickSwitchRevealed : false
             onTap: root.list.tapEntry(root.keyOfEntry)

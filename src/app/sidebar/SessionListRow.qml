@@ -32,8 +32,9 @@ Item {
     property bool isEditing: false
     property bool canRename: false
     property bool canMoveToProject: false
-    // { agent: an agent map as AgentAvatarView takes it, helpText }, or null.
-    property var agentIcon: null
+    // The agent whose avatar the row shows, its display name the avatar's
+    // tooltip; unset for none.
+    property avatarAgent agentIcon
     // Written by the list for every row.
     property var quickSwitchSlots: ({})
     property bool quickSwitchRevealed: false
@@ -267,17 +268,17 @@ Item {
 
         AgentAvatarView {
             objectName: "rowAvatar"
-            visible: !root.isEditing && root.agentIcon !== null && root.agentIcon !== undefined
-            agent: root.agentIcon ? root.agentIcon.agent : null
+            visible: !root.isEditing && root.agentIcon.isSet
+            agent: root.agentIcon
             size: 20
             cornerRadius: 5
             showsGeneratedBackground: false
             Layout.preferredWidth: 20
             Layout.preferredHeight: 20
             HoverHandler { id: avatarHover }
-            ToolTip.visible: avatarHover.hovered && root.agentIcon && root.agentIcon.helpText !== ""
+            ToolTip.visible: avatarHover.hovered && root.agentIcon.displayName !== ""
             ToolTip.delay: 600
-            ToolTip.text: root.agentIcon ? (root.agentIcon.helpText || "") : ""
+            ToolTip.text: root.agentIcon.displayName
         }
 
         // The title line.

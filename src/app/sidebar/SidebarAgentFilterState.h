@@ -1,7 +1,8 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
+
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor {
@@ -15,15 +16,14 @@ struct SidebarAgentFilterState
     Q_PROPERTY(bool isSet MEMBER isSet)
     Q_PROPERTY(QString id MEMBER id)
     Q_PROPERTY(QString displayName MEMBER displayName)
-    // The agent as the avatar views take it, which they share with every
-    // other agent picture in the app.
-    Q_PROPERTY(QVariantMap avatarAgent MEMBER avatarAgent)
+    // The agent's avatar; unset while the list shows all agents.
+    Q_PROPERTY(vantor::AvatarAgent avatarAgent MEMBER avatarAgent)
 
 public:
     bool isSet = false;
     QString id;
     QString displayName;
-    QVariantMap avatarAgent;
+    AvatarAgent avatarAgent;
 
     bool operator==(const SidebarAgentFilterState &) const = default;
 };

@@ -25,6 +25,8 @@ QVariant SidebarAgentListModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case DisplayNameRole:
         return row->displayName;
+    case AvatarAgentRole:
+        return QVariant::fromValue(row->avatarAgent);
     default:
         return {};
     }
@@ -35,7 +37,8 @@ QHash<int, QByteArray> SidebarAgentListModel::roleNames() const
     return {{IsAllRowRole, "isAllRow"},
             {AgentIDRole, "agentID"},
             {AgentRole, "agent"},
-            {DisplayNameRole, "displayName"}};
+            {DisplayNameRole, "displayName"},
+            {AvatarAgentRole, "avatarAgent"}};
 }
 
 QStringList SidebarAgentListModel::displayNames() const
@@ -52,7 +55,8 @@ void SidebarAgentListModel::setAgents(const QList<AgentItem> &agents)
 {
     QList<SidebarAgentRow> next {SidebarAgentRow {true, {}, {}, {}}};
     for (const AgentItem &agent : agents)
-        next.append({false, agent.id, AgentAvatarImages::agentToVariant(agent), agent.displayName});
+        next.append({false, agent.id, AgentAvatarImages::agentToVariant(agent), agent.displayName,
+                     AvatarAgent::of(agent)});
     if (next == m_rows)
         return;
     setRows(std::move(next));

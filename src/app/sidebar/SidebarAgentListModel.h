@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/model/ChatModelTypes.h"
 #include "design/models/KeyedListModel.h"
 
@@ -18,10 +19,11 @@ struct SidebarAgentRow
     bool isAllRow = false;
     // The agent's id; empty for the default agent and for the all row.
     QString agentID;
-    // The agent as the avatar view and the filter's pick take it; empty for
-    // the all row.
+    // The agent as the filter's pick takes it; empty for the all row.
     QVariantMap agent;
     QString displayName;
+    // Its avatar; unset for the all row.
+    AvatarAgent avatarAgent;
 
     bool operator==(const SidebarAgentRow &) const = default;
 };
@@ -46,6 +48,7 @@ public:
         AgentIDRole,
         AgentRole,
         DisplayNameRole,
+        AvatarAgentRole,
     };
     Q_ENUM(Role)
 

@@ -131,19 +131,26 @@ QUrl AgentAvatarsQml::source(const QUrl &url, int priority, double cornerRadius)
     return QUrl(u"image://"_qs + AgentAvatarImages::providerName.toString() + u'/' + request.id());
 }
 
-QVariantMap AgentAvatarsQml::look(const QVariant &agent, const QVariant &rawOverride,
-                                  bool usesOverride) const
+AvatarAgent AgentAvatarsQml::sampleAgent(const QString &id, const QString &displayName,
+                                         const QVariant &avatar) const
 {
-    const auto view = AgentAvatarImages::avatarLook(AgentAvatarImages::agentFromVariant(agent),
+    AvatarAgent::AgentItem agent;
+    agent.id = agent.name = id;
+    agent.displayName = displayName;
+    if (avatar.typeId() == QMetaType::QString)
+        agent.avatar = avatar.toString();
+    return AvatarAgent::of(agent);
+}
+
+AgentAvatarLook AgentAvatarsQml::look(const AvatarAgent &agent, const QVariant &rawOverride,
+                                      bool usesOverride) const
+{
+    const auto view = AgentAvatarImages::avatarLook(agent.agent(),
                                                     rawOverride.typeId() == QMetaType::QString
                                                             ? std::optional(rawOverride.toString())
                                                             : std::nullopt,
                                                     usesOverride);
-    QVariantMap map {{u"iconColor"_qs, view.iconColor},
-                     {u"containerColor"_qs, view.containerColor},
-                     {u"monogram"_qs, view.monogram}};
-    map.insert(u"url"_qs, view.url ? QVariant(*view.url) : QVariant());
-    return map;
+    return {view.url.value_or(QUrl()), view.iconColor, view.containerColor, view.monogram};
 }
 
 } // namespace vantor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "design/images/ImagePipeline.h"
@@ -33,8 +34,8 @@ design::ImagePipeline &pipeline();
 // hands it the first image addresses of each agent list it loads).
 AgentAvatarPrefetcher &sharedPrefetcher();
 
-// An agent as the views take it: a map of id, name, displayName and avatar
-// (a string, or absent), plus the flags and counts.
+// An agent as the pickers hand it through QML: a map of id, name,
+// displayName and avatar (a string, or absent), plus the flags and counts.
 QVariantMap agentToVariant(const DaemonChatViewModelTypes::AgentItem &agent);
 std::optional<DaemonChatViewModelTypes::AgentItem> agentFromVariant(const QVariant &value);
 
@@ -55,6 +56,25 @@ AvatarLook avatarLook(const std::optional<DaemonChatViewModelTypes::AgentItem> &
                       const std::optional<QString> &rawOverride, bool usesOverride);
 
 } // namespace AgentAvatarImages
+
+// What an avatar view draws, as the views read it: the image address (empty
+// for the generated face) and that face.
+struct AgentAvatarLook
+{
+    Q_GADGET
+    QML_VALUE_TYPE(agentAvatarLook)
+    Q_PROPERTY(QUrl url MEMBER url)
+    Q_PROPERTY(QColor iconColor MEMBER iconColor)
+    Q_PROPERTY(QColor containerColor MEMBER containerColor)
+    Q_PROPERTY(QString monogram MEMBER monogram)
+
+public:
+    QUrl url;
+    QColor iconColor;
+    QColor containerColor;
+    QString monogram;
+    bool operator==(const AgentAvatarLook &) const = default;
+};
 
 // A prefetcher that warms an image pipeline's disk cache.
 class PipelineAvatarPrefetcher : public AgentAvatarPrefetcher
@@ -77,6 +97,8 @@ class AgentAvatarsQml : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(AgentAvatars)
     QML_SINGLETON
+    // No agent: an avatar view shows the grey face.
+    Q_PROPERTY(vantor::AvatarAgent noAgent READ noAgent CONSTANT)
 
 public:
     enum Priority { VeryLow, Low, Normal, High, VeryHigh };
@@ -89,12 +111,19 @@ public:
     // Installs the provider in `engine` unless it has one.
     static void installProvider(QQmlEngine *engine);
 
+    static AvatarAgent noAgent() { return {}; }
+
     // The provider address of `url` clipped to a circle (cornerRadius < 0)
     // or a rounded square; sizes in pixels.
     Q_INVOKABLE QUrl source(const QUrl &url, int priority, double cornerRadius) const;
-    // { url (absent for the generated face), iconColor, containerColor, monogram }
-    Q_INVOKABLE QVariantMap look(const QVariant &agent, const QVariant &rawOverride,
-                                 bool usesOverride) const;
+    // An agent made of these fields (its name is its id; `avatar` a string
+    // or undefined), for the galleries, which have no agent list behind them.
+    Q_INVOKABLE vantor::AvatarAgent sampleAgent(const QString &id, const QString &displayName,
+                                                const QVariant &avatar) const;
+    // The look of `agent` under `rawOverride` (a string, or anything else
+    // for none), as AgentAvatarImages::avatarLook.
+    Q_INVOKABLE vantor::AgentAvatarLook look(const vantor::AvatarAgent &agent,
+                                             const QVariant &rawOverride, bool usesOverride) const;
 };
 
 } // namespace vantor

@@ -24,6 +24,8 @@ QVariant ComposerAgentListModel::data(const QModelIndex &index, int role) const
         return row->displayName;
     case IsDefaultRowRole:
         return row->isDefaultRow;
+    case AvatarAgentRole:
+        return QVariant::fromValue(row->avatarAgent);
     default:
         return {};
     }
@@ -33,7 +35,8 @@ QHash<int, QByteArray> ComposerAgentListModel::roleNames() const
 {
     return {{AgentRole, "agent"},
             {DisplayNameRole, "displayName"},
-            {IsDefaultRowRole, "isDefaultRow"}};
+            {IsDefaultRowRole, "isDefaultRow"},
+            {AvatarAgentRole, "avatarAgent"}};
 }
 
 QVariantMap ComposerAgentListModel::defaultAgent() const
@@ -56,7 +59,7 @@ void ComposerAgentListModel::setAgents(const QList<AgentItem> &agents)
     const auto rowOf = [](const AgentItem &agent, bool isDefault) {
         return ComposerAgentRow {isDefault ? QString() : agent.id,
                                  AgentAvatarImages::agentToVariant(agent), agent.displayName,
-                                 isDefault};
+                                 isDefault, AvatarAgent::of(agent)};
     };
     QList<ComposerAgentRow> next {rowOf(ComposerPickers::defaultAgentItem(agents), true)};
     for (const AgentItem &agent : ComposerPickers::namedAgents(agents))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/model/ChatModelTypes.h"
 #include "design/models/KeyedListModel.h"
 
@@ -16,10 +17,11 @@ struct ComposerAgentRow
 {
     // The agent's id; empty for the default row.
     QString key;
-    // The agent as AgentAvatars takes it.
+    // The agent as the picker's pick hands it on.
     QVariantMap agent;
     QString displayName;
     bool isDefaultRow = false;
+    AvatarAgent avatarAgent;
 
     bool operator==(const ComposerAgentRow &) const = default;
 };
@@ -33,7 +35,7 @@ class ComposerAgentListModel : public design::KeyedRowsModel<ComposerAgentRow>
     QML_ELEMENT
     QML_UNCREATABLE("The composer's owner fills its agents")
     Q_PROPERTY(int count READ count NOTIFY agentsChanged)
-    // The default row's agent, as AgentAvatars takes it.
+    // The default row's agent, as the picker's pick hands it on.
     Q_PROPERTY(QVariantMap defaultAgent READ defaultAgent NOTIFY agentsChanged)
     // The named agents' display names, for the list's width.
     Q_PROPERTY(QStringList displayNames READ displayNames NOTIFY agentsChanged)
@@ -46,6 +48,7 @@ public:
         AgentRole = Qt::UserRole + 1,
         DisplayNameRole,
         IsDefaultRowRole,
+        AvatarAgentRole,
     };
     Q_ENUM(Role)
 

@@ -5,8 +5,8 @@ import Vantor.Chat
 // Who a new task goes to: the trigger shows the task's agent (avatar and
 // name); the list holds the default row and every named agent, in the given
 // order, without search, grouping or sorting. `agents` holds those rows (none:
-// an empty list); the agents themselves are maps as AgentAvatars
-// takes them, and one without an id stands for the default.
+// an empty list); the agents themselves are maps, which the pick hands on,
+// and one without an id stands for the default.
 VdDropdown {
     id: root
 
@@ -23,7 +23,7 @@ VdDropdown {
     readonly property var defaultAgentItem: agents ? agents.defaultAgent : ComposerPickerSupport.defaultAgentItem([])
     readonly property int namedAgentCount: agents ? agents.count - 1 : 0
     // The selected agent when there is one (even the default), else the default.
-    readonly property var triggerAgent: ComposerPickerSupport.triggerAgent([defaultAgentItem], selectedAgent)
+    readonly property avatarAgent triggerAgent: ComposerPickerSupport.triggerAgent([defaultAgentItem], selectedAgent)
     readonly property string triggerLabel: ComposerPickerSupport.triggerLabel(selectedAgent)
     readonly property real listHeight: ComposerPickerSupport.agentListHeight(namedAgentCount)
 
@@ -105,6 +105,7 @@ VdDropdown {
             id: row
             required property var agent
             required property string displayName
+            required property avatarAgent avatarAgent
             required property int index
             width: ListView.view.width
             Rectangle {
@@ -123,7 +124,7 @@ VdDropdown {
                 Row {
                     spacing: 8
                     AgentAvatarView {
-                        agent: row.agent
+                        agent: row.avatarAgent
                         size: 27
                         cornerRadius: 6
                         showsGeneratedBackground: false

@@ -64,17 +64,19 @@ Rectangle {
                 Row {
                     spacing: 14
                     Repeater {
-                        model: root.agents
+                        model: ComposerControlsSample.agentRows
                         delegate: Column {
-                            required property var modelData
+                            id: sampleAvatar
+                            required property avatarAgent avatarAgent
+                            required property string displayName
                             spacing: 4
                             AgentAvatarView {
-                                agent: modelData
+                                agent: sampleAvatar.avatarAgent
                                 size: 42
                                 anchors.horizontalCenter: parent.horizontalCenter
                             }
                             Caption {
-                                text: modelData.displayName
+                                text: sampleAvatar.displayName
                                 anchors.horizontalCenter: parent.horizontalCenter
                             }
                         }
@@ -83,27 +85,26 @@ Rectangle {
                 Row {
                     spacing: 14
                     AgentAvatarView {
-                        agent: null
                         size: 42
                     }
                     AgentAvatarView {
-                        agent: root.agents[1]
+                        agent: ComposerControlsSample.avatarAgent(1)
                         size: 20
                         cornerRadius: 5
                         anchors.verticalCenter: parent.verticalCenter
                     }
                     AgentAvatarView {
-                        agent: root.agents[1]
+                        agent: ComposerControlsSample.avatarAgent(1)
                         size: 42
                         cornerRadius: 0
                     }
                     AgentAvatarView {
-                        agent: root.agents[1]
+                        agent: ComposerControlsSample.avatarAgent(1)
                         size: 42
                         rawAvatarOverride: "vantor-heart://5"
                     }
                     AgentAvatarView {
-                        agent: root.agents[2]
+                        agent: ComposerControlsSample.avatarAgent(2)
                         size: 64
                         cornerRadius: 14
                     }

@@ -103,6 +103,14 @@ QVariantList ComposerControlsSample::agents()
             agent(u"analyst"_qs, u"Data analyst"_qs, std::nullopt)};
 }
 
+AvatarAgent ComposerControlsSample::avatarAgent(int index)
+{
+    const QVariantList listed = agents();
+    if (index < 0 || index >= listed.size())
+        return {};
+    return AvatarAgent::of(AgentAvatarImages::agentFromVariant(listed[index]));
+}
+
 ComposerAgentListModel *ComposerControlsSample::agentRows()
 {
     QList<DaemonChatViewModelTypes::AgentItem> items;

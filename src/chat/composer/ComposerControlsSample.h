@@ -34,6 +34,8 @@ public:
     static QByteArray avatarPicture(int n);
 
     Q_INVOKABLE QVariantList agents();
+    // The avatar of the agent at `index` above; unset past the end.
+    Q_INVOKABLE vantor::AvatarAgent avatarAgent(int index);
     // The agent picker's rows: of the agents above, or of no agents at all
     // (the default row alone).
     ComposerAgentListModel *agentRows();

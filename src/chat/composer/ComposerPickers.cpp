@@ -209,10 +209,10 @@ QVariantMap ComposerPickerSupport::defaultAgentItem(const QVariantList &agents) 
     return AgentAvatarImages::agentToVariant(ComposerPickers::defaultAgentItem(agentList(agents)));
 }
 
-QVariantMap ComposerPickerSupport::triggerAgent(const QVariantList &agents,
+AvatarAgent ComposerPickerSupport::triggerAgent(const QVariantList &agents,
                                                 const QVariant &selected) const
 {
-    return AgentAvatarImages::agentToVariant(ComposerPickers::triggerAgent(
+    return AvatarAgent::of(ComposerPickers::triggerAgent(
             agentList(agents), AgentAvatarImages::agentFromVariant(selected)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/model/ChatModelTypes.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/records/ProjectRecords.h"
@@ -94,7 +95,8 @@ private:
 };
 
 // The pickers' and the folder control's rules for the views (QML singleton
-// "ComposerPickerSupport"). Agents are maps as AgentAvatars takes them;
+// "ComposerPickerSupport"). Agents are maps of id, name, displayName,
+// avatar and the flags and counts (AgentAvatarImages::agentToVariant);
 // projects are maps of id, name, description and color.
 class ComposerPickerSupport : public QObject
 {
@@ -114,8 +116,9 @@ public:
     Q_INVOKABLE double projectListHeight(int projectCount) const;
     Q_INVOKABLE QVariantList namedAgents(const QVariantList &agents) const;
     Q_INVOKABLE QVariantMap defaultAgentItem(const QVariantList &agents) const;
-    Q_INVOKABLE QVariantMap triggerAgent(const QVariantList &agents,
-                                         const QVariant &selected) const;
+    // The avatar of the agent the trigger shows.
+    Q_INVOKABLE vantor::AvatarAgent triggerAgent(const QVariantList &agents,
+                                                 const QVariant &selected) const;
     Q_INVOKABLE QString triggerLabel(const QVariant &selected) const;
     // Whether `agent` is the selected one (the default row: no selection or
     // one without an id).

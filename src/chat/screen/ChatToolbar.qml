@@ -33,7 +33,7 @@ Rectangle {
 
             AgentAvatarView {
                 objectName: "toolbarAvatar"
-                agent: root.view ? (root.view.toolbarAgent ?? null) : null
+                agent: root.view ? root.view.toolbarAgent : AgentAvatars.noAgent
                 size: 30
                 showsGeneratedBackground: true
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
 #include "chat/inspector/ResourceImageCaches.h"
 #include "chat/inspector/TaskBriefing.h"
 #include "chat/model/ComposerInjections.h"
@@ -411,8 +412,8 @@ public:
     Q_INVOKABLE void chooseWorkFolder(const QUrl &folder);
     // ---- Toolbar and banners (DaemonChatViewChrome.cpp).
     Q_PROPERTY(QString toolbarTitle READ toolbarTitle NOTIFY chromeChanged)
-    // The selected agent as the avatar view takes it; null without one.
-    Q_PROPERTY(QVariant toolbarAgent READ toolbarAgentValue NOTIFY chromeChanged)
+    // The selected agent's avatar; unset without one.
+    Q_PROPERTY(vantor::AvatarAgent toolbarAgent READ toolbarAgentValue NOTIFY chromeChanged)
     Q_PROPERTY(bool showsConfigureAgentButton READ showsConfigureAgentButton NOTIFY chromeChanged)
     Q_PROPERTY(QString quotaMessage READ quotaMessage NOTIFY columnChanged)
     // "Resets in 3 hours" in the current language; empty without a reset date.
@@ -427,7 +428,7 @@ public:
     static QString quotaResetTextFor(const QuotaError &error, const QDateTime &now,
                                      const QLocale &locale);
     QString toolbarTitle() const;
-    QVariant toolbarAgentValue() const;
+    AvatarAgent toolbarAgentValue() const;
     bool showsConfigureAgentButton() const;
     QString quotaMessage() const;
     QString quotaResetText() const;

@@ -1,4 +1,3 @@
-#include "chat/avatars/AgentAvatarImages.h"
 #include "chat/screen/DaemonChatView.h"
 #include "core/RelativeDate.h"
 #include "platform/AppNotifications.h"
@@ -24,11 +23,9 @@ QString DaemonChatView::toolbarTitle() const
                            m_viewModel->selectedAgent());
 }
 
-QVariant DaemonChatView::toolbarAgentValue() const
+AvatarAgent DaemonChatView::toolbarAgentValue() const
 {
-    if (!m_viewModel || !m_viewModel->selectedAgent())
-        return {};
-    return AgentAvatarImages::agentToVariant(*m_viewModel->selectedAgent());
+    return m_viewModel ? AvatarAgent::of(m_viewModel->selectedAgent()) : AvatarAgent();
 }
 
 bool DaemonChatView::showsConfigureAgentButton() const

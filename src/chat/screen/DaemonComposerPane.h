@@ -81,8 +81,8 @@ class DaemonComposerPane : public QObject
     Q_PROPERTY(QString replyCountLabel READ replyCountLabel NOTIFY replyAnchorsChanged)
 
     // ---- What the accessory controls are given.
-    // The agent picker's rows, and the selected agent as a map (AgentAvatars'
-    // form).
+    // The agent picker's rows, and the selected agent as a map (the pickers'
+    // form, AgentAvatarImages::agentToVariant).
     Q_PROPERTY(vantor::ComposerAgentListModel *agents READ agentRows CONSTANT)
     Q_PROPERTY(QVariant selectedAgent READ selectedAgent NOTIFY agentsChanged)
     // The working folder: its path (undefined for none) and origin

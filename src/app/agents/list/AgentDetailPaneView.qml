@@ -107,7 +107,7 @@ Item {
                     AgentAvatarView {
                         objectName: "agentDetailAvatar"
                         anchors.centerIn: parent
-                        agent: pane.agent.isSet ? pane.agent.avatarAgent : null
+                        agent: pane.agent.avatarAgent
                         size: 110
                         usesRawAvatarOverride: pane.hasSnapshot
                         rawAvatarOverride: {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vantor.Design
+import Vantor.Chat
 import Vantor.App
 
 // The agents list column: the filter chips, the three workforce counters
@@ -164,7 +165,7 @@ Item {
             required property int skills
             required property int commands
             required property bool hasMemory
-            required property var avatarAgent
+            required property avatarAgent avatarAgent
             required property int index
             objectName: "agentRow_" + (agentID === "" ? "default" : agentID)
             x: 8

@@ -1,6 +1,7 @@
 #include "app/agents/list/AgentListModel.h"
 
 #include "app/agents/list/AgentSplitView.h"
+#include "chat/avatars/AvatarAgent.h"
 
 namespace vantor::app {
 
@@ -30,7 +31,7 @@ QVariant AgentListModel::data(const QModelIndex &index, int role) const
     case HasMemoryRole:
         return row->counts.hasMemory;
     case AvatarAgentRole:
-        return AgentSplitView::agentToVariant(row->agent);
+        return QVariant::fromValue(AvatarAgent::of(row->agent));
     default:
         return {};
     }

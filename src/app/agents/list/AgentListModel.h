@@ -38,7 +38,7 @@ public:
         SkillsRole,
         CommandsRole,
         HasMemoryRole,
-        // The agent as a map, for its avatar.
+        // The agent as its avatar takes it (an AvatarAgent).
         AvatarAgentRole,
     };
     Q_ENUM(Role)

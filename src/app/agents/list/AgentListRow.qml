@@ -11,7 +11,7 @@ VdClickable {
     id: row
 
     // The agent as its avatar takes it, and what the row shows of it.
-    property var avatarAgent: null
+    property avatarAgent avatarAgent
     property string displayName
     property string kindLabel
     // Empty where the menu offers no removal.

@@ -831,7 +831,7 @@ SelectedAgentState AgentSplitView::selectedAgentValue() const
             .displayName = agent->displayName,
             .avatar = agent->avatar.value_or(QString()),
             .badge = AgentPagePresentation::badgeID(*agent),
-            .avatarAgent = agentToVariant(*agent)};
+            .avatarAgent = AvatarAgent::of(*agent)};
 }
 
 void AgentSplitView::refreshListRows()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "chat/avatars/AvatarAgent.h"
+
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::app {
@@ -19,9 +20,8 @@ struct SelectedAgentState
     Q_PROPERTY(QString avatar MEMBER avatar)
     // The string ID of the kind badge; empty for an agent without one.
     Q_PROPERTY(QString badge MEMBER badge)
-    // The agent as the avatar views take it, which they share with every
-    // other agent picture in the app.
-    Q_PROPERTY(QVariantMap avatarAgent MEMBER avatarAgent)
+    // The agent as its avatar takes it; unset while none is selected.
+    Q_PROPERTY(vantor::AvatarAgent avatarAgent MEMBER avatarAgent)
 
 public:
     bool isSet = false;
@@ -29,7 +29,7 @@ public:
     QString displayName;
     QString avatar;
     QString badge;
-    QVariantMap avatarAgent;
+    AvatarAgent avatarAgent;
 
     bool operator==(const SelectedAgentState &) const = default;
 };
