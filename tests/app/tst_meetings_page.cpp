@@ -263,7 +263,13 @@ private Q_SLOTS:
         const MeetingJobListRow row = rowOf(*model, id);
         QCOMPARE(row.icon, icon);
         QCOMPARE(row.stateText, meeting::meetingJobStateText(state));
-        QCOMPARE(row.actions.size(), actions.size());
+        QStringList buttons;
+        for (const design::PickerOption &button : row.actions)
+            buttons << button.value;
+        QStringList names;
+        for (Action action : actions)
+            names << meetingJobActionName(action);
+        QCOMPARE(buttons, names);
         // A failed stage says why; a clean-up failure only once it happened.
         const bool errorShown = !row.errorText.isEmpty();
         QCOMPARE(errorShown,
@@ -322,6 +328,16 @@ private Q_SLOTS:
         QCOMPARE(at(1, MeetingJobListModel::StateTextRole).toString(),
                  meeting::meetingJobStateText(m_store->records().value(second).state));
 
+        // Each row's buttons are a model of their own, which the row keeps
+        // while its buttons change.
+        auto *buttons = at(1, MeetingJobListModel::ActionsRole).value<design::OptionListModel *>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons, rows->actionsOf(second));
+        QVERIFY(buttons != rows->actionsOf(first));
+        const QAbstractItemModelTester buttonTester(
+                buttons, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(buttons->rowCount(), 0);
+
         QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
         QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
@@ -333,6 +349,13 @@ private Q_SLOTS:
                  meeting::meetingJobStateText(State::sealingFailed));
         QVERIFY(!at(1, MeetingJobListModel::ErrorTextRole).toString().isEmpty());
         QCOMPARE(inserted.size() + removed.size(), 0);
+        QCOMPARE(at(1, MeetingJobListModel::ActionsRole).value<design::OptionListModel *>(),
+                 buttons);
+        QCOMPARE(buttons->rowCount(), 1);
+        QCOMPARE(buttons->index(0).data(design::OptionListModel::ValueRole).toString(),
+                 u"remove"_qs);
+        QCOMPARE(buttons->index(0).data(design::OptionListModel::TitleRole).toString(),
+                 qtTrId("Settings.Meetings.Jobs.Remove"));
 
         m_clock.advance(1000);
         const QString third = m_store->createJob().id;
@@ -342,6 +365,8 @@ private Q_SLOTS:
         QCOMPARE(removed.size(), 1);
         QCOMPARE(model->jobCount(), 2);
         QCOMPARE(resets.size(), 0);
+        QVERIFY(!rows->actionsOf(first));
+        QVERIFY(rows->actionsOf(third));
     }
 
     void header_data()

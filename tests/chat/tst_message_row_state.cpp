@@ -413,6 +413,30 @@ private Q_SLOTS:
         QCOMPARE(counted.size(), 2);
     }
 
+    // The reply's citations, as the content brings them; a row given
+    // another message shows that message's citations only, and the model
+    // stays the one the view holds.
+    void citations()
+    {
+        MessageRowState state;
+        CitationListModel *model = state.citationModel();
+        const QAbstractItemModelTester tester(
+                model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        MessageRowContent content = rowContentOf(u"agent-a"_qs, u"see the sources"_qs);
+        state.setContent(content);
+        QCOMPARE(model->count(), 0);
+        content.citations = {{1, u"Alpha"_qs, QUrl(u"https://a.example/"_qs)},
+                             {2, u"Beta"_qs, QUrl(u"https://b.example/"_qs)}};
+        state.setContent(content);
+        QCOMPARE(state.citations(), content.citations);
+        QCOMPARE(model->index(1).data(CitationListModel::TitleRole).toString(), u"Beta"_qs);
+        QCOMPARE(state.property("citations").value<CitationListModel *>(), model);
+
+        state.setContent(rowContentOf(u"agent-a"_qs, u"no sources"_qs, u"other"_qs));
+        QCOMPARE(model->count(), 0);
+        QCOMPARE(state.citationModel(), model);
+    }
+
     void toolArgumentSummary_data()
     {
         QTest::addColumn<QString>("arguments");

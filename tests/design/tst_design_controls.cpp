@@ -1088,6 +1088,18 @@ private Q_SLOTS:
         gallery->setParent(m_window->contentItem());
         m_created.append(gallery);
         QTest::qWait(400);
+        if (file == u"DesignGallery"_qs) {
+            // A chip per colour theme, named as the theme is.
+            QStringList texts;
+            const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                texts.append(item->property("text").toString());
+                for (QQuickItem *child : item->childItems())
+                    collect(child);
+            };
+            collect(gallery);
+            for (ColorTheme theme : allColorThemes())
+                QVERIFY2(texts.contains(displayName(theme)), qPrintable(displayName(theme)));
+        }
         const QString shots = qEnvironmentVariable("VANTOR_GALLERY_SHOTS");
         if (!shots.isEmpty()) {
             const QImage image = m_window->grabWindow();

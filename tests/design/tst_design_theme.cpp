@@ -8,6 +8,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -92,11 +93,34 @@ private Q_SLOTS:
         QCOMPARE(displayName(*parsed), display);
     }
 
+    // The themes in picker order, and the theme's list of them for the
+    // pickers: each row the raw value the theme takes and its name.
     void themesListInPickerOrder()
     {
         QCOMPARE(allColorThemes(),
                  (QList<ColorTheme> {ColorTheme::vantor, ColorTheme::mocha, ColorTheme::tokyoNight,
                                      ColorTheme::nord, ColorTheme::rosePine}));
+        Theme theme(nullptr, nullptr);
+        auto *model = theme.property("colorThemes").value<ColorThemeListModel *>();
+        QVERIFY(model);
+        QAbstractItemModelTester tester(model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QHash<int, QByteArray> roles = model->roleNames();
+        QCOMPARE(roles.value(ColorThemeListModel::RawValueRole), QByteArray("rawValue"));
+        QCOMPARE(roles.value(ColorThemeListModel::DisplayNameRole), QByteArray("displayName"));
+        QCOMPARE(model->rowCount(), allColorThemes().size());
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const ColorTheme listed = allColorThemes().at(row);
+            const QString raw =
+                    model->index(row).data(ColorThemeListModel::RawValueRole).toString();
+            QCOMPARE(raw, rawValue(listed));
+            QCOMPARE(model->index(row).data(ColorThemeListModel::DisplayNameRole).toString(),
+                     displayName(listed));
+            // What a row hands the theme selects that theme.
+            theme.setColorThemeRaw(raw);
+            QCOMPARE(theme.colorTheme(), listed);
+        }
+        QVERIFY(!model->index(model->rowCount()).data(ColorThemeListModel::RawValueRole).isValid());
     }
 
     void tokensResolveFromTheActivePalettes_data()

@@ -1,8 +1,8 @@
 // The markdown views loaded with real content: no warnings, the blocks laid
 // out, the copy button and the citations list behaving.
 
+#include "design/markdown/CitationListModel.h"
 #include "design/markdown/MarkdownSupport.h"
-#include "design/markdown/SourcesParser.h"
 #include "design/markdown/TextFitting.h"
 
 #include "support/InlineQml.h"
@@ -10,11 +10,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -149,18 +149,28 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(QString, label);
         QList<ParsedCitation> citations;
-        for (int i = 1; i <= count; ++i)
+        QStringList links;
+        for (int i = 1; i <= count; ++i) {
             citations.append(
                     {i, u"Title "_qs + QString::number(i), QUrl(u"https://e.example/"_qs)});
+            links.append(u"[%1] Title %1"_qs.arg(i));
+        }
+        CitationListModel model;
+        model.setRows(citations);
         auto item = create(u"import Vantor.Design\nCitationsDisclosureGroup { width: 300 }"_qs);
         QVERIFY(item);
-        item->setProperty("citations", citationsForView(citations));
+        item->setProperty("citations", QVariant::fromValue(&model));
         QStringList texts;
         for (QQuickItem *t : itemsOfType(item.get(), "QQuickText"))
             texts.append(t->property("text").toString());
         QVERIFY2(texts.contains(label), qPrintable(texts.join(u'|')));
-        if (count > 0)
-            QVERIFY(texts.contains(u"[1] Title 1"_qs));
+        for (const QString &link : std::as_const(links))
+            QVERIFY2(texts.contains(link), qPrintable(texts.join(u'|')));
+        // The label reads as its text, each link as its line.
+        QStringList names;
+        for (QQuickItem *c : itemsOfType(item.get(), "VdClickable"))
+            names.append(c->property("accessibleName").toString());
+        QCOMPARE(names, QStringList {label} + links);
         QVERIFY(!item->property("isExpanded").toBool());
         QMetaObject::invokeMethod(item.get(), "toggle");
         QVERIFY(item->property("isExpanded").toBool());

@@ -581,30 +581,38 @@ private slots:
         QCOMPARE(listed, QStringList {earliest} + ids + QStringList {later});
     }
 
-    // A QML binding on `jobs` follows every change.
-    void observableFromQml()
+    // Every change of the records is announced once, in time for what reads
+    // the jobs then; a QML binding on hasCaptureReleaseInProgress follows.
+    void changesAreAnnounced()
     {
         QQmlEngine engine;
         engine.rootContext()->setContextProperty(u"store"_qs, &store());
-        QQmlExpression count(engine.rootContext(), nullptr, u"store.jobs.length"_qs);
-        QQmlExpression firstState(engine.rootContext(), nullptr,
-                                  u"store.jobs.length > 0 ? store.jobs[0].state : ''"_qs);
         QQmlExpression holdsCapture(engine.rootContext(), nullptr,
                                     u"store.hasCaptureReleaseInProgress"_qs);
-        count.setNotifyOnValueChanged(true);
-        QSignalSpy countChanged(&count, &QQmlExpression::valueChanged);
-        QCOMPARE(count.evaluate().toInt(), 0);
-        const QString id = store().createJob().id;
-        QCOMPARE(countChanged.count(), 1);
-        QCOMPARE(count.evaluate().toInt(), 1);
-        QCOMPARE(firstState.evaluate().toString(), u"sealing"_qs);
-        QVERIFY(holdsCapture.evaluate().toBool());
-        store().markSealingFailed(id, u"x"_qs);
-        QCOMPARE(firstState.evaluate().toString(), u"sealingFailed"_qs);
+        holdsCapture.setNotifyOnValueChanged(true);
         QVERIFY(!holdsCapture.evaluate().toBool());
+        QSignalSpy holdsChanged(&holdsCapture, &QQmlExpression::valueChanged);
+        QList<QList<State>> announced;
+        QObject listener;
+        connect(&store(), &MeetingTranscriptionJobStore::recordsChanged, &listener, [&] {
+            QList<State> states;
+            for (const MeetingJobRecord &record : store().jobs())
+                states.append(record.state);
+            announced.append(states);
+        });
+        const QString id = store().createJob().id;
+        QCOMPARE(announced, (QList<QList<State>> {{State::sealing}}));
+        QVERIFY(holdsCapture.evaluate().toBool());
+        QCOMPARE(holdsChanged.count(), 1);
+        store().markSealingFailed(id, u"x"_qs);
+        QCOMPARE(announced.size(), 2);
+        QCOMPARE(announced.last(), QList<State> {State::sealingFailed});
+        QVERIFY(!holdsCapture.evaluate().toBool());
+        QCOMPARE(holdsChanged.count(), 2);
         store().removeJob(id);
-        QCOMPARE(count.evaluate().toInt(), 0);
-        QVERIFY(!count.hasError());
+        QCOMPARE(announced.size(), 3);
+        QVERIFY(announced.last().isEmpty());
+        QVERIFY(!holdsCapture.hasError());
     }
 
     void adoptedFinalizations()

@@ -1,5 +1,7 @@
 #include "app/meetings/MeetingJobListModel.h"
 
+#include <QSet>
+
 namespace vantor::app {
 
 QVariant MeetingJobListModel::data(const QModelIndex &index, int role) const
@@ -28,7 +30,7 @@ QVariant MeetingJobListModel::data(const QModelIndex &index, int role) const
     case ShowsRevealRole:
         return row->showsReveal;
     case ActionsRole:
-        return row->actions;
+        return QVariant::fromValue(m_actions.value(row->id));
     default:
         return {};
     }
@@ -48,6 +50,29 @@ QHash<int, QByteArray> MeetingJobListModel::roleNames() const
             {ShowsRevealRole, "showsReveal"},
             {ActionsRole, "actions"},
     };
+}
+
+void MeetingJobListModel::setRows(QList<MeetingJobListRow> rows)
+{
+    // A row's buttons are in place before the row shows.
+    QSet<QString> ids;
+    for (const MeetingJobListRow &row : std::as_const(rows)) {
+        design::OptionListModel *&actions = m_actions[row.id];
+        if (!actions)
+            actions = new design::OptionListModel(this);
+        actions->setRows(row.actions);
+        ids.insert(row.id);
+    }
+    KeyedRowsModel::setRows(std::move(rows));
+    for (auto it = m_actions.begin(); it != m_actions.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // A binding may still hold it until the view drops the delegate.
+        it.value()->deleteLater();
+        it = m_actions.erase(it);
+    }
 }
 
 } // namespace vantor::app

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "design/models/KeyedListModel.h"
+#include "design/models/OptionListModel.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::app {
@@ -24,14 +25,16 @@ struct MeetingJobListRow
     QString tone;
     bool showsProgress = false;
     bool showsReveal = false;
-    // The row's buttons, each a map of name (the action for
-    // MeetingsPageModel::trigger) and title.
-    QVariantList actions;
+    // The row's buttons: the title, and as the value the action's name for
+    // MeetingsPageModel::trigger.
+    QList<design::PickerOption> actions;
 
     bool operator==(const MeetingJobListRow &) const = default;
 };
 
-// The Meetings page's jobs, oldest first, keyed by job id.
+// The Meetings page's jobs, oldest first, keyed by job id; each row owns
+// its buttons' model (`actions`), which lives as long as the row and changes
+// in place with it.
 class MeetingJobListModel : public design::KeyedRowsModel<MeetingJobListRow>
 {
     Q_OBJECT
@@ -59,8 +62,14 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    void setRows(QList<MeetingJobListRow> rows);
+    // Null for a job the list does not hold.
+    design::OptionListModel *actionsOf(const QString &id) const { return m_actions.value(id); }
+
 private:
     QString keyOf(const MeetingJobListRow &row) const override { return row.id; }
+
+    QHash<QString, design::OptionListModel *> m_actions;
 };
 
 } // namespace vantor::app

@@ -19,8 +19,8 @@ RowLayout {
     property string coverageNote
     property bool showsProgress: false
     property bool showsReveal: false
-    // The buttons: maps of name (what triggered reports) and title.
-    property var actions: []
+    // The buttons: their titles, and as values the names triggered reports.
+    property OptionListModel actions: null
     property color iconColor: Theme.vdAccent
 
     signal triggered(string action)
@@ -115,12 +115,13 @@ RowLayout {
     Repeater {
         model: row.actions
         delegate: VdButton {
-            required property var modelData
-            objectName: "meetingJobAction_" + modelData.name
+            required property string title
+            required property string value
+            objectName: "meetingJobAction_" + value
             Layout.alignment: Qt.AlignTop
             variant: VdButton.Ghost
-            text: modelData.title
-            onClicked: row.triggered(modelData.name)
+            text: title
+            onClicked: row.triggered(value)
             PointerCursor {}
         }
     }

@@ -8,8 +8,6 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/FileManager.h"
 
-#include <QVariantMap>
-
 namespace vantor::app {
 
 using meeting::MeetingController;
@@ -363,10 +361,10 @@ void MeetingsPageModel::rebuildRows()
     if (m_store) {
         for (const MeetingJobRecord &job : m_store->jobs()) {
             const MeetingJobRowLook look = meetingJobRowLook(job);
-            QVariantList actions;
+            QList<design::PickerOption> actions;
             for (MeetingJobAction action : look.actions)
-                actions.append(QVariantMap {{u"name"_qs, meetingJobActionName(action)},
-                                            {u"title"_qs, meetingsActionTitle(action)}});
+                actions.append({.title = meetingsActionTitle(action),
+                                .value = meetingJobActionName(action)});
             rows.append(MeetingJobListRow {
                     .id = job.id,
                     .createdText = abbreviatedDateTimeText(job.createdAt),

@@ -207,7 +207,7 @@ Rectangle {
                             required property string tone
                             required property bool showsProgress
                             required property bool showsReveal
-                            required property var actions
+                            required property OptionListModel actions
                             required property int index
                             Layout.fillWidth: true
                             spacing: 12

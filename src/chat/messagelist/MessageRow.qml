@@ -261,7 +261,7 @@ Item {
                 }
             }
             CitationsDisclosureGroup {
-                visible: !rowState.isEditing && rowState.citations.length > 0
+                visible: !rowState.isEditing && rowState.citations.count > 0
                 citations: rowState.citations
                 Layout.alignment: Qt.AlignRight
             }
@@ -400,7 +400,7 @@ Item {
                 Layout.fillWidth: true
             }
             CitationsDisclosureGroup {
-                visible: rowState.citations.length > 0
+                visible: rowState.citations.count > 0
                 citations: rowState.citations
                 Layout.topMargin: 4
                 Layout.fillWidth: true

@@ -91,6 +91,7 @@ void MessageRowState::setContent(const MessageRowContent &content)
         resetState();
     m_toolSteps.setRows(toolStepRows());
     m_attachments.setAttachments(content.message.attachments.value_or(QList<Attachment>()));
+    m_citations.setRows(content.citations);
     Q_EMIT contentChanged();
     Q_EMIT stateChanged();
     Q_EMIT actionsChanged();
@@ -217,11 +218,6 @@ bool MessageRowState::needsExpansion() const
     return m_exceedsThreshold
             || (m_content.renderedContent
                 && m_content.renderedContent->blocks.size() > maxShownBlocks);
-}
-
-QVariantList MessageRowState::citations() const
-{
-    return citationsForView(m_content.citations);
 }
 
 bool MessageRowState::offersConfirm() const

@@ -3,6 +3,7 @@
 #include "chat/composer/SentAttachmentListModel.h"
 #include "chat/messagelist/MessageRowContent.h"
 #include "chat/messagelist/ToolStepListModel.h"
+#include "design/markdown/CitationListModel.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -48,7 +49,8 @@ class MessageRowState : public QObject
     Q_PROPERTY(QVariant shownBlocks READ shownBlocks NOTIFY stateChanged)
     Q_PROPERTY(bool needsExpansion READ needsExpansion NOTIFY contentChanged)
     Q_PROPERTY(vantor::SentAttachmentListModel *attachments READ attachmentModel CONSTANT)
-    Q_PROPERTY(QVariantList citations READ citations NOTIFY contentChanged)
+    // The sources section cut off the reply.
+    Q_PROPERTY(vantor::CitationListModel *citations READ citationModel CONSTANT)
     // "", "approval", "question", "confirmCancel", "progress", ...
     Q_PROPERTY(QString actionType READ actionType NOTIFY contentChanged)
     Q_PROPERTY(QString actionLabel READ actionLabel NOTIFY contentChanged)
@@ -115,7 +117,8 @@ public:
     QVariant shownBlocks() const;
     bool needsExpansion() const;
     SentAttachmentListModel *attachmentModel() { return &m_attachments; }
-    QVariantList citations() const;
+    CitationListModel *citationModel() { return &m_citations; }
+    const QList<ParsedCitation> &citations() const { return m_citations.rows(); }
     QString actionType() const;
     QString actionLabel() const;
     int actionToolIconCount() const;
@@ -203,6 +206,7 @@ private:
     std::optional<bool> m_toolStepsShown;
     ToolStepListModel m_toolSteps;
     SentAttachmentListModel m_attachments;
+    CitationListModel m_citations;
     QTimer m_copiedTimer;
 };
 

@@ -68,8 +68,11 @@ Rectangle {
                     Repeater {
                         model: Theme.colorThemes
                         delegate: Rectangle {
-                            required property var modelData
-                            readonly property bool current: Theme.colorTheme === modelData.rawValue
+                            id: themeChip
+                            // ColorThemeListModel's roles.
+                            required property string rawValue
+                            required property string displayName
+                            readonly property bool current: Theme.colorTheme === rawValue
                             width: themeLabel.implicitWidth + 16
                             height: 24
                             radius: 6
@@ -79,12 +82,12 @@ Rectangle {
                             Text {
                                 id: themeLabel
                                 anchors.centerIn: parent
-                                text: parent.modelData.displayName
+                                text: themeChip.displayName
                                 font: VdFont.vdCaption
-                                color: parent.current ? Theme.vdPrimaryActionForeground : Theme.vdTextPrimary
+                                color: themeChip.current ? Theme.vdPrimaryActionForeground : Theme.vdTextPrimary
                             }
                             TapHandler {
-                                onTapped: Theme.colorTheme = parent.modelData.rawValue
+                                onTapped: Theme.colorTheme = themeChip.rawValue
                             }
                         }
                     }

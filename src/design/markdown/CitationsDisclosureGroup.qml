@@ -3,16 +3,16 @@ import Vantor.Design
 
 // The citations taken off a reply as a collapsible list: a label
 // ("1 Source" / "N Sources") and, when opened, one link per citation.
-// `citations` holds maps {id, title, url} (see citationsForView).
 Column {
     id: root
 
-    property var citations: []
+    property CitationListModel citations: null
     property bool isExpanded: false
-    property var hoveredID: null
+    // The citation under the pointer; empty for none.
+    property string hoveredID: ""
     property bool isLabelHovered: false
 
-    readonly property int count: citations ? citations.length : 0
+    readonly property int count: citations ? citations.count : 0
 
     spacing: 0
 
@@ -97,30 +97,34 @@ Column {
             Repeater {
                 model: root.citations
                 Text {
-                    required property var modelData
+                    id: link
+                    // CitationListModel's roles.
+                    required property string citationID
+                    required property string title
+                    required property string url
                     width: list.width
-                    text: qsTrId("[%1] %2").arg(modelData.id).arg(modelData.title)
+                    text: qsTrId("[%1] %2").arg(citationID).arg(title)
                     textFormat: Text.PlainText
                     maximumLineCount: 1
                     elide: Text.ElideRight
                     font: VdFont.poppins(13)
-                    color: root.hoveredID === modelData.id ? Theme.vdTextPrimary : Theme.vdTextSecondary
+                    color: root.hoveredID === citationID ? Theme.vdTextPrimary : Theme.vdTextSecondary
 
                     MouseArea {
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onEntered: root.hoveredID = parent.modelData.id
-                        onExited: root.hoveredID = null
-                        onClicked: Markdown.openLink(parent.modelData.url)
+                        onEntered: root.hoveredID = link.citationID
+                        onExited: root.hoveredID = ""
+                        onClicked: Markdown.openLink(link.url)
                     }
                     VdClickable {
                         anchors.fill: parent
                         tapEnabled: false
                         visible: root.isExpanded
                         accessibleRole: Accessible.Link
-                        accessibleName: parent.text
-                        onClicked: Markdown.openLink(parent.modelData.url)
+                        accessibleName: link.text
+                        onClicked: Markdown.openLink(link.url)
                     }
                 }
             }

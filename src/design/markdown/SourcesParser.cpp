@@ -92,18 +92,6 @@ size_t qHash(const ParsedCitation &citation, size_t seed)
     return qHashMulti(seed, citation.id, citation.title, citation.url);
 }
 
-QVariantList citationsForView(const QList<ParsedCitation> &citations)
-{
-    QVariantList list;
-    list.reserve(citations.size());
-    for (const ParsedCitation &c : citations) {
-        list.append(QVariantMap {{u"id"_qs, QString::number(c.id)},
-                                 {u"title"_qs, c.title},
-                                 {u"url"_qs, c.url.toString(QUrl::FullyEncoded)}});
-    }
-    return list;
-}
-
 SourcesParser::Result SourcesParser::parse(const QString &reply)
 {
     for (const QRegularExpression &pattern : patterns().sections) {

@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QString>
 #include <QUrl>
-#include <QVariantList>
 
 #include <optional>
 
@@ -22,10 +21,6 @@ struct ParsedCitation
 };
 
 size_t qHash(const ParsedCitation &citation, size_t seed = 0);
-
-// The citations as the citations list view reads them: maps with "id" (as
-// text, so large numbers stay exact), "title" and "url".
-QVariantList citationsForView(const QList<ParsedCitation> &citations);
 
 // Cuts a trailing "Sources" / "References" / "Citations" / "Resources"
 // section off an agent reply and reads its entries "[n] Title (link)".

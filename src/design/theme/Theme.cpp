@@ -103,15 +103,6 @@ void Theme::applyStoredColorTheme(const QString &raw)
     setColorTheme(*theme);
 }
 
-QVariantList Theme::colorThemes() const
-{
-    QVariantList out;
-    for (ColorTheme theme : allColorThemes())
-        out.append(QVariantMap {{u"rawValue"_qs, rawValue(theme)},
-                                {u"displayName"_qs, displayName(theme)}});
-    return out;
-}
-
 QStringList Theme::tokenNames() const
 {
     QStringList out;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "design/theme/ColorTheme.h"
+#include "design/theme/ColorThemeListModel.h"
 
 #include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QVariantList>
+#include <QVariantMap>
 
 namespace vantor::platform {
 class Appearance;
@@ -45,8 +46,8 @@ class Theme : public QObject
     Q_PROPERTY(
             QString colorTheme READ colorThemeRaw WRITE setColorThemeRaw NOTIFY colorThemeChanged)
     Q_PROPERTY(QString colorThemeDisplayName READ colorThemeDisplayName NOTIFY colorThemeChanged)
-    // Each theme as { "rawValue", "displayName" }, in picker order.
-    Q_PROPERTY(QVariantList colorThemes READ colorThemes CONSTANT)
+    // Every theme in picker order.
+    Q_PROPERTY(vantor::design::ColorThemeListModel *colorThemes READ colorThemeModel CONSTANT)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
     Q_PROPERTY(QStringList tokenNames READ tokenNames CONSTANT)
 
@@ -134,7 +135,7 @@ public:
     QString colorThemeRaw() const { return rawValue(m_colorTheme); }
     void setColorThemeRaw(const QString &raw);
     QString colorThemeDisplayName() const { return displayName(m_colorTheme); }
-    QVariantList colorThemes() const;
+    ColorThemeListModel *colorThemeModel() { return &m_colorThemes; }
 
     // The start-up step for the stored "colorTheme" value: when it names a
     // theme, installs its palettes and then sets the theme; otherwise the
@@ -236,6 +237,7 @@ private:
     QPointer<platform::Appearance> m_appearance;
     QPointer<platform::Defaults> m_defaults;
     ColorTheme m_colorTheme = ColorTheme::vantor;
+    ColorThemeListModel m_colorThemes;
     bool m_dark = false;
     int m_appearanceOverride = -1;
 };

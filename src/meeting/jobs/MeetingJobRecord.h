@@ -100,16 +100,6 @@ inline constexpr qint64 notesTimeout = 600;
 // records; everyone else holds copies.
 struct MeetingJobRecord
 {
-    Q_GADGET
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString state READ stateName CONSTANT)
-    Q_PROPERTY(QDateTime createdAt MEMBER createdAt CONSTANT)
-    Q_PROPERTY(qint64 retryCount MEMBER retryCount CONSTANT)
-    Q_PROPERTY(QVariant lastError READ lastErrorValue CONSTANT)
-    Q_PROPERTY(QVariant cloudJobID READ cloudJobIDValue CONSTANT)
-    Q_PROPERTY(QVariant stageDeadline READ stageDeadlineValue CONSTANT)
-
-public:
     // The lower-case text of a random UUID; also the job folder's name.
     QString id;
     MeetingJobState state = MeetingJobState::sealing;
@@ -128,14 +118,6 @@ public:
 
     // A recording still being captured: sealing without a sealing deadline.
     bool isCapturing() const { return state == MeetingJobState::sealing && !sealingDeadline; }
-
-    QString stateName() const { return wireString(state); }
-    QVariant lastErrorValue() const { return lastError ? QVariant(*lastError) : QVariant(); }
-    QVariant cloudJobIDValue() const { return cloudJobID ? QVariant(*cloudJobID) : QVariant(); }
-    QVariant stageDeadlineValue() const
-    {
-        return stageDeadline ? QVariant(*stageDeadline) : QVariant();
-    }
 
     bool operator==(const MeetingJobRecord &) const = default;
 };

@@ -188,14 +188,6 @@ QList<MeetingJobRecord> MeetingTranscriptionJobStore::jobs() const
     return list;
 }
 
-QVariantList MeetingTranscriptionJobStore::jobList() const
-{
-    QVariantList list;
-    for (const MeetingJobRecord &record : jobs())
-        list.append(QVariant::fromValue(record));
-    return list;
-}
-
 bool MeetingTranscriptionJobStore::hasCaptureReleaseInProgress() const
 {
     const QDateTime current = now();

@@ -16,7 +16,6 @@
 #include <QSet>
 #include <QUrl>
 #include <QUuid>
-#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -60,9 +59,6 @@ public:
 class MeetingTranscriptionJobStore final : public QObject, public MeetingJobStoring
 {
     Q_OBJECT
-    // The jobs in store order, as MeetingJobRecord values; follows every
-    // change of `records`.
-    Q_PROPERTY(QVariantList jobs READ jobList NOTIFY recordsChanged)
     Q_PROPERTY(
             bool hasCaptureReleaseInProgress READ hasCaptureReleaseInProgress NOTIFY recordsChanged)
 
@@ -141,7 +137,6 @@ public:
     MeetingJobRecord job(const QString &id);
     // Oldest first; equal times by id.
     QList<MeetingJobRecord> jobs() const;
-    QVariantList jobList() const;
     // A known job is recording or releasing the recording devices. A release
     // past its deadline has hung and no longer counts.
     bool hasCaptureReleaseInProgress() const override;
