@@ -1,6 +1,7 @@
 #pragma once
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/runtime/ComputerUsePreviewPanelController.h"
 #include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
 
 #include <QObject>
@@ -26,6 +27,14 @@ struct ForeignComputerUseRiskConfirmationViewModel
     QML_FOREIGN(vantor::ComputerUseRiskConfirmationViewModel)
     QML_NAMED_ELEMENT(ComputerUseRiskConfirmationViewModel)
     QML_UNCREATABLE("The control runtime makes one for each confirmation it holds")
+};
+
+struct ForeignComputerUsePreviewPanelView
+{
+    Q_GADGET
+    QML_FOREIGN(vantor::ComputerUsePreviewPanelView)
+    QML_NAMED_ELEMENT(ComputerUsePreviewPanelView)
+    QML_UNCREATABLE("The preview panel's controller makes one for each picture")
 };
 
 } // namespace vantor
