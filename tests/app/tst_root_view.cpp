@@ -424,7 +424,7 @@ private Q_SLOTS:
         QVERIFY(view.onboardingGateChecked());
         QVERIFY(view.morvaneClient());
         // The screen's hand-over holds the same client.
-        auto *handle = qobject_cast<MorvaneClientHandle *>(view.cloudClientHandle());
+        MorvaneClientHandle *handle = view.cloudClientHandle();
         QVERIFY(handle);
         QCOMPARE(handle->client(), view.morvaneClient());
 

@@ -182,7 +182,8 @@ private Q_SLOTS:
         // Without a probe: the composer's own editor, and only while focused.
         Screen s;
         s.view.setComposingProbe({});
-        QObject editor;
+        // A plain item stands in for the text area, whose property it sets.
+        QQuickItem editor;
         editor.setProperty("inputMethodComposing", true);
         s.view.setComposerEditor(&editor);
         s.model().setIsSending(true);

@@ -74,16 +74,6 @@ BillingTabModel::BillingTabModel(QObject *parent)
 
 BillingTabModel::~BillingTabModel() = default;
 
-QObject *BillingTabModel::coordinatorObject() const
-{
-    return m_coordinator;
-}
-
-void BillingTabModel::setCoordinatorObject(QObject *object)
-{
-    setCoordinator(qobject_cast<BillingCoordinator *>(object));
-}
-
 void BillingTabModel::setCoordinator(BillingCoordinator *coordinator)
 {
     if (m_coordinator == coordinator)

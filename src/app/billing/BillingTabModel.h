@@ -157,8 +157,8 @@ class BillingTabModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *coordinator READ coordinatorObject WRITE setCoordinatorObject NOTIFY
-                       coordinatorChanged)
+    Q_PROPERTY(vantor::app::BillingCoordinator *coordinator READ coordinator WRITE setCoordinator
+                       NOTIFY coordinatorChanged)
     Q_PROPERTY(QString promoText READ promoText NOTIFY changed)
     Q_PROPERTY(bool showsLoadingCard READ showsLoadingCard NOTIFY changed)
     Q_PROPERTY(bool hasPlanCard READ hasPlanCard NOTIFY changed)
@@ -182,8 +182,6 @@ public:
     explicit BillingTabModel(QObject *parent = nullptr);
     ~BillingTabModel() override;
 
-    QObject *coordinatorObject() const;
-    void setCoordinatorObject(QObject *object);
     void setCoordinator(BillingCoordinator *coordinator);
     BillingCoordinator *coordinator() const { return m_coordinator; }
     // The application's language setting; the standard store when none.

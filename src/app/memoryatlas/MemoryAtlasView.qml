@@ -14,7 +14,7 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
     readonly property alias model: pageModel
     readonly property int phase: pageModel.phase
 

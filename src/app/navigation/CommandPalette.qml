@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantor.Design
+import Vantor.App
 import Vantor.Chat
 
 // The command palette over the whole window: a search field, then at most
@@ -13,7 +14,7 @@ Item {
     id: root
 
     // The shell's CommandPaletteModel while the palette is shown.
-    property var palette: null
+    property CommandPaletteModel palette: null
     readonly property bool presented: palette !== null
 
     // What the rows and the field show. They keep the palette's last values

@@ -6,6 +6,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,8 @@ namespace vantor::app {
 class CommandPaletteModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The navigation shell makes the palette when it opens")
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(
             int selectedIndex READ selectedIndex WRITE setSelectedIndex NOTIFY selectedIndexChanged)

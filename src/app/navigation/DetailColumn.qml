@@ -12,7 +12,7 @@ Item {
 
     property NavigationShell shell: null
     property MainWindowHost host: null
-    property var updater: null
+    property UpdaterViewModel updater: null
 
     readonly property int section: shell ? shell.selectedSection : 0
     readonly property bool showsChat: shell !== null && section === 1

@@ -1043,16 +1043,6 @@ void NavigationShell::refreshTopChatSections()
     m_topChatSections.setRows(std::move(top));
 }
 
-QObject *NavigationShell::daemonManagerObject() const
-{
-    return m_env.daemonManager;
-}
-
-QObject *NavigationShell::meetingControllerObject() const
-{
-    return m_env.meetings;
-}
-
 QString NavigationShell::detailTitle() const
 {
     return detailRoute(m_selectedSection, projectsSupported()).title;
@@ -1270,11 +1260,6 @@ void NavigationShell::clearPendingSettingsTab()
 QVariant NavigationShell::pendingSettingsTabValue() const
 {
     return m_pendingSettingsTab ? QVariant(*m_pendingSettingsTab) : QVariant();
-}
-
-QObject *NavigationShell::paletteObject() const
-{
-    return m_palette;
 }
 
 void NavigationShell::selectSectionNamed(const QString &rawValue)

@@ -114,13 +114,17 @@ class NavigationShell : public QObject
     Q_MOC_INCLUDE("app/dashboard/DashboardViewModel.h")
     Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
     Q_MOC_INCLUDE("design/feedback/ToastManager.h")
+    Q_MOC_INCLUDE("app/navigation/CommandPaletteModel.h")
+    Q_MOC_INCLUDE("engine/supervisor/DaemonManager.h")
+    Q_MOC_INCLUDE("meeting/control/MeetingController.h")
     Q_PROPERTY(int selectedSection READ selectedSectionValue NOTIFY navigationChanged)
     Q_PROPERTY(QString selectedSectionTitle READ selectedSectionTitle NOTIFY navigationChanged)
     Q_PROPERTY(int sidebarMode READ sidebarModeValue NOTIFY navigationChanged)
     Q_PROPERTY(QVariant pendingSettingsTab READ pendingSettingsTabValue NOTIFY navigationChanged)
     Q_PROPERTY(bool showCommandPalette READ showCommandPalette WRITE setShowCommandPalette NOTIFY
                        showCommandPaletteChanged)
-    Q_PROPERTY(QObject *palette READ paletteObject NOTIFY showCommandPaletteChanged)
+    Q_PROPERTY(
+            vantor::app::CommandPaletteModel *palette READ palette NOTIFY showCommandPaletteChanged)
     Q_PROPERTY(bool showNavigationUnsavedAlert READ showNavigationUnsavedAlert WRITE
                        setShowNavigationUnsavedAlert NOTIFY showNavigationUnsavedAlertChanged)
     Q_PROPERTY(bool showMeetingStartConfirmation READ showMeetingStartConfirmation NOTIFY
@@ -166,10 +170,11 @@ class NavigationShell : public QObject
     Q_PROPERTY(vantor::app::BillingCoordinator *billingCoordinator READ billingCoordinator CONSTANT)
     Q_PROPERTY(vantor::app::AgentEditorViewModel *agentEditorVM READ agentEditorVM CONSTANT)
     Q_PROPERTY(vantor::design::ToastManager *toastManager READ toastManager CONSTANT)
-    // The engine's supervisor and the meeting controller belong to modules
-    // without QML types, so QML sees them as objects.
-    Q_PROPERTY(QObject *daemonManager READ daemonManagerObject CONSTANT)
-    Q_PROPERTY(QObject *meetingController READ meetingControllerObject CONSTANT)
+    // The engine's supervisor and the meeting controller (their modules have
+    // no QML types; the application's module registers them).
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager CONSTANT)
+    Q_PROPERTY(
+            vantor::meeting::MeetingController *meetingController READ meetingController CONSTANT)
     // The cloud client's base address, empty without one (the schedules
     // page reloads when it changes).
     Q_PROPERTY(QString cloudBaseURL READ cloudBaseURLText NOTIFY cloudClientChanged)
@@ -342,8 +347,8 @@ public:
     ShellSectionListModel *settingsSectionRows() { return &m_settingsSections; }
     DaemonChatViewModel *chatModel() const { return m_env.chatModel; }
     design::ToastManager *toastManager() const { return m_env.toasts; }
-    QObject *daemonManagerObject() const;
-    QObject *meetingControllerObject() const;
+    DaemonManager *daemonManager() const { return m_env.daemonManager; }
+    meeting::MeetingController *meetingController() const { return m_env.meetings; }
     QString detailTitle() const;
     QString globalAgentSettingsReloadTriggerText() const { return m_reloadTrigger.toString(); }
     AgentEditTarget editingAgentValue() const;
@@ -377,7 +382,6 @@ public:
     QString selectedSectionTitle() const;
     int sidebarModeValue() const { return int(m_sidebarMode); }
     QVariant pendingSettingsTabValue() const;
-    QObject *paletteObject() const;
     Q_INVOKABLE void selectSectionNamed(const QString &rawValue);
     Q_INVOKABLE void openSettingsTab(const QVariant &tab);
 

@@ -14,7 +14,7 @@ Item {
     // a shell.
     property NavigationShell shell: null
     property MainWindowHost host: null
-    property var updater: null
+    property UpdaterViewModel updater: null
     // The window has the keyboard.
     property bool windowActive: false
 

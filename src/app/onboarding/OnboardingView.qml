@@ -13,7 +13,7 @@ Rectangle {
 
     property OnboardingViewModel viewModel: OnboardingViewModel {}
     // The root view's cloud client handle, or null.
-    property var client: null
+    property MorvaneClientHandle client: null
 
     signal completed(string role, string roleCustom, var useCases, string useCasesCustom)
 

@@ -105,17 +105,17 @@ platform::Defaults &PublishedFilesPageState::defaults() const
     return m_env.defaults ? *m_env.defaults : platform::Defaults::standard();
 }
 
-QObject *PublishedFilesPageState::toast() const
+design::ToastManager *PublishedFilesPageState::toast() const
 {
-    return m_toast;
+    return m_toast.data();
 }
 
-void PublishedFilesPageState::setToast(QObject *toast)
+void PublishedFilesPageState::setToast(design::ToastManager *toast)
 {
     if (m_toast == toast)
         return;
     m_toast = toast;
-    m_actions->setToast(qobject_cast<design::ToastManager *>(toast));
+    m_actions->setToast(toast);
     Q_EMIT toastChanged();
 }
 
@@ -409,8 +409,8 @@ QCoro::Task<> PublishedFilesPageState::appearTask()
 QCoro::Task<> PublishedFilesPageState::runAppear(QPointer<PublishedFilesPageState> self,
                                                  std::shared_ptr<int> token)
 {
-    self->m_viewModel->setToast(qobject_cast<design::ToastManager *>(self->toast()));
-    self->m_actions->setToast(qobject_cast<design::ToastManager *>(self->toast()));
+    self->m_viewModel->setToast(self->toast());
+    self->m_actions->setToast(self->toast());
     PublishedFilesViewModel *model = self->m_viewModel;
     if (model->uploads().isEmpty() && !model->loadError()) {
         QCoro::Task<> loading = model->load(false);

@@ -40,10 +40,11 @@ class PublishedFilesPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     Q_PROPERTY(vantor::app::PublishedFilesViewModel *viewModel READ viewModel CONSTANT)
     Q_PROPERTY(vantor::app::PublishedFilePreviewModel *previewModel READ previewModel CONSTANT)
     Q_PROPERTY(vantor::app::PublishedFileQuickLookController *quickLook READ quickLook CONSTANT)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     // sessionID -> the session's title or undefined.
     Q_PROPERTY(QJSValue sessionTitleLookup READ sessionTitleLookupValue WRITE
                        setSessionTitleLookupValue NOTIFY sessionTitleLookupChanged)
@@ -106,8 +107,8 @@ public:
     PublishedFilePreviewModel *previewModel() const { return m_previewModel; }
     PublishedFileActions *actions() const { return m_actions; }
     PublishedFileQuickLookController *quickLook() const { return m_actions->quickLookController(); }
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
     QJSValue sessionTitleLookupValue() const { return m_lookupValue; }
     void setSessionTitleLookupValue(const QJSValue &lookup);
     void setSessionTitleLookup(SessionTitleLookup lookup);
@@ -218,7 +219,7 @@ private:
     Environment m_env;
     PublishedFilesViewModel *m_viewModel;
     PublishedFilePreviewModel *m_previewModel;
-    QPointer<QObject> m_toast;
+    QPointer<design::ToastManager> m_toast;
     QJSValue m_lookupValue;
     SessionTitleLookup m_lookup;
     double m_pageWidth = 0;

@@ -92,7 +92,7 @@ class RootView : public QObject
     Q_PROPERTY(vantor::app::DaemonAuthSession *authSession READ authSession NOTIFY changed)
     Q_PROPERTY(vantor::app::AuthViewModel *browserAuth READ browserAuth CONSTANT)
     // The cloud client for the onboarding screen, or null without one.
-    Q_PROPERTY(QObject *cloudClient READ cloudClientHandle NOTIFY changed)
+    Q_PROPERTY(vantor::app::MorvaneClientHandle *cloudClient READ cloudClientHandle NOTIFY changed)
 
 public:
     // What fills the window.
@@ -182,7 +182,7 @@ public:
     bool menuBarActive() const { return m_menuBarActive; }
     void setMenuBarActive(bool active);
     const std::shared_ptr<MorvaneClient> &morvaneClient() const { return m_morvaneClient; }
-    QObject *cloudClientHandle() const;
+    MorvaneClientHandle *cloudClientHandle() const { return m_cloudClientHandle.get(); }
     DaemonAuthSession *authSession() const { return m_authSession.get(); }
     EmailAuthViewModel *emailAuthVM() const { return m_emailAuthVM.get(); }
     AuthViewModel &authVM() { return m_authVM; }

@@ -101,11 +101,6 @@ QCoro::Task<bool> RootView::configureCloudClient(std::optional<GlobalConfig> con
     co_return true;
 }
 
-QObject *RootView::cloudClientHandle() const
-{
-    return m_cloudClientHandle.get();
-}
-
 void RootView::setMorvaneClient(std::shared_ptr<MorvaneClient> client)
 {
     if (m_morvaneClient == client)

@@ -10,8 +10,8 @@ Flickable {
     id: page
     objectName: "generalSettingsPage"
 
-    property var updater: null
-    property var daemonManager: null
+    property UpdaterViewModel updater: null
+    property DaemonManager daemonManager: null
     // The settings view's state: its focus request is read and cleared here.
     property var viewState: null
     property var toast: null

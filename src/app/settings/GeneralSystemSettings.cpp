@@ -105,14 +105,8 @@ GeneralSystemSettings::~GeneralSystemSettings()
 
 // ---- Wiring
 
-QObject *GeneralSystemSettings::daemonManagerObject() const
+void GeneralSystemSettings::setDaemonManager(DaemonManager *supervisor)
 {
-    return m_manager.data();
-}
-
-void GeneralSystemSettings::setDaemonManager(QObject *manager)
-{
-    auto *supervisor = qobject_cast<DaemonManager *>(manager);
     if (m_manager == supervisor)
         return;
     if (m_manager)
@@ -143,42 +137,39 @@ void GeneralSystemSettings::setDaemonManager(QObject *manager)
     Q_EMIT changed();
 }
 
-QObject *GeneralSystemSettings::updaterObject() const
+UpdaterViewModel *GeneralSystemSettings::updater() const
 {
     return m_updater.data();
 }
 
-void GeneralSystemSettings::setUpdater(QObject *updater)
+void GeneralSystemSettings::setUpdater(UpdaterViewModel *model)
 {
-    auto *model = qobject_cast<UpdaterViewModel *>(updater);
     if (m_updater == model)
         return;
     m_updater = model;
     Q_EMIT updaterChanged();
 }
 
-QObject *GeneralSystemSettings::toastObject() const
+design::ToastManager *GeneralSystemSettings::toast() const
 {
     return m_toast.data();
 }
 
-void GeneralSystemSettings::setToast(QObject *toast)
+void GeneralSystemSettings::setToast(design::ToastManager *manager)
 {
-    auto *manager = qobject_cast<design::ToastManager *>(toast);
     if (m_toast == manager)
         return;
     m_toast = manager;
     Q_EMIT toastChanged();
 }
 
-QObject *GeneralSystemSettings::restartStateObject() const
+MemoryRestartState *GeneralSystemSettings::restartState() const
 {
     return m_restartState.data();
 }
 
-void GeneralSystemSettings::setRestartState(QObject *state)
+void GeneralSystemSettings::setRestartState(MemoryRestartState *restart)
 {
-    auto *restart = qobject_cast<MemoryRestartState *>(state);
     if (!restart)
         restart = m_ownRestartState;
     if (m_restartState == restart)

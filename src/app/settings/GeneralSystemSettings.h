@@ -46,12 +46,17 @@ class GeneralSystemSettings : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *daemonManager READ daemonManagerObject WRITE setDaemonManager NOTIFY
+    Q_MOC_INCLUDE("app/settings/MemoryRestartState.h")
+    Q_MOC_INCLUDE("app/updates/UpdaterViewModel.h")
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
-    Q_PROPERTY(QObject *updater READ updaterObject WRITE setUpdater NOTIFY updaterChanged)
-    Q_PROPERTY(QObject *toast READ toastObject WRITE setToast NOTIFY toastChanged)
-    Q_PROPERTY(QObject *restartState READ restartStateObject WRITE setRestartState NOTIFY
-                       restartStateChanged)
+    Q_PROPERTY(vantor::app::UpdaterViewModel *updater READ updater WRITE setUpdater NOTIFY
+                       updaterChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
+    // Without one set the settings keep a state of their own.
+    Q_PROPERTY(vantor::app::MemoryRestartState *restartState READ restartState WRITE setRestartState
+                       NOTIFY restartStateChanged)
 
     Q_PROPERTY(bool episodicMemoryAvailable READ episodicMemoryAvailable NOTIFY changed)
     Q_PROPERTY(
@@ -112,14 +117,13 @@ public:
     ~GeneralSystemSettings() override;
 
     DaemonManager *daemonManager() const { return m_manager; }
-    QObject *daemonManagerObject() const;
-    void setDaemonManager(QObject *manager);
-    QObject *updaterObject() const;
-    void setUpdater(QObject *updater);
-    QObject *toastObject() const;
-    void setToast(QObject *toast);
-    QObject *restartStateObject() const;
-    void setRestartState(QObject *state);
+    void setDaemonManager(DaemonManager *manager);
+    UpdaterViewModel *updater() const;
+    void setUpdater(UpdaterViewModel *updater);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
+    MemoryRestartState *restartState() const;
+    void setRestartState(MemoryRestartState *state);
 
     bool episodicMemoryAvailable() const;
     QString episodicMemoryUnavailableDetail() const;

@@ -11,8 +11,8 @@ ColumnLayout {
     id: block
     objectName: "generalSystemSettings"
 
-    property var updater: null
-    property var daemonManager: null
+    property UpdaterViewModel updater: null
+    property DaemonManager daemonManager: null
     property var toast: null
     property var restartState: null
     readonly property alias model: settings

@@ -60,9 +60,8 @@ GeneralTabModel::GeneralTabModel(Hooks hooks, QObject *parent)
         m_hooks.loadConfig = [client]() { return client->getConfig(); };
     }
     if (!m_hooks.apply) {
-        m_hooks.apply = [](ZopConfig change, QObject *manager) -> QCoro::Task<> {
-            return voice::ZopConfigApplier::apply(std::move(change),
-                                                  qobject_cast<DaemonManager *>(manager));
+        m_hooks.apply = [](ZopConfig change, DaemonManager *manager) -> QCoro::Task<> {
+            return voice::ZopConfigApplier::apply(std::move(change), manager);
         };
     }
     if (!m_hooks.setColorTheme)
@@ -85,7 +84,7 @@ GeneralTabModel::GeneralTabModel(Hooks hooks, QObject *parent)
         };
 }
 
-QObject *GeneralTabModel::islandStoreObject() const
+island::IslandStateStore *GeneralTabModel::islandStore() const
 {
     return m_island.data();
 }
@@ -221,7 +220,7 @@ void GeneralTabModel::setTriggerMode(const QString &raw)
     // Runs to its end after the pane closed; only the toast needs the pane's
     // manager, and a closed pane's toast goes to the application's.
     [](std::shared_ptr<bool> alive, GeneralTabModel *self, Apply apply, ZopConfig change,
-       QPointer<QObject> manager, QPointer<design::ToastManager> toast) -> QCoro::Task<> {
+       QPointer<DaemonManager> manager, QPointer<design::ToastManager> toast) -> QCoro::Task<> {
         std::optional<QString> failure;
         try {
             QCoro::Task<> applying = apply(std::move(change), manager.data());
@@ -236,7 +235,12 @@ void GeneralTabModel::setTriggerMode(const QString &raw)
     }(m_alive, this, m_hooks.apply, std::move(change), m_daemonManager, m_toast);
 }
 
-void GeneralTabModel::setDaemonManager(QObject *manager)
+DaemonManager *GeneralTabModel::daemonManager() const
+{
+    return m_daemonManager.data();
+}
+
+void GeneralTabModel::setDaemonManager(DaemonManager *manager)
 {
     if (m_daemonManager == manager)
         return;

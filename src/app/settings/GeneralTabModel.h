@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+namespace vantor {
+class DaemonManager;
+}
 namespace vantor::platform {
 class Defaults;
 }
@@ -35,6 +38,8 @@ class GeneralTabModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("design/feedback/ToastManager.h")
+    Q_MOC_INCLUDE("engine/supervisor/DaemonManager.h")
+    Q_MOC_INCLUDE("island/store/IslandStateStore.h")
     Q_PROPERTY(QString appTheme READ appTheme WRITE setAppTheme NOTIFY appThemeChanged)
     Q_PROPERTY(vantor::design::OptionListModel *appThemeOptions READ appThemeOptionRows CONSTANT)
     Q_PROPERTY(QString colorTheme READ colorTheme NOTIFY colorThemeChanged)
@@ -54,7 +59,7 @@ class GeneralTabModel : public QObject
     Q_PROPERTY(QString islandDisplayTitle READ islandDisplayTitle NOTIFY islandDisplayTitleChanged)
     // The island's store, whose settings the island rows show and set; null
     // when there is no island.
-    Q_PROPERTY(QObject *islandStore READ islandStoreObject CONSTANT)
+    Q_PROPERTY(vantor::island::IslandStateStore *islandStore READ islandStore CONSTANT)
     // Account: the signed-in user ("userDisplayName", "userEmail",
     // "userPictureURL") and the display-name editor.
     Q_PROPERTY(QString displayName READ displayName NOTIFY accountChanged)
@@ -67,7 +72,7 @@ class GeneralTabModel : public QObject
     Q_PROPERTY(bool canSaveName READ canSaveName NOTIFY nameEditorChanged)
     Q_PROPERTY(bool showSignOutAlert READ showSignOutAlert WRITE setShowSignOutAlert NOTIFY
                        showSignOutAlertChanged)
-    Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
     Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
 
@@ -76,7 +81,7 @@ public:
     static constexpr char appLanguageKey[] = "appLanguage";
 
     using LoadConfig = std::function<QCoro::Task<GlobalConfig>()>;
-    using Apply = std::function<QCoro::Task<>(ZopConfig, QObject *daemonManager)>;
+    using Apply = std::function<QCoro::Task<>(ZopConfig, DaemonManager *daemonManager)>;
     using SetColorTheme = std::function<void(const QString &raw)>;
     // Saves the display name in the cloud profile; returns the name in
     // effect, already stored under "userDisplayName". Throws on failure.
@@ -134,7 +139,7 @@ public:
     int islandDisplayCount() const { return int(m_islandDisplays.size()); }
     void setIslandDisplays(QList<IslandDisplayOption> displays);
     QString islandDisplayTitle() const;
-    QObject *islandStoreObject() const;
+    island::IslandStateStore *islandStore() const;
 
     QString displayName() const;
     // Empty when there is none.
@@ -160,8 +165,8 @@ public:
     bool showSignOutAlert() const { return m_showSignOutAlert; }
     void setShowSignOutAlert(bool shown);
 
-    QObject *daemonManager() const { return m_daemonManager; }
-    void setDaemonManager(QObject *manager);
+    DaemonManager *daemonManager() const;
+    void setDaemonManager(DaemonManager *manager);
     design::ToastManager *toast() const;
     void setToast(design::ToastManager *toast);
 
@@ -196,7 +201,7 @@ private:
 
     Hooks m_hooks;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    QPointer<QObject> m_daemonManager;
+    QPointer<DaemonManager> m_daemonManager;
     QPointer<design::ToastManager> m_toast;
     ZopConfig m_zop;
     bool m_showRestartAlert = false;

@@ -48,14 +48,13 @@ platform::Defaults &MeetingSettingsModel::defaults() const
     return m_defaults ? *m_defaults : platform::Defaults::standard();
 }
 
-QObject *MeetingSettingsModel::viewStateObject() const
+SettingsViewState *MeetingSettingsModel::viewState() const
 {
-    return m_viewState;
+    return m_viewState.data();
 }
 
-void MeetingSettingsModel::setViewStateObject(QObject *object)
+void MeetingSettingsModel::setViewState(SettingsViewState *state)
 {
-    auto *state = qobject_cast<SettingsViewState *>(object);
     if (state == m_viewState)
         return;
     disconnect(m_draftConnection);

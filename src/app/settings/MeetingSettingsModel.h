@@ -26,7 +26,9 @@ class MeetingSettingsModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *viewState READ viewStateObject WRITE setViewStateObject NOTIFY changed)
+    Q_MOC_INCLUDE("app/settings/SettingsFocusRequest.h")
+    Q_PROPERTY(vantor::app::SettingsViewState *viewState READ viewState WRITE setViewState NOTIFY
+                       changed)
     Q_PROPERTY(
             bool autoDetectEnabled READ autoDetectEnabled WRITE setAutoDetectEnabled NOTIFY changed)
     Q_PROPERTY(QString savedVocabulary READ savedVocabulary NOTIFY changed)
@@ -56,8 +58,8 @@ public:
     // Replaces the capability gate's answer; an empty function restores it.
     void setCaptureProbe(std::function<bool()> probe);
 
-    QObject *viewStateObject() const;
-    void setViewStateObject(QObject *object);
+    SettingsViewState *viewState() const;
+    void setViewState(SettingsViewState *state);
 
     bool autoDetectEnabled() const;
     void setAutoDetectEnabled(bool on);

@@ -18,19 +18,18 @@ void MemoryRestartState::markPending(bool memoryEnabled)
     Q_EMIT pendingChanged();
 }
 
-QObject *MemoryRestartState::daemonManagerObject() const
+DaemonManager *MemoryRestartState::daemonManager() const
 {
     return m_manager.data();
 }
 
-void MemoryRestartState::setDaemonManager(QObject *manager)
+void MemoryRestartState::setDaemonManager(DaemonManager *manager)
 {
-    auto *supervisor = qobject_cast<DaemonManager *>(manager);
-    if (m_manager == supervisor)
+    if (m_manager == manager)
         return;
     if (m_manager)
         disconnect(m_manager, nullptr, this, nullptr);
-    m_manager = supervisor;
+    m_manager = manager;
     if (m_manager)
         connect(m_manager, &DaemonManager::stateChanged, this, &MemoryRestartState::onStateChanged);
     Q_EMIT daemonManagerChanged();

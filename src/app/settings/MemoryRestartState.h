@@ -19,8 +19,9 @@ class MemoryRestartState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("engine/supervisor/DaemonManager.h")
     Q_PROPERTY(bool pending READ isPending NOTIFY pendingChanged)
-    Q_PROPERTY(QObject *daemonManager READ daemonManagerObject WRITE setDaemonManager NOTIFY
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
 
 public:
@@ -31,9 +32,8 @@ public:
     void markPending(bool memoryEnabled);
     bool pendingMemoryEnabled() const { return m_pendingMemoryEnabled; }
 
-    DaemonManager *daemonManager() const { return m_manager; }
-    QObject *daemonManagerObject() const;
-    void setDaemonManager(QObject *manager);
+    DaemonManager *daemonManager() const;
+    void setDaemonManager(DaemonManager *manager);
 
 Q_SIGNALS:
     void pendingChanged();

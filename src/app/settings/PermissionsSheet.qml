@@ -10,7 +10,7 @@ import Vantor.App
 VdSheet {
     id: sheet
 
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
     readonly property alias model: permissions
 
     signal completed

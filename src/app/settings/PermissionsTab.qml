@@ -11,7 +11,7 @@ Flickable {
     id: tab
     objectName: "permissionsTab"
 
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
 
     clip: true
     contentWidth: width

@@ -12,9 +12,9 @@ Rectangle {
     objectName: "settingsPage"
 
     property string title: ""
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
     property var billingCoordinator: null
-    property var updater: null
+    property UpdaterViewModel updater: null
     property var toast: null
     // The tab still to handle, or undefined; the view asks the main window
     // to clear it once handled (pendingTabConsumed).

@@ -13,7 +13,7 @@ Flickable {
     id: tab
     objectName: "voiceTab"
 
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
     property var toast: null
     readonly property alias model: voiceState
 

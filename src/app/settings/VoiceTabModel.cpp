@@ -44,7 +44,7 @@ VoiceTabModel::VoiceTabModel(QObject *parent)
     m_loadAgents = [client]() { return client->listAgents(); };
     QPointer<VoiceTabModel> self(this);
     m_apply = [self](ZopConfig change) -> QCoro::Task<> {
-        auto *manager = self ? qobject_cast<DaemonManager *>(self->m_daemonManager) : nullptr;
+        DaemonManager *manager = self ? self->m_daemonManager : nullptr;
         return voice::ZopConfigApplier::apply(std::move(change), manager);
     };
     // The How to use section follows a trigger changed elsewhere.
@@ -102,13 +102,13 @@ QStringList VoiceTabModel::agentNames() const
     return names;
 }
 
-void VoiceTabModel::setDaemonManager(QObject *manager)
+void VoiceTabModel::setDaemonManager(DaemonManager *manager)
 {
     if (m_daemonManager == manager)
         return;
     m_daemonManager = manager;
     disconnect(m_capabilityConnection);
-    if (auto *daemon = qobject_cast<DaemonManager *>(manager)) {
+    if (DaemonManager *daemon = manager) {
         m_capabilityConnection =
                 connect(daemon, &DaemonManager::capabilityStateChanged, this,
                         [this, daemon] { setCapabilityState(daemon->capabilityState()); });

@@ -50,7 +50,8 @@ class VoiceTabModel : public QObject
     Q_PROPERTY(QString fastEffortFooterKey READ fastEffortFooterKey NOTIFY changed)
     // The voice trigger's label, empty when no trigger is set.
     Q_PROPERTY(QString triggerLabel READ triggerLabel NOTIFY changed)
-    Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY changed)
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
+                       changed)
     // Audio Devices, Instructions and Advanced: the device pickers' options
     // ({title, value}), the instructions toggle and Save, the processing
     // value shown and both tips' texts, and the keyboard shortcuts' trust.
@@ -113,8 +114,8 @@ public:
     QString triggerLabel() const { return m_triggerLabel; }
     void setTriggerLabel(const QString &label);
     QString fastEffortFooterKey() const;
-    QObject *daemonManager() const { return m_daemonManager; }
-    void setDaemonManager(QObject *manager);
+    DaemonManager *daemonManager() const { return m_daemonManager; }
+    void setDaemonManager(DaemonManager *manager);
 
     // The load: the voice section, then the agents. A field the user
     // changed since the load began keeps the user's value.
@@ -181,7 +182,7 @@ private:
     LoadConfig m_loadConfig;
     LoadAgents m_loadAgents;
     Apply m_apply;
-    QObject *m_daemonManager = nullptr;
+    DaemonManager *m_daemonManager = nullptr;
     ZopConfig m_zop;
     QList<DaemonAgent> m_agents;
     design::OptionListModel m_voiceOptionRows;

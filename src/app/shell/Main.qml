@@ -247,7 +247,7 @@ ApplicationWindow {
     // them (a test that loads the window alone) the engine's status page.
     property MainWindowHost host: null
     // The application's update view model, for the update banner.
-    property var updater: null
+    property UpdaterViewModel updater: null
     readonly property RootView rootView: host ? host.rootView : null
     readonly property bool showsShell: rootView !== null && rootView.content === RootView.Shell
     // The shell is wanted before it is whole: the rest of it is made at once.

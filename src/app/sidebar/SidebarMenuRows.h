@@ -21,7 +21,9 @@ class SidebarMenuRows : public QObject
     QML_ELEMENT
     Q_PROPERTY(vantor::SidebarMenuListModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QQmlComponent *delegate READ delegate WRITE setDelegate NOTIFY delegateChanged)
-    // The QML Menu the items go into; it owns them once they are in.
+    // The QML Menu the items go into; it owns them once they are in. An
+    // object: Qt Quick's Menu has no public C++ type, so its addItem is
+    // called by name.
     Q_PROPERTY(QObject *menu READ menu WRITE setMenu NOTIFY menuChanged)
 
 public:

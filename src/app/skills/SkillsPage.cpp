@@ -56,7 +56,7 @@ EngineReadiness SkillsPage::readiness() const
 {
     if (m_readiness)
         return m_readiness;
-    return engineReadiness(qobject_cast<DaemonManager *>(m_daemonManager.data()));
+    return engineReadiness(m_daemonManager);
 }
 
 SkillsSplitState::Actions SkillsPage::splitActions()
@@ -115,7 +115,12 @@ void SkillsPage::wireModels()
 
 // ---- Properties.
 
-void SkillsPage::setDaemonManager(QObject *manager)
+DaemonManager *SkillsPage::daemonManager() const
+{
+    return m_daemonManager.data();
+}
+
+void SkillsPage::setDaemonManager(DaemonManager *manager)
 {
     if (manager == m_daemonManager)
         return;

@@ -65,7 +65,8 @@ class SkillsPage : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("design/feedback/ToastManager.h")
-    Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
+    Q_MOC_INCLUDE("engine/supervisor/DaemonManager.h")
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
     Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     // The tab the page opens on; read once, when the page starts.
@@ -119,8 +120,8 @@ public:
     explicit SkillsPage(Environment env, QObject *parent = nullptr);
     ~SkillsPage() override;
 
-    QObject *daemonManager() const { return m_daemonManager; }
-    void setDaemonManager(QObject *manager);
+    DaemonManager *daemonManager() const;
+    void setDaemonManager(DaemonManager *manager);
     design::ToastManager *toast() const;
     void setToast(design::ToastManager *toast);
     int initialTab() const { return m_initialTab; }
@@ -232,7 +233,7 @@ private:
 
     EngineReadiness m_readiness;
     std::function<void(const QUrl &)> m_openUrl;
-    QPointer<QObject> m_daemonManager;
+    QPointer<DaemonManager> m_daemonManager;
     QPointer<design::ToastManager> m_toast;
     int m_initialTab = 0;
     bool m_started = false;

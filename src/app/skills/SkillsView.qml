@@ -16,7 +16,7 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
     // The tab to open on; read once, when the page comes on screen.
     property int initialTab: 0
     property var toast: null

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Vantor.Design
+import Vantor.App
 
 // A small floating card that offers a downloaded update. Installing
 // relaunches the application, so while agent work still runs it asks first.
@@ -10,7 +11,7 @@ Item {
     id: root
     objectName: "updateReadyBanner"
 
-    property var updater: null
+    property UpdaterViewModel updater: null
     // Sessions whose work still runs.
     property int runningWorkCount: 0
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ VANTOR_DECLARE_LOG(lcUpdates)
 class UpdaterViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The launch makes the one updater")
     Q_PROPERTY(bool updateReady READ updateReady NOTIFY updateReadyChanged)
     Q_PROPERTY(bool canCheckForUpdates READ canCheckForUpdates NOTIFY canCheckForUpdatesChanged)
     Q_PROPERTY(QString pendingUpdateVersion READ pendingUpdateVersionText NOTIFY

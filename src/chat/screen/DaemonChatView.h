@@ -19,6 +19,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -152,7 +153,7 @@ class DaemonChatView : public QObject
 
     // The composer's text item, whose input method composition holds back
     // the hiding of the stop button; set by the column.
-    Q_PROPERTY(QObject *composerEditor READ composerEditor WRITE setComposerEditor NOTIFY
+    Q_PROPERTY(QQuickItem *composerEditor READ composerEditor WRITE setComposerEditor NOTIFY
                        composerEditorChanged)
 
 public:
@@ -378,8 +379,8 @@ public:
     static QList<MessageBranchAgent> branchAgents(const QList<AgentItem> &agents,
                                                   const std::optional<QString> &activeAgentName);
 
-    QObject *composerEditor() const { return m_composerEditor; }
-    void setComposerEditor(QObject *editor);
+    QQuickItem *composerEditor() const { return m_composerEditor; }
+    void setComposerEditor(QQuickItem *editor);
     // Whether the user is composing text with an input method in the
     // composer; by default the focused composer's editor says so.
     bool isComposingText() const;
@@ -549,7 +550,7 @@ private:
 
     // Reactions and page bindings.
     platform::Clock *m_clock = nullptr;
-    QPointer<QObject> m_composerEditor;
+    QPointer<QQuickItem> m_composerEditor;
     std::function<bool()> m_composingProbe;
     std::shared_ptr<TranscriptPage> m_testPage;
     mutable std::unique_ptr<CoordinatorTranscriptPage> m_coordinatorPage;

@@ -297,7 +297,7 @@ void DaemonChatView::showResourceToast(const QVariantMap &userInfo)
 
 // ---- The stop button.
 
-void DaemonChatView::setComposerEditor(QObject *editor)
+void DaemonChatView::setComposerEditor(QQuickItem *editor)
 {
     if (m_composerEditor == editor)
         return;

@@ -186,7 +186,7 @@ void DaemonComposerPane::setReplyAnchorSource(ReplyAnchorListModel *source)
     Q_EMIT replyAnchorSourceChanged();
 }
 
-void DaemonComposerPane::setEditor(QObject *editor)
+void DaemonComposerPane::setEditor(QQuickItem *editor)
 {
     if (editor == m_editor)
         return;
@@ -472,7 +472,7 @@ void DaemonComposerPane::commitInputMethodComposition()
         QGuiApplication::inputMethod()->commit();
     // Without an input method service the composition stays open: its text
     // is committed as shown, as the service would.
-    QObject *editor = m_editor;
+    QQuickItem *editor = m_editor;
     if (!editor || !editor->property("inputMethodComposing").toBool())
         return;
     QInputMethodEvent event;

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -54,7 +55,7 @@ class DaemonComposerPane : public QObject
                        setReplyAnchorSource NOTIFY replyAnchorSourceChanged)
     // The composer's text item, whose input method composition a draft key
     // switch commits first.
-    Q_PROPERTY(QObject *editor READ editor WRITE setEditor NOTIFY editorChanged)
+    Q_PROPERTY(QQuickItem *editor READ editor WRITE setEditor NOTIFY editorChanged)
 
     // ---- The pane's own values.
     Q_PROPERTY(QString draftText READ draftText WRITE setDraftText NOTIFY draftTextChanged)
@@ -127,8 +128,8 @@ public:
     void setReplyAnchors(const QList<MessageTextAnchor> &anchors);
     ReplyAnchorListModel *replyAnchorSource() const { return m_replyAnchorSource; }
     void setReplyAnchorSource(ReplyAnchorListModel *source);
-    QObject *editor() const { return m_editor; }
-    void setEditor(QObject *editor);
+    QQuickItem *editor() const { return m_editor; }
+    void setEditor(QQuickItem *editor);
 
     QString draftText() const { return m_draftText; }
     void setDraftText(const QString &text);
@@ -260,7 +261,7 @@ private:
 
     QPointer<DaemonChatViewModel> m_model;
     QList<QMetaObject::Connection> m_modelConnections;
-    QPointer<QObject> m_editor;
+    QPointer<QQuickItem> m_editor;
     bool m_focused = false;
     bool m_hasMessagesForChrome = false;
     bool m_ownsComposerKeyState = false;

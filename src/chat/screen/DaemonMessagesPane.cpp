@@ -42,16 +42,6 @@ DaemonMessagesPane::~DaemonMessagesPane() = default;
 
 // ---- Inputs.
 
-QObject *DaemonMessagesPane::webViewModelObject() const
-{
-    return m_webViewModel;
-}
-
-void DaemonMessagesPane::setWebViewModelObject(QObject *object)
-{
-    setWebViewModel(qobject_cast<MessageWebViewModel *>(object));
-}
-
 void DaemonMessagesPane::setViewModel(Model *model)
 {
     if (m_model == model)

@@ -41,11 +41,12 @@ class DaemonMessagesPane : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("chat/transcript/MessageWebViewModel.h")
 
     Q_PROPERTY(vantor::DaemonChatViewModel *viewModel READ viewModel WRITE setViewModel NOTIFY
                        viewModelChanged)
-    Q_PROPERTY(QObject *webViewModel READ webViewModelObject WRITE setWebViewModelObject NOTIFY
-                       webViewModelChanged)
+    Q_PROPERTY(vantor::MessageWebViewModel *webViewModel READ webViewModel WRITE setWebViewModel
+                       NOTIFY webViewModelChanged)
     Q_PROPERTY(bool hasMessagesForChrome READ hasMessagesForChrome WRITE setHasMessagesForChrome
                        NOTIFY hasMessagesForChromeChanged)
 
@@ -161,9 +162,6 @@ Q_SIGNALS:
     void messagesChanged();
 
 private:
-    QObject *webViewModelObject() const;
-    void setWebViewModelObject(QObject *object);
-
     void attachModel();
     void scheduleFlush();
     void syncModel(const QList<Message> &messages);

@@ -672,11 +672,6 @@ void ComputerUseControlRuntime::restorePreview()
 
 // ---- Risk confirmation
 
-QObject *ComputerUseControlRuntime::riskConfirmationViewModelObject() const
-{
-    return m_riskConfirmationViewModel.get();
-}
-
 void ComputerUseControlRuntime::syncRiskConfirmation()
 {
     const std::optional<ComputerUseActivity> active = activeActivity(*m_activityStore);

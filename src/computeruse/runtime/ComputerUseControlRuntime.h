@@ -51,6 +51,7 @@ class ComputerUseRiskConfirmationViewModel;
 class ComputerUseControlRuntime : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("engine/computeruse/ComputerUseRiskConfirmationViewModel.h")
     Q_PROPERTY(bool allowsLegacyRawToolStatus READ allowsLegacyRawToolStatus NOTIFY
                        allowsLegacyRawToolStatusChanged)
     Q_PROPERTY(bool hasSeenAuthoritativeActivityEvent READ hasSeenAuthoritativeActivityEvent NOTIFY
@@ -60,8 +61,8 @@ class ComputerUseControlRuntime : public QObject
     Q_PROPERTY(bool isStopInFlight READ isStopInFlight NOTIFY controlStateChanged)
     Q_PROPERTY(QString controlErrorMessage READ controlErrorMessageText NOTIFY controlStateChanged)
     Q_PROPERTY(vantor::ComputerUseActivityStore *activityStore READ activityStorePointer CONSTANT)
-    Q_PROPERTY(QObject *riskConfirmationViewModel READ riskConfirmationViewModelObject NOTIFY
-                       riskConfirmationChanged)
+    Q_PROPERTY(vantor::ComputerUseRiskConfirmationViewModel *riskConfirmationViewModel READ
+                       riskConfirmationViewModel NOTIFY riskConfirmationChanged)
     // The lease of the held preview frame; empty without one.
     Q_PROPERTY(QString previewFrameLeaseID READ previewFrameLeaseID NOTIFY previewChanged)
     // The lease whose preview the user hid; empty for none. The preview's hide
@@ -177,7 +178,6 @@ public:
     {
         return m_riskConfirmationViewModel.get();
     }
-    QObject *riskConfirmationViewModelObject() const;
     // The status item's allow and deny: decide the confirmation held and
     // clear it once the engine accepted the decision. Never throw.
     QCoro::Task<> allowRisk();

@@ -102,7 +102,7 @@ ComputerUsePreviewPanelView::ComputerUsePreviewPanelView(ComputerUseControlRunti
                 &ComputerUsePreviewPanelView::activityChanged);
 }
 
-QObject *ComputerUsePreviewPanelView::runtimeObject() const
+ComputerUseControlRuntime *ComputerUsePreviewPanelView::runtime() const
 {
     return m_runtime;
 }

@@ -29,7 +29,8 @@ class ComputerUsePreviewImages;
 class ComputerUsePreviewPanelView : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *runtime READ runtimeObject CONSTANT)
+    Q_MOC_INCLUDE("computeruse/runtime/ComputerUseControlRuntime.h")
+    Q_PROPERTY(vantor::ComputerUseControlRuntime *runtime READ runtime CONSTANT)
     // False when the store presents no active activity of the frame's lease:
     // the card then shows nothing.
     Q_PROPERTY(bool hasActivity READ hasActivity NOTIFY activityChanged)
@@ -49,7 +50,7 @@ public:
     ComputerUsePreviewPanelView(ComputerUseControlRuntime *runtime, ComputerUsePreviewFrame frame,
                                 QImage image, QUrl imageSource, QObject *parent = nullptr);
 
-    QObject *runtimeObject() const;
+    ComputerUseControlRuntime *runtime() const;
     const ComputerUsePreviewFrame &frame() const { return m_frame; }
     const QImage &image() const { return m_image; }
     std::optional<ComputerUseActivity> activity() const;

@@ -676,11 +676,6 @@ QString IslandController::elapsedText(qint64 startedAtMs) const
     return islandElapsedText(QDateTime::fromMSecsSinceEpoch(startedAtMs, Qt::UTC), m_clock.now());
 }
 
-QObject *IslandController::rowModelObject() const
-{
-    return m_rowModel.get();
-}
-
 QString IslandController::summaryText() const
 {
     return IslandListPresentation::summaryText(m_store.state());

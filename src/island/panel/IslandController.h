@@ -80,6 +80,7 @@ class IslandRowModel;
 class IslandController : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("island/rows/IslandRowModel.h")
     Q_PROPERTY(bool panelMounted READ panelMounted NOTIFY renderChanged)
     Q_PROPERTY(bool panelVisible READ panelVisible NOTIFY renderChanged)
     Q_PROPERTY(bool hasNotch READ hasNotch NOTIFY notchLayoutChanged)
@@ -96,7 +97,7 @@ class IslandController : public QObject
     Q_PROPERTY(bool showsStartMeeting READ showsStartMeeting NOTIFY contentChanged)
     Q_PROPERTY(bool hasLiveActivity READ hasLiveActivity NOTIFY contentChanged)
     // The listed rows, keyed by session id.
-    Q_PROPERTY(QObject *rowModel READ rowModelObject CONSTANT)
+    Q_PROPERTY(vantor::island::IslandRowModel *rowModel READ rowModelPointer CONSTANT)
     Q_PROPERTY(QString summaryText READ summaryText NOTIFY contentChanged)
     // The rows' measured height, kept while the panel is collapsed.
     Q_PROPERTY(double rowsContentHeight READ rowsContentHeight WRITE setRowsContentHeight NOTIFY
@@ -220,7 +221,7 @@ public:
     // A voice call, or a row that is the live meeting's.
     bool hasLiveActivity() const;
     IslandRowModel &rowModel() const { return *m_rowModel; }
-    QObject *rowModelObject() const;
+    IslandRowModel *rowModelPointer() const { return m_rowModel.get(); }
     QString summaryText() const;
     double rowsContentHeight() const { return m_rowsContentHeight; }
     void setRowsContentHeight(double height);

@@ -782,13 +782,13 @@ void AgentSplitView::setAgentSource(AgentItemListModel *source)
     setAgents(source ? source->agents() : QList<AgentItem> {});
 }
 
-void AgentSplitView::setCapabilitySource(QObject *source)
+void AgentSplitView::setCapabilitySource(DaemonManager *source)
 {
     if (m_capabilitySource == source)
         return;
     disconnect(m_capabilityConnection);
     m_capabilitySource = source;
-    if (auto *manager = qobject_cast<DaemonManager *>(source)) {
+    if (DaemonManager *manager = source) {
         m_capabilityConnection =
                 connect(manager, &DaemonManager::capabilityStateChanged, this,
                         [this, manager] { setCapabilityState(manager->capabilityState()); });

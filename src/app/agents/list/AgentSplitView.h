@@ -48,9 +48,9 @@ class AgentSplitView : public QObject
                        agentSourceChanged)
     Q_PROPERTY(vantor::app::AgentEditorViewModel *agentEditorVM READ agentEditorVM WRITE
                        setAgentEditorVM NOTIFY agentEditorVMChanged)
-    // Whatever publishes the engine's capability state (the supervisor).
-    Q_PROPERTY(QObject *capabilitySource READ capabilitySource WRITE setCapabilitySource NOTIFY
-                       capabilitySourceChanged)
+    // The supervisor, which publishes the engine's capability state.
+    Q_PROPERTY(vantor::DaemonManager *capabilitySource READ capabilitySource WRITE
+                       setCapabilitySource NOTIFY capabilitySourceChanged)
     // {"kind": "named"|"default", "name"}, or null while no editor is open.
     Q_PROPERTY(vantor::app::AgentEditTarget editingAgent READ editingAgentValue WRITE
                        setEditingAgentValue NOTIFY editingAgentChanged)
@@ -240,8 +240,8 @@ public:
     static QVariantMap agentToVariant(const AgentItem &agent);
     AgentItemListModel *agentSource() const { return m_agentSource; }
     void setAgentSource(AgentItemListModel *source);
-    QObject *capabilitySource() const { return m_capabilitySource; }
-    void setCapabilitySource(QObject *source);
+    DaemonManager *capabilitySource() const { return m_capabilitySource; }
+    void setCapabilitySource(DaemonManager *source);
     AgentEditTarget editingAgentValue() const;
     void setEditingAgentValue(const AgentEditTarget &value);
     QVariant selectedIDValue() const;
@@ -297,7 +297,7 @@ private:
     QMetaObject::Connection m_agentSourceConnection;
     AgentListModel m_listRows;
     QPointer<AgentEditorViewModel> m_editor;
-    QPointer<QObject> m_capabilitySource;
+    QPointer<DaemonManager> m_capabilitySource;
     QMetaObject::Connection m_capabilityConnection;
     DaemonCapabilityState m_capabilityState;
     std::shared_ptr<MorvaneClient> m_morvaneClient;

@@ -16,7 +16,7 @@ FocusScope {
     property AgentItemListModel agents: null
     property AgentEditorViewModel agentEditorVM: null
     // Whatever publishes the engine's capability state.
-    property var capabilityState: null
+    property DaemonManager capabilityState: null
     // Two-way: the agent the editor is open for; closed while none is.
     property agentEditTarget editingAgent
     // Where the editor's save results and errors are shown; may be absent.

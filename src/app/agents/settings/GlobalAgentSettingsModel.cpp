@@ -315,13 +315,13 @@ void GlobalAgentSettingsModel::setReloadTrigger(const QString &trigger)
         load();
 }
 
-void GlobalAgentSettingsModel::setDaemonManager(QObject *manager)
+void GlobalAgentSettingsModel::setDaemonManager(DaemonManager *manager)
 {
     if (m_daemonManager == manager)
         return;
     disconnect(m_capabilityConnection);
     m_daemonManager = manager;
-    if (auto *supervisor = qobject_cast<DaemonManager *>(manager)) {
+    if (DaemonManager *supervisor = manager) {
         m_capabilityConnection =
                 connect(supervisor, &DaemonManager::capabilityStateChanged, this,
                         [this, supervisor] { setCapabilityState(supervisor->capabilityState()); });
@@ -339,23 +339,17 @@ void GlobalAgentSettingsModel::setCapabilityState(DaemonCapabilityState state)
     emitCanSave();
 }
 
-QObject *GlobalAgentSettingsModel::toast() const
+design::ToastManager *GlobalAgentSettingsModel::toast() const
 {
     return m_toast.data();
 }
 
-void GlobalAgentSettingsModel::setToast(QObject *toast)
+void GlobalAgentSettingsModel::setToast(design::ToastManager *toast)
 {
-    auto *manager = qobject_cast<design::ToastManager *>(toast);
-    if (manager == m_toast)
+    if (toast == m_toast)
         return;
-    m_toast = manager;
+    m_toast = toast;
     Q_EMIT toastChanged();
-}
-
-QObject *GlobalAgentSettingsModel::voiceRoutingModelObject() const
-{
-    return m_voiceRouting;
 }
 
 bool GlobalAgentSettingsModel::hasUnsavedChanges() const

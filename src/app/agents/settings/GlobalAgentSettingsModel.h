@@ -100,6 +100,8 @@ class GlobalAgentSettingsModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
+    Q_MOC_INCLUDE("voice/call/ZopDeveloperRoutingModel.h")
     using Self = GlobalAgentSettingsModel;
 
     Q_PROPERTY(QString instructions READ instructions WRITE setInstructions NOTIFY formChanged)
@@ -127,10 +129,11 @@ class GlobalAgentSettingsModel : public QObject
     // Every new value loads again (once the page has started).
     Q_PROPERTY(QString reloadTrigger READ reloadTrigger WRITE setReloadTrigger NOTIFY
                        reloadTriggerChanged)
-    Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
-    Q_PROPERTY(QObject *toast READ toast WRITE setToast NOTIFY toastChanged)
-    Q_PROPERTY(QObject *voiceRoutingModel READ voiceRoutingModelObject CONSTANT)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
+    Q_PROPERTY(vantor::voice::ZopDeveloperRoutingModel *voiceRoutingModel READ voiceRoutingModel
+                       CONSTANT)
 
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
@@ -195,15 +198,14 @@ public:
     void setIsDirty(bool dirty);
     const QString &reloadTrigger() const { return m_reloadTrigger; }
     void setReloadTrigger(const QString &trigger);
-    QObject *daemonManager() const { return m_daemonManager.data(); }
-    void setDaemonManager(QObject *manager);
+    DaemonManager *daemonManager() const { return m_daemonManager.data(); }
+    void setDaemonManager(DaemonManager *manager);
     // What the supervisor reports, or what a test gives.
     const DaemonCapabilityState &capabilityState() const { return m_capabilities; }
     void setCapabilityState(DaemonCapabilityState state);
-    QObject *toast() const;
-    void setToast(QObject *toast);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
     voice::ZopDeveloperRoutingModel *voiceRoutingModel() const { return m_voiceRouting; }
-    QObject *voiceRoutingModelObject() const;
 
     bool isLoading() const { return m_isLoading; }
     bool isSaving() const { return m_isSaving; }
@@ -266,7 +268,7 @@ private:
     std::optional<FormSnapshot> m_snapshot;
     bool m_isDirty = false;
     QString m_reloadTrigger;
-    QPointer<QObject> m_daemonManager;
+    QPointer<DaemonManager> m_daemonManager;
     QMetaObject::Connection m_capabilityConnection;
     DaemonCapabilityState m_capabilities;
     QPointer<design::ToastManager> m_toast;

@@ -17,7 +17,7 @@ Item {
     property bool isDirty: false
     // A new value makes the page read its settings again.
     property string reloadTrigger: ""
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
     // Where results and problems are shown; none: nothing is shown.
     property ToastManager toast: null
     readonly property alias pageModel: settingsModel

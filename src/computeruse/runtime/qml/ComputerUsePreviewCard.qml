@@ -13,8 +13,8 @@ Item {
     width: 328
     height: 246
 
-    property QtObject view: null
-    readonly property QtObject runtime: view ? view.runtime : null
+    property ComputerUsePreviewPanelView view: null
+    readonly property ComputerUseControlRuntime runtime: view ? view.runtime : null
     readonly property bool shown: view !== null && view.hasActivity
     readonly property bool dark: Theme.dark
     readonly property color primaryText: dark ? Qt.rgba(1, 1, 1, 0.92) : Qt.rgba(0, 0, 0, 0.86)

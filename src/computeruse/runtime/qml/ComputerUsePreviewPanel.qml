@@ -15,7 +15,7 @@ Window {
     visible: false
     title: qsTrId("Computer Use preview")
 
-    property QtObject view: null
+    property ComputerUsePreviewPanelView view: null
 
     function installHost() {
         host.active = false

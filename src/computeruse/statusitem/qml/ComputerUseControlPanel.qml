@@ -14,7 +14,7 @@ Window {
     visible: false
     title: qsTrId("Computer Use")
 
-    property QtObject view: null
+    property ComputerUseControlPanelView view: null
     // Escape closes the panel, as the status item's second click does.
     signal escapePressed()
     // A titled window in integration-validation mode: no rounded card edge.

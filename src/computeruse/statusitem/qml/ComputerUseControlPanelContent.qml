@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.ComputerUse
 
 // What the control panel shows of one presentation: the state, the action
 // and mode, the last control error, and the controls.
@@ -9,7 +10,7 @@ Item {
     width: 320
     implicitHeight: column.implicitHeight + 32
 
-    property QtObject view: null
+    property ComputerUseControlPanelView view: null
     property bool framed: false
     readonly property color accent: Qt.rgba(0.38, 0.31, 0.95, 1)
     readonly property color warningTint: Qt.rgba(1, 0.58, 0, 1)

@@ -13,7 +13,7 @@ Window {
     color: Theme.vdSurface
     visible: false
 
-    property QtObject sheet: null
+    property ComputerUseRiskSheetState sheet: null
     // Refusals of a close request, for tests.
     property int refusedCloses: 0
 

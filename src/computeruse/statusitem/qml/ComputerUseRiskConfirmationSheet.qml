@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.ComputerUse
 
 // The user's decision on one consequential action: what exactly is about to
 // happen, Deny, and a confirm button named after the action. `sheet` holds
@@ -15,7 +16,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 48
     color: Theme.vdSurface
 
-    property QtObject sheet: null
+    property ComputerUseRiskSheetState sheet: null
     readonly property string status: sheet ? sheet.status : "invalidated"
     readonly property bool showsCard: sheet !== null && sheet.hasPresentation
                                       && (status === "ready" || status === "submitting"
