@@ -71,17 +71,16 @@ DashboardPageState::~DashboardPageState()
 
 // ---- Inputs.
 
-QObject *DashboardPageState::daemonManagerObject() const
+DaemonManager *DashboardPageState::daemonManager() const
 {
     return m_daemonManager.data();
 }
 
-void DashboardPageState::setDaemonManager(QObject *manager)
+void DashboardPageState::setDaemonManager(DaemonManager *manager)
 {
-    auto *typed = qobject_cast<DaemonManager *>(manager);
-    if (typed == m_daemonManager)
+    if (manager == m_daemonManager)
         return;
-    m_daemonManager = typed;
+    m_daemonManager = manager;
     connectInputs();
 }
 

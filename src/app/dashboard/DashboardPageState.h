@@ -48,8 +48,8 @@ class DashboardPageState : public QObject
     Q_MOC_INCLUDE("app/connectors/IntegrationsViewModel.h")
     Q_MOC_INCLUDE("app/dashboard/DashboardViewModel.h")
     Q_MOC_INCLUDE("chat/model/DaemonChatViewModel.h")
-    // The engine's supervisor belongs to a module without QML types.
-    Q_PROPERTY(QObject *daemonManager READ daemonManagerObject WRITE setDaemonManager NOTIFY
+    Q_MOC_INCLUDE("engine/supervisor/DaemonManager.h")
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        inputsChanged)
     Q_PROPERTY(vantor::DaemonChatViewModel *daemonViewModel READ daemonViewModel WRITE
                        setDaemonViewModel NOTIFY inputsChanged)
@@ -83,7 +83,7 @@ class DashboardPageState : public QObject
     Q_PROPERTY(bool showClaudeImportSheet READ showClaudeImportSheet NOTIFY sheetsChanged)
     Q_PROPERTY(bool showEpisodicMemorySheet READ showEpisodicMemorySheet NOTIFY sheetsChanged)
 
-    Q_PROPERTY(QObject *engine READ engineObject NOTIFY engineChanged)
+    Q_PROPERTY(vantor::app::DashboardSuggestionEngine *engine READ engine NOTIFY engineChanged)
     // The card row and, when asked, every setup card, changed in place as
     // the cards change.
     Q_PROPERTY(vantor::app::DashboardCardListModel *shownCards READ shownCardsModel CONSTANT)
@@ -147,8 +147,8 @@ public:
     ~DashboardPageState() override;
 
     // ---- Inputs from the shell.
-    QObject *daemonManagerObject() const;
-    void setDaemonManager(QObject *manager);
+    DaemonManager *daemonManager() const;
+    void setDaemonManager(DaemonManager *manager);
     DaemonChatViewModel *daemonViewModel() const;
     void setDaemonViewModel(DaemonChatViewModel *model);
     DashboardViewModel *dashboardVM() const;
@@ -180,7 +180,6 @@ public:
     bool showEpisodicMemorySheet() const { return m_showEpisodicMemorySheet; }
 
     DashboardSuggestionEngine *engine() const { return m_engine.get(); }
-    QObject *engineObject() const { return m_engine.get(); }
     QList<DashboardCardRow> shownCards() const;
     DashboardCardListModel *shownCardsModel() { return &m_shownCards; }
     bool showsCardRow() const;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace vantor::platform {
 class Defaults;
@@ -44,6 +45,8 @@ private:
 class DashboardSuggestionEngine : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The dashboard page makes its suggestion engine")
     Q_PROPERTY(QList<vantor::app::DashboardCardRow> visibleCards READ visibleCardRows NOTIFY
                        cardsChanged)
     Q_PROPERTY(

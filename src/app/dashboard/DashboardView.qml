@@ -15,7 +15,7 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
     property DaemonChatViewModel daemonViewModel: null
     property var dashboardVM: null
     property var integrationsVM: null
