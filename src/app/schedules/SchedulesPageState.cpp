@@ -149,7 +149,12 @@ void SchedulesPageState::wireModel()
 
 // ---- Inputs.
 
-void SchedulesPageState::setDaemonManager(QObject *manager)
+DaemonManager *SchedulesPageState::daemonManager() const
+{
+    return m_daemonManager.data();
+}
+
+void SchedulesPageState::setDaemonManager(DaemonManager *manager)
 {
     if (manager == m_daemonManager)
         return;
@@ -740,8 +745,8 @@ EventStreamClient *SchedulesPageState::eventStream() const
 {
     if (m_env.eventStream)
         return m_env.eventStream;
-    if (auto *manager = qobject_cast<DaemonManager *>(m_daemonManager.data()))
-        return &manager->eventStream();
+    if (m_daemonManager)
+        return &m_daemonManager->eventStream();
     return nullptr;
 }
 
@@ -749,7 +754,7 @@ QCoro::Task<bool> SchedulesPageState::waitForEngine(double seconds)
 {
     if (m_env.readiness)
         return m_env.readiness(seconds);
-    QPointer<DaemonManager> manager = qobject_cast<DaemonManager *>(m_daemonManager.data());
+    QPointer<DaemonManager> manager = m_daemonManager;
     return [](QPointer<DaemonManager> manager, double seconds) -> QCoro::Task<bool> {
         if (!manager)
             co_return false;

@@ -43,7 +43,8 @@ class SchedulesPageState : public QObject
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("design/feedback/ToastManager.h")
-    Q_PROPERTY(QObject *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
+    Q_MOC_INCLUDE("engine/supervisor/DaemonManager.h")
+    Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        daemonManagerChanged)
     // The cloud client's base address, empty without one: the start task's key.
     Q_PROPERTY(QString cloudKey READ cloudKey WRITE setCloudKey NOTIFY cloudKeyChanged)
@@ -95,8 +96,8 @@ public:
     explicit SchedulesPageState(Environment env, QObject *parent = nullptr);
     ~SchedulesPageState() override;
 
-    QObject *daemonManager() const { return m_daemonManager; }
-    void setDaemonManager(QObject *manager);
+    DaemonManager *daemonManager() const;
+    void setDaemonManager(DaemonManager *manager);
     const QString &cloudKey() const { return m_cloudKey; }
     void setCloudKey(const QString &key);
     design::ToastManager *toast() const;
@@ -236,7 +237,7 @@ private:
     ScheduleListModel m_rowsModel;
     ScheduleSessionListModel m_sessionRowsModel;
     ScheduleMetaListModel m_selectedMetaItems;
-    QPointer<QObject> m_daemonManager;
+    QPointer<DaemonManager> m_daemonManager;
     QString m_cloudKey;
     QPointer<design::ToastManager> m_toast;
     std::shared_ptr<SchedulesViewModel> m_viewModel;

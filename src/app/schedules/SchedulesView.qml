@@ -15,10 +15,10 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var daemonManager: null
+    property DaemonManager daemonManager: null
     // The cloud client's base address, empty without one.
     property string cloudKey: ""
-    property var toast: null
+    property ToastManager toast: null
     readonly property SchedulesPageState page: pageState
 
     objectName: "schedulesPage"
