@@ -73,14 +73,9 @@ void ProjectDetailPane::setDaemonViewModel(DaemonChatViewModel *model)
     Q_EMIT daemonViewModelChanged();
 }
 
-QObject *ProjectDetailPane::toastObject() const
+design::ToastManager *ProjectDetailPane::toast() const
 {
-    return m_toast;
-}
-
-void ProjectDetailPane::setToastObject(QObject *toast)
-{
-    setToast(qobject_cast<design::ToastManager *>(toast));
+    return m_toast.data();
 }
 
 void ProjectDetailPane::setToast(design::ToastManager *toast)

@@ -48,7 +48,7 @@ class ProjectDetailPane : public QObject
     QML_ELEMENT
     Q_PROPERTY(vantor::DaemonChatViewModel *daemonViewModel READ daemonViewModel WRITE
                        setDaemonViewModel NOTIFY daemonViewModelChanged)
-    Q_PROPERTY(QObject *toast READ toastObject WRITE setToastObject NOTIFY toastChanged)
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
     // The project to show, looked up in the catalogue and followed there.
     Q_PROPERTY(QString projectID READ projectID WRITE setProjectID NOTIFY projectChanged)
     // The shown project; a default value before the catalogue has it.
@@ -94,8 +94,7 @@ public:
 
     DaemonChatViewModel *daemonViewModel() const { return m_model; }
     void setDaemonViewModel(DaemonChatViewModel *model);
-    QObject *toastObject() const;
-    void setToastObject(QObject *toast);
+    design::ToastManager *toast() const;
     void setToast(design::ToastManager *toast);
 
     const std::optional<ProjectEntity> &project() const { return m_project; }

@@ -18,7 +18,7 @@ Item {
 
     property string projectID: ""
     property DaemonChatViewModel daemonViewModel: null
-    property var toast: null
+    property ToastManager toast: null
     readonly property ProjectDetailPane pane: pane
 
     objectName: "projectDetailPane"

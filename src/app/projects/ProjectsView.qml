@@ -19,7 +19,7 @@ Rectangle {
     // The page's title, already translated.
     property string title: ""
     property DaemonChatViewModel daemonViewModel: null
-    property var toast: null
+    property ToastManager toast: null
     readonly property ProjectsPageState page: pageState
 
     objectName: "projectsPage"
