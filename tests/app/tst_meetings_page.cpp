@@ -529,7 +529,7 @@ private Q_SLOTS:
                 engine,
                 u"import QtQuick\nimport Vantor.App\nMeetingRecordingStatusView { width: 700 }"_qs,
                 window.contentItem(), nullptr,
-                {{u"controller"_qs, QVariant::fromValue<QObject *>(m_controller.get())}}));
+                {{u"controller"_qs, QVariant::fromValue(m_controller.get())}}));
         QVERIFY(view);
         auto text = [&](const QString &name) {
             QQuickItem *item = test::visibleItem(view.get(), name);

@@ -2,6 +2,7 @@
 
 #include "engine/supervisor/DaemonManager.h"
 #include "meeting/control/MeetingController.h"
+#include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "voice/call/ZopDeveloperRoutingModel.h"
 
 #include <QObject>
@@ -27,6 +28,14 @@ struct ForeignMeetingController
     QML_FOREIGN(vantor::meeting::MeetingController)
     QML_NAMED_ELEMENT(MeetingController)
     QML_UNCREATABLE("The meeting service makes the one meeting controller")
+};
+
+struct ForeignMeetingTranscriptionJobStore
+{
+    Q_GADGET
+    QML_FOREIGN(vantor::meeting::MeetingTranscriptionJobStore)
+    QML_NAMED_ELEMENT(MeetingTranscriptionJobStore)
+    QML_UNCREATABLE("The meeting service makes the one job store")
 };
 
 struct ForeignZopDeveloperRoutingModel

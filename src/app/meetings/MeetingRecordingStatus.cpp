@@ -14,14 +14,13 @@ MeetingRecordingStatusModel::MeetingRecordingStatusModel(QObject *parent)
 {
 }
 
-QObject *MeetingRecordingStatusModel::controllerObject() const
+MeetingController *MeetingRecordingStatusModel::controller() const
 {
     return m_controller.data();
 }
 
-void MeetingRecordingStatusModel::setController(QObject *object)
+void MeetingRecordingStatusModel::setController(MeetingController *controller)
 {
-    auto *controller = qobject_cast<MeetingController *>(object);
     if (controller == m_controller)
         return;
     if (m_controller)

@@ -22,7 +22,9 @@ class MeetingRecordingStatusModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *controller READ controllerObject WRITE setController NOTIFY changed)
+    Q_MOC_INCLUDE("meeting/control/MeetingController.h")
+    Q_PROPERTY(vantor::meeting::MeetingController *controller READ controller WRITE setController
+                       NOTIFY changed)
     // Sealing or finalizing: the header reads the finalizing text.
     Q_PROPERTY(bool finalizing READ finalizing NOTIFY changed)
     // Only while recording.
@@ -37,8 +39,8 @@ class MeetingRecordingStatusModel : public QObject
 public:
     explicit MeetingRecordingStatusModel(QObject *parent = nullptr);
 
-    QObject *controllerObject() const;
-    void setController(QObject *controller);
+    meeting::MeetingController *controller() const;
+    void setController(meeting::MeetingController *controller);
     bool finalizing() const;
     bool canStop() const;
     QString routeKind() const;

@@ -10,8 +10,7 @@ ColumnLayout {
     id: view
     objectName: "meetingRecordingStatus"
 
-    // The MeetingController.
-    property var controller: null
+    property MeetingController controller: null
     // The parts' own side padding; a card that pads its content sets 0.
     property int sidePadding: 16
     readonly property alias status: status

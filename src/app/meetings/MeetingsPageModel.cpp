@@ -149,6 +149,11 @@ MeetingsPageModel::MeetingsPageModel(QObject *parent)
 
 MeetingsPageModel::~MeetingsPageModel() = default;
 
+MeetingController *MeetingsPageModel::controller() const
+{
+    return m_controller.data();
+}
+
 void MeetingsPageModel::setController(MeetingController *controller)
 {
     if (!controller)
@@ -163,6 +168,11 @@ void MeetingsPageModel::setController(MeetingController *controller)
     });
     Q_EMIT controllerChanged();
     Q_EMIT headerChanged();
+}
+
+MeetingTranscriptionJobStore *MeetingsPageModel::jobStore() const
+{
+    return m_store.data();
 }
 
 void MeetingsPageModel::setJobStore(MeetingTranscriptionJobStore *store)
@@ -187,26 +197,6 @@ void MeetingsPageModel::setCaptureProbe(std::function<bool()> probe)
 {
     m_captureProbe = std::move(probe);
     refresh();
-}
-
-QObject *MeetingsPageModel::controllerObject() const
-{
-    return m_controller;
-}
-
-void MeetingsPageModel::setControllerObject(QObject *object)
-{
-    setController(qobject_cast<MeetingController *>(object));
-}
-
-QObject *MeetingsPageModel::jobStoreObject() const
-{
-    return m_store;
-}
-
-void MeetingsPageModel::setJobStoreObject(QObject *object)
-{
-    setJobStore(qobject_cast<MeetingTranscriptionJobStore *>(object));
 }
 
 QString MeetingsPageModel::headerForm() const

@@ -60,9 +60,13 @@ class MeetingsPageModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject *controller READ controllerObject WRITE setControllerObject NOTIFY
-                       controllerChanged)
-    Q_PROPERTY(QObject *jobStore READ jobStoreObject WRITE setJobStoreObject NOTIFY jobsChanged)
+    Q_MOC_INCLUDE("meeting/control/MeetingController.h")
+    Q_MOC_INCLUDE("meeting/jobs/MeetingTranscriptionJobStore.h")
+    // None set: the shared controller and the meeting service's store.
+    Q_PROPERTY(vantor::meeting::MeetingController *controller READ controller WRITE setController
+                       NOTIFY controllerChanged)
+    Q_PROPERTY(vantor::meeting::MeetingTranscriptionJobStore *jobStore READ jobStore WRITE
+                       setJobStore NOTIFY jobsChanged)
     // "ready", "failure" or "status" (the recording status block).
     Q_PROPERTY(QString headerForm READ headerForm NOTIFY headerChanged)
     Q_PROPERTY(QString failureReason READ failureReason NOTIFY headerChanged)
@@ -94,16 +98,13 @@ public:
     explicit MeetingsPageModel(QObject *parent = nullptr);
     ~MeetingsPageModel() override;
 
+    meeting::MeetingController *controller() const;
     void setController(meeting::MeetingController *controller);
+    meeting::MeetingTranscriptionJobStore *jobStore() const;
     void setJobStore(meeting::MeetingTranscriptionJobStore *store);
     void setActions(Actions actions);
     // Replaces the capability gate's answer; an empty function restores it.
     void setCaptureProbe(std::function<bool()> probe);
-
-    QObject *controllerObject() const;
-    void setControllerObject(QObject *object);
-    QObject *jobStoreObject() const;
-    void setJobStoreObject(QObject *object);
 
     QString headerForm() const;
     QString failureReason() const;

@@ -16,10 +16,10 @@ Rectangle {
     property string title: ""
     // The application's meeting controller and job store; none takes the
     // shared ones.
-    property var controller: null
-    property var jobStore: null
+    property MeetingController controller: null
+    property MeetingTranscriptionJobStore jobStore: null
     // Where a Show in File Manager that showed nothing says why.
-    property var toast: null
+    property ToastManager toast: null
     readonly property alias model: pageModel
 
     signal openSettings()

@@ -56,7 +56,10 @@ public:
 // 36-character lower-case UUID text the store makes: any other id is
 // missingJob (or nothing, for the operations that never fail) and touches
 // no file.
-class MeetingTranscriptionJobStore final : public QObject, public MeetingJobStoring
+//
+// Not final: the QML registration of a default-constructible object type
+// derives from it, even where QML may not create one.
+class MeetingTranscriptionJobStore : public QObject, public MeetingJobStoring
 {
     Q_OBJECT
     Q_PROPERTY(
