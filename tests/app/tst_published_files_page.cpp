@@ -274,7 +274,8 @@ private Q_SLOTS:
         page->select(u"u1"_qs);
         QCOMPARE(m_webLog.last(), u"stop"_qs);
         QVERIFY(!page->previewModel()->isLoading());
-        QCOMPARE(page->preview()[u"isSupported"_qs].toBool(), false);
+        QCOMPARE(page->preview().id, u"u1"_qs);
+        QCOMPARE(page->preview().isSupported, false);
 
         // An address that does not parse, or is not on the web, is not
         // loaded; the body still follows the kind.
@@ -284,9 +285,13 @@ private Q_SLOTS:
             // Blanked too: the view would otherwise show the previous file.
             QCOMPARE(m_webLog.mid(m_webLog.size() - 2), (QStringList {u"stop"_qs, u"blank"_qs}));
             QVERIFY(!page->previewModel()->isLoading());
-            QCOMPARE(page->preview()[u"kind"_qs].toString(), u"html"_qs);
+            QCOMPARE(page->preview().kind, u"html"_qs);
         }
         QCOMPARE(m_webLog.count(u"load /files/u0/file-0.html"_qs), 1);
+
+        // Closed: the panel reads the empty preview while it slides out.
+        page->closePreview();
+        QCOMPARE(page->preview(), PublishedFilePreview());
     }
 
     // The list is a model whose rows change where they are: selecting

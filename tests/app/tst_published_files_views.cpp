@@ -1,8 +1,10 @@
 // The published files page's views offscreen against orlo-stub: the tile's
 // thumbnail phases (a thumbnail answering 404 falls back to the photo tile),
 // the row's hover-only buttons that keep their place, the progress note in
-// place of the buttons, the delete sheet's width and buttons, and Quick
-// Look's table. No QML warning.
+// place of the buttons, the delete sheet's width and buttons, the preview
+// panel's header and body from the previewed file, and Quick Look's table.
+// No QML warning.
+#include "app/published/PublishedFilePreview.h"
 #include "app/published/PublishedFileQuickLookController.h"
 #include "app/shell/AppSetup.h"
 #include "design/models/OptionListModel.h"
@@ -120,6 +122,44 @@ private Q_SLOTS:
             QCOMPARE(view()->property("shownSymbol").toString(), u"photo"_qs);
         }
         QCOMPARE(view()->width(), 36.0);
+    }
+
+    // The header reads the typed preview: title, the facts line (the agent
+    // only when there is one), the task button only with a session; the body
+    // is the web view for a supported kind, else the download note.
+    void previewPanelShowsTheFile_data()
+    {
+        QTest::addColumn<bool>("withAgent");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("page by an agent") << true << true;
+        QTest::newRow("unsupported, no agent") << false << false;
+    }
+    void previewPanelShowsTheFile()
+    {
+        QFETCH(bool, withAgent);
+        QFETCH(bool, supported);
+        app::PublishedFilePreview file;
+        file.id = u"u1"_qs;
+        file.url = u"https://example.com/q3.html"_qs;
+        file.displayTitle = u"Q3 report"_qs;
+        file.typeLabel = u"HTML"_qs;
+        file.hasAgent = withAgent;
+        file.agentName = withAgent ? u"Analyst"_qs : QString();
+        file.hasSession = withAgent;
+        file.dateText = u"1/1/27 10:00"_qs;
+        file.kind = supported ? u"html"_qs : u"unsupported"_qs;
+        file.isSupported = supported;
+        QVERIFY(make(u"PublishedFilePreviewPanel.qml"_qs,
+                     {{u"file"_qs, QVariant::fromValue(file)},
+                      {u"width"_qs, 520},
+                      {u"height"_qs, 480}}));
+        QCOMPARE(itemNamed(view(), u"publishedPreviewTitle"_qs)->property("text").toString(),
+                 u"Q3 report"_qs);
+        QCOMPARE(itemNamed(view(), u"publishedPreviewDetails"_qs)->property("text").toString(),
+                 withAgent ? u"HTML  ·  Analyst  ·  1/1/27 10:00"_qs : u"HTML  ·  1/1/27 10:00"_qs);
+        QCOMPARE(itemNamed(view(), u"publishedPreviewOpenTask"_qs)->isVisible(), withAgent);
+        QCOMPARE(itemNamed(view(), u"publishedPreviewReload"_qs)->isVisible(), supported);
+        QCOMPARE(itemNamed(view(), u"publishedPreviewUnsupported"_qs)->isVisible(), !supported);
     }
 
     void hoverOnlyButtonsKeepTheirPlace()

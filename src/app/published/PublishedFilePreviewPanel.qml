@@ -13,8 +13,8 @@ import Vantor.App
 Rectangle {
     id: panel
 
-    // The page state's preview map.
-    property var file: ({})
+    // The page state's preview.
+    property publishedFilePreview file
     property PublishedFilePreviewModel model: null
 
     signal closeRequested()
@@ -26,7 +26,7 @@ Rectangle {
 
     objectName: "publishedPreviewPanel"
     color: Theme.vdSurface
-    readonly property bool supported: file.isSupported === true
+    readonly property bool supported: file.isSupported
 
     ColumnLayout {
         anchors.fill: parent
@@ -48,7 +48,7 @@ Rectangle {
                     id: title
                     objectName: "publishedPreviewTitle"
                     Layout.fillWidth: true
-                    text: panel.file.displayTitle || ""
+                    text: panel.file.displayTitle
                     textFormat: Text.PlainText
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
@@ -73,22 +73,22 @@ Rectangle {
                     color: Theme.vdTextSecondary
                     selectionColor: Theme.faded(Theme.vdAccent, 0.3)
                     text: {
-                        const parts = [panel.file.typeLabel || ""]
-                        if (panel.file.hasAgent === true)
+                        const parts = [panel.file.typeLabel]
+                        if (panel.file.hasAgent)
                             parts.push(panel.file.agentName)
-                        parts.push(panel.file.dateText || "")
+                        parts.push(panel.file.dateText)
                         return parts.join("  ·  ")
                     }
                     ToolTip.visible: detailsHover.hovered
                     ToolTip.delay: 600
-                    ToolTip.text: panel.file.url || ""
+                    ToolTip.text: panel.file.url
                     HoverHandler { id: detailsHover }
                 }
             }
 
             PanelAction {
                 objectName: "publishedPreviewOpenTask"
-                visible: panel.file.hasSession === true
+                visible: panel.file.hasSession
                 iconName: "checklist"
                 tip: qsTrId("PublishedFiles.OpenTask")
                 onClicked: panel.openTask()

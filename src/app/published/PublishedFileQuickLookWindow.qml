@@ -77,7 +77,7 @@ Window {
                 model: window.kind === "table" ? window.controller.tableRows : null
                 delegate: Row {
                     id: tableRow
-                    required property var cells
+                    required property list<string> cells
                     required property bool isHeader
                     Repeater {
                         model: tableRow.cells

@@ -273,7 +273,7 @@ QList<design::PickerOption> PublishedFilesPageState::pageSizeItems() const
     return items;
 }
 
-QVariantMap PublishedFilesPageState::preview() const
+PublishedFilePreview PublishedFilesPageState::preview() const
 {
     const std::optional<PublishedUpload> &upload = m_viewModel->previewing();
     if (!upload)
@@ -281,18 +281,19 @@ QVariantMap PublishedFilesPageState::preview() const
     const PublishedArtifactPresentation presentation =
             PublishedArtifactPresentation::make(*upload, m_lookup);
     const PublishedFilePreviewKind kind = PublishedFilePreviewKinds::from(*upload);
-    return {{QStringLiteral("id"), upload->id},
-            {QStringLiteral("url"), upload->url},
-            {QStringLiteral("filename"), upload->filename},
-            {QStringLiteral("displayTitle"), presentation.displayTitle},
-            {QStringLiteral("typeLabel"), presentation.typeLabel},
-            {QStringLiteral("agentName"), presentation.agentName.value_or(QString())},
-            {QStringLiteral("hasAgent"), presentation.agentName.has_value()},
-            {QStringLiteral("hasSession"), presentation.sessionID.has_value()},
-            {QStringLiteral("dateText"),
-             QLocale().toString(upload->createdAt.toLocalTime(), QLocale::ShortFormat)},
-            {QStringLiteral("kind"), PublishedFilePreviewKinds::rawValue(kind)},
-            {QStringLiteral("isSupported"), kind != PublishedFilePreviewKind::unsupported}};
+    PublishedFilePreview preview;
+    preview.id = upload->id;
+    preview.url = upload->url;
+    preview.filename = upload->filename;
+    preview.displayTitle = presentation.displayTitle;
+    preview.typeLabel = presentation.typeLabel;
+    preview.agentName = presentation.agentName.value_or(QString());
+    preview.hasAgent = presentation.agentName.has_value();
+    preview.hasSession = presentation.sessionID.has_value();
+    preview.dateText = QLocale().toString(upload->createdAt.toLocalTime(), QLocale::ShortFormat);
+    preview.kind = PublishedFilePreviewKinds::rawValue(kind);
+    preview.isSupported = kind != PublishedFilePreviewKind::unsupported;
+    return preview;
 }
 
 QString PublishedFilesPageState::pendingDeleteFilename() const

@@ -3,6 +3,7 @@
 #include "app/published/PublishedArtifactPresentation.h"
 #include "app/published/PublishedFileActions.h"
 #include "app/published/PublishedFileListModel.h"
+#include "app/published/PublishedFilePreview.h"
 #include "app/published/PublishedFilePreviewKind.h"
 #include "app/published/PublishedFilePreviewModel.h"
 #include "app/published/PublishedFileQuickLookController.h"
@@ -15,8 +16,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QVariantList>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -67,7 +66,7 @@ class PublishedFilesPageState : public QObject
     // search and the files' operations change.
     Q_PROPERTY(vantor::app::PublishedFileListModel *rows READ rowsModel CONSTANT)
     Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY previewChanged)
-    Q_PROPERTY(QVariantMap preview READ preview NOTIFY previewChanged)
+    Q_PROPERTY(vantor::app::PublishedFilePreview preview READ preview NOTIFY previewChanged)
     Q_PROPERTY(double panelWidth READ panelWidth NOTIFY panelWidthChanged)
     Q_PROPERTY(bool hasPendingDelete READ hasPendingDelete NOTIFY pendingDeleteChanged)
     Q_PROPERTY(QString pendingDeleteFilename READ pendingDeleteFilename NOTIFY pendingDeleteChanged)
@@ -152,7 +151,7 @@ public:
     const QList<PublishedFileListRow> &rows() const { return m_rows.rows(); }
     PublishedFileListModel *rowsModel() { return &m_rows; }
     bool hasPreview() const { return m_viewModel->previewing().has_value(); }
-    QVariantMap preview() const;
+    PublishedFilePreview preview() const;
     bool hasPendingDelete() const { return m_viewModel->pendingDelete().has_value(); }
     QString pendingDeleteFilename() const;
     QUrl logoUrl() const;

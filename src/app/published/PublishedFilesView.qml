@@ -44,7 +44,7 @@ Rectangle {
 
     // A list squeezed beside the panel drops the paging buttons' words.
     readonly property bool narrowList: listColumn.width < 440
-    readonly property string previewId: pageState.hasPreview ? (pageState.preview.id || "") : ""
+    readonly property string previewId: pageState.hasPreview ? pageState.preview.id : ""
     // The panel shows another file, or came on screen.
     onPreviewIdChanged: if (previewId !== "") pageState.loadPreview()
 
