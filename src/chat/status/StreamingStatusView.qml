@@ -258,7 +258,7 @@ Item {
                 objectName: "RunStateSubtitle"
                 visible: root.current.showsSubtitle === true && text !== ""
                 width: rows.width
-                runState: root.current.runState ?? ({ "kind": "active" })
+                runState: root.feed?.runState
             }
         }
     }
