@@ -34,11 +34,6 @@ QString cloudAgentDot(const QString &status)
     return QStringLiteral("accent");
 }
 
-QVariant timeValue(const QDateTime &time)
-{
-    return time.isValid() ? QVariant(double(time.toMSecsSinceEpoch())) : QVariant();
-}
-
 ToolStatusRow toolRow(const Types::ToolStatusEntry &tool)
 {
     const std::optional<QString> word = RunStatusText::toolStatusWord(tool.status);
@@ -61,8 +56,8 @@ SubAgentStatusRow cloudAgentRow(const Types::CloudAgentEntry &agent)
             .status = agent.status,
             .message = agent.message,
             .dot = cloudAgentDot(agent.status),
-            .startedAt = timeValue(agent.startedAt),
-            .lastUpdate = timeValue(agent.lastUpdate)};
+            .startedAt = agent.startedAt,
+            .lastUpdate = agent.lastUpdate};
 }
 
 } // namespace
