@@ -40,11 +40,9 @@ DaemonWorkPlan plan(const QString &id, quint64 revision, const QStringList &stat
     return p;
 }
 
-QVariantMap subAgent(const QString &status, const QDateTime &started, const QDateTime &last)
+AgentElapsedSpan subAgent(const QString &status, const QDateTime &started, const QDateTime &last)
 {
-    return {{u"status"_qs, status},
-            {u"startedAt"_qs, double(started.toMSecsSinceEpoch())},
-            {u"lastUpdate"_qs, double(last.toMSecsSinceEpoch())}};
+    return {.status = status, .startedAt = started, .lastUpdate = last};
 }
 
 } // namespace

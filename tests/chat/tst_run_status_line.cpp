@@ -285,7 +285,9 @@ private Q_SLOTS:
         QCOMPARE(agents.count(), 1);
         QCOMPARE(role(agents, 0, "agentID").toString(), u"researcher"_qs);
         QCOMPARE(role(agents, 0, "dot").toString(), u"accent"_qs);
-        QVERIFY(role(agents, 0, "startedAt").isValid());
+        const auto span = role(agents, 0, "span").value<AgentElapsedSpan>();
+        QCOMPARE(span.status, u"started"_qs);
+        QVERIFY(span.startedAt.isValid());
 
         QSignalSpy toolInserts(&tools, &QAbstractItemModel::rowsInserted);
         QSignalSpy toolRemovals(&tools, &QAbstractItemModel::rowsRemoved);

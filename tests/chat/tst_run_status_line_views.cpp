@@ -163,6 +163,16 @@ private Q_SLOTS:
         QVERIFY(shown(subtitle));
         QVERIFY(text(subtitle).startsWith(u"Still thinking… (12s idle)"_qs)
                 || text(subtitle).startsWith(u"Still thinking… (13s idle)"_qs));
+        // A change of the run state alone reaches the line; without a feed
+        // the line is the active one and says nothing.
+        plain.runState = Types::RunState::hardIdle();
+        feed.setStatus(plain);
+        QCOMPARE(text(subtitle), u"Agent stalled — tap Stop if needed"_qs);
+        view->setProperty("feed", QVariant::fromValue<StreamingStatusFeed *>(nullptr));
+        QVERIFY(!view->property("feed").value<QObject *>());
+        QCOMPARE(text(subtitle), QString());
+        view->setProperty("feed", QVariant::fromValue(&feed));
+        QCOMPARE(text(subtitle), u"Agent stalled — tap Stop if needed"_qs);
         // The browser pill needs the model; placed, it draws nothing until
         // the browser runs.
         QQuickItem *pillSlot = find(view.get(), u"browserPillSlot"_qs);

@@ -71,26 +71,25 @@ InspectorOverview InspectorOverview::make(const TaskInspectorContext &context,
     return overview;
 }
 
-QVariantMap InspectorOverview::toVariant() const
+InspectorOverviewState InspectorOverview::state() const
 {
-    QVariantMap map {
-            {u"statusLabel"_qs, status.label},
-            {u"statusSymbol"_qs, status.symbol},
-            {u"statusTint"_qs, design::tokenName(status.tint)},
-            {u"agentName"_qs, agentName},
-            {u"artifactCount"_qs, artifactCount},
-            {u"sourceCount"_qs, sourceCount},
-            {u"folderText"_qs, folderText},
-            {u"sessionText"_qs, sessionText},
-            {u"hasPlan"_qs, plan.has_value()},
-    };
+    InspectorOverviewState out;
+    out.statusLabel = status.label;
+    out.statusSymbol = status.symbol;
+    out.statusTint = design::tokenName(status.tint);
+    out.agentName = agentName;
+    out.artifactCount = artifactCount;
+    out.sourceCount = sourceCount;
+    out.folderText = folderText;
+    out.sessionText = sessionText;
+    out.hasPlan = plan.has_value();
     if (plan) {
-        map.insert(u"planStopped"_qs, plan->stopped);
-        map.insert(u"planStoppedText"_qs, plan->stoppedText);
-        map.insert(u"planUpdateText"_qs, plan->updateText);
-        map.insert(u"planExplanation"_qs, plan->explanation);
+        out.planStopped = plan->stopped;
+        out.planStoppedText = plan->stoppedText;
+        out.planUpdateText = plan->updateText;
+        out.planExplanation = plan->explanation;
     }
-    return map;
+    return out;
 }
 
 } // namespace vantor

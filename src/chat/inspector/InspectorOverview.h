@@ -7,11 +7,13 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace vantor {
+
+struct InspectorOverviewState;
 
 // What the inspector's Overview tab shows, computed from its inputs.
 struct InspectorOverview
@@ -64,8 +66,46 @@ struct InspectorOverview
                                   const std::optional<DaemonWorkPlan> &workPlan,
                                   const QDateTime &now);
 
-    // For QML: the same values as maps and lists.
-    QVariantMap toVariant() const;
+    // For QML: the same values, flattened; the plan's steps go to their own model.
+    InspectorOverviewState state() const;
+};
+
+// The Overview tab's values as its view reads them. The tint is a theme
+// colour's name; the plan's fields are empty or false without a plan.
+struct InspectorOverviewState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(inspectorOverviewState)
+    Q_PROPERTY(QString statusLabel MEMBER statusLabel)
+    Q_PROPERTY(QString statusSymbol MEMBER statusSymbol)
+    Q_PROPERTY(QString statusTint MEMBER statusTint)
+    Q_PROPERTY(QString agentName MEMBER agentName)
+    Q_PROPERTY(qint64 artifactCount MEMBER artifactCount)
+    Q_PROPERTY(qint64 sourceCount MEMBER sourceCount)
+    Q_PROPERTY(QString folderText MEMBER folderText)
+    Q_PROPERTY(QString sessionText MEMBER sessionText)
+    Q_PROPERTY(bool hasPlan MEMBER hasPlan)
+    Q_PROPERTY(bool planStopped MEMBER planStopped)
+    Q_PROPERTY(QString planStoppedText MEMBER planStoppedText)
+    Q_PROPERTY(QString planUpdateText MEMBER planUpdateText)
+    Q_PROPERTY(QString planExplanation MEMBER planExplanation)
+
+public:
+    QString statusLabel;
+    QString statusSymbol;
+    QString statusTint;
+    QString agentName;
+    qint64 artifactCount = 0;
+    qint64 sourceCount = 0;
+    QString folderText;
+    QString sessionText;
+    bool hasPlan = false;
+    bool planStopped = false;
+    QString planStoppedText;
+    QString planUpdateText;
+    QString planExplanation;
+
+    bool operator==(const InspectorOverviewState &) const = default;
 };
 
 } // namespace vantor

@@ -11,7 +11,6 @@ ListView {
     objectName: "inspectorOverview"
 
     property ResourcesInspectorModel inspector: null
-    readonly property var overview: inspector ? inspector.overview : ({})
 
     spacing: 14
     clip: true
@@ -44,9 +43,9 @@ ListView {
                 VantorIcon {
                     objectName: "statusSymbol"
                     anchors.verticalCenter: parent.verticalCenter
-                    name: root.overview.statusSymbol || "circle"
+                    name: root.inspector?.overview.statusSymbol || "circle"
                     size: 18
-                    color: Theme[root.overview.statusTint || "vdTextSecondary"]
+                    color: Theme[root.inspector?.overview.statusTint || "vdTextSecondary"]
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
@@ -55,7 +54,7 @@ ListView {
                     Text {
                         objectName: "statusLabel"
                         width: parent.width
-                        text: root.overview.statusLabel || ""
+                        text: root.inspector?.overview.statusLabel || ""
                         font: VdFont.poppinsMedium(17)
                         color: Theme.vdTextPrimary
                         elide: Text.ElideRight
@@ -64,7 +63,7 @@ ListView {
                         objectName: "agentName"
                         width: parent.width
                         visible: text !== ""
-                        text: root.overview.agentName || ""
+                        text: root.inspector?.overview.agentName || ""
                         font: VdFont.poppins(13)
                         color: Theme.vdTextSecondary
                         elide: Text.ElideRight
@@ -79,9 +78,9 @@ ListView {
             spacing: 8
             Repeater {
                 model: [
-                    { symbol: "doc.richtext", count: root.overview.artifactCount || 0,
+                    { symbol: "doc.richtext", count: root.inspector?.overview.artifactCount || 0,
                       label: qsTrId("TaskInspector.Artifacts") },
-                    { symbol: "link", count: root.overview.sourceCount || 0,
+                    { symbol: "link", count: root.inspector?.overview.sourceCount || 0,
                       label: qsTrId("TaskInspector.Sources") }
                 ]
                 delegate: Rectangle {
@@ -124,13 +123,13 @@ ListView {
 
         InspectorSectionHeader {
             objectName: "workPlanHeader"
-            visible: root.overview.hasPlan === true
+            visible: root.inspector?.overview.hasPlan === true
             width: root.innerWidth
             title: qsTrId("TaskInspector.WorkPlan")
         }
         Rectangle {
             objectName: "workPlanBlock"
-            visible: root.overview.hasPlan === true
+            visible: root.inspector?.overview.hasPlan === true
             width: root.innerWidth
             height: visible ? summary.implicitHeight + 20 : 0
             radius: 8
@@ -237,10 +236,10 @@ ListView {
         Repeater {
             model: [
                 { rowName: "folderRow", label: qsTrId("TaskInspector.Folder"),
-                  value: root.overview.folderText || "",
+                  value: root.inspector?.overview.folderText || "",
                   symbol: "folder" },
                 { rowName: "sessionRow", label: qsTrId("TaskInspector.Session"),
-                  value: root.overview.sessionText || "",
+                  value: root.inspector?.overview.sessionText || "",
                   symbol: "number" }
             ]
             delegate: Row {

@@ -215,7 +215,7 @@ void ResourcesInspectorModel::refreshOverview()
 {
     m_overview = InspectorOverview::make(m_context, m_workPlan,
                                          m_now ? m_now() : QDateTime::currentDateTimeUtc());
-    m_overviewValue = m_overview.toVariant();
+    m_overviewState = m_overview.state();
     m_planStepRows.setRows(m_overview.plan ? m_overview.plan->steps
                                            : QList<InspectorOverview::PlanStep>());
     Q_EMIT overviewChanged();

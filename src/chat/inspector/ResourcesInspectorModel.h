@@ -118,7 +118,7 @@ class ResourcesInspectorModel : public QObject
     Q_PROPERTY(vantor::InspectorDecisionModel *decisions READ decisionRows CONSTANT)
     // The overview's work plan steps; none without a plan.
     Q_PROPERTY(vantor::InspectorPlanStepModel *planSteps READ planStepRows CONSTANT)
-    Q_PROPERTY(QVariantMap overview READ overviewValue NOTIFY overviewChanged)
+    Q_PROPERTY(vantor::InspectorOverviewState overview READ overviewState NOTIFY overviewChanged)
     Q_PROPERTY(bool canOpenSideChat READ canOpenSideChat NOTIFY canOpenSideChatChanged)
     Q_PROPERTY(vantor::DeliverablePreviewModel *deliverablePreviewModel READ deliverablePreviewModel
                        CONSTANT)
@@ -209,7 +209,7 @@ public:
     InspectorPlanStepModel *planStepRows() { return &m_planStepRows; }
     const QList<TaskInspectorDecision> &decisions() const { return m_decisionRows.rows(); }
     const InspectorOverview &overview() const { return m_overview; }
-    QVariantMap overviewValue() const { return m_overviewValue; }
+    InspectorOverviewState overviewState() const { return m_overviewState; }
     bool canOpenSideChat() const { return m_canOpenSideChat; }
 
     // ---- Operations.
@@ -275,7 +275,7 @@ private:
     std::unique_ptr<DeliverablePreviewModel> m_preview;
     std::unique_ptr<InspectorGridModel> m_grid;
     InspectorOverview m_overview;
-    QVariantMap m_overviewValue;
+    InspectorOverviewState m_overviewState;
 };
 
 } // namespace vantor

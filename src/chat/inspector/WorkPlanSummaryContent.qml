@@ -11,7 +11,6 @@ Column {
     objectName: "workPlanSummary"
 
     property ResourcesInspectorModel inspector: null
-    readonly property var overview: inspector ? inspector.overview : ({})
 
     spacing: 6
 
@@ -86,9 +85,9 @@ Column {
         spacing: 2
         Text {
             objectName: "planStoppedLine"
-            visible: root.overview.planStopped === true
+            visible: root.inspector?.overview.planStopped === true
             width: parent.width
-            text: root.overview.planStoppedText || ""
+            text: root.inspector?.overview.planStoppedText || ""
             font.pixelSize: 11
             color: Theme.vdWarning
             wrapMode: Text.Wrap
@@ -97,7 +96,7 @@ Column {
             objectName: "planUpdateLine"
             visible: text !== ""
             width: parent.width
-            text: root.overview.planUpdateText || ""
+            text: root.inspector?.overview.planUpdateText || ""
             font.pixelSize: 11
             color: Theme.vdTextSecondary
         }
@@ -105,7 +104,7 @@ Column {
             objectName: "planExplanation"
             visible: text !== ""
             width: parent.width
-            text: root.overview.planExplanation || ""
+            text: root.inspector?.overview.planExplanation || ""
             textFormat: Text.PlainText
             font.pixelSize: 11
             color: Theme.vdTextSecondary

@@ -33,7 +33,7 @@ void AgentElapsedCounter::setClock(platform::Clock *clock)
     restart();
 }
 
-void AgentElapsedCounter::setAgent(const QVariantMap &agent)
+void AgentElapsedCounter::setAgent(const AgentElapsedSpan &agent)
 {
     if (agent == m_agent)
         return;
@@ -42,29 +42,25 @@ void AgentElapsedCounter::setAgent(const QVariantMap &agent)
     restart();
 }
 
-double AgentElapsedCounter::secondsBetween(const QVariant &fromMs, const QVariant &toMs)
+double AgentElapsedCounter::secondsBetween(const QDateTime &from, const QDateTime &to)
 {
-    if (!fromMs.isValid() || !toMs.isValid())
+    if (!from.isValid() || !to.isValid())
         return 0;
-    return (toMs.toDouble() - fromMs.toDouble()) / 1000.0;
+    return double(from.msecsTo(to)) / 1000.0;
 }
 
 void AgentElapsedCounter::restart()
 {
     m_tick.cancel();
     redraw();
-    if (!isComplete(m_agent.value(QStringLiteral("status")).toString())
-        && m_agent.value(QStringLiteral("startedAt")).isValid())
+    if (!isComplete(m_agent.status) && m_agent.startedAt.isValid())
         scheduleTick();
 }
 
 void AgentElapsedCounter::redraw()
 {
-    const QVariant started = m_agent.value(QStringLiteral("startedAt"));
-    const QVariant end = isComplete(m_agent.value(QStringLiteral("status")).toString())
-            ? m_agent.value(QStringLiteral("lastUpdate"))
-            : QVariant(double(m_clock->now().toMSecsSinceEpoch()));
-    const QString text = formatAgentElapsed(secondsBetween(started, end));
+    const QDateTime end = isComplete(m_agent.status) ? m_agent.lastUpdate : m_clock->now();
+    const QString text = formatAgentElapsed(secondsBetween(m_agent.startedAt, end));
     if (text == m_text)
         return;
     m_text = text;
@@ -74,7 +70,7 @@ void AgentElapsedCounter::redraw()
 void AgentElapsedCounter::scheduleTick()
 {
     // Ticks fall a whole number of seconds after the sub-agent started.
-    const qint64 started = qint64(m_agent.value(QStringLiteral("startedAt")).toDouble());
+    const qint64 started = m_agent.startedAt.toMSecsSinceEpoch();
     const qint64 elapsed = m_clock->now().toMSecsSinceEpoch() - started;
     qint64 delay = 1000 - (elapsed % 1000);
     if (delay <= 0 || delay > 1000)

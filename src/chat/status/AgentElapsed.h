@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
-#include <QVariantMap>
 
 namespace vantor {
 
@@ -17,6 +16,24 @@ namespace vantor {
 constexpr qint64 maxAgentElapsedSeconds = qint64(1) << 40;
 QString formatAgentElapsed(double seconds);
 
+// A cloud sub-agent as its counter reads it: its status word, its start and
+// its last update (either invalid when unknown).
+struct AgentElapsedSpan
+{
+    Q_GADGET
+    QML_VALUE_TYPE(agentElapsedSpan)
+    Q_PROPERTY(QString status MEMBER status)
+    Q_PROPERTY(QDateTime startedAt MEMBER startedAt)
+    Q_PROPERTY(QDateTime lastUpdate MEMBER lastUpdate)
+
+public:
+    QString status;
+    QDateTime startedAt;
+    QDateTime lastUpdate;
+
+    bool operator==(const AgentElapsedSpan &) const = default;
+};
+
 // The counter at the end of a cloud sub-agent's row. While the sub-agent
 // works it counts up once a second, each tick a whole number of seconds
 // after its start; once its status is "complete" it shows the span from its
@@ -25,9 +42,8 @@ class AgentElapsedCounter : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // A sub-agent as StreamingStatusRows gives it: "status", "startedAt" and
-    // "lastUpdate" (milliseconds since the epoch).
-    Q_PROPERTY(QVariantMap agent READ agent WRITE setAgent NOTIFY agentChanged)
+    // A sub-agent row's "span" (CloudAgentListModel).
+    Q_PROPERTY(vantor::AgentElapsedSpan agent READ agent WRITE setAgent NOTIFY agentChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
 
 public:
@@ -37,8 +53,8 @@ public:
     // The clock of the ticks (the system's by default); tests set their own.
     void setClock(platform::Clock *clock);
 
-    QVariantMap agent() const { return m_agent; }
-    void setAgent(const QVariantMap &agent);
+    AgentElapsedSpan agent() const { return m_agent; }
+    void setAgent(const AgentElapsedSpan &agent);
     QString text() const { return m_text; }
     bool isCounting() const { return m_tick.isActive(); }
 
@@ -52,10 +68,10 @@ private:
     void restart();
     void redraw();
     void scheduleTick();
-    static double secondsBetween(const QVariant &fromMs, const QVariant &toMs);
+    static double secondsBetween(const QDateTime &from, const QDateTime &to);
 
     platform::Clock *m_clock = nullptr;
-    QVariantMap m_agent;
+    AgentElapsedSpan m_agent;
     QString m_text;
     platform::ScheduledCall m_tick;
 };

@@ -8,9 +8,8 @@ Text {
     id: root
     objectName: "CloudAgentElapsed"
 
-    // A sub-agent of a run status (StreamingStatusRows): "status",
-    // "startedAt" and "lastUpdate".
-    property var agent: ({})
+    // A sub-agent row's span (CloudAgentListModel).
+    property alias agent: counter.agent
 
     text: counter.text
     textFormat: Text.PlainText
@@ -21,6 +20,5 @@ Text {
 
     AgentElapsedCounter {
         id: counter
-        agent: root.agent ?? ({})
     }
 }

@@ -1,7 +1,6 @@
 #include "chat/status/RunStateLine.h"
 
 #include "chat/status/RunStatusText.h"
-#include "chat/status/StreamingStatusRows.h"
 
 namespace vantor {
 
@@ -26,19 +25,27 @@ void RunStateLine::setClock(platform::Clock *clock)
     restart();
 }
 
-void RunStateLine::setRunState(const QVariantMap &value)
+QString StatusRunState::kind() const
 {
-    if (value == m_runStateValue)
-        return;
-    m_runStateValue = value;
-    Q_EMIT runStateChanged();
-    m_state = StreamingStatusRows::runStateFromValue(value);
-    restart();
+    using RunState = DaemonChatViewModelTypes::RunState;
+    if (std::holds_alternative<RunState::SoftIdle>(state.value))
+        return QStringLiteral("softIdle");
+    if (std::holds_alternative<RunState::Retrying>(state.value))
+        return QStringLiteral("retrying");
+    if (std::holds_alternative<RunState::HardIdle>(state.value))
+        return QStringLiteral("hardIdle");
+    if (std::holds_alternative<RunState::Compacting>(state.value))
+        return QStringLiteral("compacting");
+    return QStringLiteral("active");
 }
 
 void RunStateLine::setState(const RunState &state)
 {
-    setRunState(StreamingStatusRows::runStateValue(state));
+    if (state == m_state)
+        return;
+    m_state = state;
+    Q_EMIT runStateChanged();
+    restart();
 }
 
 void RunStateLine::restart()

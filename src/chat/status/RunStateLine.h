@@ -5,9 +5,24 @@
 
 #include <QObject>
 #include <QQmlEngine>
-#include <QVariantMap>
 
 namespace vantor {
+
+// A run state as QML hands it on, from the run-status feed to the line;
+// active by default.
+struct StatusRunState
+{
+    Q_GADGET
+    QML_VALUE_TYPE(statusRunState)
+    // "active", "softIdle", "retrying", "hardIdle" or "compacting".
+    Q_PROPERTY(QString kind READ kind)
+
+public:
+    DaemonChatViewModelTypes::RunState state;
+
+    QString kind() const;
+    bool operator==(const StatusRunState &) const = default;
+};
 
 // The text of the run-state subtitle, kept current: an idle run's line is
 // redrawn every second from the moment it is shown, its time taken from the
@@ -16,8 +31,9 @@ class RunStateLine : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    // A run state as StreamingStatusRows::runStateValue gives it.
-    Q_PROPERTY(QVariantMap runState READ runState WRITE setRunState NOTIFY runStateChanged)
+    // Unset (undefined): active.
+    Q_PROPERTY(vantor::StatusRunState runState READ runState WRITE setRunState RESET resetRunState
+                       NOTIFY runStateChanged)
     // Empty when the state shows no line.
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     // The stalled line is drawn in the warning colour.
@@ -32,8 +48,9 @@ public:
     // The clock of the ticks (the system's by default); tests set their own.
     void setClock(platform::Clock *clock);
 
-    QVariantMap runState() const { return m_runStateValue; }
-    void setRunState(const QVariantMap &value);
+    StatusRunState runState() const { return {m_state}; }
+    void setRunState(const StatusRunState &value) { setState(value.state); }
+    void resetRunState() { setState(RunState::active()); }
     void setState(const RunState &state);
     QString text() const { return m_text; }
     bool isWarning() const { return m_isWarning; }
@@ -50,7 +67,6 @@ private:
     void scheduleTick();
 
     platform::Clock *m_clock = nullptr;
-    QVariantMap m_runStateValue;
     RunState m_state;
     QString m_text;
     bool m_isWarning = false;

@@ -4,13 +4,12 @@ import Vantor.Chat
 
 // One line about the engine's run state: idle for how long (redrawn every
 // second), retrying, stalled or tidying its context; nothing while the run
-// is active. `runState` is a run status's "runState" member
-// (StreamingStatusRows::runStateValue).
+// is active. `runState` is the run-status feed's run state; unset, active.
 Text {
     id: root
     objectName: "RunStateSubtitle"
 
-    property var runState: ({ "kind": "active" })
+    property alias runState: line.runState
 
     visible: line.text !== ""
     text: line.text
@@ -21,6 +20,5 @@ Text {
 
     RunStateLine {
         id: line
-        runState: root.runState ?? ({})
     }
 }

@@ -84,10 +84,9 @@ QVariant CloudAgentListModel::data(const QModelIndex &index, int role) const
         return row->message;
     case DotRole:
         return row->dot;
-    case StartedAtRole:
-        return row->startedAt;
-    case LastUpdateRole:
-        return row->lastUpdate;
+    case SpanRole:
+        return QVariant::fromValue(AgentElapsedSpan {
+                .status = row->status, .startedAt = row->startedAt, .lastUpdate = row->lastUpdate});
     default:
         return {};
     }
@@ -95,8 +94,11 @@ QVariant CloudAgentListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CloudAgentListModel::roleNames() const
 {
-    return {{AgentIDRole, "agentID"}, {StatusRole, "status"},       {MessageRole, "message"},
-            {DotRole, "dot"},         {StartedAtRole, "startedAt"}, {LastUpdateRole, "lastUpdate"}};
+    return {{AgentIDRole, "agentID"},
+            {StatusRole, "status"},
+            {MessageRole, "message"},
+            {DotRole, "dot"},
+            {SpanRole, "span"}};
 }
 
 void CloudAgentListModel::setRows(QList<SubAgentStatusRow> rows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/status/AgentElapsed.h"
 #include "design/models/KeyedListModel.h"
 
 #include <QList>
@@ -37,9 +38,9 @@ struct SubAgentStatusRow
     QString status;
     QString message;
     QString dot;
-    // Milliseconds since the epoch; undefined when unknown.
-    QVariant startedAt;
-    QVariant lastUpdate;
+    // Invalid when unknown.
+    QDateTime startedAt;
+    QDateTime lastUpdate;
 
     bool operator==(const SubAgentStatusRow &) const = default;
 };
@@ -96,8 +97,8 @@ public:
         StatusRole,
         MessageRole,
         DotRole,
-        StartedAtRole,
-        LastUpdateRole,
+        // The status and times its elapsed counter reads (AgentElapsedSpan).
+        SpanRole,
     };
     Q_ENUM(Role)
 

@@ -34,11 +34,6 @@ QString cloudAgentDot(const QString &status)
     return QStringLiteral("accent");
 }
 
-QVariant timeValue(const QDateTime &time)
-{
-    return time.isValid() ? QVariant(double(time.toMSecsSinceEpoch())) : QVariant();
-}
-
 ToolStatusRow toolRow(const Types::ToolStatusEntry &tool)
 {
     const std::optional<QString> word = RunStatusText::toolStatusWord(tool.status);
@@ -61,8 +56,8 @@ SubAgentStatusRow cloudAgentRow(const Types::CloudAgentEntry &agent)
             .status = agent.status,
             .message = agent.message,
             .dot = cloudAgentDot(agent.status),
-            .startedAt = timeValue(agent.startedAt),
-            .lastUpdate = timeValue(agent.lastUpdate)};
+            .startedAt = agent.startedAt,
+            .lastUpdate = agent.lastUpdate};
 }
 
 } // namespace
@@ -100,8 +95,7 @@ QVariantMap StreamingStatusRows::value(const Types::StreamingStatus &status)
                      {QStringLiteral("showsActivity"), rows.activity},
                      {QStringLiteral("showsActivityDivider"), rows.activityDivider},
                      {QStringLiteral("showsRetryRow"), rows.retryRow},
-                     {QStringLiteral("showsSubtitle"), rows.subtitle},
-                     {QStringLiteral("runState"), runStateValue(status.runState)}};
+                     {QStringLiteral("showsSubtitle"), rows.subtitle}};
     if (status.taskProgress) {
         const Types::TaskProgress &progress = *status.taskProgress;
         out.insert(QStringLiteral("progressCompleted"), double(progress.completed));
@@ -137,47 +131,6 @@ QList<SubAgentStatusRow> StreamingStatusRows::cloudAgentRows(const Types::Stream
     for (const Types::CloudAgentEntry &agent : status.cloudAgents)
         rows.append(cloudAgentRow(agent));
     return rows;
-}
-
-QVariantMap StreamingStatusRows::runStateValue(const Types::RunState &state)
-{
-    using RunState = Types::RunState;
-    QVariantMap out;
-    if (const auto *idle = std::get_if<RunState::SoftIdle>(&state.value)) {
-        out.insert(QStringLiteral("kind"), QStringLiteral("softIdle"));
-        out.insert(QStringLiteral("startedAt"), timeValue(idle->startedAt));
-        out.insert(QStringLiteral("baseElapsed"), idle->baseElapsed);
-    } else if (const auto *retrying = std::get_if<RunState::Retrying>(&state.value)) {
-        out.insert(QStringLiteral("kind"), QStringLiteral("retrying"));
-        out.insert(QStringLiteral("attempt"), double(retrying->attempt));
-    } else if (std::holds_alternative<RunState::HardIdle>(state.value)) {
-        out.insert(QStringLiteral("kind"), QStringLiteral("hardIdle"));
-    } else if (std::holds_alternative<RunState::Compacting>(state.value)) {
-        out.insert(QStringLiteral("kind"), QStringLiteral("compacting"));
-    } else {
-        out.insert(QStringLiteral("kind"), QStringLiteral("active"));
-    }
-    return out;
-}
-
-DaemonChatViewModelTypes::RunState StreamingStatusRows::runStateFromValue(const QVariantMap &value)
-{
-    using RunState = Types::RunState;
-    const QString kind = value.value(QStringLiteral("kind")).toString();
-    if (kind == u"softIdle") {
-        const QVariant startedAt = value.value(QStringLiteral("startedAt"));
-        const QDateTime time = startedAt.isValid()
-                ? QDateTime::fromMSecsSinceEpoch(qint64(startedAt.toDouble()), Qt::UTC)
-                : QDateTime();
-        return RunState::softIdle(time, value.value(QStringLiteral("baseElapsed")).toDouble());
-    }
-    if (kind == u"retrying")
-        return RunState::retrying(qint64(value.value(QStringLiteral("attempt")).toDouble()));
-    if (kind == u"hardIdle")
-        return RunState::hardIdle();
-    if (kind == u"compacting")
-        return RunState::compacting();
-    return RunState::active();
 }
 
 // ---- The feed.
@@ -224,8 +177,10 @@ void StreamingStatusFeed::setStatus(const std::optional<Types::StreamingStatus> 
     // The status first: the view reads whether the tool list scrolls as the
     // number of tools changes.
     const QVariant next = status ? QVariant(StreamingStatusRows::value(*status)) : QVariant();
-    if (next != m_status) {
+    const StatusRunState nextRunState {status ? status->runState : Types::RunState::active()};
+    if (next != m_status || nextRunState != m_runState) {
         m_status = next;
+        m_runState = nextRunState;
         Q_EMIT statusChanged();
     }
     m_tools.setRows(status ? StreamingStatusRows::toolRows(*status) : QList<ToolStatusRow>());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/model/ChatModelTypes.h"
+#include "chat/status/RunStateLine.h"
 #include "chat/status/RunStatusListModels.h"
 
 #include <QDateTime>
@@ -41,9 +42,6 @@ struct StreamingStatusRows
     static QVariantMap value(const Types::StreamingStatus &status);
     static QList<ToolStatusRow> toolRows(const Types::StreamingStatus &status);
     static QList<SubAgentStatusRow> cloudAgentRows(const Types::StreamingStatus &status);
-    // The run state alone, as RunStateLine reads it.
-    static QVariantMap runStateValue(const Types::RunState &state);
-    static Types::RunState runStateFromValue(const QVariantMap &value);
 };
 
 // The status the run-status line of the shown conversation draws: the chat
@@ -59,6 +57,8 @@ class StreamingStatusFeed : public QObject
                        viewModelChanged)
     Q_PROPERTY(QVariant status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool hasStatus READ hasStatus NOTIFY statusChanged)
+    // The status's run state; active while there is none.
+    Q_PROPERTY(vantor::StatusRunState runState READ runState NOTIFY statusChanged)
     Q_PROPERTY(vantor::ToolStatusListModel *tools READ tools CONSTANT)
     Q_PROPERTY(vantor::CloudAgentListModel *cloudAgents READ cloudAgents CONSTANT)
 
@@ -69,6 +69,7 @@ public:
     void setViewModel(DaemonChatViewModel *viewModel);
     QVariant status() const { return m_status; }
     bool hasStatus() const { return m_status.isValid(); }
+    StatusRunState runState() const { return m_runState; }
     ToolStatusListModel *tools() { return &m_tools; }
     CloudAgentListModel *cloudAgents() { return &m_cloudAgents; }
     // Shows `status` (none: nothing) until the chat session model's status
@@ -84,6 +85,7 @@ private:
 
     QPointer<DaemonChatViewModel> m_viewModel;
     QVariant m_status;
+    StatusRunState m_runState;
     ToolStatusListModel m_tools;
     CloudAgentListModel m_cloudAgents;
 };

@@ -100,8 +100,7 @@ Item {
                     required property string status
                     required property string message
                     required property string dot
-                    required property var startedAt
-                    required property var lastUpdate
+                    required property agentElapsedSpan span
                     objectName: "cloudAgentRow"
                     x: 12
                     width: rows.width - 12
@@ -139,8 +138,7 @@ Item {
                         Layout.preferredWidth: 6
                     }
                     CloudAgentElapsed {
-                        agent: ({ "status": agentRow.status, "startedAt": agentRow.startedAt,
-                                  "lastUpdate": agentRow.lastUpdate })
+                        agent: agentRow.span
                     }
                 }
             }
@@ -258,7 +256,7 @@ Item {
                 objectName: "RunStateSubtitle"
                 visible: root.current.showsSubtitle === true && text !== ""
                 width: rows.width
-                runState: root.current.runState ?? ({ "kind": "active" })
+                runState: root.feed?.runState
             }
         }
     }
