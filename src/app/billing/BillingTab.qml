@@ -13,7 +13,7 @@ Flickable {
     id: tab
     objectName: "billingTab"
 
-    property var coordinator: null
+    property BillingCoordinator coordinator: null
     readonly property alias model: billing
 
     clip: true

@@ -14,7 +14,7 @@ Item {
     // The main window's host: the chat model, the transcript model and the
     // chat view's hook-up.
     property MainWindowHost host: null
-    property var toast: null
+    property ToastManager toast: null
     // MeetingController::Phase values: recording, sealing, finalizing.
     readonly property bool showsMeetingStatus: SidebarSupport.meetingPhase >= 2
                                                && SidebarSupport.meetingPhase <= 4

@@ -15,7 +15,7 @@ Rectangle {
 
     // The page's title, already translated.
     property string title: ""
-    property var toast: null
+    property ToastManager toast: null
     // sessionID -> the loaded session's title, or undefined.
     property var sessionTitleLookup: function(sessionID) { return undefined }
     readonly property PublishedFilesPageState page: pageState
@@ -467,7 +467,7 @@ Rectangle {
     component MenuTrigger: Item {
         id: trigger
         property string text: ""
-        property var menu: null
+        property PublishedChoiceMenu menu: null
         implicitWidth: triggerRow.implicitWidth
         implicitHeight: Math.max(triggerRow.implicitHeight, 22)
         Row {

@@ -13,10 +13,10 @@ Flickable {
     property UpdaterViewModel updater: null
     property DaemonManager daemonManager: null
     // The settings view's state: its focus request is read and cleared here.
-    property var viewState: null
-    property var toast: null
+    property SettingsViewState viewState: null
+    property ToastManager toast: null
     // The settings view's memory restart state: outlives this pane.
-    property var restartState: null
+    property MemoryRestartState restartState: null
     readonly property alias generalTab: tab
     readonly property Item intelligenceSection: tab.intelligenceSection
 

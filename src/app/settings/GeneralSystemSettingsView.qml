@@ -13,8 +13,8 @@ ColumnLayout {
 
     property UpdaterViewModel updater: null
     property DaemonManager daemonManager: null
-    property var toast: null
-    property var restartState: null
+    property ToastManager toast: null
+    property MemoryRestartState restartState: null
     readonly property alias model: settings
     readonly property alias intelligenceSection: intelligence
 

@@ -13,8 +13,8 @@ ColumnLayout {
 
     property UpdaterViewModel updater: null
     property DaemonManager daemonManager: null
-    property var toast: null
-    property var restartState: null
+    property ToastManager toast: null
+    property MemoryRestartState restartState: null
     readonly property alias model: tabState
     readonly property alias systemSettings: system
     readonly property alias intelligenceSection: system.intelligenceSection

@@ -13,7 +13,7 @@ Flickable {
     objectName: "meetingSettingsView"
 
     // The settings view's state, which keeps the unsaved draft.
-    property var viewState: null
+    property SettingsViewState viewState: null
     readonly property alias model: settings
 
     clip: true

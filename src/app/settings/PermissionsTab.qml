@@ -20,8 +20,8 @@ Flickable {
 
     // Reads again by itself whenever the application becomes active.
     PermissionsTabModel { id: permissions }
-    readonly property var engineStatus: permissions.engine
-    readonly property var computerUse: permissions.computerUse
+    readonly property PermissionsSheetModel engineStatus: permissions.engine
+    readonly property ComputerUsePermissionModel computerUse: permissions.computerUse
 
     Component.onCompleted: permissions.appeared()
 
@@ -106,7 +106,7 @@ Flickable {
         RowLayout {
             id: calendarRow
             objectName: "calendarRow"
-            property var calendar: CalendarPermissionsViewModel
+            property CalendarPermissionsViewModel calendar: CalendarPermissionsViewModel
             readonly property string status: calendar ? calendar.status : "not_determined"
             readonly property bool requesting: calendar !== null && calendar.isRequesting
             Layout.fillWidth: true

@@ -13,9 +13,9 @@ Rectangle {
 
     property string title: ""
     property DaemonManager daemonManager: null
-    property var billingCoordinator: null
+    property BillingCoordinator billingCoordinator: null
     property UpdaterViewModel updater: null
-    property var toast: null
+    property ToastManager toast: null
     // The tab still to handle, or undefined; the view asks the main window
     // to clear it once handled (pendingTabConsumed).
     property var pendingTab: undefined

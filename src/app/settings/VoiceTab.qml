@@ -14,7 +14,7 @@ Flickable {
     objectName: "voiceTab"
 
     property DaemonManager daemonManager: null
-    property var toast: null
+    property ToastManager toast: null
     readonly property alias model: voiceState
 
     clip: true

@@ -14,7 +14,7 @@ Rectangle {
     property DaemonAuthSession session: null
     property EmailAuthViewModel emailVM: null
     property AuthViewModel authVM: null
-    property var toastManager: null
+    property ToastManager toastManager: null
     readonly property alias gate: gate
 
     color: Theme.vdSurface

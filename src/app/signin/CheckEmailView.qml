@@ -14,7 +14,7 @@ Item {
 
     property EmailAuthViewModel emailVM: null
     // The design system's toast manager, when there is one.
-    property var toastManager: null
+    property ToastManager toastManager: null
     property bool resetMode: false
     property string email: ""
     signal continueToSignIn()

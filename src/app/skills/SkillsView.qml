@@ -19,7 +19,7 @@ Rectangle {
     property DaemonManager daemonManager: null
     // The tab to open on; read once, when the page comes on screen.
     property int initialTab: 0
-    property var toast: null
+    property ToastManager toast: null
     readonly property SkillsPage page: pageModel
 
     objectName: "skillsPage"

@@ -20,7 +20,7 @@ Item {
     property bool isLoading: false
     property var error: null
     // Where copies are confirmed; may be absent.
-    property var toast: null
+    property ToastManager toast: null
 
     signal chat()
     signal startChatWithPrompt(string prompt)

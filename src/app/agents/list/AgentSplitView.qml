@@ -20,7 +20,7 @@ FocusScope {
     // Two-way: the agent the editor is open for; closed while none is.
     property agentEditTarget editingAgent
     // Where the editor's save results and errors are shown; may be absent.
-    property var toast: null
+    property ToastManager toast: null
 
     signal globalSettings()
     signal create()

@@ -11,7 +11,7 @@ ColumnLayout {
     id: section
 
     // The ZopDeveloperRoutingModel.
-    property var model: null
+    property ZopDeveloperRoutingModel model: null
 
     function modeLabel(mode) {
         if (mode === "openai")
@@ -163,7 +163,7 @@ ColumnLayout {
                 objectName: "zopRoutingModePicker"
                 options: FixedOptionListModel {
                     values: section.model ? section.model.providerModes : []
-                    titles: section.model ? section.model.providerModes.map(mode => section.modeLabel(mode)) : []
+                    titles: section.model ? Array.from(section.model.providerModes, mode => section.modeLabel(mode)) : []
                 }
                 onActivated: value => section.model.provider = value
                 PointerCursor {}
