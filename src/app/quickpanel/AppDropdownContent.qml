@@ -9,7 +9,7 @@ import Vantor.App
 Item {
     id: content
 
-    property var viewModel: null
+    property QuickPanelViewModel viewModel: null
     // Set by the dropdown: closes it and gives the keyboard back to the bar.
     property var dismiss: null
     // A copy of the picked window ({ id, name, bundleID, icon, title }), or

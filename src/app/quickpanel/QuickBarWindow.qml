@@ -7,7 +7,7 @@ import Vantor.App
 Window {
     id: bar
 
-    property var viewModel: null
+    property QuickPanelViewModel viewModel: null
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
     color: "transparent"

@@ -9,7 +9,7 @@ import Vantor.App
 Item {
     id: trigger
 
-    property var viewModel: null
+    property QuickPanelViewModel viewModel: null
     readonly property bool targeting: viewModel ? viewModel.hasTargetSession : false
 
     implicitWidth: row.implicitWidth + 18

@@ -8,7 +8,7 @@ import Vantor.App
 Item {
     id: trigger
 
-    property var viewModel: null
+    property QuickPanelViewModel viewModel: null
 
     width: 30
     height: 30

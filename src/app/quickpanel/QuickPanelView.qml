@@ -13,11 +13,11 @@ Item {
     id: view
 
     // The bar's QuickPanelViewModel; without one the card shows empty.
-    property var viewModel: null
+    property QuickPanelViewModel viewModel: null
     // Mirrors the view model's barVisible; drives the logo's breathing.
     property bool heartbeat: false
 
-    readonly property var attachments: viewModel ? viewModel.attachmentState : null
+    readonly property AttachmentState attachments: viewModel ? viewModel.attachmentState : null
     readonly property string modelText: viewModel ? viewModel.text : ""
     readonly property bool modelBarVisible: viewModel ? viewModel.barVisible : false
     readonly property int pendingCount: attachments ? attachments.count : 0

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqml.h>
 
 #include <qcorotask.h>
 
@@ -79,6 +80,8 @@ public:
 class QuickPanelViewModel : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The quick panel controller makes the one quick panel model")
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText WRITE setErrorMessageText NOTIFY
                        errorMessageChanged)

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqml.h>
 
 #include <functional>
 #include <optional>
@@ -21,6 +22,8 @@ namespace vantor::app {
 class WhatsNewController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The root view makes the one release-notes controller")
     Q_PROPERTY(bool isPresented READ isPresented WRITE setPresented NOTIFY isPresentedChanged)
     Q_PROPERTY(int mode READ modeValue NOTIFY modeChanged)
     // The pending notes as the sheet shows them.

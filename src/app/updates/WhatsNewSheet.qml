@@ -12,8 +12,8 @@ VdSheet {
     id: sheet
 
     // The application's WhatsNewController.
-    property QtObject controller: null
-    readonly property var notes: controller ? controller.pending : null
+    property WhatsNewController controller: null
+    readonly property ReleaseNoteListModel notes: controller ? controller.pending : null
 
     signal dismissed
 
