@@ -17,9 +17,9 @@ Rectangle {
     property string title: ""
     property DaemonManager daemonManager: null
     property DaemonChatViewModel daemonViewModel: null
-    property var dashboardVM: null
-    property var integrationsVM: null
-    property var billingCoordinator: null
+    property DashboardViewModel dashboardVM: null
+    property IntegrationsViewModel integrationsVM: null
+    property BillingCoordinator billingCoordinator: null
     // Two-way: the tab the skills page opens on next.
     property int skillsInitialTab: 0
     readonly property alias pageModel: pageState

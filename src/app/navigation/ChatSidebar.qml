@@ -10,7 +10,7 @@ Rectangle {
 
     property NavigationShell shell: null
     // The task list's view (DaemonSidebarView).
-    property var taskList: null
+    property DaemonSidebar taskList: null
 
     readonly property int selectedSection: shell ? shell.selectedSection : -1
 

@@ -20,7 +20,7 @@ Item {
     // What the rows and the field show. They keep the palette's last values
     // after it is gone (the rows' model is the shell's), so the panel fades
     // out as it was instead of emptying first.
-    property var items
+    property PaletteItemListModel items
     property string query: ""
     property int selectedIndex: 0
     property bool isSearching: false

@@ -9,7 +9,7 @@ import Vantor.App
 Item {
     id: root
 
-    property var rootView: null
+    property RootView rootView: null
     readonly property int screen: rootView ? rootView.engineScreen : RootView.Starting
 
     component Warning: VantorIcon {
@@ -78,7 +78,7 @@ Item {
         property string titleName: ""
         // The error output starts open: it is usually the cause.
         property bool detailsShown: true
-        readonly property var rootView: root.rootView
+        readonly property RootView rootView: root.rootView
         anchors.centerIn: parent
         width: Math.min(root.width - 48, 520)
         spacing: 8
@@ -147,7 +147,7 @@ Item {
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.WrapAnywhere
-                    text: problem.rootView ? problem.rootView.statusDetails.join("\n") : ""
+                    text: problem.rootView ? Array.from(problem.rootView.statusDetails).join("\n") : ""
                     font.family: "DejaVu Sans Mono"
                     font.pixelSize: 12
                     color: Theme.vdTextPrimary

@@ -12,7 +12,7 @@ Item {
     id: pane
 
     property SchedulesPageState page: null
-    readonly property var vm: page ? page.viewModel : null
+    readonly property SchedulesViewModel vm: page ? page.viewModel : null
     // Stands for the selection while there is no page.
     property scheduleDetailState noSelection
     readonly property scheduleDetailState selected: page ? page.selectedSchedule : noSelection

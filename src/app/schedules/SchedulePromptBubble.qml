@@ -15,7 +15,7 @@ Item {
     property int previewLimit: 500
     property bool isExpanded: false
     // The page's state, which cuts the preview by user-perceived characters.
-    property var pageState: null
+    property SchedulesPageState pageState: null
     readonly property bool isHovering: hover.hovered
     readonly property var preview: pageState ? pageState.bubblePreview(prompt, previewLimit) : ({ isLong: false, preview: prompt })
     readonly property bool isLong: preview.isLong === true

@@ -8,7 +8,7 @@ OnboardingView {
 
     // The window's root view (RootView); null only in a test that loads
     // the file alone.
-    property var rootView: null
+    property RootView rootView: null
 
     objectName: "onboardingView"
     client: rootView ? rootView.cloudClient : null

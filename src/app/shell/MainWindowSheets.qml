@@ -11,7 +11,7 @@ Item {
 
     // The window's root view (RootView); null only in a test that loads
     // the file alone.
-    property var rootView: null
+    property RootView rootView: null
     readonly property bool hasRootView: rootView !== null
 
     // Made anew for each presentation, so it starts from empty fields.

@@ -9,7 +9,7 @@ Item {
 
     // The window's root view (RootView); null only in a test that loads
     // the file alone.
-    property var rootView: null
+    property RootView rootView: null
     readonly property bool hasRootView: rootView !== null
 
     AuthGateView {

@@ -14,7 +14,7 @@ Item {
     objectName: "agentListColumn"
 
     // The page model (AgentSplitModel).
-    property var page: null
+    property AgentSplitModel page: null
 
     readonly property var summary: page ? page.workforceSummary : ({})
 

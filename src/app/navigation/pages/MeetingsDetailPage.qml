@@ -7,7 +7,7 @@ MeetingsView {
     // The detail column that loaded the page (null only in a test that
     // loads the file alone).
     property Item column: null
-    readonly property var pageShell: column ? column.shell : null
+    readonly property NavigationShell pageShell: column ? column.shell : null
     title: column ? column.titleOf(2) : ""
     controller: pageShell ? pageShell.meetingController : null
     toast: pageShell ? pageShell.toastManager : null

@@ -7,7 +7,7 @@ SettingsView {
     // The detail column that loaded the page (null only in a test that
     // loads the file alone).
     property Item column: null
-    readonly property var pageShell: column ? column.shell : null
+    readonly property NavigationShell pageShell: column ? column.shell : null
     title: column ? column.titleOf(column.section) : ""
     daemonManager: pageShell ? pageShell.daemonManager : null
     billingCoordinator: pageShell ? pageShell.billingCoordinator : null

@@ -6,7 +6,7 @@ SkillsView {
     // The detail column that loaded the page (null only in a test that
     // loads the file alone).
     property Item column: null
-    readonly property var pageShell: column ? column.shell : null
+    readonly property NavigationShell pageShell: column ? column.shell : null
     title: column ? column.titleOf(7) : ""
     daemonManager: pageShell ? pageShell.daemonManager : null
     toast: pageShell ? pageShell.toastManager : null
