@@ -142,7 +142,7 @@ Item {
         width: chatView.sideChatWidth
         height: screen.height
         x: screen.width - width * screen.sideChatShown
-        readonly property var state: chatView.sideChatState
+        readonly property ConversationSideChatState state: chatView.sideChatState
         readonly property bool offersBack: chatView.sideChatReturnsToInspector
         function back() { chatView.sideChatBack() }
         function close() { chatView.sideChatClose() }

@@ -13,9 +13,8 @@ Item {
 
     // The chat session model (DaemonChatViewModel).
     property DaemonChatViewModel viewModel: null
-    // The transcript page model (MessageWebViewModel), the same for the
-    // pane's whole life.
-    property var webViewModel: null
+    // The transcript page model, the same for the pane's whole life.
+    property MessageWebViewModel webViewModel: null
     // Read only: the transcript's image preview is open.
     property bool isImagePreviewOpen: false
     // Written by the pane: the conversation has at least one message.

@@ -106,8 +106,7 @@ Rectangle {
                 required property string header
                 required property string question
                 required property bool allowOther
-                // QuestionOptionListModel
-                required property var options
+                required property QuestionOptionListModel options
                 required property int index
                 Layout.fillWidth: true
                 spacing: 0

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Island
 
 // An approval under its row: what is asked, the computer-use explanation,
 // and Deny, Allow Once and Always Allow, with the spinner while the decision
@@ -20,7 +21,7 @@ Rectangle {
     property string alwaysAllowTooltip
     property bool inFlight: false
     property string error
-    property var controller: null
+    property IslandController controller: null
     readonly property color amber: Qt.rgba(0.96, 0.64, 0.36, 1)
 
     implicitHeight: column.implicitHeight + 20

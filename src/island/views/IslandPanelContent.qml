@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Island
 
 // The expanded panel's content: the header with the summary and the
 // island's buttons, the voice-call region, the session list (or its empty
@@ -13,8 +14,8 @@ import Vantor.Design
 Item {
     id: content
 
-    property var controller: null
-    property var store: null
+    property IslandController controller: null
+    property IslandStateStore store: null
     property int spritePulseTrigger: 0
     signal measured(real height)
 

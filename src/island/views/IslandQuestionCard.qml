@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
+import Vantor.Island
 
 // A question under its row: answered here when it is one single choice
 // among two to four options without previews, else sent to the chat with
@@ -16,11 +17,11 @@ ColumnLayout {
     property string deferText
     property string prompt
     property bool allowOther: false
-    // The answers' IslandQuestionChoiceModel.
-    property var options: null
+    // The answers.
+    property IslandQuestionChoiceModel options: null
     property bool inFlight: false
     property string error
-    property var controller: null
+    property IslandController controller: null
 
     spacing: 8
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Vantor.Island
 
 // Under an inline question: Skip, the spinner while an answer is sent, and
 // the link that opens the conversation (for a free-form answer too).
@@ -11,7 +12,7 @@ RowLayout {
     property string requestID
     property bool inFlight: false
     property bool allowOther: false
-    property var controller: null
+    property IslandController controller: null
 
     spacing: 14
 

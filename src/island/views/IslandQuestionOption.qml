@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Vantor.Island
 
 // One answer of an inline question: its label (without a recommended
 // marker) with the recommended tag, and its description. A click sends the
@@ -16,7 +17,7 @@ IslandActionButton {
     property string requestID
     property string questionID
     property bool inFlight: false
-    property var controller: null
+    property IslandController controller: null
 
     busy: inFlight
     accessibleName: shownLabel

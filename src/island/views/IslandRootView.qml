@@ -1,12 +1,13 @@
 import QtQuick
+import Vantor.Island
 
 // The island window's root: the island hangs from the window's top edge,
 // centred, with the margins the controller leaves around it transparent.
 Window {
     id: root
 
-    property var controller: null
-    property var store: null
+    property IslandController controller: null
+    property IslandStateStore store: null
 
     title: "Vantor Island"
     color: "transparent"

@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Island
 
 // One session of the island's list: who runs it and in what state, what was
 // asked and what happens, and the controls that act on it. A focused
@@ -55,8 +56,8 @@ Item {
     required property string kicker
     required property string prompt
     required property bool allowOther
-    required property var options
-    property var controller: null
+    required property IslandQuestionChoiceModel options
+    property IslandController controller: null
     readonly property color amber: Qt.rgba(0.96, 0.64, 0.36, 1)
     readonly property color agentAmber: Qt.rgba(0.95, 0.65, 0.40, 1)
     readonly property color green: Qt.rgba(0.34, 0.79, 0.54, 1)

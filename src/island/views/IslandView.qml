@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Island
 
 // The island's black, screen-top shape: a small pill while collapsed (or
 // two wings beside a notch) that grows into the 480-wide panel. It only
@@ -9,8 +10,8 @@ import Vantor.Design
 Item {
     id: view
 
-    property var controller: null
-    property var store: null
+    property IslandController controller: null
+    property IslandStateStore store: null
 
     readonly property bool mounted: controller?.panelMounted ?? false
     readonly property bool expanded: controller?.panelVisible ?? false

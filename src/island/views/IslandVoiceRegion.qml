@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
+import Vantor.Island
 
 // Under the header: the live call (its voice, a hint, the microphone switch
 // and hang-up) on a blue tint, amber while the microphone is off; with no
@@ -8,8 +9,8 @@ import Vantor.Design
 Item {
     id: region
 
-    property var controller: null
-    property var store: null
+    property IslandController controller: null
+    property IslandStateStore store: null
     // 0 empty, 1 live call, 2 start call.
     readonly property int content: controller?.voiceRegion ?? 0
     readonly property bool micOff: store?.zopMicOff ?? false
