@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "support/FreePort.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,15 @@ class TestSingleInstance : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The application this test starts is the real one, which takes over an
+    // engine it finds on its port and stops it when it quits: on the default
+    // port that would be the engine of a person using the application while
+    // the tests run. Its own port has no engine on it.
+    void initTestCase()
+    {
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(vantor::test::closedPort()));
+    }
+
     void secondInstanceHandsOverItsDeepLinks_data()
     {
         QTest::addColumn<QStringList>("arguments");
