@@ -1,9 +1,11 @@
+#include "design/markdown/MarkdownBlockListModel.h"
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/MarkdownSupport.h"
 #include "platform/WorkerPool.h"
 #include "support/HeldWorkers.h"
 #include "support/TimeBudget.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -366,19 +368,48 @@ private Q_SLOTS:
         QVERIFY(next.parsed(u"m49"_qs));
     }
 
-    void supportBlocksForView()
+    void blockModelGivesEveryBlockItsFields()
     {
         MarkdownSupport support;
-        const QVariantList blocks = support.parseBlocks(u"## T\n3. a\n```py\nx\n```"_qs);
-        QCOMPARE(blocks.size(), 3);
-        const QVariantMap heading = blocks[0].toMap();
-        QCOMPARE(heading[u"kind"_qs].toString(), u"heading"_qs);
-        QCOMPARE(heading[u"level"_qs].toInt(), 2);
-        QVERIFY(support.markup(heading[u"text"_qs]).contains(u">T<"_qs));
-        QCOMPARE(blocks[1].toMap()[u"items"_qs].toList()[0].toMap()[u"index"_qs].toString(),
-                 u"3"_qs);
-        QCOMPARE(blocks[2].toMap()[u"language"_qs].toString(), u"py"_qs);
-        QCOMPARE(blocks[2].toMap()[u"code"_qs].toString(), u"x"_qs);
+        MarkdownBlockListModel model;
+        const QAbstractItemModelTester tester(
+                &model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy changed(&model, &MarkdownBlockListModel::markdownChanged);
+        model.setMarkdown(
+                u"## T\n3. a\n7. b\n```py\nx\n```\n- u\n\n| h | i |\n|---|---|\n| 1 | 2 |"_qs);
+        QCOMPARE(changed.size(), 1);
+        model.setMarkdown(model.markdown());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model.rowCount(), 5);
+        const auto at = [&](int row, int role) { return model.data(model.index(row), role); };
+        using M = MarkdownBlockListModel;
+        const QStringList kinds {u"heading"_qs, u"orderedList"_qs, u"codeBlock"_qs,
+                                 u"bulletList"_qs, u"table"_qs};
+        for (int row = 0; row < kinds.size(); ++row)
+            QCOMPARE(at(row, M::KindRole).toString(), kinds[row]);
+        QCOMPARE(at(0, M::LevelRole).toInt(), 2);
+        QVERIFY(support.markup(at(0, M::TextRole)).contains(u">T<"_qs));
+        // The numbers as written, never renumbered.
+        QCOMPARE(at(1, M::ItemNumbersRole).toStringList(), (QStringList {u"3"_qs, u"7"_qs}));
+        QCOMPARE(at(1, M::ItemsRole).toList().size(), 2);
+        QVERIFY(support.markup(at(1, M::ItemsRole).toList()[1]).contains(u"b"_qs));
+        QCOMPARE(at(2, M::LanguageRole).toString(), u"py"_qs);
+        QCOMPARE(at(2, M::CodeRole).toString(), u"x"_qs);
+        QCOMPARE(at(3, M::ItemsRole).toList().size(), 1);
+        const auto table = at(4, M::TableRole).value<MarkdownTableCells>();
+        QCOMPARE(table.columnCount(), 2);
+        QCOMPARE(table.rowCount(), 1);
+        QCOMPARE(table.cellCount(0), 2);
+        QVERIFY(support.markup(table.cell(0, 1)).contains(u"2"_qs));
+        QVERIFY(support.markup(table.headerCell(0)).contains(u"h"_qs));
+        // Outside the table an empty text, not a crash.
+        QCOMPARE(table.cell(3, 9).value<StyledText>(), StyledText());
+        // Fields a kind does not have read as empty values of their type.
+        QCOMPARE(at(0, M::CodeRole).toString(), QString());
+        QCOMPARE(at(2, M::TableRole).value<MarkdownTableCells>().columnCount(), 0);
+
+        model.setMarkdown(QString());
+        QCOMPARE(model.rowCount(), 0);
         // Only our own styled values turn into markup; a string does not.
         QCOMPARE(support.markup(u"<b>x</b>"_qs), QString());
     }

@@ -14,6 +14,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -68,9 +69,9 @@ private Q_SLOTS:
                                    u"import Vantor.Design\n"
                                    u"MarkdownBlockRenderer {\n"
                                    u"    width: 400\n"
-                                   u"    blocks: Markdown.parseBlocks(\"# Title\\n\\npara "
+                                   u"    markdown: \"# Title\\n\\npara "
                                    u"**b**\\n\\n```js\\nx()\\n```\\n\\n> q\\n\\n- a\\n- b\\n\\n3. "
-                                   u"c\\n7. d\\n\\n| h | i |\\n|---|---|\\n| 1 | 2 |\\n\\n---\")\n"
+                                   u"c\\n7. d\\n\\n| h | i |\\n|---|---|\\n| 1 | 2 |\\n\\n---\"\n"
                                    u"}\n"));
         QVERIFY(item);
         QTRY_VERIFY_WITH_TIMEOUT(item->height() > 0, 20000);
@@ -87,6 +88,49 @@ private Q_SLOTS:
             texts.append(t->property("text").toString());
         QVERIFY2(texts.contains(u"3."_qs) && texts.contains(u"7."_qs),
                  qPrintable(texts.join(u'|')));
+    }
+
+    // What the renderer draws for each kind: the texts of its text items in
+    // tree order, markup stripped. A short table row is filled with empty
+    // cells.
+    void rendererDrawsEachKind_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("paragraph") << u"para **b**"_qs << QStringList {u"para b"_qs};
+        QTest::newRow("heading") << u"### Title"_qs << QStringList {u"Title"_qs};
+        QTest::newRow("code with language")
+                << u"```js\\nx()\\n```"_qs << QStringList {u"js"_qs, u"Copy"_qs, u"x()"_qs};
+        QTest::newRow("code without language")
+                << u"```\\ny\\n```"_qs << QStringList {QString(), u"Copy"_qs, u"y"_qs};
+        QTest::newRow("quote") << u"> q\\n> r"_qs << QStringList {u"q r"_qs};
+        QTest::newRow("bullets") << u"- a\\n- *b*"_qs
+                                 << QStringList {u"\u2022"_qs, u"a"_qs, u"\u2022"_qs, u"b"_qs};
+        QTest::newRow("ordered") << u"3. c\\n7. d"_qs
+                                 << QStringList {u"3."_qs, u"c"_qs, u"7."_qs, u"d"_qs};
+        QTest::newRow("table") << u"| h | i |\\n|---|---|\\n| 1 | 2 |\\n| 3 |"_qs
+                               << QStringList {u"h"_qs, u"i"_qs, u"1"_qs,
+                                               u"2"_qs, u"3"_qs, QString()};
+        QTest::newRow("rule") << u"---"_qs << QStringList {};
+    }
+
+    void rendererDrawsEachKind()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QStringList, texts);
+        auto item = create(u"import Vantor.Design\nMarkdownBlockRenderer { width: 400\n"
+                           u"    markdown: \"%1\" }\n"_qs.arg(markdown));
+        QVERIFY(item);
+        QTRY_VERIFY_WITH_TIMEOUT(item->height() > 0, 20000);
+        QStringList drawn;
+        for (QQuickItem *t : itemsOfType(item.get(), "")) {
+            if (!t->inherits("QQuickText"))
+                continue;
+            QString text = t->property("text").toString();
+            text.replace(QRegularExpression(u"<[^>]*>"_qs), u" "_qs);
+            drawn.append(text.simplified());
+        }
+        QVERIFY2(drawn == texts, qPrintable(drawn.join(u'|')));
     }
 
     void emptyRendererDrawsNothing()
@@ -241,10 +285,12 @@ private Q_SLOTS:
 
         const QString source = u"| n | description |\\n|---|---|\\n| 1 | %1|"_qs.arg(
                 QString(u"long "_qs).repeated(60));
-        auto table = create(u"import Vantor.Design\nMarkdownTable { width: 400\n"
-                            u"    header: Markdown.parseBlocks(\"%1\")[0].header\n"
-                            u"    rows: Markdown.parseBlocks(\"%1\")[0].rows }\n"_qs.arg(source));
-        QVERIFY(table);
+        auto renderer = create(u"import Vantor.Design\nMarkdownBlockRenderer { width: 400\n"
+                               u"    markdown: \"%1\" }\n"_qs.arg(source));
+        QVERIFY(renderer);
+        const QList<QQuickItem *> tables = itemsOfType(renderer.get(), "MarkdownTable");
+        QCOMPARE(tables.size(), 1);
+        QQuickItem *table = tables[0];
         const QVariantList widths = table->property("columnWidths").toList();
         QCOMPARE(widths.size(), 2);
         QVERIFY(widths[0].toReal() < 60);

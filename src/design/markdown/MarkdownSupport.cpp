@@ -30,35 +30,25 @@ QString MarkdownSupport::limitedMarkup(const QVariant &styled, const QString &co
     return styledTextMarkup(truncatedToLines(text, font, width, maxLines));
 }
 
-QVariantList MarkdownSupport::tableColumnWidths(const QVariantList &header,
-                                                const QVariantList &rows, const QFont &headerFont,
-                                                const QFont &bodyFont, qreal padding,
-                                                qreal available) const
+QVariantList MarkdownSupport::tableColumnWidths(const MarkdownTableCells &table,
+                                                const QFont &headerFont, const QFont &bodyFont,
+                                                qreal padding, qreal available) const
 {
-    QList<qreal> natural(std::max<qsizetype>(1, header.size()), padding);
-    const auto measure = [&](const QVariantList &cells, const QFont &font) {
+    QList<qreal> natural(std::max<qsizetype>(1, table.header.size()), padding);
+    const auto measure = [&](const QList<StyledText> &cells, const QFont &font) {
         for (qsizetype c = 0; c < cells.size(); ++c) {
             if (c >= natural.size())
                 natural.append(padding);
-            if (cells[c].metaType() == QMetaType::fromType<StyledText>()) {
-                const qreal width =
-                        styledNaturalWidth(cells[c].value<StyledText>(), font) + padding;
-                natural[c] = std::max(natural[c], width);
-            }
+            natural[c] = std::max(natural[c], styledNaturalWidth(cells[c], font) + padding);
         }
     };
-    measure(header, headerFont);
-    for (const QVariant &row : rows)
-        measure(row.toList(), bodyFont);
+    measure(table.header, headerFont);
+    for (const QList<StyledText> &row : table.rows)
+        measure(row, bodyFont);
     QVariantList widths;
     for (const qreal width : fitColumnWidths(natural, available))
         widths.append(width);
     return widths;
-}
-
-QVariantList MarkdownSupport::parseBlocks(const QString &text) const
-{
-    return blocksForView(ParsedMarkdownBlock::convert(MarkdownBlockParser::parse(text)));
 }
 
 bool MarkdownSupport::openLink(const QString &url) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/markdown/MarkdownBlockListModel.h"
+
 #include <QFont>
 #include <QObject>
 #include <QQmlEngine>
@@ -28,17 +30,13 @@ public:
     // lines of `width` in `font`.
     Q_INVOKABLE QString limitedMarkup(const QVariant &styled, const QString &content,
                                       const QFont &font, qreal width, int maxLines) const;
-    // Column widths filling `available` for a table of styled cells: each
+    // Column widths filling `available` for a table's styled cells: each
     // column's content width plus `padding`, the wide ones sharing what is
     // left when they do not all fit. A list of numbers as variants: Qt
     // 6.4's QML compiler takes a returned QList<qreal> for a single number.
-    Q_INVOKABLE QVariantList tableColumnWidths(const QVariantList &header, const QVariantList &rows,
+    Q_INVOKABLE QVariantList tableColumnWidths(const vantor::MarkdownTableCells &table,
                                                const QFont &headerFont, const QFont &bodyFont,
                                                qreal padding, qreal available) const;
-    // The blocks of a short markdown text for the block renderer. Parses on
-    // the calling thread: for small texts only (message lists go through
-    // MarkdownCache).
-    Q_INVOKABLE QVariantList parseBlocks(const QString &text) const;
     // Opens http and https links only.
     Q_INVOKABLE bool openLink(const QString &url) const;
     Q_INVOKABLE bool isOpenableLink(const QString &url) const;

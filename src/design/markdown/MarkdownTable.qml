@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Vantor.Design
 
@@ -7,8 +9,8 @@ import Vantor.Design
 Item {
     id: root
 
-    property var header: []
-    property var rows: []
+    // The header and body cells as styled texts.
+    property markdownTableCells table
 
     readonly property font headerFont: Qt.font({
         family: VdFont.poppins(13).family,
@@ -17,7 +19,7 @@ Item {
     })
     readonly property font bodyFont: VdFont.poppins(13)
     readonly property var columnWidths: width > 0
-        ? Markdown.tableColumnWidths(header, rows, headerFont, bodyFont, 16, width) : []
+        ? Markdown.tableColumnWidths(table, headerFont, bodyFont, 16, width) : []
     readonly property int radius: 6
 
     function columnWidth(column) {
@@ -37,7 +39,7 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
             height: Math.min(parent.height, root.radius)
-            visible: root.rows.length > 0
+            visible: root.table.rowCount > 0
             color: parent.color
         }
     }
@@ -49,9 +51,8 @@ Item {
         Row {
             id: headerRow
             Repeater {
-                model: root.header
+                model: root.table.columnCount
                 Item {
-                    required property var modelData
                     required property int index
                     width: root.columnWidth(index)
                     height: headerRow.cellHeight
@@ -61,12 +62,12 @@ Item {
                         x: 8
                         y: 6
                         width: parent.width - 16
-                        preparsed: parent.modelData
+                        preparsed: root.table.headerCell(parent.index)
                         font: root.headerFont
                         maximumLines: 8
                     }
                     Rectangle {
-                        visible: parent.index < root.header.length - 1
+                        visible: parent.index < root.table.columnCount - 1
                         anchors.right: parent.right
                         width: 0.5
                         height: parent.height
@@ -91,11 +92,11 @@ Item {
         }
 
         Repeater {
-            model: root.rows
+            model: root.table.rowCount
             Column {
                 id: bodyRow
-                required property var modelData
                 required property int index
+                readonly property int cellCount: root.table.cellCount(index)
                 width: grid.width
 
                 Row {
@@ -107,9 +108,8 @@ Item {
                         return h
                     }
                     Repeater {
-                        model: bodyRow.modelData
+                        model: bodyRow.cellCount
                         Item {
-                            required property var modelData
                             required property int index
                             width: root.columnWidth(index)
                             height: cells.cellHeight
@@ -119,12 +119,12 @@ Item {
                                 x: 8
                                 y: 5
                                 width: parent.width - 16
-                                preparsed: parent.modelData
+                                preparsed: root.table.cell(bodyRow.index, parent.index)
                                 font: root.bodyFont
                                 maximumLines: 10
                             }
                             Rectangle {
-                                visible: parent.index < bodyRow.modelData.length - 1
+                                visible: parent.index < bodyRow.cellCount - 1
                                 anchors.right: parent.right
                                 width: 0.5
                                 height: parent.height
@@ -135,7 +135,7 @@ Item {
                     }
                 }
                 Rectangle {
-                    visible: bodyRow.index < root.rows.length - 1
+                    visible: bodyRow.index < root.table.rowCount - 1
                     width: parent.width
                     height: visible ? 0.5 : 0
                     color: Theme.vdBorderColor

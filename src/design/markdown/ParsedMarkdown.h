@@ -4,7 +4,6 @@
 #include "design/markdown/StyledText.h"
 
 #include <QList>
-#include <QVariantList>
 
 #include <optional>
 #include <variant>
@@ -80,9 +79,5 @@ struct ParsedMarkdown
     bool hasBlockStructure() const;
     bool operator==(const ParsedMarkdown &) const = default;
 };
-
-// The blocks as the block renderer view reads them: one map per block with a
-// "kind" and its fields; styled texts are carried as StyledText values.
-QVariantList blocksForView(const QList<ParsedMarkdownBlock> &blocks);
 
 } // namespace vantor

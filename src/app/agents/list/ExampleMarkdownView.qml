@@ -1,9 +1,7 @@
 import QtQuick
 import Vantor.Design
 
-// An example turn's markdown, parsed again each time it is built.
+// An example turn's markdown, parsed again each time it is set.
 MarkdownBlockRenderer {
     objectName: "exampleMarkdownView"
-    property string markdown: ""
-    blocks: Markdown.parseBlocks(markdown)
 }
