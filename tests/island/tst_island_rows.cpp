@@ -340,8 +340,8 @@ private Q_SLOTS:
                 << QList<int> {working, working, waiting} << u"island.pill.runningAndWaiting"_qs
                 << QList<int> {2, 1};
         QTest::newRow("running and attention")
-                << QList<int> {working, waiting, error}
-                << u"island.pill.runningAndAttention"_qs << QList<int> {1, 2};
+                << QList<int> {working, waiting, error} << u"island.pill.runningAndAttention"_qs
+                << QList<int> {1, 2};
         QTest::newRow("attention") << QList<int> {waiting, waiting, partial}
                                    << u"island.pill.attention"_qs << QList<int> {3};
         QTest::newRow("waiting") << QList<int> {waiting} << u"island.pill.waiting"_qs
