@@ -6927,13 +6927,19 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 running · %2 waiting</source>
         <translation>%1 running · %2 waiting</translation>
     </message>
-    <message id="island.pill.attention">
-        <source>%1 need attention</source>
-        <translation>%1 need attention</translation>
+    <message id="island.pill.attention" numerus="yes">
+        <source>%n need attention</source>
+        <translation>
+            <numerusform>%n needs attention</numerusform>
+            <numerusform>%n need attention</numerusform>
+        </translation>
     </message>
-    <message id="island.pill.runningAndAttention">
-        <source>%1 running · %2 need attention</source>
-        <translation>%1 running · %2 need attention</translation>
+    <message id="island.pill.runningAndAttention" numerus="yes">
+        <source>%1 running · %n need attention</source>
+        <translation>
+            <numerusform>%1 running · %n needs attention</numerusform>
+            <numerusform>%1 running · %n need attention</numerusform>
+        </translation>
     </message>
     <message id="island.row.youPrefix">
         <source>You: %1</source>

@@ -6880,13 +6880,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 running · %2 waiting</source>
         <translation>%1 件実行中 · %2 件応答待ち</translation>
     </message>
-    <message id="island.pill.attention">
-        <source>%1 need attention</source>
-        <translation>%1 件に対応が必要</translation>
+    <message id="island.pill.attention" numerus="yes">
+        <source>%n need attention</source>
+        <translation>
+            <numerusform>%n 件に対応が必要</numerusform>
+        </translation>
     </message>
-    <message id="island.pill.runningAndAttention">
-        <source>%1 running · %2 need attention</source>
-        <translation>%1 件実行中 · %2 件に対応が必要</translation>
+    <message id="island.pill.runningAndAttention" numerus="yes">
+        <source>%1 running · %n need attention</source>
+        <translation>
+            <numerusform>%1 件実行中 · %n 件に対応が必要</numerusform>
+        </translation>
     </message>
     <message id="island.row.youPrefix">
         <source>You: %1</source>

@@ -6880,13 +6880,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1 running · %2 waiting</source>
         <translation>%1 个运行中 · %2 个等待</translation>
     </message>
-    <message id="island.pill.attention">
-        <source>%1 need attention</source>
-        <translation>%1 个需要处理</translation>
+    <message id="island.pill.attention" numerus="yes">
+        <source>%n need attention</source>
+        <translation>
+            <numerusform>%n 个需要处理</numerusform>
+        </translation>
     </message>
-    <message id="island.pill.runningAndAttention">
-        <source>%1 running · %2 need attention</source>
-        <translation>%1 个运行中 · %2 个需要处理</translation>
+    <message id="island.pill.runningAndAttention" numerus="yes">
+        <source>%1 running · %n need attention</source>
+        <translation>
+            <numerusform>%1 个运行中 · %n 个需要处理</numerusform>
+        </translation>
     </message>
     <message id="island.row.youPrefix">
         <source>You: %1</source>

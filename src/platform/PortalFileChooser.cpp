@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -22,6 +23,50 @@ namespace vantor::platform {
 LogLine fileChooserLogLine(const QString &message)
 {
     return LogLine(QStringLiteral("file-chooser"), message);
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalFilterRule &rule)
+{
+    argument.beginStructure();
+    argument << rule.kind << rule.pattern;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalFilterRule &rule)
+{
+    argument.beginStructure();
+    argument >> rule.kind >> rule.pattern;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalFilter &filter)
+{
+    argument.beginStructure();
+    argument << filter.name << filter.rules;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalFilter &filter)
+{
+    argument.beginStructure();
+    argument >> filter.name >> filter.rules;
+    argument.endStructure();
+    return argument;
+}
+
+void registerPortalFilterTypes()
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<PortalFilterRule>();
+        qDBusRegisterMetaType<QList<PortalFilterRule>>();
+        qDBusRegisterMetaType<PortalFilter>();
+        qDBusRegisterMetaType<QList<PortalFilter>>();
+        return true;
+    }();
+    Q_UNUSED(registered);
 }
 
 namespace {
@@ -168,6 +213,15 @@ QCoro::Task<FileChoice> PortalFileChooser::choose(FileChooserRequest request)
         options.insert(QStringLiteral("directory"), true);
     if (!request.acceptLabel.isEmpty())
         options.insert(QStringLiteral("accept_label"), request.acceptLabel);
+    if (!request.mimeTypes.isEmpty()) {
+        registerPortalFilterTypes();
+        PortalFilter filter {request.filterName, {}};
+        for (const QString &type : std::as_const(request.mimeTypes))
+            filter.rules.append({1, type});
+        options.insert(QStringLiteral("filters"),
+                       QVariant::fromValue(QList<PortalFilter> {filter}));
+        options.insert(QStringLiteral("current_filter"), QVariant::fromValue(filter));
+    }
 
     QDBusMessage open = QDBusMessage::createMethodCall(
             QString::fromLatin1(service), QString::fromLatin1(path), QString::fromLatin1(interface),

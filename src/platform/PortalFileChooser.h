@@ -4,10 +4,12 @@
 #include "platform/Portal.h"
 
 #include <QCoroTask>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 VANTOR_DECLARE_LOG(lcFileChooser)
@@ -29,7 +31,31 @@ struct FileChooserRequest
     // The window the chooser belongs to, as the portal names windows
     // ("x11:1a00007"); empty for none.
     QString parentWindow;
+    // Files of these media types only ("image/png"), under this filter name;
+    // any file when empty.
+    QString filterName;
+    QStringList mimeTypes;
 };
+
+// A filter of the portal's chooser, as its "filters" option carries it
+// (a(sa(us))): a name and its rules, each a glob pattern (kind 0) or a media
+// type (kind 1).
+struct PortalFilterRule
+{
+    uint kind = 1;
+    QString pattern;
+};
+struct PortalFilter
+{
+    QString name;
+    QList<PortalFilterRule> rules;
+};
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalFilterRule &rule);
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalFilterRule &rule);
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalFilter &filter);
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalFilter &filter);
+// Makes the filter types known to QtDBus; any number of times.
+void registerPortalFilterTypes();
 
 // What came back from a chooser.
 struct FileChoice
@@ -92,3 +118,6 @@ private:
 };
 
 } // namespace vantor::platform
+
+Q_DECLARE_METATYPE(vantor::platform::PortalFilterRule)
+Q_DECLARE_METATYPE(vantor::platform::PortalFilter)

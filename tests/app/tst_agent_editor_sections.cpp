@@ -16,6 +16,7 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/agents/AgentEditorClient.h"
 
+#include "e2e/FakePortal.h"
 #include "support/InlineQml.h"
 #include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
@@ -1165,6 +1166,42 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 20000);
         QVERIFY(!m_vm->pendingLocalImageData());
         QCOMPARE(m_vm->currentAvatarURL(), std::nullopt);
+        m_view->setProperty("imagePicker", QVariant::fromValue(static_cast<QObject *>(&m_images)));
+    }
+
+    // The desktop's file chooser comes first: it is asked for one image of
+    // the three types, with the picker's title, and the file it gives is
+    // the pending image; no built-in dialog opens.
+    void avatarPickerDesktopChooser()
+    {
+        test::FakePortalService portal;
+        QVERIFY(portal.start());
+        const QByteArray bytes = imageBytes("PNG");
+        portal.portal->uris = {QUrl::fromLocalFile(writeFile(u"face.png"_qs, bytes)).toString()};
+        m_view->setProperty("imagePicker", QVariant::fromValue<QObject *>(nullptr));
+        openAvatarPicker();
+        click(u"avatarUpload"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vm->pendingLocalImageData(), std::optional<QByteArray>(bytes),
+                                  20000);
+        QCOMPARE(m_vm->pendingLocalImageMIMEType(), u"image/png"_qs);
+        QCOMPARE(avatarPicker()->previewKind(), u"local"_qs);
+        QCOMPARE(portal.portal->requests.size(), 1);
+        const test::FakePortal::Request request = portal.portal->requests.constFirst();
+        QCOMPARE(request.title, u"Choose avatar image"_qs);
+        QCOMPARE(request.options.value(u"multiple"_qs).toBool(), false);
+        QCOMPARE(request.options.value(u"directory"_qs).toBool(), false);
+        platform::registerPortalFilterTypes();
+        const auto filters =
+                qdbus_cast<QList<platform::PortalFilter>>(request.options.value(u"filters"_qs));
+        QCOMPARE(filters.size(), 1);
+        QCOMPARE(filters.constFirst().name, u"Images"_qs);
+        QStringList types;
+        for (const platform::PortalFilterRule &rule : filters.constFirst().rules)
+            types.append(QString::number(rule.kind) + u':' + rule.pattern);
+        QCOMPARE(types, (QStringList {u"1:image/png"_qs, u"1:image/jpeg"_qs, u"1:image/webp"_qs}));
+        const QObject *dialog =
+                sheet("avatarPickerSheet")->findChild<QObject *>(u"avatarImageDialog"_qs);
+        QVERIFY(!dialog || !dialog->property("visible").toBool());
         m_view->setProperty("imagePicker", QVariant::fromValue(static_cast<QObject *>(&m_images)));
     }
 

@@ -229,6 +229,33 @@ private Q_SLOTS:
                  connectorMessageRows(model.scenario()->mobileMessages));
     }
 
+    // A language change shows in the connector already chosen: its texts and
+    // messages are looked up again, the agent's name still not.
+    void theScenarioFollowsALanguageChange()
+    {
+        ConnectorPreviewModel model;
+        model.setProvider(u"slack"_qs);
+        QCOMPARE(model.mobileSubtitle(), u"Vantor is in this channel"_qs);
+        QSignalSpy changed(&model, &ConnectorPreviewModel::scenarioChanged);
+        MarkingTranslator marking;
+        QCoreApplication::installTranslator(&marking);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model.provider(), u"slack"_qs);
+        QCOMPARE(model.mobileSubtitle(), u"«Vantor is in this channel»"_qs);
+        QCOMPARE(model.dadezizTitle(), u"«Slack»"_qs);
+        const QList<ConnectorMessageRow> rows = model.dadezizMessagesModel()->rows();
+        QCOMPARE(rows.value(0).author, u"«Zelka»"_qs);
+        QCOMPARE(rows.value(1).author, u"Vantor"_qs);
+        QCOMPARE(rows.value(1).body,
+                 u"«3 blockers: QA sign-off, JP copy, and ad budget approval. I opened "
+                 u"follow-ups for each owner.»"_qs);
+        QCOMPARE(model.mobileMessagesModel()->rows().value(0).body, u"«Any new blockers?»"_qs);
+        QCoreApplication::removeTranslator(&marking);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(model.mobileSubtitle(), u"Vantor is in this channel"_qs);
+        QCOMPARE(model.dadezizMessagesModel()->rows().value(0).author, u"Zelka"_qs);
+    }
+
     // The mock-ups cut long bodies: three lines on the desktop, four in a
     // phone bubble; an empty author draws no letter.
     void theMockUpsCutLongLines()

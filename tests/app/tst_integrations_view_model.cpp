@@ -17,9 +17,13 @@
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
+#include <QChildEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaProperty>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -62,6 +66,33 @@ private:
             fetchedStatuses.append(-1);
         }
     }
+};
+
+// The network replies made while it listens: each is a child of its access
+// manager, which is told of every new child.
+class ReplyWatcher final : public QObject
+{
+public:
+    ReplyWatcher() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded && qobject_cast<QNetworkAccessManager *>(watched))
+            m_children.append(static_cast<QChildEvent *>(event)->child());
+        return false;
+    }
+    // The unfinished reply to a request of `path`.
+    QNetworkReply *running(const QString &path) const
+    {
+        for (const QPointer<QObject> &child : m_children) {
+            auto *reply = qobject_cast<QNetworkReply *>(child.data());
+            if (reply && reply->isRunning() && reply->url().path() == path)
+                return reply;
+        }
+        return nullptr;
+    }
+
+private:
+    QList<QPointer<QObject>> m_children;
 };
 
 } // namespace
@@ -525,6 +556,36 @@ private Q_SLOTS:
         wait(engine.patchConfig(patch));
     }
 
+    // A configuration read called off while it is out ends the load there,
+    // quietly: no agents, browser or cloud step, no text, not loading.
+    void cancelledConfigurationReadEndsTheLoad()
+    {
+        model().setMorvaneClient(client());
+        m_engine.hold(u"config"_qs, u"GET"_qs, u"/config"_qs);
+        ReplyWatcher replies;
+        QSignalSpy loading(&model(), &IntegrationsViewModel::isLoadingChanged);
+        const qsizetype reads = m_engine.requests(u"/config"_qs).size();
+        QCoro::Task<> load = model().load();
+        // The read has reached the engine, which holds it.
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine.requests(u"/config"_qs).size(), reads + 1, 20000);
+        const qsizetype engineBefore = m_engine.requests().size();
+        QNetworkReply *read = replies.running(u"/config"_qs);
+        QVERIFY(read);
+        read->abort();
+        wait(std::move(load));
+        m_engine.release(u"config"_qs);
+
+        QVERIFY(!model().isLoading());
+        QCOMPARE(loading.size(), 2);
+        QCOMPARE(model().error(), std::nullopt);
+        QStringList asked;
+        const QJsonArray requests = m_engine.requests();
+        for (qsizetype i = engineBefore; i < requests.size(); ++i)
+            asked.append(requests.at(i).toObject().value(u"path").toString());
+        QCOMPARE(asked, QStringList {});
+        QCOMPARE(cloudPaths(), QStringList {});
+    }
+
     // The cloud down: the engine's part loads, the lists stay, nothing shows.
     void loadWithTheCloudDown()
     {
@@ -897,23 +958,60 @@ private Q_SLOTS:
         QCOMPARE(polls(installs), after);
     }
 
-    // After the wait has ended a return link only reloads and shows nothing.
+    // A return link after the wait has ended, or with none started (the
+    // Connectors page was left, which stops it): an error still shows its
+    // text and reloads nothing; any other link clears the flag and reloads.
+    void returnLinkAfterTheWait_data()
+    {
+        QTest::addColumn<bool>("started");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("text");
+        const QString cancelled = u"quillmar://slack/done?status=error&error=access_denied"_qs;
+        const QString success = u"quillmar://slack/done?status=success"_qs;
+        QTest::newRow("no wait, cancelled")
+                << false << cancelled << u"Slack authorization was cancelled"_qs;
+        QTest::newRow("page left, cancelled")
+                << true << cancelled << u"Slack authorization was cancelled"_qs;
+        QTest::newRow("page left, failed")
+                << true << u"quillmar://slack/done?status=error&error=weird_code"_qs
+                << u"Slack authorization failed: weird_code"_qs;
+        QTest::newRow("no wait, success") << false << success << QString();
+        QTest::newRow("page left, success") << true << success << QString();
+    }
     void returnLinkAfterTheWait()
+    {
+        QFETCH(bool, started);
+        QFETCH(QString, link);
+        QFETCH(QString, text);
+        model().setMorvaneClient(client());
+        if (started) {
+            wait(model().startSlackOAuth());
+            QVERIFY(model().isConnecting());
+            // The browser has had the address (the opener outlives its fetch).
+            QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses.size(), 1, 20000);
+            model().stopChannelPolling();
+            QVERIFY(!model().isConnecting());
+            QVERIFY(!model().slackPollingTask());
+        }
+        const quint64 loads = model().loadsStarted();
+        wait(model().handleSlackOAuthCallback(QUrl(link)));
+        QCOMPARE(model().error().value_or(QString()), text);
+        QCOMPARE(model().loadsStarted(), text.isEmpty() ? loads + 1 : loads);
+        QVERIFY(!model().isConnecting());
+    }
+
+    // The Feishu/Lark return link stops the wait and reloads.
+    void feishuReturnLink()
     {
         model().setMorvaneClient(client());
         const quint64 loads = model().loadsStarted();
-        wait(model().handleSlackOAuthCallback(
-                QUrl(u"quillmar://slack/done?status=error&error=access_denied"_qs)));
-        QCOMPARE(model().error(), std::nullopt);
-        QCOMPARE(model().loadsStarted(), loads + 1);
-        QVERIFY(!model().isConnecting());
-
         wait(model().startFeishuOAuth(u"lark"_qs));
         QCOMPARE(model().connectingFeishuPlatform(), u"lark"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses.size(), 1, 20000);
         wait(model().handleFeishuOAuthCallback(QUrl(u"quillmar://feishu/done"_qs)));
         QCOMPARE(model().connectingFeishuPlatform(), std::nullopt);
         QVERIFY(!model().feishuPollingTask());
-        QCOMPARE(model().loadsStarted(), loads + 2);
+        QCOMPARE(model().loadsStarted(), loads + 1);
     }
 
     // A list that repeats an id neither stops the program nor reads as a

@@ -2,6 +2,7 @@
 #include "app/sidebar/DaemonSidebarView.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "core/Capabilities.h"
+#include "island/panel/IslandListPresentation.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -164,6 +165,37 @@ private Q_SLOTS:
         QCOMPARE((QStringList {qtTrId("Too many requests, retry in a moment"),
                                qtTrId("Failed to refresh Teams bots — please try again")}),
                  refreshes.value(loaded));
+        // The island's summary, whose keys the presentation picks from a
+        // table: the count of rows that need attention with the plural of
+        // the language.
+        const auto summary = [](std::initializer_list<vantor::island::IslandSpriteState> states) {
+            vantor::island::IslandState state;
+            for (const vantor::island::IslandSpriteState sprite : states) {
+                vantor::island::IslandSession row;
+                row.id = QString::number(state.sessions.size());
+                row.spriteState = sprite;
+                state.sessions.append(row);
+            }
+            return vantor::island::IslandListPresentation::summaryText(state);
+        };
+        using enum vantor::island::IslandSpriteState;
+        const QHash<QString, QStringList> island {
+                {u"en"_qs,
+                 {u"1 needs attention"_qs, u"2 need attention"_qs,
+                  u"1 running · 1 needs attention"_qs, u"2 running · 3 need attention"_qs,
+                  u"1 running · 1 waiting"_qs}},
+                {u"ja"_qs,
+                 {u"1 件に対応が必要"_qs, u"2 件に対応が必要"_qs,
+                  u"1 件実行中 · 1 件に対応が必要"_qs, u"2 件実行中 · 3 件に対応が必要"_qs,
+                  u"1 件実行中 · 1 件応答待ち"_qs}},
+                {u"zh_CN"_qs,
+                 {u"1 个需要处理"_qs, u"2 个需要处理"_qs, u"1 个运行中 · 1 个需要处理"_qs,
+                  u"2 个运行中 · 3 个需要处理"_qs, u"1 个运行中 · 1 个等待"_qs}}};
+        QCOMPARE((QStringList {summary({error}), summary({partial, waiting}),
+                               summary({working, error}),
+                               summary({working, working, error, partial, waiting}),
+                               summary({working, waiting})}),
+                 island.value(loaded));
         // English-text keys stay readable in English.
         if (loaded == u"en")
             QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);

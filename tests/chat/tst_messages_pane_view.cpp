@@ -9,6 +9,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
@@ -172,6 +173,31 @@ private Q_SLOTS:
         // Back to an empty conversation: the chrome flag follows.
         m.setMessages({});
         QTRY_VERIFY_WITH_TIMEOUT(!pane->property("hasMessagesForChrome").toBool(), 20000);
+    }
+
+    // The pointer over the scroll-to-bottom button shows its tooltip, the
+    // same words assistive technology reads.
+    void scrollButtonTooltip()
+    {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        std::unique_ptr<QQuickItem> button(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport QtQuick.Controls\nimport Vantor.Chat\n"
+                u"ScrollToBottomButton { x: 100; y: 100 }\n"_qs,
+                m_window->contentItem()));
+        QVERIFY(button);
+        QCOMPARE(button->property("accessibleName").toString(), qtTrId("Scroll to bottom"));
+        const QQmlProperty tip(button.get(), u"ToolTip.toolTip"_qs, qmlContext(button.get()));
+        auto *toolTip = tip.read().value<QObject *>();
+        QVERIFY(toolTip);
+        QVERIFY(!toolTip->property("opened").toBool());
+        QTest::mouseMove(m_window.get(), QPoint(120, 120));
+        QTRY_VERIFY_WITH_TIMEOUT(button->property("isHovered").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(toolTip->property("opened").toBool(), 20000);
+        QCOMPARE(toolTip->property("text").toString(), qtTrId("Scroll to bottom"));
+        QTest::mouseMove(m_window.get(), QPoint(400, 400));
+        QTRY_VERIFY_WITH_TIMEOUT(!toolTip->property("visible").toBool(), 20000);
     }
 };
 

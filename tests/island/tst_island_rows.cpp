@@ -340,10 +340,10 @@ private Q_SLOTS:
                 << QList<int> {working, working, waiting} << u"island.pill.runningAndWaiting"_qs
                 << QList<int> {2, 1};
         QTest::newRow("running and attention")
-                << QList<int> {working, waiting, error}
-                << u"island.pill.runningAndAttentionCount"_qs << QList<int> {1, 2};
+                << QList<int> {working, waiting, error} << u"island.pill.runningAndAttention"_qs
+                << QList<int> {1, 2};
         QTest::newRow("attention") << QList<int> {waiting, waiting, partial}
-                                   << u"island.pill.attentionCount"_qs << QList<int> {3};
+                                   << u"island.pill.attention"_qs << QList<int> {3};
         QTest::newRow("waiting") << QList<int> {waiting} << u"island.pill.waiting"_qs
                                  << QList<int> {1};
         QTest::newRow("running") << QList<int> {working, done} << u"island.pill.running"_qs
@@ -362,33 +362,6 @@ private Q_SLOTS:
         const List::Summary picked = List::summary(state);
         QCOMPARE(QString::fromLatin1(picked.key), key);
         QCOMPARE(picked.arguments, arguments);
-    }
-
-    // The count of rows that need attention reads as a count: "needs" for
-    // one.
-    void attentionSummaryText_data()
-    {
-        QTest::addColumn<QList<int>>("states");
-        QTest::addColumn<QString>("text");
-        const int working = int(IslandSpriteState::working);
-        const int waiting = int(IslandSpriteState::waiting);
-        const int error = int(IslandSpriteState::error);
-        QTest::newRow("one") << QList<int> {error} << u"1 needs attention"_qs;
-        QTest::newRow("two") << QList<int> {error, waiting} << u"2 need attention"_qs;
-        QTest::newRow("one, and one running")
-                << QList<int> {working, error} << u"1 running · 1 needs attention"_qs;
-        QTest::newRow("three, and two running")
-                << QList<int> {working, working, error, error, waiting}
-                << u"2 running · 3 need attention"_qs;
-    }
-    void attentionSummaryText()
-    {
-        QFETCH(QList<int>, states);
-        QFETCH(QString, text);
-        IslandState state;
-        for (int i = 0; i < states.size(); ++i)
-            state.sessions.append(rowIn(IslandSpriteState(states[i]), u"s%1"_qs.arg(i)));
-        QCOMPARE(List::summaryText(state), text);
     }
 
     void listedSessionsAndHeight()

@@ -345,11 +345,17 @@ QCoro::Task<> IntegrationsViewModel::load()
     ++m_loadsStarted;
     setIsLoading(true);
 
-    const bool configRead = co_await m_mcp->readMCPConfig();
-    if (configRead && self && isPlaywrightConfigured() && !isPlaywrightActive())
-        setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
+    const IntegrationsMCP::ConfigRead read = co_await m_mcp->readMCPConfig();
     if (!self)
         co_return;
+    // A read called off ends the load quietly: nothing else is asked for.
+    if (read == IntegrationsMCP::ConfigRead::cancelled) {
+        setIsLoading(false);
+        co_return;
+    }
+    if (read == IntegrationsMCP::ConfigRead::read && isPlaywrightConfigured()
+        && !isPlaywrightActive())
+        setBrowserSetupState({BrowserSetupState::Kind::needsSetup, {}});
 
     co_await loadAgents();
     if (!self)

@@ -72,6 +72,22 @@ void FileChooser::setMultiple(bool multiple)
     Q_EMIT settingsChanged();
 }
 
+void FileChooser::setFilterName(const QString &name)
+{
+    if (m_filterName == name)
+        return;
+    m_filterName = name;
+    Q_EMIT settingsChanged();
+}
+
+void FileChooser::setMimeTypes(const QStringList &types)
+{
+    if (m_mimeTypes == types)
+        return;
+    m_mimeTypes = types;
+    Q_EMIT settingsChanged();
+}
+
 void FileChooser::setWindow(QWindow *window)
 {
     if (m_window == window)
@@ -144,6 +160,10 @@ QCoro::Task<> FileChooser::run()
         request.multiple = m_multiple && !m_selectFolder;
         request.title = m_title;
         request.acceptLabel = m_acceptLabel;
+        if (!m_selectFolder) {
+            request.filterName = m_filterName;
+            request.mimeTypes = m_mimeTypes;
+        }
         // The portal places its chooser over an X11 window it is named.
         if (m_window && QGuiApplication::platformName() == u"xcb")
             request.parentWindow = platform::PortalFileChooser::x11WindowName(m_window->winId());

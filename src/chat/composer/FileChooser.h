@@ -26,6 +26,10 @@ class FileChooser : public QObject
     Q_PROPERTY(QString acceptLabel READ acceptLabel WRITE setAcceptLabel NOTIFY settingsChanged)
     Q_PROPERTY(bool selectFolder READ selectFolder WRITE setSelectFolder NOTIFY settingsChanged)
     Q_PROPERTY(bool multiple READ multiple WRITE setMultiple NOTIFY settingsChanged)
+    // Files of these media types only, under this filter name (the desktop's
+    // chooser; the built-in dialog has name filters of its own).
+    Q_PROPERTY(QString filterName READ filterName WRITE setFilterName NOTIFY settingsChanged)
+    Q_PROPERTY(QStringList mimeTypes READ mimeTypes WRITE setMimeTypes NOTIFY settingsChanged)
     // The window the chooser belongs to.
     Q_PROPERTY(QWindow *window READ window WRITE setWindow NOTIFY settingsChanged)
     // Where a chooser that cannot open says so.
@@ -52,6 +56,10 @@ public:
     void setSelectFolder(bool folder);
     bool multiple() const { return m_multiple; }
     void setMultiple(bool multiple);
+    QString filterName() const { return m_filterName; }
+    void setFilterName(const QString &name);
+    QStringList mimeTypes() const { return m_mimeTypes; }
+    void setMimeTypes(const QStringList &types);
     QWindow *window() const { return m_window; }
     void setWindow(QWindow *window);
     design::ToastManager *toast() const { return m_toast; }
@@ -93,6 +101,8 @@ private:
     QString m_acceptLabel;
     bool m_selectFolder = false;
     bool m_multiple = false;
+    QString m_filterName;
+    QStringList m_mimeTypes;
     QPointer<QWindow> m_window;
     QPointer<design::ToastManager> m_toast;
     QStringList m_requiredModules;

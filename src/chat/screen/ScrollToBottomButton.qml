@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Shapes
 import Vantor.Design
 import Vantor.Chat
@@ -19,6 +20,9 @@ VdClickable {
     implicitHeight: 40
 
     accessibleName: qsTrId("Scroll to bottom")
+    ToolTip.visible: root.isHovered
+    ToolTip.delay: 600
+    ToolTip.text: qsTrId("Scroll to bottom")
     focusRadius: height / 2
     onClicked: root.activated()
 

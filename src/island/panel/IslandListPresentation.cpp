@@ -36,53 +36,31 @@ Summary summary(const IslandState &state)
     const int waiting = state.waitingCount();
     const int attention = state.partialCount() + state.errorCount();
     if (attention >= 1 && running >= 1)
-        return {"island.pill.runningAndAttentionCount", {running, waiting + attention}};
+        return {QT_TRID_NOOP("island.pill.runningAndAttention"), {running, waiting + attention}};
     if (attention >= 1)
-        return {"island.pill.attentionCount", {waiting + attention}};
+        return {QT_TRID_NOOP("island.pill.attention"), {waiting + attention}};
     if (waiting >= 1 && running >= 1)
-        return {"island.pill.runningAndWaiting", {running, waiting}};
+        return {QT_TRID_NOOP("island.pill.runningAndWaiting"), {running, waiting}};
     if (waiting >= 1)
-        return {"island.pill.waiting", {waiting}};
+        return {QT_TRID_NOOP("island.pill.waiting"), {waiting}};
     if (running >= 1)
-        return {"island.pill.running", {running}};
+        return {QT_TRID_NOOP("island.pill.running"), {running}};
     return {};
 }
-
-namespace {
-
-// The rows that need attention are counted with the plural of the language:
-// "%n" is their number. Untranslated, the English forms.
-QString attentionText(const Summary &picked)
-{
-    const int count = picked.arguments.last();
-    const bool withRunning = picked.arguments.size() == 2;
-    QString text = qtTrId(picked.key, count);
-    if (text == QLatin1StringView(picked.key)) {
-        text = count == 1 ? QStringLiteral("%n needs attention")
-                          : QStringLiteral("%n need attention");
-        if (withRunning)
-            text.prepend(u"%1 running · ");
-        text.replace(u"%n"_qs, QString::number(count));
-    }
-    return withRunning ? text.arg(picked.arguments.first()) : text;
-}
-
-} // namespace
 
 QString summaryText(const IslandState &state)
 {
     const Summary picked = summary(state);
-    if (qstrcmp(picked.key, "island.pill.attentionCount") == 0
-        || qstrcmp(picked.key, "island.pill.runningAndAttentionCount") == 0)
-        return attentionText(picked);
-    QString text = qtTrId(picked.key);
+    // The rows that need attention (the last number) are counted with the
+    // plural of the language, "%n"; the running ones go in as "%1".
+    const bool counted = qstrcmp(picked.key, "island.pill.attention") == 0
+            || qstrcmp(picked.key, "island.pill.runningAndAttention") == 0;
+    QString text = counted ? qtTrId(picked.key, picked.arguments.last()) : qtTrId(picked.key);
     // A format without placeholders (a missing translation) stays as it is.
     if (!text.contains(u'%'))
         return text;
-    if (picked.arguments.size() == 2)
-        return text.arg(picked.arguments[0]).arg(picked.arguments[1]);
-    if (picked.arguments.size() == 1)
-        return text.arg(picked.arguments[0]);
+    for (const int argument : picked.arguments.mid(0, picked.arguments.size() - int(counted)))
+        text = text.arg(argument);
     return text;
 }
 

@@ -503,6 +503,7 @@ Item {
         id: avatarPicker
         objectName: "avatarPickerSheet"
         viewModel: root.viewModel
+        toast: root.toast
         visible: root.showAvatarPicker
         onDismissed: root.showAvatarPicker = false
     }

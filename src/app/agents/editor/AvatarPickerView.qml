@@ -17,8 +17,11 @@ VdSheet {
     id: sheet
 
     property AgentEditorViewModel viewModel: null
+    // Where a chooser that cannot open says so.
+    property ToastManager toast: null
     // Opens an image chooser: any object with open() and the signal
-    // chosen(urls). Tests script one; the default is a Qt Quick file dialog.
+    // chosen(urls). Tests script one; the default is the desktop's file
+    // chooser, or the built-in dialog where the desktop has none.
     property QtObject imagePicker: defaultImagePicker
 
     signal dismissed()
@@ -235,12 +238,18 @@ VdSheet {
         }
     }
 
-    // The default image chooser: a Qt Quick file dialog (not the desktop's)
-    // for one PNG, JPEG or WebP file.
-    QtObject {
+    // The default image chooser: the desktop's file chooser (through its
+    // portal) for one PNG, JPEG or WebP file; the built-in Qt Quick dialog
+    // where the desktop has none.
+    FileChooser {
         id: defaultImagePicker
-        signal chosen(var urls)
-        function open() {
+        objectName: "avatarImageChooser"
+        title: qsTrId("Choose avatar image")
+        filterName: qsTrId("Images")
+        mimeTypes: ["image/png", "image/jpeg", "image/webp"]
+        window: sheet.parent ? sheet.parent.Window.window : null
+        toast: sheet.toast
+        onFallbackRequested: {
             imageDialogLoader.active = true
             imageDialogLoader.item.open()
         }
@@ -251,11 +260,13 @@ VdSheet {
         active: false
         sourceComponent: FileDialog {
             objectName: "avatarImageDialog"
-            title: qsTrId("Choose avatar image")
+            title: defaultImagePicker.title
+            currentFolder: defaultImagePicker.startFolder
             fileMode: FileDialog.OpenFile
             options: FileDialog.DontUseNativeDialog
             nameFilters: [qsTrId("Images") + " (*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG *.webp *.WEBP)"]
-            onAccepted: defaultImagePicker.chosen([selectedFile])
+            onAccepted: defaultImagePicker.deliver([selectedFile])
+            onRejected: defaultImagePicker.finish()
         }
     }
     Connections {

@@ -1,5 +1,8 @@
 #include "app/connectors/preview/ConnectorPreviewScenario.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <array>
 
 namespace vantor::app {
@@ -237,6 +240,9 @@ QString connectorAvatarLetter(const ConnectorMessage &message)
 ConnectorPreviewModel::ConnectorPreviewModel(QObject *parent)
     : QObject(parent)
 {
+    // Installing or removing a translator tells the application object.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->installEventFilter(this);
 }
 
 void ConnectorPreviewModel::setProvider(const QString &raw)
@@ -247,7 +253,20 @@ void ConnectorPreviewModel::setProvider(const QString &raw)
     if (!provider)
         return;
     m_provider = raw;
-    m_scenario.emplace(*provider);
+    build(*provider);
+}
+
+bool ConnectorPreviewModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance()
+        && m_scenario)
+        build(m_scenario->provider);
+    return QObject::eventFilter(watched, event);
+}
+
+void ConnectorPreviewModel::build(ConnectorProvider provider)
+{
+    m_scenario.emplace(provider);
     ++m_buildCount;
     m_dadezizMessages.setRows(connectorMessageRows(m_scenario->dadezizMessages));
     m_mobileMessages.setRows(connectorMessageRows(m_scenario->mobileMessages));

@@ -55,8 +55,8 @@ qreal connectorPhoneWidth(qreal available);
 QString connectorAvatarLetter(const ConnectorMessage &message);
 
 // The preview's data for QML: the scenario of the selected connector,
-// built again only when the connector changes; empty texts, a transparent
-// colour and no messages before the first.
+// built again when the connector or the language changes; empty texts, a
+// transparent colour and no messages before the first.
 class ConnectorPreviewModel : public QObject
 {
     Q_OBJECT
@@ -106,7 +106,13 @@ public:
 Q_SIGNALS:
     void scenarioChanged();
 
+protected:
+    // The application's language change: the texts are looked up again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void build(ConnectorProvider provider);
+
     QString text(QString ConnectorConversationScenario::*field) const
     {
         return m_scenario ? (*m_scenario).*field : QString();

@@ -603,20 +603,20 @@ QCoro::Task<> IntegrationsChannels::waitForFeishuOAuth(std::shared_ptr<MorvaneCl
 
 QCoro::Task<> IntegrationsChannels::handleSlackOAuthCallback(QUrl url)
 {
-    const bool pending = m_isConnecting || m_slackPollingTask.has_value();
     if (m_slackPollingTask)
         m_slackPollingTask->cancel();
     m_slackPollingTask.reset();
     setIsConnecting(false);
-    if (pending) {
-        const QUrlQuery query(url);
-        const std::optional<QString> status = firstQueryValue(query, QStringLiteral("status"));
-        const std::optional<QString> code = firstQueryValue(query, QStringLiteral("error"));
-        if (status == u"error" && code && isShowableReturnCode(*code)) {
-            m_host.setError(slackOAuthErrorMessage(
-                    *code, firstQueryValue(query, QStringLiteral("team_name"))));
-            co_return;
-        }
+    // Also when no wait runs any more (it gave up, or the page was left and
+    // stopped it): a cancelled or failed authorization is said, not only
+    // reloaded over.
+    const QUrlQuery query(url);
+    const std::optional<QString> status = firstQueryValue(query, QStringLiteral("status"));
+    const std::optional<QString> code = firstQueryValue(query, QStringLiteral("error"));
+    if (status == u"error" && code && isShowableReturnCode(*code)) {
+        m_host.setError(
+                slackOAuthErrorMessage(*code, firstQueryValue(query, QStringLiteral("team_name"))));
+        co_return;
     }
     co_await m_host.load();
 }

@@ -230,11 +230,11 @@ public:
     // again. A new start ends the earlier wait first.
     QCoro::Task<> startSlackOAuth(std::optional<QString> team = std::nullopt);
     QCoro::Task<> startFeishuOAuth(std::optional<QString> platform = std::nullopt);
-    // The return links ("quillmar://slack...", "quillmar://feishu..."), acted
-    // on only while that provider's authorization is pending; otherwise they
-    // only reload. A Slack link with status "error" and a printable error
-    // code of at most 64 characters shows that code's text and reloads
-    // nothing.
+    // The return links ("quillmar://slack...", "quillmar://feishu...") stop
+    // that provider's wait, end its connecting state and reload the page;
+    // a Slack link with status "error" and a printable error code of at
+    // most 64 characters shows that code's text instead and reloads
+    // nothing, whether a wait still ran or not.
     QCoro::Task<> handleSlackOAuthCallback(QUrl url);
     QCoro::Task<> handleFeishuOAuthCallback(QUrl url = {});
     // Whether an authorization start's address may go to the browser.

@@ -566,7 +566,7 @@ QCoro::Task<> IntegrationsMCP::pollApplyingServers(QSet<QString> servers,
 
 // ---- Reading the configuration and the statuses.
 
-QCoro::Task<bool> IntegrationsMCP::readMCPConfig()
+QCoro::Task<IntegrationsMCP::ConfigRead> IntegrationsMCP::readMCPConfig()
 {
     QPointer<IntegrationsMCP> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
@@ -578,12 +578,12 @@ QCoro::Task<bool> IntegrationsMCP::readMCPConfig()
         failure = std::current_exception();
     }
     if (!self)
-        co_return false;
+        co_return ConfigRead::cancelled;
     if (failure) {
-        if (!isCancelledRequest(failure))
-            m_host.setFailure(qtTrId("Failed to load MCP config: ") + describeError(failure),
-                              failure);
-        co_return false;
+        if (isCancelledRequest(failure))
+            co_return ConfigRead::cancelled;
+        m_host.setFailure(qtTrId("Failed to load MCP config: ") + describeError(failure), failure);
+        co_return ConfigRead::failed;
     }
     std::optional<ConfigStatusResponse> status;
     try {
@@ -592,7 +592,7 @@ QCoro::Task<bool> IntegrationsMCP::readMCPConfig()
         // The rows still come; the statuses stay as they were.
     }
     if (!self)
-        co_return false;
+        co_return ConfigRead::cancelled;
     if (status && status->mcpServerInfo)
         setMcpServerInfoMap(*status->mcpServerInfo);
     // What a later save has to remove when its row is gone.
@@ -607,7 +607,7 @@ QCoro::Task<bool> IntegrationsMCP::readMCPConfig()
     setMcpServers(buildMCPServerItems(*config, m_mcpServerInfoMap));
     if (status)
         setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
-    co_return true;
+    co_return ConfigRead::read;
 }
 
 QCoro::Task<> IntegrationsMCP::loadMCPConfig()

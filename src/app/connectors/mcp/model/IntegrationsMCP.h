@@ -195,9 +195,11 @@ public:
     // needsSetup; a configured and active one to connected), then refreshes
     // the browser's status and profile (not after a cancelled reload).
     QCoro::Task<> refreshMCPStatus();
-    // The configuration and status reads of a load; false when the
-    // configuration could not be read.
-    QCoro::Task<bool> readMCPConfig();
+    // How the configuration read of a load ended: read, failed (the failure
+    // is shown), or called off (nothing shown: the load ends there).
+    enum class ConfigRead { read, failed, cancelled };
+    // The configuration and status reads of a load.
+    QCoro::Task<ConfigRead> readMCPConfig();
 
 Q_SIGNALS:
     void mcpServersChanged();
