@@ -203,6 +203,7 @@ private Q_SLOTS:
         QTest::newRow("display name") << u"researcher"_qs << u"Research Assistant"_qs;
         QTest::newRow("known without display name") << u"ops"_qs << u"ops"_qs;
         QTest::newRow("unknown") << u"ghost"_qs << u"ghost"_qs;
+        QTest::newRow("the default agent's id") << u"default"_qs << qtTrId("Schedules.DefaultAgent");
     }
 
     void agentLabel()
@@ -236,6 +237,15 @@ private Q_SLOTS:
         daily.enabled = false;
         texts = textsOf(SchedulesPageState::metaItems(daily, {}, now));
         QCOMPARE(texts.mid(1), (QStringList {dot, agent, dot, qtTrId("Schedules.Paused")}));
+
+        // A named schedule reads as its five fields: "@daily" runs at the
+        // next midnight.
+        const Schedule named = schedule(u"n"_qs, u"@daily"_qs, u"p"_qs, true, u"default"_qs);
+        texts = textsOf(SchedulesPageState::metaItems(named, {}, now));
+        QCOMPARE(texts.size(), 5);
+        QCOMPARE(texts[0], CronPattern::daily(0, 0).localizedText());
+        QCOMPARE(texts.mid(1, 3), (QStringList {dot, agent, dot}));
+        QVERIFY2(texts[4].contains(u"Mar 3, 2026"_qs), qPrintable(texts[4]));
 
         // Unrecognised: the raw text and the agent only.
         Schedule raw = schedule(u"r"_qs, u"0 9,17 * * *"_qs, u"p"_qs);

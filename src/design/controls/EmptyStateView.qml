@@ -17,6 +17,9 @@ Item {
 
     readonly property bool showsHeart: heartMode >= 0
     readonly property bool showsIcon: !showsHeart && icon !== ""
+    // The texts wrap within what the parent leaves, less a margin each side,
+    // rather than running past the page's edges.
+    readonly property real textRoom: Math.max(1, (parent ? parent.width : Infinity) - 32)
 
     implicitWidth: stack.implicitWidth
     implicitHeight: stack.implicitHeight
@@ -49,6 +52,8 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, root.textRoom)
+            wrapMode: Text.Wrap
             text: root.title === "" ? "" : qsTrId(root.title)
             textFormat: Text.PlainText
             font: VdFont.vdBody
@@ -58,6 +63,8 @@ Item {
         Text {
             visible: root.subtitle !== ""
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, root.textRoom)
+            wrapMode: Text.Wrap
             text: root.subtitle === "" ? "" : qsTrId(root.subtitle)
             textFormat: Text.PlainText
             font: VdFont.vdCaption
