@@ -219,6 +219,32 @@ private Q_SLOTS:
         QCOMPARE(SchedulesPageState::scheduleAgentLabel(s, {researcher, ops}), label);
     }
 
+    // The line draws a separator at the end of the piece before it: each
+    // piece knows whether one follows, also after the line grew or shrank.
+    void metaLineSeparatorsFollowTheirPiece()
+    {
+        const QDateTime now(QDate(2026, 3, 2), QTime(7, 0));
+        ScheduleMetaListModel model;
+        QAbstractItemModelTester tester(&model);
+        const int role = model.roleNames().key("separatorFollows");
+        const auto follows = [&] {
+            QList<bool> out;
+            for (int row = 0; row < model.rowCount(); ++row)
+                out.append(model.index(row, 0).data(role).toBool());
+            return out;
+        };
+        Schedule raw = schedule(u"r"_qs, u"0 9,17 * * *"_qs, u"p"_qs);
+        model.setRows(SchedulesPageState::metaItems(raw, {}, now));
+        QCOMPARE(follows(), (QList<bool> {true, false, false}));
+        // Now with a next run after the agent: the agent's piece gains a dot.
+        raw.cron = u"0 9 * * *"_qs;
+        model.setRows(SchedulesPageState::metaItems(raw, {}, now));
+        QCOMPARE(follows(), (QList<bool> {true, false, true, false, false}));
+        raw.cron = u"0 9,17 * * *"_qs;
+        model.setRows(SchedulesPageState::metaItems(raw, {}, now));
+        QCOMPARE(follows(), (QList<bool> {true, false, false}));
+    }
+
     void metaLine()
     {
         const QDateTime now(QDate(2026, 3, 2), QTime(7, 0));

@@ -26,7 +26,7 @@ Rectangle {
 
     // The task list keeps at least this much of a short window: the rows
     // above it scroll in the room left to them instead.
-    readonly property real minimumTaskListHeight: 180
+    readonly property real minimumTaskListHeight: 120
     readonly property real topRoom: Math.max(0, height - topArea.y - 9 - minimumTaskListHeight
                                                  - 8 - account.height - account.anchors.bottomMargin)
 

@@ -118,6 +118,10 @@ Item {
                             // ScheduleMetaListModel's roles.
                             required property string text
                             required property string kind
+                            required property bool separatorFollows
+                            // A separator is drawn at the end of the piece
+                            // before it, so that it wraps with that piece.
+                            visible: kind !== "separator"
                             spacing: 4
                             VantorIcon {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -132,6 +136,14 @@ Item {
                                 font: VdFont.poppins(13)
                                 maximumLineCount: 1
                                 color: metaPiece.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
+                            }
+                            Text {
+                                visible: metaPiece.separatorFollows
+                                leftPadding: 3
+                                text: qsTrId("·")
+                                textFormat: Text.PlainText
+                                font: VdFont.poppins(13)
+                                color: Theme.vdTextSecondary
                             }
                         }
                     }
