@@ -70,7 +70,10 @@ QStringList cutTexts(QQuickItem *item)
         fitted = QFontMetricsF(smallest).horizontalAdvance(item->property("text").toString())
                 <= item->width();
     }
-    if (item->inherits("QQuickText") && item->property("truncated").toBool() && !fitted)
+    // A line kept to one line on purpose shows its whole text on hover.
+    const bool wholeOnHover = item->property("showsWholeTextOnHover").toBool();
+    if (item->inherits("QQuickText") && item->property("truncated").toBool() && !fitted
+        && !wholeOnHover)
         cut << item->property("text").toString();
     for (QQuickItem *child : walkedChildren(item))
         cut << cutTexts(child);
@@ -100,6 +103,14 @@ QStringList overflowing(QQuickItem *item)
         out << u"%1 (%2 px in %3)"_qs.arg(describe(item))
                         .arg(item->property("contentWidth").toDouble())
                         .arg(item->width());
+    // A flow wraps what it holds: a piece past its trailing edge is cut.
+    if (QQuickItem *parent = item->parentItem(); parent && parent->inherits("QQuickFlow")) {
+        const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+        if (box.right() > parent->width() + 1)
+            out << u"%1 (ends at %2 in a flow %3 px wide)"_qs.arg(describe(item))
+                            .arg(box.right())
+                            .arg(parent->width());
+    }
     if (QQuickItem *parent = item->parentItem(); parent && parent->inherits("QQuickLayout")) {
         const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
         if (box.left() < -1 || box.right() > parent->width() + 1)
@@ -375,6 +386,60 @@ private Q_SLOTS:
             cut << u"Create (%1 px below the sheet's end)"_qs.arg(
                     button.bottom() - std::max(0.0, reach) - frame->height());
         QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(false);
+        page.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The Schedules page with a schedule's detail beside the list, in a
+    // window of the default and the minimum size: the header's status, its
+    // meta line (timing, agent, next run) and run mode beside the switch and
+    // the delete button, and the prompt below.
+    void scheduleDetailFits_data() { addLanguageAndSizeRows(); }
+
+    void scheduleDetailFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        // Beside the sidebar, under the menu bar.
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSchedulesView { width: %1; height: %2 }"_qs
+                        .arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(page);
+        QObject *state = QQmlProperty(page.get(), u"page"_qs).read().value<QObject *>();
+        QVERIFY(state);
+        // One named schedule, made once for the whole run; the oldest is
+        // selected.
+        QQuickItem *header = nullptr;
+        const auto detailShown = [&] {
+            header = test::itemNamed(page.get(), u"scheduleDetailHeader"_qs);
+            return header && header->isVisible() && header->width() > 0;
+        };
+        QTest::qWait(0);
+        if (!QTest::qWaitFor(detailShown, 3000)) {
+            QVERIFY(QMetaObject::invokeMethod(
+                    state, "saveNew", Q_ARG(QVariant, QVariant()), Q_ARG(QString, u"@daily"_qs),
+                    Q_ARG(QString, u"Summarise the news of the day in five short points"_qs),
+                    Q_ARG(bool, false), Q_ARG(QVariant, QVariant())));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(detailShown(), 20000);
+        QQuickItem *meta = test::itemNamed(header, u"scheduleDetailMeta"_qs);
+        QVERIFY(meta);
+        // Its sentence, agent and next run are in.
+        QTRY_VERIFY_WITH_TIMEOUT(meta->childItems().size() >= 5, 20000);
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(header) + overflowing(header);
+        const QRectF box = header->mapRectToItem(page.get(),
+                                                 QRectF(0, 0, header->width(), header->height()));
+        if (box.right() > page->width() + 0.5)
+            cut << u"the header (ends at %1 in a page %2 px wide)"_qs.arg(box.right())
+                            .arg(page->width());
         page.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));

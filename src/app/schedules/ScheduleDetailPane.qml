@@ -108,6 +108,7 @@ Item {
                 // The meta line: timing · agent · next run or Paused · repair.
                 // A narrow card wraps it rather than hiding the next run.
                 Flow {
+                    id: metaFlow
                     objectName: "scheduleDetailMeta"
                     Layout.fillWidth: true
                     spacing: 7
@@ -130,11 +131,22 @@ Item {
                                 size: 11
                                 color: Theme.vdDestructive
                             }
+                            // One line each: a piece longer than the line
+                            // is cut there and shows itself whole on hover.
                             Text {
+                                id: metaText
+                                readonly property bool showsWholeTextOnHover: true
+                                width: Math.min(implicitWidth, Math.max(1, metaFlow.width
+                                        - (metaPiece.kind === "repair" ? 15 : 0)
+                                        - (metaPiece.separatorFollows ? 12 : 0)))
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                                 text: metaPiece.text
                                 textFormat: Text.PlainText
                                 font: VdFont.poppins(13)
-                                maximumLineCount: 1
+                                HoverHandler { id: metaHover }
+                                ToolTip.visible: metaHover.hovered && metaText.truncated
+                                ToolTip.text: metaPiece.text
                                 color: metaPiece.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
                             }
                             Text {
@@ -157,6 +169,10 @@ Item {
                     color: Theme.vdTextSecondary
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    readonly property bool showsWholeTextOnHover: true
+                    HoverHandler { id: runModeHover }
+                    ToolTip.visible: runModeHover.hovered && truncated
+                    ToolTip.text: text
                 }
             }
             Item { Layout.preferredWidth: 10 }
