@@ -23,6 +23,9 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -388,6 +391,73 @@ private Q_SLOTS:
         QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(false);
         page.reset();
         m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // Customize's Skills page with an installed skill selected, as the
+    // window's default and minimum sizes leave it: the section tabs, the
+    // list's row, and the detail card's name, actions (Uninstall among them),
+    // description and prompt inside the card.
+    void skillsPageFits_data() { addLanguageAndSizeRows(); }
+
+    void skillsPageFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        const QString description = u"Turns a week of notes, meetings and messages into one short "
+                                    u"report with the decisions taken and the work still open."_qs;
+        // A prompt with a line no space breaks: it wraps anywhere.
+        const QString promptText = QString(description + u"\n"_qs).repeated(3)
+                + u"https://example.com/reports/weekly/"_qs + QString(120, u'x');
+        m_stub.controlCall(
+                "POST", u"/control/skills"_qs,
+                QJsonDocument(QJsonObject {
+                                      {u"replace"_qs, true},
+                                      {u"skills"_qs,
+                                       QJsonArray {QJsonObject {
+                                               {u"name"_qs, u"weekly-report"_qs},
+                                               {u"description"_qs, description},
+                                               {u"prompt"_qs, promptText},
+                                               {u"source"_qs, u"marketplace"_qs},
+                                               {u"install_source"_qs, u"marketplace"_qs},
+                                               {u"marketplace_slug"_qs, u"weekly-report"_qs},
+                                               // Its secret unset: Configure secrets too.
+                                               {u"required_secrets"_qs,
+                                                QJsonArray {QJsonObject {
+                                                        {u"key"_qs, u"NOTES_TOKEN"_qs},
+                                                        {u"label"_qs, u"Notes token"_qs},
+                                                        {u"required"_qs, true}}}}}}}})
+                        .toJson(QJsonDocument::Compact));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSkillsView { width: %1; height: %2; initialTab: 0 }"_qs
+                        .arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(view);
+        QQuickItem *prompt = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (prompt = test::itemNamed(view.get(), u"skillDetailPromptText"_qs))
+                        && prompt->isVisible() && !prompt->property("text").toString().isEmpty(),
+                20000);
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(view.get()) + overflowing(view.get());
+        QQuickItem *card = test::itemNamed(view.get(), u"installedCard"_qs);
+        QVERIFY(card);
+        for (const QString &name : {u"skillUninstallButton"_qs, u"skillViewDetailsButton"_qs,
+                                    u"skillSecretsButton"_qs,
+                                    u"skillDetailDescription"_qs, u"skillDetailPromptText"_qs}) {
+            QQuickItem *item = test::itemNamed(card, name);
+            QVERIFY2(item, qPrintable(name));
+            const QRectF box = item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
+            if (box.left() < -0.5 || box.right() > card->width() + 0.5)
+                cut << u"%1 (%2 to %3 in a card %4 px wide)"_qs.arg(name)
+                                .arg(box.left())
+                                .arg(box.right())
+                                .arg(card->width());
+        }
+        view.reset();
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
