@@ -461,6 +461,62 @@ private Q_SLOTS:
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
+    // A page's empty state in the column the Memory Atlas gives it (at most
+    // 420 wide, 24 in from each edge of the page at the minimum size): its
+    // title and sentence wrap within the column.
+    void emptyStateFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"en", "ja", "zh-Hans"})
+            QTest::addRow("%s", language) << QString::fromLatin1(language);
+    }
+
+    void emptyStateFits()
+    {
+        QFETCH(QString, language);
+        const Translated translated(language);
+        const double pageWidth = minimumWindowWidth - sidebarWidth;
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(m_engine, uR"(import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+Item {
+    width: %1
+    height: 500
+    ColumnLayout {
+        objectName: "column"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        EmptyStateView {
+            objectName: "emptyState"
+            Layout.alignment: Qt.AlignHCenter
+            icon: "brain"
+            title: qsTrId("MemoryAtlas.Empty.Title")
+            subtitle: qsTrId("MemoryAtlas.Empty.Subtitle")
+            fillsAvailableSpace: false
+        }
+    }
+})"_qs.arg(pageWidth),
+                                                                m_window.contentItem()));
+        QVERIFY(page);
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(page.get()) + overflowing(page.get());
+        QQuickItem *state = test::itemNamed(page.get(), u"emptyState"_qs);
+        QVERIFY(state);
+        for (QQuickItem *text : visualDescendants(state)) {
+            if (!text->inherits("QQuickText") || !text->isVisible())
+                continue;
+            const QRectF box =
+                    text->mapRectToItem(page.get(), QRectF(0, 0, text->width(), text->height()));
+            if (box.left() < -0.5 || box.right() > pageWidth + 0.5)
+                cut << u"%1 (%2 to %3 in a page %4 px wide)"_qs.arg(describe(text))
+                                .arg(box.left())
+                                .arg(box.right())
+                                .arg(pageWidth);
+        }
+        page.reset();
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
     // The Schedules page with a schedule's detail beside the list, in a
     // window of the default and the minimum size: the header's status, its
     // meta line (timing, agent, next run) and run mode beside the switch and
