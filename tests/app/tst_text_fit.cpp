@@ -462,8 +462,8 @@ private Q_SLOTS:
     }
 
     // A page's empty state in the column the Memory Atlas gives it (at most
-    // 420 wide, 24 in from each edge of the page at the minimum size): its
-    // title and sentence wrap within the column.
+    // 420 wide, 24 in from each edge of the page at the minimum size), told
+    // that column's width: its title and sentence wrap within it.
     void emptyStateFits_data()
     {
         QTest::addColumn<QString>("language");
@@ -489,6 +489,7 @@ Item {
         EmptyStateView {
             objectName: "emptyState"
             Layout.alignment: Qt.AlignHCenter
+            maximumTextWidth: Math.min(%1 - 48, 420)
             icon: "brain"
             title: qsTrId("MemoryAtlas.Empty.Title")
             subtitle: qsTrId("MemoryAtlas.Empty.Subtitle")

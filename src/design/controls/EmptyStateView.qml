@@ -17,9 +17,10 @@ Item {
 
     readonly property bool showsHeart: heartMode >= 0
     readonly property bool showsIcon: !showsHeart && icon !== ""
-    // The texts wrap within what the parent leaves, less a margin each side,
-    // rather than running past the page's edges.
-    readonly property real textRoom: Math.max(1, (parent ? parent.width : Infinity) - 32)
+    // The widest the title and the subtitle may be: longer ones wrap. The
+    // host sets it from a width of its own (the page's, a column's), never
+    // from a size that follows this view's.
+    property real maximumTextWidth: Infinity
 
     implicitWidth: stack.implicitWidth
     implicitHeight: stack.implicitHeight
@@ -52,7 +53,7 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, root.textRoom)
+            width: Math.min(implicitWidth, Math.max(1, root.maximumTextWidth))
             wrapMode: Text.Wrap
             text: root.title === "" ? "" : qsTrId(root.title)
             textFormat: Text.PlainText
@@ -63,7 +64,7 @@ Item {
         Text {
             visible: root.subtitle !== ""
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, root.textRoom)
+            width: Math.min(implicitWidth, Math.max(1, root.maximumTextWidth))
             wrapMode: Text.Wrap
             text: root.subtitle === "" ? "" : qsTrId(root.subtitle)
             textFormat: Text.PlainText
