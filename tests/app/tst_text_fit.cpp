@@ -135,6 +135,23 @@ QList<QQuickItem *> visualDescendants(QQuickItem *item)
     return out;
 }
 
+// Each of `items` that reaches past the left or right edge of `frame`,
+// with where it lies.
+QStringList pastEdges(QQuickItem *frame, const QList<QQuickItem *> &items, const QString &frameName)
+{
+    QStringList out;
+    for (QQuickItem *item : items) {
+        const QRectF box = item->mapRectToItem(frame, QRectF(0, 0, item->width(), item->height()));
+        if (box.left() < -0.5 || box.right() > frame->width() + 0.5)
+            out << u"%1 (%2 to %3 in a %4 %5 px wide)"_qs.arg(describe(item))
+                            .arg(box.left())
+                            .arg(box.right())
+                            .arg(frameName)
+                            .arg(frame->width());
+    }
+    return out;
+}
+
 // Removes the translators installed since `before` was taken.
 void removeTranslatorsSince(const QList<QTranslator *> &before)
 {
@@ -445,18 +462,14 @@ private Q_SLOTS:
         QStringList cut = cutTexts(view.get()) + overflowing(view.get());
         QQuickItem *card = test::itemNamed(view.get(), u"installedCard"_qs);
         QVERIFY(card);
+        QList<QQuickItem *> parts;
         for (const QString &name : {u"skillUninstallButton"_qs, u"skillViewDetailsButton"_qs,
-                                    u"skillSecretsButton"_qs,
-                                    u"skillDetailDescription"_qs, u"skillDetailPromptText"_qs}) {
-            QQuickItem *item = test::itemNamed(card, name);
-            QVERIFY2(item, qPrintable(name));
-            const QRectF box = item->mapRectToItem(card, QRectF(0, 0, item->width(), item->height()));
-            if (box.left() < -0.5 || box.right() > card->width() + 0.5)
-                cut << u"%1 (%2 to %3 in a card %4 px wide)"_qs.arg(name)
-                                .arg(box.left())
-                                .arg(box.right())
-                                .arg(card->width());
+                                    u"skillSecretsButton"_qs, u"skillDetailDescription"_qs,
+                                    u"skillDetailPromptText"_qs}) {
+            parts << test::itemNamed(card, name);
+            QVERIFY2(parts.last(), qPrintable(name));
         }
+        cut << pastEdges(card, parts, u"card"_qs);
         view.reset();
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
@@ -503,17 +516,12 @@ Item {
         QStringList cut = cutTexts(page.get()) + overflowing(page.get());
         QQuickItem *state = test::itemNamed(page.get(), u"emptyState"_qs);
         QVERIFY(state);
+        QList<QQuickItem *> texts;
         for (QQuickItem *text : visualDescendants(state)) {
-            if (!text->inherits("QQuickText") || !text->isVisible())
-                continue;
-            const QRectF box =
-                    text->mapRectToItem(page.get(), QRectF(0, 0, text->width(), text->height()));
-            if (box.left() < -0.5 || box.right() > pageWidth + 0.5)
-                cut << u"%1 (%2 to %3 in a page %4 px wide)"_qs.arg(describe(text))
-                                .arg(box.left())
-                                .arg(box.right())
-                                .arg(pageWidth);
+            if (text->inherits("QQuickText") && text->isVisible())
+                texts << text;
         }
+        cut << pastEdges(page.get(), texts, u"page"_qs);
         page.reset();
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }

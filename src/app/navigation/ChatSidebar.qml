@@ -35,7 +35,8 @@ Rectangle {
         objectName: "sidebarTopArea"
         y: 12
         width: parent.width
-        height: Math.min(topBlock.height, sidebar.topRoom)
+        // Before the sidebar has a height of its own the rows keep theirs.
+        height: sidebar.height > 0 ? Math.min(topBlock.height, sidebar.topRoom) : topBlock.height
         contentWidth: width
         contentHeight: topBlock.height
         clip: contentHeight > height
