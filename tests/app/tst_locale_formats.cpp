@@ -51,17 +51,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("system");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("English under American English") << "en" << "en_US" << "en_US";
-        QTest::newRow("English under British English") << "en" << "en_GB" << "en_GB";
-        QTest::newRow("English under the C locale") << "en" << "C" << "C";
-        QTest::newRow("English under German") << "en" << "de_DE" << "en_DE";
-        QTest::newRow("Japanese under American English") << "ja" << "en_US" << "ja_JP";
-        QTest::newRow("Japanese under the C locale") << "ja" << "C" << "ja_JP";
-        QTest::newRow("Japanese under Japanese") << "ja" << "ja_JP" << "ja_JP";
-        QTest::newRow("Chinese under American English") << "zh_CN" << "en_US" << "zh_CN";
-        QTest::newRow("Chinese under the C locale") << "zh_CN" << "C" << "zh_CN";
-        QTest::newRow("Chinese under Singapore's Chinese") << "zh_CN" << "zh_SG" << "zh_SG";
-        QTest::newRow("Simplified Chinese, not Taiwan's") << "zh_CN" << "zh_TW" << "zh_TW_Hans";
+        QTest::newRow("English under American English") << "en"
+                                                        << "en_US"
+                                                        << "en_US";
+        QTest::newRow("English under British English") << "en"
+                                                       << "en_GB"
+                                                       << "en_GB";
+        QTest::newRow("English under the C locale") << "en"
+                                                    << "C"
+                                                    << "C";
+        QTest::newRow("English under German") << "en"
+                                              << "de_DE"
+                                              << "en_DE";
+        QTest::newRow("Japanese under American English") << "ja"
+                                                         << "en_US"
+                                                         << "ja_JP";
+        QTest::newRow("Japanese under the C locale") << "ja"
+                                                     << "C"
+                                                     << "ja_JP";
+        QTest::newRow("Japanese under Japanese") << "ja"
+                                                 << "ja_JP"
+                                                 << "ja_JP";
+        QTest::newRow("Chinese under American English") << "zh_CN"
+                                                        << "en_US"
+                                                        << "zh_CN";
+        QTest::newRow("Chinese under the C locale") << "zh_CN"
+                                                    << "C"
+                                                    << "zh_CN";
+        QTest::newRow("Chinese under Singapore's Chinese") << "zh_CN"
+                                                           << "zh_SG"
+                                                           << "zh_SG";
+        QTest::newRow("Simplified Chinese, not Taiwan's") << "zh_CN"
+                                                          << "zh_TW"
+                                                          << "zh_TW_Hans";
     }
 
     void localeForLanguage()
@@ -89,15 +111,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("weekly");
         QTest::addColumn<QString>("nextRun");
         QTest::addColumn<QString>("price");
-        QTest::newRow("English") << "en" << "9 minutes ago" << "12 months ago"
-                                 << "Jan 4, 2027, 09:00" << "Every Monday at 09:00"
-                                 << "Next run Jan 4, 2027, 09:00" << "$20/mo";
-        QTest::newRow("Japanese") << "ja" << "9 分前" << "12 か月前" << "2027年1月4日 9:00"
-                                  << "毎週月曜日 9:00" << "次回の実行 2027年1月4日 9:00"
+        QTest::newRow("English") << "en"
+                                 << "9 minutes ago"
+                                 << "12 months ago"
+                                 << "Jan 4, 2027, 09:00"
+                                 << "Every Monday at 09:00"
+                                 << "Next run Jan 4, 2027, 09:00"
+                                 << "$20/mo";
+        QTest::newRow("Japanese") << "ja"
+                                  << "9 分前"
+                                  << "12 か月前"
+                                  << "2027年1月4日 9:00"
+                                  << "毎週月曜日 9:00"
+                                  << "次回の実行 2027年1月4日 9:00"
                                   << "$20/月";
-        QTest::newRow("Simplified Chinese")
-                << "zh-Hans" << "9分钟前" << "12个月前" << "2027年1月4日 09:00"
-                << "每周一 09:00" << "下次运行 2027年1月4日 09:00" << "$20/月";
+        QTest::newRow("Simplified Chinese") << "zh-Hans"
+                                            << "9分钟前"
+                                            << "12个月前"
+                                            << "2027年1月4日 09:00"
+                                            << "每周一 09:00"
+                                            << "下次运行 2027年1月4日 09:00"
+                                            << "$20/月";
     }
 
     void pageTexts()

@@ -203,7 +203,8 @@ private Q_SLOTS:
         QTest::newRow("display name") << u"researcher"_qs << u"Research Assistant"_qs;
         QTest::newRow("known without display name") << u"ops"_qs << u"ops"_qs;
         QTest::newRow("unknown") << u"ghost"_qs << u"ghost"_qs;
-        QTest::newRow("the default agent's id") << u"default"_qs << qtTrId("Schedules.DefaultAgent");
+        QTest::newRow("the default agent's id")
+                << u"default"_qs << qtTrId("Schedules.DefaultAgent");
     }
 
     void agentLabel()

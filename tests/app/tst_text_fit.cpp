@@ -429,22 +429,22 @@ private Q_SLOTS:
                 + u"https://example.com/reports/weekly/"_qs + QString(120, u'x');
         m_stub.controlCall(
                 "POST", u"/control/skills"_qs,
-                QJsonDocument(QJsonObject {
-                                      {u"replace"_qs, true},
-                                      {u"skills"_qs,
-                                       QJsonArray {QJsonObject {
-                                               {u"name"_qs, u"weekly-report"_qs},
-                                               {u"description"_qs, description},
-                                               {u"prompt"_qs, promptText},
-                                               {u"source"_qs, u"marketplace"_qs},
-                                               {u"install_source"_qs, u"marketplace"_qs},
-                                               {u"marketplace_slug"_qs, u"weekly-report"_qs},
-                                               // Its secret unset: Configure secrets too.
-                                               {u"required_secrets"_qs,
-                                                QJsonArray {QJsonObject {
-                                                        {u"key"_qs, u"NOTES_TOKEN"_qs},
-                                                        {u"label"_qs, u"Notes token"_qs},
-                                                        {u"required"_qs, true}}}}}}}})
+                QJsonDocument(
+                        QJsonObject {
+                                {u"replace"_qs, true},
+                                {u"skills"_qs,
+                                 QJsonArray {QJsonObject {
+                                         {u"name"_qs, u"weekly-report"_qs},
+                                         {u"description"_qs, description},
+                                         {u"prompt"_qs, promptText},
+                                         {u"source"_qs, u"marketplace"_qs},
+                                         {u"install_source"_qs, u"marketplace"_qs},
+                                         {u"marketplace_slug"_qs, u"weekly-report"_qs},
+                                         // Its secret unset: Configure secrets too.
+                                         {u"required_secrets"_qs,
+                                          QJsonArray {QJsonObject {{u"key"_qs, u"NOTES_TOKEN"_qs},
+                                                                   {u"label"_qs, u"Notes token"_qs},
+                                                                   {u"required"_qs, true}}}}}}}})
                         .toJson(QJsonDocument::Compact));
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
                 m_engine,
@@ -454,18 +454,18 @@ private Q_SLOTS:
                 m_window.contentItem()));
         QVERIFY(view);
         QQuickItem *prompt = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-                (prompt = test::itemNamed(view.get(), u"skillDetailPromptText"_qs))
-                        && prompt->isVisible() && !prompt->property("text").toString().isEmpty(),
-                20000);
+        QTRY_VERIFY_WITH_TIMEOUT((prompt = test::itemNamed(view.get(), u"skillDetailPromptText"_qs))
+                                         && prompt->isVisible()
+                                         && !prompt->property("text").toString().isEmpty(),
+                                 20000);
         (void)m_window.grabWindow();
         QStringList cut = cutTexts(view.get()) + overflowing(view.get());
         QQuickItem *card = test::itemNamed(view.get(), u"installedCard"_qs);
         QVERIFY(card);
         QList<QQuickItem *> parts;
-        for (const QString &name : {u"skillUninstallButton"_qs, u"skillViewDetailsButton"_qs,
-                                    u"skillSecretsButton"_qs, u"skillDetailDescription"_qs,
-                                    u"skillDetailPromptText"_qs}) {
+        for (const QString &name :
+             {u"skillUninstallButton"_qs, u"skillViewDetailsButton"_qs, u"skillSecretsButton"_qs,
+              u"skillDetailDescription"_qs, u"skillDetailPromptText"_qs}) {
             parts << test::itemNamed(card, name);
             QVERIFY2(parts.last(), qPrintable(name));
         }
@@ -570,8 +570,8 @@ Item {
         QTRY_VERIFY_WITH_TIMEOUT(meta->childItems().size() >= 5, 20000);
         (void)m_window.grabWindow();
         QStringList cut = cutTexts(header) + overflowing(header);
-        const QRectF box = header->mapRectToItem(page.get(),
-                                                 QRectF(0, 0, header->width(), header->height()));
+        const QRectF box =
+                header->mapRectToItem(page.get(), QRectF(0, 0, header->width(), header->height()));
         if (box.right() > page->width() + 0.5)
             cut << u"the header (ends at %1 in a page %2 px wide)"_qs.arg(box.right())
                             .arg(page->width());

@@ -97,7 +97,8 @@ QLocale localeForLanguage(const QString &language, const QLocale &system)
         return system;
     const QLocale inRegion(wanted, script, system.territory());
     // A region the language has no data for gives the language's own.
-    return inRegion.language() == wanted ? inRegion : QLocale(wanted, script, QLocale::AnyTerritory);
+    return inRegion.language() == wanted ? inRegion
+                                         : QLocale(wanted, script, QLocale::AnyTerritory);
 }
 
 void useLocaleForLanguage(const QString &language)
