@@ -10256,5 +10256,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Save…</source>
         <translation>Save…</translation>
     </message>
+    <message id="Billing.PricePerMonth">
+        <source>%1/mo</source>
+        <translation>%1/mo</translation>
+    </message>
 </context>
 </TS>

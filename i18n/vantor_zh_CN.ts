@@ -10244,5 +10244,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Save…</source>
         <translation>保存…</translation>
     </message>
+    <message id="Billing.PricePerMonth">
+        <source>%1/mo</source>
+        <translation>%1/月</translation>
+    </message>
 </context>
 </TS>

@@ -102,7 +102,17 @@ private Q_SLOTS:
         QTest::newRow("line break between fields") << u"30\n9 * * *"_qs << none;
         QTest::newRow("leading line break") << u"\n30 9 * * *"_qs << std::optional(P::daily(9, 30));
         QTest::newRow("valid but not describable") << u"0 9 * * 1,3"_qs << none;
-        QTest::newRow("a named schedule is not describable") << u"@daily"_qs << none;
+        // A named schedule reads as the five fields it stands for.
+        QTest::newRow("@daily") << u"@daily"_qs << std::optional(P::daily(0, 0));
+        QTest::newRow("@midnight, with blanks")
+                << u" @midnight\n"_qs << std::optional(P::daily(0, 0));
+        QTest::newRow("@hourly") << u"@hourly"_qs << std::optional(P::everyHours(1));
+        QTest::newRow("@weekly") << u"@weekly"_qs << std::optional(P::weekly(0, 0, 0));
+        QTest::newRow("@monthly") << u"@monthly"_qs << std::optional(P::monthly(1, 0, 0));
+        QTest::newRow("@yearly runs in one month: not describable") << u"@yearly"_qs << none;
+        QTest::newRow("@annually") << u"@annually"_qs << none;
+        QTest::newRow("named schedule in capitals") << u"@DAILY"_qs << none;
+        QTest::newRow("named schedule and a field") << u"@daily *"_qs << none;
         QTest::newRow("empty") << QString() << none;
     }
 

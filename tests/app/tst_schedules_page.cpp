@@ -203,6 +203,8 @@ private Q_SLOTS:
         QTest::newRow("display name") << u"researcher"_qs << u"Research Assistant"_qs;
         QTest::newRow("known without display name") << u"ops"_qs << u"ops"_qs;
         QTest::newRow("unknown") << u"ghost"_qs << u"ghost"_qs;
+        QTest::newRow("the default agent's id")
+                << u"default"_qs << qtTrId("Schedules.DefaultAgent");
     }
 
     void agentLabel()
@@ -216,6 +218,32 @@ private Q_SLOTS:
         ops.name = u"ops"_qs;
         Schedule s = schedule(u"x"_qs, u"0 9 * * *"_qs, u"p"_qs, true, agent);
         QCOMPARE(SchedulesPageState::scheduleAgentLabel(s, {researcher, ops}), label);
+    }
+
+    // The line draws a separator at the end of the piece before it: each
+    // piece knows whether one follows, also after the line grew or shrank.
+    void metaLineSeparatorsFollowTheirPiece()
+    {
+        const QDateTime now(QDate(2026, 3, 2), QTime(7, 0));
+        ScheduleMetaListModel model;
+        QAbstractItemModelTester tester(&model);
+        const int role = model.roleNames().key("separatorFollows");
+        const auto follows = [&] {
+            QList<bool> out;
+            for (int row = 0; row < model.rowCount(); ++row)
+                out.append(model.index(row, 0).data(role).toBool());
+            return out;
+        };
+        Schedule raw = schedule(u"r"_qs, u"0 9,17 * * *"_qs, u"p"_qs);
+        model.setRows(SchedulesPageState::metaItems(raw, {}, now));
+        QCOMPARE(follows(), (QList<bool> {true, false, false}));
+        // Now with a next run after the agent: the agent's piece gains a dot.
+        raw.cron = u"0 9 * * *"_qs;
+        model.setRows(SchedulesPageState::metaItems(raw, {}, now));
+        QCOMPARE(follows(), (QList<bool> {true, false, true, false, false}));
+        raw.cron = u"0 9,17 * * *"_qs;
+        model.setRows(SchedulesPageState::metaItems(raw, {}, now));
+        QCOMPARE(follows(), (QList<bool> {true, false, false}));
     }
 
     void metaLine()
@@ -236,6 +264,15 @@ private Q_SLOTS:
         daily.enabled = false;
         texts = textsOf(SchedulesPageState::metaItems(daily, {}, now));
         QCOMPARE(texts.mid(1), (QStringList {dot, agent, dot, qtTrId("Schedules.Paused")}));
+
+        // A named schedule reads as its five fields: "@daily" runs at the
+        // next midnight.
+        const Schedule named = schedule(u"n"_qs, u"@daily"_qs, u"p"_qs, true, u"default"_qs);
+        texts = textsOf(SchedulesPageState::metaItems(named, {}, now));
+        QCOMPARE(texts.size(), 5);
+        QCOMPARE(texts[0], CronPattern::daily(0, 0).localizedText());
+        QCOMPARE(texts.mid(1, 3), (QStringList {dot, agent, dot}));
+        QVERIFY2(texts[4].contains(u"Mar 3, 2026"_qs), qPrintable(texts[4]));
 
         // Unrecognised: the raw text and the agent only.
         Schedule raw = schedule(u"r"_qs, u"0 9,17 * * *"_qs, u"p"_qs);

@@ -23,6 +23,9 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -70,7 +73,10 @@ QStringList cutTexts(QQuickItem *item)
         fitted = QFontMetricsF(smallest).horizontalAdvance(item->property("text").toString())
                 <= item->width();
     }
-    if (item->inherits("QQuickText") && item->property("truncated").toBool() && !fitted)
+    // A line kept to one line on purpose shows its whole text on hover.
+    const bool wholeOnHover = item->property("showsWholeTextOnHover").toBool();
+    if (item->inherits("QQuickText") && item->property("truncated").toBool() && !fitted
+        && !wholeOnHover)
         cut << item->property("text").toString();
     for (QQuickItem *child : walkedChildren(item))
         cut << cutTexts(child);
@@ -100,6 +106,14 @@ QStringList overflowing(QQuickItem *item)
         out << u"%1 (%2 px in %3)"_qs.arg(describe(item))
                         .arg(item->property("contentWidth").toDouble())
                         .arg(item->width());
+    // A flow wraps what it holds: a piece past its trailing edge is cut.
+    if (QQuickItem *parent = item->parentItem(); parent && parent->inherits("QQuickFlow")) {
+        const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+        if (box.right() > parent->width() + 1)
+            out << u"%1 (ends at %2 in a flow %3 px wide)"_qs.arg(describe(item))
+                            .arg(box.right())
+                            .arg(parent->width());
+    }
     if (QQuickItem *parent = item->parentItem(); parent && parent->inherits("QQuickLayout")) {
         const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
         if (box.left() < -1 || box.right() > parent->width() + 1)
@@ -118,6 +132,23 @@ QList<QQuickItem *> visualDescendants(QQuickItem *item)
     QList<QQuickItem *> out;
     for (QQuickItem *child : walkedChildren(item))
         out << child << visualDescendants(child);
+    return out;
+}
+
+// Each of `items` that reaches past the left or right edge of `frame`,
+// with where it lies.
+QStringList pastEdges(QQuickItem *frame, const QList<QQuickItem *> &items, const QString &frameName)
+{
+    QStringList out;
+    for (QQuickItem *item : items) {
+        const QRectF box = item->mapRectToItem(frame, QRectF(0, 0, item->width(), item->height()));
+        if (box.left() < -0.5 || box.right() > frame->width() + 0.5)
+            out << u"%1 (%2 to %3 in a %4 %5 px wide)"_qs.arg(describe(item))
+                            .arg(box.left())
+                            .arg(box.right())
+                            .arg(frameName)
+                            .arg(frame->width());
+    }
     return out;
 }
 
@@ -375,6 +406,175 @@ private Q_SLOTS:
             cut << u"Create (%1 px below the sheet's end)"_qs.arg(
                     button.bottom() - std::max(0.0, reach) - frame->height());
         QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(false);
+        page.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // Customize's Skills page with an installed skill selected, as the
+    // window's default and minimum sizes leave it: the section tabs, the
+    // list's row, and the detail card's name, actions (Uninstall among them),
+    // description and prompt inside the card.
+    void skillsPageFits_data() { addLanguageAndSizeRows(); }
+
+    void skillsPageFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        const QString description = u"Turns a week of notes, meetings and messages into one short "
+                                    u"report with the decisions taken and the work still open."_qs;
+        // A prompt with a line no space breaks: it wraps anywhere.
+        const QString promptText = QString(description + u"\n"_qs).repeated(3)
+                + u"https://example.com/reports/weekly/"_qs + QString(120, u'x');
+        m_stub.controlCall(
+                "POST", u"/control/skills"_qs,
+                QJsonDocument(
+                        QJsonObject {
+                                {u"replace"_qs, true},
+                                {u"skills"_qs,
+                                 QJsonArray {QJsonObject {
+                                         {u"name"_qs, u"weekly-report"_qs},
+                                         {u"description"_qs, description},
+                                         {u"prompt"_qs, promptText},
+                                         {u"source"_qs, u"marketplace"_qs},
+                                         {u"install_source"_qs, u"marketplace"_qs},
+                                         {u"marketplace_slug"_qs, u"weekly-report"_qs},
+                                         // Its secret unset: Configure secrets too.
+                                         {u"required_secrets"_qs,
+                                          QJsonArray {QJsonObject {{u"key"_qs, u"NOTES_TOKEN"_qs},
+                                                                   {u"label"_qs, u"Notes token"_qs},
+                                                                   {u"required"_qs, true}}}}}}}})
+                        .toJson(QJsonDocument::Compact));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSkillsView { width: %1; height: %2; initialTab: 0 }"_qs
+                        .arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(view);
+        QQuickItem *prompt = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((prompt = test::itemNamed(view.get(), u"skillDetailPromptText"_qs))
+                                         && prompt->isVisible()
+                                         && !prompt->property("text").toString().isEmpty(),
+                                 20000);
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(view.get()) + overflowing(view.get());
+        QQuickItem *card = test::itemNamed(view.get(), u"installedCard"_qs);
+        QVERIFY(card);
+        QList<QQuickItem *> parts;
+        for (const QString &name :
+             {u"skillUninstallButton"_qs, u"skillViewDetailsButton"_qs, u"skillSecretsButton"_qs,
+              u"skillDetailDescription"_qs, u"skillDetailPromptText"_qs}) {
+            parts << test::itemNamed(card, name);
+            QVERIFY2(parts.last(), qPrintable(name));
+        }
+        cut << pastEdges(card, parts, u"card"_qs);
+        view.reset();
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // A page's empty state in the column the Memory Atlas gives it (at most
+    // 420 wide, 24 in from each edge of the page at the minimum size), told
+    // that column's width: its title and sentence wrap within it.
+    void emptyStateFits_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"en", "ja", "zh-Hans"})
+            QTest::addRow("%s", language) << QString::fromLatin1(language);
+    }
+
+    void emptyStateFits()
+    {
+        QFETCH(QString, language);
+        const Translated translated(language);
+        const double pageWidth = minimumWindowWidth - sidebarWidth;
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(m_engine, uR"(import QtQuick
+import QtQuick.Layouts
+import Vantor.Design
+Item {
+    width: %1
+    height: 500
+    ColumnLayout {
+        objectName: "column"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        EmptyStateView {
+            objectName: "emptyState"
+            Layout.alignment: Qt.AlignHCenter
+            maximumTextWidth: Math.min(%1 - 48, 420)
+            icon: "brain"
+            title: qsTrId("MemoryAtlas.Empty.Title")
+            subtitle: qsTrId("MemoryAtlas.Empty.Subtitle")
+            fillsAvailableSpace: false
+        }
+    }
+})"_qs.arg(pageWidth),
+                                                                m_window.contentItem()));
+        QVERIFY(page);
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(page.get()) + overflowing(page.get());
+        QQuickItem *state = test::itemNamed(page.get(), u"emptyState"_qs);
+        QVERIFY(state);
+        QList<QQuickItem *> texts;
+        for (QQuickItem *text : visualDescendants(state)) {
+            if (text->inherits("QQuickText") && text->isVisible())
+                texts << text;
+        }
+        cut << pastEdges(page.get(), texts, u"page"_qs);
+        page.reset();
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The Schedules page with a schedule's detail beside the list, in a
+    // window of the default and the minimum size: the header's status, its
+    // meta line (timing, agent, next run) and run mode beside the switch and
+    // the delete button, and the prompt below.
+    void scheduleDetailFits_data() { addLanguageAndSizeRows(); }
+
+    void scheduleDetailFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        // Beside the sidebar, under the menu bar.
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSchedulesView { width: %1; height: %2 }"_qs
+                        .arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(page);
+        QObject *state = QQmlProperty(page.get(), u"page"_qs).read().value<QObject *>();
+        QVERIFY(state);
+        // One named schedule, made once for the whole run; the oldest is
+        // selected.
+        QQuickItem *header = nullptr;
+        const auto detailShown = [&] {
+            header = test::itemNamed(page.get(), u"scheduleDetailHeader"_qs);
+            return header && header->isVisible() && header->width() > 0;
+        };
+        QTest::qWait(0);
+        if (!QTest::qWaitFor(detailShown, 3000)) {
+            QVERIFY(QMetaObject::invokeMethod(
+                    state, "saveNew", Q_ARG(QVariant, QVariant()), Q_ARG(QString, u"@daily"_qs),
+                    Q_ARG(QString, u"Summarise the news of the day in five short points"_qs),
+                    Q_ARG(bool, false), Q_ARG(QVariant, QVariant())));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(detailShown(), 20000);
+        QQuickItem *meta = test::itemNamed(header, u"scheduleDetailMeta"_qs);
+        QVERIFY(meta);
+        // Its sentence, agent and next run are in.
+        QTRY_VERIFY_WITH_TIMEOUT(meta->childItems().size() >= 5, 20000);
+        (void)m_window.grabWindow();
+        QStringList cut = cutTexts(header) + overflowing(header);
+        const QRectF box =
+                header->mapRectToItem(page.get(), QRectF(0, 0, header->width(), header->height()));
+        if (box.right() > page->width() + 0.5)
+            cut << u"the header (ends at %1 in a page %2 px wide)"_qs.arg(box.right())
+                            .arg(page->width());
         page.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));

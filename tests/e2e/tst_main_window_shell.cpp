@@ -153,6 +153,51 @@ private Q_SLOTS:
                                   std::optional<bool>(false), kUiTimeoutMs);
     }
 
+    // In a window of the minimum size with More open, the task list keeps
+    // room for its search and rows, and the section rows above it scroll:
+    // the last of them, and every other, can be brought into view.
+    void shortWindowKeepsTheTaskList()
+    {
+        const QSize before = m_window->size();
+        m_window->resize(900, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(900, 500), kUiTimeoutMs);
+        shell().setSidebarMoreExpanded(true);
+        QQuickItem *area = nullptr;
+        QQuickItem *tasks = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((area = item(u"sidebarTopArea"_qs))
+                                         && (tasks = item(u"taskSidebar"_qs))
+                                         && item(u"navRow_4"_qs),
+                                 kUiTimeoutMs);
+        // The window's content follows its new size.
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"chatSidebar"_qs)->height() <= 500, kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(area->property("contentHeight").toDouble() > area->height(),
+                                 kUiTimeoutMs);
+        QVERIFY2(tasks->height() >= 120 - 0.5, qPrintable(QString::number(tasks->height())));
+        QQuickItem *last = item(u"navRow_4"_qs);
+        const auto inView = [&](QQuickItem *row) {
+            const QRectF box = row->mapRectToItem(area, QRectF(0, 0, row->width(), row->height()));
+            return box.top() >= -0.5 && box.bottom() <= area->height() + 0.5;
+        };
+        // The rows do not fit: they scroll as far as the last.
+        QVERIFY2(area->property("interactive").toBool(),
+                 qPrintable(u"rows %1 px in %2 px, task list %3 px"_qs
+                                    .arg(area->property("contentHeight").toDouble())
+                                    .arg(area->height())
+                                    .arg(tasks->height())));
+        area->setProperty("contentY", area->property("contentHeight").toDouble() - area->height());
+        QTRY_VERIFY_WITH_TIMEOUT(inView(last), kUiTimeoutMs);
+        // Scrolled back to the top, the last row is out of view until the
+        // keyboard reaches it.
+        area->setProperty("contentY", 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!inView(last), kUiTimeoutMs);
+        activate();
+        last->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(inView(last), kUiTimeoutMs);
+        shell().setSidebarMoreExpanded(false);
+        m_window->resize(before);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), before, kUiTimeoutMs);
+    }
+
     // Tasks shows the chat of the selected agent, with an empty title; the
     // chat model's messages view is live only while Tasks shows in the
     // focused window.

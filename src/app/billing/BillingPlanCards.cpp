@@ -74,7 +74,8 @@ QString priceText(qint64 cents)
 {
     if (cents == 0)
         return QStringLiteral("$0");
-    return BillingFormats::formatPrice(cents) + u"/mo";
+    //: A monthly price: %1 is the amount ("$79").
+    return qtTrId("Billing.PricePerMonth").arg(BillingFormats::formatPrice(cents));
 }
 
 PlanPrices planPrices(const PlanPricing &plan)

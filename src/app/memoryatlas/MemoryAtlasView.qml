@@ -53,6 +53,7 @@ Rectangle {
     EmptyStateView {
         objectName: "memoryAtlasUnsupported"
         anchors.fill: parent
+        maximumTextWidth: width - 48
         visible: page.phase === MemoryAtlasPageModel.Unsupported
         icon: "cpu"
         title: qsTrId("MemoryAtlas.Unsupported.Title")
@@ -61,6 +62,7 @@ Rectangle {
     EmptyStateView {
         objectName: "memoryAtlasSparse"
         anchors.fill: parent
+        maximumTextWidth: width - 48
         visible: page.phase === MemoryAtlasPageModel.Sparse
         icon: "brain"
         title: qsTrId("MemoryAtlas.Sparse.Title")
@@ -76,6 +78,7 @@ Rectangle {
         spacing: 16
         EmptyStateView {
             Layout.alignment: Qt.AlignHCenter
+            maximumTextWidth: Math.min(page.width - 48, 420)
             icon: "brain"
             title: qsTrId("MemoryAtlas.Empty.Title")
             subtitle: qsTrId("MemoryAtlas.Empty.Subtitle")
@@ -106,6 +109,7 @@ Rectangle {
         }
         EmptyStateView {
             Layout.alignment: Qt.AlignHCenter
+            maximumTextWidth: page.width - 48
             icon: "brain"
             title: qsTrId("MemoryAtlas.Building.Title")
             subtitle: qsTrId("MemoryAtlas.Building.Subtitle")
@@ -119,6 +123,7 @@ Rectangle {
         spacing: 16
         EmptyStateView {
             Layout.alignment: Qt.AlignHCenter
+            maximumTextWidth: page.width - 48
             icon: "exclamationmark.triangle"
             title: qsTrId("Memory engine needs reinstall")
             fillsAvailableSpace: false
@@ -138,6 +143,7 @@ Rectangle {
         spacing: 16
         EmptyStateView {
             Layout.alignment: Qt.AlignHCenter
+            maximumTextWidth: page.width - 48
             icon: "exclamationmark.triangle"
             title: qsTrId("MemoryAtlas.Failed.Title")
             subtitle: qsTrId("MemoryAtlas.Failed.Subtitle")

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Vantor.Design
 import Vantor.App
 
@@ -23,59 +24,102 @@ Rectangle {
         onClicked: sidebar.shell.selectSectionValue(section)
     }
 
-    Column {
-        id: topBlock
-        objectName: "sidebarTopBlock"
-        x: 8
-        y: 12
-        width: parent.width - 16
-        spacing: 2
+    // The task list keeps at least this much of a short window: the rows
+    // above it scroll in the room left to them instead.
+    readonly property real minimumTaskListHeight: 120
+    readonly property real topRoom: Math.max(0, height - topArea.y - 9 - minimumTaskListHeight
+                                                 - 8 - account.height - account.anchors.bottomMargin)
 
-        Item {
-            width: parent.width
-            height: actionRow.implicitHeight + 6
-            SidebarPrimaryActionRow {
-                id: actionRow
-                objectName: "sidebarPrimaryActionRow"
+    Flickable {
+        id: topArea
+        objectName: "sidebarTopArea"
+        y: 12
+        width: parent.width
+        // Before the sidebar has a height of its own the rows keep theirs.
+        height: sidebar.height > 0 ? Math.min(topBlock.height, sidebar.topRoom) : topBlock.height
+        contentWidth: width
+        contentHeight: topBlock.height
+        clip: contentHeight > height
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {
+            policy: topArea.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
+
+        // A row reached with the keyboard is scrolled into view.
+        function reveal(item) {
+            for (let p = item; p; p = p.parent) {
+                if (p === topBlock) {
+                    const box = item.mapToItem(topBlock, 0, 0, item.width, item.height)
+                    if (box.y < contentY)
+                        contentY = box.y
+                    else if (box.y + box.height > contentY + height)
+                        contentY = Math.min(contentHeight - height, box.y + box.height - height)
+                    return
+                }
+            }
+        }
+        Connections {
+            target: sidebar.Window.window
+            function onActiveFocusItemChanged() {
+                if (topArea.interactive && sidebar.Window.activeFocusItem)
+                    topArea.reveal(sidebar.Window.activeFocusItem)
+            }
+        }
+
+        Column {
+            id: topBlock
+            objectName: "sidebarTopBlock"
+            x: 8
+            width: topArea.width - 16
+            spacing: 2
+
+            Item {
                 width: parent.width
-                onNewTask: sidebar.shell.newTask()
+                height: actionRow.implicitHeight + 6
+                SidebarPrimaryActionRow {
+                    id: actionRow
+                    objectName: "sidebarPrimaryActionRow"
+                    width: parent.width
+                    onNewTask: sidebar.shell.newTask()
+                }
             }
-        }
-        Repeater {
-            // The folded sections stand under More.
-            model: sidebar.shell ? sidebar.shell.topChatSections : null
-            delegate: SectionRow {
-                required section
-                objectName: "navRow_" + section
-                width: topBlock.width
-                // Only Home counts: the sessions whose work runs.
-                badgeCount: section === 0 && sidebar.shell ? sidebar.shell.runningSessionCount : 0
+            Repeater {
+                // The folded sections stand under More.
+                model: sidebar.shell ? sidebar.shell.topChatSections : null
+                delegate: SectionRow {
+                    required section
+                    objectName: "navRow_" + section
+                    width: topBlock.width
+                    // Only Home counts: the sessions whose work runs.
+                    badgeCount: section === 0 && sidebar.shell ? sidebar.shell.runningSessionCount : 0
+                }
             }
-        }
-        SidebarMoreRow {
-            objectName: "sidebarMoreRow"
-            width: parent.width
-            isExpanded: sidebar.shell !== null && sidebar.shell.isMoreExpanded
-            isLocked: sidebar.shell !== null && sidebar.shell.isMoreSectionSelected
-            onToggle: sidebar.shell.sidebarMoreExpanded = !sidebar.shell.sidebarMoreExpanded
-        }
-        SectionRow {
-            objectName: "navRow_6"
-            visible: sidebar.shell !== null && sidebar.shell.isMoreExpanded
-            width: parent.width
-            section: 6
-        }
-        SectionRow {
-            objectName: "navRow_4"
-            visible: sidebar.shell !== null && sidebar.shell.isMoreExpanded
-            width: parent.width
-            section: 4
+            SidebarMoreRow {
+                objectName: "sidebarMoreRow"
+                width: parent.width
+                isExpanded: sidebar.shell !== null && sidebar.shell.isMoreExpanded
+                isLocked: sidebar.shell !== null && sidebar.shell.isMoreSectionSelected
+                onToggle: sidebar.shell.sidebarMoreExpanded = !sidebar.shell.sidebarMoreExpanded
+            }
+            SectionRow {
+                objectName: "navRow_6"
+                visible: sidebar.shell !== null && sidebar.shell.isMoreExpanded
+                width: parent.width
+                section: 6
+            }
+            SectionRow {
+                objectName: "navRow_4"
+                visible: sidebar.shell !== null && sidebar.shell.isMoreExpanded
+                width: parent.width
+                section: 4
+            }
         }
     }
 
     Rectangle {
         id: topDivider
-        anchors.top: topBlock.bottom
+        anchors.top: topArea.bottom
         anchors.topMargin: 8
         anchors.left: parent.left
         anchors.right: parent.right

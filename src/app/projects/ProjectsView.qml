@@ -114,6 +114,7 @@ Rectangle {
                 spacing: 14
                 EmptyStateView {
                     Layout.alignment: Qt.AlignHCenter
+                    maximumTextWidth: Math.min(root.width - 48, 420)
                     icon: "folder.badge.plus"
                     title: qsTrId("Projects.Empty.Title")
                     subtitle: qsTrId("Projects.Empty.Subtitle")

@@ -244,7 +244,8 @@ int main(int argc, char *argv[])
 
     platform::Defaults &defaults = platform::Defaults::standard();
     app::applyLanguageOverride(defaults);
-    app::installTranslations(application, app::preferredLanguages(defaults));
+    app::useLocaleForLanguage(
+            app::installTranslations(application, app::preferredLanguages(defaults)));
     // The stored colour theme is in place before the first view draws.
     design::Theme::shared().applyStoredColorTheme(
             defaults.string(QStringLiteral("colorTheme")).value_or(QString()));

@@ -227,7 +227,23 @@ std::optional<CronPattern> CronPattern::parse(QStringView expression)
     // Only what cron itself would run has a sentence: five fields parted by
     // spaces and tabs, each one cron reads.
     QList<QStringView> fields;
-    if (cron::checkCronSyntax(expression, &fields) || fields.size() != 5)
+    if (cron::checkCronSyntax(expression, &fields))
+        return std::nullopt;
+    // A named schedule reads as the five fields it stands for ("@daily" is
+    // "0 0 * * *"); "@yearly" runs in one month only, which no sentence says.
+    if (fields.isEmpty()) {
+        const QStringView name = expression.trimmed();
+        if (name == u"@hourly")
+            return everyHours(1);
+        if (name == u"@daily" || name == u"@midnight")
+            return daily(0, 0);
+        if (name == u"@weekly")
+            return weekly(0, 0, 0);
+        if (name == u"@monthly")
+            return monthly(1, 0, 0);
+        return std::nullopt;
+    }
+    if (fields.size() != 5)
         return std::nullopt;
     const QStringView minute = fields[0];
     const QStringView hour = fields[1];

@@ -61,7 +61,9 @@ struct CronPattern
     }
 
     // The recognised shape of `expression`, or nothing when it is not one of
-    // the six. Values are always inside the ranges above.
+    // the six. A named schedule is read as its five fields ("@daily" as
+    // "0 0 * * *", "@hourly" as "0 */1 * * *"). Values are always inside the
+    // ranges above.
     static std::optional<CronPattern> parse(QStringView expression);
 
     // Why cron would not run `expression`, in the installed language; empty

@@ -108,6 +108,7 @@ Item {
                 // The meta line: timing · agent · next run or Paused · repair.
                 // A narrow card wraps it rather than hiding the next run.
                 Flow {
+                    id: metaFlow
                     objectName: "scheduleDetailMeta"
                     Layout.fillWidth: true
                     spacing: 7
@@ -118,6 +119,10 @@ Item {
                             // ScheduleMetaListModel's roles.
                             required property string text
                             required property string kind
+                            required property bool separatorFollows
+                            // A separator is drawn at the end of the piece
+                            // before it, so that it wraps with that piece.
+                            visible: kind !== "separator"
                             spacing: 4
                             VantorIcon {
                                 anchors.verticalCenter: parent.verticalCenter
@@ -126,12 +131,31 @@ Item {
                                 size: 11
                                 color: Theme.vdDestructive
                             }
+                            // One line each: a piece longer than the line
+                            // is cut there and shows itself whole on hover.
                             Text {
+                                id: metaText
+                                readonly property bool showsWholeTextOnHover: true
+                                width: Math.min(implicitWidth, Math.max(1, metaFlow.width
+                                        - (metaPiece.kind === "repair" ? 15 : 0)
+                                        - (metaPiece.separatorFollows ? 12 : 0)))
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
                                 text: metaPiece.text
                                 textFormat: Text.PlainText
                                 font: VdFont.poppins(13)
-                                maximumLineCount: 1
+                                HoverHandler { id: metaHover }
+                                ToolTip.visible: metaHover.hovered && metaText.truncated
+                                ToolTip.text: metaPiece.text
                                 color: metaPiece.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
+                            }
+                            Text {
+                                visible: metaPiece.separatorFollows
+                                leftPadding: 3
+                                text: qsTrId("·")
+                                textFormat: Text.PlainText
+                                font: VdFont.poppins(13)
+                                color: Theme.vdTextSecondary
                             }
                         }
                     }
@@ -145,6 +169,10 @@ Item {
                     color: Theme.vdTextSecondary
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    readonly property bool showsWholeTextOnHover: true
+                    HoverHandler { id: runModeHover }
+                    ToolTip.visible: runModeHover.hovered && truncated
+                    ToolTip.text: text
                 }
             }
             Item { Layout.preferredWidth: 10 }

@@ -56,6 +56,9 @@ public:
     enum Role {
         TextRole = Qt::UserRole + 1,
         KindRole,
+        // The next piece is a separator: the line draws it at this piece's
+        // end, so that a wrapped line never starts with a separator alone.
+        SeparatorFollowsRole,
     };
     Q_ENUM(Role)
 
@@ -64,7 +67,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setRows(QList<ScheduleMetaItem> rows) { replaceRowsByPosition(std::move(rows)); }
+    void setRows(QList<ScheduleMetaItem> rows);
 };
 
 } // namespace vantor::app

@@ -311,6 +311,10 @@ QString SchedulesPageState::scheduleAgentLabel(const Schedule &schedule,
             break;
         }
     }
+    // The engine stores a schedule made for the default agent under that
+    // agent's id, "default": the row names it as it names an empty one.
+    if (schedule.agent == u"default")
+        return qtTrId("Schedules.DefaultAgent");
     return schedule.agent;
 }
 

@@ -81,6 +81,31 @@ QString installTranslations(QCoreApplication &app, const QStringList &languages)
     return QStringLiteral("en");
 }
 
+QLocale localeForLanguage(const QString &language, const QLocale &system)
+{
+    QLocale::Language wanted = QLocale::English;
+    QLocale::Script script = QLocale::AnyScript;
+    if (language == u"ja") {
+        wanted = QLocale::Japanese;
+    } else if (language.startsWith(u"zh")) {
+        wanted = QLocale::Chinese;
+        script = QLocale::SimplifiedHanScript;
+    }
+    if (system.language() == wanted && (script == QLocale::AnyScript || system.script() == script))
+        return system;
+    if (wanted == QLocale::English && system.language() == QLocale::C)
+        return system;
+    const QLocale inRegion(wanted, script, system.territory());
+    // A region the language has no data for gives the language's own.
+    return inRegion.language() == wanted ? inRegion
+                                         : QLocale(wanted, script, QLocale::AnyTerritory);
+}
+
+void useLocaleForLanguage(const QString &language)
+{
+    QLocale::setDefault(localeForLanguage(language));
+}
+
 namespace {
 
 const QString kAppLanguageKey = QStringLiteral("appLanguage");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,17 @@ void applyWindowClosePolicy(bool trayHostAvailable);
 // dotted keys, and without it a missing translation would show the key.
 // Returns the language actually loaded besides English ("en" when none).
 QString installTranslations(QCoreApplication &app, const QStringList &languages);
+
+// The locale whose formats (dates, times, relative times, numbers) go with
+// texts in `language`, one of installTranslations' answers: the system's
+// when it is of that language (or is the plain C locale under English
+// texts), else that language in the system's region, so that a page never
+// mixes Japanese words with English dates.
+QLocale localeForLanguage(const QString &language, const QLocale &system = QLocale::system());
+
+// Makes localeForLanguage the default of every QLocale() and of QML's
+// Qt.locale(). Call before the first view is made.
+void useLocaleForLanguage(const QString &language);
 
 // The languages the application offers as its own choice ("appLanguage"),
 // compared exactly.

@@ -112,7 +112,10 @@ Item {
                 }
                 Item { Layout.fillWidth: true }
             }
+            // One line; cut, it shows itself whole on hover (the detail
+            // beside the list shows it whole as well).
             Text {
+                id: descriptionText
                 Layout.fillWidth: true
                 text: row.description
                 textFormat: Text.PlainText
@@ -120,6 +123,11 @@ Item {
                 color: Theme.vdTextSecondary
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                readonly property bool showsWholeTextOnHover: true
+                HoverHandler { id: descriptionHover }
+                ToolTip.visible: descriptionHover.hovered && descriptionText.truncated
+                ToolTip.text: row.description
+                ToolTip.delay: 500
             }
         }
         ActivitySpinner {

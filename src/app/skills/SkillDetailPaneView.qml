@@ -105,9 +105,25 @@ Item {
                 }
             }
 
-            // Actions.
-            Row {
+            // Actions: centred on one line where they fit, else wrapped onto
+            // more lines, so that none is pushed past the pane's edges.
+            Flow {
+                id: actions
+                objectName: "skillDetailActions"
+                readonly property real naturalWidth: {
+                    let width = 0
+                    let shown = 0
+                    for (let i = 0; i < children.length; ++i) {
+                        if (children[i].visible) {
+                            width += children[i].implicitWidth
+                            ++shown
+                        }
+                    }
+                    return width + Math.max(0, shown - 1) * spacing
+                }
                 Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: Math.max(1, Math.min(naturalWidth, scroll.availableWidth - 48))
+                Layout.maximumWidth: scroll.availableWidth - 48
                 spacing: 10
                 VdButton {
                     objectName: "skillEditButton"

@@ -92,7 +92,8 @@ Item {
             height: parent.height
             spacing: 0
 
-            Row {
+            // The tabs wrap onto a second line in a narrow column.
+            Flow {
                 id: sectionPicker
                 objectName: "skillsSectionPicker"
                 Layout.fillWidth: true

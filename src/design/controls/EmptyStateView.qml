@@ -17,6 +17,10 @@ Item {
 
     readonly property bool showsHeart: heartMode >= 0
     readonly property bool showsIcon: !showsHeart && icon !== ""
+    // The widest the title and the subtitle may be: longer ones wrap. The
+    // host sets it from a width of its own (the page's, a column's), never
+    // from a size that follows this view's.
+    property real maximumTextWidth: Infinity
 
     implicitWidth: stack.implicitWidth
     implicitHeight: stack.implicitHeight
@@ -49,6 +53,8 @@ Item {
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, Math.max(1, root.maximumTextWidth))
+            wrapMode: Text.Wrap
             text: root.title === "" ? "" : qsTrId(root.title)
             textFormat: Text.PlainText
             font: VdFont.vdBody
@@ -58,6 +64,8 @@ Item {
         Text {
             visible: root.subtitle !== ""
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, Math.max(1, root.maximumTextWidth))
+            wrapMode: Text.Wrap
             text: root.subtitle === "" ? "" : qsTrId(root.subtitle)
             textFormat: Text.PlainText
             font: VdFont.vdCaption
