@@ -759,7 +759,9 @@ QCoro::Task<> ComputerUseControlRuntime::runRiskExpiry(QPointer<ComputerUseContr
         || self->m_riskConfirmationKey != key)
         co_return;
     // Unanswered at its expiry: the engine's state must be read again.
-    self->dropConnectionSnapshot(generation);
+    Q_EMIT self->riskConfirmationExpired();
+    if (self)
+        self->dropConnectionSnapshot(generation);
 }
 
 QCoro::Task<> ComputerUseControlRuntime::allowRisk()

@@ -151,6 +151,9 @@ ComputerUseStatusItemController::ComputerUseStatusItemController(
 
     m_tray = m_env.makeTrayItem();
     if (runtime)
+        connect(runtime, &ComputerUseControlRuntime::riskConfirmationExpired, this,
+                &ComputerUseStatusItemController::riskConfirmationExpired);
+    if (runtime)
         m_preview = std::make_unique<ComputerUsePreviewPanelController>(runtime);
     if (m_tray) {
         connect(m_tray.get(), &ComputerUseTrayItem::activated, this,
@@ -527,10 +530,15 @@ void ComputerUseStatusItemController::syncRiskConfirmationPanel()
     ComputerUseRiskConfirmationViewModel *model =
             m_runtime ? m_runtime->riskConfirmationViewModel() : nullptr;
     if (!model) {
+        if (m_riskPanelShowsExpiry && m_riskPanel && m_riskPanel->isVisible()) {
+            fitRiskConfirmationPanel();
+            return;
+        }
         closeRiskConfirmationPanel();
         return;
     }
-    if (model == m_presentedRiskModelID && m_riskPanel && m_riskPanel->isVisible()) {
+    if (model == m_presentedRiskModelID && !m_riskPanelShowsExpiry && m_riskPanel
+        && m_riskPanel->isVisible()) {
         fitRiskConfirmationPanel();
         return;
     }
@@ -569,9 +577,15 @@ void ComputerUseStatusItemController::syncRiskConfirmationPanel()
         return;
     }
     sheet->setParent(window);
-    // A title and nothing else: no close, minimise or maximise button.
+    // A title and a close box, which refuses the action like Escape; no
+    // minimise or maximise button.
     window->setFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                     | Qt::WindowStaysOnTopHint);
+                     | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // Closed by the person once nothing is left to decide.
+    connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+        if (!visible && window == m_riskPanel)
+            closeRiskConfirmationPanel();
+    });
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
     m_riskPanel = window;
@@ -613,8 +627,21 @@ void ComputerUseStatusItemController::centreRiskConfirmationPanel()
     m_riskPanel->setPosition(x, y);
 }
 
+void ComputerUseStatusItemController::riskConfirmationExpired()
+{
+    if (!m_riskSheet || !m_riskPanel || !m_riskPanel->isVisible() || !m_runtime
+        || m_runtime->riskConfirmationViewModel() != m_presentedRiskModelID)
+        return;
+    // The runtime withdraws the confirmation next; the window stays to tell
+    // the person that the action was not performed.
+    m_riskPanelShowsExpiry = true;
+    m_riskSheet->markExpired();
+    fitRiskConfirmationPanel();
+}
+
 void ComputerUseStatusItemController::closeRiskConfirmationPanel()
 {
+    m_riskPanelShowsExpiry = false;
     m_presentedRiskModelID = nullptr;
     m_riskSheet = nullptr;
     if (!m_riskPanel)

@@ -180,6 +180,7 @@ private:
     void scheduleIntegrationValidationAutoShow();
     void syncRiskConfirmationPanel();
     void closeRiskConfirmationPanel();
+    void riskConfirmationExpired();
     void fitRiskConfirmationPanel();
     void centreRiskConfirmationPanel();
     QList<ScreenArea> screenAreas() const;
@@ -210,6 +211,9 @@ private:
     int m_indicatorDraws = 0;
     int m_refreshCount = 0;
     int m_riskPanelCount = 0;
+    // The panel stays after its confirmation expired, saying so, until the
+    // person closes it or another confirmation takes its place.
+    bool m_riskPanelShowsExpiry = false;
 };
 
 } // namespace vantor

@@ -117,6 +117,9 @@ public:
 
     // The start reasons of `blocked`.
     static const QString micDeniedReason;
+    // The person did not allow this recording (the microphone stays allowed
+    // for calls); the next start asks again.
+    static const QString recordingDeclinedReason;
     static const QString diskInsufficientReason;
     static const QString captureReleaseReason;
     static const QString pipelineUnavailableReason;

@@ -28,6 +28,9 @@ Rectangle {
         x: 24
         y: 24
         width: parent.width - 48
+        // A window taller than the content keeps the buttons at its foot, as
+        // dialogs have them, rather than an empty band under them.
+        height: Math.max(implicitHeight, root.height - 48)
         spacing: 18
 
         RowLayout {
@@ -133,10 +136,12 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
+            Layout.fillHeight: true
             spacing: 8
             Item { Layout.fillWidth: true }
             VdButton {
                 objectName: "denyButton"
+                Layout.alignment: Qt.AlignBottom
                 variant: VdButton.Secondary
                 focusPolicy: Qt.TabFocus
                 text: qsTrId("Deny")
@@ -146,6 +151,7 @@ Rectangle {
             }
             VdButton {
                 objectName: "confirmButton"
+                Layout.alignment: Qt.AlignBottom
                 variant: VdButton.Primary
                 focusPolicy: Qt.TabFocus
                 text: root.sheet ? root.sheet.confirmButtonTitle : qsTrId("Confirm")
