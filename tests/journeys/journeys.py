@@ -2439,7 +2439,7 @@ def voice_call_starts(j):
 def risk_window_denied(j):
     """The confirmation of a consequential computer-use action never holds the person: Deny is
     reached from the keyboard and refuses the action; a confirmation whose details cannot be
-    verified, in which nothing can be pressed, goes by itself when its time is up."""
+    verified cannot be confirmed, and Escape refuses it."""
     import datetime
     j.use_stub_control()
     j.start()
@@ -2451,18 +2451,7 @@ def risk_window_denied(j):
 
     def ask(intent, expires):
         """The agent pauses before sending in Mail until the person decides."""
-        j.stub_control("POST", "/control/computer-use/coordinator", {
-            "revision": next(revisions),
-            "activity": {
-                "lease_id": "lease-1", "session_id": "session-1", "lease_state": "active",
-                "action_phase": "acting", "action_kind": "click", "execution_lane": "foreground",
-                "source_kind": "slack", "target_bundle_id": "com.example.mail",
-                "target_app_name": "Mail", "ts": utc(0),
-                "consequential_risk": {"schema_version": 1, "required": True, "kind": "send",
-                                       "intent_id": intent, "expires_at": expires}}})
-        return j.wait(lambda: next((f for f in j.nodes("frame")
-                                    if f.name == "Confirm consequential action"), None),
-                      "the confirmation's window")
+        return risk_marker(j, intent, expires, next(revisions))
 
     def gone(what, timeout=20):
         j.wait(lambda: not any(f.name == "Confirm consequential action"
