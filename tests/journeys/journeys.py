@@ -2364,14 +2364,7 @@ def island(j):
 def meeting_notes_arrive(j):
     """A recorded meeting's notes arrive as a task in the sidebar while the application runs, and
     the island's row of the meeting opens that task."""
-    j.start_sound_server()
-    j.start_cloud()
-    j.allow_microphone(meetings=True)
-    j.start()
-    j.click_on("push button", "Record Meeting", within=j.window)
-    j.wait_node("push button", "Stop Recording")
-    j.play_into_microphone(3)
-    j.click_on("push button", "Stop Recording", within=j.window)
+    record_a_meeting(j)
     # Named after what was said, as the engine names a conversation.
     notes = re.compile(r"^Meeting notes")
     try:
@@ -2638,6 +2631,52 @@ def meeting_recording_asks(j):
     j.wait_node("push button", "Stop Recording")
     if j.node(None, question):
         raise JourneyFailed("the question came back for the second recording")
+    j.stop()
+
+
+def record_a_meeting(j):
+    """A start with recording allowed, and a few seconds of a meeting recorded by hand."""
+    j.start_sound_server()
+    j.start_cloud()
+    j.allow_microphone(meetings=True)
+    j.start()
+    j.click_on("push button", "Record Meeting", within=j.window)
+    j.wait_node("push button", "Stop Recording")
+    j.play_into_microphone(3)
+    j.click_on("push button", "Stop Recording", within=j.window)
+
+
+@journey("meeting_notes_found")
+def meeting_notes_found(j):
+    """A recording's notes task is named after what was said; the notes file is the turn's
+    deliverable: it shows in the task and in its inspector, and opens from the task."""
+    record_a_meeting(j)
+    named = re.compile(r"^Meeting notes: \S")
+    try:
+        task = j.wait(lambda: j.node("list item", named, within=j.window),
+                      "the notes' task, named, in the sidebar", 60)
+    finally:
+        j.shot("notes-named")
+    if "meeting transcript" in (task.name or ""):
+        raise JourneyFailed(f"the task is named after the prompt: {task.name!r}")
+    j.click_node(task)
+    j.wait(lambda: "The meeting notes are saved." in j.transcript_text(),
+           "the notes' task on screen")
+    j.click_on("push button", "Task Inspector", within=j.window)
+    j.click_on(None, "Artifacts", within=j.window)
+    try:
+        j.wait(lambda: "No artifacts yet" not in j.text_of(j.window)
+               and len(j.nodes(None, re.compile(r"^Meeting notes\b(?!:)"), within=j.window)) >= 2,
+               "the notes among the inspector's artifacts")
+    finally:
+        j.shot("inspector")
+    # The notes open from the task: what the file says is shown.
+    j.click_on("push button", re.compile(r"^Meeting notes Document"), within=j.window)
+    try:
+        j.wait(lambda: "Welcome, everyone." in j.text_of(j.window)
+               and "Notes of meeting" in j.text_of(j.window), "the notes opened")
+    finally:
+        j.shot("notes-opened")
     j.stop()
 
 # ---- the driver ----------------------------------------------------------------------------------

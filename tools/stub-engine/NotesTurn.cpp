@@ -155,6 +155,13 @@ std::string notesTitle(const std::string &prompt)
         said.resize(lineEnd);
     const std::size_t colon = said.find(": ");
     said = colon == std::string::npos ? std::string() : said.substr(colon + 2);
+    // A transcript that names its speakers ("Speaker A: ...") is named by
+    // what was said.
+    if (said.rfind("Speaker ", 0) == 0) {
+        const std::size_t named = said.find(": ");
+        if (named != std::string::npos && named < 16)
+            said = said.substr(named + 2);
+    }
     if (said.empty())
         return "Meeting notes";
     constexpr std::size_t limit = 40;
