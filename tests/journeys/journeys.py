@@ -2679,6 +2679,34 @@ def meeting_notes_found(j):
         j.shot("notes-opened")
     j.stop()
 
+
+@journey("preview_first_activity")
+def preview_first_activity(j):
+    """The first activity of an agent working in the background, under a coordinator the
+    application has not seen, shows its preview at once, without waiting for a second event."""
+    import base64
+    j.use_stub_control()
+    j.start()
+    png = base64.b64encode(subprocess.run(
+        ["convert", "-size", "64x40", "xc:#3080c0", "png:-"], capture_output=True).stdout).decode()
+    j.stub_control("POST", "/control/computer-use/frame", {
+        "lease_id": "lease-9", "frame_id": "0123456789abcdef0123456789abcdef", "revision": 1,
+        "png_base64": png, "width": 64, "height": 40})
+    j.stub_control("POST", "/control/computer-use/coordinator", {
+        "coordinator_instance_id": "coord-new", "revision": 1,
+        "activity": {
+            "lease_id": "lease-9", "session_id": "session-9", "lease_state": "active",
+            "action_phase": "acting", "action_kind": "click",
+            "execution_lane": "background_semantic", "source_kind": "slack",
+            "target_bundle_id": "com.example.files", "target_app_name": "Files",
+            "ts": risk_utc(0)}})
+    try:
+        j.wait(lambda: next((f for f in j.nodes("frame") if f.name == "Computer Use preview"),
+                            None), "the preview of the first activity", 20)
+    finally:
+        j.shot("first-preview")
+    j.stop()
+
 # ---- the driver ----------------------------------------------------------------------------------
 
 def run_one(name, build, keep, dark):

@@ -365,6 +365,11 @@ QCoro::Task<> ComputerUseControlRuntime::fetchActivitySnapshot(quint64 generatio
     if (m_hasCurrentConnectionSnapshot) {
         QCoro::Task<> heartbeat = syncHeartbeat(generation);
         co_await std::move(heartbeat);
+        // The snapshot's activity is shown as an event's is: an activity
+        // first met through a snapshot (a new coordinator, a revision gap)
+        // has its frame at once, not after the next event.
+        if (self && isCurrent(generation) && m_hasCurrentConnectionSnapshot)
+            syncPreview(generation, activeActivity(*m_activityStore));
     }
 }
 
