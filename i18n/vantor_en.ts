@@ -5552,6 +5552,22 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
         <translation>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</translation>
     </message>
+    <message id="Paused">
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message id="Taking over…">
+        <source>Taking over…</source>
+        <translation>Taking over…</translation>
+    </message>
+    <message id="Resuming…">
+        <source>Resuming…</source>
+        <translation>Resuming…</translation>
+    </message>
+    <message id="Pausing…">
+        <source>Pausing…</source>
+        <translation>Pausing…</translation>
+    </message>
     <message id="meeting.start.blocked.declined">
         <source>The meeting was not recorded. Starting a recording asks again.</source>
         <translation>The meeting was not recorded. Starting a recording asks again.</translation>

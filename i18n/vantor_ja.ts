@@ -5544,6 +5544,22 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
         <translation>Vantor Dadeziz は通話中だけあなたの声を録音し、このコンピュータ上の音声エンジンに送ります。</translation>
     </message>
+    <message id="Paused">
+        <source>Paused</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message id="Taking over…">
+        <source>Taking over…</source>
+        <translation>操作を引き継いでいます…</translation>
+    </message>
+    <message id="Resuming…">
+        <source>Resuming…</source>
+        <translation>再開しています…</translation>
+    </message>
+    <message id="Pausing…">
+        <source>Pausing…</source>
+        <translation>一時停止しています…</translation>
+    </message>
     <message id="meeting.start.blocked.declined">
         <source>The meeting was not recorded. Starting a recording asks again.</source>
         <translation>会議は録音されませんでした。録音を開始すると、もう一度確認します。</translation>
