@@ -104,12 +104,17 @@ QCoro::Task<bool> MicrophoneAccess::requestMeetingRecordingAccess()
     if (!self)
         co_return granted;
     if (granted) {
-        m_defaults.setValue(meetingKey, QStringLiteral("granted"));
-        setConsent(true);
+        allowMeetingRecording();
     } else if (authorization() == MicrophoneAuthorization::notDetermined) {
         setConsent(false);
     }
     co_return granted;
+}
+
+void MicrophoneAccess::allowMeetingRecording()
+{
+    m_defaults.setValue(QString::fromLatin1(meetingConsentKey), QStringLiteral("granted"));
+    setConsent(true);
 }
 
 bool MicrophoneAccess::hasPrivacySettings() const

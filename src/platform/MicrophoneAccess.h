@@ -83,6 +83,8 @@ public:
     // kept; no keeps a microphone refusal only where the microphone had never
     // been answered (a call's yes stays), so the next recording asks again.
     QCoro::Task<bool> requestMeetingRecordingAccess();
+    // The meeting question's yes, kept: meetings and the microphone allowed.
+    void allowMeetingRecording();
     void setConsent(bool granted);
 
     // Opens the desktop's sound settings ("gnome-control-center sound", else

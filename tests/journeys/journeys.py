@@ -2620,6 +2620,15 @@ def meeting_recording_asks(j):
         raise JourneyFailed("the question does not say that this computer's sound is recorded")
     j.key("Return")
     j.wait_node("push button", "Stop Recording")
+    # The Meetings page says that it records, and for how long.
+    j.click_on(None, "Meetings", within=j.window)
+    try:
+        j.wait(lambda: j.node(None, re.compile(r"^\d\d:\d\d$"), within=j.window),
+               "the recording's running time")
+    finally:
+        j.shot("recording")
+    if j.node(None, "Saving recording…", within=j.window):
+        raise JourneyFailed("the recording under way reads as being saved")
     path = os.path.join(j.env["XDG_CONFIG_HOME"], "run.morvane.quillmar", "defaults.ini")
     with open(path) as f:
         kept = f.read()

@@ -345,6 +345,13 @@ void MeetingController::setSession(MeetingSession session)
         return;
     const bool phaseChanged = !(m_session.phase == session.phase);
     m_session = std::move(session);
+    if (phaseChanged) {
+        if (m_session.phase.kind == MeetingSession::Phase::Kind::recording)
+            m_recordingStartedAt = QDateTime::currentDateTimeUtc();
+        else if (m_session.phase.kind != MeetingSession::Phase::Kind::sealing
+                 && m_session.phase.kind != MeetingSession::Phase::Kind::finalizing)
+            m_recordingStartedAt.reset();
+    }
     if (phaseChanged)
         Q_EMIT this->phaseChanged();
 }
