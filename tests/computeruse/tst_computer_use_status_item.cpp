@@ -459,6 +459,25 @@ private Q_SLOTS:
                                  20000);
     }
 
+    // From the Window menu there is no icon to hang the panel from: it opens
+    // centred on the first screen, not under the pointer at the menu.
+    void panelFromTheMenuIsCentred()
+    {
+        Fixture f;
+        f.pointer = {12, 8};
+        f.item->togglePanelFromMenu();
+        QQuickWindow *w = f.panelWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(w && w->isVisible(), 20000);
+        const QRect frame(w->position(), w->size());
+        QVERIFY(qAbs(frame.center().x() - QRect(0, 30, 1280, 770).center().x()) <= 1);
+        f.item->togglePanelFromMenu();
+        QVERIFY(!w->isVisible());
+        // The tray's click still opens it under the pointer.
+        f.tray->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w->isVisible(), 20000);
+        QVERIFY(w->x() < 400);
+    }
+
     void openTaskHidesThePanel()
     {
         Fixture f;

@@ -360,8 +360,20 @@ QImage ComputerUseStatusItemController::renderIndicator(bool degraded, const QIm
 
 void ComputerUseStatusItemController::togglePanel()
 {
+    togglePanelAt(false);
+}
+
+void ComputerUseStatusItemController::togglePanelFromMenu()
+{
+    togglePanelAt(true);
+}
+
+void ComputerUseStatusItemController::togglePanelAt(bool centred)
+{
     if (!m_panel || !m_panel->isVisible()) {
+        m_centreNextPanel = centred;
         showPanel(false);
+        m_centreNextPanel = false;
         return;
     }
     orderPanelOut();
@@ -470,7 +482,7 @@ bool ComputerUseStatusItemController::positionPanel(bool automatic)
         window->setPosition(origin);
         return QRect(origin, size).intersects(v);
     };
-    if (automatic && m_autoShow && !areas.isEmpty())
+    if (((automatic && m_autoShow) || m_centreNextPanel) && !areas.isEmpty())
         return centreOn(areas.constFirst().visible);
     // The screen under the anchor, by its whole frame: a tray sits in the
     // desktop's panel, outside the visible area.
