@@ -2714,6 +2714,18 @@ def preview_first_activity(j):
                             None), "the preview of the first activity", 20)
     finally:
         j.shot("first-preview")
+
+    # The Window menu's Computer Use opens its panel in the middle of the screen, clear of the
+    # sidebar, not under the pointer at the menu.
+    j.click_on(None, "Window", within=j.window)
+    j.click_on("menu item", "Computer Use…")
+    try:
+        open_task = j.wait_node("push button", "Open Task")
+        sidebar = j.box(j.wait_node(None, "Meetings", within=j.window))
+        if j.box(open_task)[0] < sidebar[0] + sidebar[2]:
+            raise JourneyFailed(f"the panel covers the sidebar: {j.box(open_task)}")
+    finally:
+        j.shot("panel")
     j.stop()
 
 # ---- the driver ----------------------------------------------------------------------------------
