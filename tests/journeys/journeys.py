@@ -2811,6 +2811,7 @@ def quick_bar_region_shot(j):
     width, height = (int(n) for n in SCREEN.split("x"))
     # The overlay covers the screen once the X server shows it; the drag goes to it then.
     j.wait(lambda: (0, 0, width, height) in shown_windows_of(j), "the screenshot overlay", 20)
+    j.shot("overlay")
     left, top, right, bottom = 300, 200, 540, 360
     j.xdo("mousemove", str(left), str(top), "mousedown", "1",
           "mousemove", str((left + right) // 2), str((top + bottom) // 2),
