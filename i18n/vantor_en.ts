@@ -5552,6 +5552,34 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
         <translation>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</translation>
     </message>
+    <message id="Paused">
+        <source>Paused</source>
+        <translation>Paused</translation>
+    </message>
+    <message id="Taking over…">
+        <source>Taking over…</source>
+        <translation>Taking over…</translation>
+    </message>
+    <message id="Resuming…">
+        <source>Resuming…</source>
+        <translation>Resuming…</translation>
+    </message>
+    <message id="Pausing…">
+        <source>Pausing…</source>
+        <translation>Pausing…</translation>
+    </message>
+    <message id="meeting.start.blocked.declined">
+        <source>The meeting was not recorded. Starting a recording asks again.</source>
+        <translation>The meeting was not recorded. Starting a recording asks again.</translation>
+    </message>
+    <message id="meeting.consent.body">
+        <source>A meeting recording captures your microphone and the sound this computer plays, such as the other people on a call. Recordings stay on this computer until they are transcribed into notes.</source>
+        <translation>A meeting recording captures your microphone and the sound this computer plays, such as the other people on a call. Recordings stay on this computer until they are transcribed into notes.</translation>
+    </message>
+    <message id="meeting.consent.title">
+        <source>Record meetings?</source>
+        <translation>Record meetings?</translation>
+    </message>
     <message id="quickbar.ax.prompt %1">
         <source>What is on my screen in %1?</source>
         <translation>What is on my screen in %1?</translation>

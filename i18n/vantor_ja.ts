@@ -5544,6 +5544,34 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
         <translation>Vantor Dadeziz は通話中だけあなたの声を録音し、このコンピュータ上の音声エンジンに送ります。</translation>
     </message>
+    <message id="Paused">
+        <source>Paused</source>
+        <translation>一時停止中</translation>
+    </message>
+    <message id="Taking over…">
+        <source>Taking over…</source>
+        <translation>操作を引き継いでいます…</translation>
+    </message>
+    <message id="Resuming…">
+        <source>Resuming…</source>
+        <translation>再開しています…</translation>
+    </message>
+    <message id="Pausing…">
+        <source>Pausing…</source>
+        <translation>一時停止しています…</translation>
+    </message>
+    <message id="meeting.start.blocked.declined">
+        <source>The meeting was not recorded. Starting a recording asks again.</source>
+        <translation>会議は録音されませんでした。録音を開始すると、もう一度確認します。</translation>
+    </message>
+    <message id="meeting.consent.body">
+        <source>A meeting recording captures your microphone and the sound this computer plays, such as the other people on a call. Recordings stay on this computer until they are transcribed into notes.</source>
+        <translation>会議の録音では、マイクと、このコンピュータで再生される音（通話の相手の声など）を記録します。録音はメモに文字起こしされるまで、このコンピュータに保存されます。</translation>
+    </message>
+    <message id="meeting.consent.title">
+        <source>Record meetings?</source>
+        <translation>会議を録音しますか？</translation>
+    </message>
     <message id="quickbar.ax.prompt %1">
         <source>What is on my screen in %1?</source>
         <translation>%1 で表示されている内容について教えてください。</translation>

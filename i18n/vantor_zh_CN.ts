@@ -5544,6 +5544,34 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Dadeziz records your voice only during a call and sends it to the voice engine on this computer.</source>
         <translation>Vantor Dadeziz 仅在通话期间录制你的声音，并将其发送到这台电脑上的语音引擎。</translation>
     </message>
+    <message id="Paused">
+        <source>Paused</source>
+        <translation>已暂停</translation>
+    </message>
+    <message id="Taking over…">
+        <source>Taking over…</source>
+        <translation>正在接管…</translation>
+    </message>
+    <message id="Resuming…">
+        <source>Resuming…</source>
+        <translation>正在继续…</translation>
+    </message>
+    <message id="Pausing…">
+        <source>Pausing…</source>
+        <translation>正在暂停…</translation>
+    </message>
+    <message id="meeting.start.blocked.declined">
+        <source>The meeting was not recorded. Starting a recording asks again.</source>
+        <translation>会议未被录制。开始录制时会再次询问。</translation>
+    </message>
+    <message id="meeting.consent.body">
+        <source>A meeting recording captures your microphone and the sound this computer plays, such as the other people on a call. Recordings stay on this computer until they are transcribed into notes.</source>
+        <translation>会议录音会录制你的麦克风以及这台电脑播放的声音（例如通话中其他人的声音）。录音在转写成笔记之前一直保存在这台电脑上。</translation>
+    </message>
+    <message id="meeting.consent.title">
+        <source>Record meetings?</source>
+        <translation>录制会议？</translation>
+    </message>
     <message id="quickbar.ax.prompt %1">
         <source>What is on my screen in %1?</source>
         <translation>请说明 %1 中显示的内容。</translation>

@@ -87,6 +87,36 @@ QCoro::Task<bool> MicrophoneAccess::requestAccess()
     co_return granted;
 }
 
+QCoro::Task<bool> MicrophoneAccess::requestMeetingRecordingAccess()
+{
+    const MicrophoneAuthorization current = authorization();
+    if (current == MicrophoneAuthorization::denied
+        || current == MicrophoneAuthorization::restricted)
+        co_return false;
+    const QString meetingKey = QString::fromLatin1(meetingConsentKey);
+    if (current == MicrophoneAuthorization::authorized
+        && m_defaults.value(meetingKey).toString() == u"granted")
+        co_return true;
+    if (!m_asker)
+        co_return false;
+    const QPointer<MicrophoneAccess> self(this);
+    const bool granted = co_await m_asker->askMeetingRecordingConsent();
+    if (!self)
+        co_return granted;
+    if (granted) {
+        allowMeetingRecording();
+    } else if (authorization() == MicrophoneAuthorization::notDetermined) {
+        setConsent(false);
+    }
+    co_return granted;
+}
+
+void MicrophoneAccess::allowMeetingRecording()
+{
+    m_defaults.setValue(QString::fromLatin1(meetingConsentKey), QStringLiteral("granted"));
+    setConsent(true);
+}
+
 bool MicrophoneAccess::hasPrivacySettings() const
 {
     return !m_seams.findProgram(QStringLiteral("gnome-control-center")).isEmpty()

@@ -31,6 +31,10 @@ class MicrophoneConsentAsker
 public:
     virtual ~MicrophoneConsentAsker() = default;
     virtual QCoro::Task<bool> askMicrophoneConsent() = 0;
+    // Before the first meeting recording: whether it may record the
+    // microphone and the sound this computer plays. The microphone question
+    // where the asker words no other.
+    virtual QCoro::Task<bool> askMeetingRecordingConsent() { return askMicrophoneConsent(); }
 };
 
 // Microphone access on a desktop without a system prompt: the user's answer
@@ -43,6 +47,9 @@ class MicrophoneAccess : public QObject
 public:
     // "granted" or "denied"; absent while the user was never asked.
     static constexpr char consentKey[] = "microphoneConsent";
+    // "granted" once the person allowed meetings to record the microphone
+    // and this computer's sound; absent while never allowed.
+    static constexpr char meetingConsentKey[] = "meetingRecordingConsent";
 
     struct Seams
     {
@@ -69,6 +76,15 @@ public:
     // Otherwise gives whether access is authorized, without asking.
     QCoro::Task<bool> requestAccess();
     void setAsker(MicrophoneConsentAsker *asker) { m_asker = asker; }
+    // Before a meeting recording: true without asking once the person
+    // allowed meetings and the microphone is authorized; false without asking
+    // while the microphone is denied or missing. Otherwise the meeting
+    // question is asked: yes allows both the microphone and meetings and is
+    // kept; no keeps a microphone refusal only where the microphone had never
+    // been answered (a call's yes stays), so the next recording asks again.
+    QCoro::Task<bool> requestMeetingRecordingAccess();
+    // The meeting question's yes, kept: meetings and the microphone allowed.
+    void allowMeetingRecording();
     void setConsent(bool granted);
 
     // Opens the desktop's sound settings ("gnome-control-center sound", else

@@ -245,6 +245,19 @@ private Q_SLOTS:
                 << QList<Action> {Action::retry, Action::remove};
     }
 
+    // The job of a recording under way is recorded, not yet saved.
+    void recordingJobSaysSo()
+    {
+        const QString id = m_store->createJob().id;
+        QVERIFY(m_store->records().value(id).isCapturing());
+        auto model = makeModel();
+        QCOMPARE(rowOf(*model, id).stateText, qtTrId("meeting.island.line.recording"));
+        m_store->markSealing(id);
+        model = makeModel();
+        QCOMPARE(rowOf(*model, id).stateText,
+                 meeting::meetingJobStateText(meeting::MeetingJobState::sealing));
+    }
+
     // Each state as the store leaves it, and the row the page builds of it.
     void rowLook()
     {

@@ -295,16 +295,71 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(content->opacity(), 1.0, 20000);
     }
 
-    // Closing is refused; only the runtime removes the panel.
-    void closingIsRefused()
+    // The close box and Escape refuse the action while a refusal can be
+    // sent (the window stays until the runtime removes it with the decision);
+    // once nothing is left to decide they close the window.
+    void closeBoxAndEscape_data()
     {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("denials");
+        QTest::addColumn<bool>("closes");
+        for (const bool escape : {false, true}) {
+            const char *how = escape ? "Escape" : "close box";
+            QTest::addRow("loading, %s", how) << u"loading"_qs << escape << 1 << false;
+            QTest::addRow("ready, %s", how) << u"ready"_qs << escape << 1 << false;
+            QTest::addRow("lapsed, %s", how) << u"expired"_qs << escape << 0 << true;
+            QTest::addRow("withdrawn, %s", how) << u"invalidated"_qs << escape << 0 << true;
+        }
+    }
+    void closeBoxAndEscape()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, escape);
+        QFETCH(int, denials);
+        QFETCH(bool, closes);
         Fixture f;
         f.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-        f.window->close();
+        if (state != u"loading") {
+            f.service->hold->open();
+            QTRY_COMPARE_WITH_TIMEOUT(f.sheet->status(), u"ready"_qs, 20000);
+        }
+        if (state == u"expired") {
+            f.clock.advance(241'000);
+            f.settle();
+        } else if (state == u"invalidated") {
+            f.model->invalidate();
+        }
+        QCOMPARE(f.sheet->status(), state);
+        QCOMPARE(f.sheet->dismissible(), closes);
+        f.window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        if (escape)
+            QTest::keyClick(f.window.get(), Qt::Key_Escape);
+        else
+            f.window->close();
         f.settle();
-        QVERIFY(f.window->isVisible());
-        QCOMPARE(f.window->property("refusedCloses").toInt(), 1);
+        QCOMPARE(f.denials, denials);
+        QCOMPARE(f.confirms, 0);
+        QCOMPARE(f.window->isVisible(), !closes);
+        QCOMPARE(f.window->property("refusedCloses").toInt(), !escape && !closes ? 1 : 0);
+    }
+
+    // Expired and withdrawn by its owner: the sheet keeps the expiry line.
+    void markedExpiredKeepsSayingSo()
+    {
+        Fixture f;
+        f.service->hold->open();
+        QTRY_COMPARE_WITH_TIMEOUT(f.sheet->status(), u"ready"_qs, 20000);
+        f.sheet->markExpired();
+        f.model.reset();
+        f.settle();
+        QCOMPARE(f.sheet->status(), u"expired"_qs);
+        QVERIFY(f.sheet->dismissible() && !f.sheet->canDeny() && !f.sheet->canAllow());
+        QCOMPARE(f.item("statusLine")->property("text").toString(),
+                 u"This confirmation expired. Vantor will not perform the action."_qs);
+        QVERIFY(!f.item("presentationCard")->isVisible());
     }
 
     // Another view model loads afresh; the old one's task stops.

@@ -213,6 +213,32 @@ private Q_SLOTS:
         QCOMPARE(f.runtime.runningPreviewLoops(), 0);
     }
 
+    // The first activity of a background agent, under a coordinator not seen
+    // before and with nothing presented yet, fetches its frame at once.
+    void firstBackgroundActivityFetchesAFrame_data()
+    {
+        QTest::addColumn<bool>("presentedBefore");
+        QTest::newRow("nothing before") << false;
+        QTest::newRow("another coordinator's activity before") << true;
+    }
+    void firstBackgroundActivityFetchesAFrame()
+    {
+        QFETCH(bool, presentedBefore);
+        Fixture f(presentedBefore ? std::optional(activity("foreground")) : std::nullopt);
+        const int before = f.calls("preview");
+        ComputerUseActivity a = activity("background_semantic", "active", "lease-9");
+        f.client->defaultSnapshot.coordinatorInstanceId = u"coord-new"_qs;
+        f.client->defaultSnapshot.revision = 1;
+        f.client->defaultSnapshot.active = a;
+        f.client->previews.push_back(value(frame(1, kFrameA, "lease-9")));
+        run(f.runtime.handleEngineEvent(DaemonEvent {DaemonEvent::ComputerUseActivity {
+                ComputerUseActivityEvent {1, u"coord-new"_qs, 1, a}}}));
+        settle();
+        QVERIFY(f.calls("heartbeat") >= 1);
+        QCOMPARE(f.calls("preview"), before + 1);
+        QVERIFY(f.runtime.visiblePreviewFrame());
+    }
+
     void previewFrames()
     {
         Fixture f;

@@ -459,6 +459,25 @@ private Q_SLOTS:
                                  20000);
     }
 
+    // From the Window menu there is no icon to hang the panel from: it opens
+    // centred on the first screen, not under the pointer at the menu.
+    void panelFromTheMenuIsCentred()
+    {
+        Fixture f;
+        f.pointer = {12, 8};
+        f.item->togglePanelFromMenu();
+        QQuickWindow *w = f.panelWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(w && w->isVisible(), 20000);
+        const QRect frame(w->position(), w->size());
+        QVERIFY(qAbs(frame.center().x() - QRect(0, 30, 1280, 770).center().x()) <= 1);
+        f.item->togglePanelFromMenu();
+        QVERIFY(!w->isVisible());
+        // The tray's click still opens it under the pointer.
+        f.tray->click();
+        QTRY_VERIFY_WITH_TIMEOUT(w->isVisible(), 20000);
+        QVERIFY(w->x() < 400);
+    }
+
     void openTaskHidesThePanel()
     {
         Fixture f;
@@ -481,13 +500,8 @@ private Q_SLOTS:
         // Centred across the first screen.
         QCOMPARE(first->x() + first->width() / 2, 640);
         QVERIFY(first->flags() & Qt::WindowStaysOnTopHint);
-        QVERIFY(!(first->flags() & Qt::WindowCloseButtonHint));
+        QVERIFY(first->flags() & Qt::WindowCloseButtonHint);
         QTRY_COMPARE_WITH_TIMEOUT(f.riskItem("loadingText") != nullptr, true, 20000);
-        // Close and Escape leave it.
-        first->close();
-        QTest::keyClick(first, Qt::Key_Escape);
-        settle();
-        QVERIFY(first->isVisible());
         QCOMPARE(f.item->riskPanelCount(), 1);
 
         // Replaced while open: a new panel, the old window gone.
@@ -502,6 +516,104 @@ private Q_SLOTS:
         // The runtime drops it: no panel.
         f.handle(activity());
         QVERIFY(!f.item->riskConfirmationPanel());
+    }
+
+    // Refusing is always safe: Escape and the close box deny, whether the
+    // details were verified or not; while the refusal is on its way they do
+    // nothing more, and the accepted refusal takes the window away.
+    void riskPanelRefusals_data()
+    {
+        QTest::addColumn<bool>("verified");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("unverified, close box") << false << false;
+        QTest::newRow("unverified, Escape") << false << true;
+        QTest::newRow("verified, close box") << true << false;
+        QTest::newRow("verified, Escape") << true << true;
+    }
+    void riskPanelRefusals()
+    {
+        QFETCH(bool, verified);
+        QFETCH(bool, escape);
+        Fixture f(std::nullopt);
+        if (verified)
+            f.client->intents.push_back(value(sendDetail(risktest::kIntent)));
+        auto gate = std::make_shared<platform::AsyncGate>();
+        ConsequentialRiskDecisionResponseV1 denied;
+        denied.intentID = risktest::kIntent;
+        f.client->decisions.push_back(
+                Reply<ConsequentialRiskDecisionResponseV1> {0, denied, nullptr, gate});
+        f.handle(marked(activity()));
+        QPointer<QQuickWindow> window = f.item->riskConfirmationPanel();
+        QVERIFY(window);
+        ComputerUseRiskConfirmationSheet *sheet = f.item->riskConfirmationSheet();
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->status(), verified ? u"ready"_qs : u"failed"_qs, 20000);
+        QVERIFY(sheet->canDeny());
+        QCOMPARE(sheet->canAllow(), verified);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.data()));
+        const auto refuse = [&] {
+            if (escape)
+                QTest::keyClick(window.data(), Qt::Key_Escape);
+            else
+                window->close();
+            settle();
+        };
+        refuse();
+        QCOMPARE(sheet->status(), u"submitting"_qs);
+        QVERIFY(window->isVisible());
+        refuse();
+        QCOMPARE(f.client->postedDecisions,
+                 QList<ConsequentialRiskDecisionRequestV1::Decision> {
+                         ConsequentialRiskDecisionRequestV1::Decision::Deny});
+        gate->open();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.item->riskConfirmationPanel(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+    }
+
+    // Unanswered at its expiry: the runtime withdraws the confirmation, and
+    // the window stays to say that the action was not performed, until the
+    // person closes it; a new confirmation takes its place.
+    void riskPanelTellsOfTheExpiry()
+    {
+        Fixture f(std::nullopt);
+        f.handle(marked(activity(), risktest::kIntent, u"2025-06-15T12:00:05Z"_qs));
+        QPointer<QQuickWindow> window = f.item->riskConfirmationPanel();
+        QVERIFY(window);
+        ComputerUseRiskConfirmationSheet *sheet = f.item->riskConfirmationSheet();
+        QTRY_COMPARE_WITH_TIMEOUT(sheet->status(), u"failed"_qs, 20000);
+        f.hooks.advance(6000);
+        settle();
+        QVERIFY(!f.runtime->riskConfirmationViewModel());
+        f.item->refresh();
+        QCOMPARE(f.item->riskConfirmationPanel(), window.data());
+        QCOMPARE(sheet->status(), u"expired"_qs);
+        QVERIFY(sheet->dismissible() && !sheet->canDeny() && !sheet->canAllow());
+        QVERIFY(window->isVisible());
+        QVERIFY(f.client->postedDecisions.isEmpty());
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.data()));
+        QTest::keyClick(window.data(), Qt::Key_Escape);
+        settle();
+        QVERIFY(!f.item->riskConfirmationPanel());
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+        QVERIFY(f.client->postedDecisions.isEmpty());
+
+        // Another that expires while its window is up is replaced by a newer one.
+        // The engine's state is read afresh after each expiry.
+        f.client->defaultSnapshot.active =
+                marked(activity(), u"cri_AAAAAAAAAAAAAAAAAAAAAA"_qs, u"2025-06-15T12:00:10Z"_qs);
+        f.handle(*f.client->defaultSnapshot.active);
+        QPointer<QQuickWindow> second = f.item->riskConfirmationPanel();
+        QVERIFY(second);
+        f.hooks.advance(5000);
+        settle();
+        QCOMPARE(f.item->riskConfirmationPanel(), second.data());
+        f.client->defaultSnapshot.active =
+                marked(activity(), u"cri_BBBBBBBBBBBBBBBBBBBBBA"_qs, u"2025-06-15T12:00:40Z"_qs);
+        f.handle(*f.client->defaultSnapshot.active);
+        QVERIFY(f.item->riskConfirmationPanel() != second.data());
+        QTRY_VERIFY_WITH_TIMEOUT(!second, 20000);
+        QCOMPARE(f.item->riskConfirmationSheet()->status() != u"expired"_qs, true);
     }
 
     // A panel opens while no activity is presented too.

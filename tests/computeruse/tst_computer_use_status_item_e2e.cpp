@@ -382,13 +382,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(risk->x() + risk->width() / 2 - screen.center().x()) <= 2,
                                  20000);
         QTRY_VERIFY_WITH_TIMEOUT(windowState(*risk).contains(u"_NET_WM_STATE_ABOVE"_qs), 20000);
-        // Escape and Close leave it.
         QTRY_VERIFY_WITH_TIMEOUT(risk->isActive(), 20000);
-        runTool(u"xdotool"_qs,
-                {u"key"_qs, u"--window"_qs, QString::number(risk->winId()), u"Escape"_qs});
-        risk->close();
-        QTest::qWait(300);
-        QVERIFY(risk->isVisible());
 
         m_stub->release(u"intent"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(riskItem("presentationCard")->isVisible(), 5000);
@@ -419,6 +413,10 @@ private Q_SLOTS:
             return sheet ? sheet->status() : QString();
         };
         QTRY_COMPARE_WITH_TIMEOUT(sheetStatus(), u"ready"_qs, 5000);
+        // Its window stays to say so, until closed.
+        QTRY_COMPARE_WITH_TIMEOUT(sheetStatus(), u"expired"_qs, 20000);
+        QVERIFY(unanswered && unanswered->isVisible());
+        unanswered->close();
         QTRY_VERIFY_WITH_TIMEOUT(!unanswered, 20000);
         QVERIFY(!item.riskConfirmationPanel());
 

@@ -437,9 +437,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(f.runtime.isControlInFlight(), 20000);
         QVERIFY(!pause->isEnabled() && !takeOver->isEnabled() && stop->isEnabled());
         QCOMPARE(f.client->controlRequests.first().action, ComputerUseControlAction::Pause);
+        // While the engine answers, the status line says what was asked.
+        QTRY_COMPARE_WITH_TIMEOUT(f.item("previewStatus")->property("text").toString(),
+                                  u"Pausing…"_qs, 20000);
         gate->open();
         QTRY_VERIFY_WITH_TIMEOUT(!f.runtime.isControlInFlight(), 20000);
         QVERIFY(pause->isEnabled());
+        // Each icon button names itself when the pointer rests on it.
+        for (QQuickItem *button : {pause, takeOver, stop})
+            QCOMPARE(button->property("accessibleName").toString().isEmpty(), false);
 
         // Paused: the first button resumes, on the picture already shown (a
         // paused engine sends no new one) and on a later one.
@@ -449,6 +455,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
                 f.item("previewPauseButton")->property("accessibleName").toString(), u"Resume"_qs,
                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.item("previewStatus")->property("text").toString(),
+                                  u"Paused"_qs, 20000);
         f.show(frame(2), paused);
         QTRY_COMPARE_WITH_TIMEOUT(
                 f.item("previewPauseButton")->property("accessibleName").toString(), u"Resume"_qs,

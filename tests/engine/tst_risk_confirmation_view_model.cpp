@@ -236,13 +236,18 @@ private Q_SLOTS:
         QCoro::waitFor(std::move(loading));
         QCOMPARE(f.model->status(), expected);
         QVERIFY(!f.model->presentation());
-        // Nothing is left to press, and a deny asked for anyway sends nothing:
-        // the confirmation waits for its expiry or for the runtime to drop it.
+        // Unverified details are never confirmed, but they can always be
+        // refused; an expired confirmation sends nothing.
         QVERIFY(!f.model->canAllow());
-        QVERIFY(!f.model->canDeny());
+        QCOMPARE(f.model->canDeny(), expected == Status::failed);
         QCoro::waitFor(f.model->deny());
-        QCOMPARE(f.model->status(), expected);
-        QVERIFY(f.service->decisions.isEmpty());
+        if (expected == Status::failed) {
+            QCOMPARE(f.model->status(), Status::denied);
+            QCOMPARE(f.service->decisions, QList<Decision> {Decision::Deny});
+        } else {
+            QCOMPARE(f.model->status(), expected);
+            QVERIFY(f.service->decisions.isEmpty());
+        }
     }
 
     void denyWhileLoadingDropsTheDetail()

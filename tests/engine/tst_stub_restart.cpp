@@ -568,7 +568,9 @@ void TestStubRestart::aTurnCutByTheEnginesStopKeepsItsWords()
 }
 
 // The meeting hand-off names its session: once the notes are delivered the
-// stand-in keeps it like any conversation, so its task is listed and opens.
+// stand-in keeps it like any conversation, named as an engine names one and
+// with the notes presented as its deliverable, so its task is listed, opens
+// and shows the file.
 void TestStubRestart::meetingNotesSessionIsKept()
 {
     const QString job = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -585,11 +587,14 @@ void TestStubRestart::meetingNotesSessionIsKept()
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed.first().id, session);
     QCOMPARE(listed.first().cwd, std::optional(notes.path()));
+    QCOMPARE(listed.first().title, u"Meeting notes"_qs);
     const SessionHistory history(m_home.path() + u"/.morvane");
     QCOMPARE(history.resolveScope(session), std::nullopt); // the default agent's
     const auto loaded = wait(history.loadMessages(session, std::nullopt, {}));
-    QCOMPARE(loaded.messages.size(), 2);
+    // The prompt, the call that presents the notes, the reply.
+    QCOMPARE(loaded.messages.size(), 3);
     QCOMPARE(loaded.messages.last().content, u"The meeting notes are saved."_qs);
+    QVERIFY(QFile::exists(notes.filePath(u"Vantor Meeting Notes "_qs + job + u".md"_qs)));
 }
 
 // A home holding files the stand-in cannot read: each is logged and skipped

@@ -466,11 +466,13 @@ class Journey:
         """The stand-in engine's test-control port on a free port. Before start()."""
         self.env["ORLO_STUB_CONTROL_PORT"] = str(free_port())
 
-    def allow_microphone(self):
-        """The microphone question answered Allow by an earlier start. Before start()."""
+    def allow_microphone(self, meetings=False):
+        """The microphone question answered Allow by an earlier start (for meetings too: the
+        question of a first recording). Before start()."""
         with open(os.path.join(self.env["XDG_CONFIG_HOME"], "run.morvane.quillmar",
                                "defaults.ini"), "w") as f:
-            f.write("[General]\nmicrophoneConsent=granted\n")
+            f.write("[General]\nmicrophoneConsent=granted\n"
+                    + ("meetingRecordingConsent=granted\n" if meetings else ""))
 
     # ---- the accessibility tree
 
@@ -2362,15 +2364,9 @@ def island(j):
 def meeting_notes_arrive(j):
     """A recorded meeting's notes arrive as a task in the sidebar while the application runs, and
     the island's row of the meeting opens that task."""
-    j.start_sound_server()
-    j.start_cloud()
-    j.allow_microphone()
-    j.start()
-    j.click_on("push button", "Record Meeting", within=j.window)
-    j.wait_node("push button", "Stop Recording")
-    j.play_into_microphone(3)
-    j.click_on("push button", "Stop Recording", within=j.window)
-    notes = re.compile(r"meeting transcript")
+    record_a_meeting(j)
+    # Named after what was said, as the engine names a conversation.
+    notes = re.compile(r"^Meeting notes")
     try:
         j.wait(lambda: j.node("list item", notes, within=j.window),
                "the notes' task in the sidebar", 60)
@@ -2436,7 +2432,7 @@ def voice_call_starts(j):
 def risk_window_denied(j):
     """The confirmation of a consequential computer-use action never holds the person: Deny is
     reached from the keyboard and refuses the action; a confirmation whose details cannot be
-    verified, in which nothing can be pressed, goes by itself when its time is up."""
+    verified cannot be confirmed, and Escape refuses it."""
     import datetime
     j.use_stub_control()
     j.start()
@@ -2448,18 +2444,7 @@ def risk_window_denied(j):
 
     def ask(intent, expires):
         """The agent pauses before sending in Mail until the person decides."""
-        j.stub_control("POST", "/control/computer-use/coordinator", {
-            "revision": next(revisions),
-            "activity": {
-                "lease_id": "lease-1", "session_id": "session-1", "lease_state": "active",
-                "action_phase": "acting", "action_kind": "click", "execution_lane": "foreground",
-                "source_kind": "slack", "target_bundle_id": "com.example.mail",
-                "target_app_name": "Mail", "ts": utc(0),
-                "consequential_risk": {"schema_version": 1, "required": True, "kind": "send",
-                                       "intent_id": intent, "expires_at": expires}}})
-        return j.wait(lambda: next((f for f in j.nodes("frame")
-                                    if f.name == "Confirm consequential action"), None),
-                      "the confirmation's window")
+        return risk_marker(j, intent, expires, next(revisions))
 
     def gone(what, timeout=20):
         j.wait(lambda: not any(f.name == "Confirm consequential action"
@@ -2504,22 +2489,244 @@ def risk_window_denied(j):
     if not bodies or '"deny"' not in bodies[-1]:
         raise JourneyFailed(f"no deny reached the engine: {bodies}")
 
-    # Details that cannot be had: nothing to press, and the window goes at the expiry.
+    # Details that cannot be had: never confirmed, but Escape refuses the action.
     intent = "cri_EEEEEEEEEEEEEEEEEEEEEA"
     j.stub_control("POST", "/control/computer-use/reply", {
         "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
         "body": '{"error":"down"}'})
-    ask(intent, utc(12))
-    j.wait(lambda: j.stub_control(
-        "GET", "/control/requests?path=/local/computer-use/risk-intents/" + intent),
-        "the details to be asked for")
+    window = ask(intent, utc(120))
+    j.wait(lambda: "Exact action details could not be verified. Confirmation is disabled."
+           in j.text_of(window), "the details to fail")
     j.shot("unverified")
-    gone("the window to go at the expiry", 30)
-    if j.stub_control("GET", "/control/requests?path=/local/computer-use/risk-intents/"
-                      + intent + "/decision"):
-        raise JourneyFailed("a decision was sent for details that were never verified")
+    if j.state(j.wait_node("push button", "Confirm", within=window), "enabled"):
+        raise JourneyFailed("unverified details can be confirmed")
+    j.click_node(window)
+    j.key("Escape")
+    gone("the window to go after Escape")
+    bodies = [r["body"] for r in j.stub_control(
+        "GET", f"/control/requests?path=/local/computer-use/risk-intents/{intent}/decision")]
+    if not bodies or '"deny"' not in bodies[-1]:
+        raise JourneyFailed(f"Escape sent no deny: {bodies}")
     j.stop()
 
+
+# ---- issue 174: a risk window that can always be refused; consent before a first recording ----
+
+def risk_marker(j, intent, expires, revision):
+    """The agent, about to send in Mail, waits for the person's decision on `intent`; the
+    confirmation's window."""
+    j.stub_control("POST", "/control/computer-use/coordinator", {
+        "revision": revision,
+        "activity": {
+            "lease_id": "lease-1", "session_id": "session-1", "lease_state": "active",
+            "action_phase": "acting", "action_kind": "click", "execution_lane": "foreground",
+            "source_kind": "slack", "target_bundle_id": "com.example.mail",
+            "target_app_name": "Mail", "ts": risk_utc(0),
+            "consequential_risk": {"schema_version": 1, "required": True, "kind": "send",
+                                   "intent_id": intent, "expires_at": expires}}})
+    return j.wait(lambda: next((f for f in j.nodes("frame")
+                                if f.name == "Confirm consequential action"), None),
+                  "the confirmation's window")
+
+
+def risk_utc(seconds):
+    import datetime
+    return (datetime.datetime.now(datetime.timezone.utc)
+            + datetime.timedelta(seconds=seconds)).strftime("%Y-%m-%dT%H:%M:%SZ")
+
+
+def click_close_box(j, title):
+    """A click on the close box of the title bar the window manager draws around `title`."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title],
+                           env=j.desktop.env, capture_output=True, text=True).stdout.split()
+    if not found:
+        raise JourneyFailed(f"no window named {title!r}")
+    extents = subprocess.run(["xprop", "-id", found[-1], "_NET_FRAME_EXTENTS"],
+                             env=j.desktop.env, capture_output=True, text=True).stdout
+    numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
+    if len(numbers) != 4:
+        raise JourneyFailed(f"the window manager gives no frame: {extents!r}")
+    _, right, top, _ = numbers
+    frame = next(f for f in j.nodes("frame") if f.name == title)
+    x, y, width, _ = j.box(frame)
+    # The close box is the last of the title bar's buttons, square in its height.
+    j.click(x + width + right - top / 2 - 1, y - top / 2)
+
+
+def risk_decisions(j, intent):
+    return [r["body"] for r in j.stub_control(
+        "GET", f"/control/requests?path=/local/computer-use/risk-intents/{intent}/decision")]
+
+
+@journey("risk_window_close_box")
+def risk_window_close_box(j):
+    """The title bar's close box refuses an action whose details cannot be verified; a
+    confirmation left unanswered says at its expiry that the action was not performed, and the
+    close box then only closes its window."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_FFFFFFFFFFFFFFFFFFFFFA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}'})
+    window = risk_marker(j, intent, risk_utc(120), 100)
+    j.wait(lambda: "Exact action details could not be verified. Confirmation is disabled."
+           in j.text_of(window), "the details to fail")
+    j.wait(lambda: j.state(j.node("push button", "Deny", within=window), "enabled"),
+           "Deny to be offered")
+    click_close_box(j, title)
+    j.wait(lambda: not any(f.name == title for f in j.nodes("frame")),
+           "the window to go after its close box")
+    if '"deny"' not in "".join(risk_decisions(j, intent)):
+        raise JourneyFailed(f"the close box sent no deny: {risk_decisions(j, intent)}")
+
+    # Unanswered: the expiry is told, and nothing is sent.
+    intent = "cri_GGGGGGGGGGGGGGGGGGGGGA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}'})
+    window = risk_marker(j, intent, risk_utc(6), 101)
+    told = "This confirmation expired. Vantor will not perform the action."
+    try:
+        j.wait(lambda: told in j.text_of(window), "the expiry to be told", 20)
+    finally:
+        j.shot("expired")
+    click_close_box(j, title)
+    j.wait(lambda: not any(f.name == title for f in j.nodes("frame")),
+           "the expired window to close")
+    if risk_decisions(j, intent):
+        raise JourneyFailed(f"a decision was sent after the expiry: {risk_decisions(j, intent)}")
+    j.stop()
+
+
+@journey("meeting_recording_asks")
+def meeting_recording_asks(j):
+    """The first recording says what it captures (the microphone and this computer's sound) in
+    the window's own question; Allow (Return) is kept, for meetings and for the microphone, and
+    the next recording starts without the question."""
+    j.start_sound_server()
+    j.ask_microphone()
+    j.start()
+    question = "Record meetings?"
+    j.click_on("push button", "Record Meeting", within=j.window)
+    try:
+        j.wait(lambda: j.node(None, question), "the recording's question")
+    finally:
+        j.shot("question")
+    body = next((n for n in j.nodes() if "the sound this computer plays" in (n.name or "")
+                 or "the sound this computer plays" in (n.description or "")), None)
+    if body is None:
+        raise JourneyFailed("the question does not say that this computer's sound is recorded")
+    j.key("Return")
+    j.wait_node("push button", "Stop Recording")
+    # The Meetings page says that it records, and for how long.
+    j.click_on(None, "Meetings", within=j.window)
+    try:
+        j.wait(lambda: j.node(None, re.compile(r"^\d\d:\d\d$"), within=j.window),
+               "the recording's running time")
+    finally:
+        j.shot("recording")
+    if j.node(None, "Saving recording…", within=j.window):
+        raise JourneyFailed("the recording under way reads as being saved")
+    path = os.path.join(j.env["XDG_CONFIG_HOME"], "run.morvane.quillmar", "defaults.ini")
+    with open(path) as f:
+        kept = f.read()
+    if "meetingRecordingConsent=granted" not in kept or "microphoneConsent=granted" not in kept:
+        raise JourneyFailed(f"the answer is not kept: {kept!r}")
+    j.click_on("push button", "Stop Recording", within=j.window)
+    j.wait_node("push button", "Record Meeting")
+    j.click_on("push button", "Record Meeting", within=j.window)
+    j.wait_node("push button", "Stop Recording")
+    if j.node(None, question):
+        raise JourneyFailed("the question came back for the second recording")
+    j.stop()
+
+
+def record_a_meeting(j):
+    """A start with recording allowed, and a few seconds of a meeting recorded by hand."""
+    j.start_sound_server()
+    j.start_cloud()
+    j.allow_microphone(meetings=True)
+    j.start()
+    j.click_on("push button", "Record Meeting", within=j.window)
+    j.wait_node("push button", "Stop Recording")
+    j.play_into_microphone(3)
+    j.click_on("push button", "Stop Recording", within=j.window)
+
+
+@journey("meeting_notes_found")
+def meeting_notes_found(j):
+    """A recording's notes task is named after what was said; the notes file is the turn's
+    deliverable: it shows in the task and in its inspector, and opens from the task."""
+    record_a_meeting(j)
+    named = re.compile(r"^Meeting notes: \S")
+    try:
+        task = j.wait(lambda: j.node("list item", named, within=j.window),
+                      "the notes' task, named, in the sidebar", 60)
+    finally:
+        j.shot("notes-named")
+    if "meeting transcript" in (task.name or ""):
+        raise JourneyFailed(f"the task is named after the prompt: {task.name!r}")
+    j.click_node(task)
+    j.wait(lambda: "The meeting notes are saved." in j.transcript_text(),
+           "the notes' task on screen")
+    j.click_on("push button", "Task Inspector", within=j.window)
+    j.click_on(None, "Artifacts", within=j.window)
+    try:
+        j.wait(lambda: "No artifacts yet" not in j.text_of(j.window)
+               and len(j.nodes(None, re.compile(r"^Meeting notes\b(?!:)"), within=j.window)) >= 2,
+               "the notes among the inspector's artifacts")
+    finally:
+        j.shot("inspector")
+    # The notes open from the task: what the file says is shown.
+    j.click_on("push button", re.compile(r"^Meeting notes Document"), within=j.window)
+    try:
+        j.wait(lambda: "Welcome, everyone." in j.text_of(j.window)
+               and "Notes of meeting" in j.text_of(j.window), "the notes opened")
+    finally:
+        j.shot("notes-opened")
+    j.stop()
+
+
+@journey("preview_first_activity")
+def preview_first_activity(j):
+    """The first activity of an agent working in the background, under a coordinator the
+    application has not seen, shows its preview at once, without waiting for a second event."""
+    import base64
+    j.use_stub_control()
+    j.start()
+    png = base64.b64encode(subprocess.run(
+        ["convert", "-size", "64x40", "xc:#3080c0", "png:-"], capture_output=True).stdout).decode()
+    j.stub_control("POST", "/control/computer-use/frame", {
+        "lease_id": "lease-9", "frame_id": "0123456789abcdef0123456789abcdef", "revision": 1,
+        "png_base64": png, "width": 64, "height": 40})
+    j.stub_control("POST", "/control/computer-use/coordinator", {
+        "coordinator_instance_id": "coord-new", "revision": 1,
+        "activity": {
+            "lease_id": "lease-9", "session_id": "session-9", "lease_state": "active",
+            "action_phase": "acting", "action_kind": "click",
+            "execution_lane": "background_semantic", "source_kind": "slack",
+            "target_bundle_id": "com.example.files", "target_app_name": "Files",
+            "ts": risk_utc(0)}})
+    try:
+        j.wait(lambda: next((f for f in j.nodes("frame") if f.name == "Computer Use preview"),
+                            None), "the preview of the first activity", 20)
+    finally:
+        j.shot("first-preview")
+
+    # The Window menu's Computer Use opens its panel in the middle of the screen, clear of the
+    # sidebar, not under the pointer at the menu.
+    j.click_on(None, "Window", within=j.window)
+    j.click_on("menu item", "Computer Use…")
+    try:
+        open_task = j.wait_node("push button", "Open Task")
+        sidebar = j.box(j.wait_node(None, "Meetings", within=j.window))
+        if j.box(open_task)[0] < sidebar[0] + sidebar[2]:
+            raise JourneyFailed(f"the panel covers the sidebar: {j.box(open_task)}")
+    finally:
+        j.shot("panel")
+    j.stop()
 
 # ---- the driver ----------------------------------------------------------------------------------
 
@@ -2604,6 +2811,7 @@ def quick_bar_region_shot(j):
     width, height = (int(n) for n in SCREEN.split("x"))
     # The overlay covers the screen once the X server shows it; the drag goes to it then.
     j.wait(lambda: (0, 0, width, height) in shown_windows_of(j), "the screenshot overlay", 20)
+    j.shot("overlay")
     left, top, right, bottom = 300, 200, 540, 360
     j.xdo("mousemove", str(left), str(top), "mousedown", "1",
           "mousemove", str((left + right) // 2), str((top + bottom) // 2),

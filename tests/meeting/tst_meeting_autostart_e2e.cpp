@@ -168,7 +168,7 @@ private Q_SLOTS:
                         [] { return std::optional(true); },
                         [](const QString &, const QStringList &) { return true; },
                         [](const QString &) { return QString(); }});
-        m_microphone->setConsent(true);
+        m_microphone->allowMeetingRecording();
     }
 
     void init()

@@ -565,8 +565,24 @@ private Q_SLOTS:
         QCOMPARE(asker.asked, 1);
         QCOMPARE(wait(controller.defaultPreflight()), Gate::blocked(u"mic.denied"_qs));
         QCOMPARE(asker.asked, 1);
+        // The microphone allowed for calls: the first recording still asks,
+        // since it also records this computer's sound; a no keeps the
+        // call's answer and is asked again, a yes is kept.
         access.setConsent(true);
+        QCOMPARE(wait(controller.defaultPreflight()), Gate::blocked(u"recording.declined"_qs));
+        QCOMPARE(asker.asked, 2);
+        QCOMPARE(access.authorization(), vantor::platform::MicrophoneAuthorization::authorized);
+        asker.answer = true;
         QCOMPARE(wait(controller.defaultPreflight()), Gate::ok());
+        QCOMPARE(asker.asked, 3);
+        QCOMPARE(wait(controller.defaultPreflight()), Gate::ok());
+        QCOMPARE(asker.asked, 3);
+        // A yes on a fresh home allows the microphone too.
+        defaults.remove(QString::fromLatin1(vantor::platform::MicrophoneAccess::consentKey));
+        defaults.remove(QString::fromLatin1(vantor::platform::MicrophoneAccess::meetingConsentKey));
+        QCOMPARE(wait(controller.defaultPreflight()), Gate::ok());
+        QCOMPARE(asker.asked, 4);
+        QCOMPARE(access.authorization(), vantor::platform::MicrophoneAuthorization::authorized);
         // No input source: restricted.
         hasInput = false;
         QCOMPARE(wait(controller.defaultPreflight()), Gate::blocked(u"mic.denied"_qs));

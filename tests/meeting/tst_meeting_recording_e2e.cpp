@@ -225,7 +225,7 @@ private Q_SLOTS:
                         [] { return std::optional(true); },
                         [](const QString &, const QStringList &) { return true; },
                         [](const QString &) { return QString(); }});
-        m_microphone->setConsent(true);
+        m_microphone->allowMeetingRecording();
         m_manager = std::make_unique<voice::ZopProcessManager>();
         QObject::connect(&platform::AppNotifications::shared(),
                          &platform::AppNotifications::vdZopPIDChanged, m_manager.get(),

@@ -49,4 +49,14 @@ private:
 // notes request (no "idempotency_key" of the notes form, or no "cwd").
 std::optional<nlohmann::json> notesTurnSteps(const nlohmann::json &body, const NotesKnobs &knobs);
 
+// The tool call that presents the notes file, and its id.
+inline constexpr const char *kPresentDeliverable = "present_deliverable";
+inline constexpr const char *kNotesDeliverCall = "notes-deliver";
+// The transcript lines of a notes prompt ("Local: text", "Remote: text").
+std::string transcriptOf(const std::string &prompt);
+// The conversation's name: "Meeting notes: " and the first words said.
+std::string notesTitle(const std::string &prompt);
+// The notes file's receipt in a played turn's done record; null without one.
+nlohmann::json notesDeliverCall(const nlohmann::json &played);
+
 } // namespace stub

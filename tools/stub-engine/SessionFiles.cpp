@@ -397,7 +397,7 @@ bool removeSessionFile(const fs::path &engineHome, const std::string &sessionId)
 bool recordTurn(const fs::path &engineHome, const std::string &agent, const std::string &sessionId,
                 const std::string &userText, const std::string &replyText, const KeptSteps &steps)
 {
-    return appendTurn(engineHome, agent, sessionId, userText, replyText, {}, steps);
+    return appendTurn(engineHome, agent, sessionId, userText, replyText, steps.title, steps);
 }
 
 void recordControlSession(const json &body)
@@ -441,7 +441,7 @@ bool rewriteFromMessage(const fs::path &engineHome, const std::string &agent,
         if (!writeAtomically(path, session))
             return false;
     }
-    return appendTurn(engineHome, agent, sessionId, userText, replyText, {}, steps);
+    return appendTurn(engineHome, agent, sessionId, userText, replyText, steps.title, steps);
 }
 
 bool appendControlMessages(const json &body)

@@ -55,6 +55,9 @@ struct KeptSteps
     bool stopped = false;
     // The working folder the message named.
     std::string cwd;
+    // The name the engine gives a new conversation; empty: the start of the
+    // user's text.
+    std::string title;
 };
 
 // The reply a stopped turn ends with.

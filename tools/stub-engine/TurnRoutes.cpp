@@ -481,6 +481,17 @@ void installTurnRoutes(StubEngine &engine)
                     return;
                 KeptSteps kept;
                 kept.cwd = cwd;
+                kept.title = stub::notesTitle(text);
+                const json receipt = stub::notesDeliverCall(played);
+                if (receipt.is_object()) {
+                    json presented = receipt;
+                    presented.erase("byte_size");
+                    presented["byteSize"] = receipt.value("byte_size", 0LL);
+                    kept.calls.push_back(KeptCall {
+                            stub::kPresentDeliverable, stub::kNotesDeliverCall,
+                            json {{"path", receipt.value("path", std::string())}},
+                            json {{"delivered", true}, {"deliverable", presented}}.dump()});
+                }
                 stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept);
                 publishEvent("agent_reply",
                              {{"agent", agent},

@@ -1,5 +1,6 @@
 #include "app/meetings/MeetingRecordingStatus.h"
 
+#include "island/text/IslandPlainText.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingStatusTexts.h"
 
@@ -42,6 +43,21 @@ bool MeetingRecordingStatusModel::finalizing() const
     const MeetingController::Phase phase = m_controller->phase();
     return phase == MeetingController::Phase::sealing
             || phase == MeetingController::Phase::finalizing;
+}
+
+qint64 MeetingRecordingStatusModel::startedAtMs() const
+{
+    const std::optional<QDateTime> started =
+            m_controller ? m_controller->recordingStartedAt() : std::nullopt;
+    return started ? started->toMSecsSinceEpoch() : 0;
+}
+
+QString MeetingRecordingStatusModel::elapsedText() const
+{
+    const std::optional<QDateTime> started =
+            m_controller ? m_controller->recordingStartedAt() : std::nullopt;
+    return started ? island::islandElapsedText(*started, QDateTime::currentDateTimeUtc())
+                   : QString();
 }
 
 bool MeetingRecordingStatusModel::canStop() const

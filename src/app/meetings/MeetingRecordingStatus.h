@@ -35,6 +35,8 @@ class MeetingRecordingStatusModel : public QObject
     // "", "noSignal" or "lowSignal".
     Q_PROPERTY(QString warningKind READ warningKind NOTIFY changed)
     Q_PROPERTY(QString warningText READ warningText NOTIFY changed)
+    // When the recording began (milliseconds since the epoch); 0 outside one.
+    Q_PROPERTY(qint64 startedAtMs READ startedAtMs NOTIFY changed)
 
 public:
     explicit MeetingRecordingStatusModel(QObject *parent = nullptr);
@@ -47,6 +49,10 @@ public:
     QString routeText() const;
     QString warningKind() const;
     QString warningText() const;
+    qint64 startedAtMs() const;
+    // How long the recording has run, "00:28", as the island counts it;
+    // empty outside a recording.
+    Q_INVOKABLE QString elapsedText() const;
 
     // A start still under way is cancelled; otherwise the lifecycle is asked
     // for an explicit stop.

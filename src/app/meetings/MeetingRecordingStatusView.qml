@@ -66,6 +66,25 @@ ColumnLayout {
             font: VdFont.poppins(15)
             color: Theme.vdTextPrimary
         }
+        Text {
+            objectName: "meetingStatusElapsed"
+            // The recording's running time, as the island shows it.
+            visible: status.startedAtMs > 0
+            text: elapsedTick.elapsed
+            font: VdFont.poppins(13)
+            color: Theme.vdTextSecondary
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Timer {
+                id: elapsedTick
+                property string elapsed: status.elapsedText()
+                interval: 1000
+                repeat: true
+                running: status.startedAtMs > 0
+                triggeredOnStart: true
+                onTriggered: elapsed = status.elapsedText()
+            }
+        }
         VdButton {
             objectName: "meetingStatusStop"
             variant: VdButton.Secondary

@@ -358,7 +358,10 @@ void MeetingsPageModel::rebuildRows()
             rows.append(MeetingJobListRow {
                     .id = job.id,
                     .createdText = abbreviatedDateTimeText(job.createdAt),
-                    .stateText = meeting::meetingJobStateText(job.state),
+                    // The job of the recording under way is being
+                    // recorded, not saved yet.
+                    .stateText = job.isCapturing() ? qtTrId("meeting.island.line.recording")
+                                                   : meeting::meetingJobStateText(job.state),
                     .errorText = meeting::meetingJobErrorText(job.state, job.lastError)
                                          .value_or(QString()),
                     .coverageNote = job.captureQuality

@@ -213,11 +213,20 @@ Item {
                     }
                     MouseArea {
                         id: regionArea
+                        // Pressed: the overlay takes the screen and says what
+                        // to do; the tooltip does not come back over the bar
+                        // when it goes, until the pointer comes again.
+                        property bool used: false
                         anchors.fill: parent
                         hoverEnabled: true
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: if (view.viewModel) view.viewModel.beginRegionCapture()
-                        ToolTip.visible: containsMouse
+                        onContainsMouseChanged: if (!containsMouse) used = false
+                        onClicked: {
+                            used = true
+                            if (view.viewModel)
+                                view.viewModel.beginRegionCapture()
+                        }
+                        ToolTip.visible: containsMouse && !used
                         ToolTip.delay: 600
                         ToolTip.text: qsTrId("quickbar.dragToScreenshot")
                     }

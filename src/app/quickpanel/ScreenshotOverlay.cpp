@@ -6,6 +6,7 @@
 #include "platform/WorkerPool.h"
 #include "platform/X11Display.h"
 
+#include <QCursor>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -270,6 +271,10 @@ public:
 
     void show() override
     {
+        // The hint stands beside the pointer from the start, before it moves.
+        const QPoint pointer = QCursor::pos();
+        if (m_geometry.contains(pointer))
+            m_view.mouseMoved(toView(QPointF(pointer - m_geometry.topLeft())));
         QRasterWindow::show();
         raise();
         requestActivate();

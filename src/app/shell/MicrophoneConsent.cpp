@@ -66,8 +66,20 @@ QString MicrophoneConsent::refusal() const
 
 QCoro::Task<bool> MicrophoneConsent::askMicrophoneConsent()
 {
+    return ask(false);
+}
+
+QCoro::Task<bool> MicrophoneConsent::askMeetingRecordingConsent()
+{
+    return ask(true);
+}
+
+QCoro::Task<bool> MicrophoneConsent::ask(bool forMeeting)
+{
+    // A question already open is shared, in its own words.
     if (!m_asking) {
         m_asking = true;
+        m_forMeeting = forMeeting;
         Q_EMIT askingChanged();
         if (m_showWindow)
             m_showWindow();

@@ -24,6 +24,9 @@ class MicrophoneConsent : public QObject, public platform::MicrophoneConsentAske
     // "granted", "denied", "not_determined" or "restricted" (no microphone).
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool asking READ asking NOTIFY askingChanged)
+    // The open question is a meeting recording's: the microphone and this
+    // computer's sound.
+    Q_PROPERTY(bool askingForMeeting READ askingForMeeting NOTIFY askingChanged)
     // Why a call cannot use the microphone and where to change that; empty
     // while it can or while the person was never asked.
     Q_PROPERTY(QString refusal READ refusal NOTIFY statusChanged)
@@ -40,10 +43,12 @@ public:
 
     QString status() const;
     bool asking() const { return m_asking; }
+    bool askingForMeeting() const { return m_asking && m_forMeeting; }
     QString refusal() const;
     bool canOpenSoundSettings() const { return m_access.hasPrivacySettings(); }
 
     QCoro::Task<bool> askMicrophoneConsent() override;
+    QCoro::Task<bool> askMeetingRecordingConsent() override;
 
     // The question's answer; ignored while nothing is asked.
     Q_INVOKABLE void answer(bool granted);
@@ -60,7 +65,10 @@ Q_SIGNALS:
 private:
     platform::MicrophoneAccess &m_access;
     std::function<void()> m_showWindow;
+    QCoro::Task<bool> ask(bool forMeeting);
+
     bool m_asking = false;
+    bool m_forMeeting = false;
 };
 
 } // namespace vantor::app

@@ -3,16 +3,17 @@ import QtQuick.Controls
 import Vantor.Design
 import Vantor.App
 
-// The microphone question over the window, asked when a call or a recording
-// first needs the microphone (never at launch). Enter allows; Escape,
-// closing and "Don't Allow" refuse. The answer is kept; Settings >
-// Permissions changes it.
+// The microphone question over the window, asked when a call first needs the
+// microphone, or before the first meeting recording, which also records this
+// computer's sound (never at launch). Enter allows; Escape, closing and
+// "Don't Allow" refuse. The answer is kept; Settings > Permissions changes it.
 VdAlertDialog {
     id: dialog
     objectName: "microphoneConsentDialog"
     width: 400
     visible: MicrophoneConsent.asking
-    title: qsTrId("zop.mic.consent.title")
+    title: MicrophoneConsent.askingForMeeting ? qsTrId("meeting.consent.title")
+                                              : qsTrId("zop.mic.consent.title")
     Item {
         width: dialog.availableWidth
         implicitHeight: consentText.implicitHeight
@@ -26,7 +27,8 @@ VdAlertDialog {
             id: consentText
             width: parent.width
             wrapMode: Text.Wrap
-            text: qsTrId("zop.mic.consent.body")
+            text: MicrophoneConsent.askingForMeeting ? qsTrId("meeting.consent.body")
+                                                     : qsTrId("zop.mic.consent.body")
         }
     }
     footer: VdAlertButtons {

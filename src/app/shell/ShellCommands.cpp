@@ -101,7 +101,7 @@ void ShellCommands::showComputerUse()
 {
     auto *item = static_cast<ComputerUseStatusItemController *>(m_computerUse.data());
     if (item && item->hasPresentation())
-        item->togglePanel();
+        item->togglePanelFromMenu();
 }
 
 bool ShellCommands::canShowComputerUse() const

@@ -365,6 +365,11 @@ QCoro::Task<> ComputerUseControlRuntime::fetchActivitySnapshot(quint64 generatio
     if (m_hasCurrentConnectionSnapshot) {
         QCoro::Task<> heartbeat = syncHeartbeat(generation);
         co_await std::move(heartbeat);
+        // The snapshot's activity is shown as an event's is: an activity
+        // first met through a snapshot (a new coordinator, a revision gap)
+        // has its frame at once, not after the next event.
+        if (self && isCurrent(generation) && m_hasCurrentConnectionSnapshot)
+            syncPreview(generation, activeActivity(*m_activityStore));
     }
 }
 
@@ -759,7 +764,9 @@ QCoro::Task<> ComputerUseControlRuntime::runRiskExpiry(QPointer<ComputerUseContr
         || self->m_riskConfirmationKey != key)
         co_return;
     // Unanswered at its expiry: the engine's state must be read again.
-    self->dropConnectionSnapshot(generation);
+    Q_EMIT self->riskConfirmationExpired();
+    if (self)
+        self->dropConnectionSnapshot(generation);
 }
 
 QCoro::Task<> ComputerUseControlRuntime::allowRisk()

@@ -230,6 +230,9 @@ Q_SIGNALS:
     void controlStateChanged();
     void previewChanged();
     void riskConfirmationChanged();
+    // A confirmation reached its expiry unanswered; the runtime withdraws it
+    // right after.
+    void riskConfirmationExpired();
     // After each recorded entry point.
     void called(vantor::ComputerUseControlRuntime::Call call, quint64 generation);
 

@@ -121,6 +121,8 @@ ComputerUseRiskConfirmationSheet::runTask(QPointer<ComputerUseRiskConfirmationSh
 
 QString ComputerUseRiskConfirmationSheet::status() const
 {
+    if (m_expired)
+        return rawValue(ComputerUseRiskConfirmationStatus::expired);
     return m_viewModel ? m_viewModel->statusText()
                        : rawValue(ComputerUseRiskConfirmationStatus::invalidated);
 }
@@ -156,6 +158,30 @@ bool ComputerUseRiskConfirmationSheet::canDeny() const
     return m_viewModel && m_viewModel->canDeny();
 }
 
+bool ComputerUseRiskConfirmationSheet::dismissible() const
+{
+    using Status = ComputerUseRiskConfirmationStatus;
+    if (m_expired || !m_viewModel)
+        return true;
+    switch (m_viewModel->status()) {
+    case Status::allowed:
+    case Status::denied:
+    case Status::expired:
+    case Status::invalidated:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ComputerUseRiskConfirmationSheet::markExpired()
+{
+    if (m_expired)
+        return;
+    m_expired = true;
+    setViewModel(nullptr);
+}
+
 bool ComputerUseRiskConfirmationSheet::reduceMotion() const
 {
     return m_reduceMotion;
@@ -179,6 +205,17 @@ void ComputerUseRiskConfirmationSheet::deny()
 {
     if (m_deny)
         runAction(m_deny);
+}
+
+void ComputerUseRiskConfirmationSheet::refuse()
+{
+    if (!m_viewModel)
+        return;
+    // A marker that lapsed meanwhile shows the expiry rather than a refusal
+    // that can no longer be sent.
+    m_viewModel->expireIfNeeded();
+    if (canDeny())
+        deny();
 }
 
 QCoro::Task<> ComputerUseRiskConfirmationSheet::runAction(Action action)

@@ -34,6 +34,9 @@ class ComputerUseRiskConfirmationSheet : public QObject
     // Read against the clock on every change and every second's tick.
     Q_PROPERTY(bool canAllow READ canAllow NOTIFY changed)
     Q_PROPERTY(bool canDeny READ canDeny NOTIFY changed)
+    // Nothing is left to decide (allowed, denied, expired, withdrawn): the
+    // window may simply close.
+    Q_PROPERTY(bool dismissible READ dismissible NOTIFY changed)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
 
 public:
@@ -55,12 +58,19 @@ public:
     QString confirmButtonTitle() const;
     bool canAllow() const;
     bool canDeny() const;
+    bool dismissible() const;
     bool reduceMotion() const;
     void setReduceMotion(bool reduce);
 
     // The buttons: each starts its action and returns at once.
     Q_INVOKABLE void confirm();
     Q_INVOKABLE void deny();
+    // Escape and the window's close box: a refusal while one can still be
+    // sent; nothing while a decision is on its way.
+    Q_INVOKABLE void refuse();
+    // The confirmation ran out unanswered and its owner withdrew it: the
+    // sheet keeps saying so, whatever becomes of the view model.
+    void markExpired();
 
     // The "Action" row's sentence. The engine's labels fill the localized
     // format in one pass, each as an isolated bidirectional run, so neither a
@@ -95,6 +105,7 @@ private:
     platform::Clock &m_clock;
     ComputerUseTask m_task;
     bool m_reduceMotion = false;
+    bool m_expired = false;
     QMetaObject::Connection m_statusConnection;
     QMetaObject::Connection m_presentationConnection;
     QMetaObject::Connection m_decisionConnection;

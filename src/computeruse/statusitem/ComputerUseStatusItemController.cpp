@@ -151,6 +151,9 @@ ComputerUseStatusItemController::ComputerUseStatusItemController(
 
     m_tray = m_env.makeTrayItem();
     if (runtime)
+        connect(runtime, &ComputerUseControlRuntime::riskConfirmationExpired, this,
+                &ComputerUseStatusItemController::riskConfirmationExpired);
+    if (runtime)
         m_preview = std::make_unique<ComputerUsePreviewPanelController>(runtime);
     if (m_tray) {
         connect(m_tray.get(), &ComputerUseTrayItem::activated, this,
@@ -357,8 +360,20 @@ QImage ComputerUseStatusItemController::renderIndicator(bool degraded, const QIm
 
 void ComputerUseStatusItemController::togglePanel()
 {
+    togglePanelAt(false);
+}
+
+void ComputerUseStatusItemController::togglePanelFromMenu()
+{
+    togglePanelAt(true);
+}
+
+void ComputerUseStatusItemController::togglePanelAt(bool centred)
+{
     if (!m_panel || !m_panel->isVisible()) {
+        m_centreNextPanel = centred;
         showPanel(false);
+        m_centreNextPanel = false;
         return;
     }
     orderPanelOut();
@@ -467,7 +482,7 @@ bool ComputerUseStatusItemController::positionPanel(bool automatic)
         window->setPosition(origin);
         return QRect(origin, size).intersects(v);
     };
-    if (automatic && m_autoShow && !areas.isEmpty())
+    if (((automatic && m_autoShow) || m_centreNextPanel) && !areas.isEmpty())
         return centreOn(areas.constFirst().visible);
     // The screen under the anchor, by its whole frame: a tray sits in the
     // desktop's panel, outside the visible area.
@@ -527,10 +542,15 @@ void ComputerUseStatusItemController::syncRiskConfirmationPanel()
     ComputerUseRiskConfirmationViewModel *model =
             m_runtime ? m_runtime->riskConfirmationViewModel() : nullptr;
     if (!model) {
+        if (m_riskPanelShowsExpiry && m_riskPanel && m_riskPanel->isVisible()) {
+            fitRiskConfirmationPanel();
+            return;
+        }
         closeRiskConfirmationPanel();
         return;
     }
-    if (model == m_presentedRiskModelID && m_riskPanel && m_riskPanel->isVisible()) {
+    if (model == m_presentedRiskModelID && !m_riskPanelShowsExpiry && m_riskPanel
+        && m_riskPanel->isVisible()) {
         fitRiskConfirmationPanel();
         return;
     }
@@ -569,9 +589,15 @@ void ComputerUseStatusItemController::syncRiskConfirmationPanel()
         return;
     }
     sheet->setParent(window);
-    // A title and nothing else: no close, minimise or maximise button.
+    // A title and a close box, which refuses the action like Escape; no
+    // minimise or maximise button.
     window->setFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                     | Qt::WindowStaysOnTopHint);
+                     | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    // Closed by the person once nothing is left to decide.
+    connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+        if (!visible && window == m_riskPanel)
+            closeRiskConfirmationPanel();
+    });
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
     m_riskPanel = window;
@@ -613,8 +639,21 @@ void ComputerUseStatusItemController::centreRiskConfirmationPanel()
     m_riskPanel->setPosition(x, y);
 }
 
+void ComputerUseStatusItemController::riskConfirmationExpired()
+{
+    if (!m_riskSheet || !m_riskPanel || !m_riskPanel->isVisible() || !m_runtime
+        || m_runtime->riskConfirmationViewModel() != m_presentedRiskModelID)
+        return;
+    // The runtime withdraws the confirmation next; the window stays to tell
+    // the person that the action was not performed.
+    m_riskPanelShowsExpiry = true;
+    m_riskSheet->markExpired();
+    fitRiskConfirmationPanel();
+}
+
 void ComputerUseStatusItemController::closeRiskConfirmationPanel()
 {
+    m_riskPanelShowsExpiry = false;
     m_presentedRiskModelID = nullptr;
     m_riskSheet = nullptr;
     if (!m_riskPanel)

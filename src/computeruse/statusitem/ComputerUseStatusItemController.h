@@ -148,6 +148,9 @@ public:
 
     // The tray icon's click; also the main window's "Computer Use…" command.
     Q_INVOKABLE void togglePanel();
+    // The Window menu's Computer Use: no tray icon to hang the panel from,
+    // so it opens centred on the screen rather than under the pointer.
+    void togglePanelFromMenu();
 
     // Top-left of the control panel under `anchor` (right edges aligned,
     // `panelGap` below), kept inside `visible`: the left and bottom limits
@@ -175,11 +178,13 @@ private:
     void trackedChange();
     void updateStatusButton();
     void showPanel(bool automatic);
+    void togglePanelAt(bool centred);
     bool positionPanel(bool automatic);
     void orderPanelOut();
     void scheduleIntegrationValidationAutoShow();
     void syncRiskConfirmationPanel();
     void closeRiskConfirmationPanel();
+    void riskConfirmationExpired();
     void fitRiskConfirmationPanel();
     void centreRiskConfirmationPanel();
     QList<ScreenArea> screenAreas() const;
@@ -210,6 +215,10 @@ private:
     int m_indicatorDraws = 0;
     int m_refreshCount = 0;
     int m_riskPanelCount = 0;
+    bool m_centreNextPanel = false;
+    // The panel stays after its confirmation expired, saying so, until the
+    // person closes it or another confirmation takes its place.
+    bool m_riskPanelShowsExpiry = false;
 };
 
 } // namespace vantor

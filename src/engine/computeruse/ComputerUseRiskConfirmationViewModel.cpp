@@ -156,9 +156,12 @@ bool ComputerUseRiskConfirmationViewModel::canAllow() const
 
 bool ComputerUseRiskConfirmationViewModel::canDeny() const
 {
+    // Refusing is always safe, so details that could not be had or checked
+    // (failed) never leave the person without a way to say no; a failed
+    // deny can be sent again.
     return !m_terminalDecision
             && (m_status == Status::idle || m_status == Status::loading
-                || m_status == Status::ready)
+                || m_status == Status::ready || m_status == Status::failed)
             && isMarkerLive();
 }
 

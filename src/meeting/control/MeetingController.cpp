@@ -22,6 +22,7 @@ VANTOR_DEFINE_LOG(lcMeetingControl, "meeting")
 namespace vantor::meeting {
 
 const QString MeetingController::micDeniedReason = QStringLiteral("mic.denied");
+const QString MeetingController::recordingDeclinedReason = QStringLiteral("recording.declined");
 const QString MeetingController::diskInsufficientReason = QStringLiteral("disk.insufficient");
 const QString MeetingController::captureReleaseReason =
         QStringLiteral("capture.release.in_progress");
@@ -344,6 +345,13 @@ void MeetingController::setSession(MeetingSession session)
         return;
     const bool phaseChanged = !(m_session.phase == session.phase);
     m_session = std::move(session);
+    if (phaseChanged) {
+        if (m_session.phase.kind == MeetingSession::Phase::Kind::recording)
+            m_recordingStartedAt = QDateTime::currentDateTimeUtc();
+        else if (m_session.phase.kind != MeetingSession::Phase::Kind::sealing
+                 && m_session.phase.kind != MeetingSession::Phase::Kind::finalizing)
+            m_recordingStartedAt.reset();
+    }
     if (phaseChanged)
         Q_EMIT this->phaseChanged();
 }
@@ -576,19 +584,15 @@ QCoro::Task<MeetingController::StartGate> MeetingController::defaultPreflight()
     platform::MicrophoneAccess &access = m_hooks.microphoneAccess
             ? *m_hooks.microphoneAccess
             : platform::MicrophoneAccess::shared();
-    switch (access.authorization()) {
-    case platform::MicrophoneAuthorization::authorized:
+    // A recording captures the microphone and this computer's sound: the
+    // person is asked for both before the first one.
+    QCoro::Task<bool> asking = access.requestMeetingRecordingAccess();
+    if (co_await std::move(asking))
         co_return StartGate::ok();
-    case platform::MicrophoneAuthorization::notDetermined: {
-        QCoro::Task<bool> asking = access.requestAccess();
-        const bool granted = co_await std::move(asking);
-        co_return granted ? StartGate::ok() : StartGate::blocked(micDeniedReason);
-    }
-    case platform::MicrophoneAuthorization::denied:
-    case platform::MicrophoneAuthorization::restricted:
-        break;
-    }
-    co_return StartGate::blocked(micDeniedReason);
+    co_return StartGate::blocked(access.authorization()
+                                                 == platform::MicrophoneAuthorization::authorized
+                                         ? recordingDeclinedReason
+                                         : micDeniedReason);
 }
 
 WritersAcknowledged MeetingController::makeWritersAcknowledged(const QString &jobID,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 #include "meeting/capture/MeetingCaptureEngine.h"
 #include "meeting/capture/MicrophoneSource.h"
 #include "meeting/control/MeetingIslandBridge.h"
@@ -117,6 +119,9 @@ public:
 
     // The start reasons of `blocked`.
     static const QString micDeniedReason;
+    // The person did not allow this recording (the microphone stays allowed
+    // for calls); the next start asks again.
+    static const QString recordingDeclinedReason;
     static const QString diskInsufficientReason;
     static const QString captureReleaseReason;
     static const QString pipelineUnavailableReason;
@@ -190,6 +195,8 @@ public:
                         platform::Clock &clock);
 
     const MeetingSession &session() const { return m_session; }
+    // When the recording now under way began; none outside a recording.
+    std::optional<QDateTime> recordingStartedAt() const { return m_recordingStartedAt; }
     const std::optional<MeetingMicrophoneWarning> &microphoneWarning() const
     {
         return m_microphoneWarning;
@@ -319,6 +326,7 @@ private:
     Hooks m_hooks;
 
     MeetingSession m_session;
+    std::optional<QDateTime> m_recordingStartedAt;
     std::optional<MeetingMicrophoneWarning> m_microphoneWarning;
     std::optional<MeetingAudioRouteActivity> m_audioRouteActivity;
     std::shared_ptr<MeetingCaptureEngine> m_engine;

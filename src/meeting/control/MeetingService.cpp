@@ -503,6 +503,8 @@ const char *MeetingService::startBlockedKey(const QString &reason)
 {
     if (reason == MeetingController::micDeniedReason)
         return QT_TRID_NOOP("meeting.start.blocked.mic_denied");
+    if (reason == MeetingController::recordingDeclinedReason)
+        return QT_TRID_NOOP("meeting.start.blocked.declined");
     if (reason == MeetingController::diskInsufficientReason)
         return QT_TRID_NOOP("meeting.start.blocked.insufficient_disk");
     if (reason == MeetingController::captureReleaseReason)

@@ -19,6 +19,30 @@ Item {
     readonly property bool dark: Theme.dark
     readonly property color primaryText: dark ? Qt.rgba(1, 1, 1, 0.92) : Qt.rgba(0, 0, 0, 0.86)
     readonly property color secondaryText: dark ? Qt.rgba(1, 1, 1, 0.6) : Qt.rgba(0, 0, 0, 0.55)
+    // The command last sent from this card, while the engine answers it.
+    property string pending: ""
+    readonly property bool waiting: runtime !== null
+                                    && (runtime.isControlInFlight || runtime.isStopInFlight)
+    // What the agent is doing, or, while a command waits, what was asked; a
+    // paused agent says so.
+    readonly property string statusLine: {
+        if (waiting) {
+            switch (pending) {
+            case "pause": return qsTrId("Pausing…")
+            case "resume": return qsTrId("Resuming…")
+            case "take_over": return qsTrId("Taking over…")
+            case "stop": return qsTrId("Stopping…")
+            }
+        }
+        if (view !== null && view.isPaused)
+            return qsTrId("Paused")
+        return view ? view.statusText : ""
+    }
+
+    function send(action) {
+        pending = action
+        runtime.control(action)
+    }
 
     Rectangle {
         id: material
@@ -185,14 +209,25 @@ Item {
                     spacing: 5
                     VantorIcon {
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "cursorarrow.motionlines"
+                        visible: !card.waiting
+                        name: card.view !== null && card.view.isPaused ? "pause.fill"
+                                                                       : "cursorarrow.motionlines"
                         size: 12
                         color: card.secondaryText
+                    }
+                    BusyIndicator {
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: card.waiting
+                        running: visible
+                        implicitWidth: 12
+                        implicitHeight: 12
                     }
                     Text {
                         objectName: "previewStatus"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: card.view ? card.view.statusText : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        text: card.statusLine
                         color: card.secondaryText
                         font.pixelSize: 11
                         maximumLineCount: 1
@@ -214,7 +249,7 @@ Item {
                         iconColor: card.primaryText
                         accessibleName: resumes ? qsTrId("Resume") : qsTrId("Pause")
                         enabled: card.runtime !== null && !card.runtime.isControlInFlight
-                        onClicked: card.runtime.control(resumes ? "resume" : "pause")
+                        onClicked: card.send(resumes ? "resume" : "pause")
                     }
                     PreviewButton {
                         objectName: "previewTakeOverButton"
@@ -222,7 +257,7 @@ Item {
                         iconColor: card.primaryText
                         accessibleName: qsTrId("Take Over")
                         enabled: card.runtime !== null && !card.runtime.isControlInFlight
-                        onClicked: card.runtime.control("take_over")
+                        onClicked: card.send("take_over")
                     }
                     PreviewButton {
                         objectName: "previewStopButton"
@@ -230,7 +265,7 @@ Item {
                         iconColor: Qt.rgba(0.92, 0.26, 0.24, 1)
                         accessibleName: qsTrId("Stop")
                         enabled: card.runtime !== null && !card.runtime.isStopInFlight
-                        onClicked: card.runtime.control("stop")
+                        onClicked: card.send("stop")
                     }
                 }
             }

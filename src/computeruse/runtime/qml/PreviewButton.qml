@@ -16,6 +16,11 @@ AbstractButton {
     property color iconColor: "white"
     property string accessibleName: ""
 
+    // An icon alone: its name shows when the pointer rests on it.
+    ToolTip.text: accessibleName
+    ToolTip.visible: hovered && accessibleName !== ""
+    ToolTip.delay: 500
+
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
     // Assistive technology presses it as a click does.

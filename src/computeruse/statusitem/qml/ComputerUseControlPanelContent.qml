@@ -109,9 +109,12 @@ Item {
                 id: secondaryRow
                 objectName: "secondaryButtons"
                 spacing: 8
-                x: 0
+                // The ghost buttons' words line up with the rows above them.
+                x: -(showPreviewButton.visible ? showPreviewButton.leftPadding
+                                               : openTaskButton.leftPadding)
                 y: buttons.oneRow ? (buttons.implicitHeight - height) / 2 : 0
                 VdButton {
+                    id: showPreviewButton
                     objectName: "vantor.computer-use.show-preview"
                     variant: VdButton.Ghost
                     focusPolicy: Qt.NoFocus
@@ -121,6 +124,7 @@ Item {
                     onClicked: content.view.showPreview()
                 }
                 VdButton {
+                    id: openTaskButton
                     objectName: "vantor.computer-use.open-task"
                     variant: VdButton.Ghost
                     focusPolicy: Qt.NoFocus

@@ -3,8 +3,11 @@ import QtQuick.Window
 import Vantor.Design
 import Vantor.ComputerUse
 
-// The window of one risk confirmation. Only the runtime's decision removes
-// it: closing is refused and no key dismisses it.
+// The window of one risk confirmation. Refusing is always safe: while a
+// refusal can still be sent, Escape and the close box send it, like Deny, and
+// the window goes with the decision. Once nothing is left to decide (an
+// expired confirmation says so) they simply close it. While a decision is on
+// its way they do nothing.
 Window {
     id: panel
     title: qsTrId("Confirm consequential action")
@@ -14,16 +17,33 @@ Window {
     visible: false
 
     property ComputerUseRiskSheetState sheet: null
-    // Refusals of a close request, for tests.
+    // Close requests kept from closing the window, for tests.
     property int refusedCloses: 0
 
     function contentHeight() {
         return content.implicitHeight
     }
 
+    function dismiss() {
+        if (!sheet || sheet.dismissible) {
+            close()
+            return
+        }
+        sheet.refuse()
+    }
+
     onClosing: function (close) {
+        if (!sheet || sheet.dismissible)
+            return
         close.accepted = false
         refusedCloses += 1
+        sheet.refuse()
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        context: Qt.WindowShortcut
+        onActivated: panel.dismiss()
     }
 
     ComputerUseRiskConfirmationSheet {

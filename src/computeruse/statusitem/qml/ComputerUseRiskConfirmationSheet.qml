@@ -13,7 +13,7 @@ import Vantor.ComputerUse
 Rectangle {
     id: root
     width: 480
-    implicitHeight: column.implicitHeight + 48
+    implicitHeight: column.implicitHeight + 18 + buttons.implicitHeight + 48
     color: Theme.vdSurface
 
     property ComputerUseRiskSheetState sheet: null
@@ -130,29 +130,34 @@ Rectangle {
                 }
             }
         }
+    }
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
-            Item { Layout.fillWidth: true }
-            VdButton {
-                objectName: "denyButton"
-                variant: VdButton.Secondary
-                focusPolicy: Qt.TabFocus
-                text: qsTrId("Deny")
-                enabled: root.sheet !== null && root.sheet.canDeny
-                Accessible.name: text
-                onClicked: root.sheet.deny()
-            }
-            VdButton {
-                objectName: "confirmButton"
-                variant: VdButton.Primary
-                focusPolicy: Qt.TabFocus
-                text: root.sheet ? root.sheet.confirmButtonTitle : qsTrId("Confirm")
-                enabled: root.sheet !== null && root.sheet.canAllow
-                Accessible.name: text
-                onClicked: root.sheet.confirm()
-            }
+    // A window taller than the content keeps the buttons at its foot, as
+    // dialogs have them, rather than an empty band under them.
+    RowLayout {
+        id: buttons
+        x: 24
+        width: parent.width - 48
+        y: Math.max(column.y + column.implicitHeight + 18, root.height - 24 - implicitHeight)
+        spacing: 8
+        Item { Layout.fillWidth: true }
+        VdButton {
+            objectName: "denyButton"
+            variant: VdButton.Secondary
+            focusPolicy: Qt.TabFocus
+            text: qsTrId("Deny")
+            enabled: root.sheet !== null && root.sheet.canDeny
+            Accessible.name: text
+            onClicked: root.sheet.deny()
+        }
+        VdButton {
+            objectName: "confirmButton"
+            variant: VdButton.Primary
+            focusPolicy: Qt.TabFocus
+            text: root.sheet ? root.sheet.confirmButtonTitle : qsTrId("Confirm")
+            enabled: root.sheet !== null && root.sheet.canAllow
+            Accessible.name: text
+            onClicked: root.sheet.confirm()
         }
     }
 
@@ -196,6 +201,9 @@ Rectangle {
         }
     }
     component StatusLine: Text {
+        // Read out: it is what the person is told of the outcome.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         Layout.fillWidth: true
         Layout.topMargin: 6
         Layout.bottomMargin: 6
