@@ -10250,5 +10250,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Save…</source>
         <translation>Save…</translation>
     </message>
+    <message id="TaskStatus.Unreadable">
+        <source>Can't be read</source>
+        <translation>Can't be read</translation>
+    </message>
+    <message id="session.unreadable.reason">
+        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
+        <translation>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</translation>
+    </message>
 </context>
 </TS>

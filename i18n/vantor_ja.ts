@@ -10240,5 +10240,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Save…</source>
         <translation>保存…</translation>
     </message>
+    <message id="TaskStatus.Unreadable">
+        <source>Can't be read</source>
+        <translation>読み込めません</translation>
+    </message>
+    <message id="session.unreadable.reason">
+        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
+        <translation>この会話のファイルを読み込めません（%1）。ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
+    </message>
 </context>
 </TS>

@@ -10240,5 +10240,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Save…</source>
         <translation>保存…</translation>
     </message>
+    <message id="TaskStatus.Unreadable">
+        <source>Can't be read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message id="session.unreadable.reason">
+        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
+        <translation>无法读取此对话的文件（%1）。文件保持原样，此对话不再接收新消息：请新建任务继续。</translation>
+    </message>
 </context>
 </TS>

@@ -79,18 +79,24 @@ QList<AnsweredApproval> answeredApprovalsOfSession(const platform::Defaults &def
 void recordAnsweredApproval(platform::Defaults &defaults, const AnsweredApproval &approval)
 {
     QList<AnsweredApproval> all = readAll(defaults);
-    all.removeIf([&](const AnsweredApproval &known) { return known.requestID == approval.requestID; });
+    all.removeIf([&](const AnsweredApproval &known) {
+        return known.sessionID == approval.sessionID && known.requestID == approval.requestID
+                && known.toolUseID.isEmpty();
+    });
     all.append(approval);
     writeAll(defaults, std::move(all));
 }
 
-void bindAnsweredApprovals(platform::Defaults &defaults, const QHash<QString, QString> &bindings)
+void bindAnsweredApprovals(platform::Defaults &defaults, const QString &sessionID,
+                           const QHash<QString, QString> &bindings)
 {
     if (bindings.isEmpty())
         return;
     QList<AnsweredApproval> all = readAll(defaults);
     bool changed = false;
     for (AnsweredApproval &approval : all) {
+        if (approval.sessionID != sessionID)
+            continue;
         const auto it = bindings.constFind(approval.requestID);
         if (it != bindings.constEnd() && approval.toolUseID.isEmpty() && !it->isEmpty()) {
             approval.toolUseID = *it;

@@ -37,16 +37,71 @@ std::optional<QString> replyBeforeStop(const SessionMessage &message)
     return before.trimmed();
 }
 
-// The line a stopped turn ends with, as the turn showed it when it stopped.
-Message stoppedLine(const QString &id, const QString &channel, const QDateTime &timestamp)
+// The line a stopped turn ends with, as the turn showed it when it stopped:
+// "Stopped", or "Interrupted" for a turn the engine cut off.
+Message stoppedLine(const QString &id, const QString &channel, const QDateTime &timestamp,
+                    bool interrupted = false)
 {
     Message line;
     line.id = id;
     line.channelID = channel;
     line.author = User {QStringLiteral("system"), QStringLiteral("system"), std::nullopt, true};
-    line.content = qtTrId("Stopped");
+    line.content = interrupted ? qtTrId("Interrupted") : qtTrId("Stopped");
     line.timestamp = timestamp;
     return line;
+}
+
+// The person's message of a stored turn as the transcript shows it.
+QString userText(const SessionMessage &message)
+{
+    return ConversationReplyPrompt::stripReplies(InjectedMessagePrefix::strip(message.content))
+            .trimmed();
+}
+
+// The stopped marks of the window that stand for a turn the engine cut off:
+// a record already tied to the mark, else (newest first) a record not tied
+// yet whose message is the one the mark's turn began with. `bindings` gets
+// the new ties (record id -> mark id).
+QSet<QString> interruptedMarks(const QList<SessionMessage> &stored, const QString &sessionID,
+                               qint64 startIndex, const QList<InterruptedTurn> &records,
+                               QHash<QString, QString> &bindings)
+{
+    QSet<QString> out;
+    if (records.isEmpty())
+        return out;
+    QSet<QString> boundMarks;
+    for (const InterruptedTurn &record : records)
+        if (!record.markID.isEmpty())
+            boundMarks.insert(record.markID);
+    QSet<qsizetype> used;
+    QString turnText;
+    QList<std::pair<QString, QString>> unbound; // mark id, its turn's message
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const SessionMessage &message = stored.at(i);
+        if (message.role == u"user" && !message.toolBlock) {
+            turnText = userText(message);
+            continue;
+        }
+        if (!replyBeforeStop(message))
+            continue;
+        const QString id = sessionMessageID(sessionID, message, startIndex + i);
+        if (boundMarks.contains(id))
+            out.insert(id);
+        else
+            unbound.append({id, turnText});
+    }
+    for (auto mark = unbound.crbegin(); mark != unbound.crend(); ++mark) {
+        for (qsizetype r = records.size() - 1; r >= 0; --r) {
+            const InterruptedTurn &record = records.at(r);
+            if (used.contains(r) || !record.markID.isEmpty() || record.text != mark->second)
+                continue;
+            used.insert(r);
+            out.insert(mark->first);
+            bindings.insert(record.id, mark->first);
+            break;
+        }
+    }
+    return out;
 }
 
 // "meeting-" followed by a UUID in its plain 36-character form.
@@ -221,10 +276,13 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
                                                    const SessionHistoryPresentation &presentation,
                                                    const std::optional<QDateTime> &createdAt,
                                                    qint64 startIndex, const QDateTime &now,
-                                                   const QList<AnsweredApproval> &approvals)
+                                                   const QList<AnsweredApproval> &approvals,
+                                                   const QList<InterruptedTurn> &interrupted)
 {
     ConvertedSessionHistory out;
     ApprovalMatcher approvalMatcher(approvals);
+    const QSet<QString> cutOff = interruptedMarks(stored, sessionID, startIndex, interrupted,
+                                                  out.interruptedBindings);
     out.messages.reserve(stored.size());
     const User user = userAuthor(presentation);
     const User assistant = assistantAuthor(presentation);
@@ -236,7 +294,8 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         // A stopped turn keeps its mark: the reply it had, then the line.
         const std::optional<QString> stopped = replyBeforeStop(source);
         if (stopped && stopped->isEmpty()) {
-            out.messages.append(stoppedLine(id, presentation.assistantName, timestamp));
+            out.messages.append(
+                    stoppedLine(id, presentation.assistantName, timestamp, cutOff.contains(id)));
             continue;
         }
         const bool fromUser = source.role == u"user";
@@ -300,8 +359,8 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (split.body != message.content)
             message.content = std::move(split.body);
         if (stopped)
-            out.messages.append(
-                    stoppedLine(id + u"-stopped", presentation.assistantName, timestamp));
+            out.messages.append(stoppedLine(id + u"-stopped", presentation.assistantName,
+                                            timestamp, cutOff.contains(id)));
         out.messages.append(approvalCards);
     }
     return out;

@@ -141,6 +141,9 @@ public:
     QStringList placeholderPool() const;
     QString ghostSuggestion() const;
     bool isDisabled() const;
+    // Why the conversation on screen takes no message: its file cannot be
+    // read. Empty otherwise.
+    QString unreadableReason() const;
     bool isStopDisabled() const;
     bool allowsEmptySubmit() const { return !m_replyAnchors.isEmpty(); }
     QVariant textInjection() const;
