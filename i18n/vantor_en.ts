@@ -10258,5 +10258,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
         <translation>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</translation>
     </message>
+    <message id="session.unreadable.placeholder">
+        <source>This conversation takes no new messages: start a new task to go on.</source>
+        <translation>This conversation takes no new messages: start a new task to go on.</translation>
+    </message>
 </context>
 </TS>

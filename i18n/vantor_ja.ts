@@ -10248,5 +10248,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
         <translation>この会話のファイルを読み込めません（%1）。ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
     </message>
+    <message id="session.unreadable.placeholder">
+        <source>This conversation takes no new messages: start a new task to go on.</source>
+        <translation>この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
+    </message>
 </context>
 </TS>

@@ -10248,5 +10248,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
         <translation>无法读取此对话的文件（%1）。文件保持原样，此对话不再接收新消息：请新建任务继续。</translation>
     </message>
+    <message id="session.unreadable.placeholder">
+        <source>This conversation takes no new messages: start a new task to go on.</source>
+        <translation>此对话不再接收新消息：请新建任务继续。</translation>
+    </message>
 </context>
 </TS>

@@ -252,8 +252,10 @@ void DaemonComposerPane::setPlaceholderOverride(const OptionalString &text)
 
 QStringList DaemonComposerPane::placeholderPool() const
 {
-    if (const QString reason = unreadableReason(); !reason.isEmpty())
-        return {reason};
+    if (!unreadableReason().isEmpty())
+        return {EventTextHelpers::localized(
+                "session.unreadable.placeholder",
+                u"This conversation takes no new messages: start a new task to go on.")};
     if (!m_replyAnchors.isEmpty())
         return {EventTextHelpers::localized("Conversation.Reply.ComposerPlaceholder",
                                             u"Add more context, or just send…")};
