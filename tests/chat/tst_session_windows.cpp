@@ -286,27 +286,28 @@ private slots:
                               << QStringList {} << QStringList {};
         QTest::newRow("tied by call id")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs, u"tu-3"_qs)}
-                << QStringList {u"S-0"_qs,           u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs,
-                                u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-1"_qs,
+                                u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=allow"_qs} << QStringList {};
         QTest::newRow("first free call of its tool and arguments")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"deny"_qs)}
-                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-1"_qs,
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"approval-ap-1"_qs, u"S-b2"_qs,
                                 u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-2"_qs};
         QTest::newRow("a call another approval holds is not free")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs),
                                             approval(u"ap-2"_qs, u"ls"_qs, u"always_allow"_qs,
                                                      u"tu-2"_qs)}
-                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs, u"approval-ap-2"_qs,
-                                u"S-b3"_qs, u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,          u"S-b1"_qs, u"approval-ap-2"_qs,
+                                u"S-b2"_qs,         u"approval-ap-1"_qs,
+                                u"S-b3"_qs,         u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=allow"_qs, u"ap-2=always_allow"_qs}
                 << QStringList {u"ap-1=tu-3"_qs};
         QTest::newRow("arguments that differ")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"rm x"_qs, u"deny"_qs),
                                             approval(u"ap-2"_qs, u"pwd"_qs, u"allow"_qs)}
-                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs, u"S-b3"_qs,
-                                u"S-b4"_qs, u"approval-ap-1"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs,
+                                u"S-b3"_qs, u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-4"_qs};
         QTest::newRow("a call outside the window")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs, u"tu-0"_qs)}
@@ -457,6 +458,43 @@ private slots:
                           u"[{\"session\":\"S\"},3,{\"id\":\"a\",\"session\":\"S\","
                           u"\"text\":\"Go\"}]"_qs);
         QCOMPARE(interruptedTurnsOfSession(defaults, u"S"_qs).size(), 1);
+    }
+
+    // A block whose calls the engine kept together reads as the turn showed
+    // it: the calls before the approval, its card, then the approved call
+    // with the rest; the ids stay the same at every read.
+    void conversionSplitsABlockAtItsApprovedCall()
+    {
+        SessionMessage block = stored(u"assistant"_qs, QString(), 1, {}, u"b"_qs);
+        for (const auto &[name, use, args] :
+             {std::tuple {u"file_read"_qs, u"tu-1"_qs, u"notes.md"_qs},
+              std::tuple {u"bash"_qs, u"tu-2"_qs, u"ls"_qs},
+              std::tuple {u"file_read"_qs, u"tu-3"_qs, u"b.md"_qs}}) {
+            ToolEntrySnapshot e;
+            e.id = use + u"#0"_qs;
+            e.name = name;
+            e.status = ToolRunStatus::completed;
+            e.args = args;
+            e.toolUseId = use;
+            block.toolBlock->tools.append(e);
+        }
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const AnsweredApproval approval {u"S"_qs,       u"ap-1"_qs, u"bash"_qs,
+                                         u"{\"command\":\"ls\"}"_qs, u"allow"_qs, u"tu-2"_qs};
+        for (int read = 0; read < 2; ++read) {
+            const ConvertedSessionHistory out = messagesFromSessionHistory(
+                    {stored(u"user"_qs, u"List it"_qs, 0), block,
+                     stored(u"assistant"_qs, u"Done"_qs, 5)},
+                    u"S"_qs, presentation, kCreated, 0, kNow, {approval});
+            QCOMPARE(ids(out.messages), (QStringList {u"S-0"_qs, u"S-b"_qs, u"approval-ap-1"_qs,
+                                                      u"S-b-tu-2"_qs, u"S-5"_qs}));
+            QCOMPARE(out.messages.at(1).toolBlock->tools.size(), 1);
+            const ToolBlockSnapshot &rest = *out.messages.at(3).toolBlock;
+            QCOMPARE(rest.id, u"b-tu-2"_qs);
+            QCOMPARE(rest.tools.size(), 2);
+            QCOMPARE(*rest.tools.first().toolUseId, u"tu-2"_qs);
+        }
     }
 
     // The app's record of answered approvals: per session, one entry a

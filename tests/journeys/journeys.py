@@ -2819,6 +2819,35 @@ def damaged_conversation(j):
     j.stop()
 
 
+@journey("edit_retry_live_with_approval")
+def edit_retry_live_with_approval(j):
+    """In a live conversation that had an approval, the person's messages offer Edit and Retry,
+    as they do once it is reopened."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_on_card(j, "the approval")
+    wait_turn_done(j)
+    j.send("Thanks, once more")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 2, "the second reply")
+    wait_turn_done(j)
+    for text in ("Thanks, once more", "List the folder [approval]"):
+        def shown():
+            place = place_on_page(j, "label", text)()
+            if place is None:
+                # Further up: the wheel over the transcript brings it into view.
+                j.hover(*j.center(j.transcript()))
+                j.xdo("click", "4")
+            return place
+        j.hover(*j.wait(shown, f"the message {text!r}"))
+        try:
+            j.wait(place_on_page(j, "push button", "Retry"), f"Retry on {text!r}", 10)
+        finally:
+            j.shot("hover")
+        offers_edit(j, text, "in the live conversation")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

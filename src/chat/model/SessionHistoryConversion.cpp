@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -260,6 +262,59 @@ Message answeredApprovalCard(const AnsweredApproval &approval, const Message &bl
     return cardBeside(block, u"approval-" + approval.requestID, action);
 }
 
+// Puts the approval cards of the block at `blockIndex` where they came live:
+// before the call each one decided, the block split there, so that the calls
+// before the card and the approved call with those after it read as two
+// groups, as the turn showed them. The first group keeps the block's id and
+// text; a later one is "<block id>-<call id>" after the call it begins with.
+// A block whose first call was the approved one keeps its id after the card.
+// A card whose call is not in the block follows it.
+void placeApprovalCards(QList<Message> &messages, qsizetype blockIndex,
+                        const QList<std::pair<QString, Message>> &approvalCards)
+{
+    const Message block = messages.takeAt(blockIndex);
+    const QList<ToolEntrySnapshot> &tools = block.toolBlock->tools;
+    QList<std::pair<qsizetype, Message>> placed;
+    QList<Message> after;
+    for (const auto &approval : approvalCards) {
+        const QString &callID = approval.first;
+        const auto found = std::find_if(tools.cbegin(), tools.cend(), [&](const auto &entry) {
+            return entry.toolUseId && *entry.toolUseId == callID;
+        });
+        if (found == tools.cend())
+            after.append(approval.second);
+        else
+            placed.append({found - tools.cbegin(), approval.second});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Message> pieces;
+    bool firstGroup = true;
+    const auto group = [&](qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
+        Message piece = block;
+        piece.toolBlock->tools = tools.mid(from, to - from);
+        if (!std::exchange(firstGroup, false)) {
+            const QString suffix = u'-' + tools.at(from).toolUseId.value_or(QString::number(from));
+            piece.id = block.id + suffix;
+            piece.toolBlock->id = block.toolBlock->id + suffix;
+            piece.content.clear();
+        }
+        pieces.append(std::move(piece));
+    };
+    qsizetype start = 0;
+    for (const auto &[index, card] : std::as_const(placed)) {
+        group(start, index);
+        pieces.append(card);
+        start = std::max(start, index);
+    }
+    group(start, tools.size());
+    pieces.append(after);
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        messages.insert(blockIndex + i, pieces.at(i));
+}
+
 } // namespace
 
 QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
@@ -321,15 +376,16 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         message.toolBlock = source.toolBlock;
         // Questions the person answered come out of the block as cards.
         QList<Message> cards;
-        // Approvals the person answered follow the calls they decided.
-        QList<Message> approvalCards;
+        // Approvals the person answered come before the calls they decided.
+        QList<std::pair<QString, Message>> approvalCards;
         if (message.toolBlock) {
             for (const ToolEntrySnapshot &entry : std::as_const(message.toolBlock->tools)) {
                 bool newlyBound = false;
                 const AnsweredApproval *approval = approvalMatcher.match(entry, newlyBound);
                 if (!approval)
                     continue;
-                approvalCards.append(answeredApprovalCard(*approval, message));
+                approvalCards.append({entry.toolUseId.value_or(QString()),
+                                      answeredApprovalCard(*approval, message)});
                 out.answeredApprovals.insert(approval->requestID, approval->decision);
                 if (newlyBound)
                     out.approvalBindings.insert(approval->requestID, *entry.toolUseId);
@@ -344,11 +400,23 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
             }
             tools.removeIf(isAnsweredQuestion);
         }
+        const qsizetype blockIndex = out.messages.size() - 1;
+        const auto placeApprovals = [&] {
+            if (approvalCards.isEmpty())
+                return;
+            if (out.messages.size() - 1 == blockIndex && out.messages.last().toolBlock
+                && !out.messages.last().toolBlock->tools.isEmpty()) {
+                placeApprovalCards(out.messages, blockIndex, approvalCards);
+                return;
+            }
+            for (const auto &approval : std::as_const(approvalCards))
+                out.messages.append(approval.second);
+        };
         if (!cards.isEmpty()) {
             // A block that held only questions leaves nothing of its own.
             if (message.toolBlock->tools.isEmpty())
                 out.messages.removeLast();
-            out.messages.append(approvalCards);
+            placeApprovals();
             out.messages.append(cards);
             continue;
         }
@@ -361,7 +429,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (stopped)
             out.messages.append(stoppedLine(id + u"-stopped", presentation.assistantName,
                                             timestamp, cutOff.contains(id)));
-        out.messages.append(approvalCards);
+        placeApprovals();
     }
     return out;
 }
