@@ -2821,8 +2821,8 @@ def damaged_conversation(j):
 
 @journey("edit_retry_live_with_approval")
 def edit_retry_live_with_approval(j):
-    """In a live conversation that had an approval, the person's messages offer Edit and Retry,
-    as they do once it is reopened."""
+    """In a live conversation that had an approval or a question, the person's messages offer
+    Edit and Retry, as they do once it is reopened."""
     j.start()
     new_task(j)
     j.send("List the folder [approval]")
@@ -2845,6 +2845,59 @@ def edit_retry_live_with_approval(j):
         finally:
             j.shot("hover")
         offers_edit(j, text, "in the live conversation")
+    # The same after a question answered.
+    new_task(j)
+    j.send("Ask me [question]")
+    page = j.transcript()
+    confirm = j.wait_node("push button", "Confirm choice", within=page, timeout=30)
+    confirm_x, confirm_y, _, _ = j.box(confirm)
+    j.click_node(next(n for n in j.nodes("push button", within=page)
+                      if n.name and n.name != "Confirm choice"
+                      and abs(j.box(n)[0] - confirm_x) <= 2 and j.box(n)[1] < confirm_y))
+    j.wait(lambda: (j.node("push button", "Confirm choice", within=page) is not None
+                    and j.state(j.node("push button", "Confirm choice", within=page),
+                                "enabled")), "Confirm choice after a choice")
+    j.click_on("push button", "Confirm choice", within=page)
+    wait_turn_done(j)
+    j.hover(*j.wait(place_on_page(j, "label", "Ask me [question]"), "the question's message"))
+    try:
+        j.wait(place_on_page(j, "push button", "Retry"), "Retry after a question", 10)
+    finally:
+        j.shot("hover-question")
+    offers_edit(j, "Ask me [question]", "after a question")
+    j.stop()
+
+
+@journey("history_order_after_restart")
+def history_order_after_restart(j):
+    """A conversation with an answered approval reads in the order it happened after a
+    restart: the calls before the card, the card, then the call it allowed, as live."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_on_card(j, "the approval")
+    wait_turn_done(j)
+
+    def order(what):
+        def settled():
+            text = j.transcript_text()
+            card = text.find("wants to run")
+            steps = [m.start() for m in re.finditer(r"\b\d+ steps?\b", text)]
+            if card < 0 or len(steps) != 2:
+                return None
+            return steps[0] < card < steps[1] and "2 steps" not in text
+        try:
+            j.wait(settled, what, 15)
+        except JourneyFailed:
+            raise JourneyFailed(f"{what}: the transcript reads {j.transcript_text()!r}")
+    order("the live order")
+    j.shot("live")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^List the folder"), within=j.window)
+    try:
+        order("the order after the restart")
+    finally:
+        j.shot("reopened")
     j.stop()
 
 
