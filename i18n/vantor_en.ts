@@ -10262,5 +10262,25 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This conversation takes no new messages: start a new task to go on.</source>
         <translation>This conversation takes no new messages: start a new task to go on.</translation>
     </message>
+    <message id="Nothing is at %1.">
+        <source>Nothing is at %1.</source>
+        <translation>Nothing is at %1.</translation>
+    </message>
+    <message id="Enclosing Folder">
+        <source>Enclosing Folder</source>
+        <translation>Enclosing Folder</translation>
+    </message>
+    <message id="A name, or a path such as ~/Documents">
+        <source>A name, or a path such as ~/Documents</source>
+        <translation>A name, or a path such as ~/Documents</translation>
+    </message>
+    <message id="File or folder name">
+        <source>File or folder name</source>
+        <translation>File or folder name</translation>
+    </message>
+    <message id="Open">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
 </context>
 </TS>
