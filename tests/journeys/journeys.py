@@ -2759,6 +2759,9 @@ def crash_stays_interrupted(j):
         marked_interrupted("the marker after the restart")
     finally:
         j.shot("reopened")
+    # The cut turn can be tried again.
+    j.hover(*j.wait(place_on_page(j, "label", "Take your time [long]"), "the cut turn's message"))
+    j.wait(place_on_page(j, "push button", "Retry"), "Retry on the cut turn's message", 10)
     j.stop()
 
 
