@@ -286,26 +286,32 @@ private Q_SLOTS:
         };
         QQuickItem *field = dialogItem(u"builtInChooserName"_qs);
         QVERIFY(field);
+        click(field);
         QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 10000);
         type(u"missing.md"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), u"missing.md"_qs, 10000);
         QTest::keyClick(m_window, Qt::Key_Return);
         QVERIFY(attach->busy());
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         type(u"notes.md"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), u"notes.md"_qs, 10000);
         QVERIFY(open->isEnabled());
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(pendingNames(), QStringList {u"notes.md"_qs}, 10000);
         QVERIFY(!attach->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogItem(u"fileDialogListView"_qs), 10000);
 
         FileChooser *folder = chooser(u"workFolderChooser"_qs);
         QVERIFY(folder);
         folder->setStartFolder(QUrl::fromLocalFile(QDir::rootPath()));
         click(visibleItem(m_window, u"workInFolderButton"_qs));
         QQuickItem *name = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((name = dialogItem(u"builtInChooserName"_qs))
-                                         && name->hasActiveFocus(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((name = dialogItem(u"builtInChooserName"_qs)), 10000);
+        // Into the field, as a person would click before typing.
+        click(name);
+        QTRY_VERIFY_WITH_TIMEOUT(name->hasActiveFocus(), 10000);
         type(projectPath());
+        QTRY_COMPARE_WITH_TIMEOUT(name->property("text").toString(), projectPath(), 10000);
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(folderChipLabel(), u"project"_qs, 10000);
     }

@@ -2675,6 +2675,14 @@ def engine_pids(j):
 ALLOW_ONCE = re.compile(r"^Allow [Oo]nce")
 
 
+def wait_transcript(j, check, what, timeout=15):
+    """Waits for the check; a failure says what the transcript read."""
+    try:
+        j.wait(check, what, timeout)
+    except JourneyFailed:
+        raise JourneyFailed(f"{what}: the transcript reads {j.transcript_text()!r}")
+
+
 def allow_on_card(j, what):
     """Allow Once on the card that asks, once it offers it; the card then reads answered."""
     before = j.transcript_text().count("Allowed once")
@@ -2745,11 +2753,8 @@ def crash_stays_interrupted(j):
     wait_turn_done(j)
 
     def marked_interrupted(what):
-        try:
-            j.wait(lambda: "Interrupted" in j.transcript_text()
-                   and "Stopped" not in j.transcript_text(), what, 15)
-        except JourneyFailed:
-            raise JourneyFailed(f"{what}: the transcript reads {j.transcript_text()!r}")
+        wait_transcript(j, lambda: "Interrupted" in j.transcript_text()
+                        and "Stopped" not in j.transcript_text(), what)
     marked_interrupted("the marker after the next message")
     j.shot("after-next")
     j.restart(keys="ctrl+q")
@@ -2889,10 +2894,7 @@ def history_order_after_restart(j):
             if card < 0 or len(steps) != 2:
                 return None
             return steps[0] < card < steps[1] and "2 steps" not in text
-        try:
-            j.wait(settled, what, 15)
-        except JourneyFailed:
-            raise JourneyFailed(f"{what}: the transcript reads {j.transcript_text()!r}")
+        wait_transcript(j, settled, what)
     order("the live order")
     j.shot("live")
     j.restart(keys="ctrl+q")

@@ -38,8 +38,11 @@ VdSheet {
         picked = []
         nameField.text = ""
         open()
-        nameField.forceActiveFocus()
     }
+
+    // Where one types a name: the keyboard goes there once the sheet is up
+    // (the sheet takes the focus itself as it opens).
+    onOpened: nameField.forceActiveFocus()
 
     function openFolder(url) {
         folder = url

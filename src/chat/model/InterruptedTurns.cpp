@@ -1,9 +1,8 @@
 #include "chat/model/InterruptedTurns.h"
 
+#include "chat/model/DefaultsRecordList.h"
 #include "platform/Defaults.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QUuid>
@@ -19,17 +18,8 @@ const QString kInterruptedTurnsKey = QStringLiteral("interruptedTurns");
 QList<InterruptedTurn> readInterruptedTurns(const platform::Defaults &defaults)
 {
     QList<InterruptedTurn> out;
-    const std::optional<QString> text = defaults.string(kInterruptedTurnsKey);
-    if (!text || text->isEmpty())
-        return out;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (!document.isArray()) {
-        qCWarning(lcInterruptedTurns) << "interrupted turns do not read:" << error.errorString();
-        return out;
-    }
-    for (const QJsonValue &value : document.array()) {
-        const QJsonObject object = value.toObject();
+    for (const QJsonObject &object :
+         readDefaultsRecords(defaults, kInterruptedTurnsKey, lcInterruptedTurns())) {
         InterruptedTurn turn;
         turn.id = object.value(u"id").toString();
         turn.sessionID = object.value(u"session").toString();
@@ -44,22 +34,19 @@ QList<InterruptedTurn> readInterruptedTurns(const platform::Defaults &defaults)
     return out;
 }
 
-void writeInterruptedTurns(platform::Defaults &defaults, QList<InterruptedTurn> turns)
+void writeInterruptedTurns(platform::Defaults &defaults, const QList<InterruptedTurn> &turns)
 {
-    if (turns.size() > interruptedTurnLimit)
-        turns.remove(0, turns.size() - interruptedTurnLimit);
-    QJsonArray array;
-    for (const InterruptedTurn &turn : std::as_const(turns)) {
+    QList<QJsonObject> records;
+    for (const InterruptedTurn &turn : turns) {
         QJsonObject object {{QStringLiteral("id"), turn.id},
                             {QStringLiteral("session"), turn.sessionID},
                             {QStringLiteral("text"), turn.text}};
         if (!turn.markID.isEmpty())
             object.insert(u"mark", turn.markID);
-        array.append(object);
+        records.append(object);
     }
-    defaults.setValue(kInterruptedTurnsKey, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
-    // A restart right after the failure must still find it.
-    defaults.sync();
+    writeDefaultsRecords(defaults, kInterruptedTurnsKey, std::move(records),
+                         interruptedTurnLimit);
 }
 
 } // namespace
@@ -79,7 +66,7 @@ void recordInterruptedTurn(platform::Defaults &defaults, const QString &sessionI
         return;
     QList<InterruptedTurn> all = readInterruptedTurns(defaults);
     all.append({QUuid::createUuid().toString(QUuid::WithoutBraces), sessionID, text.trimmed(), {}});
-    writeInterruptedTurns(defaults, std::move(all));
+    writeInterruptedTurns(defaults, all);
 }
 
 void bindInterruptedTurns(platform::Defaults &defaults, const QHash<QString, QString> &bindings)
@@ -96,7 +83,7 @@ void bindInterruptedTurns(platform::Defaults &defaults, const QHash<QString, QSt
         }
     }
     if (changed)
-        writeInterruptedTurns(defaults, std::move(all));
+        writeInterruptedTurns(defaults, all);
 }
 
 } // namespace vantor
