@@ -10288,5 +10288,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1/mo</source>
         <translation>%1/mo</translation>
     </message>
+    <message id="TaskStatus.Unreadable">
+        <source>Can't be read</source>
+        <translation>Can't be read</translation>
+    </message>
+    <message id="session.unreadable.reason">
+        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
+        <translation>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</translation>
+    </message>
+    <message id="session.unreadable.placeholder">
+        <source>This conversation takes no new messages: start a new task to go on.</source>
+        <translation>This conversation takes no new messages: start a new task to go on.</translation>
+    </message>
+    <message id="Nothing is at %1.">
+        <source>Nothing is at %1.</source>
+        <translation>Nothing is at %1.</translation>
+    </message>
+    <message id="Enclosing Folder">
+        <source>Enclosing Folder</source>
+        <translation>Enclosing Folder</translation>
+    </message>
+    <message id="A name, or a path such as ~/Documents">
+        <source>A name, or a path such as ~/Documents</source>
+        <translation>A name, or a path such as ~/Documents</translation>
+    </message>
+    <message id="File or folder name">
+        <source>File or folder name</source>
+        <translation>File or folder name</translation>
+    </message>
+    <message id="Open">
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
 </context>
 </TS>

@@ -10276,5 +10276,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1/mo</source>
         <translation>%1/月</translation>
     </message>
+    <message id="TaskStatus.Unreadable">
+        <source>Can't be read</source>
+        <translation>読み込めません</translation>
+    </message>
+    <message id="session.unreadable.reason">
+        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
+        <translation>この会話のファイルを読み込めません（%1）。ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
+    </message>
+    <message id="session.unreadable.placeholder">
+        <source>This conversation takes no new messages: start a new task to go on.</source>
+        <translation>この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
+    </message>
+    <message id="Nothing is at %1.">
+        <source>Nothing is at %1.</source>
+        <translation>%1 は見つかりません。</translation>
+    </message>
+    <message id="Enclosing Folder">
+        <source>Enclosing Folder</source>
+        <translation>上のフォルダ</translation>
+    </message>
+    <message id="A name, or a path such as ~/Documents">
+        <source>A name, or a path such as ~/Documents</source>
+        <translation>名前、または ~/Documents のようなパス</translation>
+    </message>
+    <message id="File or folder name">
+        <source>File or folder name</source>
+        <translation>ファイル名またはフォルダ名</translation>
+    </message>
+    <message id="Open">
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
 </context>
 </TS>

@@ -10276,5 +10276,37 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>%1/mo</source>
         <translation>%1/月</translation>
     </message>
+    <message id="TaskStatus.Unreadable">
+        <source>Can't be read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message id="session.unreadable.reason">
+        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
+        <translation>无法读取此对话的文件（%1）。文件保持原样，此对话不再接收新消息：请新建任务继续。</translation>
+    </message>
+    <message id="session.unreadable.placeholder">
+        <source>This conversation takes no new messages: start a new task to go on.</source>
+        <translation>此对话不再接收新消息：请新建任务继续。</translation>
+    </message>
+    <message id="Nothing is at %1.">
+        <source>Nothing is at %1.</source>
+        <translation>找不到 %1。</translation>
+    </message>
+    <message id="Enclosing Folder">
+        <source>Enclosing Folder</source>
+        <translation>上级文件夹</translation>
+    </message>
+    <message id="A name, or a path such as ~/Documents">
+        <source>A name, or a path such as ~/Documents</source>
+        <translation>名称，或 ~/Documents 这样的路径</translation>
+    </message>
+    <message id="File or folder name">
+        <source>File or folder name</source>
+        <translation>文件或文件夹名称</translation>
+    </message>
+    <message id="Open">
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
 </context>
 </TS>

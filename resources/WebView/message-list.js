@@ -787,11 +787,17 @@
     }
     function groupSpeakers() {
         var previous = null;
+        var previousNode = null;
         for (var node = list.firstElementChild; node; node = node.nextElementSibling) {
             var speaker = speakerOf(node);
-            node.classList.toggle('continued', speaker !== null && speaker === previous);
+            var continued = speaker !== null && speaker === previous;
+            node.classList.toggle('continued', continued);
+            // The message the same speaker goes on from: no room under it.
+            if (previousNode) previousNode.classList.toggle('goes-on', continued);
             previous = speaker;
+            previousNode = node;
         }
+        if (previousNode) previousNode.classList.remove('goes-on');
     }
 
     function markLast() {

@@ -5,7 +5,11 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/SessionFileWriter.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/ChatEngineEvents.h"
+#include "chat/model/ChatSessionWindows.h"
+#include "chat/model/ChatTurnRunner.h"
 #include "chat/model/SessionHistoryConversion.h"
+#include "chat/model/SendOutcome.h"
 #include "platform/Defaults.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
@@ -33,6 +37,7 @@ using chattest::Fixture;
 using chattest::writeSessionFile;
 
 Q_DECLARE_METATYPE(vantor::AnsweredApproval)
+Q_DECLARE_METATYPE(vantor::InterruptedTurn)
 
 namespace {
 
@@ -281,27 +286,28 @@ private slots:
                               << QStringList {} << QStringList {};
         QTest::newRow("tied by call id")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs, u"tu-3"_qs)}
-                << QStringList {u"S-0"_qs,           u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs,
-                                u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-1"_qs,
+                                u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=allow"_qs} << QStringList {};
         QTest::newRow("first free call of its tool and arguments")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"deny"_qs)}
-                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"S-b2"_qs, u"approval-ap-1"_qs,
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"approval-ap-1"_qs, u"S-b2"_qs,
                                 u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-2"_qs};
         QTest::newRow("a call another approval holds is not free")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs),
                                             approval(u"ap-2"_qs, u"ls"_qs, u"always_allow"_qs,
                                                      u"tu-2"_qs)}
-                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs, u"approval-ap-2"_qs,
-                                u"S-b3"_qs, u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,          u"S-b1"_qs, u"approval-ap-2"_qs,
+                                u"S-b2"_qs,         u"approval-ap-1"_qs,
+                                u"S-b3"_qs,         u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=allow"_qs, u"ap-2=always_allow"_qs}
                 << QStringList {u"ap-1=tu-3"_qs};
         QTest::newRow("arguments that differ")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"rm x"_qs, u"deny"_qs),
                                             approval(u"ap-2"_qs, u"pwd"_qs, u"allow"_qs)}
-                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs, u"S-b3"_qs,
-                                u"S-b4"_qs, u"approval-ap-1"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs,
+                                u"S-b3"_qs, u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-4"_qs};
         QTest::newRow("a call outside the window")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs, u"tu-0"_qs)}
@@ -362,6 +368,135 @@ private slots:
                 QCOMPARE(message.toolBlock->tools.size(), 1);
     }
 
+    // A stopped mark of a turn the engine cut off reads "Interrupted", as it
+    // did live: a record tied to the mark, else one not tied yet about the
+    // message the mark's turn began with (the newest such mark first).
+    void conversionInterruptedTurns_data()
+    {
+        QTest::addColumn<QList<InterruptedTurn>>("records");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("bindings");
+
+        const auto record = [](const QString &id, const QString &text, const QString &mark = {}) {
+            return InterruptedTurn {id, u"S"_qs, text, mark};
+        };
+        // The window: "Go", a bare mark (S-1); "Go", part of a reply and the
+        // mark (S-3); "Next", a reply.
+        QTest::newRow("none") << QList<InterruptedTurn> {}
+                              << QStringList {u"S-1=Stopped"_qs, u"S-3-stopped=Stopped"_qs}
+                              << QStringList {};
+        QTest::newRow("not tied yet: the newest mark of its message")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Go"_qs)}
+                << QStringList {u"S-1=Stopped"_qs, u"S-3-stopped=Interrupted"_qs}
+                << QStringList {u"r1=S-3"_qs};
+        QTest::newRow("tied to its mark")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Go"_qs, u"S-1"_qs)}
+                << QStringList {u"S-1=Interrupted"_qs, u"S-3-stopped=Stopped"_qs}
+                << QStringList {};
+        QTest::newRow("two, a mark each")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Go"_qs), record(u"r2"_qs, u"Go"_qs)}
+                << QStringList {u"S-1=Interrupted"_qs, u"S-3-stopped=Interrupted"_qs}
+                << QStringList {u"r1=S-1"_qs, u"r2=S-3"_qs};
+        QTest::newRow("another message")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Next"_qs)}
+                << QStringList {u"S-1=Stopped"_qs, u"S-3-stopped=Stopped"_qs} << QStringList {};
+        QTest::newRow("tied to a mark outside the window")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Go"_qs, u"S-90"_qs)}
+                << QStringList {u"S-1=Stopped"_qs, u"S-3-stopped=Stopped"_qs} << QStringList {};
+    }
+
+    void conversionInterruptedTurns()
+    {
+        QFETCH(QList<InterruptedTurn>, records);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, bindings);
+
+        const QString mark = u"[cancelled before response]"_qs;
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out = messagesFromSessionHistory(
+                {stored(u"user"_qs, u"Go"_qs, 0), stored(u"assistant"_qs, mark, 1),
+                 stored(u"user"_qs, u"Go"_qs, 2),
+                 stored(u"assistant"_qs, u"Half\n\n"_qs + mark, 3),
+                 stored(u"user"_qs, u"Next"_qs, 4), stored(u"assistant"_qs, u"Hello"_qs, 5)},
+                u"S"_qs, presentation, kCreated, 0, kNow, {}, records);
+        QStringList shown;
+        for (const Message &m : out.messages)
+            if (m.author.id == u"system")
+                shown.append(m.id + u'=' + m.content);
+        QCOMPARE(shown, lines);
+        QStringList tied;
+        for (auto it = out.interruptedBindings.cbegin(); it != out.interruptedBindings.cend(); ++it)
+            tied.append(it.key() + u'=' + it.value());
+        tied.sort();
+        QCOMPARE(tied, bindings);
+    }
+
+    // The records themselves: per session, bounded, ties kept, and entries
+    // that do not read skipped.
+    void interruptedTurnRecord()
+    {
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        recordInterruptedTurn(defaults, u"S"_qs, u" Go \n"_qs);
+        recordInterruptedTurn(defaults, u"T"_qs, u"Other"_qs);
+        recordInterruptedTurn(defaults, {}, u"nowhere"_qs);
+        QList<InterruptedTurn> ofS = interruptedTurnsOfSession(defaults, u"S"_qs);
+        QCOMPARE(ofS.size(), 1);
+        QCOMPARE(ofS.first().text, u"Go"_qs);
+        bindInterruptedTurns(defaults, {{ofS.first().id, u"S-3"_qs}});
+        bindInterruptedTurns(defaults, {{ofS.first().id, u"S-9"_qs}});
+        platform::Defaults reopened(dir.filePath(u"defaults.ini"_qs));
+        ofS = interruptedTurnsOfSession(reopened, u"S"_qs);
+        QCOMPARE(ofS.first().markID, u"S-3"_qs);
+        QCOMPARE(interruptedTurnsOfSession(reopened, u"T"_qs).size(), 1);
+        for (int i = 0; i < interruptedTurnLimit + 3; ++i)
+            recordInterruptedTurn(defaults, u"U"_qs, QString::number(i));
+        QCOMPARE(interruptedTurnsOfSession(defaults, u"U"_qs).size(), interruptedTurnLimit);
+        QVERIFY(interruptedTurnsOfSession(defaults, u"S"_qs).isEmpty());
+        defaults.setValue(u"interruptedTurns"_qs,
+                          u"[{\"session\":\"S\"},3,{\"id\":\"a\",\"session\":\"S\","
+                          u"\"text\":\"Go\"}]"_qs);
+        QCOMPARE(interruptedTurnsOfSession(defaults, u"S"_qs).size(), 1);
+    }
+
+    // A block whose calls the engine kept together reads as the turn showed
+    // it: the calls before the approval, its card, then the approved call
+    // with the rest; the ids stay the same at every read.
+    void conversionSplitsABlockAtItsApprovedCall()
+    {
+        SessionMessage block = stored(u"assistant"_qs, QString(), 1, {}, u"b"_qs);
+        for (const auto &[name, use, args] :
+             {std::tuple {u"file_read"_qs, u"tu-1"_qs, u"notes.md"_qs},
+              std::tuple {u"bash"_qs, u"tu-2"_qs, u"ls"_qs},
+              std::tuple {u"file_read"_qs, u"tu-3"_qs, u"b.md"_qs}}) {
+            ToolEntrySnapshot e;
+            e.id = use + u"#0"_qs;
+            e.name = name;
+            e.status = ToolRunStatus::completed;
+            e.args = args;
+            e.toolUseId = use;
+            block.toolBlock->tools.append(e);
+        }
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const AnsweredApproval approval {u"S"_qs,       u"ap-1"_qs, u"bash"_qs,
+                                         u"{\"command\":\"ls\"}"_qs, u"allow"_qs, u"tu-2"_qs};
+        for (int read = 0; read < 2; ++read) {
+            const ConvertedSessionHistory out = messagesFromSessionHistory(
+                    {stored(u"user"_qs, u"List it"_qs, 0), block,
+                     stored(u"assistant"_qs, u"Done"_qs, 5)},
+                    u"S"_qs, presentation, kCreated, 0, kNow, {approval});
+            QCOMPARE(ids(out.messages), (QStringList {u"S-0"_qs, u"S-b"_qs, u"approval-ap-1"_qs,
+                                                      u"S-b-tu-2"_qs, u"S-5"_qs}));
+            QCOMPARE(out.messages.at(1).toolBlock->tools.size(), 1);
+            const ToolBlockSnapshot &rest = *out.messages.at(3).toolBlock;
+            QCOMPARE(rest.id, u"b-tu-2"_qs);
+            QCOMPARE(rest.tools.size(), 2);
+            QCOMPARE(*rest.tools.first().toolUseId, u"tu-2"_qs);
+        }
+    }
+
     // The app's record of answered approvals: per session, one entry a
     // request, bounded, ties kept, and unreadable entries skipped.
     void answeredApprovalRecord()
@@ -378,15 +513,31 @@ private slots:
         QList<AnsweredApproval> ofS = answeredApprovalsOfSession(defaults, u"S"_qs);
         QCOMPARE(ofS.size(), 1);
         QCOMPARE(ofS.first().decision, u"deny"_qs);
+        // Another conversation's request of the same id is an answer of its own.
+        recordAnsweredApproval(defaults,
+                               {u"T"_qs, u"ap-1"_qs, u"bash"_qs, u"{}"_qs, u"allow"_qs, {}});
+        QCOMPARE(answeredApprovalsOfSession(defaults, u"S"_qs).size(), 1);
 
-        bindAnsweredApprovals(defaults, {{u"ap-1"_qs, u"tu-7"_qs}});
-        bindAnsweredApprovals(defaults, {{u"ap-1"_qs, u"tu-8"_qs}});
+        // A tie binds only the entries of its own conversation.
+        bindAnsweredApprovals(defaults, u"S"_qs, {{u"ap-1"_qs, u"tu-7"_qs}});
+        bindAnsweredApprovals(defaults, u"S"_qs, {{u"ap-1"_qs, u"tu-8"_qs}});
         // Read back from the file, as after a restart.
         platform::Defaults reopened(dir.filePath(u"defaults.ini"_qs));
         ofS = answeredApprovalsOfSession(reopened, u"S"_qs);
         QCOMPARE(ofS.size(), 1);
         QCOMPARE(ofS.first().toolUseID, u"tu-7"_qs);
-        QCOMPARE(answeredApprovalsOfSession(reopened, u"T"_qs).size(), 1);
+        const QList<AnsweredApproval> ofT = answeredApprovalsOfSession(reopened, u"T"_qs);
+        QCOMPARE(ofT.size(), 2);
+        QVERIFY(ofT.last().toolUseID.isEmpty());
+
+        // An answer tied to its call stays when an engine, started again,
+        // reuses the request's id in the same conversation.
+        recordAnsweredApproval(defaults,
+                               {u"S"_qs, u"ap-1"_qs, u"bash"_qs, u"{}"_qs, u"allow"_qs, {}});
+        ofS = answeredApprovalsOfSession(defaults, u"S"_qs);
+        QCOMPARE(ofS.size(), 2);
+        QCOMPARE(ofS.first().toolUseID, u"tu-7"_qs);
+        QCOMPARE(ofS.last().decision, u"allow"_qs);
 
         for (int i = 0; i < answeredApprovalLimit + 5; ++i)
             recordAnsweredApproval(defaults,
@@ -989,6 +1140,121 @@ private slots:
         QCOMPARE(m.searchMatchIndex(), 0);
         QVERIFY(!m.activeSearchQuery());
         qunsetenv("VANTOR_ENGINE_PORT");
+    }
+
+    // An approval answered in an earlier run comes back answered with its
+    // conversation, but a request the engine sends now under the same id (an
+    // engine started again numbers them afresh) waits for its answer.
+    void answeredApprovalsDoNotDecideANewRequest()
+    {
+        Fixture f;
+        Model &m = f.model;
+        const QString folder = f.history.engineHome() + u"/sessions"_qs;
+        QDir().mkpath(folder);
+        const QJsonArray messages {
+                QJsonObject {{u"role"_qs, u"user"_qs}, {u"content"_qs, u"List it"_qs}},
+                QJsonObject {{u"role"_qs, u"assistant"_qs},
+                             {u"content"_qs,
+                              QJsonArray {QJsonObject {{u"type"_qs, u"tool_use"_qs},
+                                                       {u"id"_qs, u"tu-1"_qs},
+                                                       {u"name"_qs, u"bash"_qs},
+                                                       {u"input"_qs,
+                                                        QJsonObject {{u"command"_qs, u"ls"_qs}}}}}}},
+                QJsonObject {{u"role"_qs, u"user"_qs},
+                             {u"content"_qs,
+                              QJsonArray {QJsonObject {{u"type"_qs, u"tool_result"_qs},
+                                                       {u"tool_use_id"_qs, u"tu-1"_qs},
+                                                       {u"content"_qs, u"a.md"_qs}}}}},
+                QJsonObject {{u"role"_qs, u"assistant"_qs}, {u"content"_qs, u"Done"_qs}}};
+        QFile file(folder + u"/S.json"_qs);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject {{u"id"_qs, u"S"_qs},
+                                              {u"title"_qs, u"List it"_qs},
+                                              {u"messages"_qs, messages},
+                                              {u"created_at"_qs, u"2026-01-01T00:00:00Z"_qs},
+                                              {u"updated_at"_qs, u"2026-01-01T00:01:00Z"_qs}})
+                           .toJson(QJsonDocument::Compact));
+        file.close();
+        recordAnsweredApproval(f.defaults, {u"S"_qs, u"ap-1"_qs, u"bash"_qs,
+                                            u"{\"command\":\"ls\"}"_qs, u"allow"_qs, {}});
+        m.setAgents({Model::AgentItem::defaultAgent()});
+        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        QVERIFY(m.containsMessage(u"approval-ap-1"_qs));
+        QVERIFY(m.resolvedRequestIDs().contains(u"ap-1"_qs));
+        QCOMPARE(m.approvalDecisions().value(u"ap-1"_qs), u"allow"_qs);
+        // The read tied the answer to its call, in its own conversation.
+        QCOMPARE(answeredApprovalsOfSession(f.defaults, u"S"_qs).first().toolUseID, u"tu-1"_qs);
+
+        // The engine, started again, asks anew under the same id elsewhere.
+        DaemonEvent::ApprovalRequest request;
+        request.requestID = u"ap-1"_qs;
+        request.sessionID = u"T"_qs;
+        request.tool = u"bash"_qs;
+        request.args = u"{\"command\":\"ls\"}"_qs;
+        m.engineEvents()->handleDaemonEvent(DaemonEvent {request});
+        QVERIFY(!m.resolvedRequestIDs().contains(u"ap-1"_qs));
+        QVERIFY(!m.approvalDecisions().contains(u"ap-1"_qs));
+        QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
+        QCOMPARE(ids(m.inFlightSessionStates().value(u"session:T"_qs).messages),
+                 QStringList {u"approval-ap-1"_qs});
+        // A request decided in this run stays decided when announced again.
+        m.engineEvents()->handleDaemonEvent(
+                DaemonEvent {DaemonEvent::ApprovalResolved {u"ap-1"_qs, u"deny"_qs, u"dadeziz"_qs}});
+        m.engineEvents()->handleDaemonEvent(DaemonEvent {request});
+        QVERIFY(m.resolvedRequestIDs().contains(u"ap-1"_qs));
+    }
+
+    // A conversation whose file is damaged opens to the notice, says why,
+    // and takes no new turn; the file is left as it is, and once it reads
+    // again the conversation is an ordinary one.
+    void damagedConversationTakesNoTurn()
+    {
+        Fixture f;
+        Model &m = f.model;
+        ChatSessionWindows &windows = *m.sessionWindows();
+        const QString path = writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        QVERIFY(file.resize(whole.size() / 2));
+        file.close();
+        QFile cut(path);
+        QVERIFY(cut.open(QIODevice::ReadOnly));
+        const QByteArray damaged = cut.readAll();
+        cut.close();
+
+        m.setAgents({Model::AgentItem::defaultAgent()});
+        QSignalSpy changed(&windows, &ChatSessionWindows::unreadableSessionsChanged);
+        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        QCOMPARE(ids(m.messages()), QStringList {u"error-S"_qs});
+        QCOMPARE(m.messages().constFirst().content, u"Could not load session history."_qs);
+        QCOMPARE(windows.unreadableSessionIDs(), QStringList {u"S"_qs});
+        QCOMPARE(changed.count(), 1);
+        QVERIFY2(windows.readFailureOf(u"S"_qs).contains(u"invalid JSON"),
+                 qPrintable(windows.readFailureOf(u"S"_qs)));
+
+        const SendOutcome sent = test::wait(m.turnRunner()->sendMessage(u"hello"_qs));
+        QVERIFY(!sent.succeeded());
+        try {
+            std::rethrow_exception(sent.error);
+        } catch (const MessageNotSentError &error) {
+            QCOMPARE(error.reason(), MessageNotSentError::Reason::unreadableConversation);
+        }
+        const SendOutcome queued = test::wait(m.turnRunner()->enqueueDraftMessage(u"hello"_qs));
+        QVERIFY(!queued.succeeded());
+        QCOMPARE(ids(m.messages()), QStringList {u"error-S"_qs});
+        QVERIFY(m.queuedDraftMessageStore().items(m.currentSessionScopeKey()).isEmpty());
+        QVERIFY(cut.open(QIODevice::ReadOnly));
+        QCOMPARE(cut.readAll(), damaged);
+        cut.close();
+
+        // Mended: it reads, and takes turns again.
+        writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
+        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        QCOMPARE(m.messages().size(), 4);
+        QVERIFY(windows.unreadableSessionIDs().isEmpty());
+        QVERIFY(windows.readFailureOf(u"S"_qs).isEmpty());
+        QVERIFY(!m.turnRunner()->isConversationUnreadable());
     }
 
     void openingFailures()

@@ -263,6 +263,59 @@ private Q_SLOTS:
         QCOMPARE(pendingNames(), QStringList {u"notes.md"_qs});
     }
 
+    // The built-in dialog draws nothing as chosen before the person picks a
+    // row, so Open waits; a name typed into its field (of the folder shown)
+    // or a path is taken as a row would be, and one not there says so.
+    void builtInDialogTakesATypedName()
+    {
+        FileChooser *attach = chooser(u"attachChooser"_qs);
+        QVERIFY(attach);
+        attach->setStartFolder(QUrl::fromLocalFile(m_files.path()));
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = dialogItem(u"fileDialogListView"_qs)), 10000);
+        QQuickItem *open = dialogItem(u"builtInChooserOpen"_qs);
+        QVERIFY(open);
+        QVERIFY(!open->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!itemsNamedLike(list, u"DialogDelegate"_qs).isEmpty(), 10000);
+        for (QQuickItem *row : itemsNamedLike(list, u"DialogDelegate"_qs))
+            QVERIFY(!row->property("selected").toBool());
+        const auto type = [this](const QString &text) {
+            for (const QChar c : text)
+                QTest::keyClick(m_window, c.toLatin1());
+        };
+        QQuickItem *field = dialogItem(u"builtInChooserName"_qs);
+        QVERIFY(field);
+        click(field);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 10000);
+        type(u"missing.md"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), u"missing.md"_qs, 10000);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(attach->busy());
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        type(u"notes.md"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), u"notes.md"_qs, 10000);
+        QVERIFY(open->isEnabled());
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingNames(), QStringList {u"notes.md"_qs}, 10000);
+        QVERIFY(!attach->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogItem(u"fileDialogListView"_qs), 10000);
+
+        FileChooser *folder = chooser(u"workFolderChooser"_qs);
+        QVERIFY(folder);
+        folder->setStartFolder(QUrl::fromLocalFile(QDir::rootPath()));
+        click(visibleItem(m_window, u"workInFolderButton"_qs));
+        QQuickItem *name = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((name = dialogItem(u"builtInChooserName"_qs)), 10000);
+        // Into the field, as a person would click before typing.
+        click(name);
+        QTRY_VERIFY_WITH_TIMEOUT(name->hasActiveFocus(), 10000);
+        type(projectPath());
+        QTRY_COMPARE_WITH_TIMEOUT(name->property("text").toString(), projectPath(), 10000);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(folderChipLabel(), u"project"_qs, 10000);
+    }
+
     // A dialog that cannot load (a module it needs is missing) is an error
     // toast; the window goes on, and the chooser can be asked again.
     void chooserThatCannotOpenIsAnErrorToast()

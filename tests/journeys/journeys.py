@@ -2865,6 +2865,254 @@ def quick_bar_region_shot(j):
         j.shot("reopened")
     j.stop()
 
+# ---- the conversation across restarts, engine crashes and damaged files ------------------------
+
+def engine_pids(j):
+    """The stand-in engines the application started."""
+    found = []
+    for pid in descendants(j.app.pid):
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip() == "orlo-stub":
+                    found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+ALLOW_ONCE = re.compile(r"^Allow [Oo]nce")
+
+
+def wait_transcript(j, check, what, timeout=15):
+    """Waits for the check; a failure says what the transcript read."""
+    try:
+        j.wait(check, what, timeout)
+    except JourneyFailed:
+        raise JourneyFailed(f"{what}: the transcript reads {j.transcript_text()!r}")
+
+
+def allow_on_card(j, what):
+    """Allow Once on the card that asks, once it offers it; the card then reads answered."""
+    before = j.transcript_text().count("Allowed once")
+    j.click_node(j.wait_node("push button", ALLOW_ONCE, within=j.transcript(), timeout=30))
+    j.wait(lambda: j.transcript_text().count("Allowed once") > before, f"{what} answered")
+
+
+@journey("approval_after_restart_waits")
+def approval_after_restart_waits(j):
+    """An approval answered before a restart leaves a new request after it undecided: in the
+    conversation reopened with the answered card, the new card offers its buttons, the turn
+    waits for them, and the answer given there ends the turn."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_on_card(j, "the first approval")
+    wait_turn_done(j)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^List the folder"), within=j.window)
+    j.wait(lambda: "Allowed once" in j.transcript_text(), "the answered card after the restart")
+    j.send("Once more [approval] x")
+    try:
+        j.wait_node("push button", ALLOW_ONCE, within=j.transcript(), timeout=30)
+    finally:
+        j.shot("new-request")
+    if j.transcript_text().count("Allowed once") != 1:
+        raise JourneyFailed("the new request reads as decided before it was answered")
+    if j.node("push button", re.compile(r"^Stop")) is None:
+        raise JourneyFailed("the turn did not wait for the new request's answer")
+    allow_on_card(j, "the new approval")
+    wait_turn_done(j)
+    j.shot("answered")
+    if j.transcript_text().count("Allowed once") != 2:
+        raise JourneyFailed("the two answered cards do not both read answered")
+    j.stop()
+
+
+@journey("crash_stays_interrupted")
+def crash_stays_interrupted(j):
+    """A turn the engine breaks off by going away reads "Interrupted", after the next message
+    and after a restart, never "Stopped"."""
+    j.start()
+    new_task(j)
+    j.send("Take your time [long]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGTERM)
+    j.wait(lambda: "Interrupted" in j.transcript_text(), "the interrupted turn's marker", 30)
+    j.shot("interrupted")
+    # The application starts the engine again; the next message goes to it.
+    def engine_answers():
+        import urllib.error
+        import urllib.request
+        if not engine_pids(j) or set(engine_pids(j)) & set(pids):
+            return False
+        try:
+            port = j.env["VANTOR_ENGINE_PORT"]
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=2):
+                return True
+        except urllib.error.HTTPError:
+            return True
+        except OSError:
+            return False
+    j.wait(engine_answers, "the engine started again", 30)
+    j.send("And now")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the next reply", 30)
+    wait_turn_done(j)
+
+    def marked_interrupted(what):
+        wait_transcript(j, lambda: "Interrupted" in j.transcript_text()
+                        and "Stopped" not in j.transcript_text(), what)
+    marked_interrupted("the marker after the next message")
+    j.shot("after-next")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Take your time"), within=j.window)
+    j.wait(lambda: "And now" in j.transcript_text(), "the reopened conversation")
+    try:
+        marked_interrupted("the marker after the restart")
+    finally:
+        j.shot("reopened")
+    # The cut turn can be tried again.
+    j.hover(*j.wait(place_on_page(j, "label", "Take your time [long]"), "the cut turn's message"))
+    j.wait(place_on_page(j, "push button", "Retry"), "Retry on the cut turn's message", 10)
+    j.stop()
+
+
+@journey("damaged_conversation")
+def damaged_conversation(j):
+    """With one conversation's file damaged, the others open; the damaged one says why in its
+    pane and its sidebar row, takes no message, and its file stays as it was."""
+    j.start()
+    new_task(j)
+    j.send("Keep this one")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    new_task(j)
+    j.send("Damage this one")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the second reply")
+    wait_turn_done(j)
+    j.stop(keys="ctrl+q")
+    home = os.path.join(j.work, "home", ".morvane", "sessions")
+    damaged = None
+    for name in os.listdir(home):
+        with open(os.path.join(home, name), errors="replace") as f:
+            if "Damage this one" in f.read():
+                damaged = os.path.join(home, name)
+    if damaged is None:
+        raise JourneyFailed(f"no session file holds the second conversation in {home}")
+    with open(damaged, "r+b") as f:
+        f.truncate(os.path.getsize(damaged) // 2)
+    with open(damaged, "rb") as f:
+        cut = f.read()
+    j.start()
+    j.click_on("list item", re.compile(r"^Keep this one"), within=j.window)
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the sound conversation")
+    j.click_on("list item", re.compile(r"^Damage this one"), within=j.window)
+    j.wait(lambda: "Could not load session history." in j.transcript_text(), "the notice")
+    reason = re.compile(r"can't be read \(invalid JSON")
+    try:
+        j.wait(lambda: any(reason.search(j.text_of(n) or "") or reason.search(n.name or "")
+                           for n in j.nodes(within=j.window)), "why, where one writes", 15)
+        def row_says_so():
+            row = j.node("list item", re.compile(r"^Damage this one"), within=j.window)
+            return row is not None and "Can't be read" in (row.description or "")
+        j.wait(row_says_so, "the row saying it can't be read", 15)
+    finally:
+        j.shot("damaged")
+    j.type("Lost words?")
+    j.wait(lambda: "Lost words?" in j.text_of(j.composer()), "the words in the composer", 10)
+    send = j.wait_node("push button", "Send", within=j.window)
+    if j.state(send, "enabled"):
+        raise JourneyFailed("the damaged conversation offers Send")
+    j.key("Return")
+    if "Lost words?" in j.transcript_text():
+        raise JourneyFailed("the damaged conversation took a message it cannot keep")
+    if "Lost words?" not in j.text_of(j.composer()):
+        raise JourneyFailed("what was typed into the damaged conversation's composer went")
+    with open(damaged, "rb") as f:
+        if f.read() != cut:
+            raise JourneyFailed("the damaged file was changed")
+    j.stop()
+
+
+@journey("edit_retry_live_with_approval")
+def edit_retry_live_with_approval(j):
+    """In a live conversation that had an approval or a question, the person's messages offer
+    Edit and Retry, as they do once it is reopened."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_on_card(j, "the approval")
+    wait_turn_done(j)
+    j.send("Thanks, once more")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 2, "the second reply")
+    wait_turn_done(j)
+    for text in ("Thanks, once more", "List the folder [approval]"):
+        def shown():
+            place = place_on_page(j, "label", text)()
+            if place is None:
+                # Further up: the wheel over the transcript brings it into view.
+                j.hover(*j.center(j.transcript()))
+                j.xdo("click", "4")
+            return place
+        j.hover(*j.wait(shown, f"the message {text!r}"))
+        try:
+            j.wait(place_on_page(j, "push button", "Retry"), f"Retry on {text!r}", 10)
+        finally:
+            j.shot("hover")
+        offers_edit(j, text, "in the live conversation")
+    # The same after a question answered.
+    new_task(j)
+    j.send("Ask me [question]")
+    page = j.transcript()
+    confirm = j.wait_node("push button", "Confirm choice", within=page, timeout=30)
+    confirm_x, confirm_y, _, _ = j.box(confirm)
+    j.click_node(next(n for n in j.nodes("push button", within=page)
+                      if n.name and n.name != "Confirm choice"
+                      and abs(j.box(n)[0] - confirm_x) <= 2 and j.box(n)[1] < confirm_y))
+    j.wait(lambda: (j.node("push button", "Confirm choice", within=page) is not None
+                    and j.state(j.node("push button", "Confirm choice", within=page),
+                                "enabled")), "Confirm choice after a choice")
+    j.click_on("push button", "Confirm choice", within=page)
+    wait_turn_done(j)
+    j.hover(*j.wait(place_on_page(j, "label", "Ask me [question]"), "the question's message"))
+    try:
+        j.wait(place_on_page(j, "push button", "Retry"), "Retry after a question", 10)
+    finally:
+        j.shot("hover-question")
+    offers_edit(j, "Ask me [question]", "after a question")
+    j.stop()
+
+
+@journey("history_order_after_restart")
+def history_order_after_restart(j):
+    """A conversation with an answered approval reads in the order it happened after a
+    restart: the calls before the card, the card, then the call it allowed, as live."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_on_card(j, "the approval")
+    wait_turn_done(j)
+
+    def order(what):
+        def settled():
+            text = j.transcript_text()
+            card = text.find("wants to run")
+            steps = [m.start() for m in re.finditer(r"\b\d+ steps?\b", text)]
+            if card < 0 or len(steps) != 2:
+                return None
+            return steps[0] < card < steps[1] and "2 steps" not in text
+        wait_transcript(j, settled, what)
+    order("the live order")
+    j.shot("live")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^List the folder"), within=j.window)
+    try:
+        order("the order after the restart")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,26 @@ std::mutex answersMutex;
 // Request id and the answer's body.
 std::deque<std::pair<std::string, json>> answers;
 std::atomic<int> nextRequest {1};
+
+// An engine's request ids do not come back after a restart: a window that
+// remembers an answer by its id must never take a new request for it. The
+// start's time sets them apart.
+const std::string &runToken()
+{
+    static const std::string token = [] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::system_clock::now().time_since_epoch());
+        char text[24];
+        std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(ms.count()));
+        return std::string(text);
+    }();
+    return token;
+}
+
+std::string nextRequestID(const char *prefix)
+{
+    return std::string(prefix) + runToken() + "-" + std::to_string(nextRequest++);
+}
 
 bool isAnswered(const std::string &requestId)
 {
@@ -35,7 +56,7 @@ json toolStep(const char *name, const char *status, const char *useId)
 
 void addApprovalSteps(TurnShape &turn)
 {
-    const std::string id = "ap-" + std::to_string(nextRequest++);
+    const std::string id = nextRequestID("ap-");
     turn.extraSteps.push_back({{"event", "approval"},
                                {"data",
                                 {{"request_id", id},
@@ -59,7 +80,7 @@ namespace {
 
 void addQuestion(TurnShape &turn, bool allowOther)
 {
-    const std::string id = "qu-" + std::to_string(nextRequest++);
+    const std::string id = nextRequestID("qu-");
     json question = {{"id", "q1"},
                      {"header", "Colour"},
                      {"question", "Which colour should the chart use?"},

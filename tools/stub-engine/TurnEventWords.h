@@ -14,9 +14,9 @@ namespace stub {
 // approval and question events (entries of promptWords()):
 //
 //   [approval]  an "approval" record for the tool "bash" (request id
-//               "ap-<n>"), then the turn waits (at most answerWaitMs) until
+//               "ap-<start>-<n>", not repeated by a later start), then the turn waits (at most answerWaitMs) until
 //               POST /approval names that request, then runs the tool
-//   [question]  a "question" record (request id "qu-<n>") with one question
+//   [question]  a "question" record (request id "qu-<start>-<n>") with one question
 //               that has a header and two options, then the turn waits (at
 //               most answerWaitMs) until POST /question names that request
 //   [question-other]  the same question, which also takes an answer of the

@@ -128,6 +128,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: if (root.palette) root.palette.dismiss()
+            // The wheel over the palette never scrolls what lies under it.
+            onWheel: (wheel) => wheel.accepted = true
         }
     }
 
@@ -156,9 +158,11 @@ Item {
         color: Theme.vdSurface
         border.width: 1
         border.color: Theme.vdBorderColor
-        // Clicks inside the panel do not reach the backdrop.
+        // Clicks and the wheel inside the panel do not reach the backdrop
+        // (the list takes the wheel first, where it has rows to scroll).
         MouseArea {
             anchors.fill: parent
+            onWheel: (wheel) => wheel.accepted = true
         }
 
 

@@ -1,6 +1,7 @@
 #include "app/sidebar/DaemonSidebarView.h"
 
 #include "chat/avatars/AgentAvatarImages.h"
+#include "chat/model/ChatSessionWindows.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/history/MessagesInboxViewModel.h"
 #include "engine/projects/ProjectsStore.h"
@@ -79,6 +80,8 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
           &M::sidebarAgentFilterChanged, &M::agentsChanged, &M::supportsFolderGroupingChanged})
         connect(m_model, signal, this, &DaemonSidebarView::scheduleListPass);
     connect(m_projects, &ProjectsStore::isSupportedChanged, this,
+            &DaemonSidebarView::scheduleListPass);
+    connect(m_model->sessionWindows(), &ChatSessionWindows::unreadableSessionsChanged, this,
             &DaemonSidebarView::scheduleListPass);
     if (&m_model->projectsStore() != m_projects.data())
         connect(&m_model->projectsStore(), &ProjectsStore::isSupportedChanged, this,
@@ -238,6 +241,8 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     in.recent = d.rows.recent;
     in.awaitingApprovalIDs = d.rows.awaitingApprovalIDs;
     in.awaitingAnswerIDs = d.rows.awaitingAnswerIDs;
+    const QStringList unreadable = m.sessionWindows()->unreadableSessionIDs();
+    in.unreadableIDs = QSet<QString>(unreadable.cbegin(), unreadable.cend());
     in.projectGroups = d.folderGroups;
     in.entityGroups = d.projectGroups;
     in.timeGroups = d.timeGroups;

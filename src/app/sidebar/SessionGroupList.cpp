@@ -135,6 +135,8 @@ public:
             e.isSelected = isSelected(row);
             e.isAwaitingApproval = isAwaiting(row);
             e.isAwaitingAnswer = e.isAwaitingApproval && in.awaitingAnswerIDs.contains(row.id);
+            e.isUnreadable = in.unreadableIDs.contains(row.displayTarget)
+                    || in.unreadableIDs.contains(row.id);
             e.showsDelete = style != RowStyle::inProgress && deletable;
             e.isEditing = state.editingRowID && *state.editingRowID == row.id;
             e.canRename = style == RowStyle::recent && deletable;
@@ -945,6 +947,7 @@ QVariantMap SessionGroupList::entryToVariant(const SessionGroupListEntry &e)
         map.insert(QStringLiteral("isSelected"), e.isSelected);
         map.insert(QStringLiteral("isAwaitingApproval"), e.isAwaitingApproval);
         map.insert(QStringLiteral("isAwaitingAnswer"), e.isAwaitingAnswer);
+        map.insert(QStringLiteral("isUnreadable"), e.isUnreadable);
         map.insert(QStringLiteral("showsDelete"), e.showsDelete);
         map.insert(QStringLiteral("isEditing"), e.isEditing);
         map.insert(QStringLiteral("canRename"), e.canRename);

@@ -73,6 +73,8 @@ struct SessionGroupListEntry
     bool isAwaitingApproval = false;
     // What it waits on is a question's answer.
     bool isAwaitingAnswer = false;
+    // Its conversation's file could not be read.
+    bool isUnreadable = false;
     bool showsDelete = false;
     bool isEditing = false;
     bool canRename = false;
@@ -145,6 +147,8 @@ public:
         QSet<QString> awaitingApprovalIDs;
         // Of those, the rows that wait on a question only.
         QSet<QString> awaitingAnswerIDs;
+        // The sessions whose file could not be read (by the engine's id).
+        QSet<QString> unreadableIDs;
         std::function<bool(const SessionRow &)> canDelete;
         std::function<void(const SessionRow &)> onSelectDraft;
         std::function<void(const SessionRow &)> onSelect;

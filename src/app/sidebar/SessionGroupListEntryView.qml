@@ -124,6 +124,7 @@ Item {
             isSelected: root.e.isSelected === true
             isAwaitingApproval: root.e.isAwaitingApproval === true
             isAwaitingAnswer: root.e.isAwaitingAnswer === true
+            isUnreadable: root.e.isUnreadable === true
             showsDelete: root.e.showsDelete === true
             isEditing: root.e.isEditing === true
             canRename: root.e.canRename === true

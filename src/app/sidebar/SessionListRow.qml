@@ -26,8 +26,12 @@ Item {
     property bool isAwaitingApproval: false
     // What it waits on is the answer to a question, not an approval.
     property bool isAwaitingAnswer: false
-    readonly property string awaitingText: isAwaitingAnswer ? qsTrId("TaskStatus.NeedsInput")
-                                                            : qsTrId("TaskStatus.NeedsApproval")
+    // Its conversation's file could not be read: it opens to why, and takes
+    // no new message.
+    property bool isUnreadable: false
+    readonly property string awaitingText: isUnreadable ? qsTrId("TaskStatus.Unreadable")
+                                         : isAwaitingAnswer ? qsTrId("TaskStatus.NeedsInput")
+                                         : qsTrId("TaskStatus.NeedsApproval")
     property bool showsDelete: false
     property bool isEditing: false
     property bool canRename: false
@@ -78,7 +82,7 @@ Item {
 
     readonly property string accessibilitySummary: {
         const parts = [qsTrId("Sidebar.QuickSwitch.Badge.%lld").replace("%lld", hasSlot ? quickSwitchSlot : 0)]
-        if (isAwaitingApproval)
+        if (isAwaitingApproval || isUnreadable)
             parts.push(awaitingText)
         else if (style === SessionListRow.InProgress)
             parts.push(qsTrId("TaskStatus.Running"))
@@ -95,7 +99,7 @@ Item {
 
     // "badge", "pill", "spinner" or "".
     readonly property string statusKind: hasSlot ? ""
-                                       : isAwaitingApproval ? "pill"
+                                       : isAwaitingApproval || isUnreadable ? "pill"
                                        : style === SessionListRow.InProgress ? "spinner" : ""
     // "edit", "more", "partial", "unread" or "".
     readonly property string trailingKind: isEditing ? "edit"

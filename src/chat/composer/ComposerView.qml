@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtQuick.Window
 import Vantor.Design
@@ -509,7 +508,7 @@ Item {
         }
     }
     // Files only; every choice is attached, in order. The desktop's own
-    // chooser where it has one, else the Qt Quick dialog below.
+    // chooser where it has one, else the built-in one below.
     FileChooser {
         id: attachChooser
         objectName: "attachChooser"
@@ -517,22 +516,19 @@ Item {
         multiple: true
         window: root.Window.window
         toast: root.toast
+        requiredModules: ["Qt.labs.folderlistmodel"]
         onChosen: (urls) => composer.attachFiles(urls)
         onFallbackRequested: {
             attachDialogLoader.active = true
-            attachDialogLoader.item.open()
+            attachDialogLoader.item.show()
         }
     }
     Loader {
         id: attachDialogLoader
         active: false
-        sourceComponent: FileDialog {
+        sourceComponent: BuiltInFileChooser {
             objectName: "attachFileDialog"
-            title: qsTrId("Attach file")
-            currentFolder: attachChooser.startFolder
-            fileMode: FileDialog.OpenFiles
-            onAccepted: attachChooser.deliver(selectedFiles)
-            onRejected: attachChooser.finish()
+            chooser: attachChooser
         }
     }
 }

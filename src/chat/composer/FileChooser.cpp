@@ -235,6 +235,19 @@ void FileChooser::deliver(const QList<QUrl> &urls)
     Q_EMIT chosen(m_selectFolder ? urls.mid(0, 1) : urls);
 }
 
+QString FileChooser::pathKind(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !info.exists())
+        return QStringLiteral("missing");
+    return info.isDir() ? QStringLiteral("folder") : QStringLiteral("file");
+}
+
+QUrl FileChooser::homeFolder()
+{
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
 void FileChooser::finish()
 {
     m_lastError.clear();

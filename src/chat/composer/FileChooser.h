@@ -40,6 +40,8 @@ class FileChooser : public QObject
     // Where the built-in dialog opens: the home folder, then the folder of
     // the last choice.
     Q_PROPERTY(QUrl startFolder READ startFolder WRITE setStartFolder NOTIFY settingsChanged)
+    // The person's home folder, where "~" leads.
+    Q_PROPERTY(QUrl homeFolder READ homeFolder CONSTANT)
     // A chooser is open.
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The last chooser that could not open: why (empty when none failed).
@@ -77,6 +79,10 @@ public:
     Q_INVOKABLE void deliver(const QList<QUrl> &urls);
     // The view's dialog was closed without a choice.
     Q_INVOKABLE void finish();
+    // What is at an absolute path, for the built-in dialog's typed names:
+    // "folder", "file" or "missing".
+    Q_INVOKABLE QString pathKind(const QString &path) const;
+    static QUrl homeFolder();
 
     // Why these modules cannot be imported by `engine`; empty when they can.
     static QString missingModules(class QQmlEngine *engine, const QStringList &modules);

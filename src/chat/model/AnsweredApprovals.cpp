@@ -1,9 +1,8 @@
 #include "chat/model/AnsweredApprovals.h"
 
+#include "chat/model/DefaultsRecordList.h"
 #include "platform/Defaults.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 
@@ -18,17 +17,7 @@ const QString kKey = QStringLiteral("answeredApprovals");
 QList<AnsweredApproval> readAll(const platform::Defaults &defaults)
 {
     QList<AnsweredApproval> out;
-    const std::optional<QString> text = defaults.string(kKey);
-    if (!text || text->isEmpty())
-        return out;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (!document.isArray()) {
-        qCWarning(lcAnsweredApprovals) << "answered approvals do not read:" << error.errorString();
-        return out;
-    }
-    for (const QJsonValue &value : document.array()) {
-        const QJsonObject object = value.toObject();
+    for (const QJsonObject &object : readDefaultsRecords(defaults, kKey, lcAnsweredApprovals())) {
         AnsweredApproval approval;
         approval.sessionID = object.value(u"session").toString();
         approval.requestID = object.value(u"request").toString();
@@ -46,12 +35,10 @@ QList<AnsweredApproval> readAll(const platform::Defaults &defaults)
     return out;
 }
 
-void writeAll(platform::Defaults &defaults, QList<AnsweredApproval> approvals)
+void writeAll(platform::Defaults &defaults, const QList<AnsweredApproval> &approvals)
 {
-    if (approvals.size() > answeredApprovalLimit)
-        approvals.remove(0, approvals.size() - answeredApprovalLimit);
-    QJsonArray array;
-    for (const AnsweredApproval &approval : std::as_const(approvals)) {
+    QList<QJsonObject> records;
+    for (const AnsweredApproval &approval : approvals) {
         QJsonObject object {{QStringLiteral("session"), approval.sessionID},
                             {QStringLiteral("request"), approval.requestID},
                             {QStringLiteral("tool"), approval.tool},
@@ -59,11 +46,9 @@ void writeAll(platform::Defaults &defaults, QList<AnsweredApproval> approvals)
                             {QStringLiteral("decision"), approval.decision}};
         if (!approval.toolUseID.isEmpty())
             object.insert(u"toolUse", approval.toolUseID);
-        array.append(object);
+        records.append(object);
     }
-    defaults.setValue(kKey, QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact)));
-    // A restart right after the answer must still find it.
-    defaults.sync();
+    writeDefaultsRecords(defaults, kKey, std::move(records), answeredApprovalLimit);
 }
 
 } // namespace
@@ -79,18 +64,24 @@ QList<AnsweredApproval> answeredApprovalsOfSession(const platform::Defaults &def
 void recordAnsweredApproval(platform::Defaults &defaults, const AnsweredApproval &approval)
 {
     QList<AnsweredApproval> all = readAll(defaults);
-    all.removeIf([&](const AnsweredApproval &known) { return known.requestID == approval.requestID; });
+    all.removeIf([&](const AnsweredApproval &known) {
+        return known.sessionID == approval.sessionID && known.requestID == approval.requestID
+                && known.toolUseID.isEmpty();
+    });
     all.append(approval);
-    writeAll(defaults, std::move(all));
+    writeAll(defaults, all);
 }
 
-void bindAnsweredApprovals(platform::Defaults &defaults, const QHash<QString, QString> &bindings)
+void bindAnsweredApprovals(platform::Defaults &defaults, const QString &sessionID,
+                           const QHash<QString, QString> &bindings)
 {
     if (bindings.isEmpty())
         return;
     QList<AnsweredApproval> all = readAll(defaults);
     bool changed = false;
     for (AnsweredApproval &approval : all) {
+        if (approval.sessionID != sessionID)
+            continue;
         const auto it = bindings.constFind(approval.requestID);
         if (it != bindings.constEnd() && approval.toolUseID.isEmpty() && !it->isEmpty()) {
             approval.toolUseID = *it;
@@ -98,7 +89,7 @@ void bindAnsweredApprovals(platform::Defaults &defaults, const QHash<QString, QS
         }
     }
     if (changed)
-        writeAll(defaults, std::move(all));
+        writeAll(defaults, all);
 }
 
 } // namespace vantor

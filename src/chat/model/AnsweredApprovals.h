@@ -37,10 +37,14 @@ inline constexpr qsizetype answeredApprovalLimit = 300;
 
 QList<AnsweredApproval> answeredApprovalsOfSession(const platform::Defaults &defaults,
                                                    const QString &sessionID);
-// Replaces an entry with the same request id; drops the oldest entries over
-// the limit.
+// Replaces the entry of the same session and request id that is not tied to a
+// call yet: an entry tied to its call is an answer of its own, even where an
+// engine gave a later request the same id. Drops the oldest entries over the
+// limit.
 void recordAnsweredApproval(platform::Defaults &defaults, const AnsweredApproval &approval);
-// Request id -> the stored call's id; entries already tied keep their call.
-void bindAnsweredApprovals(platform::Defaults &defaults, const QHash<QString, QString> &bindings);
+// Request id -> the stored call's id, for the entries of `sessionID`; entries
+// already tied keep their call.
+void bindAnsweredApprovals(platform::Defaults &defaults, const QString &sessionID,
+                           const QHash<QString, QString> &bindings);
 
 } // namespace vantor

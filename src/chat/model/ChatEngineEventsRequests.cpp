@@ -101,6 +101,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     const bool liveTurnOnScreen = m_model.isStreamActive()
             || m_model.pendingApprovalRequestIDs().contains(requestID)
             || m_model.hasUnresolvedApproval(m_model.messages());
+    m_model.admitEngineApprovalRequest(requestID);
     if (m_model.resolvedRequestIDs().contains(requestID))
         return;
     if (isKnownRequest(m_approvalRequestRowIDs, requestID, event.sessionID))

@@ -93,6 +93,9 @@ protected:
 class ChatSessionWindows : public QObject
 {
     Q_OBJECT
+    // The sessions whose file the last read could not read.
+    Q_PROPERTY(QStringList unreadableSessionIDs READ unreadableSessionIDs NOTIFY
+                       unreadableSessionsChanged)
 
 public:
     using OptionalString = std::optional<QString>;
@@ -229,9 +232,19 @@ public:
     // expected.
     void endExpectedOpen(const QString &sessionID);
 
+    // ---- Conversations whose file cannot be read.
+    // Why the session's file could not be read, in words for the person, for
+    // a session whose last read failed (the newest 64 are kept); empty for
+    // one that reads. Such a conversation takes no new turn: the engine
+    // could not keep it with the conversation, and the file is left as it is.
+    QString readFailureOf(const QString &sessionID) const;
+    QStringList unreadableSessionIDs() const { return m_readFailureOrder; }
+    static constexpr qsizetype maxUnreadableSessions = 64;
+
 Q_SIGNALS:
     void isLoadingEarlierMessagesChanged();
     void hasEarlierMessagesChanged();
+    void unreadableSessionsChanged();
 
 private:
     // ---- Opening, refreshing, paging and jumping.
@@ -309,6 +322,11 @@ private:
     // number of the fill (a later fill's drop is not an earlier one's).
     QString m_prefetchedWindowKey;
     quint64 m_prefetchFill = 0;
+    // Session id -> why its file could not be read; oldest first.
+    QHash<QString, QString> m_readFailures;
+    QStringList m_readFailureOrder;
+    void noteReadFailure(const QString &sessionID, const std::exception &error);
+    void noteReadSuccess(const QString &sessionID);
 };
 
 } // namespace vantor

@@ -9,7 +9,9 @@
 #include "chat/model/ChatSessionWindows.h"
 
 #include "chat/model/AnsweredApprovals.h"
+#include "chat/model/InterruptedTurns.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "core/Json.h"
 #include "core/WindowProbe.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
@@ -76,8 +78,11 @@ ChatSessionWindows::convertedHistory(const QList<SessionMessage> &window, const 
 {
     ConvertedSessionHistory converted = messagesFromSessionHistory(
             window, sessionID, historyPresentation(), createdAt, startIndex, m_model.clock().now(),
-            answeredApprovalsOfSession(m_model.defaults(), sessionID));
+            answeredApprovalsOfSession(m_model.defaults(), sessionID),
+            interruptedTurnsOfSession(m_model.defaults(), sessionID));
     m_host.adoptAnsweredQuestions(converted);
+    bindAnsweredApprovals(m_model.defaults(), sessionID, converted.approvalBindings);
+    bindInterruptedTurns(m_model.defaults(), converted.interruptedBindings);
     return converted;
 }
 
@@ -85,6 +90,7 @@ QCoro::Task<std::optional<SessionHistory::LoadResult>>
 ChatSessionWindows::readHistory(QString sessionID, OptionalString agentName, Window window,
                                 QString failureLog)
 {
+    QPointer<ChatSessionWindows> self(this);
     try {
         SessionHistory *history = m_model.history();
         if (!history)
@@ -95,12 +101,59 @@ ChatSessionWindows::readHistory(QString sessionID, OptionalString agentName, Win
         SessionHistory::LoadResult result = co_await std::move(reading);
         windowprobe::mark("history-read",
                           sessionID.toUtf8() + '/' + QByteArray::number(result.messages.size()));
+        if (self)
+            self->noteReadSuccess(sessionID);
         co_return std::move(result);
     } catch (const std::exception &error) {
         if (!failureLog.isEmpty())
             logLine(failureLog.arg(sessionID, describeError(error)));
+        if (self)
+            self->noteReadFailure(sessionID, error);
     }
     co_return std::nullopt;
+}
+
+// ---- Conversations whose file cannot be read.
+
+QString ChatSessionWindows::readFailureOf(const QString &sessionID) const
+{
+    return m_readFailures.value(sessionID);
+}
+
+void ChatSessionWindows::noteReadFailure(const QString &sessionID, const std::exception &error)
+{
+    if (sessionID.isEmpty())
+        return;
+    // Only a file that is there but does not read as a conversation: one
+    // not written yet (a new session) or out of reach for a moment is not
+    // damaged. The reader's words name what is wrong ("invalid JSON: ...").
+    const auto *decoding = dynamic_cast<const json::DecodeError *>(&error);
+    if (!decoding)
+        return;
+    const QString detail = decoding->detail().isEmpty() ? decoding->message() : decoding->detail();
+    const QString text =
+            EventTextHelpers::localized(
+                    "session.unreadable.reason",
+                    u"This conversation's file can't be read (%1). It is left as it is, and the "
+                    u"conversation takes no new messages: start a new task to go on.")
+                    .arg(detail.trimmed());
+    const bool known = m_readFailures.contains(sessionID);
+    if (known && m_readFailures.value(sessionID) == text)
+        return;
+    m_readFailures.insert(sessionID, text);
+    if (!known)
+        m_readFailureOrder.append(sessionID);
+    while (m_readFailureOrder.size() > maxUnreadableSessions)
+        m_readFailures.remove(m_readFailureOrder.takeFirst());
+    Q_EMIT unreadableSessionsChanged();
+}
+
+void ChatSessionWindows::noteReadSuccess(const QString &sessionID)
+{
+    if (!m_readFailures.remove(sessionID))
+        return;
+    m_readFailureOrder.removeOne(sessionID);
+    Q_EMIT unreadableSessionsChanged();
 }
 
 QList<MessageCacheEntry> ChatSessionWindows::markdownEntries(const QList<Message> &messages)

@@ -7,6 +7,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/model/AgentAvatar.h"
+#include "chat/model/ChatSessionWindows.h"
 #include "chat/planners/PendingCancelCleanupPlanner.h"
 #include "chat/planners/StreamOwnershipPlanner.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
@@ -71,6 +72,13 @@ Message ChatTurnRunner::injectedUserMessage(const QueuedDraftMessage &draft) con
 
 // ---- Sending.
 
+bool ChatTurnRunner::isConversationUnreadable() const
+{
+    const OptionalString sessionID = m_model.currentSessionID();
+    return sessionID && !sessionID->isEmpty()
+            && !m_model.sessionWindows()->readFailureOf(*sessionID).isEmpty();
+}
+
 QCoro::Task<SendOutcome>
 ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
                             std::optional<QList<ContentBlockPayload>> contentBlocks,
@@ -79,6 +87,8 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     using Reason = MessageNotSentError::Reason;
     if (!m_model.selectedAgent())
         co_return SendOutcome::failure(MessageNotSentError(Reason::noAgent));
+    if (isConversationUnreadable())
+        co_return SendOutcome::failure(MessageNotSentError(Reason::unreadableConversation));
     // A second press while the first send still prepares its echo would
     // send the message twice: isSending only goes up after that wait.
     if (m_isPreparingSend)
@@ -259,6 +269,10 @@ ChatTurnRunner::enqueueDraftMessage(QString text, QList<Attachment> attachments,
     if (trimmed.isEmpty() && attachments.isEmpty() && (!contentBlocks || contentBlocks->isEmpty()))
         co_return SendOutcome::failure(
                 MessageNotSentError(MessageNotSentError::Reason::nothingToSend));
+    // Before the composer's draft is dropped: the person keeps what they wrote.
+    if (isConversationUnreadable())
+        co_return SendOutcome::failure(
+                MessageNotSentError(MessageNotSentError::Reason::unreadableConversation));
     QueuedDraftMessage draft =
             QueuedDraftMessage::create(trimmed, attachments, contentBlocks, m_model.clock().now(),
                                        m_model.currentSessionID(), replyAnchors);

@@ -145,6 +145,10 @@ public:
     // happens. `replacementNewSession` overrides whether the engine is asked
     // for a new session. Answers whether the message went out and its turn
     // ended without a failure.
+    // The conversation on screen is one whose file the last read could not
+    // read: it takes no new turn (sendMessage, enqueueDraftMessage and
+    // forceSendQueuedDrafts refuse with unreadableConversation).
+    bool isConversationUnreadable() const;
     QCoro::Task<SendOutcome>
     sendMessage(QString text, QList<Attachment> attachments = {},
                 std::optional<QList<ContentBlockPayload>> contentBlocks = {},

@@ -4,6 +4,7 @@
 #include "chat/model/ChatTurnRunner.h"
 
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/InterruptedTurns.h"
 
 #include "design/markdown/MarkdownCache.h"
 #include "engine/history/SessionIdentityRegistry.h"
@@ -159,6 +160,14 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     const bool refused = clientError
             && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
                 || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
+    // The engine keeps a turn it broke off with the mark of a stopped one:
+    // the app remembers that this one was cut, for the conversation read
+    // again, on screen or not.
+    if (!cancelled && !refused) {
+        const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
+        if (sessionID && !sessionID->isEmpty() && !turn.sentText.trimmed().isEmpty())
+            recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText);
+    }
     if (shown) {
         const QString streamed = m_streams.deltaBuffer();
         m_model.updateMessages([&](MessageList &messages) {

@@ -38,6 +38,8 @@ ChatTurnRunner::forceSendQueuedDrafts(QString text, QList<Attachment> attachment
     using Reason = MessageNotSentError::Reason;
     if (!m_model.selectedAgent())
         co_return SendOutcome::failure(MessageNotSentError(Reason::noAgent));
+    if (isConversationUnreadable())
+        co_return SendOutcome::failure(MessageNotSentError(Reason::unreadableConversation));
     QPointer<ChatTurnRunner> self(this);
 
     // The conversation as it was when the user pressed send-now; the stop

@@ -242,8 +242,10 @@ void DaemonChatViewModel::noteForegroundStreamEvent(const OptionalString &sessio
 void DaemonChatViewModel::noteResolvedRequestID(const QString &id)
 {
     for (const QString &gone : rememberRecentID(id, m_resolvedRequestIDs, m_resolvedRequestIDOrder,
-                                                maxResolvedRequestIDCount))
+                                                maxResolvedRequestIDCount)) {
         m_approvalDecisions.remove(gone);
+        m_historyDecidedRequestIDs.remove(gone);
+    }
 }
 
 void DaemonChatViewModel::noteResolvedQuestionRequestID(const QString &id)

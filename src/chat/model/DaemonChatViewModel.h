@@ -640,6 +640,9 @@ public:
     // removeFromBoundedIDSet come with TranscriptHelpers).
     void noteResolvedRequestID(const QString &id);
     void noteResolvedQuestionRequestID(const QString &id);
+    // A request the engine sends now waits for its answer, even where a
+    // stored conversation showed an answer under the same id.
+    void admitEngineApprovalRequest(const QString &requestID);
     void noteStreamDoneSession(const QString &sessionID);
     // True when the mark was there (and is now consumed).
     bool consumeStreamDoneSession(const QString &sessionID);
@@ -1958,6 +1961,8 @@ private:
     QStringList m_inFlightSessionOrder;
     QStringList m_resolvedRequestIDOrder;
     StringSet m_resolvedRequestIDs;
+    // The resolved requests only a stored conversation's cards showed decided.
+    StringSet m_historyDecidedRequestIDs;
     StringSet m_pendingApprovalRequestIDs;
     StringSet m_activeQuestionRequestIDs;
     QStringList m_resolvedQuestionRequestIDOrder;

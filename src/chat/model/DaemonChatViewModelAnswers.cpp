@@ -106,6 +106,7 @@ void DaemonChatViewModel::keepAnsweredApprovalCard(const QString &requestID,
                                                    const OptionalString &decision)
 {
     noteResolvedRequestID(requestID);
+    m_historyDecidedRequestIDs.remove(requestID);
     if (decision && !decision->isEmpty() && !m_approvalDecisions.contains(requestID))
         m_approvalDecisions.insert(requestID, *decision);
     republishIfShown(u"approval-" + requestID);
@@ -156,16 +157,28 @@ void DaemonChatViewModel::adoptAnsweredQuestions(const ConvertedSessionHistory &
 {
     for (auto it = history.answeredApprovals.cbegin(); it != history.answeredApprovals.cend();
          ++it) {
+        if (!m_resolvedRequestIDs.contains(it.key()))
+            m_historyDecidedRequestIDs.insert(it.key());
         noteResolvedRequestID(it.key());
         if (!m_approvalDecisions.contains(it.key()))
             m_approvalDecisions.insert(it.key(), it.value());
     }
-    bindAnsweredApprovals(defaults(), history.approvalBindings);
     for (auto it = history.answeredQuestions.cbegin(); it != history.answeredQuestions.cend();
          ++it) {
         noteResolvedQuestionRequestID(it.key());
         m_questionAnswers.insert(it.key(), it.value());
     }
+}
+
+void DaemonChatViewModel::admitEngineApprovalRequest(const QString &requestID)
+{
+    // What a stored card showed is history: a request of the engine's is
+    // decided only by the person or the engine's own resolution.
+    if (!m_historyDecidedRequestIDs.remove(requestID))
+        return;
+    removeFromBoundedIDSet(requestID, m_resolvedRequestIDs, m_resolvedRequestIDOrder);
+    m_approvalDecisions.remove(requestID);
+    republishIfShown(u"approval-" + requestID);
 }
 
 void DaemonChatViewModel::republishIfShown(const QString &cardID)

@@ -13,6 +13,8 @@ QString reasonText(MessageNotSentError::Reason reason)
         return QStringLiteral("Another message is still being sent.");
     case MessageNotSentError::Reason::nothingToSend:
         return QStringLiteral("The message is empty.");
+    case MessageNotSentError::Reason::unreadableConversation:
+        return QStringLiteral("The conversation's file cannot be read.");
     }
     return QString();
 }

@@ -7,11 +7,12 @@
 namespace vantor {
 
 // A message the model did not take: there was nothing to send it with or
-// nothing in it, or another send was still preparing.
+// nothing in it, another send was still preparing, or the conversation's
+// file cannot be read (what is sent there could not be kept with it).
 class MessageNotSentError : public Error
 {
 public:
-    enum class Reason { noAgent, sendInProgress, nothingToSend };
+    enum class Reason { noAgent, sendInProgress, nothingToSend, unreadableConversation };
 
     explicit MessageNotSentError(Reason reason);
     Reason reason() const { return m_reason; }

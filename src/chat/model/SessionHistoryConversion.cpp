@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -37,16 +39,71 @@ std::optional<QString> replyBeforeStop(const SessionMessage &message)
     return before.trimmed();
 }
 
-// The line a stopped turn ends with, as the turn showed it when it stopped.
-Message stoppedLine(const QString &id, const QString &channel, const QDateTime &timestamp)
+// The line a stopped turn ends with, as the turn showed it when it stopped:
+// "Stopped", or "Interrupted" for a turn the engine cut off.
+Message stoppedLine(const QString &id, const QString &channel, const QDateTime &timestamp,
+                    bool interrupted = false)
 {
     Message line;
     line.id = id;
     line.channelID = channel;
     line.author = User {QStringLiteral("system"), QStringLiteral("system"), std::nullopt, true};
-    line.content = qtTrId("Stopped");
+    line.content = interrupted ? qtTrId("Interrupted") : qtTrId("Stopped");
     line.timestamp = timestamp;
     return line;
+}
+
+// The person's message of a stored turn as the transcript shows it.
+QString userText(const SessionMessage &message)
+{
+    return ConversationReplyPrompt::stripReplies(InjectedMessagePrefix::strip(message.content))
+            .trimmed();
+}
+
+// The stopped marks of the window that stand for a turn the engine cut off:
+// a record already tied to the mark, else (newest first) a record not tied
+// yet whose message is the one the mark's turn began with. `bindings` gets
+// the new ties (record id -> mark id).
+QSet<QString> interruptedMarks(const QList<SessionMessage> &stored, const QString &sessionID,
+                               qint64 startIndex, const QList<InterruptedTurn> &records,
+                               QHash<QString, QString> &bindings)
+{
+    QSet<QString> out;
+    if (records.isEmpty())
+        return out;
+    QSet<QString> boundMarks;
+    for (const InterruptedTurn &record : records)
+        if (!record.markID.isEmpty())
+            boundMarks.insert(record.markID);
+    QSet<qsizetype> used;
+    QString turnText;
+    QList<std::pair<QString, QString>> unbound; // mark id, its turn's message
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const SessionMessage &message = stored.at(i);
+        if (message.role == u"user" && !message.toolBlock) {
+            turnText = userText(message);
+            continue;
+        }
+        if (!replyBeforeStop(message))
+            continue;
+        const QString id = sessionMessageID(sessionID, message, startIndex + i);
+        if (boundMarks.contains(id))
+            out.insert(id);
+        else
+            unbound.append({id, turnText});
+    }
+    for (auto mark = unbound.crbegin(); mark != unbound.crend(); ++mark) {
+        for (qsizetype r = records.size() - 1; r >= 0; --r) {
+            const InterruptedTurn &record = records.at(r);
+            if (used.contains(r) || !record.markID.isEmpty() || record.text != mark->second)
+                continue;
+            used.insert(r);
+            out.insert(mark->first);
+            bindings.insert(record.id, mark->first);
+            break;
+        }
+    }
+    return out;
 }
 
 // "meeting-" followed by a UUID in its plain 36-character form.
@@ -205,6 +262,59 @@ Message answeredApprovalCard(const AnsweredApproval &approval, const Message &bl
     return cardBeside(block, u"approval-" + approval.requestID, action);
 }
 
+// Puts the approval cards of the block at `blockIndex` where they came live:
+// before the call each one decided, the block split there, so that the calls
+// before the card and the approved call with those after it read as two
+// groups, as the turn showed them. The first group keeps the block's id and
+// text; a later one is "<block id>-<call id>" after the call it begins with.
+// A block whose first call was the approved one keeps its id after the card.
+// A card whose call is not in the block follows it.
+void placeApprovalCards(QList<Message> &messages, qsizetype blockIndex,
+                        const QList<std::pair<QString, Message>> &approvalCards)
+{
+    const Message block = messages.takeAt(blockIndex);
+    const QList<ToolEntrySnapshot> &tools = block.toolBlock->tools;
+    QList<std::pair<qsizetype, Message>> placed;
+    QList<Message> after;
+    for (const auto &approval : approvalCards) {
+        const QString &callID = approval.first;
+        const auto found = std::find_if(tools.cbegin(), tools.cend(), [&](const auto &entry) {
+            return entry.toolUseId && *entry.toolUseId == callID;
+        });
+        if (found == tools.cend())
+            after.append(approval.second);
+        else
+            placed.append({found - tools.cbegin(), approval.second});
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<Message> pieces;
+    bool firstGroup = true;
+    const auto group = [&](qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
+        Message piece = block;
+        piece.toolBlock->tools = tools.mid(from, to - from);
+        if (!std::exchange(firstGroup, false)) {
+            const QString suffix = u'-' + tools.at(from).toolUseId.value_or(QString::number(from));
+            piece.id = block.id + suffix;
+            piece.toolBlock->id = block.toolBlock->id + suffix;
+            piece.content.clear();
+        }
+        pieces.append(std::move(piece));
+    };
+    qsizetype start = 0;
+    for (const auto &[index, card] : std::as_const(placed)) {
+        group(start, index);
+        pieces.append(card);
+        start = std::max(start, index);
+    }
+    group(start, tools.size());
+    pieces.append(after);
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        messages.insert(blockIndex + i, pieces.at(i));
+}
+
 } // namespace
 
 QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
@@ -221,10 +331,13 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
                                                    const SessionHistoryPresentation &presentation,
                                                    const std::optional<QDateTime> &createdAt,
                                                    qint64 startIndex, const QDateTime &now,
-                                                   const QList<AnsweredApproval> &approvals)
+                                                   const QList<AnsweredApproval> &approvals,
+                                                   const QList<InterruptedTurn> &interrupted)
 {
     ConvertedSessionHistory out;
     ApprovalMatcher approvalMatcher(approvals);
+    const QSet<QString> cutOff = interruptedMarks(stored, sessionID, startIndex, interrupted,
+                                                  out.interruptedBindings);
     out.messages.reserve(stored.size());
     const User user = userAuthor(presentation);
     const User assistant = assistantAuthor(presentation);
@@ -236,7 +349,8 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         // A stopped turn keeps its mark: the reply it had, then the line.
         const std::optional<QString> stopped = replyBeforeStop(source);
         if (stopped && stopped->isEmpty()) {
-            out.messages.append(stoppedLine(id, presentation.assistantName, timestamp));
+            out.messages.append(
+                    stoppedLine(id, presentation.assistantName, timestamp, cutOff.contains(id)));
             continue;
         }
         const bool fromUser = source.role == u"user";
@@ -262,15 +376,16 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         message.toolBlock = source.toolBlock;
         // Questions the person answered come out of the block as cards.
         QList<Message> cards;
-        // Approvals the person answered follow the calls they decided.
-        QList<Message> approvalCards;
+        // Approvals the person answered come before the calls they decided.
+        QList<std::pair<QString, Message>> approvalCards;
         if (message.toolBlock) {
             for (const ToolEntrySnapshot &entry : std::as_const(message.toolBlock->tools)) {
                 bool newlyBound = false;
                 const AnsweredApproval *approval = approvalMatcher.match(entry, newlyBound);
                 if (!approval)
                     continue;
-                approvalCards.append(answeredApprovalCard(*approval, message));
+                approvalCards.append({entry.toolUseId.value_or(QString()),
+                                      answeredApprovalCard(*approval, message)});
                 out.answeredApprovals.insert(approval->requestID, approval->decision);
                 if (newlyBound)
                     out.approvalBindings.insert(approval->requestID, *entry.toolUseId);
@@ -285,11 +400,23 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
             }
             tools.removeIf(isAnsweredQuestion);
         }
+        const qsizetype blockIndex = out.messages.size() - 1;
+        const auto placeApprovals = [&] {
+            if (approvalCards.isEmpty())
+                return;
+            if (out.messages.size() - 1 == blockIndex && out.messages.last().toolBlock
+                && !out.messages.last().toolBlock->tools.isEmpty()) {
+                placeApprovalCards(out.messages, blockIndex, approvalCards);
+                return;
+            }
+            for (const auto &approval : std::as_const(approvalCards))
+                out.messages.append(approval.second);
+        };
         if (!cards.isEmpty()) {
             // A block that held only questions leaves nothing of its own.
             if (message.toolBlock->tools.isEmpty())
                 out.messages.removeLast();
-            out.messages.append(approvalCards);
+            placeApprovals();
             out.messages.append(cards);
             continue;
         }
@@ -300,9 +427,9 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (split.body != message.content)
             message.content = std::move(split.body);
         if (stopped)
-            out.messages.append(
-                    stoppedLine(id + u"-stopped", presentation.assistantName, timestamp));
-        out.messages.append(approvalCards);
+            out.messages.append(stoppedLine(id + u"-stopped", presentation.assistantName,
+                                            timestamp, cutOff.contains(id)));
+        placeApprovals();
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/model/AnsweredApprovals.h"
+#include "chat/model/InterruptedTurns.h"
 #include "core/Message.h"
 #include "design/markdown/SourcesParser.h"
 #include "engine/history/SessionFile.h"
@@ -40,6 +41,9 @@ struct ConvertedSessionHistory
     // Approvals first tied to a stored call in this window: request id -> the
     // call's id, for the record to keep.
     QHash<QString, QString> approvalBindings;
+    // Interrupted turns first tied to a stored mark in this window: record id
+    // -> the mark's transcript id.
+    QHash<QString, QString> interruptedBindings;
 };
 
 // The transcript id of a stored message: "<session>-<tool block id>", else
@@ -61,12 +65,16 @@ QString sessionMessageID(const QString &sessionID, const SessionMessage &message
 // an answered approval of `approvals` was about (its call id, or for one not
 // yet tied to a call the first free call of its tool with its arguments) is
 // followed by the answered approval card, showing what was asked and decided.
-// Pure apart from the current locale (one localized text).
+// A stopped mark an `interrupted` record stands for (tied to the mark, or not
+// tied yet and about the message its turn began with) reads "Interrupted", as
+// the turn the engine cut off did live.
+// Pure apart from the current locale (the localized texts).
 ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
                                                    const QString &sessionID,
                                                    const SessionHistoryPresentation &presentation,
                                                    const std::optional<QDateTime> &createdAt,
                                                    qint64 startIndex, const QDateTime &now,
-                                                   const QList<AnsweredApproval> &approvals = {});
+                                                   const QList<AnsweredApproval> &approvals = {},
+                                                   const QList<InterruptedTurn> &interrupted = {});
 
 } // namespace vantor

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantor.Design
 import Vantor.Chat
@@ -168,7 +167,7 @@ Item {
     }
 
     // The folder a new task runs in, chosen before its first message.
-    // The desktop's own chooser where it has one, else the Qt Quick dialog.
+    // The desktop's own chooser where it has one, else the built-in one.
     FileChooser {
         id: workFolderChooser
         objectName: "workFolderChooser"
@@ -177,23 +176,19 @@ Item {
         selectFolder: true
         window: screen.Window.window
         toast: screen.toast
+        requiredModules: ["Qt.labs.folderlistmodel"]
         onChosen: (urls) => chatView.chooseWorkFolder(urls[0])
         onFallbackRequested: {
             workFolderDialogLoader.active = true
-            workFolderDialogLoader.item.open()
+            workFolderDialogLoader.item.show()
         }
     }
     Loader {
         id: workFolderDialogLoader
         active: false
-        sourceComponent: FolderDialog {
+        sourceComponent: BuiltInFileChooser {
             objectName: "workFolderDialog"
-            title: qsTrId("Choose a project folder for this session")
-            currentFolder: workFolderChooser.startFolder
-            acceptLabel: qsTrId("Select")
-            modality: Qt.WindowModal
-            onAccepted: workFolderChooser.deliver([selectedFolder])
-            onRejected: workFolderChooser.finish()
+            chooser: workFolderChooser
         }
     }
     Connections {

@@ -47,7 +47,7 @@ Item {
     }
 
     implicitWidth: view.implicitWidth
-    implicitHeight: view.implicitHeight
+    implicitHeight: view.y + view.implicitHeight
 
     DaemonComposerPane {
         id: logic
@@ -71,9 +71,27 @@ Item {
             view.focused = focused
     }
 
+    // Why the conversation on screen takes no message: its file cannot be read.
+    Text {
+        id: unreadableNote
+        objectName: "unreadableNote"
+        visible: logic.unreadableReason !== ""
+        width: root.width
+        leftPadding: 12
+        rightPadding: 12
+        text: logic.unreadableReason
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: Theme.vdTextSecondary
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
     ComposerView {
         id: view
         objectName: "composerView"
+        y: unreadableNote.visible ? unreadableNote.implicitHeight + 8 : 0
         width: root.width
         // Attachment refusals and a chooser that cannot open.
         toast: root.toast

@@ -3,6 +3,7 @@
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/composer/ComposerModel.h"
 #include "chat/composer/ComposerShortcuts.h"
+#include "chat/model/ChatSessionWindows.h"
 #include "chat/screen/ComposerFolderRules.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
@@ -100,6 +101,16 @@ void DaemonComposerPane::connectModel()
     on(&Model::currentPendingSessionLocalIDChanged, ghost);
     on(&Model::sessionPromptSuggestionsChanged, ghost);
     on(&Model::isLoadingChanged, [this] { Q_EMIT modelStateChanged(); });
+    // A conversation whose file cannot be read takes no new message, and
+    // says why where the person would write.
+    const auto readability = [this] {
+        Q_EMIT modelStateChanged();
+        Q_EMIT placeholderPoolChanged();
+    };
+    on(&Model::currentSessionIDChanged, readability);
+    m_modelConnections.append(connect(model->sessionWindows(),
+                                      &ChatSessionWindows::unreadableSessionsChanged, this,
+                                      readability));
     on(&Model::isCancellingChanged, [this] { Q_EMIT modelStateChanged(); });
     on(&Model::composerInjectionChanged, [this] { Q_EMIT textInjectionChanged(); });
     on(&Model::attachmentInjectionChanged, [this] { Q_EMIT attachmentInjectionChanged(); });
@@ -241,6 +252,10 @@ void DaemonComposerPane::setPlaceholderOverride(const OptionalString &text)
 
 QStringList DaemonComposerPane::placeholderPool() const
 {
+    if (!unreadableReason().isEmpty())
+        return {EventTextHelpers::localized(
+                "session.unreadable.placeholder",
+                u"This conversation takes no new messages: start a new task to go on.")};
     if (!m_replyAnchors.isEmpty())
         return {EventTextHelpers::localized("Conversation.Reply.ComposerPlaceholder",
                                             u"Add more context, or just send…")};
@@ -263,7 +278,14 @@ QString DaemonComposerPane::ghostSuggestion() const
 
 bool DaemonComposerPane::isDisabled() const
 {
-    return m_model && m_model->isLoading();
+    return m_model && (m_model->isLoading() || !unreadableReason().isEmpty());
+}
+
+QString DaemonComposerPane::unreadableReason() const
+{
+    if (!m_model || !m_model->currentSessionID())
+        return {};
+    return m_model->sessionWindows()->readFailureOf(*m_model->currentSessionID());
 }
 
 bool DaemonComposerPane::isStopDisabled() const

@@ -70,6 +70,7 @@ class DaemonComposerPane : public QObject
     // Empty for none.
     Q_PROPERTY(QString ghostSuggestion READ ghostSuggestion NOTIFY ghostSuggestionChanged)
     Q_PROPERTY(bool isDisabled READ isDisabled NOTIFY modelStateChanged)
+    Q_PROPERTY(QString unreadableReason READ unreadableReason NOTIFY modelStateChanged)
     Q_PROPERTY(bool isStopDisabled READ isStopDisabled NOTIFY modelStateChanged)
     Q_PROPERTY(bool allowsEmptySubmit READ allowsEmptySubmit NOTIFY replyAnchorsChanged)
     // The model's one-shot injections (records of ComposerInjections.h or
@@ -141,6 +142,9 @@ public:
     QStringList placeholderPool() const;
     QString ghostSuggestion() const;
     bool isDisabled() const;
+    // Why the conversation on screen takes no message: its file cannot be
+    // read. Empty otherwise.
+    QString unreadableReason() const;
     bool isStopDisabled() const;
     bool allowsEmptySubmit() const { return !m_replyAnchors.isEmpty(); }
     QVariant textInjection() const;
