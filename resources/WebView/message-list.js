@@ -1516,7 +1516,19 @@
         if (!listGrewUnseen()) noteGeometry();
         clearTimeout(scrollTimer);
         scrollTimer = setTimeout(reportScroll, 100);
+        if (state.frameReports && !scrollReportDue) {
+            // The window benchmark's mark, once a frame: where the reader is,
+            // what is below and what of the load is still to draw.
+            scrollReportDue = true;
+            window.requestAnimationFrame(function () {
+                scrollReportDue = false;
+                var top = Math.round(scroller.scrollTop);
+                var below = Math.max(0, Math.round(scroller.scrollHeight - scroller.scrollTop - window.innerHeight));
+                post({ action: 'scrolled', position: top + ',' + below + ',' + state.backlog.length });
+            });
+        }
     }, { passive: true });
+    var scrollReportDue = false;
 
     // What grows without a drawing call (a picture that has loaded, a card
     // laid out anew) keeps a reader who was at the bottom there, as the
