@@ -915,6 +915,9 @@
         state.backlogTimer = setTimeout(function () {
             state.backlogTimer = null;
             if (document.hidden) return; // its showing schedules the batch again
+            // A reply streaming in comes first: the batches go on after it
+            // (a reader scrolling to the top draws the next one at once).
+            if (state.live) return;
             drawBacklogFrom(batchStart(state.backlog, laterBatch));
             if (state.backlog.length) scheduleBacklog(0);
             else reportScroll();
@@ -1032,6 +1035,7 @@
         state.live.node.remove();
         state.live = null;
         document.body.classList.remove('live-reply');
+        scheduleBacklog(backlogPauseMs);
     }
 
     window.beginStreamedReply = function (json) {
