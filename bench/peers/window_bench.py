@@ -309,6 +309,16 @@ def frames_between(prog, index, begin_ns, end_ns):
 
 # --- session files, in the engine's format, shaped like scripts/bench's --------
 
+def write_session(path, session_id, msgs, meta):
+    """A session file with these messages; its size."""
+    body = {"id": session_id, "title": f"Bench {session_id}",
+            "created_at": "2025-03-01T09:30:15Z", "updated_at": "2025-03-02T09:30:15Z",
+            "messages": msgs, "message_meta": meta}
+    with open(path, "w") as f:
+        json.dump(body, f, separators=(",", ":"))
+    return os.path.getsize(path)
+
+
 def session_file(path, session_id, messages):
     output = "line of tool output " * 150
     msgs = []
@@ -324,12 +334,7 @@ def session_file(path, session_id, messages):
                      {"type": "tool_result", "tool_use_id": f"call-{n}", "content": output}]},
                  {"role": "assistant", "content": f"Build {n} is done."}]
         meta += [{"timestamp": "2025-03-01T09:30:15.250Z"}] * 4
-    body = {"id": session_id, "title": f"Bench {session_id}",
-            "created_at": "2025-03-01T09:30:15Z", "updated_at": "2025-03-02T09:30:15Z",
-            "messages": msgs, "message_meta": meta}
-    with open(path, "w") as f:
-        json.dump(body, f, separators=(",", ":"))
-    return os.path.getsize(path)
+    return write_session(path, session_id, msgs, meta)
 
 
 def markdown_reply(turn):
@@ -378,12 +383,7 @@ def markdown_session_file(path, session_id, turns):
         msgs += [{"role": "user", "content": f"Question {turn} about the build, in some detail"},
                  {"role": "assistant", "content": markdown_reply(turn)}]
         meta += [{"timestamp": "2025-03-01T09:30:15.250Z"}] * 2
-    body = {"id": session_id, "title": f"Bench {session_id}",
-            "created_at": "2025-03-01T09:30:15Z", "updated_at": "2025-03-02T09:30:15Z",
-            "messages": msgs, "message_meta": meta}
-    with open(path, "w") as f:
-        json.dump(body, f, separators=(",", ":"))
-    return os.path.getsize(path)
+    return write_session(path, session_id, msgs, meta)
 
 
 # The line typed while the markdown reply streams: 200 characters.
