@@ -196,6 +196,32 @@ class XInput:
         if not self.display:
             raise RuntimeError(f"cannot open the display {display}")
 
+    def focus(self, window):
+        c = self.ctypes
+        self.x11.XSetInputFocus(c.c_void_p(self.display), window, 2, 0)
+        self.x11.XSync(c.c_void_p(self.display), 0)
+
+    def wheel(self, point, button, notches):
+        """`notches` clicks of a wheel button (4 up, 5 down) with the pointer
+        at `point`, sent at once, as a fast spin of the wheel sends them."""
+        c = self.ctypes
+        d = c.c_void_p(self.display)
+        x, y = point
+        self.xtst.XTestFakeMotionEvent(d, c.c_int(-1), c.c_int(x), c.c_int(y), c.c_ulong(0))
+        for _ in range(notches):
+            for down in (1, 0):
+                self.xtst.XTestFakeButtonEvent(d, c.c_uint(button), c.c_int(down), c.c_ulong(0))
+        self.x11.XSync(d, 0)
+
+    def key(self, keysym):
+        """One key pressed and released; returns once the X server has it."""
+        c = self.ctypes
+        d = c.c_void_p(self.display)
+        code = self.x11.XKeysymToKeycode(d, self.x11.XStringToKeysym(keysym.encode()))
+        for down in (1, 0):
+            self.xtst.XTestFakeKeyEvent(d, c.c_uint(code), c.c_int(down), c.c_ulong(0))
+        self.x11.XSync(d, 0)
+
     def click_and_keys(self, window, click, keys):
         c = self.ctypes
         d = c.c_void_p(self.display)
@@ -283,6 +309,16 @@ def frames_between(prog, index, begin_ns, end_ns):
 
 # --- session files, in the engine's format, shaped like scripts/bench's --------
 
+def write_session(path, session_id, msgs, meta):
+    """A session file with these messages; its size."""
+    body = {"id": session_id, "title": f"Bench {session_id}",
+            "created_at": "2025-03-01T09:30:15Z", "updated_at": "2025-03-02T09:30:15Z",
+            "messages": msgs, "message_meta": meta}
+    with open(path, "w") as f:
+        json.dump(body, f, separators=(",", ":"))
+    return os.path.getsize(path)
+
+
 def session_file(path, session_id, messages):
     output = "line of tool output " * 150
     msgs = []
@@ -298,12 +334,65 @@ def session_file(path, session_id, messages):
                      {"type": "tool_result", "tool_use_id": f"call-{n}", "content": output}]},
                  {"role": "assistant", "content": f"Build {n} is done."}]
         meta += [{"timestamp": "2025-03-01T09:30:15.250Z"}] * 4
-    body = {"id": session_id, "title": f"Bench {session_id}",
-            "created_at": "2025-03-01T09:30:15Z", "updated_at": "2025-03-02T09:30:15Z",
-            "messages": msgs, "message_meta": meta}
-    with open(path, "w") as f:
-        json.dump(body, f, separators=(",", ":"))
-    return os.path.getsize(path)
+    return write_session(path, session_id, msgs, meta)
+
+
+def markdown_reply(turn):
+    """About 5 KB of the markdown long replies hold: a heading, long
+    paragraphs, fenced code in several languages, a table, nested lists and
+    links."""
+    n = str(turn)
+    languages = ("python", "cpp", "rust", "typescript", "bash")
+    code = {
+        "python": "def build_{n}(items):\n    total = 0\n    for item in items:\n"
+                  "        if item.ready:\n            total += item.size * 2\n    return total\n",
+        "cpp": "int build_{n}(const std::vector<Item> &items)\n{{\n    int total = 0;\n"
+               "    for (const Item &item : items)\n        total += item.size * 2;\n"
+               "    return total;\n}}\n",
+        "rust": "fn build_{n}(items: &[Item]) -> usize {{\n    items.iter()\n"
+                "        .filter(|i| i.ready)\n        .map(|i| i.size * 2)\n        .sum()\n}}\n",
+        "typescript": "export function build_{n}(items: Item[]): number {{\n"
+                      "  return items.filter((i) => i.ready)\n"
+                      "    .reduce((sum, i) => sum + i.size * 2, 0);\n}}\n",
+        "bash": "for target in alpha beta gamma; do\n  make -j8 \"$target\"_{n} || exit 1\n"
+                "done\necho \"built {n}\"\n",
+    }
+    sentence = ("The build of part {n} reads the configuration, resolves every dependency "
+                "against the lock file and compiles the targets that changed since the last "
+                "run, which keeps an everyday rebuild well under a minute. ")
+    parts = [f"## Step {n}: what changed\n\n"]
+    k = 0
+    while sum(len(p) for p in parts) < 5000:
+        lang = languages[(turn + k) % len(languages)]
+        parts.append((sentence * 3).format(n=n) + f"See [the notes](https://e.example/{n}/{k}) "
+                     "and `make check` for **the details** and *the caveats*.\n\n")
+        parts.append(f"```{lang}\n" + code[lang].format(n=n) + "```\n\n")
+        parts.append("| target | files | time | state |\n|---|---:|---:|---|\n" + "".join(
+            f"| part-{n}-{r} | {r * 17} | {r * 1.5:.1f} s | ok |\n" for r in range(1, 6)) + "\n")
+        parts.append(f"- first the sources of {n}\n  - then the *headers*\n"
+                     f"  - and the [generated](https://e.example/gen/{n}) files\n"
+                     f"- last the **tests**\n  1. unit\n  2. journeys\n\n")
+        k += 1
+    return "".join(parts)
+
+
+def markdown_session_file(path, session_id, turns):
+    msgs = []
+    meta = []
+    for turn in range(turns):
+        msgs += [{"role": "user", "content": f"Question {turn} about the build, in some detail"},
+                 {"role": "assistant", "content": markdown_reply(turn)}]
+        meta += [{"timestamp": "2025-03-01T09:30:15.250Z"}] * 2
+    return write_session(path, session_id, msgs, meta)
+
+
+# The line typed while the markdown reply streams: 200 characters.
+TYPED_LINE = ("the quick brown fox jumps over the lazy dog " * 5)[:200]
+# A fast typist's pace: one key each 50 ms (240 characters a minute).
+KEY_INTERVAL_S = 0.05
+# A wheel spun fast: a burst of notches each 16 ms.
+WHEEL_NOTCHES = 6
+WHEEL_INTERVAL_S = 0.016
 
 
 def floor_open_ns(build, path):
@@ -442,6 +531,13 @@ class Run:
         session_file(os.path.join(self.sessions, "bench-10k-unpressed.json"), "bench-10k-unpressed",
                      10000)
         session_file(os.path.join(self.sessions, "bench-200.json"), "bench-200", 200)
+        # The long markdown conversation: opened and scrolled, and a copy
+        # that the streamed reply goes into (so the open reads the same file
+        # in every round).
+        path = os.path.join(self.sessions, "bench-md300.json")
+        self.big["bench-md300"] = (path, markdown_session_file(path, "bench-md300", 300))
+        markdown_session_file(os.path.join(self.sessions, "bench-md300-typing.json"),
+                              "bench-md300-typing", 300)
         session_file(os.path.join(self.sessions, "bench-warm.json"), "bench-warm", 200)
         for i in range(20):
             session_file(os.path.join(self.sessions, f"bench-s{i}.json"), f"bench-s{i}", 200)
@@ -554,6 +650,14 @@ class Run:
             if os.environ.get("VANTOR_BENCH_STREAM_ONLY"):
                 self.streaming(app)
                 return
+            # VANTOR_BENCH_LONG_ONLY=1: the start and the long markdown
+            # conversation alone (its open, scrolling, typing while streaming).
+            if os.environ.get("VANTOR_BENCH_LONG_ONLY"):
+                time.sleep(1)
+                self.open_session(app, "bench-warm")
+                self.go_home(app)
+                self.long_conversation(app)
+                return
             time.sleep(3)
             self.add("memory/idle", "ours", tree_pss_bytes(app.proc.pid) / 2**20)
             self.note("memory: idle, application process alone (MiB)",
@@ -567,6 +671,8 @@ class Run:
                       (rendered[0] - opened[0]) / 1e6)
             self.go_home(app)
             for sid in self.big:
+                if sid == "bench-md300":
+                    continue  # the long conversation's workload, below
                 index, opened, rendered = self.open_session(app, sid)
                 self.add(f"open/{sid}", "ours", (rendered[0] - opened[0]) / 1e6)
                 # Where the open's time goes: the history read (on its worker)
@@ -623,11 +729,164 @@ class Run:
                       (anon[1] / anon[0] - 1) * 100)
 
             self.streaming(app)
+            self.go_home(app)
+            self.long_conversation(app)
         finally:
             app.stop()
             self.stop_engine()
 
-    def measure_drawn(self, app, index, deltas, painted):
+    def window_of(self, app):
+        found = subprocess.run(["xdotool", "search", "--limit", "1", "--onlyvisible", "--pid",
+                                str(app.proc.pid)], env=dict(os.environ, DISPLAY=self.display),
+                               text=True, capture_output=True).stdout.split()
+        if not found:
+            raise RuntimeError("the application's window is not on the screen")
+        window = int(found[0])
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(window)],
+                                  env=dict(os.environ, DISPLAY=self.display), text=True,
+                                  capture_output=True).stdout
+        values = dict(line.split("=", 1) for line in geometry.split() if "=" in line)
+        return window, {k: int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT")}
+
+    def long_conversation(self, app):
+        """The 300-turn markdown conversation: opened from its row, scrolled
+        with the wheel from the newest message to the oldest and back, and a
+        line typed into the composer while a markdown reply streams in."""
+        sid = "bench-md300"
+        index, opened, rendered = self.open_session(app, sid)
+        self.add(f"open/{sid}", "ours", (rendered[0] - opened[0]) / 1e6)
+        sent = [m for m in app.since(index, "page-payload-sent") if m[0] <= rendered[0]]
+        reads = [m for m in app.since(index, "history-read") if m[0] <= rendered[0]]
+        if reads:
+            self.note(f"open {sid}: history read done (ms)", (reads[-1][0] - opened[0]) / 1e6)
+        if sent:
+            self.note(f"open {sid}: page drawing after the payload (ms)",
+                      (rendered[0] - sent[-1][0]) / 1e6)
+        pressed = app.since(index, "press")
+        frame, stall, _ = frames_between(app, index, pressed[0][0] if pressed else opened[0],
+                                         rendered[0])
+        self.add(f"open/{sid}/responsive", "ours", max(frame, stall))
+        time.sleep(1.0)
+        self.scroll_through(app)
+        self.go_home(app)
+        self.typing_while_streaming(app)
+
+    def scroll_through(self, app):
+        window, geo = self.window_of(app)
+        fast = XInput(self.display)
+        fast.focus(window)
+        # Over the transcript: right of the sidebar, above the composer.
+        point = (geo["X"] + geo["WIDTH"] * 3 // 5, geo["Y"] + geo["HEIGHT"] * 2 // 5)
+
+        def position(after):
+            got = app.since(after, "page-scrolled")
+            if not got:
+                return None
+            top, below, backlog = (int(v) for v in got[-1][2].split(","))
+            return top, below, backlog
+
+        index = app.count()
+        began = now_ns()
+        # Up until the oldest message is drawn and at the top, then down to
+        # the newest: a wheel spun fast, in bursts, as long as the page moves.
+        for button, done in ((4, lambda p: p[0] == 0 and p[2] == 0), (5, lambda p: p[1] == 0)):
+            end = time.monotonic() + 120
+            leg = app.count()
+            notches = 0
+            while True:
+                fast.wheel(point, button, WHEEL_NOTCHES)
+                notches += WHEEL_NOTCHES
+                time.sleep(WHEEL_INTERVAL_S)
+                now = position(leg)
+                if now is not None and done(now):
+                    break
+                if time.monotonic() > end or app.proc.poll() is not None:
+                    raise RuntimeError(f"scroll: the page did not reach its "
+                                       f"{'top' if button == 4 else 'end'} (at {now})")
+            self.note(f"scroll: wheel notches {'up' if button == 4 else 'down'}", notches)
+        ended = now_ns()
+        frame, stall, count = frames_between(app, index, began, ended)
+        frames = [int(m[2]) / 1000 for m in app.since(index, "frame") if began <= m[0] <= ended]
+        self.add("scroll/longest-frame", "ours", frame)
+        self.add("scroll/longest-stall", "ours", stall)
+        self.note("scroll: time from the newest to the oldest and back (s)", (ended - began) / 1e9)
+        self.note("scroll: frames drawn", count)
+        if frames:
+            self.note("scroll: frame time, 95th percentile (ms)",
+                      sorted(frames)[int(0.95 * (len(frames) - 1))])
+        first = position(index)
+        self.note("scroll: page height at the end (px)",
+                  (first[0] + first[1]) if first else 0)
+
+    def typing_while_streaming(self, app):
+        sid = "bench-md300-typing"
+        self.open_session(app, sid)
+        time.sleep(1.0)
+        window, _ = self.window_of(app)
+        fast = XInput(self.display)
+        fast.focus(window)
+        drawn = app.since(0, "key-drawn")
+        base = int(drawn[-1][2]) if drawn else 0
+        index = app.count()
+        app.send(f"stream-md {sid}")
+        first = app.wait_for("delta", after=index, timeout=30)
+        sent = []
+        for char in TYPED_LINE:
+            at = now_ns()
+            fast.key("space" if char == " " else char)
+            sent.append(at)
+            pause = KEY_INTERVAL_S - (now_ns() - at) / 1e9
+            if pause > 0:
+                time.sleep(pause)
+        typed_end = now_ns()
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            got = app.since(index, "key-drawn")
+            if got and int(got[-1][2]) >= base + len(sent):
+                break
+            time.sleep(0.01)
+        marks = [(m[0], int(m[2]) - base) for m in app.since(index, "key-drawn")]
+        waits = []
+        at = 0
+        for i, pressed in enumerate(sent, start=1):
+            while at < len(marks) and (marks[at][1] < i or marks[at][0] < pressed):
+                at += 1
+            if at == len(marks):
+                break
+            waits.append((marks[at][0] - pressed) / 1e6)
+        if len(waits) < len(sent):
+            self.note("typing: keys never drawn in the composer (of 200)", len(sent) - len(waits))
+        if waits:
+            ordered = sorted(waits)
+            self.add("typing/key-drawn", "ours", ordered[int(0.95 * (len(ordered) - 1))])
+            self.add("typing/key-drawn-worst", "ours", ordered[-1])
+            self.note("typing: key to its character drawn, median (ms)", statistics.median(waits))
+        deltas = app.since(index, "delta")
+        in_typing = [d for d in deltas if d[0] <= typed_end]
+        self.note("typing: deltas that came while the line was typed", len(in_typing))
+        # The reply still drawn as it arrives while the person types.
+        end = time.monotonic() + 60
+        while time.monotonic() < end and len(app.since(index, "delta")) < 2000:
+            time.sleep(0.02)
+        deltas = app.since(index, "delta")[:2000]
+        if len(deltas) < 2000:
+            raise RuntimeError(f"typing: {len(deltas)} deltas of 2000 arrived")
+        length = sum(int(d[2]) for d in deltas)
+        painted = None
+        end = time.monotonic() + 10
+        while time.monotonic() < end and painted is None:
+            for m in sorted(app.since(index, "page-streamed") + app.since(index, "page-painted")):
+                if m[0] >= deltas[-1][0] and int(m[2]) >= length:
+                    painted = m
+                    break
+            time.sleep(0.01)
+        self.measure_drawn(app, index, deltas, painted, workload="typing/delta-drawn",
+                           prefix="typing stream")
+        frame, stall, _ = frames_between(app, index, first[0], deltas[-1][0])
+        self.add("typing/longest-frame", "ours", max(frame, stall))
+
+    def measure_drawn(self, app, index, deltas, painted, workload="stream/delta-drawn",
+                      prefix="stream"):
         """What the screen showed while the reply streamed: each delta to the
         first drawing that holds its text, and how much of the text each
         drawing added. A stream whose text shows only at its end fails here,
@@ -648,19 +907,19 @@ class Run:
             waits.append((drawn[at][0] - delta[0]) / 1e6)
         if waits:
             waits.sort()
-            self.add("stream/delta-drawn", "ours", waits[int(0.95 * (len(waits) - 1))])
-            self.note("stream: a delta to its text drawn, longest (ms)", waits[-1])
+            self.add(workload, "ours", waits[int(0.95 * (len(waits) - 1))])
+            self.note(f"{prefix}: a delta to its text drawn, longest (ms)", waits[-1])
         else:
-            self.note("stream: deltas whose text was never reported drawn (rounds)", 1)
+            self.note(f"{prefix}: deltas whose text was never reported drawn (rounds)", 1)
         # The drawings while deltas came, and the characters each added.
         during = [d for d in drawn if deltas[0][0] <= d[0] <= deltas[-1][0]]
         growth = [b[1] - a[1] for a, b in zip(during, during[1:]) if b[1] > a[1]]
-        self.note("stream: drawings of growing text while streaming", len(growth))
+        self.note(f"{prefix}: drawings of growing text while streaming", len(growth))
         if growth:
-            self.note("stream: characters a drawing added, median", statistics.median(growth))
+            self.note(f"{prefix}: characters a drawing added, median", statistics.median(growth))
         gaps = [(b[0] - a[0]) / 1e6 for a, b in zip(during, during[1:])]
         if gaps:
-            self.note("stream: longest time the drawn text stood still (ms)", max(gaps))
+            self.note(f"{prefix}: longest time the drawn text stood still (ms)", max(gaps))
 
     def streaming(self, app):
         self.open_session(app, "bench-200")
@@ -727,6 +986,15 @@ ROWS = [
     ("stream/longest-frame", None, "ms", 33, "longest frame/stall after the first delta"),
     ("stream/last-visible", None, "ms", 50, "last delta to its text drawn"),
     ("stream/delta-drawn", None, "ms", 50, "95th percentile, a delta to its text drawn"),
+    ("open/bench-md300", "floor", "x simdjson session decode", 3.0,
+     "ms, click to painted: 300 turns of 5 KB markdown"),
+    ("open/bench-md300/responsive", None, "ms longest frame/stall", 100, "while it loads"),
+    ("scroll/longest-frame", None, "ms", 33, "wheel, newest to oldest and back"),
+    ("scroll/longest-stall", None, "ms", 50, "the same, longest time the window does not answer"),
+    ("typing/key-drawn", None, "ms", 33, "95th percentile, key to its character drawn"),
+    ("typing/key-drawn-worst", None, "ms", 100, "the same, the worst of 200 keys"),
+    ("typing/delta-drawn", None, "ms", 50, "95th percentile, a markdown delta to its text drawn"),
+    ("typing/longest-frame", None, "ms", 33, "longest frame/stall while typing and streaming"),
 ]
 
 

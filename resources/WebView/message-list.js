@@ -826,6 +826,26 @@
     var firstBatch = 10;
     var fillBatch = 6;
     var laterBatch = 24;
+    // A batch also stops at this much text (after its first message): long
+    // markdown replies take far longer to lay out than short turns, and a
+    // batch of them would hold the page for hundreds of milliseconds, in
+    // front of the reader's scrolling and the reply streaming in.
+    var batchText = 6000;
+
+    // Where a batch of at most `count` messages, the newest of `messages`,
+    // begins.
+    function batchStart(messages, count) {
+        var start = messages.length;
+        var text = 0;
+        while (start > 0 && messages.length - start < count) {
+            var m = messages[start - 1];
+            var length = m && typeof m.content === 'string' ? m.content.length : 0;
+            if (start < messages.length && text + length > batchText) break;
+            text += length;
+            start--;
+        }
+        return start;
+    }
 
     function takeBacklog(from) {
         var taken = state.backlog.splice(from, state.backlog.length - from);
@@ -857,6 +877,8 @@
         batch.forEach(function (m) {
             if (state.byId[m.id]) return;
             var node = renderMessage(m);
+            // Laid out only once on screen (the style sheet's "older").
+            node.classList.add('older');
             state.byId[m.id] = { message: m, node: node };
             fragment.appendChild(node);
         });
@@ -869,7 +891,7 @@
     // Short messages leave the view part empty: more of the newest then.
     function fillView() {
         while (state.backlog.length && scroller.scrollHeight < 1.25 * window.innerHeight) {
-            drawBacklogFrom(state.backlog.length - fillBatch);
+            drawBacklogFrom(batchStart(state.backlog, fillBatch));
         }
     }
 
@@ -899,7 +921,10 @@
         state.backlogTimer = setTimeout(function () {
             state.backlogTimer = null;
             if (document.hidden) return; // its showing schedules the batch again
-            drawBacklogFrom(state.backlog.length - laterBatch);
+            // A reply streaming in comes first: the batches go on after it
+            // (a reader scrolling to the top draws the next one at once).
+            if (state.live) return;
+            drawBacklogFrom(batchStart(state.backlog, laterBatch));
             if (state.backlog.length) scheduleBacklog(0);
             else reportScroll();
         }, delay);
@@ -1016,6 +1041,7 @@
         state.live.node.remove();
         state.live = null;
         document.body.classList.remove('live-reply');
+        scheduleBacklog(backlogPauseMs);
     }
 
     window.beginStreamedReply = function (json) {
@@ -1095,7 +1121,7 @@
         list.textContent = '';
         state.byId = {};
         state.messages = messages;
-        var start = Math.max(0, messages.length - firstBatch);
+        var start = batchStart(messages, firstBatch);
         messages.slice(start).forEach(function (m) { put(m); });
         state.backlog = messages.slice(0, start);
         state.backlog.forEach(function (m) { state.pending[m.id] = true; });
@@ -1499,7 +1525,7 @@
         }
         // At the top with messages of the load still to draw: those come first.
         if (state.backlog.length) {
-            if (scroller.scrollTop < 40) drawBacklogFrom(state.backlog.length - laterBatch);
+            if (scroller.scrollTop < 40) drawBacklogFrom(batchStart(state.backlog, laterBatch));
             return;
         }
         if (scroller.scrollTop < 40 && !state.loadingEarlier && list.firstElementChild && scroller.scrollHeight > window.innerHeight) {
@@ -1522,7 +1548,19 @@
         if (!listGrewUnseen()) noteGeometry();
         clearTimeout(scrollTimer);
         scrollTimer = setTimeout(reportScroll, 100);
+        if (state.frameReports && !scrollReportDue) {
+            // The window benchmark's mark, once a frame: where the reader is,
+            // what is below and what of the load is still to draw.
+            scrollReportDue = true;
+            window.requestAnimationFrame(function () {
+                scrollReportDue = false;
+                var top = Math.round(scroller.scrollTop);
+                var below = Math.max(0, Math.round(scroller.scrollHeight - scroller.scrollTop - window.innerHeight));
+                post({ action: 'scrolled', position: top + ',' + below + ',' + state.backlog.length });
+            });
+        }
     }, { passive: true });
+    var scrollReportDue = false;
 
     // What grows without a drawing call (a picture that has loaded, a card
     // laid out anew) keeps a reader who was at the bottom there, as the

@@ -29,6 +29,67 @@ void addBenchStreamSteps(TurnShape &turn)
     }
 }
 
+// The text of the window benchmark's markdown reply, cut into `count` pieces
+// of a few words each: paragraphs, fenced code in several languages, a
+// table and nested lists, in turn, as long replies hold them.
+std::vector<std::string> benchMarkdownPieces(int count)
+{
+    std::vector<std::string> pieces;
+    pieces.reserve(size_t(count));
+    int section = 0;
+    std::string pending;
+    const auto word = [&](const std::string &text) {
+        pending += text;
+        if (pending.size() >= 12 || text.find('\n') != std::string::npos) {
+            pieces.push_back(std::move(pending));
+            pending.clear();
+        }
+    };
+    while (int(pieces.size()) < count) {
+        const std::string n = std::to_string(section++);
+        switch (section % 4) {
+        case 0:
+            for (int w = 0; w < 24; ++w)
+                word("word " + std::to_string(w) + (w == 23 ? " of part " + n + ".\n\n" : " "));
+            break;
+        case 1: {
+            static const char *const languages[] = {"python", "cpp", "rust"};
+            word(std::string("```") + languages[section % 3] + "\n");
+            word("fn step_" + n + "(items) {\n");
+            word("    return items.map(|i| i * 2);\n");
+            word("}\n");
+            word("```\n\n");
+            break;
+        }
+        case 2:
+            word("| name | size |\n");
+            word("|---|---|\n");
+            word("| part " + n + " | 12 |\n");
+            word("| more " + n + " | 34 |\n\n");
+            break;
+        default:
+            word("- first point\n");
+            word("  - nested **bold** item\n");
+            word("- a [link](https://e.example/" + n + ") here\n\n");
+            break;
+        }
+    }
+    pieces.resize(size_t(count));
+    return pieces;
+}
+
+void addBenchMarkdownStreamSteps(TurnShape &turn)
+{
+    // The window benchmark's markdown reply: 2,000 deltas, 5 ms apart, so
+    // that a line typed at a fast typist's pace meets the stream throughout.
+    turn.withTool = false;
+    turn.deltaDelayMs = 5;
+    turn.pieces = benchMarkdownPieces(2000);
+    turn.reply.clear();
+    for (const std::string &piece : turn.pieces)
+        turn.reply += piece;
+}
+
 void addSlowStreamSteps(TurnShape &turn)
 {
     // A reply a person can watch grow: 30 pieces, 200 ms apart, after the
@@ -116,6 +177,7 @@ const std::vector<PromptWord> &promptWords()
             {"[suggest]", addSuggestionSteps},
             {"[long]", addLongTurnSteps},
             {"[bench-stream]", addBenchStreamSteps},
+            {"[bench-stream-md]", addBenchMarkdownStreamSteps},
             {"[slow-stream]", addSlowStreamSteps},
             {"[sources]", addSourcesSteps},
     };

@@ -38,6 +38,8 @@ namespace stub {
 //               (LongTurnWord.h)
 //   [bench-stream]  2,000 deltas, one a millisecond, and no tool call (the
 //               window benchmark's streaming workload)
+//   [bench-stream-md]  2,000 deltas of markdown (code, tables, lists),
+//               5 ms apart, and no tool call (typing while a reply streams)
 //   [slow-stream]  30 deltas, 200 ms apart (a reply to watch grow)
 //   [suggest]   after the reply, a "suggestion_ready" global event for the
 //               turn's session (SuggestionWords.h)

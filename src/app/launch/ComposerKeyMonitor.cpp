@@ -1,5 +1,6 @@
 #include "app/launch/ComposerKeyMonitor.h"
 
+#include "app/launch/WindowProbeHooks.h"
 #include "chat/composer/ComposerShortcuts.h"
 #include "core/WindowProbe.h"
 #include "platform/AppNotifications.h"
@@ -291,6 +292,8 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
     windowprobe::markOnce("composer-key");
     switch (actionFor(*static_cast<QKeyEvent *>(event))) {
     case Action::none:
+        if (isTypingKey(*static_cast<QKeyEvent *>(event)))
+            noteComposerKey();
         return false;
     case Action::commandReturn:
         Q_EMIT m_notifications.vdComposerCommandReturn();

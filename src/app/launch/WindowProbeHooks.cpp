@@ -37,6 +37,10 @@ protected:
     }
 };
 
+// Composer keys taken so far (GUI thread), and the count the frame being
+// drawn holds (read at its synchronisation, while the GUI thread waits).
+std::atomic<qint64> composerKeys {0};
+
 // A frame's time: from the scene graph's synchronisation to the swap.
 void watchFrames(QQuickWindow *window)
 {
@@ -44,17 +48,28 @@ void watchFrames(QQuickWindow *window)
         return;
     window->setProperty("vdProbeWatched", true);
     auto start = std::make_shared<std::atomic<qint64>>(0);
+    auto keysSynced = std::make_shared<std::atomic<qint64>>(0);
+    auto keysDrawn = std::make_shared<qint64>(0); // the render thread's alone
     QObject::connect(
             window, &QQuickWindow::beforeSynchronizing, window,
-            [start] { start->store(windowprobe::nowNs()); }, Qt::DirectConnection);
+            [start, keysSynced] {
+                start->store(windowprobe::nowNs());
+                keysSynced->store(composerKeys.load());
+            },
+            Qt::DirectConnection);
     QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
-            [start] {
+            [start, keysSynced, keysDrawn] {
                 const qint64 began = start->exchange(0);
                 windowprobe::markOnce("first-frame");
                 if (began > 0)
                     windowprobe::mark("frame",
                                       QByteArray::number((windowprobe::nowNs() - began) / 1000));
+                const qint64 keys = keysSynced->load();
+                if (keys > *keysDrawn) {
+                    *keysDrawn = keys;
+                    windowprobe::mark("key-drawn", QByteArray::number(keys));
+                }
             },
             Qt::DirectConnection);
     window->installEventFilter(new ClickMarks(window));
@@ -89,13 +104,15 @@ void runCommand(const QByteArray &line, const SidebarProbe &sidebar)
         windowprobe::mark("open", words[1]);
         if (sidebar.click)
             sidebar.click(argument);
-    } else if (words[0] == "stream" && plain.match(argument).hasMatch()) {
-        // The stand-in engine answers this prompt with the benchmark's
-        // 2,000-delta reply.
+    } else if ((words[0] == "stream" || words[0] == "stream-md")
+               && plain.match(argument).hasMatch()) {
+        // The stand-in engine answers these prompts with the benchmark's
+        // 2,000-delta replies: plain words, or markdown at a typist's pace.
         windowprobe::mark("stream", words[1]);
         TaskWindowRequest request =
                 TaskWindowRequest::resumeSession(argument, SessionScope::defaultScope());
-        request.autoSendText = QStringLiteral("[bench-stream] go");
+        request.autoSendText = words[0] == "stream" ? QStringLiteral("[bench-stream] go")
+                                                    : QStringLiteral("[bench-stream-md] go");
         TaskWindowCoordinator::shared().open(request);
     } else if (words[0] == "home") {
         windowprobe::mark("home");
@@ -107,6 +124,12 @@ void runCommand(const QByteArray &line, const SidebarProbe &sidebar)
 }
 
 } // namespace
+
+void noteComposerKey()
+{
+    if (windowprobe::enabled())
+        composerKeys.fetch_add(1);
+}
 
 void installWindowProbeHooks(QQmlApplicationEngine &engine, SidebarProbe sidebar)
 {

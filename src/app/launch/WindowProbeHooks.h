@@ -11,6 +11,8 @@
 //                       "open" as well)
 //   stream <session id> opens the session and sends the prompt the stand-in
 //                       engine answers with its 2,000-delta reply
+//   stream-md <session id>  the same with the 2,000-delta markdown reply
+//                       that comes at a typist's pace
 //   home                goes back to the home view
 //   mark <name>         a mark now (with the GUI thread's CPU time)
 //
@@ -34,5 +36,10 @@ struct SidebarProbe
 };
 
 void installWindowProbeHooks(QQmlApplicationEngine &engine, SidebarProbe sidebar);
+
+// A character key taken by a focused composer: the first frame drawn after
+// it is marked "key-drawn" with the count of such keys so far, so the
+// benchmark times each key to its character on screen.
+void noteComposerKey();
 
 } // namespace vantor::app

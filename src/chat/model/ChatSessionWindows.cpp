@@ -212,12 +212,28 @@ QCoro::Task<> ChatSessionWindows::runHistoryPrefetch(QString sessionID, Optional
     std::optional<SessionHistory::LoadResult> result = co_await std::move(reading);
     if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
         co_return;
-    m_historyPrefetch.reset();
     // A window read while the file changed has no fingerprint and is never
     // cached; an open meanwhile may have filed a newer one.
-    if (!result || !result->fingerprint || m_cachedSessionWindows.contains(key))
+    if (!result || !result->fingerprint || m_cachedSessionWindows.contains(key)) {
+        m_historyPrefetch.reset();
         co_return;
-    storeCachedSessionWindow(windowOfRead(*result), sessionID, agentName);
+    }
+    CachedSessionWindow read = windowOfRead(*result);
+    // The open shows the window once its messages' markdown is parsed.
+    // Parsed now, while the row is still pressed, the open finds them in the
+    // cache and shows the window at once, instead of waiting for a worker
+    // (and for the frame the wait lets in) after the release. An open that
+    // comes first waits for this parse as for the read.
+    const qint64 startIndex = std::max<qint64>(0, read.totalCount - read.messages.size());
+    QCoro::Task<> parsing = m_model.markdownCache()->prepare(markdownEntries(
+            historyMessages(read.messages, sessionID, read.createdAt, startIndex).messages));
+    co_await std::move(parsing);
+    if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
+        co_return;
+    m_historyPrefetch.reset();
+    if (m_cachedSessionWindows.contains(key))
+        co_return;
+    storeCachedSessionWindow(std::move(read), sessionID, agentName);
     m_prefetchedWindowKey = key;
     const quint64 fill = ++m_prefetchFill;
     m_model.clock().callAfter(historyPrefetchLifetimeMs, this, [this, key, fill] {

@@ -274,6 +274,11 @@ private:
                                              const QString &sessionID,
                                              const std::optional<QDateTime> &createdAt,
                                              qint64 startIndex);
+    // The same conversion alone, without taking its answered questions.
+    ConvertedSessionHistory historyMessages(const QList<SessionMessage> &window,
+                                            const QString &sessionID,
+                                            const std::optional<QDateTime> &createdAt,
+                                            qint64 startIndex) const;
 
     // ---- The cache and the reads ahead.
     // The newest messages of a read, as the cache keeps them.

@@ -73,13 +73,21 @@ SessionHistoryPresentation ChatSessionWindows::historyPresentation() const
 }
 
 ConvertedSessionHistory
+ChatSessionWindows::historyMessages(const QList<SessionMessage> &window, const QString &sessionID,
+                                    const std::optional<QDateTime> &createdAt,
+                                    qint64 startIndex) const
+{
+    return messagesFromSessionHistory(window, sessionID, historyPresentation(), createdAt,
+                                      startIndex, m_model.clock().now(),
+                                      answeredApprovalsOfSession(m_model.defaults(), sessionID),
+                                      interruptedTurnsOfSession(m_model.defaults(), sessionID));
+}
+
+ConvertedSessionHistory
 ChatSessionWindows::convertedHistory(const QList<SessionMessage> &window, const QString &sessionID,
                                      const std::optional<QDateTime> &createdAt, qint64 startIndex)
 {
-    ConvertedSessionHistory converted = messagesFromSessionHistory(
-            window, sessionID, historyPresentation(), createdAt, startIndex, m_model.clock().now(),
-            answeredApprovalsOfSession(m_model.defaults(), sessionID),
-            interruptedTurnsOfSession(m_model.defaults(), sessionID));
+    ConvertedSessionHistory converted = historyMessages(window, sessionID, createdAt, startIndex);
     m_host.adoptAnsweredQuestions(converted);
     bindAnsweredApprovals(m_model.defaults(), sessionID, converted.approvalBindings);
     bindInterruptedTurns(m_model.defaults(), converted.interruptedBindings);

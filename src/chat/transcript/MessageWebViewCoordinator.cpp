@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QQuickWindow>
+#include <QRegularExpression>
 
 VANTOR_DEFINE_LOG(lcCoordinator, "chat.transcript")
 
@@ -550,6 +551,13 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
         windowprobe::mark(boolean(body, u"streamed").value_or(false) ? "page-streamed"
                                                                      : "page-painted",
                           QByteArray::number(integer(body, u"length").value_or(-1)));
+    } else if (action == u"scrolled") {
+        // Only digits and commas reach the mark: it is one word.
+        static const QRegularExpression position(
+                QStringLiteral("^[0-9]{1,9},[0-9]{1,9},[0-9]{1,9}$"));
+        const QString where = text(body, u"position").value_or(QString());
+        if (position.match(where).hasMatch())
+            windowprobe::mark("page-scrolled", where.toLatin1());
     } else if (action == u"rendered") {
         windowprobe::mark("page-rendered",
                           QByteArray::number(integer(body, u"count").value_or(-1)));

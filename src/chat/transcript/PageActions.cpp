@@ -18,6 +18,7 @@ constexpr QStringView kActions[] = {
         u"ready",
         u"rendered",
         u"painted",
+        u"scrolled",
         u"copy",
         u"previewResource",
         u"edit",

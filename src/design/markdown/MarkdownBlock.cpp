@@ -10,7 +10,23 @@ namespace {
 // included) are not white space for the block rules.
 bool isBlockSpace(QChar c)
 {
-    return c == u'\t' || c.category() == QChar::Separator_Space;
+    // ASCII first: its only space separator is the space itself.
+    if (c.unicode() < 0x80)
+        return c == u' ' || c == u'\t';
+    return c.category() == QChar::Separator_Space;
+}
+
+// The line without its leading and trailing block spaces, as a view of it:
+// the rules look at every line, and a copy of each cost more than the rules.
+QStringView trimmedView(QStringView line)
+{
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && isBlockSpace(line[start]))
+        ++start;
+    while (end > start && isBlockSpace(line[end - 1]))
+        --end;
+    return line.mid(start, end - start);
 }
 
 const QLatin1StringView fence("```");
@@ -26,6 +42,8 @@ bool allNumeric(QStringView s)
 {
     for (qsizetype i = 0; i < s.size(); ++i) {
         char32_t cp = s[i].unicode();
+        if (cp >= u'0' && cp <= u'9')
+            continue;
         if (QChar::isHighSurrogate(cp) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
             cp = QChar::surrogateToUcs4(s[i], s[i + 1]);
             ++i;
@@ -45,27 +63,25 @@ bool isTableStart(const QList<QStringView> &lines, qsizetype i, QStringView t)
 std::pair<MarkdownBlock, qsizetype> parseCodeBlock(const QList<QStringView> &lines, qsizetype i)
 {
     MarkdownBlock::CodeBlock block;
-    const QString language = MarkdownBlockParser::trimmed(
-            QStringView(MarkdownBlockParser::trimmed(lines[i])).mid(fence.size()));
+    const QStringView language = trimmedView(trimmedView(lines[i]).mid(fence.size()));
     if (!language.isEmpty())
-        block.language = language;
+        block.language = language.toString();
     qsizetype j = i + 1;
     QList<QStringView> body;
     bool closed = false;
     for (; j < lines.size(); ++j) {
-        if (MarkdownBlockParser::trimmed(lines[j]).startsWith(fence)) {
+        if (trimmedView(lines[j]).startsWith(fence)) {
             closed = true;
             break;
         }
         body.append(lines[j]);
     }
-    while (!body.isEmpty() && MarkdownBlockParser::trimmed(body.last()).isEmpty())
+    while (!body.isEmpty() && trimmedView(body.last()).isEmpty())
         body.removeLast();
-    for (qsizetype k = 0; k < body.size(); ++k) {
-        if (k > 0)
-            block.code += u'\n';
-        block.code += body[k];
-    }
+    // Consecutive lines: one stretch of the text.
+    if (!body.isEmpty())
+        block.code = QStringView(body.first().data(), body.last().data() + body.last().size())
+                             .toString();
     return {MarkdownBlock {block}, closed ? j + 1 : lines.size()};
 }
 
@@ -74,10 +90,10 @@ std::pair<MarkdownBlock, qsizetype> parseBlockquote(const QList<QStringView> &li
     MarkdownBlock::Blockquote block;
     qsizetype j = i;
     for (; j < lines.size(); ++j) {
-        const QString t = MarkdownBlockParser::trimmed(lines[j]);
+        const QStringView t = trimmedView(lines[j]);
         if (!t.startsWith(u'>'))
             break;
-        QStringView rest = QStringView(t).mid(1);
+        QStringView rest = t.mid(1);
         if (rest.startsWith(u' '))
             rest = rest.mid(1);
         block.lines.append(rest.toString());
@@ -96,7 +112,7 @@ std::optional<std::pair<MarkdownBlock, qsizetype>> parseTable(const QList<QStrin
         return std::nullopt;
     qsizetype j = i + 2;
     for (; j < lines.size(); ++j) {
-        if (!MarkdownBlockParser::trimmed(lines[j]).contains(u'|'))
+        if (!trimmedView(lines[j]).contains(u'|'))
             break;
         // Rows past the bound are consumed but not kept, so the table's size
         // stays bounded whatever the text holds.
@@ -114,10 +130,10 @@ std::pair<MarkdownBlock, qsizetype> parseBulletList(const QList<QStringView> &li
     MarkdownBlock::BulletList list;
     qsizetype j = i;
     for (; j < lines.size(); ++j) {
-        const QString t = MarkdownBlockParser::trimmed(lines[j]);
+        const QStringView t = trimmedView(lines[j]);
         if (!startsBullet(t))
             break;
-        list.items.append(t.mid(2));
+        list.items.append(t.mid(2).toString());
     }
     return {MarkdownBlock {list}, j};
 }
@@ -127,22 +143,22 @@ std::pair<MarkdownBlock, qsizetype> parseOrderedList(const QList<QStringView> &l
     MarkdownBlock::OrderedList list;
     qsizetype j = i;
     for (; j < lines.size(); ++j) {
-        const QString t = MarkdownBlockParser::trimmed(lines[j]);
+        const QStringView t = trimmedView(lines[j]);
         if (!MarkdownBlockParser::isOrderedListItem(t))
             break;
         const qsizetype dot = t.indexOf(u'.');
         bool ok = false;
-        qint64 index = QStringView(t).left(dot).toLongLong(&ok, 10);
+        qint64 index = t.left(dot).toLongLong(&ok, 10);
         if (!ok)
             index = list.items.size() + 1;
-        list.items.append({index, MarkdownBlockParser::trimmed(QStringView(t).mid(dot + 1))});
+        list.items.append({index, trimmedView(t.mid(dot + 1)).toString()});
     }
     return {MarkdownBlock {list}, j};
 }
 
 bool endsParagraph(const QList<QStringView> &lines, qsizetype j)
 {
-    const QString t = MarkdownBlockParser::trimmed(lines[j]);
+    const QStringView t = trimmedView(lines[j]);
     return t.isEmpty() || t.startsWith(fence) || t.startsWith(u'>')
             || MarkdownBlockParser::parseHeading(t) || MarkdownBlockParser::isHorizontalRule(t)
             || startsBullet(t) || MarkdownBlockParser::isOrderedListItem(t)
@@ -151,26 +167,20 @@ bool endsParagraph(const QList<QStringView> &lines, qsizetype j)
 
 std::pair<MarkdownBlock, qsizetype> parseParagraph(const QList<QStringView> &lines, qsizetype i)
 {
-    QString text = lines[i].toString();
+    // The paragraph's lines are one stretch of the text: taken at once.
     qsizetype j = i + 1;
-    for (; j < lines.size() && !endsParagraph(lines, j); ++j) {
-        text += u'\n';
-        text += lines[j];
-    }
-    return {MarkdownBlock {MarkdownBlock::Paragraph {text}}, j};
+    while (j < lines.size() && !endsParagraph(lines, j))
+        ++j;
+    const QChar *begin = lines[i].data();
+    const QChar *end = lines[j - 1].data() + lines[j - 1].size();
+    return {MarkdownBlock {MarkdownBlock::Paragraph {QStringView(begin, end).toString()}}, j};
 }
 
 } // namespace
 
 QString MarkdownBlockParser::trimmed(QStringView line)
 {
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && isBlockSpace(line[start]))
-        ++start;
-    while (end > start && isBlockSpace(line[end - 1]))
-        --end;
-    return line.mid(start, end - start).toString();
+    return trimmedView(line).toString();
 }
 
 bool MarkdownBlockParser::isHorizontalRule(QStringView t)
@@ -203,7 +213,7 @@ std::optional<std::pair<int, QString>> MarkdownBlockParser::parseHeading(QString
         return std::pair {n, QString()};
     if (t[n] != u' ')
         return std::nullopt;
-    return std::pair {n, trimmed(t.mid(n + 1))};
+    return std::pair {n, trimmedView(t.mid(n + 1)).toString()};
 }
 
 bool MarkdownBlockParser::isOrderedListItem(QStringView t)
@@ -214,32 +224,49 @@ bool MarkdownBlockParser::isOrderedListItem(QStringView t)
     return allNumeric(t.left(dot));
 }
 
-QStringList MarkdownBlockParser::splitTableRow(QStringView line)
+namespace {
+
+// The row's cells as views of the line, each trimmed, the outer pipes off.
+template<class Each>
+void forEachTableCell(QStringView line, Each each)
 {
-    const QString t = trimmed(line);
-    QStringView rest(t);
+    QStringView rest = trimmedView(line);
     if (rest.startsWith(u'|'))
         rest = rest.mid(1);
     if (rest.endsWith(u'|'))
         rest = rest.chopped(1);
+    for (QStringView piece : rest.tokenize(u'|')) {
+        if (!each(trimmedView(piece)))
+            return;
+    }
+}
+
+} // namespace
+
+QStringList MarkdownBlockParser::splitTableRow(QStringView line)
+{
     QStringList cells;
-    for (QStringView piece : rest.split(u'|'))
-        cells.append(trimmed(piece));
+    forEachTableCell(line, [&cells](QStringView cell) {
+        cells.append(cell.toString());
+        return true;
+    });
     return cells;
 }
 
 bool MarkdownBlockParser::isTableSeparator(QStringView line)
 {
-    const QString t = trimmed(line);
+    const QStringView t = trimmedView(line);
     if (!t.contains(u'|') || !t.contains(u'-'))
         return false;
-    for (const QString &cell : splitTableRow(t)) {
+    bool separator = true;
+    forEachTableCell(t, [&separator](QStringView cell) {
         for (QChar c : cell) {
             if (c != u'-' && c != u':')
-                return false;
+                return separator = false;
         }
-    }
-    return true;
+        return true;
+    });
+    return separator;
 }
 
 QList<MarkdownBlock> MarkdownBlockParser::parse(const QString &text)
@@ -252,7 +279,7 @@ QList<MarkdownBlock> MarkdownBlockParser::parse(const QString &text)
         i = result.second;
     };
     while (i < lines.size()) {
-        const QString t = trimmed(lines[i]);
+        const QStringView t = trimmedView(lines[i]);
         if (t.isEmpty()) {
             ++i;
         } else if (isHorizontalRule(t)) {

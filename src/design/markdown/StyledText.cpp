@@ -1,6 +1,5 @@
 #include "design/markdown/StyledText.h"
 
-#include <QHash>
 #include <QUrl>
 
 #include <algorithm>
@@ -22,6 +21,42 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber();
 }
 
+// The inline parser's indexes, kept on the thread from one text to the
+// next: a message's many short texts (list items, table cells, headings)
+// would otherwise each allocate them anew, which cost more than parsing them.
+struct InlineIndexes
+{
+    static constexpr int delimiterCount = 5;
+    // Past this many entries an index is given back after its text.
+    static constexpr size_t keptCapacity = 1 << 16;
+
+    std::vector<char> escaped;
+    std::vector<qsizetype> closers[delimiterCount];
+    // Code-span fences as (length, position), sorted.
+    std::vector<std::pair<qsizetype, qsizetype>> fences;
+    std::vector<qsizetype> bracketMatch;
+    std::vector<qsizetype> open;
+    bool inUse = false;
+
+    template<class V>
+    static void release(V &v)
+    {
+        if (v.capacity() > keptCapacity)
+            V().swap(v);
+        else
+            v.clear();
+    }
+    void reset()
+    {
+        release(escaped);
+        for (auto &c : closers)
+            release(c);
+        release(fences);
+        release(bracketMatch);
+        release(open);
+    }
+};
+
 // Inline markdown to styled runs. Candidate closers, code-span fences and
 // bracket pairs are indexed up front so every opener finds its partner by
 // binary search: hostile input (a megabyte of "*a" or "[") stays linear-ish
@@ -29,8 +64,13 @@ bool isWordChar(QChar c)
 class InlineParser
 {
 public:
-    explicit InlineParser(QStringView text)
+    InlineParser(QStringView text, InlineIndexes &indexes)
         : m_s(text)
+        , m_escaped(indexes.escaped)
+        , m_closers(indexes.closers)
+        , m_fences(indexes.fences)
+        , m_bracketMatch(indexes.bracketMatch)
+        , m_open(indexes.open)
     {
         index();
     }
@@ -47,7 +87,7 @@ private:
         QStringView text;
         InlineStyle style;
     };
-    static constexpr int delimiterCount = 5;
+    static constexpr int delimiterCount = InlineIndexes::delimiterCount;
     static constexpr int maxDepth = 16;
     static constexpr int maxParenDepth = 32;
     static constexpr qsizetype maxDestination = 4096;
@@ -84,13 +124,13 @@ private:
     void index()
     {
         const qsizetype n = m_s.size();
-        m_escaped.assign(n, false);
-        std::vector<qsizetype> open;
+        m_escaped.assign(size_t(n), 0);
+        std::vector<qsizetype> &open = m_open;
         for (qsizetype i = 0; i < n; ++i) {
             const QChar c = m_s[i];
             if (c == u'\\') {
                 if (!m_escaped[i] && i + 1 < n && isAsciiPunctuation(m_s[i + 1]))
-                    m_escaped[i + 1] = true;
+                    m_escaped[i + 1] = 1;
             } else if (m_escaped[i]) {
                 continue;
             } else if (isMarker(c)) {
@@ -108,17 +148,19 @@ private:
                 qsizetype j = i;
                 while (j < n && m_s[j] == u'`')
                     ++j;
-                m_fences[j - i].push_back(i);
+                m_fences.emplace_back(j - i, i);
                 i = j - 1;
             } else if (c == u'[') {
                 if (m_bracketMatch.empty())
-                    m_bracketMatch.assign(n, -1);
+                    m_bracketMatch.assign(size_t(n), -1);
                 open.push_back(i);
             } else if (c == u']' && !open.empty()) {
                 m_bracketMatch[open.back()] = i;
                 open.pop_back();
             }
         }
+        // By length, then position: a span's closer is found by one search.
+        std::sort(m_fences.begin(), m_fences.end());
     }
 
     static qsizetype firstAtOrAfter(const std::vector<qsizetype> &v, qsizetype from)
@@ -165,8 +207,10 @@ private:
                 while (j < end && m_s[j] == u'`')
                     ++j;
                 const qsizetype len = j - i;
-                const auto fences = m_fences.constFind(len);
-                const qsizetype close = fences == m_fences.cend() ? -1 : firstAtOrAfter(*fences, j);
+                const auto fence =
+                        std::lower_bound(m_fences.begin(), m_fences.end(), std::pair {len, j});
+                const qsizetype close =
+                        fence == m_fences.end() || fence->first != len ? -1 : fence->second;
                 if (close < 0 || close + len > end) {
                     i = j; // unmatched backticks stay literal
                     continue;
@@ -303,10 +347,11 @@ private:
     }
 
     QStringView m_s;
-    std::vector<bool> m_escaped;
-    std::vector<qsizetype> m_closers[delimiterCount];
-    QHash<qsizetype, std::vector<qsizetype>> m_fences;
-    std::vector<qsizetype> m_bracketMatch;
+    std::vector<char> &m_escaped;
+    std::vector<qsizetype> (&m_closers)[delimiterCount];
+    std::vector<std::pair<qsizetype, qsizetype>> &m_fences;
+    std::vector<qsizetype> &m_bracketMatch;
+    std::vector<qsizetype> &m_open;
     StyledText m_out;
 };
 
@@ -405,7 +450,16 @@ std::optional<StyledText> tryParseInlineMarkdown(const QString &text)
         return std::nullopt;
     if (!scan.markup)
         return StyledText::plain(text);
-    return InlineParser(text).run();
+    thread_local InlineIndexes kept;
+    if (kept.inUse) {
+        InlineIndexes own;
+        return InlineParser(text, own).run();
+    }
+    kept.inUse = true;
+    StyledText styled = InlineParser(text, kept).run();
+    kept.reset();
+    kept.inUse = false;
+    return styled;
 }
 
 StyledText parseInlineMarkdown(const QString &text)
