@@ -1575,6 +1575,17 @@
         return !!lastGeometry && list.offsetHeight !== lastGeometry.list;
     }
     if (window.ResizeObserver) {
+        // Scrolling to the bottom from the observer can bring older messages
+        // into view, which are laid out only then (content-visibility), so
+        // the list changes size again within the same frame. The browser
+        // then hands that change to the observer on the next frame, which is
+        // what is wanted, and reports it as a page error, which it is not.
+        window.addEventListener('error', function (event) {
+            if (typeof event.message === 'string' && event.message.indexOf('ResizeObserver loop') === 0) {
+                event.preventDefault();
+                event.stopImmediatePropagation();
+            }
+        });
         new ResizeObserver(function () {
             var was = lastGeometry;
             if (!document.hidden && was && was.height - was.top - was.view < 24 && !isAtBottom())
