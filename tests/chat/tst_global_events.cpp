@@ -20,6 +20,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -49,6 +51,47 @@ struct Events : Fixture
         model.setIsMessagesViewVisible(true);
     }
     void dispatch(E::Value value) { model.handleDaemonEvent(DaemonEvent {std::move(value)}); }
+};
+
+// Calls off the engine requests made while it is installed whose address
+// contains `path`, as a request abandoned by its caller ends.
+class RequestCanceller : public QObject
+{
+public:
+    explicit RequestCanceller(QString path)
+        : m_path(std::move(path))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~RequestCanceller() override { QCoreApplication::instance()->removeEventFilter(this); }
+    // True once a matching request was out and is now called off.
+    bool cancelOne()
+    {
+        if (m_cancelled)
+            return true;
+        for (const QPointer<QObject> &object : std::as_const(m_made)) {
+            auto *reply = qobject_cast<QNetworkReply *>(object.data());
+            if (reply && !reply->isFinished() && reply->url().path().contains(m_path)) {
+                reply->abort();
+                m_cancelled = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            m_made.append(static_cast<QChildEvent *>(event)->child());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_path;
+    QList<QPointer<QObject>> m_made;
+    bool m_cancelled = false;
 };
 
 E::ToolStatus tool(const QString &session, const QString &name, const QString &status,
@@ -980,6 +1023,7 @@ private Q_SLOTS:
         m_stub->delayNext("POST", u"/sessions/share-s1/share"_qs, 200);
         QCoro::Task<> first = f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs);
         test::wait(f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs));
+        QVERIFY(!f.model.shareTaskStates().contains(u"share-s1"_qs));
         test::wait(std::move(first));
         QCOMPARE(m_stub->requests(u"/sessions/share-s1/share"_qs).size(), 1);
         const ShareTaskState accepted = f.model.shareTaskStates().value(u"share-s1"_qs);
@@ -1025,6 +1069,53 @@ private Q_SLOTS:
         QSignalSpy changes(&f.model, &Model::shareTaskStatesChanged);
         f.model.removeShareTaskState(u"nothing"_qs);
         QCOMPARE(changes.size(), 1);
+    }
+
+    // A start called off while its request is out stores nothing: the table
+    // keeps what it held, and the next start sends a request again.
+    void shareStartCalledOff()
+    {
+        Events f;
+        m_stub->controlCall("POST", u"/control/sessions"_qs,
+                            QJsonDocument(QJsonObject {{u"id"_qs, u"share-c1"_qs},
+                                                       {u"title"_qs, u"Called off"_qs}})
+                                    .toJson(QJsonDocument::Compact));
+        const QString route = u"/sessions/share-c1/share"_qs;
+        for (const bool heldFailure : {false, true}) {
+            const QString row = heldFailure ? u"after a failure"_qs : u"first start"_qs;
+            ShareTaskState earlier;
+            earlier.phase = SharePhase::failed;
+            earlier.error = u"earlier"_qs;
+            if (heldFailure)
+                f.model.storeShareTaskState(u"share-c1"_qs, earlier);
+            QSignalSpy changes(&f.model, &Model::shareTaskStatesChanged);
+            {
+                RequestCanceller canceller(route);
+                m_stub->delayNext("POST", route, 5000);
+                QCoro::Task<> start = f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs);
+                QTRY_VERIFY2_WITH_TIMEOUT(canceller.cancelOne(), qPrintable(row), 20000);
+                test::wait(std::move(start));
+            }
+            QVERIFY2(changes.isEmpty(), qPrintable(row));
+            QCOMPARE(f.model.shareTaskStates().contains(u"share-c1"_qs), heldFailure);
+            if (heldFailure)
+                QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs), earlier);
+            // Called off, the start no longer counts as running.
+            test::wait(f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs));
+            const ShareTaskState accepted = f.model.shareTaskStates().value(u"share-c1"_qs);
+            QCOMPARE(accepted.phase, SharePhase::accepted);
+            QVERIFY2(!accepted.taskID.isEmpty(), qPrintable(row));
+            f.model.removeShareTaskState(u"share-c1"_qs);
+        }
+        // The engine restarts while a start is out: the start ends cancelled,
+        // whatever the old engine answers.
+        m_stub->delayNext("POST", route, 300);
+        QCoro::Task<> start = f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs);
+        f.model.cancelRunningShareTasks();
+        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).phase, SharePhase::cancelled);
+        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).agent, u"writer"_qs);
+        test::wait(std::move(start));
+        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).phase, SharePhase::cancelled);
     }
 
     void shareErrors_data()

@@ -1942,6 +1942,15 @@ private:
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
     QStringList m_shareTaskStateOrder;
+    // The share starts whose request is out, by session; storing or removing
+    // the session's state forgets its start, whose answer is then dropped.
+    struct ShareStart
+    {
+        quint64 serial = 0;
+        OptionalString agent;
+    };
+    QHash<QString, ShareStart> m_shareStartsInFlight;
+    quint64 m_shareStartSerial = 0;
     StringSet m_guidePromptsFetchInFlight;
     QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;
