@@ -313,7 +313,7 @@ private Q_SLOTS:
         // The press reads the conversation while the button is held; the
         // release opens it.
         const auto cachedTrip = [&] {
-            const QStringList keys = m.cachedSessionWindows().keys();
+            const QStringList keys = m.sessionWindows()->cachedSessionWindows().keys();
             return std::any_of(keys.begin(), keys.end(),
                                [](const QString &key) { return key.endsWith(u"::e-trip"); });
         };

@@ -274,15 +274,15 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         for (int i = 1; i <= 7; ++i)
-            m.storeCachedSessionWindow({}, QString::number(i), std::nullopt);
-        QCOMPARE(m.cachedSessionWindows().size(), 6);
-        QVERIFY(!m.cachedSessionWindows().contains(u"_default::1"_qs));
+            m.sessionWindows()->storeCachedSessionWindow({}, QString::number(i), std::nullopt);
+        QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::1"_qs));
         // Storing again only moves the session to the front.
-        m.storeCachedSessionWindow({}, u"2"_qs, std::nullopt);
-        QCOMPARE(m.sessionCacheOrder().first(), u"_default::2"_qs);
-        m.storeCachedSessionWindow({}, u"8"_qs, std::nullopt);
-        QVERIFY(m.cachedSessionWindows().contains(u"_default::2"_qs));
-        QVERIFY(!m.cachedSessionWindows().contains(u"_default::3"_qs));
+        m.sessionWindows()->storeCachedSessionWindow({}, u"2"_qs, std::nullopt);
+        QCOMPARE(m.sessionWindows()->sessionCacheOrder().first(), u"_default::2"_qs);
+        m.sessionWindows()->storeCachedSessionWindow({}, u"8"_qs, std::nullopt);
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::2"_qs));
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::3"_qs));
 
         QSignalSpy shares(&m, &Model::shareTaskStatesChanged);
         for (int i = 0; i < 21; ++i)
@@ -606,7 +606,7 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             window.messages.append(SessionMessage {u"user"_qs, QString::number(i)});
         window.totalCount = 8;
-        Model::appendToCachedSessionWindow(
+        ChatSessionWindows::appendToCachedSessionWindow(
                 {{u"user"_qs, u"8"_qs}, {u"user"_qs, u"9"_qs}, {u"user"_qs, u"10"_qs}}, 10, window);
         QCOMPARE(window.messages.size(), 10);
         QCOMPARE(window.messages.first().content, u"1"_qs);
@@ -614,9 +614,9 @@ private Q_SLOTS:
         QCOMPARE(window.optimisticCount, 3);
 
         // Earlier messages.
-        m.setSessionMessageCounts(50, 80);
+        m.sessionWindows()->setSessionMessageCounts(50, 80);
         QVERIFY(m.hasEarlierMessages());
-        m.setSessionMessageCounts(80, 80);
+        m.sessionWindows()->setSessionMessageCounts(80, 80);
         QVERIFY(!m.hasEarlierMessages());
 
         // Foreground liveness: an open stream, or an event under 2 s ago.
@@ -1088,18 +1088,18 @@ private Q_SLOTS:
                                   {u"cwd"_qs, u"/work/site"_qs},
                                   {u"work_plan"_qs, plan}};
         stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(stored).toJson());
-        test::wait(m.restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration()));
+        test::wait(m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration()));
         QCOMPARE(m.workFolderSelection().path, std::optional(u"/work/site"_qs));
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
         QCOMPARE(m.workPlansBySession().value(u"s1"_qs).revision, quint64(4));
 
         m.setWorkFolderSelection({});
-        auto stale = m.restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration());
+        auto stale = m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration());
         m.bumpSessionLoadGeneration();
         test::wait(std::move(stale));
         QVERIFY(!m.workFolderSelection().path);
         // A missing session is logged and changes nothing.
-        test::wait(m.restoreSessionContext(u"missing"_qs, std::nullopt, m.sessionLoadGeneration()));
+        test::wait(m.sessionWindows()->restoreSessionContext(u"missing"_qs, std::nullopt, m.sessionLoadGeneration()));
         QVERIFY(!m.workFolderSelection().path);
 
         stub.clearRequests();

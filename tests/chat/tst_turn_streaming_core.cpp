@@ -983,18 +983,18 @@ private Q_SLOTS:
         m.attachLiveDeliverables(u"again"_qs, u"none"_qs);
         QCOMPARE(m.deliverableTick(), 1);
 
-        QCOMPARE(Model::cachedSessionWindowKey(u"s"_qs, std::nullopt), u"_default::s"_qs);
-        QCOMPARE(Model::cachedSessionWindowKey(u"s"_qs, u"w"_qs), u"w::s"_qs);
+        QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, std::nullopt), u"_default::s"_qs);
+        QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, u"w"_qs), u"w::s"_qs);
         m.appendToCachedSessionWindow({stored(u"user"_qs, u"x"_qs)}, u"s"_qs, u"w"_qs);
-        QVERIFY(m.cachedSessionWindows().isEmpty());
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().isEmpty());
         Model::CachedSessionWindow window;
         for (int i = 0; i < 199; ++i)
             window.messages.append(stored(u"user"_qs, QString::number(i)));
         window.totalCount = 199;
-        m.storeCachedSessionWindow(window, u"s"_qs, u"w"_qs);
+        m.sessionWindows()->storeCachedSessionWindow(window, u"s"_qs, u"w"_qs);
         m.appendToCachedSessionWindow(
                 {stored(u"user"_qs, u"a"_qs), stored(u"assistant"_qs, u"b"_qs)}, u"s"_qs, u"w"_qs);
-        const Model::CachedSessionWindow grown = m.cachedSessionWindows().value(u"w::s"_qs);
+        const Model::CachedSessionWindow grown = m.sessionWindows()->cachedSessionWindows().value(u"w::s"_qs);
         QCOMPARE(grown.messages.size(), 200);
         QCOMPARE(grown.messages.last().content, u"b"_qs);
         QCOMPARE(grown.totalCount, 201);
@@ -1026,7 +1026,7 @@ private Q_SLOTS:
         QCOMPARE(reads.load(), 0);
         f.clock.advance(300);
         QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m.isRefreshingCurrentSession(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.sessionWindows()->isRefreshingCurrentSession(), 20000);
         m.scheduleCurrentSessionRefresh();
         m.setCurrentSessionID(u"t"_qs);
         f.clock.advance(1000);
@@ -1115,7 +1115,7 @@ private Q_SLOTS:
             m.dropApprovalCard(id);
             m.recordSessionResult(id, false, true);
             m.storeShareTaskState(id, {});
-            m.storeCachedSessionWindow({}, id, std::nullopt);
+            m.sessionWindows()->storeCachedSessionWindow({}, id, std::nullopt);
             m.appendMessageToInFlightState(message(id), u"session:" + id);
         }
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
@@ -1132,7 +1132,7 @@ private Q_SLOTS:
         QCOMPARE(m.partialSessionIDs().size(), 100);
         QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
         QCOMPARE(m.shareTaskStates().size(), 20);
-        QCOMPARE(m.cachedSessionWindows().size(), 6);
+        QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
         QCOMPARE(m.inFlightSessionStates().size(), 10);
         QCOMPARE(m.inFlightSessionOrder().size(), 10);
         // The newest survive.

@@ -584,11 +584,6 @@ public:
     {
         return m_engineEvents->handledMessageReceivedIDs();
     }
-    const QHash<QString, CachedSessionWindow> &cachedSessionWindows() const
-    {
-        return m_sessionWindows->cachedSessionWindows();
-    }
-    const QStringList &sessionCacheOrder() const { return m_sessionWindows->sessionCacheOrder(); }
     const QStringList &backgroundTaskScopeOrder() const
     {
         return m_engineEvents->backgroundTaskScopeOrder();
@@ -610,15 +605,6 @@ public:
     const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
     {
         return m_guidePromptsLastFailedAt;
-    }
-    qint64 loadedSessionMessageCount() const
-    {
-        return m_sessionWindows->loadedSessionMessageCount();
-    }
-    qint64 totalSessionMessageCount() const { return m_sessionWindows->totalSessionMessageCount(); }
-    void setSessionMessageCounts(qint64 loaded, qint64 total)
-    {
-        m_sessionWindows->setSessionMessageCounts(loaded, total);
     }
     bool isStreamActive() const { return m_isStreamActive; }
     // How long a request of a session whose turn on screen has not named its
@@ -651,11 +637,6 @@ public:
     }
 
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
-    void storeCachedSessionWindow(CachedSessionWindow window, const QString &sessionID,
-                                  const OptionalString &agentName)
-    {
-        m_sessionWindows->storeCachedSessionWindow(std::move(window), sessionID, agentName);
-    }
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
     // Which turn owns a conversation key (none: the key is free).
@@ -817,14 +798,6 @@ public:
     void startContentRenderWatchdog();
     // Pre-parses a streaming reply in the markdown cache.
     void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
-    // The open's restore of the session's folder, project and work plan
-    // (ChatSessionWindows).
-    QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
-                                        qint64 generation)
-    {
-        return m_sessionWindows->restoreSessionContext(std::move(sessionID), std::move(agentName),
-                                                       generation);
-    }
     // Retracts drafts already injected into the running turn, all at once
     // (each on its injection route, else on `sessionID`); answers the ids the
     // engine had already committed to the turn.
@@ -1214,17 +1187,8 @@ public:
     }
     static constexpr qint64 historyPrefetchLifetimeMs =
             ChatSessionWindows::historyPrefetchLifetimeMs;
-    QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
-                                                                        OptionalString agentName)
-    {
-        return m_sessionWindows->cachedWindowIfFresh(std::move(sessionID), std::move(agentName));
-    }
     bool isOpeningASession() const { return m_sessionWindows->isOpeningASession(); }
     bool isOpeningAnotherSession() const { return m_sessionWindows->isOpeningAnotherSession(); }
-    const OptionalString &pendingSearchText() const
-    {
-        return m_sessionWindows->pendingSearchText();
-    }
     const OptionalString &pendingJumpMessageID() const
     {
         return m_sessionWindows->pendingJumpMessageID();
@@ -1232,10 +1196,6 @@ public:
     void setPendingJumpMessageID(OptionalString id)
     {
         m_sessionWindows->setPendingJumpMessageID(std::move(id));
-    }
-    bool isRefreshingCurrentSession() const
-    {
-        return m_sessionWindows->isRefreshingCurrentSession();
     }
     const QHash<QString, QList<ParsedCitation>> &messageCitations() const
     {
