@@ -264,9 +264,9 @@ private Q_SLOTS:
         QVERIFY(!m.consumeStreamDoneSession(u"s"_qs));
 
         for (int i = 0; i < 105; ++i)
-            m.noteHandledMessageReceivedID(QString::number(i));
-        QCOMPARE(m.handledMessageReceivedIDs().size(), 100);
-        QCOMPARE(m.handledMessageReceivedIDs().first(), u"5"_qs);
+            m.engineEvents()->noteHandledMessageReceivedID(QString::number(i));
+        QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
+        QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().first(), u"5"_qs);
     }
 
     void cappedStores()
@@ -291,12 +291,12 @@ private Q_SLOTS:
         QVERIFY(!m.shareTaskStates().contains(u"0"_qs));
         QCOMPARE(shares.count(), 21);
         for (int i = 0; i < 41; ++i)
-            m.rememberTaskScope(QString::number(i), u"writer"_qs);
+            m.engineEvents()->rememberTaskScope(QString::number(i), u"writer"_qs);
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
         for (int i = 0; i < 21; ++i)
-            m.setBackgroundStatus(QString::number(i), {});
+            m.engineEvents()->setBackgroundStatus(QString::number(i), {});
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
-        QCOMPARE(m.backgroundStatusOrder().first(), u"1"_qs);
+        QCOMPARE(m.engineEvents()->backgroundStatusOrder().first(), u"1"_qs);
     }
 
     // Beyond ten saved states the oldest unneeded ones go; needed ones stay.

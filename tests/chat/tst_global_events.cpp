@@ -332,7 +332,7 @@ private Q_SLOTS:
         QVERIFY(f.model.streamingStatus()->toolStatuses.isEmpty());
         QVERIFY(f.model.streamingStatus()->browserToolUsedThisTurn);
         QCOMPARE(f.model.streamingStatus()->ownerSessionID, std::nullopt);
-        QVERIFY(f.model.backgroundProcessing());
+        QVERIFY(f.model.engineEvents()->backgroundProcessing());
         // Assistant text gives a status owned by the session.
         f.model.setStreamingStatus(std::nullopt);
         f.dispatch(E::AssistantText {u"Thinking"_qs, std::nullopt, u"s1"_qs});
@@ -728,7 +728,7 @@ private Q_SLOTS:
         // Queued from the app's own source: not queued, but handled.
         received(u"m9"_qs, u"x"_qs, u"dadeziz"_qs);
         QCOMPARE(f.model.externalQueuedMessageStore().messages(u"s5"_qs).size(), 3);
-        QVERIFY(f.model.handledMessageReceivedIDs().contains(u"m9"_qs));
+        QVERIFY(f.model.engineEvents()->handledMessageReceivedIDs().contains(u"m9"_qs));
         // Not queued: the island shows the prompt.
         received(u"m10"_qs, u"Line one\nline two"_qs, u"slack"_qs, false);
         QCOMPARE(f.island.updates.last().userPrompt, u"Line one"_qs);
@@ -738,7 +738,7 @@ private Q_SLOTS:
         QVERIFY(f.model.externalQueuedMessageStore().messages(u"s5"_qs).isEmpty());
         for (int i = 0; i < 150; ++i)
             received(u"k"_qs + QString::number(i), u"t"_qs);
-        QCOMPARE(f.model.handledMessageReceivedIDs().size(), 100);
+        QCOMPARE(f.model.engineEvents()->handledMessageReceivedIDs().size(), 100);
     }
 
     void heartbeatOfTheSelectedAgentOpensItsSession()
@@ -902,7 +902,7 @@ private Q_SLOTS:
         QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
         QVERIFY(!f.model.streamingStatus());
-        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.engineEvents()->backgroundProcessing());
         QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-1"_qs));
         QCOMPARE(f.model.skillRecommendationAccountID(), u"u2"_qs);
         f.dispatch(E::AuthStateChanged {AuthSnapshot {}});
@@ -950,7 +950,7 @@ private Q_SLOTS:
         test::wait(f.model.continueSkillRecommendation(r2));
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-2"_qs),
                  Model::SkillRecommendationPhase::failed);
-        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.engineEvents()->backgroundProcessing());
 
         // An account switch while a continuation streams ends the busy state
         // at once; the stream's late end brings nothing back.
@@ -964,13 +964,13 @@ private Q_SLOTS:
                 recommendation(u"rec-3"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r3});
         QCoro::Task<> continuing = f.model.continueSkillRecommendation(r3);
-        QVERIFY(f.model.backgroundProcessing());
+        QVERIFY(f.model.engineEvents()->backgroundProcessing());
         AuthSnapshot signedOut;
         f.dispatch(E::AuthStateChanged {signedOut});
-        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.engineEvents()->backgroundProcessing());
         QVERIFY(!f.model.streamingStatus());
         test::wait(std::move(continuing));
-        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.engineEvents()->backgroundProcessing());
         QVERIFY(!f.model.streamingStatus());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
         f.dispatch(E::SkillRecommendation {r2});
@@ -1265,7 +1265,7 @@ private Q_SLOTS:
 
         // Shutting the client down ends the loop.
         client.shutdown();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.model.hasEngineEventSubscription(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.model.engineEvents()->hasEngineEventSubscription(), 20000);
     }
 
     // ---- The engine-event part through its own interface.
@@ -1380,11 +1380,11 @@ private Q_SLOTS:
             if (i % 2)
                 f.model.cancelEngineEventSubscription();
         }
-        QVERIFY(!f.model.hasEngineEventSubscription());
+        QVERIFY(!f.model.engineEvents()->hasEngineEventSubscription());
         f.model.subscribeToEngineEvents(&client);
-        QVERIFY(f.model.hasEngineEventSubscription());
+        QVERIFY(f.model.engineEvents()->hasEngineEventSubscription());
         f.model.cancelEngineEventSubscription();
-        QVERIFY(!f.model.hasEngineEventSubscription());
+        QVERIFY(!f.model.engineEvents()->hasEngineEventSubscription());
         QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);
         QCOMPARE(f.model.engineEvents()->findChildren<EventStreamSubscription *>().size(), 0);
 

@@ -580,18 +580,6 @@ public:
     const StringSet &resolvedQuestionRequestIDs() const { return m_resolvedQuestionRequestIDs; }
     const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
     const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
-    const QStringList &handledMessageReceivedIDs() const
-    {
-        return m_engineEvents->handledMessageReceivedIDs();
-    }
-    const QStringList &backgroundTaskScopeOrder() const
-    {
-        return m_engineEvents->backgroundTaskScopeOrder();
-    }
-    const QStringList &backgroundStatusOrder() const
-    {
-        return m_engineEvents->backgroundStatusOrder();
-    }
     const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
     {
         return m_inFlightSessionStates;
@@ -630,11 +618,6 @@ public:
     // True when the mark was there (and is now consumed).
     bool consumeStreamDoneSession(const QString &sessionID);
     void noteScheduleRunAgentNotified(const QString &runKey);
-    // Appends a handled received-message event id, keeping the newest 100.
-    void noteHandledMessageReceivedID(const QString &eventID)
-    {
-        m_engineEvents->noteHandledMessageReceivedID(eventID);
-    }
 
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
     // Saves the live state of a conversation that goes on while another is shown.
@@ -1063,25 +1046,9 @@ public:
     {
         m_engineEvents->bindQuestionRequestRow(requestID, rowID);
     }
-    bool isRowAwaitingInteraction(const QString &rowID) const
-    {
-        return m_engineEvents->isRowAwaitingInteraction(rowID);
-    }
-    void setAwaitingApproval(const QString &rowID, bool awaiting)
-    {
-        m_engineEvents->setAwaitingApproval(rowID, awaiting);
-    }
     void clearSessionRequests(const QString &sessionID, const OptionalString &otherID)
     {
         m_engineEvents->clearSessionRequests(sessionID, otherID);
-    }
-    bool isKnownPendingSession(const QString &localID) const
-    {
-        return m_engineEvents->isKnownPendingSession(localID);
-    }
-    void bindPendingSessionIfNeeded(const QString &first, const QString &second)
-    {
-        m_engineEvents->bindPendingSessionIfNeeded(first, second);
     }
     // Records the approval as decided and removes its card everywhere.
     void dropApprovalCard(const QString &requestID);
@@ -1091,15 +1058,7 @@ private:
 
 public:
     // ---- Background sessions: kept by the engine-event part; the model
-    // forwards.
-    void rememberTaskScope(const QString &sessionID, const OptionalString &agentName)
-    {
-        m_engineEvents->rememberTaskScope(sessionID, agentName);
-    }
-    void setBackgroundStatus(const QString &sessionID, const StreamingStatus &status)
-    {
-        m_engineEvents->setBackgroundStatus(sessionID, status);
-    }
+    // forwards what the product and the other parts call.
     bool hasBackgroundActivity(const QString &sessionID) const
     {
         return m_engineEvents->hasBackgroundActivity(sessionID);
@@ -1107,14 +1066,6 @@ public:
     void clearBackgroundState(const QString &sessionID)
     {
         m_engineEvents->clearBackgroundState(sessionID);
-    }
-    static bool statusShowsLiveActivity(const StreamingStatus &status)
-    {
-        return ChatEngineEvents::statusShowsLiveActivity(status);
-    }
-    static ToolRunStatus toolRunStatus(const QString &word)
-    {
-        return ChatEngineEvents::toolRunStatus(word);
     }
 
 public:
@@ -1621,7 +1572,6 @@ public:
         m_engineEvents->subscribeToEngineEvents(client);
     }
     void cancelEngineEventSubscription() { m_engineEvents->cancelEngineEventSubscription(); }
-    bool hasEngineEventSubscription() const { return m_engineEvents->hasEngineEventSubscription(); }
     void handleDaemonEvent(const DaemonEvent &event) { m_engineEvents->handleDaemonEvent(event); }
     QList<SessionResource> currentLiveDeliverables() const;
 
@@ -1703,7 +1653,6 @@ public:
     {
         return m_skillRecommendations->skillRecommendationAccountID();
     }
-    bool backgroundProcessing() const { return m_engineEvents->backgroundProcessing(); }
 
 public:
     // ---- Share tasks, prompt suggestions and project counts.
