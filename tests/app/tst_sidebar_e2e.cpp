@@ -660,7 +660,7 @@ private Q_SLOTS:
             s.createdAt = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC).addSecs(-n);
             pager.sessions << s;
         }
-        m.setSidebarSessionPager(pager);
+        m.sidebarSessions()->setSidebarSessionPager(pager);
         m.setIsInitialAgentLoadComplete(true);
         // The list is given, not loaded from the stand-in.
         m.setDidInitialSidebarLoad(true);

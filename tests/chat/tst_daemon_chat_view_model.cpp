@@ -176,7 +176,7 @@ private Q_SLOTS:
         QSignalSpy results(&f.model, &Model::searchResultsChanged);
         QSignalSpy resumed(&f.model, &Model::resumedSessionProjectChanged);
         for (int i = 0; i < 2; ++i) {
-            f.model.setSidebarSessionPager(f.model.sidebarSessionPager());
+            f.model.sidebarSessions()->setSidebarSessionPager(f.model.sidebarSessionPager());
             f.model.setSearchResults(f.model.searchResults());
             f.model.setResumedSessionProject(f.model.resumedSessionProject());
         }
@@ -225,10 +225,10 @@ private Q_SLOTS:
 
         // Folder options are rebuilt from the projects and the pinned set.
         DaemonSessionProject project {u"/work/a"_qs, f.clock.now(), 3};
-        m.setAvailableSessionProjects({project});
+        m.sidebarSessions()->setAvailableSessionProjects({project});
         QCOMPARE(m.sessionProjectOptions().size(), 1);
         QVERIFY(!m.sessionProjectOptions().at(0).isPinned);
-        m.setPinnedProjectIDs({m.sessionProjectOptions().at(0).id});
+        m.sidebarSessions()->setPinnedProjectIDs({m.sessionProjectOptions().at(0).id});
         QVERIFY(m.sessionProjectOptions().at(0).isPinned);
     }
 
@@ -321,10 +321,10 @@ private Q_SLOTS:
         Fixture f;
         const QString prefix =
                 platform::Paths::bundleIdentifier() + u".daemonChat.sessionBrowse."_qs;
-        QCOMPARE(f.model.sidebarPreferenceKey(u"organization"_qs),
+        QCOMPARE(f.model.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs),
                  QString(prefix + u"anonymous.organization"));
         f.defaults.setValue(u"userEmail"_qs, u"Ana.Lee@Example.COM"_qs);
-        QCOMPARE(f.model.sidebarPreferenceKey(u"organization"_qs),
+        QCOMPARE(f.model.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs),
                  QString(prefix + u"ana.lee@example.com.organization"));
         QCOMPARE(f.model.sessionResultMarksKey(u".daemonChat.partialSessions"_qs),
                  QString(platform::Paths::bundleIdentifier()
@@ -351,14 +351,14 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setSessionListOrganization(SessionListOrganization::singleList);
-        f.defaults.setValue(m.sidebarPreferenceKey(u"organization"_qs), stored);
-        f.defaults.setValue(m.sidebarPreferenceKey(u"status"_qs), u"inProgress"_qs);
-        f.defaults.setValue(m.sidebarPreferenceKey(u"expandedProject"_qs), u"/x"_qs);
+        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs), stored);
+        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"status"_qs), u"inProgress"_qs);
+        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs), u"/x"_qs);
         m.setExpandedTimeBucket(u"today"_qs);
         m.restoreSidebarPreferences();
         QCOMPARE(m.sessionListOrganization(), expected);
         QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::inProgress);
-        QVERIFY(!f.defaults.contains(m.sidebarPreferenceKey(u"expandedProject"_qs)));
+        QVERIFY(!f.defaults.contains(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs)));
         QVERIFY(!m.expandedTimeBucket());
     }
 
@@ -370,10 +370,10 @@ private Q_SLOTS:
         m.setSessionListOrganization(SessionListOrganization::byProject);
         m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
         m.setSidebarProjectFilterID(u"/work/a"_qs);
-        m.setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
+        m.sidebarSessions()->setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
         m.persistSidebarPreferences();
         m.recordSessionResult(u"s1"_qs, false, true);
-        QCOMPARE(f.defaults.string(m.sidebarPreferenceKey(u"organization"_qs)),
+        QCOMPARE(f.defaults.string(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs)),
                  std::optional(u"byProjectEntity"_qs));
 
         // Another account sees its own (empty) preferences and marks.
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(m.partialSessionIDs().isEmpty());
         m.setSidebarProjectFilterID(std::nullopt);
         m.persistSidebarPreferences();
-        QVERIFY(!f.defaults.contains(m.sidebarPreferenceKey(u"projectFilter"_qs)));
+        QVERIFY(!f.defaults.contains(m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs)));
 
         // Back to the first: everything returns, in a fresh model too.
         f.defaults.setValue(u"userEmail"_qs, u"A@X.org"_qs);
@@ -673,8 +673,8 @@ private Q_SLOTS:
 
         m.setSupportsFolderGrouping(true);
         m.setProjectLoadErrors({{u"/work/a"_qs, u"x"_qs}, {u"/work/b"_qs, u"y"_qs}});
-        m.setAvailableSessionProjects({{u"/work/b/"_qs, f.clock.now(), 1}});
-        m.pruneProjectLoadErrors();
+        m.sidebarSessions()->setAvailableSessionProjects({{u"/work/b/"_qs, f.clock.now(), 1}});
+        m.sidebarSessions()->pruneProjectLoadErrors();
         QCOMPARE(m.projectLoadErrors(), (QHash<QString, QString> {{u"/work/b"_qs, u"y"_qs}}));
     }
 

@@ -393,7 +393,7 @@ private Q_SLOTS:
         QCOMPARE(f.model.sessionPromptSuggestions().value(u"session:s1"_qs), u" "_qs);
         QCOMPARE(f.island.suggestedReplies.size(), 1);
 
-        f.model.setSidebarSessionPager([] {
+        f.model.sidebarSessions()->setSidebarSessionPager([] {
             SidebarSessionPager pager;
             pager.sessions = {session(u"s1"_qs, u"Old"_qs)};
             return pager;
@@ -685,7 +685,7 @@ private Q_SLOTS:
         QFETCH(bool, ownStreamShowedIt);
         Events f;
         f.on(u"s1"_qs);
-        f.model.setSidebarSessionPager([] {
+        f.model.sidebarSessions()->setSidebarSessionPager([] {
             SidebarSessionPager pager;
             pager.sessions = {session(u"s1"_qs)};
             return pager;
@@ -1194,11 +1194,11 @@ private Q_SLOTS:
         projects.catalog->projects[1].sessionCount = 9;
         projects.setSupported(true);
         QTRY_COMPARE_WITH_TIMEOUT(projects.store.projects().size(), 2, 20000);
-        QCOMPARE(f.model.projectEntitySessionCounts(),
+        QCOMPARE(f.model.sidebarSessions()->projectEntitySessionCounts(),
                  (QHash<QString, qint64> {{u"p1"_qs, 3}, {u"p2"_qs, 9}}));
         // Without project support the table is empty, projects held or not.
         projects.setSupported(false);
-        QVERIFY(f.model.projectEntitySessionCounts().isEmpty());
+        QVERIFY(f.model.sidebarSessions()->projectEntitySessionCounts().isEmpty());
     }
 
     // ---- The subscription, end to end against the stand-in.
@@ -1206,7 +1206,7 @@ private Q_SLOTS:
     void engineEventsReachTheModel()
     {
         Events f;
-        f.model.setSidebarSessionPager([] {
+        f.model.sidebarSessions()->setSidebarSessionPager([] {
             SidebarSessionPager pager;
             pager.sessions = {session(u"e2e-1"_qs, u"Before"_qs)};
             return pager;

@@ -294,29 +294,12 @@ public:
     {
         return m_sidebarSessions->sidebarSessionPager();
     }
-    void setSidebarSessionPager(SidebarSessionPager pager)
-    {
-        m_sidebarSessions->setSidebarSessionPager(std::move(pager));
-    }
     template<typename Change>
     void updateSidebarSessionPager(Change &&change)
     {
         m_sidebarSessions->updateSidebarSessionPager(std::forward<Change>(change));
     }
-    // Assigning either rebuilds the project options, equal or not.
-    const ProjectList &availableSessionProjects() const
-    {
-        return m_sidebarSessions->availableSessionProjects();
-    }
-    void setAvailableSessionProjects(ProjectList projects)
-    {
-        m_sidebarSessions->setAvailableSessionProjects(std::move(projects));
-    }
     const StringSet &pinnedProjectIDs() const { return m_sidebarSessions->pinnedProjectIDs(); }
-    void setPinnedProjectIDs(StringSet ids)
-    {
-        m_sidebarSessions->setPinnedProjectIDs(std::move(ids));
-    }
     VD_CHAT_FORWARDED_SIDEBAR(SessionListOrganization, sessionListOrganization,
                               SessionListOrganization);
     VD_CHAT_FORWARDED_SIDEBAR(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
@@ -369,15 +352,10 @@ public:
     {
         m_sidebarSessions->scheduleSidebarHeadReconcile(std::move(reload));
     }
-    void pruneProjectLoadErrors() { m_sidebarSessions->pruneProjectLoadErrors(); }
     bool didInitialSidebarLoad() const { return m_sidebarSessions->didInitialSidebarLoad(); }
     void setDidInitialSidebarLoad(bool loaded)
     {
         m_sidebarSessions->setDidInitialSidebarLoad(loaded);
-    }
-    QHash<QString, qint64> projectEntitySessionCounts() const
-    {
-        return m_sidebarSessions->projectEntitySessionCounts();
     }
     QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent)
     {
@@ -571,7 +549,6 @@ public:
 
 public:
     // ---- Plain state read by the operations and by tests.
-    qint64 bumpSidebarLoadGeneration() { return m_sidebarSessions->bumpSidebarLoadGeneration(); }
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
@@ -644,10 +621,6 @@ public:
     void restoreSessionResultMarks();
     void restoreSidebarPreferences() { m_sidebarSessions->restoreSidebarPreferences(); }
     void persistSidebarPreferences() { m_sidebarSessions->persistSidebarPreferences(); }
-    QString sidebarPreferenceKey(const QString &name) const
-    {
-        return m_sidebarSessions->sidebarPreferenceKey(name);
-    }
     QString sessionResultMarksKey(const QString &suffix) const;
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
