@@ -757,7 +757,7 @@ private Q_SLOTS:
         SkillRecommendation r;
         r.recommendationID = u"rec-1"_qs;
         r.sessionID = u"S"_qs;
-        m.setSkillRecommendationsBySession({{u"S"_qs, r}});
+        m.skillRecommendations()->setSkillRecommendationsBySession({{u"S"_qs, r}});
         QVERIFY(!m.currentSkillRecommendation());
         m.setCurrentSessionID(u"S"_qs);
         QCOMPARE(m.currentSkillRecommendation()->recommendationID, u"rec-1"_qs);

@@ -751,14 +751,14 @@ private Q_SLOTS:
         soon.expiresAt = f.clock.now().addSecs(5).toUTC().toString(Qt::ISODate);
         SkillRecommendation later = soon;
         later.expiresAt = f.clock.now().addSecs(60).toUTC().toString(Qt::ISODate);
-        m.setSkillRecommendationsBySession({{u"s"_qs, soon}});
-        m.scheduleSkillRecommendationExpiry(soon);
-        m.setSkillRecommendationsBySession({{u"s"_qs, later}});
-        m.scheduleSkillRecommendationExpiry(later);
+        m.skillRecommendations()->setSkillRecommendationsBySession({{u"s"_qs, soon}});
+        m.skillRecommendations()->scheduleSkillRecommendationExpiry(soon);
+        m.skillRecommendations()->setSkillRecommendationsBySession({{u"s"_qs, later}});
+        m.skillRecommendations()->scheduleSkillRecommendationExpiry(later);
         f.clock.advance(5000);
-        QVERIFY(m.skillRecommendationsBySession().contains(u"s"_qs));
+        QVERIFY(m.skillRecommendations()->skillRecommendationsBySession().contains(u"s"_qs));
         f.clock.advance(55000);
-        QVERIFY(!m.skillRecommendationsBySession().contains(u"s"_qs));
+        QVERIFY(!m.skillRecommendations()->skillRecommendationsBySession().contains(u"s"_qs));
     }
 
     void retryAfterCreditRefill()

@@ -811,7 +811,7 @@ private Q_SLOTS:
     {
         QFETCH(std::exception_ptr, error);
         QFETCH(bool, stale);
-        QCOMPARE(Model::isStaleSkillRecommendationError(error), stale);
+        QCOMPARE(ChatSkillRecommendations::isStaleSkillRecommendationError(error), stale);
     }
 
     void recommendationPhasesAndExpiry()
@@ -822,43 +822,43 @@ private Q_SLOTS:
         f.dispatch(E::SkillRecommendation {r});
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-1"_qs),
                  Model::SkillRecommendationPhase::offered);
-        QVERIFY(f.model.hasSkillRecommendationExpiryTask(u"rec-1"_qs));
+        QVERIFY(f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-1"_qs));
         // Continue is refused while a message is being sent.
         f.model.setIsSending(true);
-        QVERIFY(!f.model.beginSkillRecommendationContinue(r));
+        QVERIFY(!f.model.skillRecommendations()->beginSkillRecommendationContinue(r));
         f.model.setIsSending(false);
-        QVERIFY(f.model.beginSkillRecommendationContinue(r));
-        QVERIFY(!f.model.beginSkillRecommendationContinue(r));
-        f.model.markSkillRecommendationAwaitingCompletion(r);
+        QVERIFY(f.model.skillRecommendations()->beginSkillRecommendationContinue(r));
+        QVERIFY(!f.model.skillRecommendations()->beginSkillRecommendationContinue(r));
+        f.model.skillRecommendations()->markSkillRecommendationAwaitingCompletion(r);
         // An expiry while awaiting completion keeps it.
         f.clock.advance(61 * 1000);
-        QVERIFY(f.model.skillRecommendationsBySession().contains(u"s1"_qs));
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().contains(u"s1"_qs));
         // The desktop's reply ends it.
         f.dispatch(E::AgentReply {u"writer"_qs, u"dadeziz"_qs, u"s1"_qs, u"done"_qs, std::nullopt,
                                   std::nullopt});
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
 
         // An offered one expires on time; a re-sent one keeps its phase.
         const SkillRecommendation r2 =
                 recommendation(u"rec-2"_qs, u"s2"_qs, f.clock.now().addSecs(30));
         f.dispatch(E::SkillRecommendation {r2});
-        f.model.updateSkillRecommendationPhase(
+        f.model.skillRecommendations()->updateSkillRecommendationPhase(
                 std::make_exception_ptr(DaemonClientError::serverError(500, u"x"_qs)), r2,
                 Model::SkillRecommendationPhase::failed);
         f.dispatch(E::SkillRecommendation {r2});
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-2"_qs),
                  Model::SkillRecommendationPhase::failed);
         f.clock.advance(30 * 1000);
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         // An expired offer never enters; an unreadable expiry never expires.
         f.dispatch(E::SkillRecommendation {
                 recommendation(u"rec-3"_qs, u"s3"_qs, f.clock.now().addSecs(-1))});
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         SkillRecommendation undated = recommendation(u"rec-4"_qs, u"s4"_qs, f.clock.now());
         undated.expiresAt = u"soon"_qs;
         f.dispatch(E::SkillRecommendation {undated});
-        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-4"_qs));
+        QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-4"_qs));
         // A new one of the same session replaces it.
         f.dispatch(E::SkillRecommendation {
                 recommendation(u"rec-5"_qs, u"s4"_qs, f.clock.now().addSecs(30))});
@@ -873,10 +873,10 @@ private Q_SLOTS:
         f.dispatch(E::SkillRecommendation {r});
         // Suspended for an hour: the wall clock jumps, the timer did not run.
         f.clock.setWallTime(f.clock.now().addSecs(3600));
-        QVERIFY(f.model.skillRecommendationsBySession().contains(u"s1"_qs));
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().contains(u"s1"_qs));
         platform::SystemSleepMonitor::shared().reportWake();
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
-        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-1"_qs));
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
+        QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-1"_qs));
     }
 
     void accountChangesClearRecommendations()
@@ -894,19 +894,19 @@ private Q_SLOTS:
         f.dispatch(E::SkillRecommendation {r});
         // A first sign-in clears nothing.
         f.dispatch(signedIn(u"u1"_qs));
-        QVERIFY(f.model.skillRecommendationsBySession().contains(u"s1"_qs));
-        QVERIFY(f.model.beginSkillRecommendationContinue(r));
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().contains(u"s1"_qs));
+        QVERIFY(f.model.skillRecommendations()->beginSkillRecommendationContinue(r));
         QVERIFY(f.model.streamingStatus());
         // Another account: everything goes, the busy state too.
         f.dispatch(signedIn(u"u2"_qs));
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
         QVERIFY(!f.model.streamingStatus());
         QVERIFY(!f.model.engineEvents()->backgroundProcessing());
-        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-1"_qs));
-        QCOMPARE(f.model.skillRecommendationAccountID(), u"u2"_qs);
+        QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-1"_qs));
+        QCOMPARE(f.model.skillRecommendations()->skillRecommendationAccountID(), u"u2"_qs);
         f.dispatch(E::AuthStateChanged {AuthSnapshot {}});
-        QCOMPARE(f.model.skillRecommendationAccountID(), std::nullopt);
+        QCOMPARE(f.model.skillRecommendations()->skillRecommendationAccountID(), std::nullopt);
     }
 
     void continuationStreamFeedsTheDispatch()
@@ -937,7 +937,7 @@ private Q_SLOTS:
         QVERIFY(f.model.containsMessage(u"approval-cr1"_qs));
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::partial);
         QCOMPARE(f.model.currentSessionAgent(), std::nullopt);
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(!f.model.streamingStatus());
         QVERIFY(f.model.recentSSEDoneSessions().contains(u"s1"_qs));
 
@@ -978,7 +978,7 @@ private Q_SLOTS:
         // A stale answer to Dismiss removes it.
         m_stub->failNext("POST", u"/skill-recommendations/rec-2/dismiss"_qs, 410, "{}");
         test::wait(f.model.dismissSkillRecommendation(r2));
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
     }
 
     void dismissThroughTheEngine()
@@ -1000,10 +1000,10 @@ private Q_SLOTS:
         // The second try reaches the engine and the card goes.
         test::wait(f.model.dismissSkillRecommendation(r));
         QCOMPARE(m_stub->requests(route).size(), 2);
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
         QVERIFY(!f.model.currentSkillRecommendation());
-        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-9"_qs));
+        QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-9"_qs));
 
         // A dismiss of what is no longer offered sends nothing.
         test::wait(f.model.dismissSkillRecommendation(r));

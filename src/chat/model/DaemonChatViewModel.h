@@ -389,8 +389,6 @@ public:
 
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
     // Kept by the skill recommendations part (ChatSkillRecommendations.h).
-    VD_CHAT_FORWARDED_SKILLS(SkillRecommendationMap, skillRecommendationsBySession,
-                             SkillRecommendationsBySession);
     VD_CHAT_FORWARDED_SKILLS(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
     VD_CHAT_OBSERVED(WorkPlanMap, workPlansBySession, WorkPlansBySession);
     VD_CHAT_OBSERVED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides);
@@ -1588,28 +1586,6 @@ public:
     // ---- Skill recommendations: kept by the skill recommendations part
     // (ChatSkillRecommendations.h); the model forwards.
     ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
-    static bool isStaleSkillRecommendationError(const std::exception_ptr &error)
-    {
-        return ChatSkillRecommendations::isStaleSkillRecommendationError(error);
-    }
-    bool beginSkillRecommendationContinue(const SkillRecommendation &r)
-    {
-        return m_skillRecommendations->beginSkillRecommendationContinue(r);
-    }
-    void markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r)
-    {
-        m_skillRecommendations->markSkillRecommendationAwaitingCompletion(r);
-    }
-    void updateSkillRecommendationPhase(const std::exception_ptr &error,
-                                        const SkillRecommendation &r,
-                                        SkillRecommendationPhase phase)
-    {
-        m_skillRecommendations->updateSkillRecommendationPhase(error, r, phase);
-    }
-    void scheduleSkillRecommendationExpiry(const SkillRecommendation &r)
-    {
-        m_skillRecommendations->scheduleSkillRecommendationExpiry(r);
-    }
     QCoro::Task<> continueSkillRecommendation(SkillRecommendation r)
     {
         return m_skillRecommendations->continueSkillRecommendation(std::move(r));
@@ -1617,14 +1593,6 @@ public:
     QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r)
     {
         return m_skillRecommendations->dismissSkillRecommendation(std::move(r));
-    }
-    bool hasSkillRecommendationExpiryTask(const QString &recommendationID) const
-    {
-        return m_skillRecommendations->hasSkillRecommendationExpiryTask(recommendationID);
-    }
-    const OptionalString &skillRecommendationAccountID() const
-    {
-        return m_skillRecommendations->skillRecommendationAccountID();
     }
 
 public:
