@@ -130,8 +130,8 @@ class TestEditResend : public QObject
     static void verifyReleased(Model &m, const QString &key)
     {
         QVERIFY(!m.streamingTokensBySession().contains(key));
-        QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());
-        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamRegistry()->streamCancellationTracker().cancellingTokens.isEmpty());
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         QVERIFY(!m.isSending());
         QVERIFY(!m.isStreamActive());
         QVERIFY(!m.streamingStatus());

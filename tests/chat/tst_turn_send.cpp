@@ -153,10 +153,10 @@ class TestTurnSend : public QObject
     static void verifyNothingHeld(SendFixture &f)
     {
         const Model &m = f.model;
-        QTRY_COMPARE_WITH_TIMEOUT(m.streamCancelHandleCount(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.streamRegistry()->streamCancelHandleCount(), 0, 20000);
         QVERIFY(m.streamingTokensBySession().isEmpty());
-        QVERIFY(m.pendingStreamCancellations().isEmpty());
-        QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamRegistry()->streamCancellationTracker().cancellingTokens.isEmpty());
         QVERIFY(!m.isSending());
         QVERIFY(!m.isCancelling());
         QVERIFY(!m.preparseStreamToken());
@@ -882,7 +882,7 @@ private Q_SLOTS:
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(m.stopCurrentTurn(false, true, false));
-        QCOMPARE(m.pendingStreamCancellations().size(), 1);
+        QCOMPARE(m.streamRegistry()->pendingStreamCancellations().size(), 1);
         QVERIFY(m.isCancelling());
         // Stop twice: the second press changes nothing.
         test::wait(m.stopCurrentTurn(false, true, false));

@@ -217,8 +217,8 @@ private Q_SLOTS:
 
         m.finalizeStream(token, {waiting, done, waiting, other});
         QCOMPARE(cancelled, 1); // dropped, not called again
-        QVERIFY(!m.hasStreamCancelHandle(token));
-        QVERIFY(!m.streamCancellationTracker().isCancelling(token));
+        QVERIFY(!m.streamRegistry()->hasStreamCancelHandle(token));
+        QVERIFY(!m.streamRegistry()->streamCancellationTracker().isCancelling(token));
         QVERIFY(!m.preparseStreamToken());
         QCOMPARE(m.streamingTokensBySession().keys(), QStringList {other});
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"C"_qs});
@@ -242,13 +242,13 @@ private Q_SLOTS:
         Model &m = f.model;
         const QUuid token = QUuid::createUuid();
         m.markStreamCancelling(token);
-        QVERIFY(m.pendingStreamCancellations().contains(token));
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().contains(token));
         int cancelled = 0;
         m.registerStreamCancelHandle(token, [&] { ++cancelled; });
         QCOMPARE(cancelled, 1);
-        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         m.finalizeStream(token, {});
-        QVERIFY(!m.streamCancellationTracker().isCancelling(token));
+        QVERIFY(!m.streamRegistry()->streamCancellationTracker().isCancelling(token));
     }
 
     void flagsOfTheConversationOnScreen()
@@ -259,7 +259,7 @@ private Q_SLOTS:
         m.setIsSending(true);
         m.setIsStreamActive(true);
         m.setStreamingStatus(Model::StreamingStatus {});
-        m.setDeltaBuffer(u"x"_qs);
+        m.streamRegistry()->setDeltaBuffer(u"x"_qs);
         m.refreshStreamingState(false);
         QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
         QVERIFY(m.deltaBuffer().isEmpty());
@@ -486,7 +486,7 @@ private Q_SLOTS:
         QVERIFY(!m.inFlightSessionOrder().contains(key));
 
         m.setIsSending(true);
-        m.setDeltaBuffer(u"abc"_qs);
+        m.streamRegistry()->setDeltaBuffer(u"abc"_qs);
         m.saveInFlightState(key, false);
         QCOMPARE(m.inFlightSessionStates().value(key).deltaBuffer, u"abc"_qs);
         QVERIFY(m.inFlightSessionStates().value(key).isSending);
@@ -1144,7 +1144,7 @@ private Q_SLOTS:
         QVERIFY(m.approvalRequestRowIDs().isEmpty() && m.questionRequestRowIDs().isEmpty());
         QVERIFY(m.runningSessionIDs().isEmpty());
         QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
-        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         QCOMPARE(f.defaults.keys().size(), 2);
     }
 };

@@ -928,24 +928,11 @@ public:
         m_streams->markStreamCancelling(token);
         refreshIsCancelling();
     }
-    bool hasStreamCancelHandle(const QUuid &token) const
-    {
-        return m_streams->hasStreamCancelHandle(token);
-    }
-    const QSet<QUuid> &pendingStreamCancellations() const
-    {
-        return m_streams->pendingStreamCancellations();
-    }
-    const StreamCancellationTracker<QUuid> &streamCancellationTracker() const
-    {
-        return m_streams->streamCancellationTracker();
-    }
     const std::optional<QUuid> &preparseStreamToken() const
     {
         return m_streams->preparseStreamToken();
     }
     const QString &deltaBuffer() const { return m_streams->deltaBuffer(); }
-    void setDeltaBuffer(QString text) { m_streams->setDeltaBuffer(std::move(text)); }
     // The row the transcript draws the delta buffer in while the reply
     // streams (ChatTurnRunner::streamedTextRow).
     Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
@@ -1382,8 +1369,6 @@ public:
     {
         return m_turnRunner->localEchoMessage(displayText, sentText, attachments);
     }
-    // How many registered turns can still be stopped.
-    qsizetype streamCancelHandleCount() const { return m_streams->streamCancelHandleCount(); }
 
 private:
     void clearDeltaBuffer() { m_streams->clearDeltaBuffer(); }
@@ -1538,6 +1523,8 @@ public:
     // forwards. The part owns the subscription, so it ends (and leaves the
     // client) with the model.
     ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
+    // The turns' stream tokens, cancel handles and delta buffer.
+    ChatStreamRegistry *streamRegistry() const { return m_streams.get(); }
     void subscribeToEngineEvents(EventStreamClient *client)
     {
         m_engineEvents->subscribeToEngineEvents(client);
