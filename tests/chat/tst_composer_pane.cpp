@@ -229,7 +229,7 @@ private Q_SLOTS:
         QCOMPARE(f.drafts.draft(sourceKey), expectedAtSource);
         QCOMPARE(f.model.draftText(to).value_or(QString()), expectedAtTarget);
         QCOMPARE(f.drafts.draft(*to), expectedAtTarget);
-        QCOMPARE(f.model.authorizedComposerDraftCarry().has_value(), carryLeft);
+        QCOMPARE(f.model.composerDrafts()->authorizedComposerDraftCarry().has_value(), carryLeft);
     }
 
     void switchBackRestoresTheDraft()

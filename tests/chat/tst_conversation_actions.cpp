@@ -135,7 +135,7 @@ private Q_SLOTS:
         Model &m = model();
         showWriterSession();
         m.setIsSending(true);
-        m.setSessionDraft(u"session:S"_qs, u"typed"_qs);
+        m.composerDrafts()->setSessionDraft(u"session:S"_qs, u"typed"_qs);
         m_drafts->setDraft(u"typed"_qs, u"session:S"_qs);
 
         // Blank text without attachments queues nothing and keeps the draft.
@@ -210,7 +210,7 @@ private Q_SLOTS:
     {
         Model &m = model();
         showWriterSession();
-        m.setSessionDraft(u"session:S"_qs, u"C"_qs);
+        m.composerDrafts()->setSessionDraft(u"session:S"_qs, u"C"_qs);
         Model::QueuedDraftMessage a = draft(u"a"_qs, QString());
         a.replyAnchors = {anchor(u"x"_qs, u"quoted"_qs)};
         a.text = ConversationReplyPrompt::composeFromAnchors(u"A"_qs, a.replyAnchors);
@@ -225,7 +225,7 @@ private Q_SLOTS:
 
         // Into an empty composer; no attachments or anchors clear those.
         const QUuid before = m.composerInjection()->id;
-        m.setSessionDraft(u"session:S"_qs, QString());
+        m.composerDrafts()->setSessionDraft(u"session:S"_qs, QString());
         m.restoreQueuedDraftsToComposer({b, draft(u"c"_qs, u"B"_qs)});
         QCOMPARE(m.composerInjection()->text, u"B\nB"_qs);
         QVERIFY(m.composerInjection()->id != before);
@@ -457,7 +457,7 @@ private Q_SLOTS:
         m.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
             store.setItems({draft(u"d"_qs, u"x"_qs)}, u"session:s2"_qs);
         });
-        m.setSessionDraft(u"session:s2"_qs, u"typed"_qs);
+        m.composerDrafts()->setSessionDraft(u"session:s2"_qs, u"typed"_qs);
         m_drafts->setDraft(u"typed"_qs, u"session:s2"_qs);
         m.setPartialSessionIDs({u"s2"_qs});
 

@@ -363,12 +363,12 @@ private Q_SLOTS:
         QVERIFY(!m.pendingSessionTitle(u"Z"_qs));
 
         m.authorizeNewTaskDraftCarry(u"S"_qs);
-        QVERIFY(!m.authorizedComposerDraftCarry());
+        QVERIFY(!m.composerDrafts()->authorizedComposerDraftCarry());
         m.setSelectedAgent(Fixture::agent(u"writer"_qs, u"Writer"_qs));
         m.authorizeNewTaskDraftCarry(u"S"_qs);
-        QVERIFY(m.authorizedComposerDraftCarry());
-        QCOMPARE(m.authorizedComposerDraftCarry()->from, OptionalString(u"pending:new-task"_qs));
-        QCOMPARE(m.authorizedComposerDraftCarry()->to, u"session:S"_qs);
+        QVERIFY(m.composerDrafts()->authorizedComposerDraftCarry());
+        QCOMPARE(m.composerDrafts()->authorizedComposerDraftCarry()->from, OptionalString(u"pending:new-task"_qs));
+        QCOMPARE(m.composerDrafts()->authorizedComposerDraftCarry()->to, u"session:S"_qs);
     }
 
     void echoOfOurOwnTurn()

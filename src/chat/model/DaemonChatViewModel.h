@@ -911,10 +911,6 @@ public:
     OptionalString pendingSessionCWD(const QString &localID) const;
     // Lets the new-task composer draft follow the task into its session.
     void authorizeNewTaskDraftCarry(const QString &sessionID);
-    const std::optional<DraftCarry> &authorizedComposerDraftCarry() const
-    {
-        return m_composerDrafts->authorizedComposerDraftCarry();
-    }
     // How to stop a registered turn's engine stream; a stop asked for before
     // runs it at once.
     void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel)
@@ -1199,10 +1195,6 @@ public:
     OptionalString draftText(const OptionalString &key) const
     {
         return m_composerDrafts->draftText(key);
-    }
-    void setSessionDraft(const QString &key, const QString &text)
-    {
-        m_composerDrafts->setSessionDraft(key, text);
     }
     void appendToComposer(const QString &text);
     QHash<QString, QList<SessionResource>> resourcesByMessage() const;
