@@ -727,7 +727,7 @@ private Q_SLOTS:
         // address gives no avatar.
         f.defaults.setValue(u"userDisplayName"_qs, u"Ana"_qs);
         f.defaults.setValue(u"userPictureURL"_qs, u"not an address"_qs);
-        const Message echo = m.localEchoMessage(u"x"_qs, u"x"_qs, {});
+        const Message echo = m.turnRunner()->localEchoMessage(u"x"_qs, u"x"_qs, {});
         QCOMPARE(echo.author.name, u"Ana"_qs);
         QVERIFY(!echo.author.avatarURL);
         QVERIFY(!echo.attachments);

@@ -1356,11 +1356,6 @@ public:
         return m_turnRunner->stopCurrentTurn(awaitEngineCancel, reconcilePending,
                                              releaseStreamToken);
     }
-    Message localEchoMessage(const QString &displayText, const QString &sentText,
-                             const QList<Attachment> &attachments) const
-    {
-        return m_turnRunner->localEchoMessage(displayText, sentText, attachments);
-    }
 
 private:
     void clearDeltaBuffer() { m_streams->clearDeltaBuffer(); }
