@@ -162,6 +162,13 @@ class TestGlobalEvents : public QObject
 
     std::unique_ptr<test::StubEngineProcess> m_stub;
 
+    // A stored session the stand-in engine knows.
+    void seedSession(const QString &id, const QString &title)
+    {
+        m_stub->controlCall("POST", u"/control/sessions"_qs,
+                            QJsonDocument(QJsonObject {{u"id"_qs, id}, {u"title"_qs, title}})
+                                    .toJson(QJsonDocument::Compact));
+    }
     void emitEvent(const QString &name, const QJsonObject &data)
     {
         m_stub->controlCall("POST", u"/control/events/emit"_qs,
@@ -1015,10 +1022,7 @@ private Q_SLOTS:
     void shareTasks()
     {
         Events f;
-        m_stub->controlCall("POST", u"/control/sessions"_qs,
-                            QJsonDocument(QJsonObject {{u"id"_qs, u"share-s1"_qs},
-                                                       {u"title"_qs, u"Shareable"_qs}})
-                                    .toJson(QJsonDocument::Compact));
+        seedSession(u"share-s1"_qs, u"Shareable"_qs);
         // Two taps while the first request is out send one request.
         m_stub->delayNext("POST", u"/sessions/share-s1/share"_qs, 200);
         QCoro::Task<> first = f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs);
@@ -1076,10 +1080,7 @@ private Q_SLOTS:
     void shareStartCalledOff()
     {
         Events f;
-        m_stub->controlCall("POST", u"/control/sessions"_qs,
-                            QJsonDocument(QJsonObject {{u"id"_qs, u"share-c1"_qs},
-                                                       {u"title"_qs, u"Called off"_qs}})
-                                    .toJson(QJsonDocument::Compact));
+        seedSession(u"share-c1"_qs, u"Called off"_qs);
         const QString route = u"/sessions/share-c1/share"_qs;
         for (const bool heldFailure : {false, true}) {
             const QString row = heldFailure ? u"after a failure"_qs : u"first start"_qs;
@@ -1211,10 +1212,7 @@ private Q_SLOTS:
             pager.sessions = {session(u"e2e-1"_qs, u"Before"_qs)};
             return pager;
         }());
-        m_stub->controlCall(
-                "POST", u"/control/sessions"_qs,
-                QJsonDocument(QJsonObject {{u"id"_qs, u"e2e-1"_qs}, {u"title"_qs, u"Before"_qs}})
-                        .toJson(QJsonDocument::Compact));
+        seedSession(u"e2e-1"_qs, u"Before"_qs);
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         f.model.subscribeToEngineEvents(&client);
         client.start();
