@@ -352,13 +352,16 @@ private Q_SLOTS:
         Model &m = f.model;
         m.setSessionListOrganization(SessionListOrganization::singleList);
         f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs), stored);
-        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"status"_qs), u"inProgress"_qs);
-        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs), u"/x"_qs);
+        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"status"_qs),
+                            u"inProgress"_qs);
+        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs),
+                            u"/x"_qs);
         m.setExpandedTimeBucket(u"today"_qs);
         m.restoreSidebarPreferences();
         QCOMPARE(m.sessionListOrganization(), expected);
         QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::inProgress);
-        QVERIFY(!f.defaults.contains(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs)));
+        QVERIFY(!f.defaults.contains(
+                m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs)));
         QVERIFY(!m.expandedTimeBucket());
     }
 
@@ -386,7 +389,8 @@ private Q_SLOTS:
         QVERIFY(m.partialSessionIDs().isEmpty());
         m.setSidebarProjectFilterID(std::nullopt);
         m.persistSidebarPreferences();
-        QVERIFY(!f.defaults.contains(m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs)));
+        QVERIFY(!f.defaults.contains(
+                m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs)));
 
         // Back to the first: everything returns, in a fresh model too.
         f.defaults.setValue(u"userEmail"_qs, u"A@X.org"_qs);
@@ -1088,18 +1092,21 @@ private Q_SLOTS:
                                   {u"cwd"_qs, u"/work/site"_qs},
                                   {u"work_plan"_qs, plan}};
         stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(stored).toJson());
-        test::wait(m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration()));
+        test::wait(m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt,
+                                                             m.sessionLoadGeneration()));
         QCOMPARE(m.workFolderSelection().path, std::optional(u"/work/site"_qs));
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
         QCOMPARE(m.workPlansBySession().value(u"s1"_qs).revision, quint64(4));
 
         m.setWorkFolderSelection({});
-        auto stale = m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration());
+        auto stale = m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt,
+                                                               m.sessionLoadGeneration());
         m.bumpSessionLoadGeneration();
         test::wait(std::move(stale));
         QVERIFY(!m.workFolderSelection().path);
         // A missing session is logged and changes nothing.
-        test::wait(m.sessionWindows()->restoreSessionContext(u"missing"_qs, std::nullopt, m.sessionLoadGeneration()));
+        test::wait(m.sessionWindows()->restoreSessionContext(u"missing"_qs, std::nullopt,
+                                                             m.sessionLoadGeneration()));
         QVERIFY(!m.workFolderSelection().path);
 
         stub.clearRequests();

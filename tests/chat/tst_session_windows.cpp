@@ -668,7 +668,8 @@ private slots:
         QCOMPARE(lastReply().usage, std::optional(usage));
         QVERIFY(!windows.isRefreshingCurrentSession());
         // Only the newest 200 are cached, with the file's total.
-        const Model::CachedSessionWindow cached = m.sessionWindows()->cachedSessionWindows().value(u"_default::S"_qs);
+        const Model::CachedSessionWindow cached =
+                m.sessionWindows()->cachedSessionWindows().value(u"_default::S"_qs);
         QCOMPARE(cached.messages.size(), 200);
         QCOMPARE(cached.totalCount, 1003);
         QVERIFY(cached.fingerprint);
@@ -800,7 +801,9 @@ private slots:
         test::wait(m.loadEarlierSessionMessages());
         QCOMPARE(m.messages().size(), 450);
         // Neither load touches the cache.
-        QCOMPARE(m.sessionWindows()->cachedSessionWindows().value(u"_default::S"_qs).messages.size(), 200);
+        QCOMPARE(
+                m.sessionWindows()->cachedSessionWindows().value(u"_default::S"_qs).messages.size(),
+                200);
         QVERIFY(!m.isLoadingEarlierMessages());
 
         writeSessionFile(f.history.engineHome(), {}, u"J"_qs, 500);
@@ -1081,8 +1084,10 @@ private slots:
         QCOMPARE(span(m.messages()), span(plain.messages()));
         QCOMPARE(ids(m.messages()), ids(plain.messages()));
         QCOMPARE(contents(m.messages()), contents(plain.messages()));
-        QCOMPARE(windows.loadedSessionMessageCount(), plain.sessionWindows()->loadedSessionMessageCount());
-        QCOMPARE(windows.totalSessionMessageCount(), plain.sessionWindows()->totalSessionMessageCount());
+        QCOMPARE(windows.loadedSessionMessageCount(),
+                 plain.sessionWindows()->loadedSessionMessageCount());
+        QCOMPARE(windows.totalSessionMessageCount(),
+                 plain.sessionWindows()->totalSessionMessageCount());
         QCOMPARE(m.hasEarlierMessages(), plain.hasEarlierMessages());
         QCOMPARE(windows.optimisticLoadedMessageCount(), 0);
         QCOMPARE(m.currentSessionID(), plain.currentSessionID());
@@ -1091,7 +1096,8 @@ private slots:
         f.history.setReadObserver({});
         writeSessionFile(home, {}, u"unused"_qs, 3);
         m.prefetchSessionHistory(u"unused"_qs, SessionScope::defaultScope());
-        QTRY_VERIFY_WITH_TIMEOUT(m.sessionWindows()->cachedSessionWindows().contains(u"_default::unused"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m.sessionWindows()->cachedSessionWindows().contains(u"_default::unused"_qs), 20000);
         QVERIFY(m.isOpeningAnotherSession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
         QVERIFY(!m.isOpeningAnotherSession()); // an open that never came
@@ -1120,7 +1126,8 @@ private slots:
 
         m.readSessionHistoryAhead(u"P"_qs, SessionScope::defaultScope());
         QVERIFY(!m.isOpeningASession());
-        QTRY_VERIFY_WITH_TIMEOUT(m.sessionWindows()->cachedSessionWindows().contains(u"_default::P"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m.sessionWindows()->cachedSessionWindows().contains(u"_default::P"_qs), 20000);
         QVERIFY(!m.isOpeningASession());
         // The release: the open takes the window read during the press.
         m.prefetchSessionHistory(u"P"_qs, SessionScope::defaultScope());
@@ -1133,7 +1140,8 @@ private slots:
         // A press that never became a click: the window leaves the cache,
         // and no open was announced meanwhile.
         m.readSessionHistoryAhead(u"Q"_qs, SessionScope::defaultScope());
-        QTRY_VERIFY_WITH_TIMEOUT(m.sessionWindows()->cachedSessionWindows().contains(u"_default::Q"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m.sessionWindows()->cachedSessionWindows().contains(u"_default::Q"_qs), 20000);
         QVERIFY(!m.isOpeningASession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::Q"_qs));
@@ -1191,7 +1199,8 @@ private slots:
         m.prefetchSessionHistory(u"C"_qs, SessionScope::defaultScope());
         m.prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
         cAsked.release();
-        QTRY_VERIFY_WITH_TIMEOUT(m.sessionWindows()->cachedSessionWindows().contains(u"_default::D"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m.sessionWindows()->cachedSessionWindows().contains(u"_default::D"_qs), 20000);
         test::runQueuedWork();
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::C"_qs));
     }
@@ -1286,7 +1295,9 @@ private slots:
         QCOMPARE(span(m.messages()), u"B-0 .. B-2 (3)"_qs);
         QCOMPARE(m.transcriptPublishRevision(), 1);
         // The superseded open still filled the cache.
-        QCOMPARE(m.sessionWindows()->cachedSessionWindows().value(u"_default::A"_qs).messages.size(), 200);
+        QCOMPARE(
+                m.sessionWindows()->cachedSessionWindows().value(u"_default::A"_qs).messages.size(),
+                200);
         // The render watchdog: no report within 10 s marks the load failed.
         QVERIFY(m.isAwaitingContentRender());
         f.clock.advance(10000);

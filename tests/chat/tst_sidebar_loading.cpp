@@ -245,7 +245,8 @@ private Q_SLOTS:
 
         projects.setSupported(true);
         QTRY_COMPARE_WITH_TIMEOUT(projects.store.projects().size(), 1, 20000);
-        QCOMPARE(m.sidebarSessions()->projectEntitySessionCounts(), (QHash<QString, qint64> {{u"p1"_qs, 15}}));
+        QCOMPARE(m.sidebarSessions()->projectEntitySessionCounts(),
+                 (QHash<QString, qint64> {{u"p1"_qs, 15}}));
         QVERIFY(test::wait(m.reloadSidebarSessions()));
         // The first page brought 10 of the project's 15 sessions; the unfiled
         // group goes on as the page said.
@@ -694,7 +695,8 @@ private Q_SLOTS:
         QCOMPARE(m.sidebarAgentItem(std::nullopt), Model::AgentItem::defaultAgent());
 
         m.setSupportsFolderGrouping(true);
-        m.sidebarSessions()->setAvailableSessionProjects({{u"/w/a/app"_qs, QDateTime::currentDateTimeUtc(), 1}});
+        m.sidebarSessions()->setAvailableSessionProjects(
+                {{u"/w/a/app"_qs, QDateTime::currentDateTimeUtc(), 1}});
         QCOMPARE(m.sessionProjectTitle(u"/w/a/app/"_qs), u"app"_qs);
         // Not among the options: named among them, so equal names tell apart.
         QCOMPARE(m.sessionProjectTitle(u"/w/b/app"_qs), u"b/app"_qs);

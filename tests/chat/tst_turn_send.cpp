@@ -458,7 +458,8 @@ private Q_SLOTS:
         test::wait(m.resumeSession(u"rec-a"_qs, SessionScope::named(u"writer"_qs)));
         const QString windowKey = u"writer::rec-a"_qs;
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(windowKey));
-        const qsizetype before = m.sessionWindows()->cachedSessionWindows().value(windowKey).messages.size();
+        const qsizetype before =
+                m.sessionWindows()->cachedSessionWindows().value(windowKey).messages.size();
         Attachment notes;
         notes.id = u"n1"_qs;
         notes.filename = u"notes.pdf"_qs;
@@ -467,7 +468,8 @@ private Q_SLOTS:
         notes.filePath = u"/docs/notes.pdf"_qs;
         test::wait(m.sendMessage(u"read this"_qs, {notes},
                                  QList {ContentBlockPayload::text(u"read this"_qs)}));
-        const QList<SessionMessage> window = m.sessionWindows()->cachedSessionWindows().value(windowKey).messages;
+        const QList<SessionMessage> window =
+                m.sessionWindows()->cachedSessionWindows().value(windowKey).messages;
         QCOMPARE(window.size(), before + 2);
         QCOMPARE(window.at(before).role, u"user"_qs);
         QCOMPARE(window.at(before).content, u"read this"_qs);
@@ -490,7 +492,8 @@ private Q_SLOTS:
         auto sending = m.sendMessage(u"[slow] gamma"_qs);
         // The turn's answer has not come while it is sending.
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
-        Model::CachedSessionWindow window = m.sessionWindows()->cachedSessionWindows().value(windowKey);
+        Model::CachedSessionWindow window =
+                m.sessionWindows()->cachedSessionWindows().value(windowKey);
         const qsizetype before = window.messages.size();
         for (const auto &[role, content] : {std::pair {u"user"_qs, u"[slow] gamma"_qs},
                                             {u"assistant"_qs, u"Let me check that."_qs},
@@ -504,7 +507,8 @@ private Q_SLOTS:
         m.sessionWindows()->storeCachedSessionWindow(window, u"held-a"_qs, u"writer"_qs);
         test::wait(std::move(sending));
         QVERIFY(!m.isSending());
-        const QList<SessionMessage> held = m.sessionWindows()->cachedSessionWindows().value(windowKey).messages;
+        const QList<SessionMessage> held =
+                m.sessionWindows()->cachedSessionWindows().value(windowKey).messages;
         QCOMPARE(held.size(), before + 4);
         QCOMPARE(std::count_if(held.cbegin(), held.cend(),
                                [](const SessionMessage &message) {

@@ -367,7 +367,8 @@ private Q_SLOTS:
         m.setSelectedAgent(Fixture::agent(u"writer"_qs, u"Writer"_qs));
         m.authorizeNewTaskDraftCarry(u"S"_qs);
         QVERIFY(m.composerDrafts()->authorizedComposerDraftCarry());
-        QCOMPARE(m.composerDrafts()->authorizedComposerDraftCarry()->from, OptionalString(u"pending:new-task"_qs));
+        QCOMPARE(m.composerDrafts()->authorizedComposerDraftCarry()->from,
+                 OptionalString(u"pending:new-task"_qs));
         QCOMPARE(m.composerDrafts()->authorizedComposerDraftCarry()->to, u"session:S"_qs);
     }
 
@@ -834,7 +835,8 @@ private Q_SLOTS:
         m.clearBackgroundState(u"s"_qs);
         QVERIFY(m.backgroundStreamingStatuses().isEmpty());
         QVERIFY(m.backgroundTaskScopes().isEmpty());
-        QVERIFY(m.engineEvents()->backgroundStatusOrder().isEmpty() && m.engineEvents()->backgroundTaskScopeOrder().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundStatusOrder().isEmpty()
+                && m.engineEvents()->backgroundTaskScopeOrder().isEmpty());
         QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
     }
 
@@ -983,7 +985,8 @@ private Q_SLOTS:
         m.attachLiveDeliverables(u"again"_qs, u"none"_qs);
         QCOMPARE(m.deliverableTick(), 1);
 
-        QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, std::nullopt), u"_default::s"_qs);
+        QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, std::nullopt),
+                 u"_default::s"_qs);
         QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, u"w"_qs), u"w::s"_qs);
         m.appendToCachedSessionWindow({stored(u"user"_qs, u"x"_qs)}, u"s"_qs, u"w"_qs);
         QVERIFY(m.sessionWindows()->cachedSessionWindows().isEmpty());
@@ -994,7 +997,8 @@ private Q_SLOTS:
         m.sessionWindows()->storeCachedSessionWindow(window, u"s"_qs, u"w"_qs);
         m.appendToCachedSessionWindow(
                 {stored(u"user"_qs, u"a"_qs), stored(u"assistant"_qs, u"b"_qs)}, u"s"_qs, u"w"_qs);
-        const Model::CachedSessionWindow grown = m.sessionWindows()->cachedSessionWindows().value(u"w::s"_qs);
+        const Model::CachedSessionWindow grown =
+                m.sessionWindows()->cachedSessionWindows().value(u"w::s"_qs);
         QCOMPARE(grown.messages.size(), 200);
         QCOMPARE(grown.messages.last().content, u"b"_qs);
         QCOMPARE(grown.totalCount, 201);
