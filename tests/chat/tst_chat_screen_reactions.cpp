@@ -544,7 +544,7 @@ private Q_SLOTS:
         QVERIFY(main.themeJSON.size() > 2);
         QVERIFY(main.onContentRendered && main.onDocumentLoadFailureChanged);
         QVERIFY(!main.onShowMore);
-        QVERIFY(s.model().didHydrateDrafts());
+        QVERIFY(s.model().composerDrafts()->didHydrateDrafts());
         QVERIFY(s.view.composerStopButtonVisible());
         QCOMPARE(s.page->take(), QStringList {u"selection"_qs});
 

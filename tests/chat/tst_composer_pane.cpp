@@ -70,8 +70,14 @@ struct PaneFixture
     }
     // Lets the queued key reaction run.
     static void settle() { QCoreApplication::processEvents(); }
-    QString stored(const QString &key) const { return model.sessionDrafts().value(key); }
-    bool inMemory(const QString &key) const { return model.sessionDrafts().contains(key); }
+    QString stored(const QString &key) const
+    {
+        return model.composerDrafts()->sessionDrafts().value(key);
+    }
+    bool inMemory(const QString &key) const
+    {
+        return model.composerDrafts()->sessionDrafts().contains(key);
+    }
 };
 
 MessageTextAnchor anchor(const QString &id, const QString &text)

@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(queued.first().text, u"word"_qs);
         QVERIFY(queued.first().id.startsWith(u"local-"_qs));
         QCOMPARE(queued.first().injectRouteSessionID, OptionalString(u"S"_qs));
-        QVERIFY(!m.sessionDrafts().contains(u"session:S"_qs));
+        QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:S"_qs));
         QVERIFY(m_drafts->draft(u"session:S"_qs).isEmpty());
         // Handed to the running turn as an injection.
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/message"_qs).size(), 1, 20000);
@@ -275,13 +275,14 @@ private Q_SLOTS:
         m_drafts->setDraft(u"kept"_qs, u"session:X"_qs);
         m_drafts->setDraft(u"transient"_qs, u"transient:_no-session"_qs);
         m.hydrateDraftsIfNeeded();
-        QVERIFY(m.didHydrateDrafts());
-        QCOMPARE(m.sessionDrafts(), (QHash<QString, QString> {{u"session:X"_qs, u"kept"_qs}}));
+        QVERIFY(m.composerDrafts()->didHydrateDrafts());
+        QCOMPARE(m.composerDrafts()->sessionDrafts(),
+                 (QHash<QString, QString> {{u"session:X"_qs, u"kept"_qs}}));
         // The store itself keeps the transient draft; a second call reads nothing.
         QCOMPARE(m_drafts->draft(u"transient:_no-session"_qs), u"transient"_qs);
         m_drafts->setDraft(u"later"_qs, u"session:Y"_qs);
         m.hydrateDraftsIfNeeded();
-        QVERIFY(!m.sessionDrafts().contains(u"session:Y"_qs));
+        QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:Y"_qs));
     }
 
     // ---- Session actions.
@@ -467,7 +468,7 @@ private Q_SLOTS:
                  u"DELETE"_qs);
         QCOMPARE(m.sidebarSessionPager().sessions.size(), 1);
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
-        QVERIFY(!m.sessionDrafts().contains(u"session:s2"_qs));
+        QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:s2"_qs));
         QVERIFY(m_drafts->draft(u"session:s2"_qs).isEmpty());
         QVERIFY(m.partialSessionIDs().isEmpty());
         QCOMPARE(m.messages().size(), 1);

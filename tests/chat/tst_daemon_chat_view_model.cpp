@@ -357,7 +357,7 @@ private Q_SLOTS:
         f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs),
                             u"/x"_qs);
         m.setExpandedTimeBucket(u"today"_qs);
-        m.restoreSidebarPreferences();
+        m.sidebarSessions()->restoreSidebarPreferences();
         QCOMPARE(m.sessionListOrganization(), expected);
         QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::inProgress);
         QVERIFY(!f.defaults.contains(
@@ -381,7 +381,7 @@ private Q_SLOTS:
 
         // Another account sees its own (empty) preferences and marks.
         f.defaults.setValue(u"userEmail"_qs, u"b@x.org"_qs);
-        m.restoreSidebarPreferences();
+        m.sidebarSessions()->restoreSidebarPreferences();
         m.restoreSessionResultMarks();
         QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
         QVERIFY(!m.sidebarProjectFilterID());
@@ -396,7 +396,7 @@ private Q_SLOTS:
         f.defaults.setValue(u"userEmail"_qs, u"A@X.org"_qs);
         Model fresh(nullptr, nullptr, nullptr, nullptr,
                     Model::Environment {&f.defaults, &f.clock, {}, {}});
-        fresh.restoreSidebarPreferences();
+        fresh.sidebarSessions()->restoreSidebarPreferences();
         fresh.restoreSessionResultMarks();
         QCOMPARE(fresh.sessionListOrganization(), SessionListOrganization::byProject);
         QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::needsAttention);
@@ -407,7 +407,7 @@ private Q_SLOTS:
 
         // Restoring again for the same account changes nothing.
         fresh.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
-        fresh.restoreSidebarPreferences();
+        fresh.sidebarSessions()->restoreSidebarPreferences();
         QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
     }
 

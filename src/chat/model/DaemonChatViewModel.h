@@ -617,7 +617,6 @@ public:
     // Removes the unread mark; stores the list only when it changed.
     void markSessionRead(const QString &sessionID);
     void restoreSessionResultMarks();
-    void restoreSidebarPreferences() { m_sidebarSessions->restoreSidebarPreferences(); }
     void persistSidebarPreferences() { m_sidebarSessions->persistSidebarPreferences(); }
     QString sessionResultMarksKey(const QString &suffix) const;
     // base + "." + accountKey().
@@ -1397,11 +1396,6 @@ public:
     // committed yet, in queue order.
     QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
     void hydrateDraftsIfNeeded() { m_composerDrafts->hydrateDraftsIfNeeded(); }
-    bool didHydrateDrafts() const { return m_composerDrafts->didHydrateDrafts(); }
-    const QHash<QString, QString> &sessionDrafts() const
-    {
-        return m_composerDrafts->sessionDrafts();
-    }
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
