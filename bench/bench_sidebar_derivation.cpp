@@ -28,7 +28,7 @@ void fill(vantor::DaemonChatViewModel &model)
         if (i % 50 == 0)
             running.insert(s.id);
     }
-    model.setSidebarSessionPager(pager);
+    model.sidebarSessions()->setSidebarSessionPager(pager);
     model.setRunningSessionIDs(running);
     QList<vantor::DaemonChatViewModel::PendingSession> pending;
     QSet<QString> runningPending;

@@ -313,7 +313,7 @@ private Q_SLOTS:
         // The press reads the conversation while the button is held; the
         // release opens it.
         const auto cachedTrip = [&] {
-            const QStringList keys = m.cachedSessionWindows().keys();
+            const QStringList keys = m.sessionWindows()->cachedSessionWindows().keys();
             return std::any_of(keys.begin(), keys.end(),
                                [](const QString &key) { return key.endsWith(u"::e-trip"); });
         };
@@ -660,7 +660,7 @@ private Q_SLOTS:
             s.createdAt = QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC).addSecs(-n);
             pager.sessions << s;
         }
-        m.setSidebarSessionPager(pager);
+        m.sidebarSessions()->setSidebarSessionPager(pager);
         m.setIsInitialAgentLoadComplete(true);
         // The list is given, not loaded from the stand-in.
         m.setDidInitialSidebarLoad(true);

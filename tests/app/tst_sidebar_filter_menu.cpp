@@ -131,7 +131,10 @@ class TestSidebarFilterMenu : public QObject
             controls.setSidebar(view.get());
         }
         DaemonChatViewModel &m() { return f.model; }
-        QString key(const QString &name) { return m().sidebarPreferenceKey(name); }
+        QString key(const QString &name)
+        {
+            return m().sidebarSessions()->sidebarPreferenceKey(name);
+        }
         // Stored values a persist would overwrite.
         void markStored()
         {

@@ -40,7 +40,7 @@ void setSessions(Model &model, const QList<DaemonSession> &sessions)
 {
     SidebarSessionPager pager;
     pager.sessions = sessions;
-    model.setSidebarSessionPager(pager);
+    model.sidebarSessions()->setSidebarSessionPager(pager);
 }
 
 QStringList ids(const QList<SessionRow> &rows)
@@ -397,7 +397,7 @@ void TestSidebarListDerivation::folderGroups()
     SessionProjectOption optionOnly {u"/w/empty"_s, u"/w/empty"_s, u"empty"_s, at(1), 4, false};
     SessionProjectOption pinnedOption {u"/w/old"_s, u"/w/old"_s, u"old"_s, at(1), 0, true};
     // Pinning rebuilds the options from the engine's summaries: first.
-    f.model.setPinnedProjectIDs({u"/w/old"_s});
+    f.model.sidebarSessions()->setPinnedProjectIDs({u"/w/old"_s});
     f.model.setSessionProjectOptions({optionOnly, pinnedOption});
 
     SidebarDerivation d = SidebarListDerivation::derive(f.model, nullptr, nullptr, {});

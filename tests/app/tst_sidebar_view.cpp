@@ -195,7 +195,7 @@ private Q_SLOTS:
         if (sessions) {
             SidebarSessionPager pager;
             pager.sessions = {session(u"s1"_s)};
-            h.m().setSidebarSessionPager(pager);
+            h.m().sidebarSessions()->setSidebarSessionPager(pager);
         }
         h.m().setIsInitialAgentLoadComplete(loaded);
         if (error)
@@ -598,7 +598,7 @@ private Q_SLOTS:
         pager.projectCursors.insert(u"/w/b"_s, {20, 30, true, {}});
         pager.entityCursors.insert(u"p1"_s, {0, 5, true, {}});
         pager.globalCursor.hasMore = true;
-        m.setSidebarSessionPager(pager);
+        m.sidebarSessions()->setSidebarSessionPager(pager);
         h.projects.setSupported(true);
         SessionGroupList::Inputs in = h.view->listInputs();
         QVERIFY(in.projectNeedsInitialLoad(u"/w/a"_s));

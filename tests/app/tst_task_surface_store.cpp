@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(f->store.bind(*client));
         QCOMPARE(f->store.eventBindingGeneration(), quint64(1));
         QCOMPARE(f->store.boundEventStream(), client.get());
-        QVERIFY(f->model().hasEngineEventSubscription());
+        QVERIFY(f->model().engineEvents()->hasEngineEventSubscription());
         QVERIFY(f->store.inboxSubscriptionTask());
         QVERIFY(f->store.computerUseSubscriptionTask());
         QCOMPARE(f->store.inboxSubscriptionTask()->generation(), quint64(1));
@@ -165,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(!f->store.isBound());
         QVERIFY(!f->store.inboxSubscriptionTask() && !f->store.computerUseSubscriptionTask());
         QVERIFY(inbox->isCancelled());
-        QVERIFY(!f->model().hasEngineEventSubscription());
+        QVERIFY(!f->model().engineEvents()->hasEngineEventSubscription());
         QCOMPARE(f->runtime().count(Call::tearDown), 2);
         QTRY_COMPARE_WITH_TIMEOUT(client->subscriberCount(), 0, 20000);
         emitEvents(*m_stub, {approvalRequest(u"late"_qs)});
@@ -268,7 +268,7 @@ private Q_SLOTS:
         QSignalSpy opened(client.get(), &EventStreamClient::streamOpened);
         QVERIFY(f->store.bind(*client));
         QCOMPARE(f->store.eventBindingGeneration(), quint64(2));
-        QVERIFY(f->model().hasEngineEventSubscription());
+        QVERIFY(f->model().engineEvents()->hasEngineEventSubscription());
         client->start();
         QVERIFY(opened.wait(5000));
         emitEvents(*m_stub, {approvalRequest(u"rebound"_qs)});

@@ -335,7 +335,7 @@ private Q_SLOTS:
         // The composer empties; the draft is gone from memory and storage.
         QVERIFY(model().composerInjection());
         QCOMPARE(model().composerInjection()->text, QString());
-        QVERIFY(!model().sessionDrafts().contains(u"session:S"_qs));
+        QVERIFY(!model().composerDrafts()->sessionDrafts().contains(u"session:S"_qs));
         QVERIFY(m_drafts->draft(u"session:S"_qs).isEmpty());
     }
 

@@ -544,7 +544,7 @@ private Q_SLOTS:
         QVERIFY(main.themeJSON.size() > 2);
         QVERIFY(main.onContentRendered && main.onDocumentLoadFailureChanged);
         QVERIFY(!main.onShowMore);
-        QVERIFY(s.model().didHydrateDrafts());
+        QVERIFY(s.model().composerDrafts()->didHydrateDrafts());
         QVERIFY(s.view.composerStopButtonVisible());
         QCOMPARE(s.page->take(), QStringList {u"selection"_qs});
 
@@ -568,7 +568,7 @@ private Q_SLOTS:
         s.f.history.setReadObserver([&](const QString &) { ++reads; });
         s.view.handleAppear();
         QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!s.model().isRefreshingCurrentSession(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.model().sessionWindows()->isRefreshingCurrentSession(), 20000);
 
         // Coming back for an open of another session: the conversation
         // about to go is not read again.
@@ -581,7 +581,7 @@ private Q_SLOTS:
         });
         t.model().prefetchSessionHistory(u"T"_qs, SessionScope::defaultScope());
         t.view.handleAppear();
-        QVERIFY(!t.model().isRefreshingCurrentSession());
+        QVERIFY(!t.model().sessionWindows()->isRefreshingCurrentSession());
         QCOMPARE(t.web().messages, t.model().messages());
         test::runQueuedWork();
         QCOMPARE(otherReads.load(), 0);
@@ -594,7 +594,7 @@ private Q_SLOTS:
         u.f.history.setReadObserver([&](const QString &) { ++sameReads; });
         u.model().prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
         u.view.handleAppear();
-        QVERIFY(!u.model().isRefreshingCurrentSession());
+        QVERIFY(!u.model().sessionWindows()->isRefreshingCurrentSession());
         test::wait(u.model().resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
         test::runQueuedWork();
         QCOMPARE(sameReads.load(), 1);

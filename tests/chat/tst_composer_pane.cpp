@@ -70,8 +70,14 @@ struct PaneFixture
     }
     // Lets the queued key reaction run.
     static void settle() { QCoreApplication::processEvents(); }
-    QString stored(const QString &key) const { return model.sessionDrafts().value(key); }
-    bool inMemory(const QString &key) const { return model.sessionDrafts().contains(key); }
+    QString stored(const QString &key) const
+    {
+        return model.composerDrafts()->sessionDrafts().value(key);
+    }
+    bool inMemory(const QString &key) const
+    {
+        return model.composerDrafts()->sessionDrafts().contains(key);
+    }
 };
 
 MessageTextAnchor anchor(const QString &id, const QString &text)
@@ -229,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(f.drafts.draft(sourceKey), expectedAtSource);
         QCOMPARE(f.model.draftText(to).value_or(QString()), expectedAtTarget);
         QCOMPARE(f.drafts.draft(*to), expectedAtTarget);
-        QCOMPARE(f.model.authorizedComposerDraftCarry().has_value(), carryLeft);
+        QCOMPARE(f.model.composerDrafts()->authorizedComposerDraftCarry().has_value(), carryLeft);
     }
 
     void switchBackRestoresTheDraft()

@@ -135,7 +135,7 @@ private Q_SLOTS:
         Model &m = model();
         showWriterSession();
         m.setIsSending(true);
-        m.setSessionDraft(u"session:S"_qs, u"typed"_qs);
+        m.composerDrafts()->setSessionDraft(u"session:S"_qs, u"typed"_qs);
         m_drafts->setDraft(u"typed"_qs, u"session:S"_qs);
 
         // Blank text without attachments queues nothing and keeps the draft.
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QCOMPARE(queued.first().text, u"word"_qs);
         QVERIFY(queued.first().id.startsWith(u"local-"_qs));
         QCOMPARE(queued.first().injectRouteSessionID, OptionalString(u"S"_qs));
-        QVERIFY(!m.sessionDrafts().contains(u"session:S"_qs));
+        QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:S"_qs));
         QVERIFY(m_drafts->draft(u"session:S"_qs).isEmpty());
         // Handed to the running turn as an injection.
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/message"_qs).size(), 1, 20000);
@@ -210,7 +210,7 @@ private Q_SLOTS:
     {
         Model &m = model();
         showWriterSession();
-        m.setSessionDraft(u"session:S"_qs, u"C"_qs);
+        m.composerDrafts()->setSessionDraft(u"session:S"_qs, u"C"_qs);
         Model::QueuedDraftMessage a = draft(u"a"_qs, QString());
         a.replyAnchors = {anchor(u"x"_qs, u"quoted"_qs)};
         a.text = ConversationReplyPrompt::composeFromAnchors(u"A"_qs, a.replyAnchors);
@@ -225,7 +225,7 @@ private Q_SLOTS:
 
         // Into an empty composer; no attachments or anchors clear those.
         const QUuid before = m.composerInjection()->id;
-        m.setSessionDraft(u"session:S"_qs, QString());
+        m.composerDrafts()->setSessionDraft(u"session:S"_qs, QString());
         m.restoreQueuedDraftsToComposer({b, draft(u"c"_qs, u"B"_qs)});
         QCOMPARE(m.composerInjection()->text, u"B\nB"_qs);
         QVERIFY(m.composerInjection()->id != before);
@@ -275,13 +275,14 @@ private Q_SLOTS:
         m_drafts->setDraft(u"kept"_qs, u"session:X"_qs);
         m_drafts->setDraft(u"transient"_qs, u"transient:_no-session"_qs);
         m.hydrateDraftsIfNeeded();
-        QVERIFY(m.didHydrateDrafts());
-        QCOMPARE(m.sessionDrafts(), (QHash<QString, QString> {{u"session:X"_qs, u"kept"_qs}}));
+        QVERIFY(m.composerDrafts()->didHydrateDrafts());
+        QCOMPARE(m.composerDrafts()->sessionDrafts(),
+                 (QHash<QString, QString> {{u"session:X"_qs, u"kept"_qs}}));
         // The store itself keeps the transient draft; a second call reads nothing.
         QCOMPARE(m_drafts->draft(u"transient:_no-session"_qs), u"transient"_qs);
         m_drafts->setDraft(u"later"_qs, u"session:Y"_qs);
         m.hydrateDraftsIfNeeded();
-        QVERIFY(!m.sessionDrafts().contains(u"session:Y"_qs));
+        QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:Y"_qs));
     }
 
     // ---- Session actions.
@@ -457,7 +458,7 @@ private Q_SLOTS:
         m.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
             store.setItems({draft(u"d"_qs, u"x"_qs)}, u"session:s2"_qs);
         });
-        m.setSessionDraft(u"session:s2"_qs, u"typed"_qs);
+        m.composerDrafts()->setSessionDraft(u"session:s2"_qs, u"typed"_qs);
         m_drafts->setDraft(u"typed"_qs, u"session:s2"_qs);
         m.setPartialSessionIDs({u"s2"_qs});
 
@@ -467,7 +468,7 @@ private Q_SLOTS:
                  u"DELETE"_qs);
         QCOMPARE(m.sidebarSessionPager().sessions.size(), 1);
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
-        QVERIFY(!m.sessionDrafts().contains(u"session:s2"_qs));
+        QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:s2"_qs));
         QVERIFY(m_drafts->draft(u"session:s2"_qs).isEmpty());
         QVERIFY(m.partialSessionIDs().isEmpty());
         QCOMPARE(m.messages().size(), 1);
@@ -757,7 +758,7 @@ private Q_SLOTS:
         SkillRecommendation r;
         r.recommendationID = u"rec-1"_qs;
         r.sessionID = u"S"_qs;
-        m.setSkillRecommendationsBySession({{u"S"_qs, r}});
+        m.skillRecommendations()->setSkillRecommendationsBySession({{u"S"_qs, r}});
         QVERIFY(!m.currentSkillRecommendation());
         m.setCurrentSessionID(u"S"_qs);
         QCOMPARE(m.currentSkillRecommendation()->recommendationID, u"rec-1"_qs);

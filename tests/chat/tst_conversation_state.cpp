@@ -213,7 +213,7 @@ private Q_SLOTS:
         Model &m = f.model;
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setCurrentSessionID(u"s1"_qs);
-        m.setSessionDraft(u"session:s1"_qs, existing);
+        m.composerDrafts()->setSessionDraft(u"session:s1"_qs, existing);
         m.appendToComposer(added);
         if (expected.isEmpty())
             QVERIFY(!m.composerInjection());
@@ -365,7 +365,7 @@ private Q_SLOTS:
         const QString sa = u"session:" + a;
         queue(m, pa, {u"q"_qs});
         queue(m, sa, {u"q"_qs});
-        m.setSessionDraft(sa, u"kept"_qs);
+        m.composerDrafts()->setSessionDraft(sa, u"kept"_qs);
         m.updateSessionPromptSuggestions(
                 [&](Model::PromptSuggestionStore &store) { store.setValue(u"s"_qs, pa); });
 

@@ -614,7 +614,7 @@ private Q_SLOTS:
         r.sessionID = u"S"_qs;
         r.items = {SkillRecommendationItem {u"c"_qs, u"slides"_qs, u"store"_qs, u"Slides"_qs,
                                             u"Builds decks"_qs}};
-        m.setSkillRecommendationsBySession({{u"S"_qs, r}});
+        m.skillRecommendations()->setSkillRecommendationsBySession({{u"S"_qs, r}});
         QVERIFY(s.view.skillRecommendation());
         QCOMPARE(s.view.skillRecommendationPhaseText(), u"offered"_qs);
         const QVariantMap value = s.view.skillRecommendationValue().toMap();

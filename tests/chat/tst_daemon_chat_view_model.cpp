@@ -176,7 +176,7 @@ private Q_SLOTS:
         QSignalSpy results(&f.model, &Model::searchResultsChanged);
         QSignalSpy resumed(&f.model, &Model::resumedSessionProjectChanged);
         for (int i = 0; i < 2; ++i) {
-            f.model.setSidebarSessionPager(f.model.sidebarSessionPager());
+            f.model.sidebarSessions()->setSidebarSessionPager(f.model.sidebarSessionPager());
             f.model.setSearchResults(f.model.searchResults());
             f.model.setResumedSessionProject(f.model.resumedSessionProject());
         }
@@ -225,10 +225,10 @@ private Q_SLOTS:
 
         // Folder options are rebuilt from the projects and the pinned set.
         DaemonSessionProject project {u"/work/a"_qs, f.clock.now(), 3};
-        m.setAvailableSessionProjects({project});
+        m.sidebarSessions()->setAvailableSessionProjects({project});
         QCOMPARE(m.sessionProjectOptions().size(), 1);
         QVERIFY(!m.sessionProjectOptions().at(0).isPinned);
-        m.setPinnedProjectIDs({m.sessionProjectOptions().at(0).id});
+        m.sidebarSessions()->setPinnedProjectIDs({m.sessionProjectOptions().at(0).id});
         QVERIFY(m.sessionProjectOptions().at(0).isPinned);
     }
 
@@ -264,9 +264,9 @@ private Q_SLOTS:
         QVERIFY(!m.consumeStreamDoneSession(u"s"_qs));
 
         for (int i = 0; i < 105; ++i)
-            m.noteHandledMessageReceivedID(QString::number(i));
-        QCOMPARE(m.handledMessageReceivedIDs().size(), 100);
-        QCOMPARE(m.handledMessageReceivedIDs().first(), u"5"_qs);
+            m.engineEvents()->noteHandledMessageReceivedID(QString::number(i));
+        QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
+        QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().first(), u"5"_qs);
     }
 
     void cappedStores()
@@ -274,15 +274,15 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         for (int i = 1; i <= 7; ++i)
-            m.storeCachedSessionWindow({}, QString::number(i), std::nullopt);
-        QCOMPARE(m.cachedSessionWindows().size(), 6);
-        QVERIFY(!m.cachedSessionWindows().contains(u"_default::1"_qs));
+            m.sessionWindows()->storeCachedSessionWindow({}, QString::number(i), std::nullopt);
+        QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::1"_qs));
         // Storing again only moves the session to the front.
-        m.storeCachedSessionWindow({}, u"2"_qs, std::nullopt);
-        QCOMPARE(m.sessionCacheOrder().first(), u"_default::2"_qs);
-        m.storeCachedSessionWindow({}, u"8"_qs, std::nullopt);
-        QVERIFY(m.cachedSessionWindows().contains(u"_default::2"_qs));
-        QVERIFY(!m.cachedSessionWindows().contains(u"_default::3"_qs));
+        m.sessionWindows()->storeCachedSessionWindow({}, u"2"_qs, std::nullopt);
+        QCOMPARE(m.sessionWindows()->sessionCacheOrder().first(), u"_default::2"_qs);
+        m.sessionWindows()->storeCachedSessionWindow({}, u"8"_qs, std::nullopt);
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::2"_qs));
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::3"_qs));
 
         QSignalSpy shares(&m, &Model::shareTaskStatesChanged);
         for (int i = 0; i < 21; ++i)
@@ -291,12 +291,12 @@ private Q_SLOTS:
         QVERIFY(!m.shareTaskStates().contains(u"0"_qs));
         QCOMPARE(shares.count(), 21);
         for (int i = 0; i < 41; ++i)
-            m.rememberTaskScope(QString::number(i), u"writer"_qs);
+            m.engineEvents()->rememberTaskScope(QString::number(i), u"writer"_qs);
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
         for (int i = 0; i < 21; ++i)
-            m.setBackgroundStatus(QString::number(i), {});
+            m.engineEvents()->setBackgroundStatus(QString::number(i), {});
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
-        QCOMPARE(m.backgroundStatusOrder().first(), u"1"_qs);
+        QCOMPARE(m.engineEvents()->backgroundStatusOrder().first(), u"1"_qs);
     }
 
     // Beyond ten saved states the oldest unneeded ones go; needed ones stay.
@@ -321,10 +321,10 @@ private Q_SLOTS:
         Fixture f;
         const QString prefix =
                 platform::Paths::bundleIdentifier() + u".daemonChat.sessionBrowse."_qs;
-        QCOMPARE(f.model.sidebarPreferenceKey(u"organization"_qs),
+        QCOMPARE(f.model.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs),
                  QString(prefix + u"anonymous.organization"));
         f.defaults.setValue(u"userEmail"_qs, u"Ana.Lee@Example.COM"_qs);
-        QCOMPARE(f.model.sidebarPreferenceKey(u"organization"_qs),
+        QCOMPARE(f.model.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs),
                  QString(prefix + u"ana.lee@example.com.organization"));
         QCOMPARE(f.model.sessionResultMarksKey(u".daemonChat.partialSessions"_qs),
                  QString(platform::Paths::bundleIdentifier()
@@ -351,14 +351,17 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setSessionListOrganization(SessionListOrganization::singleList);
-        f.defaults.setValue(m.sidebarPreferenceKey(u"organization"_qs), stored);
-        f.defaults.setValue(m.sidebarPreferenceKey(u"status"_qs), u"inProgress"_qs);
-        f.defaults.setValue(m.sidebarPreferenceKey(u"expandedProject"_qs), u"/x"_qs);
+        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs), stored);
+        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"status"_qs),
+                            u"inProgress"_qs);
+        f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs),
+                            u"/x"_qs);
         m.setExpandedTimeBucket(u"today"_qs);
-        m.restoreSidebarPreferences();
+        m.sidebarSessions()->restoreSidebarPreferences();
         QCOMPARE(m.sessionListOrganization(), expected);
         QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::inProgress);
-        QVERIFY(!f.defaults.contains(m.sidebarPreferenceKey(u"expandedProject"_qs)));
+        QVERIFY(!f.defaults.contains(
+                m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs)));
         QVERIFY(!m.expandedTimeBucket());
     }
 
@@ -370,15 +373,15 @@ private Q_SLOTS:
         m.setSessionListOrganization(SessionListOrganization::byProject);
         m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
         m.setSidebarProjectFilterID(u"/work/a"_qs);
-        m.setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
+        m.sidebarSessions()->setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
         m.persistSidebarPreferences();
         m.recordSessionResult(u"s1"_qs, false, true);
-        QCOMPARE(f.defaults.string(m.sidebarPreferenceKey(u"organization"_qs)),
+        QCOMPARE(f.defaults.string(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs)),
                  std::optional(u"byProjectEntity"_qs));
 
         // Another account sees its own (empty) preferences and marks.
         f.defaults.setValue(u"userEmail"_qs, u"b@x.org"_qs);
-        m.restoreSidebarPreferences();
+        m.sidebarSessions()->restoreSidebarPreferences();
         m.restoreSessionResultMarks();
         QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
         QVERIFY(!m.sidebarProjectFilterID());
@@ -386,13 +389,14 @@ private Q_SLOTS:
         QVERIFY(m.partialSessionIDs().isEmpty());
         m.setSidebarProjectFilterID(std::nullopt);
         m.persistSidebarPreferences();
-        QVERIFY(!f.defaults.contains(m.sidebarPreferenceKey(u"projectFilter"_qs)));
+        QVERIFY(!f.defaults.contains(
+                m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs)));
 
         // Back to the first: everything returns, in a fresh model too.
         f.defaults.setValue(u"userEmail"_qs, u"A@X.org"_qs);
         Model fresh(nullptr, nullptr, nullptr, nullptr,
                     Model::Environment {&f.defaults, &f.clock, {}, {}});
-        fresh.restoreSidebarPreferences();
+        fresh.sidebarSessions()->restoreSidebarPreferences();
         fresh.restoreSessionResultMarks();
         QCOMPARE(fresh.sessionListOrganization(), SessionListOrganization::byProject);
         QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::needsAttention);
@@ -403,7 +407,7 @@ private Q_SLOTS:
 
         // Restoring again for the same account changes nothing.
         fresh.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
-        fresh.restoreSidebarPreferences();
+        fresh.sidebarSessions()->restoreSidebarPreferences();
         QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
     }
 
@@ -606,7 +610,7 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             window.messages.append(SessionMessage {u"user"_qs, QString::number(i)});
         window.totalCount = 8;
-        Model::appendToCachedSessionWindow(
+        ChatSessionWindows::appendToCachedSessionWindow(
                 {{u"user"_qs, u"8"_qs}, {u"user"_qs, u"9"_qs}, {u"user"_qs, u"10"_qs}}, 10, window);
         QCOMPARE(window.messages.size(), 10);
         QCOMPARE(window.messages.first().content, u"1"_qs);
@@ -614,9 +618,9 @@ private Q_SLOTS:
         QCOMPARE(window.optimisticCount, 3);
 
         // Earlier messages.
-        m.setSessionMessageCounts(50, 80);
+        m.sessionWindows()->setSessionMessageCounts(50, 80);
         QVERIFY(m.hasEarlierMessages());
-        m.setSessionMessageCounts(80, 80);
+        m.sessionWindows()->setSessionMessageCounts(80, 80);
         QVERIFY(!m.hasEarlierMessages());
 
         // Foreground liveness: an open stream, or an event under 2 s ago.
@@ -673,8 +677,8 @@ private Q_SLOTS:
 
         m.setSupportsFolderGrouping(true);
         m.setProjectLoadErrors({{u"/work/a"_qs, u"x"_qs}, {u"/work/b"_qs, u"y"_qs}});
-        m.setAvailableSessionProjects({{u"/work/b/"_qs, f.clock.now(), 1}});
-        m.pruneProjectLoadErrors();
+        m.sidebarSessions()->setAvailableSessionProjects({{u"/work/b/"_qs, f.clock.now(), 1}});
+        m.sidebarSessions()->pruneProjectLoadErrors();
         QCOMPARE(m.projectLoadErrors(), (QHash<QString, QString> {{u"/work/b"_qs, u"y"_qs}}));
     }
 
@@ -751,14 +755,14 @@ private Q_SLOTS:
         soon.expiresAt = f.clock.now().addSecs(5).toUTC().toString(Qt::ISODate);
         SkillRecommendation later = soon;
         later.expiresAt = f.clock.now().addSecs(60).toUTC().toString(Qt::ISODate);
-        m.setSkillRecommendationsBySession({{u"s"_qs, soon}});
-        m.scheduleSkillRecommendationExpiry(soon);
-        m.setSkillRecommendationsBySession({{u"s"_qs, later}});
-        m.scheduleSkillRecommendationExpiry(later);
+        m.skillRecommendations()->setSkillRecommendationsBySession({{u"s"_qs, soon}});
+        m.skillRecommendations()->scheduleSkillRecommendationExpiry(soon);
+        m.skillRecommendations()->setSkillRecommendationsBySession({{u"s"_qs, later}});
+        m.skillRecommendations()->scheduleSkillRecommendationExpiry(later);
         f.clock.advance(5000);
-        QVERIFY(m.skillRecommendationsBySession().contains(u"s"_qs));
+        QVERIFY(m.skillRecommendations()->skillRecommendationsBySession().contains(u"s"_qs));
         f.clock.advance(55000);
-        QVERIFY(!m.skillRecommendationsBySession().contains(u"s"_qs));
+        QVERIFY(!m.skillRecommendations()->skillRecommendationsBySession().contains(u"s"_qs));
     }
 
     void retryAfterCreditRefill()
@@ -1088,18 +1092,21 @@ private Q_SLOTS:
                                   {u"cwd"_qs, u"/work/site"_qs},
                                   {u"work_plan"_qs, plan}};
         stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(stored).toJson());
-        test::wait(m.restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration()));
+        test::wait(m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt,
+                                                             m.sessionLoadGeneration()));
         QCOMPARE(m.workFolderSelection().path, std::optional(u"/work/site"_qs));
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
         QCOMPARE(m.workPlansBySession().value(u"s1"_qs).revision, quint64(4));
 
         m.setWorkFolderSelection({});
-        auto stale = m.restoreSessionContext(u"s1"_qs, std::nullopt, m.sessionLoadGeneration());
+        auto stale = m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt,
+                                                               m.sessionLoadGeneration());
         m.bumpSessionLoadGeneration();
         test::wait(std::move(stale));
         QVERIFY(!m.workFolderSelection().path);
         // A missing session is logged and changes nothing.
-        test::wait(m.restoreSessionContext(u"missing"_qs, std::nullopt, m.sessionLoadGeneration()));
+        test::wait(m.sessionWindows()->restoreSessionContext(u"missing"_qs, std::nullopt,
+                                                             m.sessionLoadGeneration()));
         QVERIFY(!m.workFolderSelection().path);
 
         stub.clearRequests();

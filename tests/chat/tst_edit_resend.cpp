@@ -130,8 +130,8 @@ class TestEditResend : public QObject
     static void verifyReleased(Model &m, const QString &key)
     {
         QVERIFY(!m.streamingTokensBySession().contains(key));
-        QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());
-        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamRegistry()->streamCancellationTracker().cancellingTokens.isEmpty());
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         QVERIFY(!m.isSending());
         QVERIFY(!m.isStreamActive());
         QVERIFY(!m.streamingStatus());
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(after[5].usage);
         QVERIFY(!m.error());
         verifyReleased(m, u"session:chat-1"_qs);
-        QVERIFY(!m.cachedSessionWindows().contains(u"writer::chat-1"_qs));
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"writer::chat-1"_qs));
         QVERIFY(m.recentSSEDoneSessions().contains(u"chat-1"_qs));
         QVERIFY(std::any_of(f->island.updates.cbegin(), f->island.updates.cend(),
                             [](const IslandActivityUpdate &update) {

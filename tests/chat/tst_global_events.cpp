@@ -20,6 +20,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -49,6 +51,47 @@ struct Events : Fixture
         model.setIsMessagesViewVisible(true);
     }
     void dispatch(E::Value value) { model.handleDaemonEvent(DaemonEvent {std::move(value)}); }
+};
+
+// Calls off the engine requests made while it is installed whose address
+// contains `path`, as a request abandoned by its caller ends.
+class RequestCanceller : public QObject
+{
+public:
+    explicit RequestCanceller(QString path)
+        : m_path(std::move(path))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~RequestCanceller() override { QCoreApplication::instance()->removeEventFilter(this); }
+    // True once a matching request was out and is now called off.
+    bool cancelOne()
+    {
+        if (m_cancelled)
+            return true;
+        for (const QPointer<QObject> &object : std::as_const(m_made)) {
+            auto *reply = qobject_cast<QNetworkReply *>(object.data());
+            if (reply && !reply->isFinished() && reply->url().path().contains(m_path)) {
+                reply->abort();
+                m_cancelled = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            m_made.append(static_cast<QChildEvent *>(event)->child());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_path;
+    QList<QPointer<QObject>> m_made;
+    bool m_cancelled = false;
 };
 
 E::ToolStatus tool(const QString &session, const QString &name, const QString &status,
@@ -119,6 +162,13 @@ class TestGlobalEvents : public QObject
 
     std::unique_ptr<test::StubEngineProcess> m_stub;
 
+    // A stored session the stand-in engine knows.
+    void seedSession(const QString &id, const QString &title)
+    {
+        m_stub->controlCall("POST", u"/control/sessions"_qs,
+                            QJsonDocument(QJsonObject {{u"id"_qs, id}, {u"title"_qs, title}})
+                                    .toJson(QJsonDocument::Compact));
+    }
     void emitEvent(const QString &name, const QJsonObject &data)
     {
         m_stub->controlCall("POST", u"/control/events/emit"_qs,
@@ -289,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(f.model.streamingStatus()->toolStatuses.isEmpty());
         QVERIFY(f.model.streamingStatus()->browserToolUsedThisTurn);
         QCOMPARE(f.model.streamingStatus()->ownerSessionID, std::nullopt);
-        QVERIFY(f.model.backgroundProcessing());
+        QVERIFY(f.model.engineEvents()->backgroundProcessing());
         // Assistant text gives a status owned by the session.
         f.model.setStreamingStatus(std::nullopt);
         f.dispatch(E::AssistantText {u"Thinking"_qs, std::nullopt, u"s1"_qs});
@@ -350,7 +400,7 @@ private Q_SLOTS:
         QCOMPARE(f.model.sessionPromptSuggestions().value(u"session:s1"_qs), u" "_qs);
         QCOMPARE(f.island.suggestedReplies.size(), 1);
 
-        f.model.setSidebarSessionPager([] {
+        f.model.sidebarSessions()->setSidebarSessionPager([] {
             SidebarSessionPager pager;
             pager.sessions = {session(u"s1"_qs, u"Old"_qs)};
             return pager;
@@ -642,7 +692,7 @@ private Q_SLOTS:
         QFETCH(bool, ownStreamShowedIt);
         Events f;
         f.on(u"s1"_qs);
-        f.model.setSidebarSessionPager([] {
+        f.model.sidebarSessions()->setSidebarSessionPager([] {
             SidebarSessionPager pager;
             pager.sessions = {session(u"s1"_qs)};
             return pager;
@@ -685,7 +735,7 @@ private Q_SLOTS:
         // Queued from the app's own source: not queued, but handled.
         received(u"m9"_qs, u"x"_qs, u"dadeziz"_qs);
         QCOMPARE(f.model.externalQueuedMessageStore().messages(u"s5"_qs).size(), 3);
-        QVERIFY(f.model.handledMessageReceivedIDs().contains(u"m9"_qs));
+        QVERIFY(f.model.engineEvents()->handledMessageReceivedIDs().contains(u"m9"_qs));
         // Not queued: the island shows the prompt.
         received(u"m10"_qs, u"Line one\nline two"_qs, u"slack"_qs, false);
         QCOMPARE(f.island.updates.last().userPrompt, u"Line one"_qs);
@@ -695,7 +745,7 @@ private Q_SLOTS:
         QVERIFY(f.model.externalQueuedMessageStore().messages(u"s5"_qs).isEmpty());
         for (int i = 0; i < 150; ++i)
             received(u"k"_qs + QString::number(i), u"t"_qs);
-        QCOMPARE(f.model.handledMessageReceivedIDs().size(), 100);
+        QCOMPARE(f.model.engineEvents()->handledMessageReceivedIDs().size(), 100);
     }
 
     void heartbeatOfTheSelectedAgentOpensItsSession()
@@ -768,7 +818,7 @@ private Q_SLOTS:
     {
         QFETCH(std::exception_ptr, error);
         QFETCH(bool, stale);
-        QCOMPARE(Model::isStaleSkillRecommendationError(error), stale);
+        QCOMPARE(ChatSkillRecommendations::isStaleSkillRecommendationError(error), stale);
     }
 
     void recommendationPhasesAndExpiry()
@@ -779,43 +829,43 @@ private Q_SLOTS:
         f.dispatch(E::SkillRecommendation {r});
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-1"_qs),
                  Model::SkillRecommendationPhase::offered);
-        QVERIFY(f.model.hasSkillRecommendationExpiryTask(u"rec-1"_qs));
+        QVERIFY(f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-1"_qs));
         // Continue is refused while a message is being sent.
         f.model.setIsSending(true);
-        QVERIFY(!f.model.beginSkillRecommendationContinue(r));
+        QVERIFY(!f.model.skillRecommendations()->beginSkillRecommendationContinue(r));
         f.model.setIsSending(false);
-        QVERIFY(f.model.beginSkillRecommendationContinue(r));
-        QVERIFY(!f.model.beginSkillRecommendationContinue(r));
-        f.model.markSkillRecommendationAwaitingCompletion(r);
+        QVERIFY(f.model.skillRecommendations()->beginSkillRecommendationContinue(r));
+        QVERIFY(!f.model.skillRecommendations()->beginSkillRecommendationContinue(r));
+        f.model.skillRecommendations()->markSkillRecommendationAwaitingCompletion(r);
         // An expiry while awaiting completion keeps it.
         f.clock.advance(61 * 1000);
-        QVERIFY(f.model.skillRecommendationsBySession().contains(u"s1"_qs));
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().contains(u"s1"_qs));
         // The desktop's reply ends it.
         f.dispatch(E::AgentReply {u"writer"_qs, u"dadeziz"_qs, u"s1"_qs, u"done"_qs, std::nullopt,
                                   std::nullopt});
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
 
         // An offered one expires on time; a re-sent one keeps its phase.
         const SkillRecommendation r2 =
                 recommendation(u"rec-2"_qs, u"s2"_qs, f.clock.now().addSecs(30));
         f.dispatch(E::SkillRecommendation {r2});
-        f.model.updateSkillRecommendationPhase(
+        f.model.skillRecommendations()->updateSkillRecommendationPhase(
                 std::make_exception_ptr(DaemonClientError::serverError(500, u"x"_qs)), r2,
                 Model::SkillRecommendationPhase::failed);
         f.dispatch(E::SkillRecommendation {r2});
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-2"_qs),
                  Model::SkillRecommendationPhase::failed);
         f.clock.advance(30 * 1000);
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         // An expired offer never enters; an unreadable expiry never expires.
         f.dispatch(E::SkillRecommendation {
                 recommendation(u"rec-3"_qs, u"s3"_qs, f.clock.now().addSecs(-1))});
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         SkillRecommendation undated = recommendation(u"rec-4"_qs, u"s4"_qs, f.clock.now());
         undated.expiresAt = u"soon"_qs;
         f.dispatch(E::SkillRecommendation {undated});
-        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-4"_qs));
+        QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-4"_qs));
         // A new one of the same session replaces it.
         f.dispatch(E::SkillRecommendation {
                 recommendation(u"rec-5"_qs, u"s4"_qs, f.clock.now().addSecs(30))});
@@ -830,10 +880,10 @@ private Q_SLOTS:
         f.dispatch(E::SkillRecommendation {r});
         // Suspended for an hour: the wall clock jumps, the timer did not run.
         f.clock.setWallTime(f.clock.now().addSecs(3600));
-        QVERIFY(f.model.skillRecommendationsBySession().contains(u"s1"_qs));
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().contains(u"s1"_qs));
         platform::SystemSleepMonitor::shared().reportWake();
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
-        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-1"_qs));
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
+        QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-1"_qs));
     }
 
     void accountChangesClearRecommendations()
@@ -851,19 +901,19 @@ private Q_SLOTS:
         f.dispatch(E::SkillRecommendation {r});
         // A first sign-in clears nothing.
         f.dispatch(signedIn(u"u1"_qs));
-        QVERIFY(f.model.skillRecommendationsBySession().contains(u"s1"_qs));
-        QVERIFY(f.model.beginSkillRecommendationContinue(r));
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().contains(u"s1"_qs));
+        QVERIFY(f.model.skillRecommendations()->beginSkillRecommendationContinue(r));
         QVERIFY(f.model.streamingStatus());
         // Another account: everything goes, the busy state too.
         f.dispatch(signedIn(u"u2"_qs));
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
         QVERIFY(!f.model.streamingStatus());
-        QVERIFY(!f.model.backgroundProcessing());
-        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-1"_qs));
-        QCOMPARE(f.model.skillRecommendationAccountID(), u"u2"_qs);
+        QVERIFY(!f.model.engineEvents()->backgroundProcessing());
+        QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-1"_qs));
+        QCOMPARE(f.model.skillRecommendations()->skillRecommendationAccountID(), u"u2"_qs);
         f.dispatch(E::AuthStateChanged {AuthSnapshot {}});
-        QCOMPARE(f.model.skillRecommendationAccountID(), std::nullopt);
+        QCOMPARE(f.model.skillRecommendations()->skillRecommendationAccountID(), std::nullopt);
     }
 
     void continuationStreamFeedsTheDispatch()
@@ -894,7 +944,7 @@ private Q_SLOTS:
         QVERIFY(f.model.containsMessage(u"approval-cr1"_qs));
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::partial);
         QCOMPARE(f.model.currentSessionAgent(), std::nullopt);
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(!f.model.streamingStatus());
         QVERIFY(f.model.recentSSEDoneSessions().contains(u"s1"_qs));
 
@@ -907,7 +957,7 @@ private Q_SLOTS:
         test::wait(f.model.continueSkillRecommendation(r2));
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-2"_qs),
                  Model::SkillRecommendationPhase::failed);
-        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.engineEvents()->backgroundProcessing());
 
         // An account switch while a continuation streams ends the busy state
         // at once; the stream's late end brings nothing back.
@@ -921,13 +971,13 @@ private Q_SLOTS:
                 recommendation(u"rec-3"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r3});
         QCoro::Task<> continuing = f.model.continueSkillRecommendation(r3);
-        QVERIFY(f.model.backgroundProcessing());
+        QVERIFY(f.model.engineEvents()->backgroundProcessing());
         AuthSnapshot signedOut;
         f.dispatch(E::AuthStateChanged {signedOut});
-        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.engineEvents()->backgroundProcessing());
         QVERIFY(!f.model.streamingStatus());
         test::wait(std::move(continuing));
-        QVERIFY(!f.model.backgroundProcessing());
+        QVERIFY(!f.model.engineEvents()->backgroundProcessing());
         QVERIFY(!f.model.streamingStatus());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
         f.dispatch(E::SkillRecommendation {r2});
@@ -935,7 +985,7 @@ private Q_SLOTS:
         // A stale answer to Dismiss removes it.
         m_stub->failNext("POST", u"/skill-recommendations/rec-2/dismiss"_qs, 410, "{}");
         test::wait(f.model.dismissSkillRecommendation(r2));
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
     }
 
     void dismissThroughTheEngine()
@@ -957,10 +1007,10 @@ private Q_SLOTS:
         // The second try reaches the engine and the card goes.
         test::wait(f.model.dismissSkillRecommendation(r));
         QCOMPARE(m_stub->requests(route).size(), 2);
-        QVERIFY(f.model.skillRecommendationsBySession().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
         QVERIFY(!f.model.currentSkillRecommendation());
-        QVERIFY(!f.model.hasSkillRecommendationExpiryTask(u"rec-9"_qs));
+        QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-9"_qs));
 
         // A dismiss of what is no longer offered sends nothing.
         test::wait(f.model.dismissSkillRecommendation(r));
@@ -972,14 +1022,12 @@ private Q_SLOTS:
     void shareTasks()
     {
         Events f;
-        m_stub->controlCall("POST", u"/control/sessions"_qs,
-                            QJsonDocument(QJsonObject {{u"id"_qs, u"share-s1"_qs},
-                                                       {u"title"_qs, u"Shareable"_qs}})
-                                    .toJson(QJsonDocument::Compact));
+        seedSession(u"share-s1"_qs, u"Shareable"_qs);
         // Two taps while the first request is out send one request.
         m_stub->delayNext("POST", u"/sessions/share-s1/share"_qs, 200);
         QCoro::Task<> first = f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs);
         test::wait(f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs));
+        QVERIFY(!f.model.shareTaskStates().contains(u"share-s1"_qs));
         test::wait(std::move(first));
         QCOMPARE(m_stub->requests(u"/sessions/share-s1/share"_qs).size(), 1);
         const ShareTaskState accepted = f.model.shareTaskStates().value(u"share-s1"_qs);
@@ -1025,6 +1073,50 @@ private Q_SLOTS:
         QSignalSpy changes(&f.model, &Model::shareTaskStatesChanged);
         f.model.removeShareTaskState(u"nothing"_qs);
         QCOMPARE(changes.size(), 1);
+    }
+
+    // A start called off while its request is out stores nothing: the table
+    // keeps what it held, and the next start sends a request again.
+    void shareStartCalledOff()
+    {
+        Events f;
+        seedSession(u"share-c1"_qs, u"Called off"_qs);
+        const QString route = u"/sessions/share-c1/share"_qs;
+        for (const bool heldFailure : {false, true}) {
+            const QString row = heldFailure ? u"after a failure"_qs : u"first start"_qs;
+            ShareTaskState earlier;
+            earlier.phase = SharePhase::failed;
+            earlier.error = u"earlier"_qs;
+            if (heldFailure)
+                f.model.storeShareTaskState(u"share-c1"_qs, earlier);
+            QSignalSpy changes(&f.model, &Model::shareTaskStatesChanged);
+            {
+                RequestCanceller canceller(route);
+                m_stub->delayNext("POST", route, 5000);
+                QCoro::Task<> start = f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs);
+                QTRY_VERIFY2_WITH_TIMEOUT(canceller.cancelOne(), qPrintable(row), 20000);
+                test::wait(std::move(start));
+            }
+            QVERIFY2(changes.isEmpty(), qPrintable(row));
+            QCOMPARE(f.model.shareTaskStates().contains(u"share-c1"_qs), heldFailure);
+            if (heldFailure)
+                QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs), earlier);
+            // Called off, the start no longer counts as running.
+            test::wait(f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs));
+            const ShareTaskState accepted = f.model.shareTaskStates().value(u"share-c1"_qs);
+            QCOMPARE(accepted.phase, SharePhase::accepted);
+            QVERIFY2(!accepted.taskID.isEmpty(), qPrintable(row));
+            f.model.removeShareTaskState(u"share-c1"_qs);
+        }
+        // The engine restarts while a start is out: the start ends cancelled,
+        // whatever the old engine answers.
+        m_stub->delayNext("POST", route, 300);
+        QCoro::Task<> start = f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs);
+        f.model.cancelRunningShareTasks();
+        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).phase, SharePhase::cancelled);
+        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).agent, u"writer"_qs);
+        test::wait(std::move(start));
+        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).phase, SharePhase::cancelled);
     }
 
     void shareErrors_data()
@@ -1103,11 +1195,11 @@ private Q_SLOTS:
         projects.catalog->projects[1].sessionCount = 9;
         projects.setSupported(true);
         QTRY_COMPARE_WITH_TIMEOUT(projects.store.projects().size(), 2, 20000);
-        QCOMPARE(f.model.projectEntitySessionCounts(),
+        QCOMPARE(f.model.sidebarSessions()->projectEntitySessionCounts(),
                  (QHash<QString, qint64> {{u"p1"_qs, 3}, {u"p2"_qs, 9}}));
         // Without project support the table is empty, projects held or not.
         projects.setSupported(false);
-        QVERIFY(f.model.projectEntitySessionCounts().isEmpty());
+        QVERIFY(f.model.sidebarSessions()->projectEntitySessionCounts().isEmpty());
     }
 
     // ---- The subscription, end to end against the stand-in.
@@ -1115,15 +1207,12 @@ private Q_SLOTS:
     void engineEventsReachTheModel()
     {
         Events f;
-        f.model.setSidebarSessionPager([] {
+        f.model.sidebarSessions()->setSidebarSessionPager([] {
             SidebarSessionPager pager;
             pager.sessions = {session(u"e2e-1"_qs, u"Before"_qs)};
             return pager;
         }());
-        m_stub->controlCall(
-                "POST", u"/control/sessions"_qs,
-                QJsonDocument(QJsonObject {{u"id"_qs, u"e2e-1"_qs}, {u"title"_qs, u"Before"_qs}})
-                        .toJson(QJsonDocument::Compact));
+        seedSession(u"e2e-1"_qs, u"Before"_qs);
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         f.model.subscribeToEngineEvents(&client);
         client.start();
@@ -1174,7 +1263,7 @@ private Q_SLOTS:
 
         // Shutting the client down ends the loop.
         client.shutdown();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.model.hasEngineEventSubscription(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.model.engineEvents()->hasEngineEventSubscription(), 20000);
     }
 
     // ---- The engine-event part through its own interface.
@@ -1289,11 +1378,11 @@ private Q_SLOTS:
             if (i % 2)
                 f.model.cancelEngineEventSubscription();
         }
-        QVERIFY(!f.model.hasEngineEventSubscription());
+        QVERIFY(!f.model.engineEvents()->hasEngineEventSubscription());
         f.model.subscribeToEngineEvents(&client);
-        QVERIFY(f.model.hasEngineEventSubscription());
+        QVERIFY(f.model.engineEvents()->hasEngineEventSubscription());
         f.model.cancelEngineEventSubscription();
-        QVERIFY(!f.model.hasEngineEventSubscription());
+        QVERIFY(!f.model.engineEvents()->hasEngineEventSubscription());
         QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);
         QCOMPARE(f.model.engineEvents()->findChildren<EventStreamSubscription *>().size(), 0);
 

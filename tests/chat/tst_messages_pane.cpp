@@ -370,7 +370,7 @@ private Q_SLOTS:
         // The reply arrives: its message, and no text of its own any more.
         withCard.append(chattest::message(u"r1"_qs, u"Hello, world! More"_qs));
         m.setMessages(withCard);
-        m.setDeltaBuffer(QString());
+        m.streamRegistry()->setDeltaBuffer(QString());
         QCOMPARE(p.settle(), (QStringList {u"append r1"_qs, u"streamed end"_qs}));
 
         // Another conversation's turn: its text stays with its saved state.

@@ -245,9 +245,10 @@ private Q_SLOTS:
         QCOMPARE(*share->state().error, SessionShareError::transient(u"render failed"_qs));
         QVERIFY(share->offersRetryNow());
         QVERIFY(!share->offersSettingsNow());
-        // Retry clears the record and starts anew.
+        // Retry clears the record and starts anew; nothing is stored until
+        // the engine answers.
         share->retry();
-        QCOMPARE(share->state(), State::loading(SharePhase::accepted));
+        QCOMPARE(share->state(), State::loading());
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/vm-bad/share"_qs).size(), 2, 20000);
         f.model.cancelEngineEventSubscription();
     }

@@ -732,17 +732,17 @@ private slots:
         Model::CachedSessionWindow window;
         window.totalCount = 4;
         window.fingerprint = f.history.fingerprint(u"S"_qs, u"writer"_qs);
-        m.storeCachedSessionWindow(window, u"S"_qs, u"writer"_qs);
+        m.sessionWindows()->storeCachedSessionWindow(window, u"S"_qs, u"writer"_qs);
         for (int i = 1; i <= 5; ++i)
-            m.storeCachedSessionWindow({}, QString::number(i), std::nullopt);
-        QCOMPARE(m.sessionCacheOrder().constLast(), u"writer::S"_qs);
+            m.sessionWindows()->storeCachedSessionWindow({}, QString::number(i), std::nullopt);
+        QCOMPARE(m.sessionWindows()->sessionCacheOrder().constLast(), u"writer::S"_qs);
         // Passing the freshness test counts as a use: a seventh key evicts "1".
-        QVERIFY(test::wait(m.cachedWindowIfFresh(u"S"_qs, u"writer"_qs)));
-        QCOMPARE(m.sessionCacheOrder().constFirst(), u"writer::S"_qs);
-        m.storeCachedSessionWindow({}, u"7"_qs, std::nullopt);
-        QCOMPARE(m.cachedSessionWindows().size(), 6);
-        QVERIFY(!m.cachedSessionWindows().contains(u"_default::1"_qs));
-        QVERIFY(m.cachedSessionWindows().contains(u"writer::S"_qs));
+        QVERIFY(test::wait(m.sessionWindows()->cachedWindowIfFresh(u"S"_qs, u"writer"_qs)));
+        QCOMPARE(m.sessionWindows()->sessionCacheOrder().constFirst(), u"writer::S"_qs);
+        m.sessionWindows()->storeCachedSessionWindow({}, u"7"_qs, std::nullopt);
+        QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::1"_qs));
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"writer::S"_qs));
 
         // The same byte count with another modification date is stale.
         QFile file(path);
@@ -750,13 +750,13 @@ private slots:
         QVERIFY(file.setFileTime(window.fingerprint->modificationDate.addSecs(-60),
                                  QFileDevice::FileModificationTime));
         file.close();
-        QVERIFY(!test::wait(m.cachedWindowIfFresh(u"S"_qs, u"writer"_qs)));
-        QVERIFY(!m.cachedSessionWindows().contains(u"writer::S"_qs));
-        QVERIFY(!m.sessionCacheOrder().contains(u"writer::S"_qs));
+        QVERIFY(!test::wait(m.sessionWindows()->cachedWindowIfFresh(u"S"_qs, u"writer"_qs)));
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"writer::S"_qs));
+        QVERIFY(!m.sessionWindows()->sessionCacheOrder().contains(u"writer::S"_qs));
         // A window without a fingerprint meets a file that cannot be read.
-        m.storeCachedSessionWindow({}, u"gone"_qs, std::nullopt);
-        QVERIFY(test::wait(m.cachedWindowIfFresh(u"gone"_qs, std::nullopt)));
-        QVERIFY(!test::wait(m.cachedWindowIfFresh(u"never"_qs, std::nullopt)));
+        m.sessionWindows()->storeCachedSessionWindow({}, u"gone"_qs, std::nullopt);
+        QVERIFY(test::wait(m.sessionWindows()->cachedWindowIfFresh(u"gone"_qs, std::nullopt)));
+        QVERIFY(!test::wait(m.sessionWindows()->cachedWindowIfFresh(u"never"_qs, std::nullopt)));
     }
 
     void reloadedDeliverables()
@@ -796,7 +796,7 @@ private slots:
         const QString home = f.history.engineHome();
         // Nothing on screen: nothing read, nothing scheduled.
         test::wait(m.refreshCurrentSession());
-        QVERIFY(m.cachedSessionWindows().isEmpty());
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().isEmpty());
 
         writeSessionFile(home, {}, u"S"_qs, 1003);
         m.setCurrentSessionID(u"S"_qs);
@@ -819,7 +819,8 @@ private slots:
         QCOMPARE(lastReply().usage, std::optional(usage));
         QVERIFY(!windows.isRefreshingCurrentSession());
         // Only the newest 200 are cached, with the file's total.
-        const Model::CachedSessionWindow cached = m.cachedSessionWindows().value(u"_default::S"_qs);
+        const Model::CachedSessionWindow cached =
+                m.sessionWindows()->cachedSessionWindows().value(u"_default::S"_qs);
         QCOMPARE(cached.messages.size(), 200);
         QCOMPARE(cached.totalCount, 1003);
         QVERIFY(cached.fingerprint);
@@ -857,7 +858,7 @@ private slots:
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 13);
         test::wait(m.refreshCurrentSession());
         QCOMPARE(span(m.messages()), u"S-0 .. S-12 (13)"_qs);
-        QVERIFY(m.cachedSessionWindows().contains(u"_default::S"_qs));
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::S"_qs));
     }
 
     // A refresh that loses the session while it pre-parses leaves the counters,
@@ -890,7 +891,7 @@ private slots:
         });
         test::wait(m.refreshCurrentSession());
         // The read itself was kept.
-        QVERIFY(m.cachedSessionWindows().contains(u"_default::S"_qs));
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::S"_qs));
         QCOMPARE(windows.loadedSessionMessageCount(), 2);
         QCOMPARE(windows.totalSessionMessageCount(), 4);
         QVERIFY(m.pendingAssistantUsageBySession().contains(u"S"_qs));
@@ -951,7 +952,9 @@ private slots:
         test::wait(m.loadEarlierSessionMessages());
         QCOMPARE(m.messages().size(), 450);
         // Neither load touches the cache.
-        QCOMPARE(m.cachedSessionWindows().value(u"_default::S"_qs).messages.size(), 200);
+        QCOMPARE(
+                m.sessionWindows()->cachedSessionWindows().value(u"_default::S"_qs).messages.size(),
+                200);
         QVERIFY(!m.isLoadingEarlierMessages());
 
         writeSessionFile(f.history.engineHome(), {}, u"J"_qs, 500);
@@ -1031,7 +1034,7 @@ private slots:
         window.totalCount = 12;
         window.optimisticCount = 2;
         window.fingerprint = f.history.fingerprint(u"S"_qs, std::nullopt);
-        m.storeCachedSessionWindow(window, u"S"_qs, std::nullopt);
+        m.sessionWindows()->storeCachedSessionWindow(window, u"S"_qs, std::nullopt);
         std::atomic<int> reads = 0;
         f.history.setReadObserver([&](const QString &) { ++reads; });
         test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
@@ -1096,7 +1099,7 @@ private slots:
         QVERIFY(!m.isLoading());
         QVERIFY(m.isAwaitingContentRender());
         QCOMPARE(m.transcriptPublishRevision(), 1);
-        QVERIFY(m.cachedSessionWindows().contains(u"writer::chat-1"_qs));
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"writer::chat-1"_qs));
         // The context arrives in a task of its own.
         QTRY_COMPARE_WITH_TIMEOUT(m.workFolderSelection().path, OptionalString(u"/work/site"_qs),
                                   20000);
@@ -1118,7 +1121,7 @@ private slots:
         stub.controlCall("POST", u"/control/sessions/append"_qs, QJsonDocument(append).toJson());
         test::wait(m.refreshCurrentSession());
         QCOMPARE(span(m.messages()), u"chat-1-0 .. chat-1-7 (8)"_qs);
-        QCOMPARE(m.totalSessionMessageCount(), 8);
+        QCOMPARE(m.sessionWindows()->totalSessionMessageCount(), 8);
 
         // A search text reads the whole session and scrolls to the first match.
         writeSessionFile(engineHome.path(), u"writer"_qs, u"long"_qs, 450, [](qint64 i) {
@@ -1131,8 +1134,8 @@ private slots:
         QCOMPARE(m.searchMatchIndex(), 0);
         QCOMPARE(m.scrollTrigger(), trigger + 1);
         QCOMPARE(m.takeScrollAnchor(), OptionalString(u"long-3"_qs));
-        QVERIFY(!m.cachedSessionWindows().contains(u"writer::long"_qs));
-        QVERIFY(!m.pendingSearchText());
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"writer::long"_qs));
+        QVERIFY(!m.sessionWindows()->pendingSearchText());
 
         // Another conversation opened without a search ends this one's.
         test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
@@ -1347,8 +1350,10 @@ private slots:
         QCOMPARE(span(m.messages()), span(plain.messages()));
         QCOMPARE(ids(m.messages()), ids(plain.messages()));
         QCOMPARE(contents(m.messages()), contents(plain.messages()));
-        QCOMPARE(windows.loadedSessionMessageCount(), plain.loadedSessionMessageCount());
-        QCOMPARE(windows.totalSessionMessageCount(), plain.totalSessionMessageCount());
+        QCOMPARE(windows.loadedSessionMessageCount(),
+                 plain.sessionWindows()->loadedSessionMessageCount());
+        QCOMPARE(windows.totalSessionMessageCount(),
+                 plain.sessionWindows()->totalSessionMessageCount());
         QCOMPARE(m.hasEarlierMessages(), plain.hasEarlierMessages());
         QCOMPARE(windows.optimisticLoadedMessageCount(), 0);
         QCOMPARE(m.currentSessionID(), plain.currentSessionID());
@@ -1357,7 +1362,8 @@ private slots:
         f.history.setReadObserver({});
         writeSessionFile(home, {}, u"unused"_qs, 3);
         m.prefetchSessionHistory(u"unused"_qs, SessionScope::defaultScope());
-        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::unused"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m.sessionWindows()->cachedSessionWindows().contains(u"_default::unused"_qs), 20000);
         QVERIFY(m.isOpeningAnotherSession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
         QVERIFY(!m.isOpeningAnotherSession()); // an open that never came
@@ -1367,9 +1373,9 @@ private slots:
         QVERIFY(m.isOpeningAnotherSession());
         m.openPendingSession(u"local-1"_qs);
         QVERIFY(!m.isOpeningAnotherSession());
-        QVERIFY(!m.cachedSessionWindows().contains(u"_default::unused"_qs));
-        QVERIFY(!m.sessionCacheOrder().contains(u"_default::unused"_qs));
-        QVERIFY(m.cachedSessionWindows().contains(u"writer::S"_qs));
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::unused"_qs));
+        QVERIFY(!m.sessionWindows()->sessionCacheOrder().contains(u"_default::unused"_qs));
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"writer::S"_qs));
     }
 
     // A press on a row reads ahead of the click that may follow; it says
@@ -1386,7 +1392,8 @@ private slots:
 
         m.readSessionHistoryAhead(u"P"_qs, SessionScope::defaultScope());
         QVERIFY(!m.isOpeningASession());
-        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::P"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m.sessionWindows()->cachedSessionWindows().contains(u"_default::P"_qs), 20000);
         QVERIFY(!m.isOpeningASession());
         // The release: the open takes the window read during the press.
         m.prefetchSessionHistory(u"P"_qs, SessionScope::defaultScope());
@@ -1399,10 +1406,11 @@ private slots:
         // A press that never became a click: the window leaves the cache,
         // and no open was announced meanwhile.
         m.readSessionHistoryAhead(u"Q"_qs, SessionScope::defaultScope());
-        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::Q"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m.sessionWindows()->cachedSessionWindows().contains(u"_default::Q"_qs), 20000);
         QVERIFY(!m.isOpeningASession());
         f.clock.advance(Model::historyPrefetchLifetimeMs);
-        QVERIFY(!m.cachedSessionWindows().contains(u"_default::Q"_qs));
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::Q"_qs));
         QCOMPARE(m.currentSessionID(), OptionalString(u"P"_qs));
         QCOMPARE(reads.load(), 2);
         // Ids that name no file of the engine's are never read.
@@ -1457,9 +1465,10 @@ private slots:
         m.prefetchSessionHistory(u"C"_qs, SessionScope::defaultScope());
         m.prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
         cAsked.release();
-        QTRY_VERIFY_WITH_TIMEOUT(m.cachedSessionWindows().contains(u"_default::D"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m.sessionWindows()->cachedSessionWindows().contains(u"_default::D"_qs), 20000);
         test::runQueuedWork();
-        QVERIFY(!m.cachedSessionWindows().contains(u"_default::C"_qs));
+        QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::C"_qs));
     }
 
     // A session known only by its id: the prefetch looks up its folder as
@@ -1489,7 +1498,7 @@ private slots:
         m.prefetchSessionHistory(u"missing"_qs, unknown);
         test::wait(m.resumeSession(u"missing"_qs, unknown));
         QCOMPARE(reads.load(), 2);
-        QVERIFY(m.cachedSessionWindows().contains(u"_default::D"_qs));
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::D"_qs));
     }
 
     void failedPrefetchFallsBackToTheOpensOwnRead()
@@ -1552,7 +1561,9 @@ private slots:
         QCOMPARE(span(m.messages()), u"B-0 .. B-2 (3)"_qs);
         QCOMPARE(m.transcriptPublishRevision(), 1);
         // The superseded open still filled the cache.
-        QCOMPARE(m.cachedSessionWindows().value(u"_default::A"_qs).messages.size(), 200);
+        QCOMPARE(
+                m.sessionWindows()->cachedSessionWindows().value(u"_default::A"_qs).messages.size(),
+                200);
         // The render watchdog: no report within 10 s marks the load failed.
         QVERIFY(m.isAwaitingContentRender());
         f.clock.advance(10000);

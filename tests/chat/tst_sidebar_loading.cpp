@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(pager.globalCursor.total, 45);
         QVERIFY(pager.globalCursor.hasMore);
         // The folder summaries reach the options: /w/a and the unlinked group.
-        QCOMPARE(m.availableSessionProjects().size(), 2);
+        QCOMPARE(m.sidebarSessions()->availableSessionProjects().size(), 2);
         QCOMPARE(m.sessionProjectOptions().size(), 2);
 
         stub().clearRequests();
@@ -245,7 +245,8 @@ private Q_SLOTS:
 
         projects.setSupported(true);
         QTRY_COMPARE_WITH_TIMEOUT(projects.store.projects().size(), 1, 20000);
-        QCOMPARE(m.projectEntitySessionCounts(), (QHash<QString, qint64> {{u"p1"_qs, 15}}));
+        QCOMPARE(m.sidebarSessions()->projectEntitySessionCounts(),
+                 (QHash<QString, qint64> {{u"p1"_qs, 15}}));
         QVERIFY(test::wait(m.reloadSidebarSessions()));
         // The first page brought 10 of the project's 15 sessions; the unfiled
         // group goes on as the page said.
@@ -282,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(m.canLoadMoreProjectEntitySessions(u"p1"_qs));
         projects.setSupported(false);
         QVERIFY(!m.canLoadMoreProjectEntitySessions(u"p1"_qs));
-        QVERIFY(m.projectEntitySessionCounts().isEmpty());
+        QVERIFY(m.sidebarSessions()->projectEntitySessionCounts().isEmpty());
     }
 
     // The four flags follow the engine's status; a failed status keeps them.
@@ -498,7 +499,7 @@ private Q_SLOTS:
         m.promoteSessionInSidebar(first, std::nullopt);
         QCOMPARE(f.clock.pendingCalls(), 1);
         // A reload meanwhile drops the refresh of the older generation.
-        m.bumpSidebarLoadGeneration();
+        m.sidebarSessions()->bumpSidebarLoadGeneration();
         f.clock.advance(200);
         test::runQueuedWork();
         QVERIFY(sessionTargets().isEmpty());
@@ -537,7 +538,7 @@ private Q_SLOTS:
         stub().clearRequests();
         test::wait(m.refreshSidebarSessions());
         QVERIFY(!m.sidebarProjectFilterID());
-        QVERIFY(m.availableSessionProjects().isEmpty());
+        QVERIFY(m.sidebarSessions()->availableSessionProjects().isEmpty());
         QVERIFY(m.projectLoadErrors().isEmpty());
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
         for (const auto &cursor : m.sidebarSessionPager().projectCursors)
@@ -549,7 +550,7 @@ private Q_SLOTS:
         seedList();
         Fixture f;
         Model &m = f.model;
-        const QString filterKey = m.sidebarPreferenceKey(u"projectFilter"_qs);
+        const QString filterKey = m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs);
         test::wait(m.setSidebarProjectFilter(u"/w/a"_qs));
         QVERIFY(!m.sidebarProjectFilterID());
         QVERIFY(!f.defaults.contains(filterKey));
@@ -568,7 +569,7 @@ private Q_SLOTS:
         test::wait(m.setSidebarProjectFilter(std::nullopt));
         QVERIFY(!f.defaults.contains(filterKey));
 
-        const QString pinnedKey = m.sidebarPreferenceKey(u"pinnedProjects"_qs);
+        const QString pinnedKey = m.sidebarSessions()->sidebarPreferenceKey(u"pinnedProjects"_qs);
         m.togglePinnedProject(u"/w/b"_qs);
         m.togglePinnedProject(u"/w/a"_qs);
         QCOMPARE(f.defaults.value(pinnedKey).toStringList(),
@@ -694,7 +695,8 @@ private Q_SLOTS:
         QCOMPARE(m.sidebarAgentItem(std::nullopt), Model::AgentItem::defaultAgent());
 
         m.setSupportsFolderGrouping(true);
-        m.setAvailableSessionProjects({{u"/w/a/app"_qs, QDateTime::currentDateTimeUtc(), 1}});
+        m.sidebarSessions()->setAvailableSessionProjects(
+                {{u"/w/a/app"_qs, QDateTime::currentDateTimeUtc(), 1}});
         QCOMPARE(m.sessionProjectTitle(u"/w/a/app/"_qs), u"app"_qs);
         // Not among the options: named among them, so equal names tell apart.
         QCOMPARE(m.sessionProjectTitle(u"/w/b/app"_qs), u"b/app"_qs);

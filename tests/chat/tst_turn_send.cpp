@@ -153,10 +153,10 @@ class TestTurnSend : public QObject
     static void verifyNothingHeld(SendFixture &f)
     {
         const Model &m = f.model;
-        QTRY_COMPARE_WITH_TIMEOUT(m.streamCancelHandleCount(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.streamRegistry()->streamCancelHandleCount(), 0, 20000);
         QVERIFY(m.streamingTokensBySession().isEmpty());
-        QVERIFY(m.pendingStreamCancellations().isEmpty());
-        QVERIFY(m.streamCancellationTracker().cancellingTokens.isEmpty());
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamRegistry()->streamCancellationTracker().cancellingTokens.isEmpty());
         QVERIFY(!m.isSending());
         QVERIFY(!m.isCancelling());
         QVERIFY(!m.preparseStreamToken());
@@ -457,8 +457,9 @@ private Q_SLOTS:
         // The conversation's window is cached once it has been read.
         test::wait(m.resumeSession(u"rec-a"_qs, SessionScope::named(u"writer"_qs)));
         const QString windowKey = u"writer::rec-a"_qs;
-        QVERIFY(m.cachedSessionWindows().contains(windowKey));
-        const qsizetype before = m.cachedSessionWindows().value(windowKey).messages.size();
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(windowKey));
+        const qsizetype before =
+                m.sessionWindows()->cachedSessionWindows().value(windowKey).messages.size();
         Attachment notes;
         notes.id = u"n1"_qs;
         notes.filename = u"notes.pdf"_qs;
@@ -467,7 +468,8 @@ private Q_SLOTS:
         notes.filePath = u"/docs/notes.pdf"_qs;
         test::wait(m.sendMessage(u"read this"_qs, {notes},
                                  QList {ContentBlockPayload::text(u"read this"_qs)}));
-        const QList<SessionMessage> window = m.cachedSessionWindows().value(windowKey).messages;
+        const QList<SessionMessage> window =
+                m.sessionWindows()->cachedSessionWindows().value(windowKey).messages;
         QCOMPARE(window.size(), before + 2);
         QCOMPARE(window.at(before).role, u"user"_qs);
         QCOMPARE(window.at(before).content, u"read this"_qs);
@@ -486,11 +488,12 @@ private Q_SLOTS:
         f.openStoredConversations(u"held-b"_qs, u"held-a"_qs);
         test::wait(m.resumeSession(u"held-a"_qs, SessionScope::named(u"writer"_qs)));
         const QString windowKey = u"writer::held-a"_qs;
-        QVERIFY(m.cachedSessionWindows().contains(windowKey));
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(windowKey));
         auto sending = m.sendMessage(u"[slow] gamma"_qs);
         // The turn's answer has not come while it is sending.
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
-        Model::CachedSessionWindow window = m.cachedSessionWindows().value(windowKey);
+        Model::CachedSessionWindow window =
+                m.sessionWindows()->cachedSessionWindows().value(windowKey);
         const qsizetype before = window.messages.size();
         for (const auto &[role, content] : {std::pair {u"user"_qs, u"[slow] gamma"_qs},
                                             {u"assistant"_qs, u"Let me check that."_qs},
@@ -501,10 +504,11 @@ private Q_SLOTS:
             record.content = content;
             window.messages.append(record);
         }
-        m.storeCachedSessionWindow(window, u"held-a"_qs, u"writer"_qs);
+        m.sessionWindows()->storeCachedSessionWindow(window, u"held-a"_qs, u"writer"_qs);
         test::wait(std::move(sending));
         QVERIFY(!m.isSending());
-        const QList<SessionMessage> held = m.cachedSessionWindows().value(windowKey).messages;
+        const QList<SessionMessage> held =
+                m.sessionWindows()->cachedSessionWindows().value(windowKey).messages;
         QCOMPARE(held.size(), before + 4);
         QCOMPARE(std::count_if(held.cbegin(), held.cend(),
                                [](const SessionMessage &message) {
@@ -727,7 +731,7 @@ private Q_SLOTS:
         // address gives no avatar.
         f.defaults.setValue(u"userDisplayName"_qs, u"Ana"_qs);
         f.defaults.setValue(u"userPictureURL"_qs, u"not an address"_qs);
-        const Message echo = m.localEchoMessage(u"x"_qs, u"x"_qs, {});
+        const Message echo = m.turnRunner()->localEchoMessage(u"x"_qs, u"x"_qs, {});
         QCOMPARE(echo.author.name, u"Ana"_qs);
         QVERIFY(!echo.author.avatarURL);
         QVERIFY(!echo.attachments);
@@ -882,7 +886,7 @@ private Q_SLOTS:
         auto sending = m.sendMessage(u"[hold] stop me"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(m.stopCurrentTurn(false, true, false));
-        QCOMPARE(m.pendingStreamCancellations().size(), 1);
+        QCOMPARE(m.streamRegistry()->pendingStreamCancellations().size(), 1);
         QVERIFY(m.isCancelling());
         // Stop twice: the second press changes nothing.
         test::wait(m.stopCurrentTurn(false, true, false));

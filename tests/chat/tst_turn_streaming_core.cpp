@@ -217,8 +217,8 @@ private Q_SLOTS:
 
         m.finalizeStream(token, {waiting, done, waiting, other});
         QCOMPARE(cancelled, 1); // dropped, not called again
-        QVERIFY(!m.hasStreamCancelHandle(token));
-        QVERIFY(!m.streamCancellationTracker().isCancelling(token));
+        QVERIFY(!m.streamRegistry()->hasStreamCancelHandle(token));
+        QVERIFY(!m.streamRegistry()->streamCancellationTracker().isCancelling(token));
         QVERIFY(!m.preparseStreamToken());
         QCOMPARE(m.streamingTokensBySession().keys(), QStringList {other});
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"C"_qs});
@@ -242,13 +242,13 @@ private Q_SLOTS:
         Model &m = f.model;
         const QUuid token = QUuid::createUuid();
         m.markStreamCancelling(token);
-        QVERIFY(m.pendingStreamCancellations().contains(token));
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().contains(token));
         int cancelled = 0;
         m.registerStreamCancelHandle(token, [&] { ++cancelled; });
         QCOMPARE(cancelled, 1);
-        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         m.finalizeStream(token, {});
-        QVERIFY(!m.streamCancellationTracker().isCancelling(token));
+        QVERIFY(!m.streamRegistry()->streamCancellationTracker().isCancelling(token));
     }
 
     void flagsOfTheConversationOnScreen()
@@ -259,7 +259,7 @@ private Q_SLOTS:
         m.setIsSending(true);
         m.setIsStreamActive(true);
         m.setStreamingStatus(Model::StreamingStatus {});
-        m.setDeltaBuffer(u"x"_qs);
+        m.streamRegistry()->setDeltaBuffer(u"x"_qs);
         m.refreshStreamingState(false);
         QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
         QVERIFY(m.deltaBuffer().isEmpty());
@@ -363,12 +363,13 @@ private Q_SLOTS:
         QVERIFY(!m.pendingSessionTitle(u"Z"_qs));
 
         m.authorizeNewTaskDraftCarry(u"S"_qs);
-        QVERIFY(!m.authorizedComposerDraftCarry());
+        QVERIFY(!m.composerDrafts()->authorizedComposerDraftCarry());
         m.setSelectedAgent(Fixture::agent(u"writer"_qs, u"Writer"_qs));
         m.authorizeNewTaskDraftCarry(u"S"_qs);
-        QVERIFY(m.authorizedComposerDraftCarry());
-        QCOMPARE(m.authorizedComposerDraftCarry()->from, OptionalString(u"pending:new-task"_qs));
-        QCOMPARE(m.authorizedComposerDraftCarry()->to, u"session:S"_qs);
+        QVERIFY(m.composerDrafts()->authorizedComposerDraftCarry());
+        QCOMPARE(m.composerDrafts()->authorizedComposerDraftCarry()->from,
+                 OptionalString(u"pending:new-task"_qs));
+        QCOMPARE(m.composerDrafts()->authorizedComposerDraftCarry()->to, u"session:S"_qs);
     }
 
     void echoOfOurOwnTurn()
@@ -486,7 +487,7 @@ private Q_SLOTS:
         QVERIFY(!m.inFlightSessionOrder().contains(key));
 
         m.setIsSending(true);
-        m.setDeltaBuffer(u"abc"_qs);
+        m.streamRegistry()->setDeltaBuffer(u"abc"_qs);
         m.saveInFlightState(key, false);
         QCOMPARE(m.inFlightSessionStates().value(key).deltaBuffer, u"abc"_qs);
         QVERIFY(m.inFlightSessionStates().value(key).isSending);
@@ -631,12 +632,12 @@ private Q_SLOTS:
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"A"_qs));
         m.bindQuestionRequestRow(u"q2"_qs, u"B"_qs);
         QVERIFY(!m.awaitingApprovalRowIDs().contains(u"A"_qs));
-        QVERIFY(m.isRowAwaitingInteraction(u"B"_qs));
-        QVERIFY(!m.isRowAwaitingInteraction(u"A"_qs));
+        QVERIFY(m.engineEvents()->isRowAwaitingInteraction(u"B"_qs));
+        QVERIFY(!m.engineEvents()->isRowAwaitingInteraction(u"A"_qs));
 
         QSignalSpy awaiting(&m, &Model::awaitingApprovalRowIDsChanged);
-        m.setAwaitingApproval(u"B"_qs, true);
-        m.setAwaitingApproval(u"Z"_qs, false);
+        m.engineEvents()->setAwaitingApproval(u"B"_qs, true);
+        m.engineEvents()->setAwaitingApproval(u"Z"_qs, false);
         QCOMPARE(awaiting.count(), 0);
     }
 
@@ -668,19 +669,19 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QVERIFY(!m.isKnownPendingSession(u"S"_qs));
+        QVERIFY(!m.engineEvents()->isKnownPendingSession(u"S"_qs));
         m.setPendingSessions({{u"P"_qs, u"t"_qs, f.clock.now(), {}, {}}});
         m.setStreamingToken(u"pending-local:R"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         m.setCurrentPendingSessionLocalID(u"C"_qs);
         for (const QString &id : {u"P"_qs, u"R"_qs, u"C"_qs})
-            QVERIFY(m.isKnownPendingSession(id));
+            QVERIFY(m.engineEvents()->isKnownPendingSession(id));
 
-        m.bindPendingSessionIfNeeded(u"P"_qs, u"P"_qs);
-        m.bindPendingSessionIfNeeded(u"S"_qs, u"P"_qs);
-        m.bindPendingSessionIfNeeded(u"P"_qs, QString());
+        m.engineEvents()->bindPendingSessionIfNeeded(u"P"_qs, u"P"_qs);
+        m.engineEvents()->bindPendingSessionIfNeeded(u"S"_qs, u"P"_qs);
+        m.engineEvents()->bindPendingSessionIfNeeded(u"P"_qs, QString());
         QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
-        m.bindPendingSessionIfNeeded(u"P"_qs, u"S"_qs);
+        m.engineEvents()->bindPendingSessionIfNeeded(u"P"_qs, u"S"_qs);
         QCOMPARE(m.sessionIdentityRegistry()->realID(u"P"_qs), OptionalString(u"S"_qs));
 
         m.createPendingSession();
@@ -732,21 +733,21 @@ private Q_SLOTS:
         Model::StreamingStatus running;
         running.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
         for (int i = 0; i < 20; ++i) {
-            m.setBackgroundStatus(QString::number(i), running);
-            m.rememberTaskScope(QString::number(i), u"writer"_qs);
+            m.engineEvents()->setBackgroundStatus(QString::number(i), running);
+            m.engineEvents()->rememberTaskScope(QString::number(i), u"writer"_qs);
         }
         // Storing again moves a session to the newest end.
-        m.setBackgroundStatus(u"0"_qs, running);
-        m.setBackgroundStatus(u"20"_qs, running);
+        m.engineEvents()->setBackgroundStatus(u"0"_qs, running);
+        m.engineEvents()->setBackgroundStatus(u"20"_qs, running);
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
         QVERIFY(m.backgroundStreamingStatuses().contains(u"0"_qs));
         // The least recent loses status, scope and activity mark in one step.
         QVERIFY(!m.backgroundStreamingStatuses().contains(u"1"_qs));
         QVERIFY(!m.backgroundTaskScopes().contains(u"1"_qs));
         QVERIFY(!m.backgroundActivitySessionIDs().contains(u"1"_qs));
-        QVERIFY(!m.backgroundTaskScopeOrder().contains(u"1"_qs));
+        QVERIFY(!m.engineEvents()->backgroundTaskScopeOrder().contains(u"1"_qs));
         QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
-        QCOMPARE(m.backgroundStatusOrder().last(), u"20"_qs);
+        QCOMPARE(m.engineEvents()->backgroundStatusOrder().last(), u"20"_qs);
     }
 
     void taskScopes()
@@ -754,24 +755,24 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         QSignalSpy scopes(&m, &Model::backgroundTaskScopesChanged);
-        m.rememberTaskScope(u"s"_qs, std::nullopt);
+        m.engineEvents()->rememberTaskScope(u"s"_qs, std::nullopt);
         QVERIFY(m.backgroundTaskScopes().isEmpty());
-        QVERIFY(m.backgroundTaskScopeOrder().isEmpty());
-        m.rememberTaskScope(u"s"_qs, u"Default"_qs);
+        QVERIFY(m.engineEvents()->backgroundTaskScopeOrder().isEmpty());
+        m.engineEvents()->rememberTaskScope(u"s"_qs, u"Default"_qs);
         QVERIFY(m.backgroundTaskScopes().value(u"s"_qs, SessionScope::unknown())
                 == SessionScope::defaultScope());
-        m.rememberTaskScope(u"t"_qs, u"  writer "_qs);
+        m.engineEvents()->rememberTaskScope(u"t"_qs, u"  writer "_qs);
         QVERIFY(m.backgroundTaskScopes().value(u"t"_qs, SessionScope::unknown())
                 == SessionScope::named(u"writer"_qs));
         QCOMPARE(scopes.count(), 2);
         // The same scope again: no write, but the order moves.
-        m.rememberTaskScope(u"s"_qs, u"default"_qs);
+        m.engineEvents()->rememberTaskScope(u"s"_qs, u"default"_qs);
         QCOMPARE(scopes.count(), 2);
-        QCOMPARE(m.backgroundTaskScopeOrder(), (QStringList {u"t"_qs, u"s"_qs}));
+        QCOMPARE(m.engineEvents()->backgroundTaskScopeOrder(), (QStringList {u"t"_qs, u"s"_qs}));
 
-        m.setBackgroundStatus(u"t"_qs, {});
+        m.engineEvents()->setBackgroundStatus(u"t"_qs, {});
         for (int i = 0; i < 40; ++i)
-            m.rememberTaskScope(QString::number(i), u"w"_qs);
+            m.engineEvents()->rememberTaskScope(QString::number(i), u"w"_qs);
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
         QVERIFY(!m.backgroundTaskScopes().contains(u"t"_qs));
         QVERIFY(m.backgroundStreamingStatuses().contains(u"t"_qs));
@@ -804,9 +805,9 @@ private Q_SLOTS:
     {
         QFETCH(Model::StreamingStatus, status);
         QFETCH(bool, live);
-        QCOMPARE(Model::statusShowsLiveActivity(status), live);
+        QCOMPARE(ChatEngineEvents::statusShowsLiveActivity(status), live);
         Fixture f;
-        f.model.setBackgroundStatus(u"s"_qs, status);
+        f.model.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         QCOMPARE(f.model.hasBackgroundActivity(u"s"_qs), live);
         // The session on screen shows its own status, never a background mark.
         f.model.setCurrentSessionID(u"s"_qs);
@@ -819,22 +820,23 @@ private Q_SLOTS:
         Model &m = f.model;
         Model::StreamingStatus status;
         status.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
-        m.setBackgroundStatus(u"s"_qs, status);
+        m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         QVERIFY(m.backgroundActivitySessionIDs().contains(u"s"_qs));
         QSignalSpy activity(&m, &Model::backgroundActivitySessionIDsChanged);
-        m.setBackgroundStatus(u"s"_qs, status);
+        m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         QCOMPARE(activity.count(), 0);
         status.toolStatuses[0].status = Model::ToolRunStatus::completed;
-        m.setBackgroundStatus(u"s"_qs, status);
+        m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
 
         status.runState = Model::RunState::hardIdle();
-        m.setBackgroundStatus(u"s"_qs, status);
-        m.rememberTaskScope(u"s"_qs, u"w"_qs);
+        m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
+        m.engineEvents()->rememberTaskScope(u"s"_qs, u"w"_qs);
         m.clearBackgroundState(u"s"_qs);
         QVERIFY(m.backgroundStreamingStatuses().isEmpty());
         QVERIFY(m.backgroundTaskScopes().isEmpty());
-        QVERIFY(m.backgroundStatusOrder().isEmpty() && m.backgroundTaskScopeOrder().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundStatusOrder().isEmpty()
+                && m.engineEvents()->backgroundTaskScopeOrder().isEmpty());
         QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
     }
 
@@ -872,10 +874,10 @@ private Q_SLOTS:
 
     void toolStatusWords()
     {
-        QCOMPARE(Model::toolRunStatus(u"completed"_qs), Model::ToolRunStatus::completed);
-        QCOMPARE(Model::toolRunStatus(u"denied"_qs), Model::ToolRunStatus::denied);
-        QCOMPARE(Model::toolRunStatus(u"Completed"_qs), Model::ToolRunStatus::running);
-        QCOMPARE(Model::toolRunStatus(u"error"_qs), Model::ToolRunStatus::running);
+        QCOMPARE(ChatEngineEvents::toolRunStatus(u"completed"_qs), Model::ToolRunStatus::completed);
+        QCOMPARE(ChatEngineEvents::toolRunStatus(u"denied"_qs), Model::ToolRunStatus::denied);
+        QCOMPARE(ChatEngineEvents::toolRunStatus(u"Completed"_qs), Model::ToolRunStatus::running);
+        QCOMPARE(ChatEngineEvents::toolRunStatus(u"error"_qs), Model::ToolRunStatus::running);
     }
 
     // ---- Result marks, titles and finished turns.
@@ -983,18 +985,20 @@ private Q_SLOTS:
         m.attachLiveDeliverables(u"again"_qs, u"none"_qs);
         QCOMPARE(m.deliverableTick(), 1);
 
-        QCOMPARE(Model::cachedSessionWindowKey(u"s"_qs, std::nullopt), u"_default::s"_qs);
-        QCOMPARE(Model::cachedSessionWindowKey(u"s"_qs, u"w"_qs), u"w::s"_qs);
+        QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, std::nullopt),
+                 u"_default::s"_qs);
+        QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, u"w"_qs), u"w::s"_qs);
         m.appendToCachedSessionWindow({stored(u"user"_qs, u"x"_qs)}, u"s"_qs, u"w"_qs);
-        QVERIFY(m.cachedSessionWindows().isEmpty());
+        QVERIFY(m.sessionWindows()->cachedSessionWindows().isEmpty());
         Model::CachedSessionWindow window;
         for (int i = 0; i < 199; ++i)
             window.messages.append(stored(u"user"_qs, QString::number(i)));
         window.totalCount = 199;
-        m.storeCachedSessionWindow(window, u"s"_qs, u"w"_qs);
+        m.sessionWindows()->storeCachedSessionWindow(window, u"s"_qs, u"w"_qs);
         m.appendToCachedSessionWindow(
                 {stored(u"user"_qs, u"a"_qs), stored(u"assistant"_qs, u"b"_qs)}, u"s"_qs, u"w"_qs);
-        const Model::CachedSessionWindow grown = m.cachedSessionWindows().value(u"w::s"_qs);
+        const Model::CachedSessionWindow grown =
+                m.sessionWindows()->cachedSessionWindows().value(u"w::s"_qs);
         QCOMPARE(grown.messages.size(), 200);
         QCOMPARE(grown.messages.last().content, u"b"_qs);
         QCOMPARE(grown.totalCount, 201);
@@ -1026,7 +1030,7 @@ private Q_SLOTS:
         QCOMPARE(reads.load(), 0);
         f.clock.advance(300);
         QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m.isRefreshingCurrentSession(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.sessionWindows()->isRefreshingCurrentSession(), 20000);
         m.scheduleCurrentSessionRefresh();
         m.setCurrentSessionID(u"t"_qs);
         f.clock.advance(1000);
@@ -1105,34 +1109,34 @@ private Q_SLOTS:
         live.runState = Model::RunState::retrying(1);
         for (int i = 0; i < 10000; ++i) {
             const QString id = u"id-" + QString::number(i);
-            m.setBackgroundStatus(id, live);
+            m.engineEvents()->setBackgroundStatus(id, live);
             // Scopes of sessions with a status leave with the status.
-            m.rememberTaskScope(u"scope-" + id, u"w"_qs);
+            m.engineEvents()->rememberTaskScope(u"scope-" + id, u"w"_qs);
             m.noteStreamDoneSession(id);
             m.noteResolvedQuestionRequestID(id);
             m.noteScheduleRunAgentNotified(id);
-            m.noteHandledMessageReceivedID(id);
+            m.engineEvents()->noteHandledMessageReceivedID(id);
             m.dropApprovalCard(id);
             m.recordSessionResult(id, false, true);
             m.storeShareTaskState(id, {});
-            m.storeCachedSessionWindow({}, id, std::nullopt);
+            m.sessionWindows()->storeCachedSessionWindow({}, id, std::nullopt);
             m.appendMessageToInFlightState(message(id), u"session:" + id);
         }
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
-        QCOMPARE(m.backgroundStatusOrder().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundStatusOrder().size(), 20);
         QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
-        QCOMPARE(m.backgroundTaskScopeOrder().size(), 40);
+        QCOMPARE(m.engineEvents()->backgroundTaskScopeOrder().size(), 40);
         QCOMPARE(m.recentSSEDoneSessions().size(), 300);
         QCOMPARE(m.resolvedQuestionRequestIDs().size(), 300);
         QCOMPARE(m.resolvedRequestIDs().size(), 300);
         QCOMPARE(m.resolvedRequestIDOrder().size(), 300);
         QCOMPARE(m.scheduleRunAgentNotified().size(), 256);
-        QCOMPARE(m.handledMessageReceivedIDs().size(), 100);
+        QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
         QCOMPARE(m.partialSessionIDs().size(), 100);
         QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
         QCOMPARE(m.shareTaskStates().size(), 20);
-        QCOMPARE(m.cachedSessionWindows().size(), 6);
+        QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
         QCOMPARE(m.inFlightSessionStates().size(), 10);
         QCOMPARE(m.inFlightSessionOrder().size(), 10);
         // The newest survive.
@@ -1144,7 +1148,7 @@ private Q_SLOTS:
         QVERIFY(m.approvalRequestRowIDs().isEmpty() && m.questionRequestRowIDs().isEmpty());
         QVERIFY(m.runningSessionIDs().isEmpty());
         QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
-        QVERIFY(m.pendingStreamCancellations().isEmpty());
+        QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         QCOMPARE(f.defaults.keys().size(), 2);
     }
 };

@@ -483,7 +483,7 @@ private Q_SLOTS:
                                          && editor->property("text").toString() == typed,
                                  20000);
         QVERIFY(!model().currentSessionID());
-        const QHash<QString, QString> &drafts = model().sessionDrafts();
+        const QHash<QString, QString> &drafts = model().composerDrafts()->sessionDrafts();
         for (auto draft = drafts.cbegin(); draft != drafts.cend(); ++draft) {
             if (draft.key().contains(conversation))
                 QVERIFY2(draft.value().isEmpty(), qPrintable(draft.value()));

@@ -277,6 +277,7 @@ void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
 
 void DaemonChatViewModel::storeShareTaskState(const QString &sessionID, const ShareTaskState &state)
 {
+    m_shareStartsInFlight.remove(sessionID);
     updateShareTaskStates([&](ShareTaskStateMap &states) {
         states.insert(sessionID, state);
         touchCapped(sessionID, states, m_shareTaskStateOrder, shareTaskStatesCap);

@@ -294,29 +294,12 @@ public:
     {
         return m_sidebarSessions->sidebarSessionPager();
     }
-    void setSidebarSessionPager(SidebarSessionPager pager)
-    {
-        m_sidebarSessions->setSidebarSessionPager(std::move(pager));
-    }
     template<typename Change>
     void updateSidebarSessionPager(Change &&change)
     {
         m_sidebarSessions->updateSidebarSessionPager(std::forward<Change>(change));
     }
-    // Assigning either rebuilds the project options, equal or not.
-    const ProjectList &availableSessionProjects() const
-    {
-        return m_sidebarSessions->availableSessionProjects();
-    }
-    void setAvailableSessionProjects(ProjectList projects)
-    {
-        m_sidebarSessions->setAvailableSessionProjects(std::move(projects));
-    }
     const StringSet &pinnedProjectIDs() const { return m_sidebarSessions->pinnedProjectIDs(); }
-    void setPinnedProjectIDs(StringSet ids)
-    {
-        m_sidebarSessions->setPinnedProjectIDs(std::move(ids));
-    }
     VD_CHAT_FORWARDED_SIDEBAR(SessionListOrganization, sessionListOrganization,
                               SessionListOrganization);
     VD_CHAT_FORWARDED_SIDEBAR(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
@@ -369,15 +352,10 @@ public:
     {
         m_sidebarSessions->scheduleSidebarHeadReconcile(std::move(reload));
     }
-    void pruneProjectLoadErrors() { m_sidebarSessions->pruneProjectLoadErrors(); }
     bool didInitialSidebarLoad() const { return m_sidebarSessions->didInitialSidebarLoad(); }
     void setDidInitialSidebarLoad(bool loaded)
     {
         m_sidebarSessions->setDidInitialSidebarLoad(loaded);
-    }
-    QHash<QString, qint64> projectEntitySessionCounts() const
-    {
-        return m_sidebarSessions->projectEntitySessionCounts();
     }
     QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent)
     {
@@ -411,8 +389,6 @@ public:
 
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
     // Kept by the skill recommendations part (ChatSkillRecommendations.h).
-    VD_CHAT_FORWARDED_SKILLS(SkillRecommendationMap, skillRecommendationsBySession,
-                             SkillRecommendationsBySession);
     VD_CHAT_FORWARDED_SKILLS(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
     VD_CHAT_OBSERVED(WorkPlanMap, workPlansBySession, WorkPlansBySession);
     VD_CHAT_OBSERVED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides);
@@ -571,7 +547,6 @@ public:
 
 public:
     // ---- Plain state read by the operations and by tests.
-    qint64 bumpSidebarLoadGeneration() { return m_sidebarSessions->bumpSidebarLoadGeneration(); }
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
@@ -580,23 +555,6 @@ public:
     const StringSet &resolvedQuestionRequestIDs() const { return m_resolvedQuestionRequestIDs; }
     const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
     const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
-    const QStringList &handledMessageReceivedIDs() const
-    {
-        return m_engineEvents->handledMessageReceivedIDs();
-    }
-    const QHash<QString, CachedSessionWindow> &cachedSessionWindows() const
-    {
-        return m_sessionWindows->cachedSessionWindows();
-    }
-    const QStringList &sessionCacheOrder() const { return m_sessionWindows->sessionCacheOrder(); }
-    const QStringList &backgroundTaskScopeOrder() const
-    {
-        return m_engineEvents->backgroundTaskScopeOrder();
-    }
-    const QStringList &backgroundStatusOrder() const
-    {
-        return m_engineEvents->backgroundStatusOrder();
-    }
     const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
     {
         return m_inFlightSessionStates;
@@ -610,15 +568,6 @@ public:
     const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
     {
         return m_guidePromptsLastFailedAt;
-    }
-    qint64 loadedSessionMessageCount() const
-    {
-        return m_sessionWindows->loadedSessionMessageCount();
-    }
-    qint64 totalSessionMessageCount() const { return m_sessionWindows->totalSessionMessageCount(); }
-    void setSessionMessageCounts(qint64 loaded, qint64 total)
-    {
-        m_sessionWindows->setSessionMessageCounts(loaded, total);
     }
     bool isStreamActive() const { return m_isStreamActive; }
     // How long a request of a session whose turn on screen has not named its
@@ -647,18 +596,8 @@ public:
     // True when the mark was there (and is now consumed).
     bool consumeStreamDoneSession(const QString &sessionID);
     void noteScheduleRunAgentNotified(const QString &runKey);
-    // Appends a handled received-message event id, keeping the newest 100.
-    void noteHandledMessageReceivedID(const QString &eventID)
-    {
-        m_engineEvents->noteHandledMessageReceivedID(eventID);
-    }
 
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
-    void storeCachedSessionWindow(CachedSessionWindow window, const QString &sessionID,
-                                  const OptionalString &agentName)
-    {
-        m_sessionWindows->storeCachedSessionWindow(std::move(window), sessionID, agentName);
-    }
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
     // Which turn owns a conversation key (none: the key is free).
@@ -681,12 +620,7 @@ public:
     // Removes the unread mark; stores the list only when it changed.
     void markSessionRead(const QString &sessionID);
     void restoreSessionResultMarks();
-    void restoreSidebarPreferences() { m_sidebarSessions->restoreSidebarPreferences(); }
     void persistSidebarPreferences() { m_sidebarSessions->persistSidebarPreferences(); }
-    QString sidebarPreferenceKey(const QString &name) const
-    {
-        return m_sidebarSessions->sidebarPreferenceKey(name);
-    }
     QString sessionResultMarksKey(const QString &suffix) const;
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
@@ -820,14 +754,6 @@ public:
     void startContentRenderWatchdog();
     // Pre-parses a streaming reply in the markdown cache.
     void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
-    // The open's restore of the session's folder, project and work plan
-    // (ChatSessionWindows).
-    QCoro::Task<> restoreSessionContext(QString sessionID, OptionalString agentName,
-                                        qint64 generation)
-    {
-        return m_sessionWindows->restoreSessionContext(std::move(sessionID), std::move(agentName),
-                                                       generation);
-    }
     // Retracts drafts already injected into the running turn, all at once
     // (each on its injection route, else on `sessionID`); answers the ids the
     // engine had already committed to the turn.
@@ -987,10 +913,6 @@ public:
     OptionalString pendingSessionCWD(const QString &localID) const;
     // Lets the new-task composer draft follow the task into its session.
     void authorizeNewTaskDraftCarry(const QString &sessionID);
-    const std::optional<DraftCarry> &authorizedComposerDraftCarry() const
-    {
-        return m_composerDrafts->authorizedComposerDraftCarry();
-    }
     // How to stop a registered turn's engine stream; a stop asked for before
     // runs it at once.
     void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel)
@@ -1004,24 +926,11 @@ public:
         m_streams->markStreamCancelling(token);
         refreshIsCancelling();
     }
-    bool hasStreamCancelHandle(const QUuid &token) const
-    {
-        return m_streams->hasStreamCancelHandle(token);
-    }
-    const QSet<QUuid> &pendingStreamCancellations() const
-    {
-        return m_streams->pendingStreamCancellations();
-    }
-    const StreamCancellationTracker<QUuid> &streamCancellationTracker() const
-    {
-        return m_streams->streamCancellationTracker();
-    }
     const std::optional<QUuid> &preparseStreamToken() const
     {
         return m_streams->preparseStreamToken();
     }
     const QString &deltaBuffer() const { return m_streams->deltaBuffer(); }
-    void setDeltaBuffer(QString text) { m_streams->setDeltaBuffer(std::move(text)); }
     // The row the transcript draws the delta buffer in while the reply
     // streams (ChatTurnRunner::streamedTextRow).
     Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
@@ -1093,25 +1002,9 @@ public:
     {
         m_engineEvents->bindQuestionRequestRow(requestID, rowID);
     }
-    bool isRowAwaitingInteraction(const QString &rowID) const
-    {
-        return m_engineEvents->isRowAwaitingInteraction(rowID);
-    }
-    void setAwaitingApproval(const QString &rowID, bool awaiting)
-    {
-        m_engineEvents->setAwaitingApproval(rowID, awaiting);
-    }
     void clearSessionRequests(const QString &sessionID, const OptionalString &otherID)
     {
         m_engineEvents->clearSessionRequests(sessionID, otherID);
-    }
-    bool isKnownPendingSession(const QString &localID) const
-    {
-        return m_engineEvents->isKnownPendingSession(localID);
-    }
-    void bindPendingSessionIfNeeded(const QString &first, const QString &second)
-    {
-        m_engineEvents->bindPendingSessionIfNeeded(first, second);
     }
     // Records the approval as decided and removes its card everywhere.
     void dropApprovalCard(const QString &requestID);
@@ -1121,15 +1014,7 @@ private:
 
 public:
     // ---- Background sessions: kept by the engine-event part; the model
-    // forwards.
-    void rememberTaskScope(const QString &sessionID, const OptionalString &agentName)
-    {
-        m_engineEvents->rememberTaskScope(sessionID, agentName);
-    }
-    void setBackgroundStatus(const QString &sessionID, const StreamingStatus &status)
-    {
-        m_engineEvents->setBackgroundStatus(sessionID, status);
-    }
+    // forwards what the product and the other parts call.
     bool hasBackgroundActivity(const QString &sessionID) const
     {
         return m_engineEvents->hasBackgroundActivity(sessionID);
@@ -1137,14 +1022,6 @@ public:
     void clearBackgroundState(const QString &sessionID)
     {
         m_engineEvents->clearBackgroundState(sessionID);
-    }
-    static bool statusShowsLiveActivity(const StreamingStatus &status)
-    {
-        return ChatEngineEvents::statusShowsLiveActivity(status);
-    }
-    static ToolRunStatus toolRunStatus(const QString &word)
-    {
-        return ChatEngineEvents::toolRunStatus(word);
     }
 
 public:
@@ -1217,17 +1094,8 @@ public:
     }
     static constexpr qint64 historyPrefetchLifetimeMs =
             ChatSessionWindows::historyPrefetchLifetimeMs;
-    QCoro::Task<std::optional<CachedSessionWindow>> cachedWindowIfFresh(QString sessionID,
-                                                                        OptionalString agentName)
-    {
-        return m_sessionWindows->cachedWindowIfFresh(std::move(sessionID), std::move(agentName));
-    }
     bool isOpeningASession() const { return m_sessionWindows->isOpeningASession(); }
     bool isOpeningAnotherSession() const { return m_sessionWindows->isOpeningAnotherSession(); }
-    const OptionalString &pendingSearchText() const
-    {
-        return m_sessionWindows->pendingSearchText();
-    }
     const OptionalString &pendingJumpMessageID() const
     {
         return m_sessionWindows->pendingJumpMessageID();
@@ -1235,10 +1103,6 @@ public:
     void setPendingJumpMessageID(OptionalString id)
     {
         m_sessionWindows->setPendingJumpMessageID(std::move(id));
-    }
-    bool isRefreshingCurrentSession() const
-    {
-        return m_sessionWindows->isRefreshingCurrentSession();
     }
     const QHash<QString, QList<ParsedCitation>> &messageCitations() const
     {
@@ -1333,10 +1197,6 @@ public:
     OptionalString draftText(const OptionalString &key) const
     {
         return m_composerDrafts->draftText(key);
-    }
-    void setSessionDraft(const QString &key, const QString &text)
-    {
-        m_composerDrafts->setSessionDraft(key, text);
     }
     void appendToComposer(const QString &text);
     QHash<QString, QList<SessionResource>> resourcesByMessage() const;
@@ -1498,13 +1358,6 @@ public:
         return m_turnRunner->stopCurrentTurn(awaitEngineCancel, reconcilePending,
                                              releaseStreamToken);
     }
-    Message localEchoMessage(const QString &displayText, const QString &sentText,
-                             const QList<Attachment> &attachments) const
-    {
-        return m_turnRunner->localEchoMessage(displayText, sentText, attachments);
-    }
-    // How many registered turns can still be stopped.
-    qsizetype streamCancelHandleCount() const { return m_streams->streamCancelHandleCount(); }
 
 private:
     void clearDeltaBuffer() { m_streams->clearDeltaBuffer(); }
@@ -1546,11 +1399,6 @@ public:
     // committed yet, in queue order.
     QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
     void hydrateDraftsIfNeeded() { m_composerDrafts->hydrateDraftsIfNeeded(); }
-    bool didHydrateDrafts() const { return m_composerDrafts->didHydrateDrafts(); }
-    const QHash<QString, QString> &sessionDrafts() const
-    {
-        return m_composerDrafts->sessionDrafts();
-    }
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
@@ -1659,12 +1507,13 @@ public:
     // forwards. The part owns the subscription, so it ends (and leaves the
     // client) with the model.
     ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
+    // The turns' stream tokens, cancel handles and delta buffer.
+    ChatStreamRegistry *streamRegistry() const { return m_streams.get(); }
     void subscribeToEngineEvents(EventStreamClient *client)
     {
         m_engineEvents->subscribeToEngineEvents(client);
     }
     void cancelEngineEventSubscription() { m_engineEvents->cancelEngineEventSubscription(); }
-    bool hasEngineEventSubscription() const { return m_engineEvents->hasEngineEventSubscription(); }
     void handleDaemonEvent(const DaemonEvent &event) { m_engineEvents->handleDaemonEvent(event); }
     QList<SessionResource> currentLiveDeliverables() const;
 
@@ -1708,28 +1557,6 @@ public:
     // ---- Skill recommendations: kept by the skill recommendations part
     // (ChatSkillRecommendations.h); the model forwards.
     ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
-    static bool isStaleSkillRecommendationError(const std::exception_ptr &error)
-    {
-        return ChatSkillRecommendations::isStaleSkillRecommendationError(error);
-    }
-    bool beginSkillRecommendationContinue(const SkillRecommendation &r)
-    {
-        return m_skillRecommendations->beginSkillRecommendationContinue(r);
-    }
-    void markSkillRecommendationAwaitingCompletion(const SkillRecommendation &r)
-    {
-        m_skillRecommendations->markSkillRecommendationAwaitingCompletion(r);
-    }
-    void updateSkillRecommendationPhase(const std::exception_ptr &error,
-                                        const SkillRecommendation &r,
-                                        SkillRecommendationPhase phase)
-    {
-        m_skillRecommendations->updateSkillRecommendationPhase(error, r, phase);
-    }
-    void scheduleSkillRecommendationExpiry(const SkillRecommendation &r)
-    {
-        m_skillRecommendations->scheduleSkillRecommendationExpiry(r);
-    }
     QCoro::Task<> continueSkillRecommendation(SkillRecommendation r)
     {
         return m_skillRecommendations->continueSkillRecommendation(std::move(r));
@@ -1738,15 +1565,6 @@ public:
     {
         return m_skillRecommendations->dismissSkillRecommendation(std::move(r));
     }
-    bool hasSkillRecommendationExpiryTask(const QString &recommendationID) const
-    {
-        return m_skillRecommendations->hasSkillRecommendationExpiryTask(recommendationID);
-    }
-    const OptionalString &skillRecommendationAccountID() const
-    {
-        return m_skillRecommendations->skillRecommendationAccountID();
-    }
-    bool backgroundProcessing() const { return m_engineEvents->backgroundProcessing(); }
 
 public:
     // ---- Share tasks, prompt suggestions and project counts.
@@ -1945,6 +1763,15 @@ private:
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
     QStringList m_shareTaskStateOrder;
+    // The share starts whose request is out, by session; storing or removing
+    // the session's state forgets its start, whose answer is then dropped.
+    struct ShareStart
+    {
+        quint64 serial = 0;
+        OptionalString agent;
+    };
+    QHash<QString, ShareStart> m_shareStartsInFlight;
+    quint64 m_shareStartSerial = 0;
     StringSet m_guidePromptsFetchInFlight;
     QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;

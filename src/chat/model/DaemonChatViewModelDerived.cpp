@@ -286,7 +286,7 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
 {
     QPointer<DaemonChatViewModel> self(this);
     restoreSessionResultMarks();
-    restoreSidebarPreferences();
+    m_sidebarSessions->restoreSidebarPreferences();
     QList<DaemonAgent> engineAgents;
     std::optional<QString> failure;
     std::exception_ptr caught;

@@ -36,7 +36,7 @@ void DaemonChatViewModel::restoreQueuedDraftsToComposer(const QList<QueuedDraftM
     if (drafts.isEmpty())
         return;
     const OptionalString key = currentDraftKey();
-    const QString current = key ? sessionDrafts().value(*key) : QString();
+    const QString current = key ? m_composerDrafts->sessionDrafts().value(*key) : QString();
     QStringList texts;
     QList<Attachment> attachments;
     QList<MessageTextAnchor> anchors;

@@ -14,13 +14,12 @@ VANTOR_DECLARE_LOG(lcChatModel)
 
 QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, OptionalString agent)
 {
-    if (isShareInProgress(sessionID))
+    if (isShareInProgress(sessionID) || m_shareStartsInFlight.contains(sessionID))
         co_return;
-    // Held before the request goes out, so a second tap sends nothing.
-    ShareTaskState starting;
-    starting.phase = SharePhase::accepted;
-    starting.agent = agent;
-    storeShareTaskState(sessionID, starting);
+    // Noted apart from the table, so a second tap sends nothing while the
+    // table keeps what it held until the engine answers.
+    const quint64 serial = ++m_shareStartSerial;
+    m_shareStartsInFlight.insert(sessionID, ShareStart {serial, agent});
 
     QPointer<DaemonChatViewModel> self(this);
     std::optional<SessionShareTaskHandle> handle;
@@ -34,10 +33,12 @@ QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, Optional
     }
     if (!self)
         co_return;
-    // A state stored meanwhile (removed, or another start) wins.
-    const auto held = m_shareTaskStates.constFind(sessionID);
-    if (held == m_shareTaskStates.cend() || *held != starting)
+    // A state stored or removed meanwhile wins (storeShareTaskState and
+    // removeShareTaskState forget the start).
+    const auto start = m_shareStartsInFlight.constFind(sessionID);
+    if (start == m_shareStartsInFlight.cend() || start->serial != serial)
         co_return;
+    m_shareStartsInFlight.erase(start);
     if (handle) {
         ShareTaskState accepted;
         accepted.taskID = handle->taskId;
@@ -46,6 +47,9 @@ QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, Optional
         storeShareTaskState(sessionID, accepted);
         co_return;
     }
+    // A start that was called off leaves the table as it was.
+    if (isCancelledRequest(failure))
+        co_return;
     const SessionShareError error = SessionShareError::from(failure);
     qCInfo(lcChatModel).noquote() << platform::LogLine(QStringLiteral("chat"),
                                                        QStringLiteral("share start failed"))
@@ -62,6 +66,7 @@ QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, Optional
 
 void DaemonChatViewModel::removeShareTaskState(const QString &sessionID)
 {
+    m_shareStartsInFlight.remove(sessionID);
     updateShareTaskStates([&](ShareTaskStateMap &states) { states.remove(sessionID); });
     m_shareTaskStateOrder.removeAll(sessionID);
 }
@@ -80,18 +85,26 @@ void DaemonChatViewModel::setShareSheetOpen(const QString &sessionID, bool open)
 
 void DaemonChatViewModel::cancelRunningShareTasks()
 {
-    // A restarted engine has forgotten its tasks: no event will end them.
-    bool changed = false;
+    // A restarted engine has forgotten its tasks: no event will end them. A
+    // start still out ends cancelled too, whatever the old engine answers.
+    bool changed = !m_shareStartsInFlight.isEmpty();
     for (const ShareTaskState &state : std::as_const(m_shareTaskStates))
         changed = changed || !isTerminal(state.phase);
     if (!changed)
         return;
+    const QHash<QString, ShareStart> starts = std::exchange(m_shareStartsInFlight, {});
     updateShareTaskStates([](ShareTaskStateMap &states) {
         for (ShareTaskState &state : states) {
             if (!isTerminal(state.phase))
                 state.phase = SharePhase::cancelled;
         }
     });
+    for (auto start = starts.cbegin(); start != starts.cend(); ++start) {
+        ShareTaskState cancelled;
+        cancelled.phase = SharePhase::cancelled;
+        cancelled.agent = start->agent;
+        storeShareTaskState(start.key(), cancelled);
+    }
 }
 
 void DaemonChatViewModel::applyShareProgress(const QString &taskID, const QString &sessionID,
