@@ -283,6 +283,9 @@ class Journey:
             argv.append("--sample-dark")
         self.app = subprocess.Popen(argv + list(args), env=self.env, stdin=subprocess.DEVNULL,
                                     stdout=self.log, stderr=subprocess.STDOUT)
+        # Every journey runs with a screen reader's listener on the bus, as a person who uses
+        # one does: the application then tells of every change, and answers for each.
+        self.listen()
         self.page_node = None
         # Ready when the window offers its New Task button.
         self.window = None
@@ -473,6 +476,23 @@ class Journey:
             f.write("[General]\nmicrophoneConsent=granted\n")
 
     # ---- the accessibility tree
+
+    def listen(self):
+        """A screen reader's listener on the bus from now on (ScreenReader)."""
+        if getattr(self, "reader", None) is None:
+            self.reader = ScreenReader(self)
+
+    def heard(self, kind=None, name=None):
+        """What the listener heard: (event type, role, name) of each event, of a type starting
+        with `kind` and a name matching `name` (a string it contains or a pattern)."""
+        reader = getattr(self, "reader", None)
+        if reader is None:
+            return []
+        reader.pump()
+        return [each for each in reader.heard
+                if (kind is None or each[0].startswith(kind)) and (
+                    name is None or (name in each[2] if isinstance(name, str)
+                                     else name.search(each[2])))]
 
     def root(self):
         import pyatspi
@@ -680,6 +700,8 @@ class Journey:
     def wait(self, check, what, timeout=20):
         end = time.monotonic() + timeout
         while True:
+            if getattr(self, "reader", None) is not None:
+                self.reader.pump()
             try:
                 got = check()
             except JourneyFailed:
@@ -1537,6 +1559,69 @@ def unnamed_operable(j, screen):
     unnamed = [(role, place(j, node)) for node, role, name in got if not name]
     print(f"{screen}: {len(got)} operable, {len(unnamed)} unnamed", flush=True)
     return unnamed
+
+
+class ScreenReader:
+    """What a screen reader does on the bus: it listens for the focus, windows activated, the
+    active descendant, focused, checked and showing states and announcements, and asks each
+    event's source at once for its role, name, states and place; now and then it walks the
+    whole tree. What it heard is kept (the last 4000 events) as (type, role, name)."""
+
+    EVENTS = ["focus:", "window:activate", "object:active-descendant-changed",
+              "object:state-changed:focused", "object:state-changed:checked",
+              "object:state-changed:showing", "object:state-changed:selected",
+              "object:announcement"]
+
+    def __init__(self, j):
+        import collections
+        import pyatspi
+        self.j = j
+        self.heard = collections.deque(maxlen=4000)
+        self.walked = time.monotonic()
+        self.registered = []
+        for kind in self.EVENTS:
+            try:
+                pyatspi.Registry.registerEventListener(self.hear, kind)
+                self.registered.append(kind)
+            except Exception:
+                pass
+
+    def hear(self, event):
+        import pyatspi
+        source = event.source
+        role = name = ""
+        try:
+            role = source.getRoleName()
+            # Of the many items that show and hide, a screen reader reads only notices.
+            if (not event.type.startswith("object:state-changed:showing")
+                    or role in ("notification", "alert")):
+                name = source.name or ""
+                source.getState()
+                source.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:
+            pass
+        kind = event.type
+        if kind.startswith("object:state-changed"):
+            kind = f"{kind}:{event.detail1}"
+        text = name
+        if kind.startswith("object:announcement"):
+            text = str(event.any_data or "")
+        self.heard.append((kind, role, text))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        for _ in range(500):
+            if not context.iteration(False):
+                break
+        # A walk of the whole tree now and then, as a screen reader's review does.
+        if time.monotonic() - self.walked > 10 and self.j.app is not None:
+            self.walked = time.monotonic()
+            try:
+                for node in self.j.nodes(within=self.j.window):
+                    node.getState()
+            except Exception:
+                pass
 
 
 class FocusWatch:
@@ -2655,6 +2740,112 @@ def quick_bar_region_shot(j):
                             f"page text {j.transcript_text()!r}")
     finally:
         j.shot("reopened")
+    j.stop()
+
+
+# ---- a screen reader listening while controls come and go ---------------------------------------
+# With a listener on the bus (every journey has one), each control Qt Quick deletes tells that it
+# hides on its way out; these walk the ways that once took the window down then.
+
+
+def expect_focus(watch, keys, role, name, what):
+    """Presses the keys; the node that gained the focus is to be the (role, name)."""
+    node = watch.next_focus(keys)
+    if node is None or focus_entry(node) != (role, name):
+        raise JourneyFailed(f"{what} left the keyboard on {node and focus_entry(node)}, not on "
+                            f"the {role} {name!r}")
+    return node
+
+
+@journey("reader_new_agent")
+def reader_new_agent(j):
+    """A new agent made from the keyboard while a screen reader listens: the agents' "+", its
+    menu walked with the arrow keys, Space on Start from scratch, the name and Return, and the
+    editor takes the screen."""
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.wait_node("push button", "Create agent", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "push button", "Create agent")
+        j.key("Return")
+        j.wait_node("menu item", "Create manually")
+        for _ in range(4):
+            node = watch.next_focus(["Down"], timeout=3)
+            if node is not None and focus_entry(node) == ("menu item", "Create manually"):
+                break
+        else:
+            raise JourneyFailed("the arrow keys never reach Create manually")
+        j.key("Return")
+        j.wait_node("push button", "Start from scratch")
+        tab_to(watch, "push button", "Start from scratch", 12)
+        field = watch.next_focus(["space"])
+        if field is None or field.getRoleName() != "text":
+            raise JourneyFailed("Space on Start from scratch does not give the name field the "
+                                "keyboard")
+        j.type("Night Owl")
+        j.key("Return")
+        j.wait_node("push button", "Choose Avatar", within=j.window)
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the sheet gone")
+    finally:
+        watch.close()
+    j.wait(lambda: j.heard("object:state-changed:focused"), "the listener hearing the focus")
+    j.stop()
+
+
+@journey("reader_browser_page")
+def reader_browser_page(j):
+    """Return on Customize and then on its Browser row while a screen reader listens: the page
+    Customize showed goes, the browser's page comes."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "list item", "Home")
+        for _ in range(8):
+            node = watch.next_focus(["Down"], timeout=3)
+            if node is not None and focus_entry(node) == ("list item", "Customize"):
+                break
+        else:
+            raise JourneyFailed("the arrow keys never reach Customize")
+        j.key("Return")
+        j.wait_node("list item", "Browser", within=j.window)
+        tab_to(watch, "list item", "Browser", 40)
+        j.key("Return")
+        j.wait_node(None, "Browser Automation", within=j.window)
+        # Back and forth once more: the browser's page goes in its turn.
+        tab_to(watch, "list item", "Agents", 40)
+        j.key("Return")
+        j.wait_node("push button", "Create agent", within=j.window)
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("reader_approval_card")
+def reader_approval_card(j):
+    """An approval asked while a screen reader listens: the card comes with the send, Shift+Tab
+    walks into it, and Space answers it."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_name = re.compile(r"^Allow [Oo]nce")
+    j.wait_node("push button", allow_name, within=j.transcript(), timeout=30)
+    j.click_node(j.composer())
+    watch = FocusWatch(j)
+    try:
+        for _ in range(10):
+            node = watch.next_focus(["shift+Tab"], timeout=3)
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "push button" and allow_name.search(entry[1]):
+                break
+        else:
+            raise JourneyFailed("Shift+Tab never reaches Allow Once")
+        j.key("space")
+        j.wait(lambda: "Allowed once" in j.transcript_text(), "the answered approval card")
+    finally:
+        watch.close()
+    wait_turn_done(j)
     j.stop()
 
 

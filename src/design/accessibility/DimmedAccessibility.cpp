@@ -5,12 +5,29 @@
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 
+#include <typeinfo>
+
 namespace vantor::design {
 
 namespace {
 
+// Whether the item's destructor has run down to Qt Quick's own: the parts of
+// its class are gone, only the item is left. Qt Quick tells assistive
+// technology that the item hides on its way out, and a listener then asks
+// it for its role; a control answers that through a virtual function of its
+// own class, which an object in this state no longer has (the call lands in
+// whatever follows the item's table of functions). A live item whose
+// dynamic class is Qt Quick's own is made with the plain private part, so a
+// different private part means a class that is gone.
+bool isHalfDestroyed(const QQuickItem *item)
+{
+    return typeid(*item) == typeid(QQuickItem)
+            && typeid(*QQuickItemPrivate::get(item)) != typeid(QQuickItemPrivate);
+}
+
 // Qt's own interface of an item, with the item's enabled property in its
-// state (as later versions of Qt do themselves).
+// state (as later versions of Qt do themselves), and gone from the tree as
+// soon as the item is being destroyed.
 class DimmableQuickItem final : public QAccessibleQuickItem
 {
 public:
@@ -18,15 +35,23 @@ public:
         : QAccessibleQuickItem(item)
     {
         // A change of `enabled` (the item's own or an ancestor's) is told to
-        // assistive technology, so that a screen reader hears of it.
+        // assistive technology, so that a screen reader hears of it; not of
+        // an item on its way out, which its new parentlessness re-enables.
         QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
-            if (!QAccessible::isActive())
+            if (!QAccessible::isActive() || isHalfDestroyed(item))
                 return;
             QAccessible::State changed;
             changed.disabled = true;
             QAccessibleStateChangeEvent event(item, changed);
             QAccessible::updateAccessibility(&event);
         });
+    }
+
+    // An event's source that is not valid is dropped before the bridge asks
+    // it anything, and a path to it answers nothing.
+    bool isValid() const override
+    {
+        return QAccessibleQuickItem::isValid() && !isHalfDestroyed(item());
     }
 
     QAccessible::State state() const override
@@ -42,7 +67,9 @@ public:
 };
 
 // Installed after Qt Quick's own factory, and so asked before it, for the
-// same class: every item that takes part in the accessibility tree.
+// same class: every item that takes part in the accessibility tree. An item
+// being destroyed gets this interface too (one that says it is not valid):
+// declined here, it would get Qt's, which answers for it.
 QAccessibleInterface *dimmableFactory(const QString &className, QObject *object)
 {
     if (className != QLatin1StringView("QQuickItem"))
