@@ -2,7 +2,7 @@
 // items and controls torn down in every way the application tears them down
 // (deleted later, with a Loader's page, with a popup, dimmed on the way out)
 // while a listener asks each event's source for its role, name, states and
-// place, as the desktop's screen readers do; and the dimmed state.
+// place, as the desktop's screen readers do.
 
 #include "design/accessibility/DimmedAccessibility.h"
 

@@ -2812,7 +2812,7 @@ def reader_browser_page(j):
         j.wait_node("list item", "Browser", within=j.window)
         tab_to(watch, "list item", "Browser", 40)
         j.key("Return")
-        j.wait_node(None, "Browser Automation", within=j.window)
+        j.wait_node("push button", "Enable Browser Automation", within=j.window)
         # Back and forth once more: the browser's page goes in its turn.
         tab_to(watch, "list item", "Agents", 40)
         j.key("Return")
