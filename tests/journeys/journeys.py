@@ -1884,6 +1884,10 @@ def open_sheet(j, watch, role, name):
     opener = tab_to(watch, role, name)
     j.key("Return")
     sheet = j.wait(lambda: j.node("dialog", within=j.window), f"the sheet {name!r} opens")
+    # A sheet is read by its title, as a dialog of the desktop is.
+    if not (sheet.name or "").strip():
+        raise JourneyFailed(f"the sheet {name!r} opened has no name")
+    print(f"the sheet {sheet.name!r} opened", flush=True)
     return sheet, opener
 
 
@@ -2128,6 +2132,12 @@ def keys_press_and_return(j):
         first = j.wait(chosen, "a chosen row of the command palette", 10)
         j.key("Down")
         j.wait(lambda: chosen() not in (None, first), "the down arrow choosing the next row", 10)
+        # Tab keeps the keyboard in the palette, not on the dimmed page behind it.
+        for keys in (["Tab"], ["shift+Tab"]):
+            moved = watch.next_focus(keys, timeout=2)
+            if moved is not None and entry(moved) != entry(field):
+                raise JourneyFailed(f"{keys[0]} in the palette gave the keyboard to "
+                                    f"{entry(moved)}")
         back = watch.next_focus(["Escape"])
         if back is None or entry(back) != ("push button", "Account"):
             raise JourneyFailed(f"Escape on the palette left the keyboard on "
@@ -2779,6 +2789,9 @@ def reader_new_agent(j):
             raise JourneyFailed("the arrow keys never reach Create manually")
         j.key("Return")
         j.wait_node("push button", "Start from scratch")
+        sheet = j.wait_node("dialog", within=j.window)
+        if sheet.name != "New Agent":
+            raise JourneyFailed(f"the new agent's sheet reads {sheet.name!r}")
         tab_to(watch, "push button", "Start from scratch", 12)
         field = watch.next_focus(["space"])
         if field is None or field.getRoleName() != "text":

@@ -199,6 +199,10 @@ Item {
                     font.pixelSize: 15
                     text: root.query
                     onTextEdited: if (root.palette) root.palette.query = text
+                    // The palette keeps the keyboard while it is open: Tab
+                    // would hand it to the dimmed page behind it.
+                    Keys.onTabPressed: (event) => { event.accepted = true }
+                    Keys.onBacktabPressed: (event) => { event.accepted = true }
                 }
                 // And again a moment after appearing, as the window settles.
                 Timer {
