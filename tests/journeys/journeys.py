@@ -2862,6 +2862,36 @@ def reader_approval_card(j):
     j.stop()
 
 
+
+@journey("project_task_field_tab")
+def project_task_field_tab(j):
+    """On a project's page, Tab leaves the named task field for the next control, and Shift+Tab
+    for the previous one; no tab character is typed into it."""
+    j.start()
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project", within=j.window)
+    sheet = j.wait_node("dialog", within=j.window)
+    fill(j, j.wait_node("text", "Project name", within=sheet), "Garden")
+    j.click_on("push button", "Save", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+    field = j.wait_node("text", "Start a new task in this project\u2026", within=j.window)
+    j.click_node(field)
+    j.type("Plan")
+    watch = FocusWatch(j)
+    try:
+        for keys in (["Tab"], ["shift+Tab", "shift+Tab"]):
+            node = watch.next_focus(keys)
+            if node is None or focus_entry(node) == focus_entry(field):
+                raise JourneyFailed(f"{'+'.join(keys)} in the project's task field kept the "
+                                    f"keyboard there")
+            j.click_node(field)
+    finally:
+        watch.close()
+    typed = j.text_of(field)
+    if "\t" in typed or "Plan" not in typed:
+        raise JourneyFailed(f"Tab changed the project's task field: {typed!r}")
+    j.stop()
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
