@@ -2758,13 +2758,13 @@ def quick_bar_region_shot(j):
 # hides on its way out; these walk the ways that once took the window down then.
 
 
-def expect_focus(watch, keys, role, name, what):
-    """Presses the keys; the node that gained the focus is to be the (role, name)."""
-    node = watch.next_focus(keys)
-    if node is None or focus_entry(node) != (role, name):
-        raise JourneyFailed(f"{what} left the keyboard on {node and focus_entry(node)}, not on "
-                            f"the {role} {name!r}")
-    return node
+def arrow_to(watch, role, name, limit):
+    """Presses Down until the node of that role and name has the keyboard."""
+    for _ in range(limit):
+        node = watch.next_focus(["Down"], timeout=3)
+        if node is not None and focus_entry(node) == (role, name):
+            return node
+    raise JourneyFailed(f"the arrow keys never reach the {role} {name!r}")
 
 
 @journey("reader_new_agent")
@@ -2781,12 +2781,7 @@ def reader_new_agent(j):
         tab_to(watch, "push button", "Create agent")
         j.key("Return")
         j.wait_node("menu item", "Create manually")
-        for _ in range(4):
-            node = watch.next_focus(["Down"], timeout=3)
-            if node is not None and focus_entry(node) == ("menu item", "Create manually"):
-                break
-        else:
-            raise JourneyFailed("the arrow keys never reach Create manually")
+        arrow_to(watch, "menu item", "Create manually", 4)
         j.key("Return")
         j.wait_node("push button", "Start from scratch")
         sheet = j.wait_node("dialog", within=j.window)
@@ -2815,12 +2810,7 @@ def reader_browser_page(j):
     watch = FocusWatch(j)
     try:
         tab_to(watch, "list item", "Home")
-        for _ in range(8):
-            node = watch.next_focus(["Down"], timeout=3)
-            if node is not None and focus_entry(node) == ("list item", "Customize"):
-                break
-        else:
-            raise JourneyFailed("the arrow keys never reach Customize")
+        arrow_to(watch, "list item", "Customize", 8)
         j.key("Return")
         j.wait_node("list item", "Browser", within=j.window)
         tab_to(watch, "list item", "Browser", 40)
