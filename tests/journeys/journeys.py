@@ -2882,6 +2882,58 @@ def project_task_field_tab(j):
         raise JourneyFailed(f"Tab changed the project's task field: {typed!r}")
     j.stop()
 
+
+def lands_showing(j, node, what):
+    """The node the keyboard went to after `what`: there is one, a named control, in sight."""
+    entry = node is not None and focus_entry(node)
+    if not entry or entry[0] not in OPERABLE_ROLES or not entry[1]:
+        raise JourneyFailed(f"{what} left the keyboard on {entry or 'nothing'}")
+    if not within_box(j.box(node), j.box(j.window)):
+        raise JourneyFailed(f"{what} left the keyboard on the {entry} out of sight")
+    return entry
+
+
+@journey("focus_after_actions")
+def focus_after_actions(j):
+    """After an action that takes away or replaces what had the keyboard (Customize and
+    Settings opened, Stop pressed), the keyboard is on a control in sight, not on the window
+    itself, where the next Tab would start over at New Task."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "list item", "Home")
+        arrow_to(watch, "list item", "Customize", 8)
+        lands_showing(j, watch.next_focus(["Return"]), "Return on Customize")
+        j.wait_node("list item", "Browser", within=j.window)
+        lands_showing(j, watch.next_focus(["ctrl+comma"]), "opening Settings")
+        j.wait_node("list item", "General", within=j.window)
+        tab_to(watch, "push button", "Back")
+        lands_showing(j, watch.next_focus(["Return"]), "Back from Settings")
+        new_task(j)
+        j.send("Tell me slowly [slow-stream]")
+        j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+        stop = None
+        for _ in range(12):
+            node = watch.next_focus(["Tab"], timeout=3)
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "push button" and entry[1].startswith("Stop"):
+                stop = node
+                break
+        if stop is None:
+            raise JourneyFailed("Tab never reaches Stop")
+        # The composer, where the person goes on.
+        landed = lands_showing(j, watch.next_focus(["space"]), "Stop")
+        if landed[0] != "text":
+            raise JourneyFailed(f"Stop left the keyboard on {landed}, not on the composer")
+        j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is None, "the turn stopped")
+        following = watch.next_focus(["Tab"])
+        if following is None or focus_entry(following) == ("push button", "New Task"):
+            raise JourneyFailed(f"Tab after Stop (the keyboard on {landed}) went to "
+                                f"{following and focus_entry(following)}")
+    finally:
+        watch.close()
+    j.stop()
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
