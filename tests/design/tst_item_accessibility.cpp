@@ -5,6 +5,7 @@
 // place, as the desktop's screen readers do.
 
 #include "design/accessibility/DimmedAccessibility.h"
+#include "design/accessibility/FocusKeeper.h"
 
 #include "support/InlineQml.h"
 #include "support/WarningCollector.h"
@@ -181,6 +182,72 @@ private Q_SLOTS:
         QVERIFY(probe.asked);
         QVERIFY(!probe.valid);
         QVERIFY(!probe.eventHasSource);
+    }
+
+    // The keyboard stays on a control that shows: what had it hidden, its
+    // view made anew, Tab into a folded group or onto an empty item.
+    void keyboardStaysOnWhatShows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the focused control hides") << u"hide"_qs << u"stop"_qs << 0 << u"pin"_qs;
+        QTest::newRow("the last control hides: the one before")
+                << u"hide"_qs << u"last"_qs << 0 << u"inLoader"_qs;
+        QTest::newRow("its view made anew: the first control in it")
+                << u"reload"_qs << u"inLoader"_qs << 0 << u"inLoader"_qs;
+        QTest::newRow("Tab passes a folded group")
+                << u""_qs << u"pin"_qs << int(Qt::Key_Tab) << u"rename"_qs;
+        QTest::newRow("Shift+Tab passes it too")
+                << u""_qs << u"rename"_qs << int(Qt::Key_Backtab) << u"pin"_qs;
+    }
+    void keyboardStaysOnWhatShows()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, expected);
+        QPointer<QQuickItem> holder = create(
+                u"Column {\n"
+                u"    property alias loader: loader\n"
+                u"    Button { objectName: 'stop'; text: 'Stop' }\n"
+                u"    Button { objectName: 'pin'; text: 'Pin' }\n"
+                u"    Item { clip: true; width: 100; height: 0\n"
+                u"        Button { objectName: 'folded'; text: 'Pinned row' } }\n"
+                u"    Button { objectName: 'empty'; text: ''; width: 0; height: 0 }\n"
+                u"    Button { objectName: 'rename'; text: 'Rename' }\n"
+                u"    Loader { id: loader; objectName: 'loader'\n"
+                u"        sourceComponent: Button { objectName: 'inLoader'; text: 'Send' } }\n"
+                u"    Button { objectName: 'last'; text: 'Last' }\n"
+                u"}"_qs);
+        QVERIFY(holder);
+        keepFocusShowing(m_window.get());
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const auto named = [&](const QString &name) {
+            return m_window->contentItem()->findChild<QQuickItem *>(name);
+        };
+        named(from)->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(named(from)->hasActiveFocus(), 20000);
+        if (action == u"hide") {
+            named(from)->setVisible(false);
+        } else if (action == u"reload") {
+            auto *loader = named(u"loader"_qs);
+            loader->setProperty("active", false);
+            loader->forceActiveFocus();
+            loader->setProperty("active", true);
+        }
+        if (key)
+            QTest::keyClick(m_window.get(), Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                m_window->activeFocusItem() && m_window->activeFocusItem() == named(expected),
+                qPrintable(u"the keyboard is on %1"_qs.arg(
+                        m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName()
+                                                    : u"nothing"_qs)),
+                20000);
+        delete holder.data();
     }
 
     // Controls go in each way the application lets them go, with the

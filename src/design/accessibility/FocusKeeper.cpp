@@ -112,6 +112,9 @@ private:
             m_last = item;
             m_after = item->nextItemInFocusChain(true);
             m_before = item->nextItemInFocusChain(false);
+            // The last control's next one is the window's first: Tab came
+            // round, and the one before it is the nearer.
+            m_afterCameRound = m_after == m_window->contentItem()->nextItemInFocusChain(true);
             // Hidden, dimmed or deleted while it has the keyboard, it keeps
             // the keyboard without a word: that is looked at then.
             for (const QMetaObject::Connection &watch : std::as_const(m_watches))
@@ -196,9 +199,7 @@ private:
                 return;
             }
         }
-        const bool cameRound =
-                m_after && m_after == m_window->contentItem()->nextItemInFocusChain(true);
-        const QList<QQuickItem *> neighbours = cameRound
+        const QList<QQuickItem *> neighbours = m_afterCameRound
                 ? QList<QQuickItem *> {m_before.data(), m_after.data()}
                 : QList<QQuickItem *> {m_after.data(), m_before.data()};
         for (QQuickItem *candidate : neighbours) {
@@ -243,6 +244,7 @@ private:
     QPointer<QQuickItem> m_before;
     QList<QMetaObject::Connection> m_watches;
     int m_tabbing = 0;
+    bool m_afterCameRound = false;
     bool m_checkQueued = false;
 };
 
