@@ -1971,6 +1971,9 @@ def names_in_sheets(j):
             ("text", "Agent name"), ("text", "System Prompt"), ("text", "Memory")])
         j.click_on("push button", "Save", within=j.window)
         j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+        # The toast is read out as it comes, as a screen reader reads a notice.
+        j.wait(lambda: j.heard("object:state-changed:showing:1", "Agent saved"),
+               "the toast \"Agent saved\" announced", 10)
 
         j.click_on("push button", "Global Defaults", within=j.window)
         j.wait_node("push button", "Save & Apply", within=j.window)
@@ -2132,6 +2135,9 @@ def keys_press_and_return(j):
         first = j.wait(chosen, "a chosen row of the command palette", 10)
         j.key("Down")
         j.wait(lambda: chosen() not in (None, first), "the down arrow choosing the next row", 10)
+        # The chosen row is read out while the keyboard stays in the field.
+        j.wait(lambda: j.heard("object:state-changed:showing:1", chosen()[1]),
+               "the chosen row announced", 10)
         # Tab keeps the keyboard in the palette, not on the dimmed page behind it.
         for keys in (["Tab"], ["shift+Tab"]):
             moved = watch.next_focus(keys, timeout=2)

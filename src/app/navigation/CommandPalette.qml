@@ -314,6 +314,19 @@ Item {
         }
     }
 
+    // The row the arrow keys choose is read out while the keyboard stays in
+    // the field, as the field's active row would be.
+    VdAnnouncer {
+        id: selectionAnnouncer
+    }
+    onSelectedIndexChanged: {
+        if (!presented || !list.visible)
+            return
+        const row = list.itemAtIndex(selectedIndex)
+        if (row)
+            selectionAnnouncer.announce(row.title)
+    }
+
     // A move of the mouse ends keyboard navigation: the model sees it through
     // its application filter as well; this covers moves over the panel.
     // Only a real move counts: the scene sends hover events of its own when
