@@ -2855,6 +2855,9 @@ def reader_approval_card(j):
     finally:
         watch.close()
     wait_turn_done(j)
+    # The reply's end is read out.
+    j.wait(lambda: j.heard("object:state-changed:showing:1", "Completed"),
+           "the reply's end announced", 10)
     j.stop()
 
 
@@ -2918,6 +2921,9 @@ def focus_after_actions(j):
         new_task(j)
         j.send("Tell me slowly [slow-stream]")
         j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+        # The reply begun is read out.
+        j.wait(lambda: j.heard("object:state-changed:showing:1", "Thinking"),
+               "the reply's start announced", 10)
         stop = None
         for _ in range(12):
             node = watch.next_focus(["Tab"], timeout=3)
@@ -2932,6 +2938,8 @@ def focus_after_actions(j):
         if landed[0] != "text":
             raise JourneyFailed(f"Stop left the keyboard on {landed}, not on the composer")
         j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is None, "the turn stopped")
+        j.wait(lambda: j.heard("object:state-changed:showing:1", "Stopped"),
+               "\"Stopped\" announced", 10)
         following = watch.next_focus(["Tab"])
         if following is None or focus_entry(following) == ("push button", "New Task"):
             raise JourneyFailed(f"Tab after Stop (the keyboard on {landed}) went to "
