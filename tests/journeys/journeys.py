@@ -2948,6 +2948,21 @@ def focus_after_actions(j):
         watch.close()
     j.stop()
 
+
+@journey("native_approval_announced")
+def native_approval_announced(j):
+    """In the native transcript, an approval card that asks is read out as it comes, with what
+    it asks to run, and the keyboard stays in the composer."""
+    j.start("--native-transcript")
+    new_task(j)
+    j.send("List the folder [approval]")
+    j.wait(lambda: j.heard("object:state-changed:showing:1", re.compile(r"bash")),
+           "the approval card announced with its tool", 30)
+    field = j.composer()
+    if field is None or not j.state(field, "focused"):
+        raise JourneyFailed("the card took the keyboard from the composer")
+    j.stop()
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
