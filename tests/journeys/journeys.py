@@ -1835,6 +1835,11 @@ def names_everywhere(j):
             ("push button", "Agents"), ("push button", "Awaiting"),
             ("push button", "Schedules"), ("push button", "Don't show this again"),
             ("push button", "Settings")])
+        # A disclosure says whether it is open.
+        more = j.wait_node("push button", "More", within=j.window)
+        if not (j.state(more, "expandable")
+                and (j.state(more, "expanded") or j.state(more, "collapsed"))):
+            problems.append("More reads neither expanded nor collapsed")
         new_task(j)
         j.send("Hello there")
         j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")

@@ -57,10 +57,20 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleQuickItem::state();
-        if (!item()->isEnabled()) {
+        const QQuickItem *it = item();
+        // Dimmed, or shown but doing nothing (a control's `actionable`).
+        const QVariant actionable = it->property("actionable");
+        if (!it->isEnabled() || (actionable.isValid() && !actionable.toBool())) {
             state.disabled = true;
             // Tab passes a dimmed control by.
             state.focusable = false;
+        }
+        // A disclosure says whether it is open: the attached properties of
+        // this Qt have no such state.
+        if (it->property("accessibleExpandable").toBool()) {
+            state.expandable = true;
+            state.expanded = it->property("accessibleExpanded").toBool();
+            state.collapsed = !state.expanded;
         }
         return state;
     }
