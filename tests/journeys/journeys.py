@@ -2106,9 +2106,10 @@ def keys_press_and_return(j):
                                 f"Account")
 
         # The command palette: its field takes the keyboard, every row is named, the arrow
-        # keys move the chosen row, and Escape gives the keyboard back.
-        # The pointer out of the way: a row under it is chosen too.
-        j.xdo("mousemove", "1", "1")
+        # keys move the chosen row, and Escape gives the keyboard back. The pointer rests
+        # where the palette's third row comes: a pointer that did not move chooses nothing.
+        wx, wy, ww, _ = j.box(j.window)
+        j.hover(wx + ww / 2, wy + 80 + 150)
         field = watch.next_focus(["ctrl+k"])
         if field is None or entry(field)[0] != "text":
             raise JourneyFailed(f"Ctrl+K gave the keyboard to {field and entry(field)}")
@@ -2138,6 +2139,9 @@ def keys_press_and_return(j):
         if len(rows) < 2 or any(r is None or not r[1] for r in rows):
             raise JourneyFailed(f"the command palette's rows read {rows}")
         first = j.wait(chosen, "a chosen row of the command palette", 10)
+        if first != rows[0]:
+            raise JourneyFailed(f"the palette opened with {first} chosen, not its first row "
+                                f"{rows[0]}: the resting pointer took the choice")
         j.key("Down")
         j.wait(lambda: chosen() not in (None, first), "the down arrow choosing the next row", 10)
         # The chosen row is read out while the keyboard stays in the field.

@@ -51,7 +51,10 @@ Item {
     opacity: 0
     visible: presented || opacity > 0
     enabled: presented
+    // Whether the pointer moved since the palette opened.
+    property bool pointerMoved: false
     onPresentedChanged: {
+        pointerMoved = false
         if (presented) {
             noteFocusBefore()
             fadeOut.stop()
@@ -300,7 +303,10 @@ Item {
                                   ? panel.radius - panel.border.width : 0
                     onClicked: if (root.palette) root.palette.select(paletteRow.index)
                     onPressedChanged: if (pressed && root.palette) root.palette.press(paletteRow.index)
-                    onHoveredChanged: if (root.palette) root.palette.rowHoverChanged(paletteRow.index, hovered)
+                    // Only a pointer moved since the palette opened chooses
+                    // the row under it: one resting where a row appears
+                    // does not take the choice from the keyboard.
+                    onHoveredChanged: if (root.palette && root.pointerMoved) root.palette.rowHoverChanged(paletteRow.index, hovered)
                 }
             }
         }
@@ -341,6 +347,8 @@ Item {
                                             || position.y !== lastScenePosition.y)
             lastScenePosition = position
             positionKnown = true
+            if (moved)
+                root.pointerMoved = true
             if (moved && root.palette)
                 root.palette.handleMouseMoved()
         }
