@@ -5,24 +5,35 @@
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qquickitem_p.h>
 
-#include <typeinfo>
-
 namespace vantor::design {
 
 namespace {
+
+// The table of virtual functions an object points to: what C++ changes as
+// each destructor of its classes begins.
+const void *functionTable(const void *object)
+{
+    return *static_cast<const void *const *>(object);
+}
 
 // Whether the item's destructor has run down to Qt Quick's own: the parts of
 // its class are gone, only the item is left. Qt Quick tells assistive
 // technology that the item hides on its way out, and a listener then asks
 // it for its role; a control answers that through a virtual function of its
 // own class, which an object in this state no longer has (the call lands in
-// whatever follows the item's table of functions). A live item whose
-// dynamic class is Qt Quick's own is made with the plain private part, so a
-// different private part means a class that is gone.
+// whatever follows the item's table of functions). A live item of Qt
+// Quick's own class is made with the plain private part, so that class's
+// table with another private part's means a class that is gone. Told by the
+// tables, not by type information: the web engine's items are built
+// without it.
 bool isHalfDestroyed(const QQuickItem *item)
 {
-    return typeid(*item) == typeid(QQuickItem)
-            && typeid(*QQuickItemPrivate::get(item)) != typeid(QQuickItemPrivate);
+    // One plain item, made once and kept, to read the two tables from.
+    static const QQuickItem *const plain = new QQuickItem;
+    static const void *const itemTable = functionTable(plain);
+    static const void *const privateTable = functionTable(QQuickItemPrivate::get(plain));
+    return functionTable(item) == itemTable
+            && functionTable(QQuickItemPrivate::get(item)) != privateTable;
 }
 
 // Qt's own interface of an item, with the item's enabled property in its
