@@ -1254,7 +1254,8 @@ def kept_after_quit(j):
     install_official(j, "pdf")
     switch = "pdf — Use with the General Agent"
     j.click_on("page tab", "Installed", within=j.window)
-    j.click_node(j.wait_node("check box", switch, within=j.window))
+    # Looked up until its place reads: the list draws its rows afresh as the skill comes in.
+    j.click_on("check box", switch, within=j.window)
     j.wait(lambda: not j.state(j.node("check box", switch, within=j.window), "checked"),
            "the skill switched off")
     j.shot("made")
@@ -1563,13 +1564,17 @@ def unnamed_operable(j, screen):
 
 class ScreenReader:
     """What a screen reader does on the bus: it listens for the focus, windows activated, the
-    active descendant, focused, checked and showing states and announcements, and asks each
-    event's source at once for its role, name, states and place; now and then it walks the
-    whole tree. What it heard is kept (the last 4000 events) as (type, role, name)."""
+    active descendant, focused, checked and selected states, names changed and announcements,
+    and asks each event's source at once for its role, name, states and place; now and then it
+    walks the whole tree. What it heard is kept (the last 4000 events) as (type, role, name); a
+    notice or alert named anew is kept as ("notice", role, name)."""
 
+    # Not "showing": asked about every item that shows, the first question fixes what the
+    # client takes an item to offer before the item has its size (an item of no size offers no
+    # place), and a screen reader asks only of what it reads. Notices are heard by their names.
     EVENTS = ["focus:", "window:activate", "object:active-descendant-changed",
               "object:state-changed:focused", "object:state-changed:checked",
-              "object:state-changed:showing", "object:state-changed:selected",
+              "object:state-changed:selected", "object:property-change:accessible-name",
               "object:announcement"]
 
     def __init__(self, j):
@@ -1592,11 +1597,9 @@ class ScreenReader:
         role = name = ""
         try:
             role = source.getRoleName()
-            # Of the many items that show and hide, a screen reader reads only notices.
-            if (not event.type.startswith("object:state-changed:showing")
-                    or role in ("notification", "alert")):
-                name = source.name or ""
-                source.getState()
+            name = source.name or ""
+            source.getState()
+            if not event.type.startswith("object:property-change"):
                 source.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         except Exception:
             pass
@@ -1606,6 +1609,9 @@ class ScreenReader:
         text = name
         if kind.startswith("object:announcement"):
             text = str(event.any_data or "")
+        # A notice (or an alert) named anew is what the application says.
+        if role in ("notification", "alert") and kind.startswith("object:property-change"):
+            kind = "notice"
         self.heard.append((kind, role, text))
 
     def pump(self):
@@ -1977,7 +1983,7 @@ def names_in_sheets(j):
         j.click_on("push button", "Save", within=j.window)
         j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
         # The toast is read out as it comes, as a screen reader reads a notice.
-        j.wait(lambda: j.heard("object:state-changed:showing:1", "Agent saved"),
+        j.wait(lambda: j.heard("notice", "Agent saved"),
                "the toast \"Agent saved\" announced", 10)
 
         j.click_on("push button", "Global Defaults", within=j.window)
@@ -2145,7 +2151,7 @@ def keys_press_and_return(j):
         j.key("Down")
         j.wait(lambda: chosen() not in (None, first), "the down arrow choosing the next row", 10)
         # The chosen row is read out while the keyboard stays in the field.
-        j.wait(lambda: j.heard("object:state-changed:showing:1", chosen()[1]),
+        j.wait(lambda: j.heard("notice", chosen()[1]),
                "the chosen row announced", 10)
         # Tab keeps the keyboard in the palette, not on the dimmed page behind it.
         for keys in (["Tab"], ["shift+Tab"]):
@@ -2865,7 +2871,7 @@ def reader_approval_card(j):
         watch.close()
     wait_turn_done(j)
     # The reply's end is read out.
-    j.wait(lambda: j.heard("object:state-changed:showing:1", "Completed"),
+    j.wait(lambda: j.heard("notice", "Completed"),
            "the reply's end announced", 10)
     j.stop()
 
@@ -2931,7 +2937,7 @@ def focus_after_actions(j):
         j.send("Tell me slowly [slow-stream]")
         j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
         # The reply begun is read out.
-        j.wait(lambda: j.heard("object:state-changed:showing:1", "Thinking"),
+        j.wait(lambda: j.heard("notice", "Thinking"),
                "the reply's start announced", 10)
         stop = None
         for _ in range(12):
@@ -2947,7 +2953,7 @@ def focus_after_actions(j):
         if landed[0] != "text":
             raise JourneyFailed(f"Stop left the keyboard on {landed}, not on the composer")
         j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is None, "the turn stopped")
-        j.wait(lambda: j.heard("object:state-changed:showing:1", "Stopped"),
+        j.wait(lambda: j.heard("notice", "Stopped"),
                "\"Stopped\" announced", 10)
         following = watch.next_focus(["Tab"])
         if following is None or focus_entry(following) == ("push button", "New Task"):
@@ -2965,7 +2971,7 @@ def native_approval_announced(j):
     j.start("--native-transcript")
     new_task(j)
     j.send("List the folder [approval]")
-    j.wait(lambda: j.heard("object:state-changed:showing:1", re.compile(r"bash")),
+    j.wait(lambda: j.heard("notice", re.compile(r"bash")),
            "the approval card announced with its tool", 30)
     field = j.composer()
     if field is None or not j.state(field, "focused"):

@@ -65,6 +65,18 @@ public:
         return QAccessibleQuickItem::isValid() && !isHalfDestroyed(item());
     }
 
+    // Never empty: the bridge offers an item's place (its component) only
+    // when the item has a size as it is first asked about, and a screen
+    // reader keeps what it was told. A control first met while its list
+    // still lays it out (no size yet) would have no place for good.
+    QRect rect() const override
+    {
+        QRect place = QAccessibleQuickItem::rect();
+        if (place.isEmpty())
+            place.setSize(place.size().expandedTo(QSize(1, 1)));
+        return place;
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleQuickItem::state();
