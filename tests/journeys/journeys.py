@@ -283,6 +283,9 @@ class Journey:
             argv.append("--sample-dark")
         self.app = subprocess.Popen(argv + list(args), env=self.env, stdin=subprocess.DEVNULL,
                                     stdout=self.log, stderr=subprocess.STDOUT)
+        # Every journey runs with a screen reader's listener on the bus, as a person who uses
+        # one does: the application then tells of every change, and answers for each.
+        self.listen()
         self.page_node = None
         # Ready when the window offers its New Task button.
         self.window = None
@@ -475,6 +478,23 @@ class Journey:
                     + ("meetingRecordingConsent=granted\n" if meetings else ""))
 
     # ---- the accessibility tree
+
+    def listen(self):
+        """A screen reader's listener on the bus from now on (ScreenReader)."""
+        if getattr(self, "reader", None) is None:
+            self.reader = ScreenReader(self)
+
+    def heard(self, kind=None, name=None):
+        """What the listener heard: (event type, role, name) of each event, of a type starting
+        with `kind` and a name matching `name` (a string it contains or a pattern)."""
+        reader = getattr(self, "reader", None)
+        if reader is None:
+            return []
+        reader.pump()
+        return [each for each in reader.heard
+                if (kind is None or each[0].startswith(kind)) and (
+                    name is None or (name in each[2] if isinstance(name, str)
+                                     else name.search(each[2])))]
 
     def root(self):
         import pyatspi
@@ -682,6 +702,8 @@ class Journey:
     def wait(self, check, what, timeout=20):
         end = time.monotonic() + timeout
         while True:
+            if getattr(self, "reader", None) is not None:
+                self.reader.pump()
             try:
                 got = check()
             except JourneyFailed:
@@ -1234,7 +1256,8 @@ def kept_after_quit(j):
     install_official(j, "pdf")
     switch = "pdf — Use with the General Agent"
     j.click_on("page tab", "Installed", within=j.window)
-    j.click_node(j.wait_node("check box", switch, within=j.window))
+    # Looked up until its place reads: the list draws its rows afresh as the skill comes in.
+    j.click_on("check box", switch, within=j.window)
     j.wait(lambda: not j.state(j.node("check box", switch, within=j.window), "checked"),
            "the skill switched off")
     j.shot("made")
@@ -1541,6 +1564,74 @@ def unnamed_operable(j, screen):
     return unnamed
 
 
+class ScreenReader:
+    """What a screen reader does on the bus: it listens for the focus, windows activated, the
+    active descendant, focused, checked and selected states, names changed and announcements,
+    and asks each event's source at once for its role, name, states and place; now and then it
+    walks the whole tree. What it heard is kept (the last 4000 events) as (type, role, name); a
+    notice or alert named anew is kept as ("notice", role, name)."""
+
+    # Not "showing": asked about every item that shows, the first question fixes what the
+    # client takes an item to offer before the item has its size (an item of no size offers no
+    # place), and a screen reader asks only of what it reads. Notices are heard by their names.
+    EVENTS = ["focus:", "window:activate", "object:active-descendant-changed",
+              "object:state-changed:focused", "object:state-changed:checked",
+              "object:state-changed:selected", "object:property-change:accessible-name",
+              "object:announcement"]
+
+    def __init__(self, j):
+        import collections
+        import pyatspi
+        self.j = j
+        self.heard = collections.deque(maxlen=4000)
+        self.walked = time.monotonic()
+        self.registered = []
+        for kind in self.EVENTS:
+            try:
+                pyatspi.Registry.registerEventListener(self.hear, kind)
+                self.registered.append(kind)
+            except Exception:
+                pass
+
+    def hear(self, event):
+        import pyatspi
+        source = event.source
+        role = name = ""
+        try:
+            role = source.getRoleName()
+            name = source.name or ""
+            source.getState()
+            if not event.type.startswith("object:property-change"):
+                source.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:
+            pass
+        kind = event.type
+        if kind.startswith("object:state-changed"):
+            kind = f"{kind}:{event.detail1}"
+        text = name
+        if kind.startswith("object:announcement"):
+            text = str(event.any_data or "")
+        # A notice (or an alert) named anew is what the application says.
+        if role in ("notification", "alert") and kind.startswith("object:property-change"):
+            kind = "notice"
+        self.heard.append((kind, role, text))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        for _ in range(500):
+            if not context.iteration(False):
+                break
+        # A walk of the whole tree now and then, as a screen reader's review does.
+        if time.monotonic() - self.walked > 10 and self.j.app is not None:
+            self.walked = time.monotonic()
+            try:
+                for node in self.j.nodes(within=self.j.window):
+                    node.getState()
+            except Exception:
+                pass
+
+
 class FocusWatch:
     """The nodes that gain the keyboard focus, in order, from the accessibility bus's focus
     events (not by reading the whole tree after every key)."""
@@ -1752,6 +1843,11 @@ def names_everywhere(j):
             ("push button", "Agents"), ("push button", "Awaiting"),
             ("push button", "Schedules"), ("push button", "Don't show this again"),
             ("push button", "Settings")])
+        # A disclosure says whether it is open.
+        more = j.wait_node("push button", "More", within=j.window)
+        if not (j.state(more, "expandable")
+                and (j.state(more, "expanded") or j.state(more, "collapsed"))):
+            problems.append("More reads neither expanded nor collapsed")
         new_task(j)
         j.send("Hello there")
         j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
@@ -1801,6 +1897,10 @@ def open_sheet(j, watch, role, name):
     opener = tab_to(watch, role, name)
     j.key("Return")
     sheet = j.wait(lambda: j.node("dialog", within=j.window), f"the sheet {name!r} opens")
+    # A sheet is read by its title, as a dialog of the desktop is.
+    if not (sheet.name or "").strip():
+        raise JourneyFailed(f"the sheet {name!r} opened has no name")
+    print(f"the sheet {sheet.name!r} opened", flush=True)
     return sheet, opener
 
 
@@ -1884,6 +1984,9 @@ def names_in_sheets(j):
             ("text", "Agent name"), ("text", "System Prompt"), ("text", "Memory")])
         j.click_on("push button", "Save", within=j.window)
         j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+        # The toast is read out as it comes, as a screen reader reads a notice.
+        j.wait(lambda: j.heard("notice", "Agent saved"),
+               "the toast \"Agent saved\" announced", 10)
 
         j.click_on("push button", "Global Defaults", within=j.window)
         j.wait_node("push button", "Save & Apply", within=j.window)
@@ -2011,9 +2114,10 @@ def keys_press_and_return(j):
                                 f"Account")
 
         # The command palette: its field takes the keyboard, every row is named, the arrow
-        # keys move the chosen row, and Escape gives the keyboard back.
-        # The pointer out of the way: a row under it is chosen too.
-        j.xdo("mousemove", "1", "1")
+        # keys move the chosen row, and Escape gives the keyboard back. The pointer rests
+        # where the palette's third row comes: a pointer that did not move chooses nothing.
+        wx, wy, ww, _ = j.box(j.window)
+        j.hover(wx + ww / 2, wy + 80 + 150)
         field = watch.next_focus(["ctrl+k"])
         if field is None or entry(field)[0] != "text":
             raise JourneyFailed(f"Ctrl+K gave the keyboard to {field and entry(field)}")
@@ -2043,8 +2147,20 @@ def keys_press_and_return(j):
         if len(rows) < 2 or any(r is None or not r[1] for r in rows):
             raise JourneyFailed(f"the command palette's rows read {rows}")
         first = j.wait(chosen, "a chosen row of the command palette", 10)
+        if first != rows[0]:
+            raise JourneyFailed(f"the palette opened with {first} chosen, not its first row "
+                                f"{rows[0]}: the resting pointer took the choice")
         j.key("Down")
         j.wait(lambda: chosen() not in (None, first), "the down arrow choosing the next row", 10)
+        # The chosen row is read out while the keyboard stays in the field.
+        j.wait(lambda: j.heard("notice", chosen()[1]),
+               "the chosen row announced", 10)
+        # Tab keeps the keyboard in the palette, not on the dimmed page behind it.
+        for keys in (["Tab"], ["shift+Tab"]):
+            moved = watch.next_focus(keys, timeout=2)
+            if moved is not None and entry(moved) != entry(field):
+                raise JourneyFailed(f"{keys[0]} in the palette gave the keyboard to "
+                                    f"{entry(moved)}")
         back = watch.next_focus(["Escape"])
         if back is None or entry(back) != ("push button", "Account"):
             raise JourneyFailed(f"Escape on the palette left the keyboard on "
@@ -3113,6 +3229,210 @@ def history_order_after_restart(j):
         j.shot("reopened")
     j.stop()
 
+
+# ---- a screen reader listening while controls come and go ---------------------------------------
+# With a listener on the bus (every journey has one), each control Qt Quick deletes tells that it
+# hides on its way out; these walk the ways that once took the window down then.
+
+
+def arrow_to(watch, role, name, limit):
+    """Presses Down until the node of that role and name has the keyboard."""
+    for _ in range(limit):
+        node = watch.next_focus(["Down"], timeout=3)
+        if node is not None and focus_entry(node) == (role, name):
+            return node
+    raise JourneyFailed(f"the arrow keys never reach the {role} {name!r}")
+
+
+@journey("reader_new_agent")
+def reader_new_agent(j):
+    """A new agent made from the keyboard while a screen reader listens: the agents' "+", its
+    menu walked with the arrow keys, Space on Start from scratch, the name and Return, and the
+    editor takes the screen."""
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.wait_node("push button", "Create agent", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "push button", "Create agent")
+        j.key("Return")
+        j.wait_node("menu item", "Create manually")
+        arrow_to(watch, "menu item", "Create manually", 4)
+        j.key("Return")
+        j.wait_node("push button", "Start from scratch")
+        sheet = j.wait_node("dialog", within=j.window)
+        if sheet.name != "New Agent":
+            raise JourneyFailed(f"the new agent's sheet reads {sheet.name!r}")
+        tab_to(watch, "push button", "Start from scratch", 12)
+        field = watch.next_focus(["space"])
+        if field is None or field.getRoleName() != "text":
+            raise JourneyFailed("Space on Start from scratch does not give the name field the "
+                                "keyboard")
+        j.type("Night Owl")
+        j.key("Return")
+        j.wait_node("push button", "Choose Avatar", within=j.window)
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the sheet gone")
+    finally:
+        watch.close()
+    j.wait(lambda: j.heard("object:state-changed:focused"), "the listener hearing the focus")
+    j.stop()
+
+
+@journey("reader_browser_page")
+def reader_browser_page(j):
+    """Return on Customize and then on its Browser row while a screen reader listens: the page
+    Customize showed goes, the browser's page comes."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "list item", "Home")
+        arrow_to(watch, "list item", "Customize", 8)
+        j.key("Return")
+        j.wait_node("list item", "Browser", within=j.window)
+        tab_to(watch, "list item", "Browser", 40)
+        j.key("Return")
+        j.wait_node("push button", "Enable Browser Automation", within=j.window)
+        # Back and forth once more: the browser's page goes in its turn.
+        tab_to(watch, "list item", "Agents", 40)
+        j.key("Return")
+        j.wait_node("push button", "Create agent", within=j.window)
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("reader_approval_card")
+def reader_approval_card(j):
+    """An approval asked while a screen reader listens: the card comes with the send, Shift+Tab
+    walks into it, and Space answers it."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_name = re.compile(r"^Allow [Oo]nce")
+    j.wait_node("push button", allow_name, within=j.transcript(), timeout=30)
+    j.click_node(j.composer())
+    watch = FocusWatch(j)
+    try:
+        for _ in range(10):
+            node = watch.next_focus(["shift+Tab"], timeout=3)
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "push button" and allow_name.search(entry[1]):
+                break
+        else:
+            raise JourneyFailed("Shift+Tab never reaches Allow Once")
+        j.key("space")
+        j.wait(lambda: "Allowed once" in j.transcript_text(), "the answered approval card")
+    finally:
+        watch.close()
+    wait_turn_done(j)
+    # The reply's end is read out.
+    j.wait(lambda: j.heard("notice", "Completed"),
+           "the reply's end announced", 10)
+    j.stop()
+
+
+
+@journey("project_task_field_tab")
+def project_task_field_tab(j):
+    """On a project's page, Tab leaves the named task field for the next control, and Shift+Tab
+    for the previous one; no tab character is typed into it."""
+    j.start()
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project", within=j.window)
+    sheet = j.wait_node("dialog", within=j.window)
+    fill(j, j.wait_node("text", "Project name", within=sheet), "Garden")
+    j.click_on("push button", "Save", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+    field = j.wait_node("text", "Start a new task in this project\u2026", within=j.window)
+    j.click_node(field)
+    j.type("Plan")
+    watch = FocusWatch(j)
+    try:
+        for keys in (["Tab"], ["shift+Tab", "shift+Tab"]):
+            node = watch.next_focus(keys)
+            if node is None or focus_entry(node) == focus_entry(field):
+                raise JourneyFailed(f"{'+'.join(keys)} in the project's task field kept the "
+                                    f"keyboard there")
+            j.click_node(field)
+    finally:
+        watch.close()
+    typed = j.text_of(field)
+    if "\t" in typed or "Plan" not in typed:
+        raise JourneyFailed(f"Tab changed the project's task field: {typed!r}")
+    j.stop()
+
+
+def lands_showing(j, node, what):
+    """The node the keyboard went to after `what`: there is one, a named control, in sight."""
+    entry = node is not None and focus_entry(node)
+    if not entry or entry[0] not in OPERABLE_ROLES or not entry[1]:
+        raise JourneyFailed(f"{what} left the keyboard on {entry or 'nothing'}")
+    if not within_box(j.box(node), j.box(j.window)):
+        raise JourneyFailed(f"{what} left the keyboard on the {entry} out of sight")
+    return entry
+
+
+@journey("focus_after_actions")
+def focus_after_actions(j):
+    """After an action that takes away or replaces what had the keyboard (Customize and
+    Settings opened, Stop pressed), the keyboard is on a control in sight, not on the window
+    itself, where the next Tab would start over at New Task."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "list item", "Home")
+        arrow_to(watch, "list item", "Customize", 8)
+        lands_showing(j, watch.next_focus(["Return"]), "Return on Customize")
+        j.wait_node("list item", "Browser", within=j.window)
+        lands_showing(j, watch.next_focus(["ctrl+comma"]), "opening Settings")
+        j.wait_node("list item", "General", within=j.window)
+        tab_to(watch, "push button", "Back")
+        lands_showing(j, watch.next_focus(["Return"]), "Back from Settings")
+        new_task(j)
+        j.send("Tell me slowly [slow-stream]")
+        j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+        # The reply begun is read out.
+        j.wait(lambda: j.heard("notice", "Thinking"),
+               "the reply's start announced", 10)
+        stop = None
+        for _ in range(12):
+            node = watch.next_focus(["Tab"], timeout=3)
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "push button" and entry[1].startswith("Stop"):
+                stop = node
+                break
+        if stop is None:
+            raise JourneyFailed("Tab never reaches Stop")
+        # The composer, where the person goes on.
+        landed = lands_showing(j, watch.next_focus(["space"]), "Stop")
+        if landed[0] != "text":
+            raise JourneyFailed(f"Stop left the keyboard on {landed}, not on the composer")
+        j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is None, "the turn stopped")
+        j.wait(lambda: j.heard("notice", "Stopped"),
+               "\"Stopped\" announced", 10)
+        following = watch.next_focus(["Tab"])
+        if following is None or focus_entry(following) == ("push button", "New Task"):
+            raise JourneyFailed(f"Tab after Stop (the keyboard on {landed}) went to "
+                                f"{following and focus_entry(following)}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("native_approval_announced")
+def native_approval_announced(j):
+    """In the native transcript, an approval card that asks is read out as it comes, with what
+    it asks to run, and the keyboard stays in the composer."""
+    j.start("--native-transcript")
+    new_task(j)
+    j.send("List the folder [approval]")
+    j.wait(lambda: j.heard("notice", re.compile(r"bash")),
+           "the approval card announced with its tool", 30)
+    field = j.composer()
+    if field is None or not j.state(field, "focused"):
+        raise JourneyFailed("the card took the keyboard from the composer")
+    j.stop()
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])

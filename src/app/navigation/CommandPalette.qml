@@ -51,7 +51,10 @@ Item {
     opacity: 0
     visible: presented || opacity > 0
     enabled: presented
+    // Whether the pointer moved since the palette opened.
+    property bool pointerMoved: false
     onPresentedChanged: {
+        pointerMoved = false
         if (presented) {
             noteFocusBefore()
             fadeOut.stop()
@@ -203,6 +206,10 @@ Item {
                     font.pixelSize: 15
                     text: root.query
                     onTextEdited: if (root.palette) root.palette.query = text
+                    // The palette keeps the keyboard while it is open: Tab
+                    // would hand it to the dimmed page behind it.
+                    Keys.onTabPressed: (event) => { event.accepted = true }
+                    Keys.onBacktabPressed: (event) => { event.accepted = true }
                 }
                 // And again a moment after appearing, as the window settles.
                 Timer {
@@ -300,7 +307,10 @@ Item {
                                   ? panel.radius - panel.border.width : 0
                     onClicked: if (root.palette) root.palette.select(paletteRow.index)
                     onPressedChanged: if (pressed && root.palette) root.palette.press(paletteRow.index)
-                    onHoveredChanged: if (root.palette) root.palette.rowHoverChanged(paletteRow.index, hovered)
+                    // Only a pointer moved since the palette opened chooses
+                    // the row under it: one resting where a row appears
+                    // does not take the choice from the keyboard.
+                    onHoveredChanged: if (root.palette && root.pointerMoved) root.palette.rowHoverChanged(paletteRow.index, hovered)
                 }
             }
         }
@@ -312,6 +322,19 @@ Item {
         function onScrollToIndex(index) {
             list.scrollToCenter(index)
         }
+    }
+
+    // The row the arrow keys choose is read out while the keyboard stays in
+    // the field, as the field's active row would be.
+    VdAnnouncer {
+        id: selectionAnnouncer
+    }
+    onSelectedIndexChanged: {
+        if (!presented || !list.visible)
+            return
+        const row = list.itemAtIndex(selectedIndex)
+        if (row)
+            selectionAnnouncer.announce(row.title)
     }
 
     // A move of the mouse ends keyboard navigation: the model sees it through
@@ -328,6 +351,8 @@ Item {
                                             || position.y !== lastScenePosition.y)
             lastScenePosition = position
             positionKnown = true
+            if (moved)
+                root.pointerMoved = true
             if (moved && root.palette)
                 root.palette.handleMouseMoved()
         }

@@ -17,6 +17,8 @@ VdClickable {
 
     accessibleName: qsTrId("Sidebar.More")
     accessibleDescription: toolTipText
+    accessibleExpandable: true
+    accessibleExpanded: isExpanded
     focusRadius: height / 2
     actionable: !isLocked
     onClicked: press()

@@ -127,6 +127,19 @@ Item {
                             wrapMode: TextEdit.Wrap
                             background: null
                             selectionColor: Theme.faded(Theme.vdAccent, 0.35)
+                            Accessible.name: qsTrId("Projects.Detail.TaskPlaceholder")
+                            // Tab and Shift+Tab go on to the next or previous
+                            // control, as in the chat's composer: no tab
+                            // character is typed, the keyboard is never kept.
+                            Keys.onTabPressed: (event) => moveFocus(event, true)
+                            Keys.onBacktabPressed: (event) => moveFocus(event, false)
+                            function moveFocus(event, forward) {
+                                const next = nextItemInFocusChain(forward)
+                                if (!next || next === editor)
+                                    return
+                                event.accepted = true
+                                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                            }
                             // Return and Enter start the task; with Shift
                             // (or a blank entry) they break the line.
                             Keys.onReturnPressed: (event) => { event.accepted = pane.handleTaskKeyPress(event.modifiers) }

@@ -326,6 +326,7 @@ Rectangle {
     VdSheet {
         id: newSheet
         objectName: "projectNewSheet"
+        accessibleName: qsTrId("Projects.Editor.CreateTitle")
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true

@@ -41,6 +41,7 @@
 #include "core/DraftStorage.h"
 #include "core/WindowProbe.h"
 #include "design/accessibility/DimmedAccessibility.h"
+#include "design/accessibility/FocusKeeper.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -264,6 +265,11 @@ int main(int argc, char *argv[])
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
             [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    // The keyboard of each window the engine makes stays on a control that shows.
+    QObject::connect(&engine, &QQmlApplicationEngine::objectCreated, &application,
+                     [](QObject *object, const QUrl &) {
+                         design::keepFocusShowing(qobject_cast<QQuickWindow *>(object));
+                     });
     const QUrl mainUrl(QStringLiteral("qrc:/Vantor/App/shell/Main.qml"));
     // The window's types and their modules load on the engine's loader
     // thread while the start goes on; the window's load takes them from

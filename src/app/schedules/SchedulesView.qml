@@ -261,6 +261,7 @@ Rectangle {
     VdSheet {
         id: newSheet
         objectName: "scheduleNewSheet"
+        accessibleName: qsTrId("New Schedule")
         parent: Overlay.overlay
         anchors.centerIn: parent
         // Kept inside the window: a lower window makes the sheet scroll.

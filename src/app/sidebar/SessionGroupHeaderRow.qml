@@ -50,6 +50,8 @@ VdClickable {
         cursorShape: Qt.PointingHandCursor
     }
     accessibleName: title
+    accessibleExpandable: true
+    accessibleExpanded: !isCollapsed
     onClicked: root.tap()
 
     RowLayout {

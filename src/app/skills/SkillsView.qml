@@ -168,6 +168,7 @@ Rectangle {
     VdSheet {
         id: editorSheet
         objectName: "skillEditorSheet"
+        accessibleName: qsTrId("New Skill")
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true

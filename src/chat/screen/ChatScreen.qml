@@ -35,6 +35,31 @@ Item {
     readonly property DaemonChatView view: chatView
     readonly property alias column: chatColumn
 
+    // What the agent does, read out to a screen reader as it happens, the
+    // keyboard left where it is: the reply begun, and its end (stopped,
+    // when Stop ended it).
+    VdAnnouncer {
+        id: turnAnnouncer
+        objectName: "chatTurnAnnouncer"
+    }
+    property bool turnStopAsked: false
+    Connections {
+        target: screen.viewModel
+        function onIsCancellingChanged() {
+            if (screen.viewModel.isCancelling)
+                screen.turnStopAsked = true
+        }
+        function onStreamingActiveChanged() {
+            if (screen.viewModel.streamingActive) {
+                screen.turnStopAsked = false
+                turnAnnouncer.announce(qsTrId("Thinking"))
+            } else {
+                turnAnnouncer.announce(screen.turnStopAsked ? qsTrId("Stopped")
+                                                            : qsTrId("TaskStatus.Completed"))
+            }
+        }
+    }
+
     // Ease-in-out over 0.2 s for every panel that comes or goes.
     readonly property int panelDuration: 200
 

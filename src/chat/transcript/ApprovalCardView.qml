@@ -41,6 +41,18 @@ Rectangle {
         resolvedCheck: card.resolvedCheck
     }
 
+    // A card that asks is read out as it comes (who wants to run what),
+    // the keyboard left where it is.
+    VdAnnouncer {
+        id: announcer
+        objectName: "approvalAnnouncer"
+    }
+    Component.onCompleted: {
+        if (!cardModel.showsConfirmation)
+            announcer.announce([cardModel.header, cardModel.toolName, cardModel.displayLabel]
+                               .filter(part => part !== "").join(" "))
+    }
+
     implicitWidth: 560
     implicitHeight: content.implicitHeight + 24
     radius: 8

@@ -9,8 +9,36 @@ namespace vantor::design {
 
 namespace {
 
+// The table of virtual functions an object points to: what C++ changes as
+// each destructor of its classes begins.
+const void *functionTable(const void *object)
+{
+    return *static_cast<const void *const *>(object);
+}
+
+// Whether the item's destructor has run down to Qt Quick's own: the parts of
+// its class are gone, only the item is left. Qt Quick tells assistive
+// technology that the item hides on its way out, and a listener then asks
+// it for its role; a control answers that through a virtual function of its
+// own class, which an object in this state no longer has (the call lands in
+// whatever follows the item's table of functions). A live item of Qt
+// Quick's own class is made with the plain private part, so that class's
+// table with another private part's means a class that is gone. Told by the
+// tables, not by type information: the web engine's items are built
+// without it.
+bool isHalfDestroyed(const QQuickItem *item)
+{
+    // One plain item, made once and kept, to read the two tables from.
+    static const QQuickItem *const plain = new QQuickItem;
+    static const void *const itemTable = functionTable(plain);
+    static const void *const privateTable = functionTable(QQuickItemPrivate::get(plain));
+    return functionTable(item) == itemTable
+            && functionTable(QQuickItemPrivate::get(item)) != privateTable;
+}
+
 // Qt's own interface of an item, with the item's enabled property in its
-// state (as later versions of Qt do themselves).
+// state (as later versions of Qt do themselves), and gone from the tree as
+// soon as the item is being destroyed.
 class DimmableQuickItem final : public QAccessibleQuickItem
 {
 public:
@@ -18,9 +46,10 @@ public:
         : QAccessibleQuickItem(item)
     {
         // A change of `enabled` (the item's own or an ancestor's) is told to
-        // assistive technology, so that a screen reader hears of it.
+        // assistive technology, so that a screen reader hears of it; not of
+        // an item on its way out, which its new parentlessness re-enables.
         QObject::connect(item, &QQuickItem::enabledChanged, item, [item] {
-            if (!QAccessible::isActive())
+            if (!QAccessible::isActive() || isHalfDestroyed(item))
                 return;
             QAccessible::State changed;
             changed.disabled = true;
@@ -29,20 +58,51 @@ public:
         });
     }
 
+    // An event's source that is not valid is dropped before the bridge asks
+    // it anything, and a path to it answers nothing.
+    bool isValid() const override
+    {
+        return QAccessibleQuickItem::isValid() && !isHalfDestroyed(item());
+    }
+
+    // Never empty: the bridge offers an item's place (its component) only
+    // when the item has a size as it is first asked about, and a screen
+    // reader keeps what it was told. A control first met while its list
+    // still lays it out (no size yet) would have no place for good.
+    QRect rect() const override
+    {
+        QRect place = QAccessibleQuickItem::rect();
+        if (place.isEmpty())
+            place.setSize(place.size().expandedTo(QSize(1, 1)));
+        return place;
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleQuickItem::state();
-        if (!item()->isEnabled()) {
+        const QQuickItem *it = item();
+        // Dimmed, or shown but doing nothing (a control's `actionable`).
+        const QVariant actionable = it->property("actionable");
+        if (!it->isEnabled() || (actionable.isValid() && !actionable.toBool())) {
             state.disabled = true;
             // Tab passes a dimmed control by.
             state.focusable = false;
+        }
+        // A disclosure says whether it is open: the attached properties of
+        // this Qt have no such state.
+        if (it->property("accessibleExpandable").toBool()) {
+            state.expandable = true;
+            state.expanded = it->property("accessibleExpanded").toBool();
+            state.collapsed = !state.expanded;
         }
         return state;
     }
 };
 
 // Installed after Qt Quick's own factory, and so asked before it, for the
-// same class: every item that takes part in the accessibility tree.
+// same class: every item that takes part in the accessibility tree. An item
+// being destroyed gets this interface too (one that says it is not valid):
+// declined here, it would get Qt's, which answers for it.
 QAccessibleInterface *dimmableFactory(const QString &className, QObject *object)
 {
     if (className != QLatin1StringView("QQuickItem"))

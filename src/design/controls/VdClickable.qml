@@ -19,6 +19,10 @@ Item {
     property bool checkable: false
     property bool checked: false
     property bool selected: false
+    // A disclosure (a folding group's header, a "More" row): read as
+    // expandable, expanded or collapsed (the item's interface reads these).
+    property bool accessibleExpandable: false
+    property bool accessibleExpanded: false
     // Off for a caller that handles the pointer itself and only needs the
     // keyboard and the accessible side.
     property bool tapEnabled: true

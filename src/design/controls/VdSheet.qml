@@ -16,6 +16,18 @@ Popup {
     modal: true
     focus: true
     readonly property VdFocusReturn focusReturn: VdFocusReturn { popup: sheet }
+    // What a screen reader calls the sheet: its title. A popup is no item
+    // and takes no accessible name of its own; its item, a page, is named
+    // by its title.
+    property string accessibleName: ""
+    function nameItem() {
+        const item = contentItem ? contentItem.parent : null
+        if (item && item.title !== undefined)
+            item.title = accessibleName
+    }
+    onAccessibleNameChanged: nameItem()
+    onContentItemChanged: nameItem()
+    Component.onCompleted: nameItem()
     Overlay.modal: VdBackdrop {}
     Overlay.modeless: VdBackdrop {}
 }

@@ -23,6 +23,15 @@ Item {
     readonly property real iconWidth: isError ? (warningIcon.width + 8) : 0
     readonly property real textRoom: Math.max(40, maximumWidth - 40 - iconWidth - buttonsWidth)
 
+    // A screen reader reads the toast as it comes, as a sighted person
+    // sees it: an information line as a notice, an error as an alert.
+    VdAnnouncer {
+        id: announcer
+        alert: root.isError
+    }
+    onMessageChanged: announcer.announce(message)
+    Component.onCompleted: announcer.announce(message)
+
     implicitWidth: row.width + 40
     implicitHeight: row.height + 20
     width: implicitWidth

@@ -41,6 +41,7 @@ Item {
     VdSheet {
         id: popup
         objectName: "createAgentPopup"
+        accessibleName: qsTrId("New Agent")
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true

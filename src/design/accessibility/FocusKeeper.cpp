@@ -1,0 +1,264 @@
+#include "design/accessibility/FocusKeeper.h"
+
+#include <QByteArrayView>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QList>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace vantor::design {
+
+namespace {
+
+// Whether the item only holds what a person works with: the window's own
+// items, a loader, a plain item or focus scope that Tab does not stop at.
+// The keyboard left there is on no control.
+bool isHolder(const QQuickItem *item, const QQuickWindow *window)
+{
+    if (item == window->contentItem())
+        return true;
+    if (item->activeFocusOnTab())
+        return false;
+    const QMetaObject *type = item->metaObject();
+    // Past the types the QML documents make, to the class of Qt Quick's.
+    while (type && QByteArrayView(type->className()).contains("_QML"))
+        type = type->superClass();
+    if (!type)
+        return false;
+    const QByteArrayView name(type->className());
+    return name == "QQuickItem" || name == "QQuickFocusScope" || name == "QQuickLoader"
+            || name == "QQuickContentItem" || name == "QQuickRootItem";
+}
+
+// Whether a person sees the item, or would once a view scrolled to it: shown,
+// enabled, of some size, not clipped away by what holds it (a list or page
+// that scrolls brings it into view as it takes the keyboard). With
+// `faded`, an item faded out altogether counts as hidden too; an item that
+// fades in (a panel opening) still counts as shown otherwise.
+bool isShowing(const QQuickItem *item, const QQuickWindow *window, bool faded = false)
+{
+    if (!item || item->window() != window || isHolder(item, window) || !item->isVisible()
+        || !item->isEnabled())
+        return false;
+    QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (box.width() < 1 || box.height() < 1)
+        return false;
+    qreal opacity = 1;
+    // Past the first view that scrolls, what clips is that view's frame.
+    bool scrolls = false;
+    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+        opacity *= at->opacity();
+        if (at != item && at->inherits("QQuickFlickable"))
+            scrolls = true;
+        if (at != item && at->clip() && !scrolls) {
+            box = box.intersected(at->mapRectToScene(at->clipRect()));
+            if (box.width() < 1 || box.height() < 1)
+                return false;
+        }
+    }
+    return !faded || opacity > 0.01;
+}
+
+// Whether a popup shows over the window: the overlay, one of the root's
+// children, holds its item.
+bool popupShows(const QQuickWindow *window)
+{
+    for (const QQuickItem *child : window->contentItem()->childItems()) {
+        if (!child->inherits("QQuickOverlay"))
+            continue;
+        for (const QQuickItem *popup : child->childItems())
+            if (popup->isVisible())
+                return true;
+    }
+    return false;
+}
+
+class FocusKeeper final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FocusKeeper(QQuickWindow *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(QStringLiteral("vantorFocusKeeper"));
+        connect(window, &QQuickWindow::activeFocusItemChanged, this, &FocusKeeper::focusMoved);
+        connect(window, &QWindow::activeChanged, this, &FocusKeeper::checkLater);
+        window->installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            m_tabbing = key == Qt::Key_Tab ? 1 : key == Qt::Key_Backtab ? -1 : 0;
+            // A key for what no longer shows goes from where the keyboard
+            // is put back.
+            recover();
+        } else if (watched == m_window && event->type() == QEvent::KeyRelease) {
+            m_tabbing = 0;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void focusMoved()
+    {
+        QQuickItem *item = m_window->activeFocusItem();
+        if (isShowing(item, m_window, m_tabbing != 0)) {
+            m_last = item;
+            m_after = item->nextItemInFocusChain(true);
+            m_before = item->nextItemInFocusChain(false);
+            // The last control's next one is the window's first: Tab came
+            // round, and the one before it is the nearer.
+            m_afterCameRound = m_after == m_window->contentItem()->nextItemInFocusChain(true);
+            // Hidden, dimmed or deleted while it has the keyboard, it keeps
+            // the keyboard without a word: that is looked at then.
+            for (const QMetaObject::Connection &watch : std::as_const(m_watches))
+                disconnect(watch);
+            m_holders.clear();
+            m_watches = {connect(item, &QQuickItem::visibleChanged, this, &FocusKeeper::checkLater),
+                         connect(item, &QQuickItem::enabledChanged, this, &FocusKeeper::checkLater),
+                         connect(item, &QObject::destroyed, this, &FocusKeeper::checkLater)};
+            return;
+        }
+        // A view that went away gave the keyboard to what holds it (a
+        // loader making its view anew): the first control inside one of
+        // those, the earliest first, is where the person was working.
+        if (item && isHolder(item, m_window) && item != m_window->contentItem()
+            && m_holders.size() < 8)
+            m_holders.append(item);
+        // Tab landed on something that does not show: on to the next one
+        // that does, the same way.
+        if (m_tabbing != 0 && item && !isHolder(item, m_window)) {
+            const bool forward = m_tabbing > 0;
+            QQuickItem *next = item;
+            for (int step = 0; step < 500; ++step) {
+                next = next->nextItemInFocusChain(forward);
+                if (!next || next == item)
+                    break;
+                if (isShowing(next, m_window, true)) {
+                    next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return;
+                }
+            }
+        }
+        checkLater();
+    }
+
+private Q_SLOTS:
+    // After what is already queued has run (a view that gives the keyboard
+    // to something itself does so from there), and once more after that.
+    void checkLater()
+    {
+        if (m_checkQueued)
+            return;
+        m_checkQueued = true;
+        QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QMetaObject::invokeMethod(
+                            this,
+                            [this] {
+                                m_checkQueued = false;
+                                recover();
+                            },
+                            Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+    }
+
+private:
+    void recover()
+    {
+        if (!m_window || !m_window->isActive() || popupShows(m_window))
+            return;
+        QQuickItem *now = m_window->activeFocusItem();
+        if (isShowing(now, m_window))
+            return;
+        // What had the keyboard, if it shows again; else the first control
+        // inside what took the keyboard from it (a view made anew); else
+        // the control after it, or before it when the one after is the
+        // window's first (the Tab order came round).
+        if (isShowing(m_last, m_window)) {
+            m_last->forceActiveFocus(Qt::OtherFocusReason);
+            return;
+        }
+        for (const QPointer<QQuickItem> &holder : std::as_const(m_holders)) {
+            if (QQuickItem *inside = firstShowingWithin(holder)) {
+                inside->forceActiveFocus(Qt::OtherFocusReason);
+                return;
+            }
+            // A loader still making its view: looked at again once it has.
+            if (holder && holder->isVisible() && holder->inherits("QQuickLoader")
+                && !holder->property("item").value<QObject *>()) {
+                connect(holder, SIGNAL(loaded()), this, SLOT(checkLater()), Qt::UniqueConnection);
+                return;
+            }
+        }
+        const QList<QQuickItem *> neighbours = m_afterCameRound
+                ? QList<QQuickItem *> {m_before.data(), m_after.data()}
+                : QList<QQuickItem *> {m_after.data(), m_before.data()};
+        for (QQuickItem *candidate : neighbours) {
+            if (isShowing(candidate, m_window)) {
+                candidate->forceActiveFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        QQuickItem *first = m_window->contentItem()->nextItemInFocusChain(true);
+        for (int step = 0; first && step < 500; ++step) {
+            if (isShowing(first, m_window)) {
+                first->forceActiveFocus(Qt::OtherFocusReason);
+                return;
+            }
+            QQuickItem *next = first->nextItemInFocusChain(true);
+            if (next == first)
+                break;
+            first = next;
+        }
+    }
+
+    // The first control Tab reaches inside `holder` that shows, if any.
+    QQuickItem *firstShowingWithin(QQuickItem *holder) const
+    {
+        if (!holder || !holder->isVisible() || holder->window() != m_window)
+            return nullptr;
+        QQuickItem *at = holder;
+        for (int step = 0; step < 200; ++step) {
+            at = at->nextItemInFocusChain(true);
+            if (!at || at == holder || !holder->isAncestorOf(at))
+                return nullptr;
+            if (isShowing(at, m_window))
+                return at;
+        }
+        return nullptr;
+    }
+
+    QPointer<QQuickWindow> m_window;
+    QList<QPointer<QQuickItem>> m_holders;
+    QPointer<QQuickItem> m_last;
+    QPointer<QQuickItem> m_after;
+    QPointer<QQuickItem> m_before;
+    QList<QMetaObject::Connection> m_watches;
+    int m_tabbing = 0;
+    bool m_afterCameRound = false;
+    bool m_checkQueued = false;
+};
+
+} // namespace
+
+void keepFocusShowing(QQuickWindow *window)
+{
+    if (!window
+        || window->findChild<QObject *>(QStringLiteral("vantorFocusKeeper"),
+                                        Qt::FindDirectChildrenOnly))
+        return;
+    new FocusKeeper(window);
+}
+
+} // namespace vantor::design
+
+#include "FocusKeeper.moc"

@@ -1,0 +1,20 @@
+#pragma once
+
+class QQuickWindow;
+
+namespace vantor::design {
+
+// Keeps the keyboard of `window` on a control that shows. When the item that
+// had it goes or hides (a row deleted, Stop turned into Send, a page left),
+// the keyboard would stay with the window itself: nothing would be focused
+// for a screen reader, no ring would show, and the next Tab would start over
+// at the window's first control. It goes back instead to the item that had
+// it, when that shows again, else to the control after it or before it in
+// the Tab order, else to the window's first control. Tab and Shift+Tab pass
+// by an item that takes the keyboard without showing (empty, faded out, or
+// clipped away by what holds it). Nothing is done while a popup shows
+// (it gives the keyboard back itself) or the window is not active. Calling
+// again for the same window does nothing; the keeper goes with the window.
+void keepFocusShowing(QQuickWindow *window);
+
+} // namespace vantor::design

@@ -1,0 +1,345 @@
+// The accessible side of Qt Quick's items while a screen reader listens:
+// items and controls torn down in every way the application tears them down
+// (deleted later, with a Loader's page, with a popup, dimmed on the way out)
+// while a listener asks each event's source for its role, name, states and
+// place, as the desktop's screen readers do.
+
+#include "design/accessibility/DimmedAccessibility.h"
+#include "design/accessibility/FocusKeeper.h"
+
+#include "support/InlineQml.h"
+#include "support/WarningCollector.h"
+#include <QAccessible>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtQml/QQmlExtensionPlugin>
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquickitemchangelistener_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
+
+using namespace vantor::design;
+
+namespace {
+
+// What a listening screen reader hears: every event, and for each the answer
+// its source gives to the questions a screen reader asks of it at once.
+struct ScreenReader
+{
+    static inline int events = 0;
+    static inline int answered = 0;
+    static inline QStringList hidden;
+
+    static void hear(QAccessibleEvent *event)
+    {
+        ++events;
+        QAccessibleInterface *source = event->accessibleInterface();
+        if (!source)
+            return;
+        ++answered;
+        const QAccessible::Role role = source->role();
+        const QString name = source->text(QAccessible::Name);
+        const QAccessible::State state = source->state();
+        const QRect place = source->rect();
+        Q_UNUSED(role);
+        Q_UNUSED(state);
+        Q_UNUSED(place);
+        if (QAccessibleInterface *parent = source->parent())
+            (void)parent->role();
+        for (int i = 0; i < source->childCount(); ++i) {
+            if (QAccessibleInterface *child = source->child(i))
+                (void)child->text(QAccessible::Name);
+        }
+        if (event->type() == QAccessible::ObjectHide && !name.isEmpty())
+            hidden.append(name);
+    }
+};
+
+// Asks about an item from inside Qt Quick's part of its destructor, where the
+// parts of its own class are already gone.
+struct DestructionProbe : QQuickItemChangeListener
+{
+    bool asked = false;
+    bool valid = true;
+    bool eventHasSource = true;
+    QAccessible::Role role = QAccessible::NoRole;
+
+    void itemDestroyed(QQuickItem *item) override
+    {
+        asked = true;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        valid = face && face->isValid();
+        QAccessibleEvent event(item, QAccessible::ObjectHide);
+        QAccessibleInterface *source = event.accessibleInterface();
+        eventHasSource = source != nullptr;
+        // What the bridge asks of a source: a control past its own
+        // destructor would answer from a function table it no longer has.
+        if (source)
+            role = source->role();
+    }
+};
+
+} // namespace
+
+class TestItemAccessibility : public QObject
+{
+    Q_OBJECT
+
+    QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQuickWindow> m_window;
+    QAccessible::UpdateHandler m_previous = nullptr;
+
+    QQuickItem *create(const QString &qml)
+    {
+        return vantor::test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport QtQuick.Controls\nimport Vantor.Design\n"_qs + qml,
+                m_window->contentItem(), m_window->contentItem());
+    }
+
+    // Everything deleted later is deleted now: an event loop of its own
+    // takes the deletes asked for outside it.
+    static void flushDeletes()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QEventLoop loop;
+            QTimer::singleShot(0, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        vantor::test::WarningCollector::install();
+        installDimmedAccessibility();
+        // As with a screen reader on the bus: the bridge active.
+        QPlatformAccessibility *bridge =
+                QGuiApplicationPrivate::platformIntegration()->accessibility();
+        QVERIFY(bridge);
+        bridge->setActive(true);
+        m_previous = QAccessible::installUpdateHandler(&ScreenReader::hear);
+        m_engine = new QQmlEngine(this);
+        m_engine->addImportPath(u"qrc:/"_qs);
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(800, 600);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanupTestCase()
+    {
+        QAccessible::installUpdateHandler(m_previous);
+        m_window.reset();
+        vantor::test::WarningCollector::uninstall();
+    }
+    void init()
+    {
+        vantor::test::WarningCollector::clear();
+        ScreenReader::events = 0;
+        ScreenReader::answered = 0;
+        ScreenReader::hidden.clear();
+    }
+    void cleanup()
+    {
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+    }
+
+    // An item whose destructor has come down to Qt Quick's own is no longer
+    // in the tree: its interface is not valid, and an event about it has no
+    // source a listener could ask.
+    void itemBeingDestroyedLeavesTheTree_data()
+    {
+        QTest::addColumn<QString>("qml");
+        QTest::newRow("a control") << u"Button { text: 'Start from scratch' }"_qs;
+        QTest::newRow("a check box") << u"CheckBox { text: 'Granted'; checked: true }"_qs;
+        QTest::newRow("a design button") << u"VdButton { text: 'Save' }"_qs;
+        QTest::newRow("a field") << u"TextField { placeholderText: 'Agent name' }"_qs;
+        QTest::newRow("a text") << u"Text { text: 'Agent saved'; Accessible.name: text }"_qs;
+    }
+    void itemBeingDestroyedLeavesTheTree()
+    {
+        QFETCH(QString, qml);
+        QQuickItem *item = create(qml);
+        QVERIFY(item);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        QVERIFY(face && face->isValid());
+        (void)face->role();
+        DestructionProbe probe;
+        QQuickItemPrivate::get(item)->addItemChangeListener(&probe, QQuickItemPrivate::Destroyed);
+        item->deleteLater();
+        flushDeletes();
+        QVERIFY(probe.asked);
+        QVERIFY(!probe.valid);
+        QVERIFY(!probe.eventHasSource);
+    }
+
+    // The keyboard stays on a control that shows: what had it hidden, its
+    // view made anew, Tab into a folded group or onto an empty item.
+    void keyboardStaysOnWhatShows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the focused control hides") << u"hide"_qs << u"stop"_qs << 0 << u"pin"_qs;
+        QTest::newRow("the last control hides: the one before")
+                << u"hide"_qs << u"last"_qs << 0 << u"inLoader"_qs;
+        QTest::newRow("its view made anew: the first control in it")
+                << u"reload"_qs << u"inLoader"_qs << 0 << u"inLoader"_qs;
+        QTest::newRow("Tab passes a folded group")
+                << u""_qs << u"pin"_qs << int(Qt::Key_Tab) << u"rename"_qs;
+        QTest::newRow("Shift+Tab passes it too")
+                << u""_qs << u"rename"_qs << int(Qt::Key_Backtab) << u"pin"_qs;
+    }
+    void keyboardStaysOnWhatShows()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, expected);
+        QPointer<QQuickItem> holder = create(
+                u"Column {\n"
+                u"    property alias loader: loader\n"
+                u"    Button { objectName: 'stop'; text: 'Stop' }\n"
+                u"    Button { objectName: 'pin'; text: 'Pin' }\n"
+                u"    Item { clip: true; width: 100; height: 0\n"
+                u"        Button { objectName: 'folded'; text: 'Pinned row' } }\n"
+                u"    Button { objectName: 'empty'; text: ''; width: 0; height: 0 }\n"
+                u"    Button { objectName: 'rename'; text: 'Rename' }\n"
+                u"    Loader { id: loader; objectName: 'loader'\n"
+                u"        sourceComponent: Button { objectName: 'inLoader'; text: 'Send' } }\n"
+                u"    Button { objectName: 'last'; text: 'Last' }\n"
+                u"}"_qs);
+        QVERIFY(holder);
+        keepFocusShowing(m_window.get());
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const auto named = [&](const QString &name) {
+            return m_window->contentItem()->findChild<QQuickItem *>(name);
+        };
+        named(from)->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(named(from)->hasActiveFocus(), 20000);
+        if (action == u"hide") {
+            named(from)->setVisible(false);
+        } else if (action == u"reload") {
+            auto *loader = named(u"loader"_qs);
+            loader->setProperty("active", false);
+            loader->forceActiveFocus();
+            loader->setProperty("active", true);
+        }
+        if (key)
+            QTest::keyClick(m_window.get(), Qt::Key(key),
+                            key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                m_window->activeFocusItem() && m_window->activeFocusItem() == named(expected),
+                qPrintable(u"the keyboard is on %1"_qs.arg(
+                        m_window->activeFocusItem() ? m_window->activeFocusItem()->objectName()
+                                                    : u"nothing"_qs)),
+                20000);
+        delete holder.data();
+    }
+
+    // Controls go in each way the application lets them go, with the
+    // listener asking about every event on the way. A control half torn
+    // down (its own parts gone, Qt Quick's item not yet) is no longer in
+    // the tree: nothing reaches into the parts of it that are gone, and the
+    // controls still standing keep answering.
+    void teardownWhileListened_data()
+    {
+        QTest::addColumn<QString>("qml");
+        QTest::addColumn<QString>("remove");
+        // The control in a holder, then a way of making it go.
+        const QString controls =
+                u"Item {\n"
+                u"    objectName: 'holder'; width: 400; height: 300\n"
+                u"    property alias loader: loader\n"
+                u"    Loader { id: loader; objectName: 'loader'; active: true\n"
+                u"        sourceComponent: Column {\n"
+                u"            Button { text: 'Start from scratch'; focus: true }\n"
+                u"            CheckBox { text: 'Granted'; checked: true }\n"
+                u"            Switch { text: 'Active' }\n"
+                u"            TextField { placeholderText: 'Agent name' }\n"
+                u"            Label { text: 'Every Monday at 08:00' }\n"
+                u"            VdButton { text: 'Save' }\n"
+                u"            Item { enabled: false\n"
+                u"                VdButton { text: 'Dimmed' } }\n"
+                u"        }\n"
+                u"    }\n"
+                u"    property int rows: 3\n"
+                u"    Column { objectName: 'column'; y: 200\n"
+                u"        Button { objectName: 'alone'; text: 'Stop' }\n"
+                u"        Repeater { model: rows\n"
+                u"            delegate: CheckBox { text: 'Row ' + index } }\n"
+                u"        VdButton { objectName: 'gone'; text: 'Pin' }\n"
+                u"    }\n"
+                u"    Popup { objectName: 'popup'; visible: true; width: 100; height: 50\n"
+                u"        contentItem: Button { text: 'Allow' } }\n"
+                u"}"_qs;
+        QTest::newRow("a Loader's page let go") << controls << u"unload"_qs;
+        QTest::newRow("the holder deleted later") << controls << u"deleteLater"_qs;
+        QTest::newRow("the holder deleted at once") << controls << u"delete"_qs;
+        QTest::newRow("dimmed, then let go") << controls << u"dim and unload"_qs;
+        QTest::newRow("controls in their place deleted later") << controls << u"destroy"_qs;
+        QTest::newRow("a Repeater's rows let go") << controls << u"fewer rows"_qs;
+    }
+    void teardownWhileListened()
+    {
+        QFETCH(QString, qml);
+        QFETCH(QString, remove);
+        QPointer<QQuickItem> holder = create(qml);
+        QVERIFY(holder);
+        auto *loader = holder->findChild<QQuickItem *>(u"loader"_qs);
+        QVERIFY(loader);
+        // Every item asked about once, as a screen reader's walk of the tree
+        // does, so that each has its interface before it goes.
+        const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *face) {
+            (void)face->role();
+            (void)face->text(QAccessible::Name);
+            for (int i = 0; i < face->childCount(); ++i)
+                if (QAccessibleInterface *child = face->child(i))
+                    walk(child);
+        };
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+        QVERIFY(window);
+        QTRY_VERIFY_WITH_TIMEOUT(window->childCount() > 0, 20000);
+        walk(window);
+
+        if (remove == u"unload") {
+            loader->setProperty("active", false);
+        } else if (remove == u"dim and unload") {
+            holder->setEnabled(false);
+            loader->setProperty("active", false);
+        } else if (remove == u"destroy") {
+            // Each still in its column when its deferred delete comes.
+            for (const char *name : {"alone", "gone"})
+                holder->findChild<QQuickItem *>(QString::fromLatin1(name))->deleteLater();
+        } else if (remove == u"fewer rows") {
+            holder->setProperty("rows", 0);
+        } else if (remove == u"deleteLater") {
+            holder->deleteLater();
+        } else {
+            delete holder.data();
+        }
+        flushDeletes();
+        QVERIFY(ScreenReader::events > 0);
+        // What is still standing is still read.
+        walk(window);
+        if (holder)
+            delete holder.data();
+        flushDeletes();
+    }
+};
+
+QTEST_MAIN(TestItemAccessibility)
+#include "tst_item_accessibility.moc"
