@@ -1509,19 +1509,31 @@ def operable(j, within):
     return found
 
 
-def settled_operable(j, screen, within=None):
+def settled_operable(j, screen, within=None, wanted=()):
     """The operable nodes of the window (or below `within`), read until two readings in a row
-    agree, as the page may be drawing itself meanwhile."""
+    agree, as the page may be drawing itself meanwhile, and hold every one of `wanted` ((role,
+    name or pattern)): a page whose data is still loading is steady too, without them. Should
+    some never come, the last reading, for the caller to name what is missing."""
     last = []
+
+    def has(names, role, name):
+        return any(r == role and (n == name if isinstance(name, str) else name.search(n))
+                   for r, n in names)
 
     def settled():
         got = operable(j, within or j.window)
         names = sorted((role, name) for _, role, name in got)
-        if last and last[0] == names:
+        if (last and last[0][0] == names
+                and all(has(names, role, name) for role, name in wanted)):
             return got
-        last[:] = [names]
+        last[:] = [(names, got)]
         return None
-    return j.wait(settled, f"a settled accessibility tree on {screen}", 20)
+    try:
+        return j.wait(settled, f"a settled accessibility tree on {screen}", 30)
+    except JourneyFailed:
+        if not wanted or not last:
+            raise
+        return last[0][1]
 
 
 def place(j, node):
@@ -1681,7 +1693,7 @@ def check_screen(j, watch, screen, wanted, titled=True, within=None):
     Prints the counts. A screen not `titled` leaves the window without a title of its own
     (its title bar shows the application's name). A sheet over the window is `within`: the
     keyboard stays inside it, so only its controls count."""
-    got = settled_operable(j, screen, within)
+    got = settled_operable(j, screen, within, wanted)
     unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
                if not name]
     if titled and not (j.window.name or "").strip():

@@ -7,6 +7,7 @@
 #include "platform/WindowObject.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QQmlProperty>
@@ -31,20 +32,25 @@ struct ComposerKeyMonitor::Hold
     // island): what its activation gives the keyboard back to is the field
     // being left, taken when the first key comes.
     bool focusComesBackOnActivation = false;
+    // The window that had the keyboard when the task was asked for (the
+    // island, the palette's), and whether the task's window has had it since:
+    // the keyboard passes from the one to the other on its own.
+    QPointer<QWindow> askedFrom;
+    bool windowHadTheKeyboard = false;
     bool shown = false;
     bool handOverQueued = false;
     std::vector<std::unique_ptr<QKeyEvent>> keys;
-    platform::ScheduledCall expiry;
 };
 
 ComposerKeyMonitor::ComposerKeyMonitor(platform::AppNotifications &notifications,
-                                       ComposerKeyState &keyState, QObject *parent,
-                                       platform::Clock &clock)
+                                       ComposerKeyState &keyState, QObject *parent)
     : QObject(parent)
     , m_notifications(notifications)
     , m_keyState(keyState)
-    , m_clock(clock)
 {
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::focusWindowChanged, this,
+                &ComposerKeyMonitor::focusWindowChanged);
     connect(&m_notifications, &platform::AppNotifications::vdComposerFocusChanged, this,
             [this](bool focused) {
                 m_composerFocused = focused;
@@ -63,11 +69,7 @@ ComposerKeyMonitor::ComposerKeyMonitor(platform::AppNotifications &notifications
     });
 }
 
-ComposerKeyMonitor::~ComposerKeyMonitor()
-{
-    if (m_hold)
-        m_hold->expiry.cancel();
-}
+ComposerKeyMonitor::~ComposerKeyMonitor() = default;
 
 int ComposerKeyMonitor::heldKeyCount() const
 {
@@ -87,11 +89,10 @@ void ComposerKeyMonitor::beginHold(QWindow *window)
         if (const auto *quick = qobject_cast<QQuickWindow *>(window))
             m_hold->focusAtRequest = quick->activeFocusItem();
         m_hold->focusComesBackOnActivation = !window->isActive() && !m_hold->focusAtRequest;
+        m_hold->askedFrom = QGuiApplication::focusWindow();
+        m_hold->windowHadTheKeyboard = window->isActive();
     }
     m_hold->shown = false;
-    m_hold->expiry.cancel();
-    m_hold->expiry = m_clock.callAfter(newComposerWaitMs, this,
-                                       [this] { endHold("no composer took the keyboard"); });
 }
 
 void ComposerKeyMonitor::endHold(const char *droppedBecause)
@@ -99,7 +100,6 @@ void ComposerKeyMonitor::endHold(const char *droppedBecause)
     if (!m_hold)
         return;
     const std::unique_ptr<Hold> hold = std::move(m_hold);
-    hold->expiry.cancel();
     if (!hold->keys.empty())
         qCInfo(lcComposerKeys).noquote()
                 << platform::LogLine(u"composer"_qs, u"keys held for a new task dropped"_qs)
@@ -157,6 +157,26 @@ bool typedOutsideText(QObject *window, const QKeyEvent &event)
 }
 
 } // namespace
+
+void ComposerKeyMonitor::focusWindowChanged(QWindow *window)
+{
+    if (!m_hold)
+        return;
+    if (!m_hold->window) {
+        endHold("the task's window went away");
+        return;
+    }
+    if (window == m_hold->window) {
+        m_hold->windowHadTheKeyboard = true;
+        return;
+    }
+    // On its way from the asking window to the task's, the keyboard may be
+    // nowhere for a moment or still with the asking window; anywhere else, or
+    // away from the task's window once it had it, the person has moved on.
+    if (!m_hold->windowHadTheKeyboard && (!window || window == m_hold->askedFrom))
+        return;
+    endHold("the keyboard went to another window");
+}
 
 bool ComposerKeyMonitor::newComposerHasTheKeyboard() const
 {
@@ -229,7 +249,6 @@ void ComposerKeyMonitor::handOver()
     if (!m_hold->window || !newComposerHasTheKeyboard())
         return;
     const std::unique_ptr<Hold> hold = std::move(m_hold);
-    hold->expiry.cancel();
     for (const std::unique_ptr<QKeyEvent> &key : hold->keys) {
         if (!hold->window)
             break;
@@ -276,10 +295,14 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches its window first and then the focused item; the window's
     // delivery is the one looked at.
-    if (m_hold && event->type() == QEvent::MouseButtonPress && watched == m_hold->window)
+    if (m_hold && event->type() == QEvent::MouseButtonPress
+        && platform::isApplicationWindow(watched))
         endHold("the person clicked");
     if (event->type() != QEvent::KeyPress || !platform::isApplicationWindow(watched))
         return false;
+    if (m_hold && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        // Escape goes where it always goes; what was held is given up.
+        endHold("the person pressed Escape");
     if (!m_composerFocused && typedOutsideText(watched, *static_cast<QKeyEvent *>(event)))
         // A composer whose initial focus is still due takes the focus now;
         // the window then delivers this key to it.
