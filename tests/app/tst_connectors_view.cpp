@@ -17,7 +17,7 @@
 #include "platform/Clock.h"
 
 #include "support/QueuedWork.h"
-#include "support/SettledItem.h"
+#include "support/Placement.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"

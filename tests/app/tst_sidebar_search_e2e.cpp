@@ -17,7 +17,7 @@
 #include "chat/ChatModelFixture.h"
 #include "design/theme/Theme.h"
 #include "support/QueuedWork.h"
-#include "support/SettledItem.h"
+#include "support/Placement.h"
 #include "support/WaitTask.h"
 
 #include <QDir>

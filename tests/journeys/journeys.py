@@ -2329,7 +2329,7 @@ def web_transcript_reads(j):
     wait_turn_done(j)
     j.send("Run it [approval]")
     page = j.transcript()
-    allow = j.wait_node("push button", "Allow Once", within=page, timeout=30)
+    j.wait_node("push button", "Allow Once", within=page, timeout=30)
     j.shot("approval")
     problems = []
     # A message of one's own and a reply that goes on from the one before it: neither draws
@@ -2340,21 +2340,33 @@ def web_transcript_reads(j):
         if author not in lines or lines.index(author) > times[0] or text not in lines:
             problems.append(f"the message {text!r} reads {lines}, not its author {author!r}, "
                             f"its time and its words")
-    card = allow.parent
-    buttons = {n.name for n in j.nodes("push button", within=card)}
-    if not card.name or not {"Deny", "Allow Once", "Always Allow"} <= buttons:
-        problems.append(f"the approval card reads as {card.getRoleName()} {card.name!r} with "
-                        f"the buttons {sorted(buttons)}")
+    # The card as the page has it now: the page may draw it anew after it first showed (a busy
+    # machine reads that first drawing), so its nodes are looked up again until they read whole.
+    seen = [("nothing", "", [])]
+
+    def card_reads():
+        card = j.node("push button", "Allow Once", within=page).parent
+        buttons = {n.name for n in j.nodes("push button", within=card)}
+        seen[0] = (card.getRoleName(), card.name, sorted(buttons))
+        return card.name and {"Deny", "Allow Once", "Always Allow"} <= buttons
+    try:
+        j.wait(card_reads, "the approval card read as one named group with its buttons", 10)
+    except JourneyFailed:
+        problems.append("the approval card reads as {} {!r} with the buttons {}".format(*seen[0]))
     if problems:
         raise JourneyFailed("the transcript to a screen reader:\n  " + "\n  ".join(problems))
     # Pressed as a screen reader presses it: the keyboard's focus moved onto the button, then
     # Return. The card is answered and the turn goes on.
-    action = allow.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    if "SetFocus" not in names:
-        raise JourneyFailed(f"the card's button offers the actions {names}, not SetFocus")
-    action.doAction(names.index("SetFocus"))
-    j.wait(lambda: j.state(allow, "focused"), "the focus on the card's button", 10)
+
+    def focus_by_action():
+        action = j.node("push button", "Allow Once", within=page).queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "SetFocus" not in names:
+            raise JourneyFailed(f"the card's button offers the actions {names}, not SetFocus")
+        return action.doAction(names.index("SetFocus")) or True
+    j.wait(focus_by_action, "the card's button's SetFocus action", 10)
+    j.wait(lambda: j.state(j.node("push button", "Allow Once", within=page), "focused"),
+           "the focus on the card's button", 10)
     j.key("Return")
     j.wait(lambda: j.node("push button", "Allow Once", within=page) is None,
            "the approval card answered through its button's action")
