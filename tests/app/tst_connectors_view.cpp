@@ -16,8 +16,8 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
-#include "support/QueuedWork.h"
 #include "support/Placement.h"
+#include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -144,7 +144,8 @@ class TestConnectorsView : public QObject
     static void click(QQuickWindow &window, const QString &name)
     {
         QQuickItem *item = nullptr;
-        QTRY_VERIFY2_WITH_TIMEOUT((item = test::visibleItem(&window, name)) && test::waitSettled(item),
+        QTRY_VERIFY2_WITH_TIMEOUT((item = test::visibleItem(&window, name))
+                                          && test::waitSettled(item),
                                   qPrintable(name), 20000);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(item));
     }

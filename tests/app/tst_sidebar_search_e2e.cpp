@@ -16,8 +16,8 @@
 #include "app/sidebar/SidebarSearch.h"
 #include "chat/ChatModelFixture.h"
 #include "design/theme/Theme.h"
-#include "support/QueuedWork.h"
 #include "support/Placement.h"
+#include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
 #include <QDir>
