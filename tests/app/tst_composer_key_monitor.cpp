@@ -253,6 +253,38 @@ private Q_SLOTS:
         QCOMPARE(textOf(item(u"old"_qs)), QString());
     }
 
+    // The island clicked while the task's window has the keyboard: the
+    // window manager may give the island the keyboard only after the click
+    // has asked for the task, and then the task's window. Nothing of that is
+    // the person turning away.
+    void theAskingWindowTakesTheKeyboardLate()
+    {
+        item(u"old"_qs)->forceActiveFocus();
+        QQuickWindow island;
+        island.resize(200, 100);
+        island.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&island));
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::mouseClick(&island, Qt::LeftButton, {}, QPoint(50, 50));
+        Q_EMIT notes().vdNewTaskOpening(m_window.get());
+        island.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&island));
+        QTest::keyClick(&island, 'o');
+        // The keyboard goes back and forth before it stays.
+        for (QWindow *next :
+             {static_cast<QWindow *>(m_window.get()), static_cast<QWindow *>(&island),
+              static_cast<QWindow *>(m_window.get())}) {
+            next->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(next));
+        }
+        typeText(u"k"_qs);
+        QVERIFY(m_monitor->isHoldingKeys());
+        leaveOldScreen();
+        QQuickItem *composer = showNewComposer();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(composer), u"ok"_qs, 20000);
+    }
+
     // Held keys are dropped, and typed nowhere, when the person turns to
     // something else before the composer comes: a click in the task's window
     // or in another of the application's, Escape, the keyboard going to

@@ -32,11 +32,12 @@ struct ComposerKeyMonitor::Hold
     // island): what its activation gives the keyboard back to is the field
     // being left, taken when the first key comes.
     bool focusComesBackOnActivation = false;
-    // The window that had the keyboard when the task was asked for (the
-    // island, the palette's), and whether the task's window has had it since:
-    // the keyboard passes from the one to the other on its own.
+    // The windows the task was asked from, when not the task's own: the one
+    // with the keyboard then, and the one clicked or typed into last (the
+    // island, which the window manager may give the keyboard only after the
+    // click has asked).
     QPointer<QWindow> askedFrom;
-    bool windowHadTheKeyboard = false;
+    QPointer<QWindow> askedBy;
     bool shown = false;
     bool handOverQueued = false;
     std::vector<std::unique_ptr<QKeyEvent>> keys;
@@ -89,8 +90,10 @@ void ComposerKeyMonitor::beginHold(QWindow *window)
         if (const auto *quick = qobject_cast<QQuickWindow *>(window))
             m_hold->focusAtRequest = quick->activeFocusItem();
         m_hold->focusComesBackOnActivation = !window->isActive() && !m_hold->focusAtRequest;
-        m_hold->askedFrom = QGuiApplication::focusWindow();
-        m_hold->windowHadTheKeyboard = window->isActive();
+        if (QWindow *focus = QGuiApplication::focusWindow(); focus != window)
+            m_hold->askedFrom = focus;
+        if (m_lastInputWindow != window)
+            m_hold->askedBy = m_lastInputWindow;
     }
     m_hold->shown = false;
 }
@@ -166,14 +169,13 @@ void ComposerKeyMonitor::focusWindowChanged(QWindow *window)
         endHold("the task's window went away");
         return;
     }
-    if (window == m_hold->window) {
-        m_hold->windowHadTheKeyboard = true;
-        return;
-    }
-    // On its way from the asking window to the task's, the keyboard may be
-    // nowhere for a moment or still with the asking window; anywhere else, or
-    // away from the task's window once it had it, the person has moved on.
-    if (!m_hold->windowHadTheKeyboard && (!window || window == m_hold->askedFrom))
+    // The window manager passes the keyboard between the asking windows and
+    // the task's, in an order of its own on a busy machine, and through no
+    // window for a moment (or to another application, from which the person
+    // comes back with a click here, which ends the hold). Another of the
+    // application's windows is the person moving on.
+    if (!window || window == m_hold->window || window == m_hold->askedFrom
+        || window == m_hold->askedBy)
         return;
     endHold("the keyboard went to another window");
 }
@@ -295,6 +297,9 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches its window first and then the focused item; the window's
     // delivery is the one looked at.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        && platform::isApplicationWindow(watched))
+        m_lastInputWindow = static_cast<QWindow *>(watched);
     if (m_hold && event->type() == QEvent::MouseButtonPress
         && platform::isApplicationWindow(watched))
         endHold("the person clicked");

@@ -32,8 +32,8 @@ namespace vantor::app {
 // away) are held and then given to the new composer in the order typed,
 // however long it takes to come. They are dropped, never typed elsewhere,
 // only when the person turns to something else meanwhile: a click in one of
-// the application's windows, Escape, or the keyboard going to another window
-// once the task's window had it.
+// the application's windows, Escape, or the keyboard going to another of its
+// windows than those the task was asked from.
 class ComposerKeyMonitor : public QObject
 {
     Q_OBJECT
@@ -78,6 +78,8 @@ private:
     platform::AppNotifications &m_notifications;
     ComposerKeyState &m_keyState;
     bool m_composerFocused = false;
+    // The window of the last click or key press.
+    QPointer<QWindow> m_lastInputWindow;
     std::unique_ptr<Hold> m_hold;
 };
 
