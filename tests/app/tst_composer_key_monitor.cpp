@@ -1,13 +1,13 @@
 // The composer key monitor while a new task opens, in a window of its own:
 // keys typed between the request and the new composer having the keyboard
 // are held and then typed into that composer in order; they never reach the
-// field left behind or another field, and they are dropped when no composer
-// comes, when the person clicks, and past the bound.
+// field left behind or another field, they wait for the composer however
+// long it takes, and they are dropped when the person turns to something else
+// (a click, Escape, another window) and past the bound.
 
 #include "app/launch/ComposerKeyMonitor.h"
 #include "chat/composer/ComposerShortcuts.h"
 #include "platform/AppNotifications.h"
-#include "platform/Clock.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -48,7 +48,6 @@ class TestComposerKeyMonitor : public QObject
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_scene;
     std::unique_ptr<QQuickItem> m_composer;
-    std::unique_ptr<platform::ManualClock> m_clock;
     std::unique_ptr<app::ComposerKeyMonitor> m_monitor;
 
     platform::AppNotifications &notes() { return platform::AppNotifications::shared(); }
@@ -86,9 +85,7 @@ class TestComposerKeyMonitor : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_clock = std::make_unique<platform::ManualClock>();
-        m_monitor = std::make_unique<app::ComposerKeyMonitor>(notes(), ComposerKeyState::shared(),
-                                                              nullptr, *m_clock);
+        m_monitor = std::make_unique<app::ComposerKeyMonitor>(notes(), ComposerKeyState::shared());
         QCoreApplication::instance()->installEventFilter(m_monitor.get());
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(400, 300);
@@ -228,33 +225,115 @@ private Q_SLOTS:
         QCOMPARE(m_monitor->heldKeyCount(), 0);
     }
 
-    // Held keys are dropped, and typed nowhere, when no composer takes the
-    // keyboard in time, when the person clicks in the window meanwhile, and
-    // beyond the bound.
-    void heldKeysAreDroppedNotMisplaced()
+    // However long the new composer takes (on a busy machine, many seconds),
+    // what was typed waits for it: the hold follows what the person does,
+    // never a clock. Other windows of the application coming and going meanwhile
+    // (the island the task was asked from hiding) leave it alone.
+    void heldKeysWaitForTheComposerHoweverLong()
     {
         item(u"old"_qs)->forceActiveFocus();
+        QQuickWindow island;
+        island.resize(200, 100);
+        island.show();
+        island.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&island));
         Q_EMIT notes().vdNewTaskOpening(m_window.get());
-        typeText(u"late"_qs);
-        m_clock->advance(app::ComposerKeyMonitor::newComposerWaitMs - 1);
+        QTest::keyClick(&island, 'l');
+        island.hide();
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        typeText(u"ate"_qs);
+        // Turns of the event loop and timers of every kind come and go.
+        for (int turn = 0; turn < 50; ++turn)
+            QTest::qWait(10);
         QVERIFY(m_monitor->isHoldingKeys());
-        m_clock->advance(1);
+        leaveOldScreen();
+        QQuickItem *composer = showNewComposer();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(composer), u"late"_qs, 20000);
+        QCOMPARE(textOf(item(u"old"_qs)), QString());
+    }
+
+    // The island clicked while the task's window has the keyboard: the
+    // window manager may give the island the keyboard only after the click
+    // has asked for the task, and then the task's window. Nothing of that is
+    // the person turning away.
+    void theAskingWindowTakesTheKeyboardLate()
+    {
+        item(u"old"_qs)->forceActiveFocus();
+        QQuickWindow island;
+        island.resize(200, 100);
+        island.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&island));
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::mouseClick(&island, Qt::LeftButton, {}, QPoint(50, 50));
+        Q_EMIT notes().vdNewTaskOpening(m_window.get());
+        island.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&island));
+        QTest::keyClick(&island, 'o');
+        // The keyboard goes back and forth before it stays.
+        for (QWindow *next :
+             {static_cast<QWindow *>(m_window.get()), static_cast<QWindow *>(&island),
+              static_cast<QWindow *>(m_window.get())}) {
+            next->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(next));
+        }
+        typeText(u"k"_qs);
+        QVERIFY(m_monitor->isHoldingKeys());
+        leaveOldScreen();
+        QQuickItem *composer = showNewComposer();
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(composer), u"ok"_qs, 20000);
+    }
+
+    // Held keys are dropped, and typed nowhere, when the person turns to
+    // something else before the composer comes: a click in the task's window
+    // or in another of the application's, Escape, the keyboard going to
+    // another window once the task's window had it; and beyond the bound.
+    void heldKeysAreDroppedNotMisplaced_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("a click in the window") << u"click"_qs;
+        QTest::newRow("a click in another window") << u"click elsewhere"_qs;
+        QTest::newRow("Escape") << u"escape"_qs;
+        QTest::newRow("another window") << u"another window"_qs;
+    }
+    void heldKeysAreDroppedNotMisplaced()
+    {
+        QFETCH(QString, meanwhile);
+        QQuickWindow other;
+        other.resize(200, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        item(u"old"_qs)->forceActiveFocus();
+        Q_EMIT notes().vdNewTaskOpening(m_window.get());
+        typeText(u"gone"_qs);
+        QVERIFY(m_monitor->isHoldingKeys());
+        if (meanwhile == u"click")
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(200, 95));
+        else if (meanwhile == u"click elsewhere")
+            QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(50, 50));
+        else if (meanwhile == u"escape")
+            QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        else {
+            other.requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
         QVERIFY(!m_monitor->isHoldingKeys());
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        leaveOldScreen();
         QQuickItem *composer = showNewComposer();
         // A key typed now reaches the composer after anything still held
         // would have: once it is there, nothing else came.
         typeText(u"x"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(composer), u"x"_qs, 20000);
         QCOMPARE(textOf(item(u"old"_qs)), QString());
+    }
 
-        // A click in the window: the person has moved on.
-        item(u"old"_qs)->forceActiveFocus();
-        Q_EMIT notes().vdNewTaskOpening(m_window.get());
-        typeText(u"gone"_qs);
-        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(200, 95));
-        QVERIFY(!m_monitor->isHoldingKeys());
-
-        // No more than the bound is held.
+    void noMoreThanTheBoundIsHeld()
+    {
         item(u"old"_qs)->forceActiveFocus();
         Q_EMIT notes().vdNewTaskOpening(m_window.get());
         const int limit = app::ComposerKeyMonitor::heldKeysLimit;

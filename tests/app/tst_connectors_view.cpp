@@ -16,6 +16,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
@@ -130,9 +131,22 @@ class TestConnectorsView : public QObject
                                     .intersects(sceneRect(u"confirmButton_"_qs + kind)),
                 20000);
     }
+    // A click lands where the item stays: not before its layout has placed
+    // it, nor while it moves.
     static void click(QQuickWindow &window, QQuickItem *item)
     {
         QVERIFY(item);
+        QVERIFY(test::waitSettled(item));
+        QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(item));
+    }
+    // The shown item of that name, looked up again should the view make it
+    // anew while it settles.
+    static void click(QQuickWindow &window, const QString &name)
+    {
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((item = test::visibleItem(&window, name))
+                                          && test::waitSettled(item),
+                                  qPrintable(name), 20000);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(item));
     }
 
@@ -249,11 +263,11 @@ private Q_SLOTS:
 
         // Opening the workspace loads its channels.
         const QString wid = page->slackWorkspaceList().at(0).workspaceId;
-        click(window, test::visibleItem(&window, u"slackWorkspaceToggle_"_qs + wid));
+        click(window, u"slackWorkspaceToggle_"_qs + wid);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"slackChannel_C1"_qs), 20000);
         QVERIFY(test::visibleItem(&window, u"slackChannel_C2"_qs));
         // "Set agent" makes the mapping, then the picker shows.
-        click(window, test::visibleItem(&window, u"slackSetAgent_C1"_qs));
+        click(window, u"slackSetAgent_C1"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"slackAgentPicker_C1"_qs), 20000);
         const QJsonObject created = m_cloud.lastRequest(u"/api/v1/channels"_qs);
         QCOMPARE(created.value(u"method").toString(), u"POST"_qs);
@@ -263,7 +277,7 @@ private Q_SLOTS:
                          .toString(),
                  u"#general"_qs);
         // Choosing "Writer" in the picker's menu updates that mapping.
-        click(window, test::visibleItem(&window, u"slackAgentPicker_C1"_qs));
+        click(window, u"slackAgentPicker_C1"_qs);
         QQuickItem *writer = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
@@ -283,7 +297,7 @@ private Q_SLOTS:
                  1);
 
         // Refresh toasts its outcome.
-        click(window, test::visibleItem(&window, u"slackRefresh"_qs));
+        click(window, u"slackRefresh"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(toastTexts(toasts).contains(u"Channels refreshed"_qs), 20000);
 
         // A look at the page, when asked for.
@@ -298,12 +312,12 @@ private Q_SLOTS:
         }
 
         // Disconnect asks first; Cancel leaves everything.
-        click(window, test::visibleItem(&window, u"slackDisconnect_"_qs + wid));
+        click(window, u"slackDisconnect_"_qs + wid);
         QTRY_VERIFY_WITH_TIMEOUT(
                 page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack),
                 20000);
         waitOpened(window, view.get(), u"disconnectSlack"_qs);
-        click(window, test::visibleItem(&window, u"confirmCancel_disconnectSlack"_qs));
+        click(window, u"confirmCancel_disconnectSlack"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(
                 !page->isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack),
                 20000);
@@ -311,9 +325,9 @@ private Q_SLOTS:
         QCOMPARE(listed("slack_installs"), 1);
         // Confirmed: the workspace goes, the mappings reload.
         const int mappingLoads = count(u"GET"_qs, u"/api/v1/channels"_qs);
-        click(window, test::visibleItem(&window, u"slackDisconnect_"_qs + wid));
+        click(window, u"slackDisconnect_"_qs + wid);
         waitOpened(window, view.get(), u"disconnectSlack"_qs);
-        click(window, test::visibleItem(&window, u"confirmButton_disconnectSlack"_qs));
+        click(window, u"confirmButton_disconnectSlack"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(listed("slack_installs"), 0, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(model->workspaces().isEmpty(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, u"/api/v1/channels"_qs), mappingLoads + 1,
@@ -349,17 +363,17 @@ private Q_SLOTS:
                  "teams_installs", u"Teams bot deleted"_qs, u"teamsCreateBot"_qs},
         };
         for (const Case &c : cases) {
-            click(window, test::visibleItem(&window, u"connectorRow_"_qs + c.connector));
+            click(window, u"connectorRow_"_qs + c.connector);
             QTRY_COMPARE_WITH_TIMEOUT(page->selectedConnectorRaw(), c.connector, 20000);
             if (!c.opener.isEmpty()) {
                 QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, c.opener), 20000);
-                click(window, test::visibleItem(&window, c.opener));
+                click(window, c.opener);
             }
             QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, c.remove), 20000);
             const int before = listed(c.list);
-            click(window, test::visibleItem(&window, c.remove));
+            click(window, c.remove);
             waitOpened(window, view.get(), c.kind);
-            click(window, test::visibleItem(&window, u"confirmButton_"_qs + c.kind));
+            click(window, u"confirmButton_"_qs + c.kind);
             QTRY_COMPARE_WITH_TIMEOUT(listed(c.list), before - 1, 20000);
             if (!c.notice.isEmpty())
                 QTRY_VERIFY2_WITH_TIMEOUT(toastTexts(toasts).contains(c.notice),
@@ -367,7 +381,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, c.remove), 20000);
         }
         // LINE presents on its flag.
-        click(window, test::visibleItem(&window, u"connectorRow_line"_qs));
+        click(window, u"connectorRow_line"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"lineDisconnect"_qs), 20000);
         // The card's wash follows the selection.
         const std::array<QColor, 3> lineTint = connectorPanelTint(ConnectorProvider::line);
@@ -377,9 +391,9 @@ private Q_SLOTS:
                          ->property("text")
                          .toString(),
                  u"Default agent"_qs);
-        click(window, test::visibleItem(&window, u"lineDisconnect"_qs));
+        click(window, u"lineDisconnect"_qs);
         waitOpened(window, view.get(), u"disconnectLine"_qs);
-        click(window, test::visibleItem(&window, u"confirmButton_disconnectLine"_qs));
+        click(window, u"confirmButton_disconnectLine"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(channelState().value(u"line_link").isNull(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(toastTexts(toasts).contains(u"LINE disconnected"_qs), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(test::itemNamed(view.get(), u"connectorRowSummary_line"_qs)
@@ -390,7 +404,7 @@ private Q_SLOTS:
         // A sheet closes with its action.
         model->setIsShowingWeChatConnect(true);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"weChatCancel"_qs), 20000);
-        click(window, test::visibleItem(&window, u"weChatCancel"_qs));
+        click(window, u"weChatCancel"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingWeChatConnect(), 20000);
 
         // Leaving the page cancels both polls.

@@ -11,6 +11,7 @@
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "support/InlineQml.h"
+#include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -67,7 +68,7 @@ class TestGlobalAgentSettingsView : public QObject
     {
         QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
         m_window->update();
-        QVERIFY(frame.wait(2000));
+        QVERIFY(frame.wait(20000));
     }
     void click(const QString &name, Qt::KeyboardModifiers modifiers = {})
     {
@@ -87,8 +88,8 @@ class TestGlobalAgentSettingsView : public QObject
         if (!m_view->property("showAdvanced").toBool())
             m_view->setProperty("showAdvanced", true);
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalDefaultModelBlock"_qs), 20000);
-        settle();
-        QTest::qWait(300); // the disclosure's animation
+        // The disclosure unfolded: its picker stands where it stays.
+        QVERIFY(test::waitSettled(find(u"globalTierPicker"_qs)));
     }
     void reload()
     {

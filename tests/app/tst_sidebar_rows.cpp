@@ -7,6 +7,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/SessionRowSupport.h"
 
+#include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QDBusConnection>
@@ -388,7 +389,7 @@ private Q_SLOTS:
             m_other->forceActiveFocus();
         else if (how == u"inside")
             click(child(row.get(), "titleField"));
-        QTest::qWait(20); // the deferred outside-press commit
+        test::runQueuedWork(); // the deferred outside-press commit
         QFETCH(int, commits);
         QFETCH(int, cancels);
         QCOMPARE(commitSpy.count(), commits);

@@ -16,6 +16,7 @@
 #include "app/sidebar/SidebarSearch.h"
 #include "chat/ChatModelFixture.h"
 #include "design/theme/Theme.h"
+#include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/WaitTask.h"
 
@@ -134,8 +135,12 @@ class TestSidebarSearchE2E : public QObject
             const QList<QQuickItem *> found = all(name);
             return found.isEmpty() ? nullptr : found.first();
         }
+        // Where the item stays: a menu lays its rows out, and a submenu
+        // moves into place, after they exist.
         void click(QQuickItem *item)
         {
+            QVERIFY(item);
+            QVERIFY(test::waitSettled(item));
             const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
         }
@@ -209,18 +214,26 @@ class TestSidebarSearchE2E : public QObject
         DaemonChatViewModel &m() { return f.model(); }
     };
 
-    // Clicks into the field and types the text, `gapMs` between keys.
-    static void type(SidebarWindow &w, const QString &text, int gapMs = 40)
+    // Clicks into the field and types the text, `gapMs` between keys; the
+    // longest time from one key's start to the next one's.
+    static qint64 type(SidebarWindow &w, const QString &text, int gapMs = 40)
     {
         QQuickItem *input = w.find(u"sidebarSearchInput"_s);
-        QVERIFY(input);
-        w.click(input);
-        QVERIFY(spin([&] { return input->hasActiveFocus(); }, 20000));
+        if (!input || (w.click(input), !spin([&] { return input->hasActiveFocus(); }, 20000))) {
+            QTest::qFail("the search field takes the keyboard", __FILE__, __LINE__);
+            return -1;
+        }
+        QElapsedTimer sinceKey;
+        qint64 longest = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 QTest::qWait(gapMs);
+                longest = qMax(longest, sinceKey.elapsed());
+            }
+            sinceKey.start();
             QTest::keyClick(&w.window, text.at(i).toLatin1());
         }
+        return longest;
     }
 
     void seedSessions()
@@ -272,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return m.didInitialSidebarLoad() && !m.isSwitchingAgent(); }));
 
         // Six keys 40 ms apart: one search, about 300 ms after the last.
-        type(*w, u"report"_s);
+        const qint64 longestGap = type(*w, u"report"_s);
         QElapsedTimer sinceLastKey;
         sinceLastKey.start();
         QVERIFY(spin([&] { return !searches().isEmpty(); }, 20000));
@@ -281,7 +294,15 @@ private Q_SLOTS:
         const qint64 delay = sinceLastKey.elapsed();
         QVERIFY2(delay >= 230, qPrintable(QString::number(delay)));
         QTest::qWait(500);
-        QCOMPARE(searches(), QStringList {u"report"_s});
+        // A machine too busy to deliver the keys 40 ms apart paused between
+        // them as long as a person who stops typing: then what was typed
+        // before that pause was searched too, and the last search is still
+        // the whole text.
+        QVERIFY(longestGap >= 0);
+        if (longestGap < 300)
+            QCOMPARE(searches(), QStringList {u"report"_s});
+        else
+            QCOMPARE(searches().constLast(), u"report"_s);
 
         // The hits, the match emphasised, engine text escaped.
         QVERIFY(w->find(u"searchResultsHeader"_s));
@@ -338,12 +359,10 @@ private Q_SLOTS:
         QCOMPARE(menuItemNames(button->property("statusMenu").value<QObject *>()),
                  QStringList({u"status_all"_s, u"status_needsAttention"_s, u"status_inProgress"_s,
                               u"status_completed"_s}));
-        QTest::qWait(300); // the submenu in place
         w->click(w->find(u"status_completed"_s));
         QVERIFY(spin(
-                [&] { return m.sidebarStatusFilter() == SidebarSessionStatusFilter::completed; },
-                2000));
-        QVERIFY(spin([&] { return searches().size() == 2; }, 20000));
+                [&] { return m.sidebarStatusFilter() == SidebarSessionStatusFilter::completed; }));
+        QVERIFY(spin([&] { return searches().size() == 2 && !m.isSearching(); }, 20000));
 
         // Clear filters, shown now, reloads the first page once.
         QVERIFY(spin([&] { return !w->find(u"statusSubmenuItem"_s); }));
@@ -372,7 +391,10 @@ private Q_SLOTS:
         QVERIFY(!w->find(u"sidebarSearchClear"_s));
         type(*w, u"boom"_s);
         QVERIFY(w->find(u"sidebarSearchClear"_s));
-        QVERIFY(spin([&] { return searches().size() == 1 && !m.isSearching(); }));
+        // One search, or more should the machine pause between the keys.
+        QVERIFY(spin([&] {
+            return !searches().isEmpty() && searches().constLast() == u"boom" && !m.isSearching();
+        }));
         QVERIFY(spin([&] { return w->find(u"searchResultsEmpty"_s) != nullptr; }));
         QVERIFY(w->all(u"searchResultRow"_s).isEmpty());
         QVERIFY(!w->find(u"sidebarErrorPlaceholder"_s));

@@ -133,7 +133,8 @@ private Q_SLOTS:
         updater.offerUpdate(u"1.5.0"_qs, [&] { ++installed; });
         QTRY_VERIFY_WITH_TIMEOUT(find(u"updateBannerCard"_qs), 20000);
         QVERIFY(find(u"updateBannerVersion"_qs));
-        QTest::qWait(400); // settles in
+        // The banner slides in: its button is clicked where it stays.
+        QVERIFY(vantor::test::waitSettled(find(u"updateBannerInstall"_qs)));
         click(u"updateBannerInstall"_qs);
         if (!answer.isEmpty()) {
             QTRY_VERIFY_WITH_TIMEOUT(find(answer), 20000);

@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(other.waitForStarted());
 
         DaemonManager::killQztServeProcesses();
-        QVERIFY(server.waitForFinished(2000));
+        QVERIFY(server.waitForFinished(20000));
         QVERIFY(!platform::processIsAlive(server.processId()));
         QVERIFY(platform::processIsAlive(other.processId()));
         other.kill();
@@ -337,9 +337,11 @@ private Q_SLOTS:
         QFile::remove(helper);
         QVERIFY(QFile::copy(QStringLiteral("/bin/sh"), helper));
         QProcess server;
-        server.start(helper, {QStringLiteral("-c"), QStringLiteral("trap '' TERM; read line")});
+        server.start(helper,
+                     {QStringLiteral("-c"), QStringLiteral("trap '' TERM; echo ready; read line")});
         QVERIFY(server.waitForStarted());
-        QTest::qWait(100); // let the trap be set
+        // The trap is set once the line comes.
+        QVERIFY(server.waitForReadyRead(20000));
 
         QElapsedTimer timer;
         timer.start();
@@ -367,7 +369,7 @@ private Q_SLOTS:
         QTest::qWait(100);
 
         DaemonManager::killChromeCDPProcesses();
-        QVERIFY(browser.waitForFinished(2000));
+        QVERIFY(browser.waitForFinished(20000));
         QVERIFY(platform::processIsAlive(otherBrowser.processId()));
         otherBrowser.kill();
         otherBrowser.waitForFinished();

@@ -1534,19 +1534,31 @@ def operable(j, within):
     return found
 
 
-def settled_operable(j, screen, within=None):
+def settled_operable(j, screen, within=None, wanted=()):
     """The operable nodes of the window (or below `within`), read until two readings in a row
-    agree, as the page may be drawing itself meanwhile."""
+    agree, as the page may be drawing itself meanwhile, and hold every one of `wanted` ((role,
+    name or pattern)): a page whose data is still loading is steady too, without them. Should
+    some never come, the last reading, for the caller to name what is missing."""
     last = []
+
+    def has(names, role, name):
+        return any(r == role and (n == name if isinstance(name, str) else name.search(n))
+                   for r, n in names)
 
     def settled():
         got = operable(j, within or j.window)
         names = sorted((role, name) for _, role, name in got)
-        if last and last[0] == names:
+        if (last and last[0][0] == names
+                and all(has(names, role, name) for role, name in wanted)):
             return got
-        last[:] = [names]
+        last[:] = [(names, got)]
         return None
-    return j.wait(settled, f"a settled accessibility tree on {screen}", 20)
+    try:
+        return j.wait(settled, f"a settled accessibility tree on {screen}", 30)
+    except JourneyFailed:
+        if not wanted or not last:
+            raise
+        return last[0][1]
 
 
 def place(j, node):
@@ -1774,7 +1786,7 @@ def check_screen(j, watch, screen, wanted, titled=True, within=None):
     Prints the counts. A screen not `titled` leaves the window without a title of its own
     (its title bar shows the application's name). A sheet over the window is `within`: the
     keyboard stays inside it, so only its controls count."""
-    got = settled_operable(j, screen, within)
+    got = settled_operable(j, screen, within, wanted)
     unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
                if not name]
     if titled and not (j.window.name or "").strip():
@@ -2435,7 +2447,7 @@ def web_transcript_reads(j):
     wait_turn_done(j)
     j.send("Run it [approval]")
     page = j.transcript()
-    allow = j.wait_node("push button", "Allow Once", within=page, timeout=30)
+    j.wait_node("push button", "Allow Once", within=page, timeout=30)
     j.shot("approval")
     problems = []
     # A message of one's own and a reply that goes on from the one before it: neither draws
@@ -2446,21 +2458,33 @@ def web_transcript_reads(j):
         if author not in lines or lines.index(author) > times[0] or text not in lines:
             problems.append(f"the message {text!r} reads {lines}, not its author {author!r}, "
                             f"its time and its words")
-    card = allow.parent
-    buttons = {n.name for n in j.nodes("push button", within=card)}
-    if not card.name or not {"Deny", "Allow Once", "Always Allow"} <= buttons:
-        problems.append(f"the approval card reads as {card.getRoleName()} {card.name!r} with "
-                        f"the buttons {sorted(buttons)}")
+    # The card as the page has it now: the page may draw it anew after it first showed (a busy
+    # machine reads that first drawing), so its nodes are looked up again until they read whole.
+    seen = [("nothing", "", [])]
+
+    def card_reads():
+        card = j.node("push button", "Allow Once", within=page).parent
+        buttons = {n.name for n in j.nodes("push button", within=card)}
+        seen[0] = (card.getRoleName(), card.name, sorted(buttons))
+        return card.name and {"Deny", "Allow Once", "Always Allow"} <= buttons
+    try:
+        j.wait(card_reads, "the approval card read as one named group with its buttons", 10)
+    except JourneyFailed:
+        problems.append("the approval card reads as {} {!r} with the buttons {}".format(*seen[0]))
     if problems:
         raise JourneyFailed("the transcript to a screen reader:\n  " + "\n  ".join(problems))
     # Pressed as a screen reader presses it: the keyboard's focus moved onto the button, then
     # Return. The card is answered and the turn goes on.
-    action = allow.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    if "SetFocus" not in names:
-        raise JourneyFailed(f"the card's button offers the actions {names}, not SetFocus")
-    action.doAction(names.index("SetFocus"))
-    j.wait(lambda: j.state(allow, "focused"), "the focus on the card's button", 10)
+
+    def focus_by_action():
+        action = j.node("push button", "Allow Once", within=page).queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        if "SetFocus" not in names:
+            raise JourneyFailed(f"the card's button offers the actions {names}, not SetFocus")
+        return action.doAction(names.index("SetFocus")) or True
+    j.wait(focus_by_action, "the card's button's SetFocus action", 10)
+    j.wait(lambda: j.state(j.node("push button", "Allow Once", within=page), "focused"),
+           "the focus on the card's button", 10)
     j.key("Return")
     j.wait(lambda: j.node("push button", "Allow Once", within=page) is None,
            "the approval card answered through its button's action")

@@ -8,6 +8,7 @@
 #include "platform/WindowObject.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QQmlProperty>
@@ -32,20 +33,26 @@ struct ComposerKeyMonitor::Hold
     // island): what its activation gives the keyboard back to is the field
     // being left, taken when the first key comes.
     bool focusComesBackOnActivation = false;
+    // The windows the task was asked from, when not the task's own: the one
+    // with the keyboard then, and the one clicked or typed into last (the
+    // island, which the window manager may give the keyboard only after the
+    // click has asked).
+    QPointer<QWindow> askedFrom;
+    QPointer<QWindow> askedBy;
     bool shown = false;
     bool handOverQueued = false;
     std::vector<std::unique_ptr<QKeyEvent>> keys;
-    platform::ScheduledCall expiry;
 };
 
 ComposerKeyMonitor::ComposerKeyMonitor(platform::AppNotifications &notifications,
-                                       ComposerKeyState &keyState, QObject *parent,
-                                       platform::Clock &clock)
+                                       ComposerKeyState &keyState, QObject *parent)
     : QObject(parent)
     , m_notifications(notifications)
     , m_keyState(keyState)
-    , m_clock(clock)
 {
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::focusWindowChanged, this,
+                &ComposerKeyMonitor::focusWindowChanged);
     connect(&m_notifications, &platform::AppNotifications::vdComposerFocusChanged, this,
             [this](bool focused) {
                 m_composerFocused = focused;
@@ -64,11 +71,7 @@ ComposerKeyMonitor::ComposerKeyMonitor(platform::AppNotifications &notifications
     });
 }
 
-ComposerKeyMonitor::~ComposerKeyMonitor()
-{
-    if (m_hold)
-        m_hold->expiry.cancel();
-}
+ComposerKeyMonitor::~ComposerKeyMonitor() = default;
 
 int ComposerKeyMonitor::heldKeyCount() const
 {
@@ -88,11 +91,12 @@ void ComposerKeyMonitor::beginHold(QWindow *window)
         if (const auto *quick = qobject_cast<QQuickWindow *>(window))
             m_hold->focusAtRequest = quick->activeFocusItem();
         m_hold->focusComesBackOnActivation = !window->isActive() && !m_hold->focusAtRequest;
+        if (QWindow *focus = QGuiApplication::focusWindow(); focus != window)
+            m_hold->askedFrom = focus;
+        if (m_lastInputWindow != window)
+            m_hold->askedBy = m_lastInputWindow;
     }
     m_hold->shown = false;
-    m_hold->expiry.cancel();
-    m_hold->expiry = m_clock.callAfter(newComposerWaitMs, this,
-                                       [this] { endHold("no composer took the keyboard"); });
 }
 
 void ComposerKeyMonitor::endHold(const char *droppedBecause)
@@ -100,7 +104,6 @@ void ComposerKeyMonitor::endHold(const char *droppedBecause)
     if (!m_hold)
         return;
     const std::unique_ptr<Hold> hold = std::move(m_hold);
-    hold->expiry.cancel();
     if (!hold->keys.empty())
         qCInfo(lcComposerKeys).noquote()
                 << platform::LogLine(u"composer"_qs, u"keys held for a new task dropped"_qs)
@@ -158,6 +161,25 @@ bool typedOutsideText(QObject *window, const QKeyEvent &event)
 }
 
 } // namespace
+
+void ComposerKeyMonitor::focusWindowChanged(QWindow *window)
+{
+    if (!m_hold)
+        return;
+    if (!m_hold->window) {
+        endHold("the task's window went away");
+        return;
+    }
+    // The window manager passes the keyboard between the asking windows and
+    // the task's, in an order of its own on a busy machine, and through no
+    // window for a moment (or to another application, from which the person
+    // comes back with a click here, which ends the hold). Another of the
+    // application's windows is the person moving on.
+    if (!window || window == m_hold->window || window == m_hold->askedFrom
+        || window == m_hold->askedBy)
+        return;
+    endHold("the keyboard went to another window");
+}
 
 bool ComposerKeyMonitor::newComposerHasTheKeyboard() const
 {
@@ -230,7 +252,6 @@ void ComposerKeyMonitor::handOver()
     if (!m_hold->window || !newComposerHasTheKeyboard())
         return;
     const std::unique_ptr<Hold> hold = std::move(m_hold);
-    hold->expiry.cancel();
     for (const std::unique_ptr<QKeyEvent> &key : hold->keys) {
         if (!hold->window)
             break;
@@ -277,10 +298,17 @@ bool ComposerKeyMonitor::eventFilter(QObject *watched, QEvent *event)
 {
     // A key reaches its window first and then the focused item; the window's
     // delivery is the one looked at.
-    if (m_hold && event->type() == QEvent::MouseButtonPress && watched == m_hold->window)
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        && platform::isApplicationWindow(watched))
+        m_lastInputWindow = static_cast<QWindow *>(watched);
+    if (m_hold && event->type() == QEvent::MouseButtonPress
+        && platform::isApplicationWindow(watched))
         endHold("the person clicked");
     if (event->type() != QEvent::KeyPress || !platform::isApplicationWindow(watched))
         return false;
+    if (m_hold && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        // Escape goes where it always goes; what was held is given up.
+        endHold("the person pressed Escape");
     if (!m_composerFocused && typedOutsideText(watched, *static_cast<QKeyEvent *>(event)))
         // A composer whose initial focus is still due takes the focus now;
         // the window then delivers this key to it.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/Clock.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -31,9 +29,11 @@ namespace vantor::app {
 // composer has the keyboard) the characters, Backspace and Return typed into
 // that window where they would be lost (nothing there takes text, or the
 // field that had the keyboard when the task was asked for, which is going
-// away) are held and then given to the new composer in the order typed. They
-// are dropped, never typed elsewhere, when no composer takes the keyboard
-// within newComposerWaitMs or the person clicks in the window meanwhile.
+// away) are held and then given to the new composer in the order typed,
+// however long it takes to come. They are dropped, never typed elsewhere,
+// only when the person turns to something else meanwhile: a click in one of
+// the application's windows, Escape, or the keyboard going to another of its
+// windows than those the task was asked from.
 class ComposerKeyMonitor : public QObject
 {
     Q_OBJECT
@@ -42,12 +42,9 @@ public:
     enum class Action { none, commandReturn, pasteFiles, acceptGhost, popQueue };
 
     ComposerKeyMonitor(platform::AppNotifications &notifications, ComposerKeyState &keyState,
-                       QObject *parent = nullptr,
-                       platform::Clock &clock = platform::Clock::system());
+                       QObject *parent = nullptr);
     ~ComposerKeyMonitor() override;
 
-    // How long keys are held for a new task's composer, from the request.
-    static constexpr qint64 newComposerWaitMs = 3000;
     // At most this many keys are held; later ones are dropped.
     static constexpr int heldKeysLimit = 256;
 
@@ -71,6 +68,7 @@ private:
 
     void beginHold(QWindow *window);
     void endHold(const char *droppedBecause);
+    void focusWindowChanged(QWindow *window);
     // Whether the key press is held; may queue the hand-over.
     bool holdKey(QObject *window, const QKeyEvent &event);
     bool newComposerHasTheKeyboard() const;
@@ -79,8 +77,9 @@ private:
 
     platform::AppNotifications &m_notifications;
     ComposerKeyState &m_keyState;
-    platform::Clock &m_clock;
     bool m_composerFocused = false;
+    // The window of the last click or key press.
+    QPointer<QWindow> m_lastInputWindow;
     std::unique_ptr<Hold> m_hold;
 };
 
