@@ -335,6 +335,15 @@ private Q_SLOTS:
                                  20000);
         QVERIFY(!control("panelSubtitle")->property("truncated").toBool());
         QVERIFY(control("panelSubtitle")->property("lineCount").toInt() > 1);
+        // The panel grows with it: the buttons stay inside.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                control("vantor.computer-use.stop")
+                                ->mapToScene(QPointF(0, control("vantor.computer-use.stop")
+                                                                ->height()))
+                                .y()
+                        <= panel->height(),
+                20000);
+        saveShot(panel, u"control-panel-long-subtitle"_qs);
         publish(*m_stub, activityJson());
         QTRY_VERIFY_WITH_TIMEOUT(
                 !control("panelSubtitle")->property("text").toString().contains(longApp), 20000);
