@@ -95,6 +95,14 @@
         <source>Denied</source>
         <translation>Denied</translation>
     </message>
+    <message id="chat.tool.input">
+        <source>Input</source>
+        <translation>Input</translation>
+    </message>
+    <message id="chat.tool.output">
+        <source>Output</source>
+        <translation>Output</translation>
+    </message>
     <message id="1 step">
         <source>1 step</source>
         <translation>1 step</translation>
@@ -4155,8 +4163,8 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>Finished</translation>
     </message>
     <message id="island.pill.done">
-        <source>All done</source>
-        <translation>All done</translation>
+        <source>No tasks running</source>
+        <translation>No tasks running</translation>
     </message>
     <message id="zop.micoff.pill.off">
         <source>Mic off · %1 to restore</source>

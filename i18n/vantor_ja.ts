@@ -95,6 +95,14 @@
         <source>Denied</source>
         <translation>拒否しました</translation>
     </message>
+    <message id="chat.tool.input">
+        <source>Input</source>
+        <translation>入力</translation>
+    </message>
+    <message id="chat.tool.output">
+        <source>Output</source>
+        <translation>出力</translation>
+    </message>
     <message id="1 step">
         <source>1 step</source>
         <translation>1 ステップ</translation>
@@ -4154,8 +4162,8 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>完了</translation>
     </message>
     <message id="island.pill.done">
-        <source>All done</source>
-        <translation>すべて完了</translation>
+        <source>No tasks running</source>
+        <translation>実行中のタスクはありません</translation>
     </message>
     <message id="zop.micoff.pill.off">
         <source>Mic off · %1 to restore</source>

@@ -95,6 +95,14 @@
         <source>Denied</source>
         <translation>已拒绝</translation>
     </message>
+    <message id="chat.tool.input">
+        <source>Input</source>
+        <translation>输入</translation>
+    </message>
+    <message id="chat.tool.output">
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
     <message id="1 step">
         <source>1 step</source>
         <translation>1 个步骤</translation>
@@ -4154,8 +4162,8 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>已完成</translation>
     </message>
     <message id="island.pill.done">
-        <source>All done</source>
-        <translation>全部完成</translation>
+        <source>No tasks running</source>
+        <translation>没有正在运行的任务</translation>
     </message>
     <message id="zop.micoff.pill.off">
         <source>Mic off · %1 to restore</source>

@@ -236,15 +236,39 @@
         block.tools.forEach(function (tool) {
             var item = el('li');
             var status = tool.isError ? 'error' : tool.status;
-            item.appendChild(el('span', 'state ' + status));
-            item.appendChild(el('span', 'name', tool.friendlyName || tool.name));
+            var hasInput = typeof tool.args === 'string' && tool.args.trim() !== '';
+            var hasOutput = typeof tool.preview === 'string' && tool.preview.trim() !== '';
+            // A call with something to show opens to its input and output;
+            // one without is a plain line, not drawn as something to click.
+            var line = item;
+            var call = null;
+            if (hasInput || hasOutput) {
+                call = el('details', 'call');
+                line = el('summary');
+                call.appendChild(line);
+                item.appendChild(call);
+            }
+            line.appendChild(el('span', 'state ' + status));
+            line.appendChild(el('span', 'name', tool.friendlyName || tool.name));
             var detail = argumentSummary(tool.args);
             if (detail) {
                 var arg = el('span', 'arg', detail);
                 if (tool.args) arg.title = tool.args;
-                item.appendChild(arg);
+                line.appendChild(arg);
             }
-            item.appendChild(el('span', 'time', formatElapsed(tool.elapsed)));
+            line.appendChild(el('span', 'time', formatElapsed(tool.elapsed)));
+            if (call) {
+                var body = el('div', 'call-body');
+                if (hasInput) {
+                    body.appendChild(el('div', 'call-heading', t('toolInput', 'Input')));
+                    body.appendChild(el('pre', 'call-text input', prettyArgs(tool.args)));
+                }
+                if (hasOutput) {
+                    body.appendChild(el('div', 'call-heading', t('toolOutput', 'Output')));
+                    body.appendChild(el('pre', 'call-text output', tool.preview));
+                }
+                call.appendChild(body);
+            }
             entries.appendChild(item);
         });
         box.appendChild(entries);

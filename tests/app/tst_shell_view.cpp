@@ -293,16 +293,25 @@ private Q_SLOTS:
         QCOMPARE(column->width(), 260.0);
     }
 
-    // The call indicator stands in the sidebar's header row from the call's
-    // start until it is idle again.
+    // The call indicator stands at the start of the sidebar's first row from
+    // the call's start until it is idle again; nothing under it moves.
     void callIndicatorWhileTheCallIsNotIdle()
     {
         QVERIFY(!item(u"sidebarCallIndicator"_qs));
+        const auto topOf = [this](const QString &name) {
+            QQuickItem *found = item(name);
+            return found ? found->mapToScene(QPointF(0, 0)).y() : -1.0;
+        };
+        const double rowTop = topOf(u"sidebarPrimaryActionRow"_qs);
+        const double moreTop = topOf(u"sidebarMoreRow"_qs);
+        QVERIFY(rowTop >= 0);
         auto &ui = voice::ZopUIState::shared();
         for (const auto phase : {voice::ZopCallState::starting, voice::ZopCallState::onCall,
                                  voice::ZopCallState::stopping}) {
             ui.setPhase(phase);
             QVERIFY(item(u"sidebarCallIndicator"_qs));
+            QCOMPARE(topOf(u"sidebarPrimaryActionRow"_qs), rowTop);
+            QCOMPARE(topOf(u"sidebarMoreRow"_qs), moreTop);
         }
         ui.setPhase(voice::ZopCallState::idle);
         QVERIFY(!item(u"sidebarCallIndicator"_qs));

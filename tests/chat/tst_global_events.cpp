@@ -768,6 +768,23 @@ private Q_SLOTS:
         QCOMPARE(g.notifier.posted.size(), 1);
     }
 
+    // The island's summary of a reply is its body without the sources
+    // section, its lines kept, so the island can strip heading and bullet
+    // marks that a one-line join would leave in the middle of the text.
+    void replySummaryForTheIsland()
+    {
+        Events f;
+        const QString reply = u"Prices rose.\n\n## Details\n- one\n\n## Sources\n"
+                              u"[1] Pricing (https://example.com/p)"_qs;
+        f.dispatch(E::AgentReply {u"writer"_qs, u"schedule"_qs, u"s9"_qs, reply, std::nullopt,
+                                  std::nullopt});
+        QCOMPARE(f.island.finishes.last().text, u"Prices rose.\n\n## Details\n- one"_qs);
+        // Long replies are still cut at 220 characters.
+        f.dispatch(E::AgentReply {u"writer"_qs, u"schedule"_qs, u"s10"_qs, QString(300, u'y'),
+                                  std::nullopt, std::nullopt});
+        QCOMPARE(f.island.finishes.last().text, QString(220, u'y') + QChar(0x2026));
+    }
+
     void scheduleRunPhases()
     {
         Events f;

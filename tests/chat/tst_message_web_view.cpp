@@ -482,7 +482,11 @@ private Q_SLOTS:
         block.startedAt = at;
         block.tools = {ToolEntrySnapshot {u"file_read#0"_qs, u"file_read"_qs,
                                           ToolRunStatus::completed, 0.1, false,
-                                          u"{\"path\":\"notes.md\"}"_qs, std::nullopt, u"tu-1"_qs}};
+                                          u"{\"path\":\"notes.md\"}"_qs,
+                                          u"# Notes\n- buy milk"_qs, u"tu-1"_qs},
+                       ToolEntrySnapshot {u"web_search#1"_qs, u"web_search"_qs,
+                                          ToolRunStatus::completed, 0.2, false, std::nullopt,
+                                          std::nullopt, u"tu-2"_qs}};
         tools.toolBlock = block; // open, its call done
         Message card = from(u"approval-ap-1"_qs, speaker);
         AgentAction action;
@@ -521,7 +525,24 @@ private Q_SLOTS:
         QCOMPARE(text_(u".tools li .arg"_qs), u"notes.md"_qs);
         QCOMPARE(page.eval(u"document.querySelectorAll('.tools .state.running').length"_qs).toInt(),
                  0);
-        QCOMPARE(text_(u".tools > summary .label"_qs), u"1 step"_qs);
+        QCOMPARE(text_(u".tools > summary .label"_qs), u"2 steps"_qs);
+        // A call with arguments or a result opens to them from its line; a
+        // call with neither is a plain line, nothing to click.
+        QCOMPARE(page.eval(u"document.querySelectorAll('.tools li').length"_qs).toInt(), 2);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.tools li > details.call').length"_qs)
+                         .toInt(),
+                 1);
+        QCOMPARE(text_(u".tools li:nth-child(2) .name"_qs), u"Searching web"_qs);
+        page.eval(u"document.querySelector('details.tools').open = true; "
+                  "document.querySelector('.tools li > details.call > summary').click(); true"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"document.querySelector('.tools li > details.call').open &&"
+                          "document.querySelector('.call-text.output').getBoundingClientRect()"
+                          ".height > 0"_qs)
+                        .toBool(),
+                kLoadTimeoutMs);
+        QCOMPARE(text_(u".call-text.input"_qs), u"{\n  \"path\": \"notes.md\"\n}"_qs);
+        QCOMPARE(text_(u".call-text.output"_qs), u"# Notes\n- buy milk"_qs);
         QCOMPARE(text_(u".card.approval .tool-name"_qs), u"bash"_qs);
         QCOMPARE(text_(u".card.approval .display-label"_qs), u"ls"_qs);
         QCOMPARE(text_(u".card.approval .sent"_qs), u"Allowed once"_qs);

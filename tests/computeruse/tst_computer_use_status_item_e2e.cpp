@@ -323,6 +323,30 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(control("vantor.computer-use.pause-resume"), 20000);
         saveShot(panel, u"control-panel"_qs);
+        // A long source, app and mode line wraps under the title instead of
+        // being cut.
+        const QString longApp = u"Mail and Calendar Workspace for Teams"_qs;
+        publish(*m_stub, activityJson("active", {{u"target_app_name"_qs, longApp}}));
+        QTRY_VERIFY_WITH_TIMEOUT(control("panelSubtitle")
+                                         && control("panelSubtitle")
+                                                    ->property("text")
+                                                    .toString()
+                                                    .contains(longApp),
+                                 20000);
+        QVERIFY(!control("panelSubtitle")->property("truncated").toBool());
+        QVERIFY(control("panelSubtitle")->property("lineCount").toInt() > 1);
+        // The panel grows with it: the buttons stay inside.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                control("vantor.computer-use.stop")
+                                ->mapToScene(QPointF(0, control("vantor.computer-use.stop")
+                                                                ->height()))
+                                .y()
+                        <= panel->height(),
+                20000);
+        saveShot(panel, u"control-panel-long-subtitle"_qs);
+        publish(*m_stub, activityJson());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !control("panelSubtitle")->property("text").toString().contains(longApp), 20000);
 
         // Pause reaches the engine; the paused lease offers Resume and no
         // Take Over.

@@ -72,6 +72,20 @@ public:
         calls.append(u"main window"_qs);
         step();
     }
+    // The session the active main window shows, if any.
+    QString shown;
+    std::function<void()> changed;
+    bool showsSession(const QString &sessionID) const override { return sessionID == shown; }
+    void observeShownSession(std::function<void()> observer) override
+    {
+        changed = std::move(observer);
+    }
+    void show(const QString &sessionID)
+    {
+        shown = sessionID;
+        if (changed)
+            changed();
+    }
 };
 
 class Voice final : public IslandVoiceCall
@@ -222,6 +236,31 @@ private Q_SLOTS:
         f.controller->refresh();
         f.controller->refresh();
         QCOMPARE(f.controller->frameWrites(), writes);
+    }
+
+    // A request whose card the active main window already shows does not
+    // open the island over it; it opens once the window shows something
+    // else, and a request of another session opens it at once.
+    void aRequestOnScreenLeavesTheIslandClosed()
+    {
+        Fixture f;
+        f.controller->startObserving();
+        f.navigation.show(u"s1"_qs);
+        f.store.presentApproval(approval(u"s1"_qs, u"r1"_qs));
+        f.observe();
+        QCOMPARE(f.phase(), Phase::collapsed);
+        QVERIFY(f.store.hasPendingInteraction());
+        f.navigation.show(QString());
+        f.observe();
+        QCOMPARE(f.phase(), Phase::expanded);
+
+        Fixture g;
+        g.controller->startObserving();
+        g.navigation.show(u"s1"_qs);
+        g.store.presentApproval(approval(u"s1"_qs, u"r1"_qs));
+        g.store.presentApproval(approval(u"s2"_qs, u"r2"_qs));
+        g.observe();
+        QCOMPARE(g.phase(), Phase::expanded);
     }
 
     void expandedHeight_data()

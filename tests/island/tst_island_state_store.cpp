@@ -453,6 +453,48 @@ private Q_SLOTS:
         QVERIFY(f.sounds.plays().isEmpty());
     }
 
+    // A next message's turn can end before its coalesced update is flushed:
+    // every way of finishing keeps the prompt it answered, not the one before.
+    void aQuickTurnKeepsItsPrompt_data()
+    {
+        QTest::addColumn<int>("how");
+        QTest::newRow("done") << 0;
+        QTest::newRow("partial") << 1;
+        QTest::newRow("failed") << 2;
+        QTest::newRow("stopped") << 3;
+    }
+
+    void aQuickTurnKeepsItsPrompt()
+    {
+        QFETCH(int, how);
+        Fixture f;
+        IslandActivityUpdate first = update(u"s1"_qs);
+        first.userPrompt = u"first question"_qs;
+        f.store->updateActivity(first);
+        f.store->markSessionDone(u"s1"_qs, u"answer"_qs, std::nullopt, std::nullopt);
+        IslandActivityUpdate next = update(u"s1"_qs, QString());
+        next.userPrompt = u"second question"_qs;
+        f.store->updateActivity(next);
+        switch (how) {
+        case 0:
+            f.store->markSessionDone(u"s1"_qs, u"answer 2"_qs, std::nullopt, std::nullopt);
+            break;
+        case 1:
+            f.store->markSessionPartial(u"s1"_qs, u"answer 2"_qs, u"half"_qs, std::nullopt,
+                                        std::nullopt);
+            break;
+        case 2:
+            f.store->markSessionFailed(u"s1"_qs, u"broke"_qs, std::nullopt, std::nullopt);
+            break;
+        default:
+            f.store->markSessionStopped(u"s1"_qs, u"Stopped"_qs);
+            break;
+        }
+        QVERIFY(f.store->pendingActivity().isEmpty());
+        f.flush();
+        QCOMPARE(f.row(u"s1"_qs).lastUserPrompt, u"second question"_qs);
+    }
+
     // A turn that ends while its row still shows a request (its decision's
     // reply not back yet) finishes the row once the request is resolved,
     // with the queued update gone; activity of a next turn drops the held

@@ -3458,6 +3458,38 @@ def native_approval_announced(j):
         raise JourneyFailed("the card took the keyboard from the composer")
     j.stop()
 
+
+
+@journey("island_closed_over_its_card")
+def island_closed_over_its_card(j):
+    """An approval whose card the main window shows does not open the island over the chat; once
+    the window shows another task the island opens with the request, and answers it there."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    j.wait_node("push button", ALLOW_ONCE, within=j.transcript(), timeout=30)
+    # The island's pill is there, collapsed: no taller than its pill row (the request may reach
+    # the island a moment before the window has the new task's id; it closes then).
+    def collapsed():
+        pill = island(j)
+        return pill is not None and j.box(pill)[3] <= 100
+    try:
+        j.wait(collapsed, "the island closed while the window shows the card", 10)
+    finally:
+        j.shot("card-in-window")
+    # Another task in the window, from the keyboard (a click beside the island would dismiss the
+    # request there): the request is no longer in front of the person.
+    j.key("ctrl+n")
+    j.wait(j.composer, "the New Task composer")
+    button = j.wait(lambda: j.node("push button", ALLOW_ONCE, within=island(j)),
+                    "the island's approval", 20)
+    j.shot("island-open")
+    j.click_node(button)
+    j.wait(lambda: j.node("push button", ALLOW_ONCE, within=island(j)) is None,
+           "the island's approval answered", 20)
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

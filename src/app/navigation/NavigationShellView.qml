@@ -22,8 +22,6 @@ Item {
     readonly property bool showsChat: detail.showsChat
     readonly property string detailTitle: shell ? shell.detailTitle : ""
     readonly property int sidebarMode: shell ? shell.sidebarMode : 0
-    // ZopCallState: anything but idle shows the call indicator.
-    readonly property bool showsCallIndicator: SidebarSupport.callPhase !== 0
 
     function syncAppearance() {
         if (!shell)
@@ -63,26 +61,8 @@ Item {
             SplitView.preferredWidth: 300
             SplitView.maximumWidth: 360
 
-            // The sidebar's header row: the call indicator while a call runs.
-            Rectangle {
-                id: headerRow
-                objectName: "sidebarHeaderRow"
-                anchors.top: parent.top
-                anchors.left: parent.left
-                anchors.right: parent.right
-                height: root.showsCallIndicator ? 36 : 0
-                visible: root.showsCallIndicator
-                color: Theme.vdSidebarBg
-                SidebarCallStatusIndicator {
-                    objectName: "sidebarCallIndicator"
-                    anchors.left: parent.left
-                    anchors.leftMargin: 12
-                    anchors.verticalCenter: parent.verticalCenter
-                }
-            }
-
             Item {
-                anchors.top: headerRow.bottom
+                anchors.top: parent.top
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom

@@ -26,9 +26,21 @@ Item {
     implicitHeight: 32
     implicitWidth: 240
 
+    // While a call is not idle its status stands at the row's start, so the
+    // rows under it stay where they are.
+    SidebarCallStatusIndicator {
+        id: callIndicator
+        objectName: "sidebarCallIndicator"
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        visible: row.callPhase !== 0
+        width: visible ? implicitWidth : 0
+    }
+
     NewTaskButton {
         objectName: "newTaskButton"
-        anchors.left: parent.left
+        anchors.left: callIndicator.right
+        anchors.leftMargin: callIndicator.visible ? 6 : 0
         anchors.right: voiceButton.left
         anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter

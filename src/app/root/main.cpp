@@ -69,6 +69,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
+#include <QWindow>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
@@ -76,6 +77,7 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <thread>
@@ -150,6 +152,55 @@ public:
     {
         vantor::app::MainWindowCoordinator::shared().showMainWindow(std::move(step));
     }
+    bool showsSession(const QString &sessionID) const override
+    {
+        if (!m_chat || !m_chat->isMessagesViewVisible()
+            || m_chat->currentSessionID() != std::optional<QString>(sessionID))
+            return false;
+        // The main window is the one the person is working in; another of
+        // the application's windows in front (the quick bar, a dialog) is not.
+        const QWindow *focus = QGuiApplication::focusWindow();
+        return focus && m_isMainWindow && m_isMainWindow(focus)
+                && !(focus->windowStates() & Qt::WindowMinimized);
+    }
+    void observeShownSession(std::function<void()> changed) override
+    {
+        m_changed = std::move(changed);
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &m_context,
+                         [this] { notify(); });
+        bindSignals();
+    }
+    // The chat model and the test for the main window, once they exist.
+    void bind(vantor::DaemonChatViewModel *chat, std::function<bool(const QWindow *)> isMainWindow)
+    {
+        m_chat = chat;
+        m_isMainWindow = std::move(isMainWindow);
+        bindSignals();
+        notify();
+    }
+
+private:
+    void notify()
+    {
+        if (m_changed)
+            m_changed();
+    }
+    void bindSignals()
+    {
+        if (!m_chat || !m_changed || m_bound)
+            return;
+        m_bound = true;
+        QObject::connect(m_chat, &vantor::DaemonChatViewModel::currentSessionIDChanged, &m_context,
+                         [this] { notify(); });
+        QObject::connect(m_chat, &vantor::DaemonChatViewModel::isMessagesViewVisibleChanged,
+                         &m_context, [this] { notify(); });
+    }
+
+    QObject m_context;
+    QPointer<vantor::DaemonChatViewModel> m_chat;
+    std::function<bool(const QWindow *)> m_isMainWindow;
+    std::function<void()> m_changed;
+    bool m_bound = false;
 };
 
 } // namespace
@@ -417,6 +468,11 @@ int main(int argc, char *argv[])
     ComputerUseControlRuntime *computerUse = store.computerUseRuntime();
     if (DaemonChatViewModel *chat = store.daemonViewModel()) {
         chat->setIslandAgentSink(&islandStore);
+        islandNavigation.bind(chat, [&engine](const QWindow *window) {
+            const QList<QObject *> roots = engine.rootObjects();
+            return std::any_of(roots.cbegin(), roots.cend(),
+                               [window](const QObject *root) { return root == window; });
+        });
         // An open request starts reading its session while the window is
         // raised and settles.
         app::TaskWindowCoordinator::shared().setRequestObserver(

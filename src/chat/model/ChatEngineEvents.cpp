@@ -326,7 +326,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     m_model.markWorkPlanLocallyClosed(sessionID);
 
     const bool partial = DaemonEvent::isPartial(event.partial, event.failureCode);
-    const QString preview = collapsedPreview(event.text, 220);
+    const QString preview = DaemonChatViewModel::islandReplyPreview(event.text);
     const OptionalString tag = islandSourceTag(event.source);
     if (m_model.islandAgentSink()) {
         if (partial)

@@ -441,7 +441,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         // The island row the edit set working finishes as a turn's does; left
         // alone it would stay working, counted as running, for good.
         if (m_model.islandAgentSink()) {
-            const QString preview = collapsedPreview(reply.reply, islandDonePreviewLimit);
+            const QString preview = DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
             if (reply.isPartial())
                 m_model.islandAgentSink()->markSessionPartial(
                         reply.sessionId, preview,

@@ -180,7 +180,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
     m_model.markWorkPlanLocallyClosed(sessionID);
 
-    const QString preview = collapsedPreview(reply.reply, islandDonePreviewLimit);
+    const QString preview = DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
     const bool partial = reply.isPartial();
     if (m_model.islandAgentSink()) {
         if (partial) {

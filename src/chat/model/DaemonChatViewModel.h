@@ -1317,6 +1317,10 @@ public:
     void postSystemNotification(const QString &identifier, const QString &title,
                                 const QString &body, platform::NotificationRequest::Sound sound,
                                 const QVariantMap &userInfo);
+    // The island's summary of a finished reply: its body without the trailing
+    // sources section, line breaks kept so the island can still tell a
+    // heading or a bullet from text when it reduces the markdown to one line.
+    static QString islandReplyPreview(const QString &reply, qsizetype limit = 220);
     // The island row of a turn: what the session's own turn is doing.
     void updateIslandSession(const OptionalString &streamKey, const OptionalString &agent,
                              const OptionalString &line = std::nullopt,

@@ -5,6 +5,8 @@
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "design/markdown/MarkdownCache.h"
+#include "design/markdown/SourcesParser.h"
+#include "core/Text.h"
 
 namespace vantor {
 
@@ -25,6 +27,14 @@ platform::NotificationRequest::Sound DaemonChatViewModel::requestNotificationSou
     return m_islandAgentSink && m_islandAgentSink->shouldPlaySounds()
             ? platform::NotificationRequest::Sound::none
             : defaultNotificationSound();
+}
+
+QString DaemonChatViewModel::islandReplyPreview(const QString &reply, qsizetype limit)
+{
+    const QString body = SourcesParser::parse(reply).body.trimmed();
+    if (text::graphemeCount(body) <= limit)
+        return body;
+    return text::leftGraphemes(body, limit) + QChar(0x2026);
 }
 
 void DaemonChatViewModel::updateIslandSession(

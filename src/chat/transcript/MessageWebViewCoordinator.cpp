@@ -362,6 +362,9 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
             {QStringLiteral("save"), qtTrId("Save…")},
             {QStringLiteral("oneStep"), qtTrId("1 step")},
             {QStringLiteral("steps"), qtTrId("%d steps")},
+            // The headings over a tool call's arguments and its result.
+            {QStringLiteral("toolInput"), qtTrId("chat.tool.input")},
+            {QStringLiteral("toolOutput"), qtTrId("chat.tool.output")},
     };
 }
 

@@ -183,6 +183,8 @@ ComputerUseControlPanel::ComputerUseControlPanel(QQuickWindow *window, Mode mode
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
     connect(window, SIGNAL(escapePressed()), this, SLOT(dismissByKey()));
+    // A wrapped line knows its height only once the layout gave it a width.
+    connect(window, SIGNAL(contentResized()), this, SLOT(fitHeight()));
 }
 
 void ComputerUseControlPanel::dismissByKey()
@@ -228,10 +230,18 @@ void ComputerUseControlPanel::installPanelContent(
     if (previous)
         previous->deleteLater();
     ++m_installCount;
-    // The content's own height, never under the minimum; the width is fixed.
+    fitHeight();
+}
+
+void ComputerUseControlPanel::fitHeight()
+{
+    if (!m_window)
+        return;
     QVariant contentHeight;
     QMetaObject::invokeMethod(m_window, "contentHeight", Q_RETURN_ARG(QVariant, contentHeight));
     const int height = std::max(int(std::ceil(contentHeight.toDouble())), minimumHeight);
+    if (m_window->height() == height && m_window->minimumHeight() == height)
+        return;
     m_window->setMinimumSize(QSize(width, height));
     m_window->setMaximumSize(QSize(width, height));
     m_window->resize(width, height);

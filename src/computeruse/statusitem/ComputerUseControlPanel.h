@@ -126,6 +126,8 @@ Q_SIGNALS:
 
 private Q_SLOTS:
     void dismissByKey();
+    // The content's own height, never under the minimum; the width is fixed.
+    void fitHeight();
 
 private:
     ComputerUseControlPanel(QQuickWindow *window, Mode mode, ComputerUseControlRuntime *runtime,

@@ -70,6 +70,11 @@ IslandController::IslandController(IslandStateStore &store, Environment environm
             if (self)
                 Q_EMIT self->contentChanged();
         });
+    if (m_env.navigation)
+        m_env.navigation->observeShownSession([self] {
+            if (self && self->m_observing)
+                self->observe();
+        });
 }
 
 IslandController::~IslandController()
@@ -136,6 +141,21 @@ void IslandController::startObserving()
         connect(&m_store, signal, this, &IslandController::observe);
 }
 
+bool IslandController::pendingNeedsTheIsland() const
+{
+    if (!m_store.hasPendingInteraction())
+        return false;
+    if (!m_env.navigation)
+        return true;
+    // A request whose card the person already has in front of them, in the
+    // active main window, does not open the island over that window; the
+    // pill still offers it, and it opens as soon as the window is left.
+    const QStringList sessions = m_store.pendingSessionIDs();
+    return std::any_of(sessions.cbegin(), sessions.cend(), [this](const QString &id) {
+        return !m_env.navigation->showsSession(id);
+    });
+}
+
 void IslandController::observe()
 {
     if (m_refreshQueued)
@@ -170,7 +190,7 @@ void IslandController::refresh()
     if (m_lastDisplayPreference && *m_lastDisplayPreference != m_store.islandDisplayID())
         relocateIfScreenChanged();
     m_lastDisplayPreference = m_store.islandDisplayID();
-    perform(m_presence.setHasPending(m_store.hasPendingInteraction()));
+    perform(m_presence.setHasPending(pendingNeedsTheIsland()));
     perform(m_presence.setVoiceCallActive(voiceCallActive()));
     perform(m_presence.setPinned(m_store.panelPinned()));
 }
@@ -352,7 +372,7 @@ void IslandController::moveToNewScreen()
         resetPresence();
     setRender(false, false);
     applyFrame();
-    if (m_store.hasPendingInteraction())
+    if (pendingNeedsTheIsland())
         perform(m_presence.setHasPending(true));
     else if (wasOpen && m_store.panelPinned())
         perform(m_presence.expandFromPill());

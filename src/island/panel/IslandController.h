@@ -228,6 +228,8 @@ public:
     double listHeight() const { return IslandListPresentation::listHeight(m_rowsContentHeight); }
     bool voiceEnabled() const;
     bool voiceCallActive() const;
+    // A pending request the person cannot see in the main window.
+    bool pendingNeedsTheIsland() const;
     int voiceRegion() const;
     QString voiceStatusText() const;
     int micSlot() const;

@@ -3,6 +3,7 @@
 #include "engine/history/SessionScope.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,15 @@ public:
     virtual void startNewTask() = 0;
     // Brings the main window forward, then runs `step`.
     virtual void showMainWindowThen(std::function<void()> step) = 0;
+    // Whether the person is looking at this session: the main window is the
+    // active window and has it on screen, so its request cards are there.
+    virtual bool showsSession(const QString &sessionID) const
+    {
+        Q_UNUSED(sessionID)
+        return false;
+    }
+    // Calls `changed` whenever what showsSession answers may have changed.
+    virtual void observeShownSession(std::function<void()> changed) { Q_UNUSED(changed) }
 };
 
 } // namespace vantor::island

@@ -320,6 +320,21 @@ void IslandStateStore::flush()
         play(IslandSoundPlayer::Cue::start);
 }
 
+// A turn can finish before its coalesced activity is flushed. Its activity
+// line is stale by then, but the prompt it carries is the one just answered:
+// dropping it would leave the row showing the message before.
+void IslandStateStore::keepPendingPrompt(IslandState &state, const QString &sessionID) const
+{
+    const auto queued = m_pendingActivity.constFind(sessionID);
+    if (queued == m_pendingActivity.constEnd() || !queued->userPrompt
+        || queued->userPrompt->trimmed().isEmpty())
+        return;
+    for (IslandSession &row : state.sessions) {
+        if (row.id == sessionID)
+            row.lastUserPrompt = queued->userPrompt;
+    }
+}
+
 void IslandStateStore::markSessionDone(const QString &sessionID,
                                        const std::optional<QString> &preview,
                                        const std::optional<QString> &agent,
@@ -328,6 +343,7 @@ void IslandStateStore::markSessionDone(const QString &sessionID,
     const IslandSession *row = m_state.session(sessionID);
     const bool wasWorking = row && row->spriteState == IslandSpriteState::working;
     const bool changed = changeState([&](IslandState &state) {
+        keepPendingPrompt(state, sessionID);
         return state.markDone(sessionID, preview, agent, kind, m_clock.now());
     });
     if (!changed) {
@@ -344,7 +360,10 @@ void IslandStateStore::markSessionStopped(const QString &sessionID, const QStrin
     const IslandSession *row = m_state.session(sessionID);
     const bool wasWorking = row && row->spriteState == IslandSpriteState::working;
     const bool changed = changeState(
-            [&](IslandState &state) { return state.markStopped(sessionID, line, m_clock.now()); });
+            [&](IslandState &state) {
+                keepPendingPrompt(state, sessionID);
+                return state.markStopped(sessionID, line, m_clock.now());
+            });
     if (!changed) {
         HeldFinish finish {IslandSpriteState::done, line, {}, std::nullopt, std::nullopt};
         finish.stopped = true;
@@ -365,6 +384,7 @@ void IslandStateStore::markSessionPartial(const QString &sessionID,
     const IslandSession *row = m_state.session(sessionID);
     const bool wasWorking = row && row->spriteState == IslandSpriteState::working;
     const bool changed = changeState([&](IslandState &state) {
+        keepPendingPrompt(state, sessionID);
         return state.markPartial(sessionID, preview, reason, agent, kind, m_clock.now());
     });
     if (!changed) {
@@ -383,6 +403,7 @@ void IslandStateStore::markSessionFailed(const QString &sessionID,
                                          const std::optional<QString> &kind)
 {
     const bool changed = changeState([&](IslandState &state) {
+        keepPendingPrompt(state, sessionID);
         return state.markFailed(sessionID, text, agent, kind, m_clock.now());
     });
     if (changed)
@@ -567,6 +588,15 @@ void IslandStateStore::refreshFocusedRequest()
 bool IslandStateStore::hasPendingInteraction() const
 {
     return pendingCount() > 0;
+}
+
+QStringList IslandStateStore::pendingSessionIDs() const
+{
+    QStringList ids;
+    for (const IslandSession &session :
+         IslandPendingFocus::pendingSessions(m_state.sessions, m_dismissedRequestIDs))
+        ids.append(session.id);
+    return ids;
 }
 
 int IslandStateStore::pendingCount() const

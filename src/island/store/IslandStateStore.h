@@ -185,6 +185,8 @@ public:
     void refreshFocusedRequest();
     // A row is live while its request is not dismissed.
     bool hasPendingInteraction() const;
+    // The sessions whose undismissed requests wait, the focused one first.
+    QStringList pendingSessionIDs() const;
     int pendingCount() const;
     // The focused live row; else the newest live one; none when none is live.
     std::optional<IslandSession> focusedSession() const;
@@ -259,6 +261,7 @@ private:
     // Runs `change` on the rows and notifies when they changed.
     template<typename Change>
     auto changeState(Change change);
+    void keepPendingPrompt(IslandState &state, const QString &sessionID) const;
     void writeBool(const char *key, bool value);
     void flush();
     void play(IslandSoundPlayer::Cue cue);

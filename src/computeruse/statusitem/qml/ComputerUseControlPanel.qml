@@ -17,6 +17,8 @@ Window {
     property ComputerUseControlPanelView view: null
     // Escape closes the panel, as the status item's second click does.
     signal escapePressed()
+    // The content's height changed after it was installed.
+    signal contentResized()
     // A titled window in integration-validation mode: no rounded card edge.
     property bool framed: false
 
@@ -40,6 +42,7 @@ Window {
         sourceComponent: ComputerUseControlPanelContent {
             view: panel.view
             framed: panel.framed
+            onImplicitHeightChanged: panel.contentResized()
         }
     }
 }

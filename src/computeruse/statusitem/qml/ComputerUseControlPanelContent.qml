@@ -71,7 +71,8 @@ Item {
                     text: content.view ? content.view.subtitle : ""
                     font: VdFont.vdCaption
                     color: Theme.vdTextSecondary
-                    elide: Text.ElideRight
+                    // Source, app and mode can be long; all of it is read.
+                    wrapMode: Text.Wrap
                 }
             }
         }
