@@ -756,7 +756,7 @@ private Q_SLOTS:
         QVERIFY(!m.currentPendingSessionLocalID());
         QVERIFY(m.pendingSessions().isEmpty());
         QCOMPARE(m.queuedDraftMessageStore().items(u"session:R"_qs).size(), 1);
-        const DaemonSession row = m.sidebarSessionPager().sessions.first();
+        const DaemonSession row = m.sidebarSessions()->sidebarSessionPager().sessions.first();
         QCOMPARE(row.id, u"R"_qs);
         QCOMPARE(row.title, u"Plan the trip"_qs);
         QCOMPARE(row.source, std::optional(u"dadeziz"_qs));

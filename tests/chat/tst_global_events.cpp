@@ -408,7 +408,8 @@ private Q_SLOTS:
         f.on(u"s1"_qs);
         f.dispatch(E::SessionTitleUpdated {u"s1"_qs, u"Trip plan"_qs});
         QCOMPARE(f.model.currentSessionTitle(), u"Trip plan"_qs);
-        QCOMPARE(f.model.sidebarSessionPager().sessions.first().title, u"Trip plan"_qs);
+        QCOMPARE(f.model.sidebarSessions()->sidebarSessionPager().sessions.first().title,
+                 u"Trip plan"_qs);
         f.dispatch(E::SessionTitleUpdated {u"s1"_qs, u"  "_qs});
         QCOMPARE(f.model.currentSessionTitle(), u"Trip plan"_qs);
 
@@ -1228,7 +1229,8 @@ private Q_SLOTS:
                                     .toJson(QJsonDocument::Compact));
         QTRY_VERIFY_WITH_TIMEOUT(!f.island.finishes.isEmpty(), 20000);
         QCOMPARE(f.island.finishes.last().text, u"All done"_qs);
-        QCOMPARE(f.model.sidebarSessionPager().sessions.first().title, u"After"_qs);
+        QCOMPARE(f.model.sidebarSessions()->sidebarSessionPager().sessions.first().title,
+                 u"After"_qs);
         QVERIFY(!f.island.updates.isEmpty());
         QVERIFY(f.model.completedUnreadSessionIDs().contains(u"e2e-1"_qs));
 

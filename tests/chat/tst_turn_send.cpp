@@ -642,8 +642,9 @@ private Q_SLOTS:
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
         QVERIFY(!m.streamingStatus());
         QVERIFY(m.deltaBuffer().isEmpty());
-        QCOMPARE(m.sidebarSessionPager().sessions.first().id, session);
-        QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"[slow] Summarise my notes"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().id, session);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
+                 u"[slow] Summarise my notes"_qs);
         QCOMPARE(finishKinds(f.island, session), (QList<Finish::Kind> {Finish::Kind::done}));
         QVERIFY(m.completedUnreadSessionIDs().isEmpty());
         // Shown to a user looking at it: no notification.
@@ -1099,7 +1100,7 @@ private Q_SLOTS:
             QCOMPARE(m.messages().last().content, reply);
         }
         QVERIFY(f.island.finishes.isEmpty());
-        QVERIFY(m.sidebarSessionPager().sessions.isEmpty());
+        QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
         QVERIFY(m.completedUnreadSessionIDs().isEmpty());
         verifyNothingHeld(f);
     }

@@ -1011,7 +1011,8 @@ private Q_SLOTS:
         m.clearSidebarSessionInProgress(u"a"_qs);
         QCOMPARE(pager.count(), 0);
         m.clearSidebarSessionInProgress(u"s"_qs);
-        QCOMPARE(m.sidebarSessionPager().sessions.at(1).inProgress, std::optional(false));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.at(1).inProgress,
+                 std::optional(false));
     }
 
     // A burst of requests reloads once, 0.5 s after the last; a switch cancels.

@@ -256,7 +256,7 @@ private Q_SLOTS:
         // The sidebar shows a session bound to a pending id through the
         // pending row; with the pending row gone, the binding must go too.
         QVERIFY(!m.sessionIdentityRegistry()->pendingID(session));
-        const QList<DaemonSession> &rows = m.sidebarSessionPager().sessions;
+        const QList<DaemonSession> &rows = m.sidebarSessions()->sidebarSessionPager().sessions;
         QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
                             [&](const DaemonSession &row) { return row.id == session; }));
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);

@@ -993,7 +993,8 @@ QVariant NavigationShell::sessionTitleFor(const QString &sessionID) const
 {
     if (!m_env.chatModel)
         return {};
-    const auto title = sessionTitle(m_env.chatModel->sidebarSessionPager().sessions, sessionID);
+    const auto title = sessionTitle(
+            m_env.chatModel->sidebarSessions()->sidebarSessionPager().sessions, sessionID);
     return title ? QVariant(*title) : QVariant();
 }
 
@@ -1237,7 +1238,8 @@ QList<SessionReference> NavigationShell::paletteSessions() const
     QList<SessionReference> list;
     if (!m_env.chatModel)
         return list;
-    for (const DaemonSession &session : m_env.chatModel->sidebarSessionPager().sessions)
+    for (const DaemonSession &session :
+         m_env.chatModel->sidebarSessions()->sidebarSessionPager().sessions)
         list.append({session.id, session.title, SessionScope::fromAgent(session.agent)});
     return list;
 }

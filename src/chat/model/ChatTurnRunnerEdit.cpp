@@ -458,7 +458,8 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         postReplyNotification(reply);
     }
     m_model.scheduleCurrentSessionRefresh();
-    m_model.promoteSessionInSidebar(edit.sessionID, edit.agentName.value_or(QString()));
+    m_model.sidebarSessions()->promoteSessionInSidebar(edit.sessionID,
+                                                       edit.agentName.value_or(QString()));
 }
 
 // ---- Failure and end.

@@ -289,17 +289,6 @@ public:
     // ---- The sidebar's list, paging, filters and organisation: kept by the
     // sidebar sessions part (ChatSidebarSessions.h); the model forwards.
     ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
-    // Announced on every assignment: the pager has no equality.
-    const SidebarSessionPager &sidebarSessionPager() const
-    {
-        return m_sidebarSessions->sidebarSessionPager();
-    }
-    template<typename Change>
-    void updateSidebarSessionPager(Change &&change)
-    {
-        m_sidebarSessions->updateSidebarSessionPager(std::forward<Change>(change));
-    }
-    const StringSet &pinnedProjectIDs() const { return m_sidebarSessions->pinnedProjectIDs(); }
     VD_CHAT_FORWARDED_SIDEBAR(SessionListOrganization, sessionListOrganization,
                               SessionListOrganization);
     VD_CHAT_FORWARDED_SIDEBAR(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
@@ -316,67 +305,6 @@ public:
     VD_CHAT_FORWARDED_SIDEBAR(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
 
 public:
-    QCoro::Task<bool> reloadSidebarSessions() { return m_sidebarSessions->reloadSidebarSessions(); }
-    QCoro::Task<> refreshSidebarSessions() { return m_sidebarSessions->refreshSidebarSessions(); }
-    QCoro::Task<> loadMoreSidebarSessions() { return m_sidebarSessions->loadMoreSidebarSessions(); }
-    QCoro::Task<> loadMoreProjectSessions(QString folderID)
-    {
-        return m_sidebarSessions->loadMoreProjectSessions(std::move(folderID));
-    }
-    QCoro::Task<> loadMoreProjectEntitySessions(QString projectID)
-    {
-        return m_sidebarSessions->loadMoreProjectEntitySessions(std::move(projectID));
-    }
-    bool canLoadMoreProjectSessions(const QString &folderID) const
-    {
-        return m_sidebarSessions->canLoadMoreProjectSessions(folderID);
-    }
-    bool isProjectAwaitingFirstPage(const QString &folderID) const
-    {
-        return m_sidebarSessions->isProjectAwaitingFirstPage(folderID);
-    }
-    bool canLoadMoreProjectEntitySessions(const QString &projectID) const
-    {
-        return m_sidebarSessions->canLoadMoreProjectEntitySessions(projectID);
-    }
-    bool isProjectEntityAwaitingFirstPage(const QString &projectID) const
-    {
-        return m_sidebarSessions->isProjectEntityAwaitingFirstPage(projectID);
-    }
-    void promoteSessionInSidebar(const QString &sessionID, const OptionalString &agentName)
-    {
-        m_sidebarSessions->promoteSessionInSidebar(sessionID, agentName);
-    }
-    void scheduleSidebarHeadReconcile() { m_sidebarSessions->scheduleSidebarHeadReconcile(); }
-    void scheduleSidebarHeadReconcile(std::function<void()> reload)
-    {
-        m_sidebarSessions->scheduleSidebarHeadReconcile(std::move(reload));
-    }
-    bool didInitialSidebarLoad() const { return m_sidebarSessions->didInitialSidebarLoad(); }
-    void setDidInitialSidebarLoad(bool loaded)
-    {
-        m_sidebarSessions->setDidInitialSidebarLoad(loaded);
-    }
-    QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent)
-    {
-        return m_sidebarSessions->setSidebarAgentFilterAndReload(std::move(agent));
-    }
-    QCoro::Task<> setSidebarProjectFilter(OptionalString folderID)
-    {
-        return m_sidebarSessions->setSidebarProjectFilter(std::move(folderID));
-    }
-    void togglePinnedProject(const QString &folderID)
-    {
-        m_sidebarSessions->togglePinnedProject(folderID);
-    }
-    bool sidebarShowsSessionOfAgent(const OptionalString &agentName) const
-    {
-        return m_sidebarSessions->sidebarShowsSessionOfAgent(agentName);
-    }
-    QString sessionProjectTitle(const OptionalString &cwd) const
-    {
-        return m_sidebarSessions->sessionProjectTitle(cwd);
-    }
     // ---- The agents of listed sessions.
     bool sessionBelongsToSelectedAgent(const OptionalString &agentName) const;
     QString sidebarAgentTag(const OptionalString &agentName) const;
@@ -620,7 +548,6 @@ public:
     // Removes the unread mark; stores the list only when it changed.
     void markSessionRead(const QString &sessionID);
     void restoreSessionResultMarks();
-    void persistSidebarPreferences() { m_sidebarSessions->persistSidebarPreferences(); }
     QString sessionResultMarksKey(const QString &suffix) const;
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
@@ -668,19 +595,6 @@ public:
 
 public:
     // ---- Derived state and small operations.
-    SessionListOrganization effectiveSessionListOrganization() const
-    {
-        return m_sidebarSessions->effectiveSessionListOrganization();
-    }
-    OptionalString activeSidebarProjectFilterID() const
-    {
-        return m_sidebarSessions->activeSidebarProjectFilterID();
-    }
-    bool isSidebarAgentFilterEmpty() const
-    {
-        return m_sidebarSessions->isSidebarAgentFilterEmpty();
-    }
-    QString sidebarFilterSignature() const { return m_sidebarSessions->sidebarFilterSignature(); }
     void replaceSidebarSessions(const QList<DaemonSession> &sessions);
     OptionalString sessionTitle(const QString &sessionID) const;
     OptionalString currentSessionScopeKey() const;

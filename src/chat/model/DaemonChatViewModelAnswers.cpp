@@ -345,11 +345,12 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
             setCurrentSessionID(real);
             moveQueueToCurrentKey(from);
         }
-        const bool listedInSidebar = std::any_of(
-                sidebarSessionPager().sessions.cbegin(), sidebarSessionPager().sessions.cend(),
-                [&](const DaemonSession &session) { return session.id == real; });
+        const bool listedInSidebar =
+                std::any_of(m_sidebarSessions->sidebarSessionPager().sessions.cbegin(),
+                            m_sidebarSessions->sidebarSessionPager().sessions.cend(),
+                            [&](const DaemonSession &session) { return session.id == real; });
         if (m_selectedAgent && m_selectedAgent->id.isEmpty()
-            && sidebarShowsSessionOfAgent(QString()) && !listedInSidebar) {
+            && m_sidebarSessions->sidebarShowsSessionOfAgent(QString()) && !listedInSidebar) {
             DaemonSession row;
             row.id = real;
             row.title = title.value_or(QStringLiteral("New Session"));
@@ -358,12 +359,12 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
             row.source = QStringLiteral("dadeziz");
             row.inProgress = false;
             row.agent = QString();
-            QList<DaemonSession> sessions = sidebarSessionPager().sessions;
+            QList<DaemonSession> sessions = m_sidebarSessions->sidebarSessionPager().sessions;
             sessions.prepend(row);
             replaceSidebarSessions(sessions);
         }
         m_sessionIdentityRegistry->unbindReal(real);
-        scheduleSidebarHeadReconcile();
+        m_sidebarSessions->scheduleSidebarHeadReconcile();
         return;
     }
     default:

@@ -80,7 +80,7 @@ DaemonChatViewModel::branchConversation(QString messageID, OptionalString target
     co_await std::move(opening);
     if (!self)
         co_return AnswerOutcome {};
-    co_await reloadSidebarSessions();
+    co_await m_sidebarSessions->reloadSidebarSessions();
     co_return AnswerOutcome {};
 }
 
