@@ -329,7 +329,7 @@ private Q_SLOTS:
         QTest::mousePress(&w->window, Qt::LeftButton, {}, onTrip);
         QVERIFY(spin(cachedTrip));
         QCOMPARE(navigations, 0);
-        QVERIFY(!m.isOpeningASession());
+        QVERIFY(!m.sessionWindows()->isOpeningASession());
         QTest::mouseRelease(&w->window, Qt::LeftButton, {}, onTrip);
         QVERIFY(spin([&] { return m.currentSessionID() == std::optional(u"e-trip"_s); }));
         QCOMPARE(navigations, 1);

@@ -825,7 +825,7 @@ private Q_SLOTS:
               {u"turns"_qs, turns}});
         m.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs)});
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.messages().size(), 6);
         m.setMessages(m.messages().mid(0, 3));
 

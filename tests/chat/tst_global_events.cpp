@@ -50,7 +50,10 @@ struct Events : Fixture
         model.setCurrentSessionID(sessionID);
         model.setIsMessagesViewVisible(true);
     }
-    void dispatch(E::Value value) { model.handleDaemonEvent(DaemonEvent {std::move(value)}); }
+    void dispatch(E::Value value)
+    {
+        model.engineEvents()->handleDaemonEvent(DaemonEvent {std::move(value)});
+    }
 };
 
 // Calls off the engine requests made while it is installed whose address
@@ -1215,7 +1218,7 @@ private Q_SLOTS:
         }());
         seedSession(u"e2e-1"_qs, u"Before"_qs);
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
-        f.model.subscribeToEngineEvents(&client);
+        f.model.engineEvents()->subscribeToEngineEvents(&client);
         client.start();
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
 
@@ -1376,14 +1379,14 @@ private Q_SLOTS:
         Events f;
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         for (int i = 0; i < 100; ++i) {
-            f.model.subscribeToEngineEvents(&client);
+            f.model.engineEvents()->subscribeToEngineEvents(&client);
             if (i % 2)
-                f.model.cancelEngineEventSubscription();
+                f.model.engineEvents()->cancelEngineEventSubscription();
         }
         QVERIFY(!f.model.engineEvents()->hasEngineEventSubscription());
-        f.model.subscribeToEngineEvents(&client);
+        f.model.engineEvents()->subscribeToEngineEvents(&client);
         QVERIFY(f.model.engineEvents()->hasEngineEventSubscription());
-        f.model.cancelEngineEventSubscription();
+        f.model.engineEvents()->cancelEngineEventSubscription();
         QVERIFY(!f.model.engineEvents()->hasEngineEventSubscription());
         QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);
         QCOMPARE(f.model.engineEvents()->findChildren<EventStreamSubscription *>().size(), 0);
@@ -1391,7 +1394,7 @@ private Q_SLOTS:
         // The model going away ends its subscription at once.
         {
             Events g;
-            g.model.subscribeToEngineEvents(&client);
+            g.model.engineEvents()->subscribeToEngineEvents(&client);
             QCOMPARE(client.subscriberCount(), 1);
         }
         QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);

@@ -42,7 +42,7 @@ struct TurnFixture
         model.setIsMessagesViewVisible(true);
         model.setAgents({Model::AgentItem::defaultAgent(), chattest::agent(u"main"_qs, u"Main"_qs),
                          chattest::agent(u"writer"_qs, u"Writer"_qs)});
-        model.subscribeToEngineEvents(&events);
+        model.engineEvents()->subscribeToEngineEvents(&events);
         // The engine has taken the stream once it answers: what it emits from
         // then on reaches this model (a count of the engine's open streams
         // would also count one that a previous fixture left, until the engine

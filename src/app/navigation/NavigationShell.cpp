@@ -181,7 +181,7 @@ void NavigationShell::setShowCommandPalette(bool show)
         // The session's newest messages are read while the button is held.
         inputs.onPressSession = [this](const SessionReference &s) {
             if (m_env.chatModel)
-                m_env.chatModel->readSessionHistoryAhead(s.id, s.scope);
+                m_env.chatModel->sessionWindows()->readSessionHistoryAhead(s.id, s.scope);
         };
         inputs.onSearch = [this](QString query) { return searchPaletteSessions(std::move(query)); };
         inputs.dismiss = [this] { setShowCommandPalette(false); };

@@ -546,7 +546,7 @@ void DaemonSidebarView::readSessionAhead(const QString &sessionID, const Session
     // A pending session (one the engine has not confirmed yet) opens from
     // memory: there is no file to read.
     if (m_model && !isPending(sessionID))
-        m_model->readSessionHistoryAhead(sessionID, scope);
+        m_model->sessionWindows()->readSessionHistoryAhead(sessionID, scope);
 }
 
 void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope &scope,
@@ -557,7 +557,7 @@ void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope
     // open below then takes the read's result.
     const bool pending = m_model && isPending(sessionID);
     if (m_model && !pending)
-        m_model->prefetchSessionHistory(sessionID, scope);
+        m_model->sessionWindows()->prefetchSessionHistory(sessionID, scope);
     if (m_onNavigateToChat)
         m_onNavigateToChat();
     if (!m_model)
@@ -567,7 +567,7 @@ void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope
         return;
     }
     m_model->markSessionRead(sessionID);
-    m_model->resumeSession(sessionID, scope, std::nullopt, title);
+    m_model->sessionWindows()->resumeSession(sessionID, scope, std::nullopt, title);
 }
 
 void DaemonSidebarView::openDraft(const SessionRow &row)
@@ -765,8 +765,9 @@ void DaemonSidebarView::openSearchResult(const SearchResult &result)
         return;
     // The hit's message index is not handed on: the opened transcript finds
     // the matches from the search text.
-    m_model->resumeSession(result.sessionId, SessionScope::fromAgent(result.agent),
-                           m_model->searchQuery(), result.sessionTitle);
+    m_model->sessionWindows()->resumeSession(result.sessionId,
+                                             SessionScope::fromAgent(result.agent),
+                                             m_model->searchQuery(), result.sessionTitle);
 }
 
 void DaemonSidebarView::selectAgentFilter(std::optional<DaemonChatViewModel::AgentItem> agent)

@@ -200,9 +200,9 @@ QSet<QString> awaitingApprovalIDs(const DaemonChatViewModel &model,
 QSet<QString> awaitingAnswerIDs(const DaemonChatViewModel &model)
 {
     QSet<QString> asked;
-    for (const QString &row : model.questionRequestRowIDs())
+    for (const QString &row : model.engineEvents()->questionRequestRowIDs())
         asked.insert(row);
-    for (const QString &row : model.approvalRequestRowIDs())
+    for (const QString &row : model.engineEvents()->approvalRequestRowIDs())
         asked.remove(row);
     asked.intersect(model.awaitingApprovalRowIDs());
     return inEveryForm(asked, model);
@@ -218,7 +218,7 @@ bool isSessionActive(const DaemonSession &session, const DaemonChatViewModel &mo
         return true;
     if (pending && model.runningPendingSessionIDs().contains(*pending))
         return true;
-    if (model.hasBackgroundActivity(resolved))
+    if (model.engineEvents()->hasBackgroundActivity(resolved))
         return true;
     if (model.currentSessionID() && *model.currentSessionID() == session.id
         && model.streamingActive())

@@ -492,7 +492,7 @@ void ChatEngineEvents::handleHeartbeatAlert(const DaemonEvent::HeartbeatAlert &e
                 const QString agent = event.agent;
                 m_model.clock().callAfter(0, this, [self, sessionID, agent] {
                     if (self)
-                        self->resumeSessionForAgent(sessionID, agent);
+                        self->sessionWindows()->resumeSessionForAgent(sessionID, agent);
                 });
             } else {
                 m_model.scheduleCurrentSessionRefresh();

@@ -84,7 +84,8 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
     // A window read after the engine stored the turn already holds it.
     if (!m_model.sessionWindows()->cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName,
                                                          records))
-        m_model.appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
+        m_model.sessionWindows()->appendToCachedSessionWindow(records, reply.sessionId,
+                                                              turn.requestAgentName);
     m_model.scheduleCurrentSessionRefresh();
 
     if (pendingSession) {

@@ -174,7 +174,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     m_streams.setStreamingToken(turn.loopKey, std::nullopt);
     m_streams.clearCancelling(turn.token);
     m_model.refreshRunningSessionIDs();
-    m_model.clearBackgroundState(sessionID);
+    m_model.engineEvents()->clearBackgroundState(sessionID);
     if (oldID && *oldID != sessionID && m_model.islandAgentSink())
         m_model.islandAgentSink()->renameSession(
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);

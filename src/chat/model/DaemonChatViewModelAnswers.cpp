@@ -60,7 +60,7 @@ DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
         if (m_islandAgentSink)
             m_islandAgentSink->resolveRequest(requestID);
         rememberAnsweredApproval(requestID, decision);
-        releaseApprovalRequestRow(requestID);
+        m_engineEvents->releaseApprovalRequestRow(requestID);
         keepAnsweredApprovalCard(requestID, decision);
         if (ApprovalPresentation::isComputerUseAlwaysAllow(tool, decision))
             Q_EMIT platform::AppNotifications::shared().vdComputerUsePermissionChanged(true);
@@ -90,7 +90,7 @@ DaemonChatViewModel::answerQuestion(QString requestID, QString action,
         if (m_islandAgentSink)
             m_islandAgentSink->resolveRequest(requestID);
         m_activeQuestionRequestIDs.remove(requestID);
-        releaseQuestionRequestRow(requestID);
+        m_engineEvents->releaseQuestionRequestRow(requestID);
         noteResolvedQuestionRequestID(requestID);
         keepAnsweredQuestionCard(requestID,
                                  action == u"decline" ? QuestionAnswers {} : std::move(answers));
@@ -133,8 +133,8 @@ void DaemonChatViewModel::rememberAnsweredApproval(const QString &requestID,
                 return message.agentAction->approval;
         return std::nullopt;
     };
-    const OptionalString rowID = approvalRequestRowIDs().contains(requestID)
-            ? OptionalString(approvalRequestRowIDs().value(requestID))
+    const OptionalString rowID = m_engineEvents->approvalRequestRowIDs().contains(requestID)
+            ? OptionalString(m_engineEvents->approvalRequestRowIDs().value(requestID))
             : std::nullopt;
     OptionalString sessionID = rowID ? resolveSessionID(rowID) : std::nullopt;
     std::optional<ApprovalInfo> approval;
@@ -294,7 +294,7 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
         dropRunningMarks();
         return;
     }
-    clearSessionRequests(localID, realID);
+    m_engineEvents->clearSessionRequests(localID, realID);
     if (listed)
         updatePendingSessions([&](PendingSessionList &sessions) {
             sessions.removeIf([&](const PendingSession &pending) { return pending.id == localID; });

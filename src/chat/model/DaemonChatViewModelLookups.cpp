@@ -124,7 +124,7 @@ void DaemonChatViewModel::attachLiveDeliverables(const QString &messageID, const
 void DaemonChatViewModel::scheduleCurrentSessionRefresh()
 {
     // The closure runs only while the model is alive.
-    scheduleCurrentSessionRefresh([this] { refreshCurrentSession(); });
+    scheduleCurrentSessionRefresh([this] { m_sessionWindows->refreshCurrentSession(); });
 }
 
 void DaemonChatViewModel::promotePendingSession(const QString &key)
