@@ -79,11 +79,12 @@ void BM_JumpTenThousandAbove(benchmark::State &state)
     qint64 growthKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        test::wait(model.resumeSession(id, SessionScope::defaultScope()));
+        test::wait(model.sessionWindows()->resumeSession(id, SessionScope::defaultScope()));
         const qint64 before = statusKiB("VmRSS");
         resetPeakMemory();
         state.ResumeTiming();
-        const bool found = test::wait(model.loadJumpTarget(id + QStringLiteral("-0")));
+        const bool found =
+                test::wait(model.sessionWindows()->loadJumpTarget(id + QStringLiteral("-0")));
         state.PauseTiming();
         growthKiB = std::max(growthKiB, statusKiB("VmHWM") - before);
         prepended = model.messages().size() - kWindow;

@@ -222,7 +222,7 @@ private Q_SLOTS:
                                            {u"msg_count"_s, 1},
                                            {u"created_at"_s, u"2026-12-01T10:00:00Z"_s}})
                         .toJson());
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         QTRY_VERIFY_WITH_TIMEOUT(findRow(deriver.derivation().rows.recent, u"s-report"_s), 20000);
 
         m.setSelectedAgent(chattest::agent(u"writer"_s, u"Writer"_s));
@@ -308,7 +308,11 @@ private Q_SLOTS:
         QVERIFY(pinned.isPinned && pinned.isFavorite);
 
         // A click opens the session (once the start-up task is done).
-        QVERIFY(spin([&] { return m.didInitialSidebarLoad() && !m.isSwitchingAgent(); }, &f.clock));
+        QVERIFY(spin(
+                [&] {
+                    return m.sidebarSessions()->didInitialSidebarLoad() && !m.isSwitchingAgent();
+                },
+                &f.clock));
         QTest::qWait(200);
         // The press reads the conversation while the button is held; the
         // release opens it.
@@ -325,7 +329,7 @@ private Q_SLOTS:
         QTest::mousePress(&w->window, Qt::LeftButton, {}, onTrip);
         QVERIFY(spin(cachedTrip));
         QCOMPARE(navigations, 0);
-        QVERIFY(!m.isOpeningASession());
+        QVERIFY(!m.sessionWindows()->isOpeningASession());
         QTest::mouseRelease(&w->window, Qt::LeftButton, {}, onTrip);
         QVERIFY(spin([&] { return m.currentSessionID() == std::optional(u"e-trip"_s); }));
         QCOMPARE(navigations, 1);
@@ -527,14 +531,18 @@ private Q_SLOTS:
         const QString prefix = folders ? u"folder:"_s : u"project:"_s;
         const QString groupKey = (folders ? u"group:folder:"_s : u"group:project:"_s) + key;
         // The start-up load (which restores the stored organisation) first.
-        QVERIFY(spin([&] { return m.didInitialSidebarLoad() && m.supportsFolderGrouping(); },
-                     &f.clock));
+        QVERIFY(spin(
+                [&] {
+                    return m.sidebarSessions()->didInitialSidebarLoad()
+                            && m.supportsFolderGrouping();
+                },
+                &f.clock));
         DaemonStatus status;
         status.capabilities = QStringList {ProjectsStore::capability.toString()};
         projects.applyDaemonStatus(status);
         QVERIFY(spin([&] { return projects.isSupported() && !projects.projects().isEmpty(); },
                      &f.clock));
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         stub.clearRequests();
         if (folders)
             m.setExpandedProjectID(key);
@@ -554,7 +562,7 @@ private Q_SLOTS:
                 &f.clock));
         const auto loadedOfGroup = [&] {
             int n = 0;
-            for (const DaemonSession &s : m.sidebarSessionPager().sessions)
+            for (const DaemonSession &s : m.sidebarSessions()->sidebarSessionPager().sessions)
                 n += s.id.startsWith(u'a');
             return n;
         };
@@ -613,9 +621,9 @@ private Q_SLOTS:
         DaemonSidebarView view(std::move(env));
         auto w = showSidebar(view);
         QVERIFY(w);
-        QVERIFY(spin([&] { return m.didInitialSidebarLoad(); }, &f.clock));
+        QVERIFY(spin([&] { return m.sidebarSessions()->didInitialSidebarLoad(); }, &f.clock));
         m.setSessionListOrganization(SessionListOrganization::singleList);
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 20);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 20);
         const QString key = u"footer:loadEarlier"_s;
         const auto label = [&] {
             return w->child(key, u"loadMoreButton"_s)->property("label").toString();
@@ -636,7 +644,8 @@ private Q_SLOTS:
         // A second tap while loading asks for nothing more.
         view.list()->tapEntry(key);
         stub.release(u"page"_s);
-        QVERIFY(spin([&] { return m.sidebarSessionPager().sessions.size() == 30; }));
+        QVERIFY(spin(
+                [&] { return m.sidebarSessions()->sidebarSessionPager().sessions.size() == 30; }));
         QVERIFY(spin([&] { return !m.isLoadingMoreSessions(); }));
         QVERIFY(spin([&] { return view.list()->indexOfKey(key) < 0; }));
         int pages = 0;
@@ -663,7 +672,7 @@ private Q_SLOTS:
         m.sidebarSessions()->setSidebarSessionPager(pager);
         m.setIsInitialAgentLoadComplete(true);
         // The list is given, not loaded from the stand-in.
-        m.setDidInitialSidebarLoad(true);
+        m.sidebarSessions()->setDidInitialSidebarLoad(true);
         DaemonSidebarView::Environment env;
         env.model = &m;
         env.clock = &f.clock;
@@ -674,7 +683,11 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return w->entries().size() > 5; }));
         QVERIFY2(w->entries().size() < 60, qPrintable(QString::number(w->entries().size())));
         // Once the start-up task has settled, only scrolling happens.
-        QVERIFY(spin([&] { return m.didInitialSidebarLoad() || view.model().error(); }, &f.clock));
+        QVERIFY(spin(
+                [&] {
+                    return m.sidebarSessions()->didInitialSidebarLoad() || view.model().error();
+                },
+                &f.clock));
         QTest::qWait(300);
         const qint64 passes = view.deriver().passCount();
         QQuickItem *listView = w->listView();

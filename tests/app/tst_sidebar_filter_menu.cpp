@@ -435,7 +435,7 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return sessionLoads() == 2; }));
         const auto ids = [&] {
             QStringList out;
-            for (const DaemonSession &s : h.m().sidebarSessionPager().sessions)
+            for (const DaemonSession &s : h.m().sidebarSessions()->sidebarSessionPager().sessions)
                 out << s.id;
             return out;
         };

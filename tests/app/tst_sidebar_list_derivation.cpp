@@ -354,10 +354,10 @@ void TestSidebarListDerivation::awaitingAnswerSetHoldsQuestionsOnly()
 {
     Fixture f;
     f.model.sessionIdentityRegistry()->bind(u"p2"_s, u"s2"_s);
-    f.model.bindApprovalRequestRow(u"ap-1"_s, u"s1"_s);
-    f.model.bindQuestionRequestRow(u"qu-1"_s, u"s2"_s);
-    f.model.bindApprovalRequestRow(u"ap-3"_s, u"s3"_s);
-    f.model.bindQuestionRequestRow(u"qu-3"_s, u"s3"_s);
+    f.model.engineEvents()->bindApprovalRequestRow(u"ap-1"_s, u"s1"_s);
+    f.model.engineEvents()->bindQuestionRequestRow(u"qu-1"_s, u"s2"_s);
+    f.model.engineEvents()->bindApprovalRequestRow(u"ap-3"_s, u"s3"_s);
+    f.model.engineEvents()->bindQuestionRequestRow(u"qu-3"_s, u"s3"_s);
     QCOMPARE(SidebarListDerivation::awaitingAnswerIDs(f.model), (QSet<QString> {u"s2"_s, u"p2"_s}));
     const SidebarDerivation d = SidebarListDerivation::derive(f.model, nullptr, nullptr, {});
     QCOMPARE(d.rows.awaitingAnswerIDs, (QSet<QString> {u"s2"_s, u"p2"_s}));

@@ -282,7 +282,9 @@ private Q_SLOTS:
         DaemonChatViewModel &m = s.m();
         auto w = showSidebar(*s.view);
         QVERIFY(w);
-        QVERIFY(spin([&] { return m.didInitialSidebarLoad() && !m.isSwitchingAgent(); }));
+        QVERIFY(spin([&] {
+            return m.sidebarSessions()->didInitialSidebarLoad() && !m.isSwitchingAgent();
+        }));
 
         // Six keys 40 ms apart: one search, about 300 ms after the last.
         const qint64 longestGap = type(*w, u"report"_s);
@@ -387,7 +389,7 @@ private Q_SLOTS:
         DaemonChatViewModel &m = s.m();
         auto w = showSidebar(*s.view);
         QVERIFY(w);
-        QVERIFY(spin([&] { return m.didInitialSidebarLoad(); }));
+        QVERIFY(spin([&] { return m.sidebarSessions()->didInitialSidebarLoad(); }));
         QVERIFY(!w->find(u"sidebarSearchClear"_s));
         type(*w, u"boom"_s);
         QVERIFY(w->find(u"sidebarSearchClear"_s));
@@ -514,7 +516,9 @@ private Q_SLOTS:
         QVERIFY(w);
         // The window behind the sidebar, as the main window draws it.
         w->window.setColor(design::Theme::shared().vdSurface());
-        QVERIFY(spin([&] { return m.didInitialSidebarLoad() && !m.isSwitchingAgent(); }));
+        QVERIFY(spin([&] {
+            return m.sidebarSessions()->didInitialSidebarLoad() && !m.isSwitchingAgent();
+        }));
         type(*w, u"report"_s);
         QVERIFY(spin([&] { return w->all(u"searchResultRow"_s).size() == 2; }));
         w->click(w->resultRow(u"Quarterly report"_s));

@@ -139,7 +139,7 @@ class TestSidebarView : public QObject
     // Loads the stand-in's sessions into the model and waits for their rows.
     void loadSessions(Harness &h, const QString &expectedID)
     {
-        QVERIFY(test::wait(h.m().reloadSidebarSessions()));
+        QVERIFY(test::wait(h.m().sidebarSessions()->reloadSidebarSessions()));
         QVERIFY(spin([&] { return h.row(expectedID).has_value(); }));
     }
 
@@ -252,7 +252,7 @@ private Q_SLOTS:
         }
         // No pause after the last one: the sessions load without the clock moving.
         QVERIFY(spin([&] { return requestCount(u"/sessions"_s) >= 1; }));
-        QVERIFY(spin([&] { return h.m().didInitialSidebarLoad(); }));
+        QVERIFY(spin([&] { return h.m().sidebarSessions()->didInitialSidebarLoad(); }));
         QVERIFY(h.m().isInitialAgentLoadComplete());
         h.f.clock.advance(120'000);
         test::runQueuedWork();
@@ -282,7 +282,7 @@ private Q_SLOTS:
         h.view->appear();
         h.view->disappear();
         h.view->appear();
-        QVERIFY(spin([&] { return h.m().didInitialSidebarLoad(); }));
+        QVERIFY(spin([&] { return h.m().sidebarSessions()->didInitialSidebarLoad(); }));
         test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions"_s), 1);
         // A later appearance after the successful load does not load again.
@@ -462,7 +462,8 @@ private Q_SLOTS:
         h.view->togglePin(*h.row(u"s1"_s));
         QVERIFY(spin([&] { return h.toastTexts().size() == 1; }));
         QCOMPARE(h.toastTexts(), QStringList {u"Sessions.PinnedToast"_s});
-        QCOMPARE(m.sidebarSessionPager().sessions.first().pinned, std::optional(true));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned,
+                 std::optional(true));
         QCOMPARE(stub().lastRequest(u"/sessions/s1"_s).value(u"method"_s).toString(), u"PATCH"_s);
         QVERIFY(spin([&] { return h.row(u"s1"_s) && h.row(u"s1"_s)->isPinned; }));
         h.view->togglePin(*h.row(u"s1"_s));
@@ -477,21 +478,25 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return h.row(u"s1"_s) && h.row(u"s1"_s)->isFavorite; }));
         h.view->toggleFavorite(*h.row(u"s1"_s));
         QVERIFY(spin([&] { return m.error().has_value(); }));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().favorite, std::optional(true));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().favorite,
+                 std::optional(true));
         test::runQueuedWork();
         QCOMPARE(h.toastTexts().size(), 3);
         stub().failNext(u"PATCH"_s, u"/sessions/s1"_s, 500, R"({"error":"read-only"})");
         h.view->togglePin(*h.row(u"s1"_s));
         QVERIFY(spin([&] { return requestCount(u"/sessions/s1"_s, u"PATCH"_s) == 5; }));
-        QTRY_COMPARE_WITH_TIMEOUT(m.sidebarSessionPager().sessions.first().pinned,
-                                  std::optional(false), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned,
+                std::optional(false), 20000);
         QCOMPARE(h.toastTexts().size(), 3);
 
         // Without a toast manager the change still happens, silently.
         h.view->setToastManager(nullptr);
         h.view->togglePin(*h.row(u"s1"_s));
         QVERIFY(spin([&] { return requestCount(u"/sessions/s1"_s, u"PATCH"_s) == 6; }));
-        QVERIFY(spin([&] { return m.sidebarSessionPager().sessions.first().pinned == true; }));
+        QVERIFY(spin([&] {
+            return m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned == true;
+        }));
     }
 
     void renameAndDelete()
@@ -527,7 +532,8 @@ private Q_SLOTS:
 
         // A row whose session a refresh removed: no alert, no sheet, nothing changes.
         const SessionRow stale = *h.row(u"s2"_s);
-        m.updateSidebarSessionPager([](SidebarSessionPager &pager) { pager.sessions.clear(); });
+        m.sidebarSessions()->updateSidebarSessionPager(
+                [](SidebarSessionPager &pager) { pager.sessions.clear(); });
         h.view->requestDelete(stale);
         QVERIFY(!h.view->showsDeleteAlert());
         h.view->requestMove(stale);
@@ -559,7 +565,7 @@ private Q_SLOTS:
         sheet->move(u"P5"_s);
         QVERIFY(spin([&] { return !h.view->moveSheet(); }));
         QVERIFY(h.view->sessionToMoveID().isEmpty());
-        QCOMPARE(h.m().sidebarSessionPager().sessions.first().projectId,
+        QCOMPARE(h.m().sidebarSessions()->sidebarSessionPager().sessions.first().projectId,
                  std::optional<QString>(u"P5"_s));
         QCOMPARE(h.toastTexts().size(), 1);
         QVERIFY(spin([&] { return !sheet; }));
@@ -637,9 +643,9 @@ private Q_SLOTS:
 
         // The folder pin twice: as before, the preferences stored twice.
         in.onToggleProjectPin(u"/w/a"_s);
-        QVERIFY(m.pinnedProjectIDs().contains(u"/w/a"_s));
+        QVERIFY(m.sidebarSessions()->pinnedProjectIDs().contains(u"/w/a"_s));
         in.onToggleProjectPin(u"/w/a"_s);
-        QVERIFY(!m.pinnedProjectIDs().contains(u"/w/a"_s));
+        QVERIFY(!m.sidebarSessions()->pinnedProjectIDs().contains(u"/w/a"_s));
 
         // Loading marks and errors are plain lookups.
         m.setLoadingProjectIDs({u"/w/a"_s});
@@ -666,8 +672,8 @@ private Q_SLOTS:
         m.setSupportsFolderGrouping(true);
         m.setSessionListOrganization(SessionListOrganization::byFolder);
         m.setExpandedProjectID(u"/w/a"_s);
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
-        QVERIFY(m.isProjectAwaitingFirstPage(u"/w/a"_s));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
+        QVERIFY(m.sidebarSessions()->isProjectAwaitingFirstPage(u"/w/a"_s));
         SessionGroupList &list = *h.view->list();
         QVERIFY(spin([&] { return list.indexOfKey(u"group:folder:/w/a"_s) >= 0; }));
         stub().clearRequests();

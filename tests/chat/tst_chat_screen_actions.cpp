@@ -129,7 +129,7 @@ class TestChatScreenActions : public QObject
         seedSession(u"S"_qs, turns);
         model().setAgents({Model::AgentItem::defaultAgent(), chattest::agent(u"writer"_qs)});
         model().setSelectedAgent(chattest::agent(u"writer"_qs));
-        test::wait(model().resumeSessionForAgent(u"S"_qs, u"writer"_qs));
+        test::wait(model().sessionWindows()->resumeSessionForAgent(u"S"_qs, u"writer"_qs));
         QCOMPARE(model().currentSessionID(), OptionalString(u"S"_qs));
     }
 

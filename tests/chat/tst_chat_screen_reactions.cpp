@@ -579,7 +579,7 @@ private Q_SLOTS:
             if (path.endsWith(u"/S.json"))
                 ++otherReads;
         });
-        t.model().prefetchSessionHistory(u"T"_qs, SessionScope::defaultScope());
+        t.model().sessionWindows()->prefetchSessionHistory(u"T"_qs, SessionScope::defaultScope());
         t.view.handleAppear();
         QVERIFY(!t.model().sessionWindows()->isRefreshingCurrentSession());
         QCOMPARE(t.web().messages, t.model().messages());
@@ -592,14 +592,16 @@ private Q_SLOTS:
         chattest::writeSessionFile(u.f.history.engineHome(), u"writer"_qs, u"S"_qs, 3);
         std::atomic<int> sameReads = 0;
         u.f.history.setReadObserver([&](const QString &) { ++sameReads; });
-        u.model().prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
+        u.model().sessionWindows()->prefetchSessionHistory(u"S"_qs,
+                                                           SessionScope::named(u"writer"_qs));
         u.view.handleAppear();
         QVERIFY(!u.model().sessionWindows()->isRefreshingCurrentSession());
-        test::wait(u.model().resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(u.model().sessionWindows()->resumeSession(u"S"_qs,
+                                                             SessionScope::named(u"writer"_qs)));
         test::runQueuedWork();
         QCOMPARE(sameReads.load(), 1);
         QCOMPARE(u.model().messages().size(), 3);
-        QVERIFY(!u.model().isOpeningASession());
+        QVERIFY(!u.model().sessionWindows()->isOpeningASession());
     }
 
     // ---- The composer key flags.

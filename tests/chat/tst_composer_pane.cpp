@@ -524,7 +524,7 @@ private Q_SLOTS:
         f.moveTo(u"session:ghost"_qs);
         f.pane.setViewModel(&f.model);
         EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
-        f.model.subscribeToEngineEvents(&events);
+        f.model.engineEvents()->subscribeToEngineEvents(&events);
         events.start();
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
         QSignalSpy offered(&f.pane, &DaemonComposerPane::ghostSuggestionChanged);

@@ -302,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(stub().requests(u"/sessions/s1"_qs).isEmpty());
 
         auto running = m.renameSession(one, u" Renamed "_qs);
-        QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Renamed"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Renamed"_qs);
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Renamed"_qs));
         QVERIFY(m.isRenameInFlight(u"s1"_qs));
         QVERIFY(test::wait(std::move(running)));
@@ -312,16 +312,19 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(patch), (QJsonObject {{u"title"_qs, u"Renamed"_qs}}));
 
         // "New Session" changes the row but not the current title.
-        test::wait(m.renameSession(m.sidebarSessionPager().sessions.first(), u"New Session"_qs));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"New Session"_qs);
+        test::wait(m.renameSession(m.sidebarSessions()->sidebarSessionPager().sessions.first(),
+                                   u"New Session"_qs));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
+                 u"New Session"_qs);
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Renamed"_qs));
 
         // A failure reverts while the row still shows the failed title; a
         // newer rename already shown stays.
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"disk full\"}");
-        const DaemonSession current = m.sidebarSessionPager().sessions.first();
+        const DaemonSession current = m.sidebarSessions()->sidebarSessionPager().sessions.first();
         QVERIFY(!test::wait(m.renameSession(current, u"Broken"_qs)));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"New Session"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
+                 u"New Session"_qs);
         QVERIFY(m.error());
         // The first rename fails late, after the second was answered (late
         // enough for that also in a sanitizer build).
@@ -335,11 +338,12 @@ private Q_SLOTS:
         // The two requests travel on their own connections: the second goes
         // only once the first has arrived, so the late failure is the first's.
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions/s1"_qs).size(), patches + 1, 20000);
-        auto second = m.renameSession(m.sidebarSessionPager().sessions.first(), u"Second"_qs);
-        QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
+        auto second = m.renameSession(m.sidebarSessions()->sidebarSessionPager().sessions.first(),
+                                      u"Second"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Second"_qs);
         QVERIFY(test::wait(std::move(second)));
         QVERIFY(!test::wait(std::move(first)));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"Second"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Second"_qs);
         QCOMPARE(m.error(), OptionalString(u"Couldn't rename this conversation. Late."_qs));
         QVERIFY(!m.isRenameInFlight(u"s1"_qs));
     }
@@ -372,46 +376,53 @@ private Q_SLOTS:
             c.consumedIDs = {u"s1"_qs};
             return c;
         };
-        m.updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+        m.sidebarSessions()->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
             pager.globalCursor = cursor();
             pager.projectCursors.insert(u"/w/a"_qs, cursor());
         });
 
         // Unpinning resets the global and the folder cursor.
         QVERIFY(test::wait(m.togglePinned(one)));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().pinned, std::optional(false));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned,
+                 std::optional(false));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
                  (QJsonObject {{u"pinned"_qs, false}}));
-        for (const auto &reset : {m.sidebarSessionPager().globalCursor,
-                                  m.sidebarSessionPager().projectCursors.value(u"/w/a"_qs)}) {
+        for (const auto &reset :
+             {m.sidebarSessions()->sidebarSessionPager().globalCursor,
+              m.sidebarSessions()->sidebarSessionPager().projectCursors.value(u"/w/a"_qs)}) {
             QCOMPARE(reset.nextOffset, 0);
             QCOMPARE(reset.total, 45);
             QVERIFY(reset.hasMore);
             QVERIFY(reset.consumedIDs.isEmpty());
         }
         // Pinning resets nothing.
-        m.updateSidebarSessionPager(
+        m.sidebarSessions()->updateSidebarSessionPager(
                 [&](SidebarSessionPager &pager) { pager.globalCursor = cursor(); });
-        QVERIFY(test::wait(m.togglePinned(m.sidebarSessionPager().sessions.first())));
-        QCOMPARE(m.sidebarSessionPager().globalCursor.nextOffset, 20);
+        QVERIFY(test::wait(
+                m.togglePinned(m.sidebarSessions()->sidebarSessionPager().sessions.first())));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().globalCursor.nextOffset, 20);
 
         // A failed pin of a row without a mark leaves it unpinned.
         DaemonSession bare = row(u"s1"_qs, u"One"_qs);
         m.replaceSidebarSessions({bare});
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
         QVERIFY(!test::wait(m.togglePinned(bare)));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().pinned.value_or(false), false);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned.value_or(false),
+                 false);
         QCOMPARE(m.error(), OptionalString(u"Couldn't pin this conversation. Nope."_qs));
 
         // Favourites send only their mark, and clear the error on success.
         QVERIFY(test::wait(m.toggleFavorite(bare)));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
                  (QJsonObject {{u"favorite"_qs, true}}));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().favorite, std::optional(true));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().favorite,
+                 std::optional(true));
         QVERIFY(!m.error());
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
-        QVERIFY(!test::wait(m.toggleFavorite(m.sidebarSessionPager().sessions.first())));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().favorite, std::optional(true));
+        QVERIFY(!test::wait(
+                m.toggleFavorite(m.sidebarSessions()->sidebarSessionPager().sessions.first())));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().favorite,
+                 std::optional(true));
     }
 
     void movingToAProject()
@@ -424,7 +435,7 @@ private Q_SLOTS:
         SidebarSessionPager::Cursor used;
         used.nextOffset = 5;
         used.total = 0;
-        m.updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+        m.sidebarSessions()->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
             pager.entityCursors.insert(u"p1"_qs, used);
             pager.entityCursors.insert(kUnfiled, used);
             pager.entityCursors.insert(u"p2"_qs, used);
@@ -432,17 +443,25 @@ private Q_SLOTS:
         QVERIFY(test::wait(m.moveSessionToProject(one, QString())));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
                  (QJsonObject {{u"project_id"_qs, u""_qs}}));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().projectId, OptionalString(u""_qs));
-        QCOMPARE(m.sidebarSessionPager().entityCursors.value(u"p1"_qs).nextOffset, 0);
-        QCOMPARE(m.sidebarSessionPager().entityCursors.value(kUnfiled).nextOffset, 0);
-        QVERIFY(!m.sidebarSessionPager().entityCursors.value(kUnfiled).hasMore);
-        QCOMPARE(m.sidebarSessionPager().entityCursors.value(u"p2"_qs).nextOffset, 5);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().projectId,
+                 OptionalString(u""_qs));
+        QCOMPARE(
+                m.sidebarSessions()->sidebarSessionPager().entityCursors.value(u"p1"_qs).nextOffset,
+                0);
+        QCOMPARE(
+                m.sidebarSessions()->sidebarSessionPager().entityCursors.value(kUnfiled).nextOffset,
+                0);
+        QVERIFY(!m.sidebarSessions()->sidebarSessionPager().entityCursors.value(kUnfiled).hasMore);
+        QCOMPARE(
+                m.sidebarSessions()->sidebarSessionPager().entityCursors.value(u"p2"_qs).nextOffset,
+                5);
 
         m.setError(u"earlier"_qs);
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
         QVERIFY(!test::wait(m.moveSessionToProject(one, u"p2"_qs)));
         QCOMPARE(m.error(), OptionalString(u"Couldn't move this conversation. Nope."_qs));
-        QCOMPARE(m.sidebarSessionPager().sessions.first().projectId, OptionalString(u""_qs));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().projectId,
+                 OptionalString(u""_qs));
     }
 
     void deletingSessions()
@@ -466,7 +485,7 @@ private Q_SLOTS:
         QVERIFY(test::wait(m.deleteSession(row(u"s2"_qs, u"Two"_qs, u"writer"_qs))));
         QCOMPARE(stub().lastRequest(u"/sessions/s2"_qs).value(u"method"_qs).toString(),
                  u"DELETE"_qs);
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 1);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:s2"_qs));
         QVERIFY(m_drafts->draft(u"session:s2"_qs).isEmpty());
@@ -477,13 +496,13 @@ private Q_SLOTS:
         stub().failNext(u"DELETE"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"locked\"}");
         QVERIFY(!test::wait(m.deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
         QCOMPARE(m.error(), OptionalString(u"Couldn't delete this conversation. Locked."_qs));
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 1);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
 
         // The current one, with a named agent selected: the new-task state.
         QVERIFY(test::wait(m.deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
         QVERIFY(!m.currentSessionID());
         QVERIFY(m.messages().isEmpty());
-        QVERIFY(m.sidebarSessionPager().sessions.isEmpty());
+        QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
         QCOMPARE(m.currentSessionScopeKey().value_or(QString()).left(14), u"pending-local:"_qs);
     }
 
@@ -498,13 +517,13 @@ private Q_SLOTS:
         m.setComposeProjectID(u"P"_qs);
         // Nothing for an empty id.
         m.removeProjectSessionsLocally(QString());
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 2);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 2);
 
         m.setCurrentSessionID(u"a"_qs);
         m.setMessages({chattest::message(u"a-0"_qs)});
         m.removeProjectSessionsLocally(u"P"_qs);
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 1);
-        QCOMPARE(m.sidebarSessionPager().sessions.first().id, u"b"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().id, u"b"_qs);
         QVERIFY(!m.composeProjectID());
         QVERIFY(!m.currentSessionID());
         QVERIFY(m.messages().isEmpty());
@@ -806,7 +825,7 @@ private Q_SLOTS:
               {u"turns"_qs, turns}});
         m.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs)});
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.messages().size(), 6);
         m.setMessages(m.messages().mid(0, 3));
 

@@ -557,8 +557,8 @@ private Q_SLOTS:
         away.messages = {approvalCard(u"r1"_qs, u"computer_use"_qs)};
         away.isStreamActive = true;
         m.storeInFlightSessionState(u"session:other"_qs, away);
-        m.bindApprovalRequestRow(u"r1"_qs, u"row"_qs);
-        m.bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"r1"_qs, u"row"_qs);
+        m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
         QSignalSpy permission(&platform::AppNotifications::shared(),
                               &platform::AppNotifications::vdComputerUsePermissionChanged);
 
@@ -606,7 +606,7 @@ private Q_SLOTS:
         m.setIslandAgentSink(&island);
         m.setMessages({questionCard(u"q1"_qs)});
         m.noteActiveQuestionRequest(u"q1"_qs);
-        m.bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
+        m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"row"_qs));
         QVERIFY(test::wait(m.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
         QCOMPARE(lastBody(u"/question"_qs),
@@ -685,7 +685,8 @@ private Q_SLOTS:
         Model &m = f.model;
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 30);
         m.setSelectedAgent(defaultAgent());
-        QCoro::Task<> open = m.resumeSession(u"S"_qs, SessionScope::defaultScope());
+        QCoro::Task<> open =
+                m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope());
         QCoro::Task<> switching = m.selectAgent(agent(u"coder"_qs));
         test::wait(std::move(open));
         test::wait(std::move(switching));
@@ -707,7 +708,8 @@ private Q_SLOTS:
         const int threads = pool.maxThreadCount();
         pool.setMaxThreadCount(1);
         pool.start([] { QThread::msleep(300); });
-        QCoro::Task<> opened = n.resumeSession(u"S"_qs, SessionScope::defaultScope());
+        QCoro::Task<> opened =
+                n.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope());
         // The loading is the open's now: the screen shows a session loading.
         QVERIFY(n.isLoading());
         QVERIFY(!n.isSwitchingAgent());
@@ -756,7 +758,7 @@ private Q_SLOTS:
         QVERIFY(!m.currentPendingSessionLocalID());
         QVERIFY(m.pendingSessions().isEmpty());
         QCOMPARE(m.queuedDraftMessageStore().items(u"session:R"_qs).size(), 1);
-        const DaemonSession row = m.sidebarSessionPager().sessions.first();
+        const DaemonSession row = m.sidebarSessions()->sidebarSessionPager().sessions.first();
         QCOMPARE(row.id, u"R"_qs);
         QCOMPARE(row.title, u"Plan the trip"_qs);
         QCOMPARE(row.source, std::optional(u"dadeziz"_qs));

@@ -103,8 +103,8 @@ private Q_SLOTS:
         QCOMPARE(m.runtimeStartedAt(), f.clock.now());
         QCOMPARE(m.sessionPromptSuggestions().maxEntries, 50);
         QCOMPARE(m.externalQueuedMessageStore().maxItemsPerSession(), 20);
-        QVERIFY(m.sidebarSessionPager().sessions.isEmpty());
-        QVERIFY(!m.sidebarSessionPager().globalCursor.hasMore);
+        QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
+        QVERIFY(!m.sidebarSessions()->sidebarSessionPager().globalCursor.hasMore);
         // Nothing was read or written: the defaults file stays untouched.
         QVERIFY(f.defaults.keys().isEmpty());
     }
@@ -176,7 +176,8 @@ private Q_SLOTS:
         QSignalSpy results(&f.model, &Model::searchResultsChanged);
         QSignalSpy resumed(&f.model, &Model::resumedSessionProjectChanged);
         for (int i = 0; i < 2; ++i) {
-            f.model.sidebarSessions()->setSidebarSessionPager(f.model.sidebarSessionPager());
+            f.model.sidebarSessions()->setSidebarSessionPager(
+                    f.model.sidebarSessions()->sidebarSessionPager());
             f.model.setSearchResults(f.model.searchResults());
             f.model.setResumedSessionProject(f.model.resumedSessionProject());
         }
@@ -374,7 +375,7 @@ private Q_SLOTS:
         m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
         m.setSidebarProjectFilterID(u"/work/a"_qs);
         m.sidebarSessions()->setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
-        m.persistSidebarPreferences();
+        m.sidebarSessions()->persistSidebarPreferences();
         m.recordSessionResult(u"s1"_qs, false, true);
         QCOMPARE(f.defaults.string(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs)),
                  std::optional(u"byProjectEntity"_qs));
@@ -385,10 +386,10 @@ private Q_SLOTS:
         m.restoreSessionResultMarks();
         QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
         QVERIFY(!m.sidebarProjectFilterID());
-        QVERIFY(m.pinnedProjectIDs().isEmpty());
+        QVERIFY(m.sidebarSessions()->pinnedProjectIDs().isEmpty());
         QVERIFY(m.partialSessionIDs().isEmpty());
         m.setSidebarProjectFilterID(std::nullopt);
-        m.persistSidebarPreferences();
+        m.sidebarSessions()->persistSidebarPreferences();
         QVERIFY(!f.defaults.contains(
                 m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs)));
 
@@ -401,7 +402,8 @@ private Q_SLOTS:
         QCOMPARE(fresh.sessionListOrganization(), SessionListOrganization::byProject);
         QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::needsAttention);
         QCOMPARE(fresh.sidebarProjectFilterID(), std::optional(u"/work/a"_qs));
-        QCOMPARE(fresh.pinnedProjectIDs(), (QSet<QString> {u"/work/a"_qs, u"/work/b"_qs}));
+        QCOMPARE(fresh.sidebarSessions()->pinnedProjectIDs(),
+                 (QSet<QString> {u"/work/a"_qs, u"/work/b"_qs}));
         QCOMPARE(fresh.partialSessionIDs(), QStringList {u"s1"_qs});
         QCOMPARE(fresh.completedUnreadSessionIDs(), QStringList {u"s1"_qs});
 
@@ -435,30 +437,35 @@ private Q_SLOTS:
         chattest::ProjectsFixture projects;
         m.setProjectsStore(&projects.store);
         m.setSessionListOrganization(SessionListOrganization::byFolder);
-        QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
+        QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
+                 SessionListOrganization::byDate);
         QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byFolder);
         m.setSupportsFolderGrouping(true);
-        QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byFolder);
+        QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
+                 SessionListOrganization::byFolder);
         m.setSessionListOrganization(SessionListOrganization::byProject);
-        QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byDate);
+        QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
+                 SessionListOrganization::byDate);
         projects.setSupported(true);
-        QCOMPARE(m.effectiveSessionListOrganization(), SessionListOrganization::byProject);
+        QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
+                 SessionListOrganization::byProject);
 
         m.setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);
-        QCOMPARE(m.activeSidebarProjectFilterID(), std::optional(QString()));
+        QCOMPARE(m.sidebarSessions()->activeSidebarProjectFilterID(), std::optional(QString()));
         m.setSupportsFolderGrouping(false);
-        QVERIFY(!m.activeSidebarProjectFilterID());
+        QVERIFY(!m.sidebarSessions()->activeSidebarProjectFilterID());
 
         Fixture g;
         const QChar sep(0x0001);
-        QCOMPARE(g.model.sidebarFilterSignature(), QString(QString(3, sep) + u"all"));
+        QCOMPARE(g.model.sidebarSessions()->sidebarFilterSignature(),
+                 QString(QString(3, sep) + u"all"));
         g.model.setSearchQuery(u"tax"_qs);
         g.model.setSidebarAgentFilter(agent(u"writer"_qs));
         g.model.setSidebarProjectFilterID(u"/p"_qs);
         g.model.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
-        QCOMPARE(g.model.sidebarFilterSignature(),
+        QCOMPARE(g.model.sidebarSessions()->sidebarFilterSignature(),
                  QString(u"tax" + sep + u"writer" + sep + u"/p" + sep + u"needsAttention"));
-        QVERIFY(!g.model.isSidebarAgentFilterEmpty());
+        QVERIFY(!g.model.sidebarSessions()->isSidebarAgentFilterEmpty());
     }
 
     void sessionTitles()
@@ -469,8 +476,8 @@ private Q_SLOTS:
                                   session(u"s2"_qs, u"Budget"_qs),
                                   session(u"s2"_qs, u"Budget 2"_qs)});
         // Repeated ids: first position, last data.
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 2);
-        QCOMPARE(m.sidebarSessionPager().sessions.at(1).title, u"Budget 2"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 2);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.at(1).title, u"Budget 2"_qs);
         QVERIFY(!m.sessionTitle(u"s1"_qs));
         SearchResult hit;
         hit.sessionId = u"s1"_qs;
@@ -727,7 +734,7 @@ private Q_SLOTS:
         QCOMPARE(refreshes, 1);
 
         int reloads = 0;
-        m.scheduleSidebarHeadReconcile([&] { ++reloads; });
+        m.sidebarSessions()->scheduleSidebarHeadReconcile([&] { ++reloads; });
         f.clock.advance(200);
         QCOMPARE(reloads, 1);
 

@@ -113,7 +113,8 @@ class TestEditResend : public QObject
     {
         storeSession(u"chat-1"_qs);
         auto f = std::make_unique<Fixture>(m_engineHome.path());
-        test::wait(f->model.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(f->model.sessionWindows()->resumeSession(u"chat-1"_qs,
+                                                            SessionScope::named(u"writer"_qs)));
         return f;
     }
 
@@ -220,7 +221,8 @@ private Q_SLOTS:
 
         // Reopened, the conversation reads back from the rewritten file, the
         // regenerated turn's steps included.
-        test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
         QCOMPARE(ids(m.messages()),
                  (QStringList {u"chat-1-0"_qs, u"chat-1-1"_qs, u"chat-1-2"_qs, u"chat-1-3"_qs,
                                u"chat-1-session-toolblock-1"_qs, u"chat-1-5"_qs}));
@@ -244,7 +246,7 @@ private Q_SLOTS:
         Fixture f(m_engineHome.path());
         Model &m = f.model;
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        test::wait(m.resumeSession(u"chat-d"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"chat-d"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.messages().size(), 2);
         test::wait(m.editMessageAndResend(m.messages()[0], u"q0 again"_qs));
         QStringList names;
@@ -401,7 +403,8 @@ private Q_SLOTS:
         QCOMPARE(m.messages(), before);
         QVERIFY(m.isRetryingAfterRefill());
 
-        test::wait(m.resumeSession(u"chat-2"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"chat-2"_qs, SessionScope::named(u"writer"_qs)));
         const QList<Message> other = m.messages();
         f->clock.advance(1000);
         QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
@@ -413,7 +416,8 @@ private Q_SLOTS:
         QCOMPARE(m.draftText(draftKey), Model::OptionalString(u"half typed\n\nonce more"_qs));
         QVERIFY(!m.draftText(m.currentDraftKey()));
 
-        test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.creditsError());
         QVERIFY(m.creditsError()->autoRefillStarted);
         QCOMPARE(m.currentDraftKey(), draftKey);
@@ -512,7 +516,7 @@ private Q_SLOTS:
         auto sending = m.sendMessage(u"tidy up [approval] [question]"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(cardWithPrefix(u"approval-"_qs), 20000);
         const QString approvalID = *cardWithPrefix(u"approval-"_qs);
-        QCOMPARE(m.approvalRequestRowIDs().value(approvalID), u"chat-1"_qs);
+        QCOMPARE(m.engineEvents()->approvalRequestRowIDs().value(approvalID), u"chat-1"_qs);
         QCOMPARE(f->island.approvals.size(), 1);
         QCOMPARE(f->island.approvals[0].tool, u"bash"_qs);
         QCOMPARE(f->notifier.posted.size(), 1);

@@ -50,7 +50,10 @@ struct Events : Fixture
         model.setCurrentSessionID(sessionID);
         model.setIsMessagesViewVisible(true);
     }
-    void dispatch(E::Value value) { model.handleDaemonEvent(DaemonEvent {std::move(value)}); }
+    void dispatch(E::Value value)
+    {
+        model.engineEvents()->handleDaemonEvent(DaemonEvent {std::move(value)});
+    }
 };
 
 // Calls off the engine requests made while it is installed whose address
@@ -408,7 +411,8 @@ private Q_SLOTS:
         f.on(u"s1"_qs);
         f.dispatch(E::SessionTitleUpdated {u"s1"_qs, u"Trip plan"_qs});
         QCOMPARE(f.model.currentSessionTitle(), u"Trip plan"_qs);
-        QCOMPARE(f.model.sidebarSessionPager().sessions.first().title, u"Trip plan"_qs);
+        QCOMPARE(f.model.sidebarSessions()->sidebarSessionPager().sessions.first().title,
+                 u"Trip plan"_qs);
         f.dispatch(E::SessionTitleUpdated {u"s1"_qs, u"  "_qs});
         QCOMPARE(f.model.currentSessionTitle(), u"Trip plan"_qs);
 
@@ -1231,7 +1235,7 @@ private Q_SLOTS:
         }());
         seedSession(u"e2e-1"_qs, u"Before"_qs);
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
-        f.model.subscribeToEngineEvents(&client);
+        f.model.engineEvents()->subscribeToEngineEvents(&client);
         client.start();
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
 
@@ -1245,7 +1249,8 @@ private Q_SLOTS:
                                     .toJson(QJsonDocument::Compact));
         QTRY_VERIFY_WITH_TIMEOUT(!f.island.finishes.isEmpty(), 20000);
         QCOMPARE(f.island.finishes.last().text, u"All done"_qs);
-        QCOMPARE(f.model.sidebarSessionPager().sessions.first().title, u"After"_qs);
+        QCOMPARE(f.model.sidebarSessions()->sidebarSessionPager().sessions.first().title,
+                 u"After"_qs);
         QVERIFY(!f.island.updates.isEmpty());
         QVERIFY(f.model.completedUnreadSessionIDs().contains(u"e2e-1"_qs));
 
@@ -1391,14 +1396,14 @@ private Q_SLOTS:
         Events f;
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         for (int i = 0; i < 100; ++i) {
-            f.model.subscribeToEngineEvents(&client);
+            f.model.engineEvents()->subscribeToEngineEvents(&client);
             if (i % 2)
-                f.model.cancelEngineEventSubscription();
+                f.model.engineEvents()->cancelEngineEventSubscription();
         }
         QVERIFY(!f.model.engineEvents()->hasEngineEventSubscription());
-        f.model.subscribeToEngineEvents(&client);
+        f.model.engineEvents()->subscribeToEngineEvents(&client);
         QVERIFY(f.model.engineEvents()->hasEngineEventSubscription());
-        f.model.cancelEngineEventSubscription();
+        f.model.engineEvents()->cancelEngineEventSubscription();
         QVERIFY(!f.model.engineEvents()->hasEngineEventSubscription());
         QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);
         QCOMPARE(f.model.engineEvents()->findChildren<EventStreamSubscription *>().size(), 0);
@@ -1406,7 +1411,7 @@ private Q_SLOTS:
         // The model going away ends its subscription at once.
         {
             Events g;
-            g.model.subscribeToEngineEvents(&client);
+            g.model.engineEvents()->subscribeToEngineEvents(&client);
             QCOMPARE(client.subscriberCount(), 1);
         }
         QTRY_COMPARE_WITH_TIMEOUT(client.subscriberCount(), 0, 20000);

@@ -408,7 +408,7 @@ private Q_SLOTS:
         o.model.setCurrentSessionID(u"S"_qs);
         o.settle();
         o.page->take();
-        o.model.prefetchSessionHistory(u"T"_qs, SessionScope::defaultScope());
+        o.model.sessionWindows()->prefetchSessionHistory(u"T"_qs, SessionScope::defaultScope());
         o.pane.handleAppear();
         QCOMPARE(o.page->take(), (QStringList {u"theme"_qs, streaming(false), processing(false)}));
         QCOMPARE(o.web.messages.size(), 2);
@@ -433,13 +433,13 @@ private Q_SLOTS:
         p.model.setMessages(all.mid(6));
         p.pane.handleAppear();
         p.page->take();
-        p.model.setPendingJumpMessageID(u"m1"_qs);
+        p.model.sessionWindows()->setPendingJumpMessageID(u"m1"_qs);
         p.model.setMessages(all.mid(3));
         QCOMPARE(p.settle(), (QStringList {u"prepend m3..m5 -"_qs}));
-        QCOMPARE(p.model.pendingJumpMessageID(), OptionalString(u"m1"_qs));
+        QCOMPARE(p.model.sessionWindows()->pendingJumpMessageID(), OptionalString(u"m1"_qs));
         p.model.setMessages(all);
         QCOMPARE(p.settle(), (QStringList {u"prepend m0..m2 m1"_qs}));
-        QVERIFY(!p.model.pendingJumpMessageID());
+        QVERIFY(!p.model.sessionWindows()->pendingJumpMessageID());
     }
 
     void reloadBeforeTheFirstRenderLandsOnThePendingJump()
@@ -453,17 +453,17 @@ private Q_SLOTS:
         p.pane.handleAppear();
         p.page->take();
         p.model.setIsAwaitingContentRender(true);
-        p.model.setPendingJumpMessageID(u"m4"_qs);
+        p.model.sessionWindows()->setPendingJumpMessageID(u"m4"_qs);
         p.model.setMessages(all.mid(2));
         const QString generation = QString::number(p.model.sessionLoadGeneration());
         QCOMPARE(p.settle(), (QStringList {u"load m4 - "_qs + generation}));
-        QVERIFY(!p.model.pendingJumpMessageID());
+        QVERIFY(!p.model.sessionWindows()->pendingJumpMessageID());
 
         // A jump whose message is still missing stays pending.
-        p.model.setPendingJumpMessageID(u"m0"_qs);
+        p.model.sessionWindows()->setPendingJumpMessageID(u"m0"_qs);
         p.model.setMessages(all.mid(1));
         QCOMPARE(p.settle(), (QStringList {u"load - - "_qs + generation}));
-        QCOMPARE(p.model.pendingJumpMessageID(), OptionalString(u"m0"_qs));
+        QCOMPARE(p.model.sessionWindows()->pendingJumpMessageID(), OptionalString(u"m0"_qs));
     }
 
     // ---- What the layers show.
@@ -609,7 +609,7 @@ private Q_SLOTS:
         Model &m = p.model;
         m.setMessages(conversation(2));
         m.setDidWebContentLoadFail(true);
-        m.setPendingJumpMessageID(u"m0"_qs);
+        m.sessionWindows()->setPendingJumpMessageID(u"m0"_qs);
         p.pane.handleAppear();
         p.page->take();
         const qint64 before = m.sessionLoadGeneration();
@@ -619,7 +619,7 @@ private Q_SLOTS:
         QCOMPARE(p.web.contentRenderGeneration, std::optional(generation));
         QVERIFY(!m.didWebContentLoadFail());
         QVERIFY(m.isAwaitingContentRender());
-        QVERIFY(!m.pendingJumpMessageID());
+        QVERIFY(!m.sessionWindows()->pendingJumpMessageID());
         QCOMPARE(p.page->take(), (QStringList {u"retry"_qs}));
         p.page->attached = false;
         p.pane.reloadAfterFailure();
@@ -666,10 +666,10 @@ private Q_SLOTS:
         QCOMPARE(p.settle(), (QStringList {u"append x6"_qs, u"js scrollToMessage(\"x2\")"_qs}));
 
         // A loaded message scrolls at once and leaves the pending jump alone.
-        m.setPendingJumpMessageID(u"older"_qs);
+        m.sessionWindows()->setPendingJumpMessageID(u"older"_qs);
         jump.jumpToMessage(u"x4"_qs);
         QCOMPARE(p.page->take(), (QStringList {u"js scrollToMessage(\"x4\")"_qs}));
-        QCOMPARE(m.pendingJumpMessageID(), OptionalString(u"older"_qs));
+        QCOMPARE(m.sessionWindows()->pendingJumpMessageID(), OptionalString(u"older"_qs));
         jump.jumpToMessage(QString());
         QCOMPARE(p.page->take(), QStringList());
 
@@ -677,7 +677,7 @@ private Q_SLOTS:
         QSignalSpy finished(&jump, &JumpToMessage::pendingJumpLoadFinished);
         jump.jumpToMessage(u"S-3"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-        QVERIFY(!m.pendingJumpMessageID());
+        QVERIFY(!m.sessionWindows()->pendingJumpMessageID());
         QCOMPARE(p.page->take(), QStringList());
 
         // The notification: only a text "messageID", only where commands are
@@ -743,7 +743,8 @@ private Q_SLOTS:
             return spy.count() == count;
         };
         const auto open = [&] {
-            test::wait(m.resumeSession(u"long"_qs, SessionScope::named(u"writer"_qs)));
+            test::wait(m.sessionWindows()->resumeSession(u"long"_qs,
+                                                         SessionScope::named(u"writer"_qs)));
             // The page confirms the render: later changes are patched.
             m.transcriptDidRender(m.sessionLoadGeneration());
             QCoreApplication::processEvents();
@@ -757,27 +758,27 @@ private Q_SLOTS:
         // The outline loads earlier windows while a jump waits for its
         // message: the window without it leaves the jump pending, the one
         // with it completes it.
-        m.setPendingJumpMessageID(u"long-37"_qs);
-        test::wait(m.loadEarlierSessionMessages());
+        m.sessionWindows()->setPendingJumpMessageID(u"long-37"_qs);
+        test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCoreApplication::processEvents();
         QCOMPARE(page->take(), (QStringList {u"prepend long-100..long-299 -"_qs}));
-        QCOMPARE(m.pendingJumpMessageID(), OptionalString(u"long-37"_qs));
-        test::wait(m.loadEarlierSessionMessages());
+        QCOMPARE(m.sessionWindows()->pendingJumpMessageID(), OptionalString(u"long-37"_qs));
+        test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCoreApplication::processEvents();
         QCOMPARE(page->take(), (QStringList {u"prepend long-0..long-99 long-37"_qs}));
-        QVERIFY(!m.pendingJumpMessageID());
+        QVERIFY(!m.sessionWindows()->pendingJumpMessageID());
 
         // A jump to a message older than the loaded window loads it, then
         // the page scrolls to it in the prepend.
         open();
         QSignalSpy finished(&jump, &JumpToMessage::pendingJumpLoadFinished);
         jump.jumpToMessage(u"long-42"_qs);
-        QCOMPARE(m.pendingJumpMessageID(), OptionalString(u"long-42"_qs));
+        QCOMPARE(m.sessionWindows()->pendingJumpMessageID(), OptionalString(u"long-42"_qs));
         QVERIFY(waitFinished(finished, 1));
         QCOMPARE(finished.constFirst().at(1).toBool(), true);
         QCoreApplication::processEvents();
         QCOMPARE(page->take(), (QStringList {u"prepend long-42..long-299 long-42"_qs}));
-        QVERIFY(!m.pendingJumpMessageID());
+        QVERIFY(!m.sessionWindows()->pendingJumpMessageID());
 
         // A jump to A, then to B before A's load ends: A's failure leaves B
         // pending.
@@ -789,7 +790,7 @@ private Q_SLOTS:
         QCOMPARE(finished.at(1).at(0).toString(), u"long-nothing"_qs);
         QCOMPARE(finished.at(1).at(1).toBool(), false);
         QVERIFY(page->log.contains(u"prepend long-120..long-299 long-120"_qs));
-        QVERIFY(!m.pendingJumpMessageID());
+        QVERIFY(!m.sessionWindows()->pendingJumpMessageID());
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 };

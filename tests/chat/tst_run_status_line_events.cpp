@@ -50,7 +50,7 @@ class TestRunStatusEvents : public QObject
 
     void subscribe(Model &model, EventStreamClient &client)
     {
-        model.subscribeToEngineEvents(&client);
+        model.engineEvents()->subscribeToEngineEvents(&client);
         client.start();
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
     }

@@ -183,7 +183,7 @@ private Q_SLOTS:
         seedSession(u"vm-share"_qs, u"Notes"_qs);
         Fixture f;
         EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
-        f.model.subscribeToEngineEvents(&events);
+        f.model.engineEvents()->subscribeToEngineEvents(&events);
         const int before = eventConnections();
         events.start();
         QTRY_VERIFY_WITH_TIMEOUT(eventConnections() > before, 20000);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         share->openInBrowser();
         QCOMPARE(opened.size(), 1);
         QCOMPARE(toastTexts(toasts).size(), 2);
-        f.model.cancelEngineEventSubscription();
+        f.model.engineEvents()->cancelEngineEventSubscription();
     }
 
     void unshareableSessionFailsWithRetry()
@@ -235,7 +235,7 @@ private Q_SLOTS:
         seedSession(u"vm-bad"_qs, u"unshareable things"_qs);
         Fixture f;
         EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
-        f.model.subscribeToEngineEvents(&events);
+        f.model.engineEvents()->subscribeToEngineEvents(&events);
         const int before = eventConnections();
         events.start();
         QTRY_VERIFY_WITH_TIMEOUT(eventConnections() > before, 20000);
@@ -250,7 +250,7 @@ private Q_SLOTS:
         share->retry();
         QCOMPARE(share->state(), State::loading());
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/vm-bad/share"_qs).size(), 2, 20000);
-        f.model.cancelEngineEventSubscription();
+        f.model.engineEvents()->cancelEngineEventSubscription();
     }
 
     void refusedStartKeepsItsType()

@@ -4,12 +4,12 @@
 
 #include "chat/ChatModelFixture.h"
 #include "chat/SessionFileWriter.h"
-#include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatTurnRunner.h"
-#include "chat/model/SessionHistoryConversion.h"
+#include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/SendOutcome.h"
+#include "chat/model/SessionHistoryConversion.h"
 #include "platform/Defaults.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
@@ -291,23 +291,22 @@ private slots:
                 << QStringList {u"ap-1=allow"_qs} << QStringList {};
         QTest::newRow("first free call of its tool and arguments")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"deny"_qs)}
-                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"approval-ap-1"_qs, u"S-b2"_qs,
-                                u"S-b3"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,  u"S-b1"_qs, u"approval-ap-1"_qs, u"S-b2"_qs, u"S-b3"_qs,
+                                u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-2"_qs};
         QTest::newRow("a call another approval holds is not free")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs),
                                             approval(u"ap-2"_qs, u"ls"_qs, u"always_allow"_qs,
                                                      u"tu-2"_qs)}
-                << QStringList {u"S-0"_qs,          u"S-b1"_qs, u"approval-ap-2"_qs,
-                                u"S-b2"_qs,         u"approval-ap-1"_qs,
-                                u"S-b3"_qs,         u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,           u"S-b1"_qs, u"approval-ap-2"_qs, u"S-b2"_qs,
+                                u"approval-ap-1"_qs, u"S-b3"_qs, u"S-b4"_qs,          u"S-9"_qs}
                 << QStringList {u"ap-1=allow"_qs, u"ap-2=always_allow"_qs}
                 << QStringList {u"ap-1=tu-3"_qs};
         QTest::newRow("arguments that differ")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"rm x"_qs, u"deny"_qs),
                                             approval(u"ap-2"_qs, u"pwd"_qs, u"allow"_qs)}
-                << QStringList {u"S-0"_qs,  u"S-b1"_qs,          u"S-b2"_qs,
-                                u"S-b3"_qs, u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
+                << QStringList {u"S-0"_qs,           u"S-b1"_qs, u"S-b2"_qs, u"S-b3"_qs,
+                                u"approval-ap-1"_qs, u"S-b4"_qs, u"S-9"_qs}
                 << QStringList {u"ap-1=deny"_qs} << QStringList {u"ap-1=tu-4"_qs};
         QTest::newRow("a call outside the window")
                 << QList<AnsweredApproval> {approval(u"ap-1"_qs, u"ls"_qs, u"allow"_qs, u"tu-0"_qs)}
@@ -391,8 +390,7 @@ private slots:
                 << QStringList {u"r1=S-3"_qs};
         QTest::newRow("tied to its mark")
                 << QList<InterruptedTurn> {record(u"r1"_qs, u"Go"_qs, u"S-1"_qs)}
-                << QStringList {u"S-1=Interrupted"_qs, u"S-3-stopped=Stopped"_qs}
-                << QStringList {};
+                << QStringList {u"S-1=Interrupted"_qs, u"S-3-stopped=Stopped"_qs} << QStringList {};
         QTest::newRow("two, a mark each")
                 << QList<InterruptedTurn> {record(u"r1"_qs, u"Go"_qs), record(u"r2"_qs, u"Go"_qs)}
                 << QStringList {u"S-1=Interrupted"_qs, u"S-3-stopped=Interrupted"_qs}
@@ -416,8 +414,7 @@ private slots:
         presentation.assistantName = u"Writer"_qs;
         const ConvertedSessionHistory out = messagesFromSessionHistory(
                 {stored(u"user"_qs, u"Go"_qs, 0), stored(u"assistant"_qs, mark, 1),
-                 stored(u"user"_qs, u"Go"_qs, 2),
-                 stored(u"assistant"_qs, u"Half\n\n"_qs + mark, 3),
+                 stored(u"user"_qs, u"Go"_qs, 2), stored(u"assistant"_qs, u"Half\n\n"_qs + mark, 3),
                  stored(u"user"_qs, u"Next"_qs, 4), stored(u"assistant"_qs, u"Hello"_qs, 5)},
                 u"S"_qs, presentation, kCreated, 0, kNow, {}, records);
         QStringList shown;
@@ -480,15 +477,17 @@ private slots:
         }
         SessionHistoryPresentation presentation;
         presentation.assistantName = u"Writer"_qs;
-        const AnsweredApproval approval {u"S"_qs,       u"ap-1"_qs, u"bash"_qs,
-                                         u"{\"command\":\"ls\"}"_qs, u"allow"_qs, u"tu-2"_qs};
+        const AnsweredApproval approval {u"S"_qs,     u"ap-1"_qs,
+                                         u"bash"_qs,  u"{\"command\":\"ls\"}"_qs,
+                                         u"allow"_qs, u"tu-2"_qs};
         for (int read = 0; read < 2; ++read) {
             const ConvertedSessionHistory out = messagesFromSessionHistory(
                     {stored(u"user"_qs, u"List it"_qs, 0), block,
                      stored(u"assistant"_qs, u"Done"_qs, 5)},
                     u"S"_qs, presentation, kCreated, 0, kNow, {approval});
-            QCOMPARE(ids(out.messages), (QStringList {u"S-0"_qs, u"S-b"_qs, u"approval-ap-1"_qs,
-                                                      u"S-b-tu-2"_qs, u"S-5"_qs}));
+            QCOMPARE(ids(out.messages),
+                     (QStringList {u"S-0"_qs, u"S-b"_qs, u"approval-ap-1"_qs, u"S-b-tu-2"_qs,
+                                   u"S-5"_qs}));
             QCOMPARE(out.messages.at(1).toolBlock->tools.size(), 1);
             const ToolBlockSnapshot &rest = *out.messages.at(3).toolBlock;
             QCOMPARE(rest.id, u"b-tu-2"_qs);
@@ -706,19 +705,19 @@ private slots:
         QCOMPARE(m.approvalToolName(u"r1"_qs), OptionalString(u"bash"_qs));
         QCOMPARE(m.approvalToolName(u"r2"_qs), std::nullopt);
 
-        m.bindApprovalRequestRow(u"r1"_qs, u"S"_qs);
-        m.bindApprovalRequestRow(u"r2"_qs, u"S"_qs);
-        m.bindQuestionRequestRow(u"q1"_qs, u"T"_qs);
-        m.bindApprovalRequestRow(u"r3"_qs, u"T"_qs);
-        m.releaseApprovalRequestRow(u"r1"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"r1"_qs, u"S"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"r2"_qs, u"S"_qs);
+        m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"T"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"r3"_qs, u"T"_qs);
+        m.engineEvents()->releaseApprovalRequestRow(u"r1"_qs);
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"S"_qs));
-        m.releaseApprovalRequestRow(u"r2"_qs);
+        m.engineEvents()->releaseApprovalRequestRow(u"r2"_qs);
         QVERIFY(!m.awaitingApprovalRowIDs().contains(u"S"_qs));
         // A question still waits in T.
-        m.releaseApprovalRequestRow(u"r3"_qs);
+        m.engineEvents()->releaseApprovalRequestRow(u"r3"_qs);
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
-        m.releaseApprovalRequestRow(u"unknown"_qs);
-        QVERIFY(!m.approvalRequestRowIDs().contains(u"r3"_qs));
+        m.engineEvents()->releaseApprovalRequestRow(u"unknown"_qs);
+        QVERIFY(!m.engineEvents()->approvalRequestRowIDs().contains(u"r3"_qs));
     }
 
     // ---- The window cache.
@@ -795,7 +794,7 @@ private slots:
         ChatSessionWindows &windows = *m.sessionWindows();
         const QString home = f.history.engineHome();
         // Nothing on screen: nothing read, nothing scheduled.
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         QVERIFY(m.sessionWindows()->cachedSessionWindows().isEmpty());
 
         writeSessionFile(home, {}, u"S"_qs, 1003);
@@ -807,7 +806,7 @@ private slots:
         UsageInfo usage;
         usage.totalTokens = 42;
         m.setPendingAssistantUsage(u"S"_qs, usage);
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         QCOMPARE(windows.loadedSessionMessageCount(), 353);
         QCOMPARE(windows.totalSessionMessageCount(), 1003);
         QVERIFY(m.hasEarlierMessages());
@@ -826,7 +825,7 @@ private slots:
         QVERIFY(cached.fingerprint);
 
         // Without pending usage, the last reply's usage moves along.
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         QCOMPARE(lastReply().usage, std::optional(usage));
     }
 
@@ -843,7 +842,7 @@ private slots:
             shown.append(row);
         }
         m.setMessages(shown);
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         QCOMPARE(m.messages().size(), 13);
         // A cloud-progress row does not count against the stored window.
         Message cloud;
@@ -853,10 +852,10 @@ private slots:
         cloud.toolBlock = block;
         shown.append(cloud);
         m.setMessages(shown);
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         QCOMPARE(m.messages().size(), 14);
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 13);
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         QCOMPARE(span(m.messages()), u"S-0 .. S-12 (13)"_qs);
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::S"_qs));
     }
@@ -889,7 +888,7 @@ private slots:
                     },
                     Qt::QueuedConnection);
         });
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         // The read itself was kept.
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::S"_qs));
         QCOMPARE(windows.loadedSessionMessageCount(), 2);
@@ -912,12 +911,12 @@ private slots:
                 held.acquire();
         });
         m.setCurrentSessionID(u"S"_qs);
-        auto running = m.refreshCurrentSession();
+        auto running = m.sessionWindows()->refreshCurrentSession();
         QVERIFY(windows.isRefreshingCurrentSession());
         // Two requests 0.2 s apart while it runs: one deferred refresh.
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         f.clock.advance(200);
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         held.release();
         test::wait(std::move(running));
         QCOMPARE(reads.load(), 1);
@@ -938,18 +937,18 @@ private slots:
         ChatSessionWindows &windows = *m.sessionWindows();
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 450);
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(span(m.messages()), u"S-250 .. S-449 (200)"_qs);
         QSignalSpy loading(&m, &Model::isLoadingEarlierMessagesChanged);
-        test::wait(m.loadEarlierSessionMessages());
+        test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(span(m.messages()), u"S-50 .. S-449 (400)"_qs);
         QCOMPARE(windows.loadedSessionMessageCount(), 400);
         QVERIFY(m.hasEarlierMessages());
         QCOMPARE(loading.count(), 2);
-        test::wait(m.loadEarlierSessionMessages());
+        test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(span(m.messages()), u"S-0 .. S-449 (450)"_qs);
         QVERIFY(!m.hasEarlierMessages());
-        test::wait(m.loadEarlierSessionMessages());
+        test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(m.messages().size(), 450);
         // Neither load touches the cache.
         QCOMPARE(
@@ -958,14 +957,14 @@ private slots:
         QVERIFY(!m.isLoadingEarlierMessages());
 
         writeSessionFile(f.history.engineHome(), {}, u"J"_qs, 500);
-        test::wait(m.resumeSession(u"J"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"J"_qs, SessionScope::defaultScope()));
         windows.setSessionMessageCounts(200, 500);
-        QVERIFY(!test::wait(m.loadJumpTarget(u"S-37"_qs)));
-        QVERIFY(!test::wait(m.loadJumpTarget(u"J37"_qs)));
-        QVERIFY(!test::wait(m.loadJumpTarget(QString())));
-        QVERIFY(test::wait(m.loadJumpTarget(u"J-499"_qs)));
-        QVERIFY(!test::wait(m.loadJumpTarget(u"J-nothing"_qs)));
-        QVERIFY(test::wait(m.loadJumpTarget(u"J-37"_qs)));
+        QVERIFY(!test::wait(m.sessionWindows()->loadJumpTarget(u"S-37"_qs)));
+        QVERIFY(!test::wait(m.sessionWindows()->loadJumpTarget(u"J37"_qs)));
+        QVERIFY(!test::wait(m.sessionWindows()->loadJumpTarget(QString())));
+        QVERIFY(test::wait(m.sessionWindows()->loadJumpTarget(u"J-499"_qs)));
+        QVERIFY(!test::wait(m.sessionWindows()->loadJumpTarget(u"J-nothing"_qs)));
+        QVERIFY(test::wait(m.sessionWindows()->loadJumpTarget(u"J-37"_qs)));
         QCOMPARE(span(m.messages()), u"J-37 .. J-499 (463)"_qs);
         QCOMPARE(windows.loadedSessionMessageCount(), 463);
         QCOMPARE(windows.totalSessionMessageCount(), 500);
@@ -979,19 +978,19 @@ private slots:
         ChatSessionWindows &windows = *m.sessionWindows();
         const QString path = writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 300);
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QVERIFY(QFile::remove(path));
         QTest::ignoreMessage(
                 QtInfoMsg,
                 QRegularExpression(u"^\\[DaemonChatViewModel\\] Could not load earlier "
                                    u"session messages for S: "_qs));
-        test::wait(m.loadEarlierSessionMessages());
+        test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(m.messages().size(), 200);
         QVERIFY(!m.isLoadingEarlierMessages());
         QTest::ignoreMessage(QtInfoMsg,
                              QRegularExpression(u"^\\[DaemonChatViewModel\\] Could not load jump "
                                                 u"target for S: "_qs));
-        QVERIFY(!test::wait(m.loadJumpTarget(u"S-5"_qs)));
+        QVERIFY(!test::wait(m.sessionWindows()->loadJumpTarget(u"S-5"_qs)));
         QVERIFY(!m.isLoadingEarlierMessages());
 
         // A jump waits for a running refresh (its read held here), then reads.
@@ -1002,8 +1001,8 @@ private slots:
             if (holding.exchange(false))
                 held.acquire();
         });
-        auto refresh = m.refreshCurrentSession();
-        auto jump = m.loadJumpTarget(u"S-5"_qs);
+        auto refresh = m.sessionWindows()->refreshCurrentSession();
+        auto jump = m.sessionWindows()->loadJumpTarget(u"S-5"_qs);
         QVERIFY(windows.isRefreshingCurrentSession());
         held.release();
         test::wait(std::move(refresh));
@@ -1012,8 +1011,8 @@ private slots:
         QCOMPARE(m.messages().constFirst().id, u"S-5"_qs);
         // Another open during the wait ends the jump with false.
         holding = true;
-        auto again = m.refreshCurrentSession();
-        auto late = m.loadJumpTarget(u"S-1"_qs);
+        auto again = m.sessionWindows()->refreshCurrentSession();
+        auto late = m.sessionWindows()->loadJumpTarget(u"S-1"_qs);
         m.bumpSessionLoadGeneration();
         f.clock.advance(50);
         QVERIFY(!test::wait(std::move(late)));
@@ -1037,7 +1036,7 @@ private slots:
         m.sessionWindows()->storeCachedSessionWindow(window, u"S"_qs, std::nullopt);
         std::atomic<int> reads = 0;
         f.history.setReadObserver([&](const QString &) { ++reads; });
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(reads.load(), 0);
         QCOMPARE(windows.loadedSessionMessageCount(), 8);
         QCOMPARE(windows.totalSessionMessageCount(), 10);
@@ -1045,8 +1044,9 @@ private slots:
 
         // A finished turn appended to the window shows when the session is
         // opened again before its file changes.
-        m.appendToCachedSessionWindow({stored(u"user"_qs, u"fresh"_qs)}, u"S"_qs, std::nullopt);
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        m.sessionWindows()->appendToCachedSessionWindow({stored(u"user"_qs, u"fresh"_qs)}, u"S"_qs,
+                                                        std::nullopt);
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(reads.load(), 0);
         QCOMPARE(m.messages().constLast().content, u"fresh"_qs);
     }
@@ -1086,8 +1086,8 @@ private slots:
         m.setCompletedUnreadSessionIDs({u"chat-1"_qs, u"other"_qs, u"chat-1"_qs});
 
         // The scope is found in the files: the writer's folder.
-        test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::unknown(), std::nullopt,
-                                   u"New Session"_qs));
+        test::wait(m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::unknown(),
+                                                     std::nullopt, u"New Session"_qs));
         QCOMPARE(m.selectedAgent()->name, u"writer"_qs);
         QCOMPARE(m.currentSessionID(), OptionalString(u"chat-1"_qs));
         QCOMPARE(span(m.messages()), u"chat-1-0 .. chat-1-5 (6)"_qs);
@@ -1119,7 +1119,7 @@ private slots:
                              QJsonObject {{u"role"_qs, u"assistant"_qs},
                                           {u"content"_qs, u"Done"_qs}}}}};
         stub.controlCall("POST", u"/control/sessions/append"_qs, QJsonDocument(append).toJson());
-        test::wait(m.refreshCurrentSession());
+        test::wait(m.sessionWindows()->refreshCurrentSession());
         QCOMPARE(span(m.messages()), u"chat-1-0 .. chat-1-7 (8)"_qs);
         QCOMPARE(m.sessionWindows()->totalSessionMessageCount(), 8);
 
@@ -1128,7 +1128,8 @@ private slots:
             return i == 3 || i == 420 ? u"the NEEDLE here"_qs : chattest::storedText(i);
         });
         const quint64 trigger = m.scrollTrigger();
-        test::wait(m.resumeSession(u"long"_qs, SessionScope::named(u"writer"_qs), u"needle"_qs));
+        test::wait(m.sessionWindows()->resumeSession(u"long"_qs, SessionScope::named(u"writer"_qs),
+                                                     u"needle"_qs));
         QCOMPARE(m.messages().size(), 450);
         QCOMPARE(m.searchMatchIDs(), (QStringList {u"long-3"_qs, u"long-420"_qs}));
         QCOMPARE(m.searchMatchIndex(), 0);
@@ -1138,7 +1139,8 @@ private slots:
         QVERIFY(!m.sessionWindows()->pendingSearchText());
 
         // Another conversation opened without a search ends this one's.
-        test::wait(m.resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.searchMatchIDs().isEmpty());
         QCOMPARE(m.searchMatchIndex(), 0);
         QVERIFY(!m.activeSearchQuery());
@@ -1158,11 +1160,11 @@ private slots:
                 QJsonObject {{u"role"_qs, u"user"_qs}, {u"content"_qs, u"List it"_qs}},
                 QJsonObject {{u"role"_qs, u"assistant"_qs},
                              {u"content"_qs,
-                              QJsonArray {QJsonObject {{u"type"_qs, u"tool_use"_qs},
-                                                       {u"id"_qs, u"tu-1"_qs},
-                                                       {u"name"_qs, u"bash"_qs},
-                                                       {u"input"_qs,
-                                                        QJsonObject {{u"command"_qs, u"ls"_qs}}}}}}},
+                              QJsonArray {QJsonObject {
+                                      {u"type"_qs, u"tool_use"_qs},
+                                      {u"id"_qs, u"tu-1"_qs},
+                                      {u"name"_qs, u"bash"_qs},
+                                      {u"input"_qs, QJsonObject {{u"command"_qs, u"ls"_qs}}}}}}},
                 QJsonObject {{u"role"_qs, u"user"_qs},
                              {u"content"_qs,
                               QJsonArray {QJsonObject {{u"type"_qs, u"tool_result"_qs},
@@ -1178,10 +1180,11 @@ private slots:
                                               {u"updated_at"_qs, u"2026-01-01T00:01:00Z"_qs}})
                            .toJson(QJsonDocument::Compact));
         file.close();
-        recordAnsweredApproval(f.defaults, {u"S"_qs, u"ap-1"_qs, u"bash"_qs,
-                                            u"{\"command\":\"ls\"}"_qs, u"allow"_qs, {}});
+        recordAnsweredApproval(
+                f.defaults,
+                {u"S"_qs, u"ap-1"_qs, u"bash"_qs, u"{\"command\":\"ls\"}"_qs, u"allow"_qs, {}});
         m.setAgents({Model::AgentItem::defaultAgent()});
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QVERIFY(m.containsMessage(u"approval-ap-1"_qs));
         QVERIFY(m.resolvedRequestIDs().contains(u"ap-1"_qs));
         QCOMPARE(m.approvalDecisions().value(u"ap-1"_qs), u"allow"_qs);
@@ -1201,8 +1204,8 @@ private slots:
         QCOMPARE(ids(m.inFlightSessionStates().value(u"session:T"_qs).messages),
                  QStringList {u"approval-ap-1"_qs});
         // A request decided in this run stays decided when announced again.
-        m.engineEvents()->handleDaemonEvent(
-                DaemonEvent {DaemonEvent::ApprovalResolved {u"ap-1"_qs, u"deny"_qs, u"dadeziz"_qs}});
+        m.engineEvents()->handleDaemonEvent(DaemonEvent {
+                DaemonEvent::ApprovalResolved {u"ap-1"_qs, u"deny"_qs, u"dadeziz"_qs}});
         m.engineEvents()->handleDaemonEvent(DaemonEvent {request});
         QVERIFY(m.resolvedRequestIDs().contains(u"ap-1"_qs));
     }
@@ -1228,7 +1231,7 @@ private slots:
 
         m.setAgents({Model::AgentItem::defaultAgent()});
         QSignalSpy changed(&windows, &ChatSessionWindows::unreadableSessionsChanged);
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(ids(m.messages()), QStringList {u"error-S"_qs});
         QCOMPARE(m.messages().constFirst().content, u"Could not load session history."_qs);
         QCOMPARE(windows.unreadableSessionIDs(), QStringList {u"S"_qs});
@@ -1253,7 +1256,7 @@ private slots:
 
         // Mended: it reads, and takes turns again.
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.messages().size(), 4);
         QVERIFY(windows.unreadableSessionIDs().isEmpty());
         QVERIFY(windows.readFailureOf(u"S"_qs).isEmpty());
@@ -1270,23 +1273,23 @@ private slots:
         writeSessionFile(home, u"b"_qs, u"twice"_qs, 2);
         writeSessionFile(home, {}, u"shown"_qs, 2);
         m.setAgents({Model::AgentItem::defaultAgent()});
-        test::wait(m.resumeSession(u"shown"_qs, SessionScope::unknown()));
+        test::wait(m.sessionWindows()->resumeSession(u"shown"_qs, SessionScope::unknown()));
         QCOMPARE(m.messages().size(), 2);
         QCOMPARE(m.selectedAgent()->displayName, u"Default"_qs);
 
         // No scope or two: the conversation on screen stays, with the error.
-        test::wait(m.resumeSession(u"nowhere"_qs, SessionScope::unknown()));
+        test::wait(m.sessionWindows()->resumeSession(u"nowhere"_qs, SessionScope::unknown()));
         QCOMPARE(m.error(),
                  OptionalString(u"Could not find session nowhere in any agent scope."_qs));
         QCOMPARE(m.currentSessionID(), OptionalString(u"shown"_qs));
-        test::wait(m.resumeSession(u"twice"_qs, SessionScope::unknown()));
+        test::wait(m.sessionWindows()->resumeSession(u"twice"_qs, SessionScope::unknown()));
         QCOMPARE(m.error(),
                  OptionalString(u"Session twice exists in more than one agent scope."_qs));
         QCOMPARE(m.messages().size(), 2);
 
         // A named agent that is gone gets a substitute; its file is missing.
         const qint64 revision = m.transcriptPublishRevision();
-        test::wait(m.resumeSession(u"lost"_qs, SessionScope::named(u"ghost"_qs)));
+        test::wait(m.sessionWindows()->resumeSession(u"lost"_qs, SessionScope::named(u"ghost"_qs)));
         QCOMPARE(m.selectedAgent()->id, u"ghost"_qs);
         QCOMPARE(m.selectedAgent()->displayName, u"ghost"_qs);
         QCOMPARE(ids(m.messages()), QStringList {u"error-lost"_qs});
@@ -1299,8 +1302,8 @@ private slots:
 
         // An empty history: an empty transcript, no render to wait for.
         writeSessionFile(home, {}, u"empty"_qs, 0);
-        test::wait(m.resumeSession(u"empty"_qs, SessionScope::defaultScope(), std::nullopt,
-                                   u" Named "_qs));
+        test::wait(m.sessionWindows()->resumeSession(u"empty"_qs, SessionScope::defaultScope(),
+                                                     std::nullopt, u" Named "_qs));
         QVERIFY(m.messages().isEmpty());
         QVERIFY(!m.isAwaitingContentRender());
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Named"_qs));
@@ -1327,25 +1330,27 @@ private slots:
             ++reads;
             held.acquire();
         });
-        QVERIFY(!m.isOpeningAnotherSession());
-        m.prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
+        QVERIFY(!m.sessionWindows()->isOpeningAnotherSession());
+        m.sessionWindows()->prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
         // The request announces the open until the open ends.
-        QVERIFY(m.isOpeningAnotherSession());
-        auto opening = m.resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs));
-        QVERIFY(m.isOpeningAnotherSession());
+        QVERIFY(m.sessionWindows()->isOpeningAnotherSession());
+        auto opening =
+                m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs));
+        QVERIFY(m.sessionWindows()->isOpeningAnotherSession());
         held.release();
         test::wait(std::move(opening));
         QCOMPARE(reads.load(), 1);
-        QVERIFY(!m.isOpeningAnotherSession());
+        QVERIFY(!m.sessionWindows()->isOpeningAnotherSession());
         // A request for the session on screen is no other session.
-        m.prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
-        QVERIFY(!m.isOpeningAnotherSession());
+        m.sessionWindows()->prefetchSessionHistory(u"S"_qs, SessionScope::named(u"writer"_qs));
+        QVERIFY(!m.sessionWindows()->isOpeningAnotherSession());
 
         Model plain(nullptr, &f.history, nullptr, nullptr,
                     Model::Environment {&f.defaults, &f.clock, u"/home/u/Dadeziz"_qs, {}});
         plain.setAgents(agents);
         held.release();
-        test::wait(plain.resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                plain.sessionWindows()->resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
         QCOMPARE(reads.load(), 2);
         QCOMPARE(span(m.messages()), span(plain.messages()));
         QCOMPARE(ids(m.messages()), ids(plain.messages()));
@@ -1361,18 +1366,18 @@ private slots:
         // A prefetched window no open takes leaves the cache.
         f.history.setReadObserver({});
         writeSessionFile(home, {}, u"unused"_qs, 3);
-        m.prefetchSessionHistory(u"unused"_qs, SessionScope::defaultScope());
+        m.sessionWindows()->prefetchSessionHistory(u"unused"_qs, SessionScope::defaultScope());
         QTRY_VERIFY_WITH_TIMEOUT(
                 m.sessionWindows()->cachedSessionWindows().contains(u"_default::unused"_qs), 20000);
-        QVERIFY(m.isOpeningAnotherSession());
-        f.clock.advance(Model::historyPrefetchLifetimeMs);
-        QVERIFY(!m.isOpeningAnotherSession()); // an open that never came
+        QVERIFY(m.sessionWindows()->isOpeningAnotherSession());
+        f.clock.advance(ChatSessionWindows::historyPrefetchLifetimeMs);
+        QVERIFY(!m.sessionWindows()->isOpeningAnotherSession()); // an open that never came
         // A request for a task the engine has not made yet ends where it
         // opens, without a read.
-        m.prefetchSessionHistory(u"local-1"_qs, SessionScope::defaultScope());
-        QVERIFY(m.isOpeningAnotherSession());
+        m.sessionWindows()->prefetchSessionHistory(u"local-1"_qs, SessionScope::defaultScope());
+        QVERIFY(m.sessionWindows()->isOpeningAnotherSession());
         m.openPendingSession(u"local-1"_qs);
-        QVERIFY(!m.isOpeningAnotherSession());
+        QVERIFY(!m.sessionWindows()->isOpeningAnotherSession());
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::unused"_qs));
         QVERIFY(!m.sessionWindows()->sessionCacheOrder().contains(u"_default::unused"_qs));
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"writer::S"_qs));
@@ -1390,31 +1395,31 @@ private slots:
         std::atomic<int> reads = 0;
         f.history.setReadObserver([&](const QString &) { ++reads; });
 
-        m.readSessionHistoryAhead(u"P"_qs, SessionScope::defaultScope());
-        QVERIFY(!m.isOpeningASession());
+        m.sessionWindows()->readSessionHistoryAhead(u"P"_qs, SessionScope::defaultScope());
+        QVERIFY(!m.sessionWindows()->isOpeningASession());
         QTRY_VERIFY_WITH_TIMEOUT(
                 m.sessionWindows()->cachedSessionWindows().contains(u"_default::P"_qs), 20000);
-        QVERIFY(!m.isOpeningASession());
+        QVERIFY(!m.sessionWindows()->isOpeningASession());
         // The release: the open takes the window read during the press.
-        m.prefetchSessionHistory(u"P"_qs, SessionScope::defaultScope());
-        QVERIFY(m.isOpeningAnotherSession());
-        test::wait(m.resumeSession(u"P"_qs, SessionScope::defaultScope()));
+        m.sessionWindows()->prefetchSessionHistory(u"P"_qs, SessionScope::defaultScope());
+        QVERIFY(m.sessionWindows()->isOpeningAnotherSession());
+        test::wait(m.sessionWindows()->resumeSession(u"P"_qs, SessionScope::defaultScope()));
         QCOMPARE(reads.load(), 1);
         QCOMPARE(span(m.messages()), u"P-100 .. P-299 (200)"_qs);
-        QVERIFY(!m.isOpeningASession());
+        QVERIFY(!m.sessionWindows()->isOpeningASession());
 
         // A press that never became a click: the window leaves the cache,
         // and no open was announced meanwhile.
-        m.readSessionHistoryAhead(u"Q"_qs, SessionScope::defaultScope());
+        m.sessionWindows()->readSessionHistoryAhead(u"Q"_qs, SessionScope::defaultScope());
         QTRY_VERIFY_WITH_TIMEOUT(
                 m.sessionWindows()->cachedSessionWindows().contains(u"_default::Q"_qs), 20000);
-        QVERIFY(!m.isOpeningASession());
-        f.clock.advance(Model::historyPrefetchLifetimeMs);
+        QVERIFY(!m.sessionWindows()->isOpeningASession());
+        f.clock.advance(ChatSessionWindows::historyPrefetchLifetimeMs);
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::Q"_qs));
         QCOMPARE(m.currentSessionID(), OptionalString(u"P"_qs));
         QCOMPARE(reads.load(), 2);
         // Ids that name no file of the engine's are never read.
-        m.readSessionHistoryAhead(u"../P"_qs, SessionScope::defaultScope());
+        m.sessionWindows()->readSessionHistoryAhead(u"../P"_qs, SessionScope::defaultScope());
         test::runQueuedWork();
         QCOMPARE(reads.load(), 2);
     }
@@ -1437,13 +1442,13 @@ private slots:
         });
 
         // The same id under another scope is another file.
-        m.prefetchSessionHistory(u"S"_qs, SessionScope::defaultScope());
-        test::wait(m.resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
+        m.sessionWindows()->prefetchSessionHistory(u"S"_qs, SessionScope::defaultScope());
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::named(u"writer"_qs)));
         QCOMPARE(span(m.messages()), u"S-0 .. S-5 (6)"_qs);
 
         // Another session: its own read, and its own window on screen.
-        m.prefetchSessionHistory(u"A"_qs, SessionScope::defaultScope());
-        test::wait(m.resumeSession(u"B"_qs, SessionScope::defaultScope()));
+        m.sessionWindows()->prefetchSessionHistory(u"A"_qs, SessionScope::defaultScope());
+        test::wait(m.sessionWindows()->resumeSession(u"B"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.currentSessionID(), OptionalString(u"B"_qs));
         QCOMPARE(span(m.messages()), u"B-0 .. B-6 (7)"_qs);
         {
@@ -1462,8 +1467,8 @@ private slots:
             if (QFileInfo(path).fileName() == u"C.json")
                 cAsked.acquire();
         });
-        m.prefetchSessionHistory(u"C"_qs, SessionScope::defaultScope());
-        m.prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
+        m.sessionWindows()->prefetchSessionHistory(u"C"_qs, SessionScope::defaultScope());
+        m.sessionWindows()->prefetchSessionHistory(u"D"_qs, SessionScope::defaultScope());
         cAsked.release();
         QTRY_VERIFY_WITH_TIMEOUT(
                 m.sessionWindows()->cachedSessionWindows().contains(u"_default::D"_qs), 20000);
@@ -1484,19 +1489,19 @@ private slots:
         std::atomic<int> reads = 0;
         f.history.setReadObserver([&](const QString &) { ++reads; });
         const SessionScope unknown = SessionScope::parse(std::nullopt);
-        m.prefetchSessionHistory(u"W"_qs, unknown);
+        m.sessionWindows()->prefetchSessionHistory(u"W"_qs, unknown);
         QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000); // before any open
-        test::wait(m.resumeSession(u"W"_qs, unknown));
+        test::wait(m.sessionWindows()->resumeSession(u"W"_qs, unknown));
         QCOMPARE(span(m.messages()), u"W-0 .. W-5 (6)"_qs);
         QCOMPARE(reads.load(), 1);
         // In the default folder; and an id no folder holds leaves nothing
         // behind for the open to wait on.
-        m.prefetchSessionHistory(u"D"_qs, unknown);
-        test::wait(m.resumeSession(u"D"_qs, unknown));
+        m.sessionWindows()->prefetchSessionHistory(u"D"_qs, unknown);
+        test::wait(m.sessionWindows()->resumeSession(u"D"_qs, unknown));
         QCOMPARE(span(m.messages()), u"D-0 .. D-2 (3)"_qs);
         QCOMPARE(reads.load(), 2);
-        m.prefetchSessionHistory(u"missing"_qs, unknown);
-        test::wait(m.resumeSession(u"missing"_qs, unknown));
+        m.sessionWindows()->prefetchSessionHistory(u"missing"_qs, unknown);
+        test::wait(m.sessionWindows()->resumeSession(u"missing"_qs, unknown));
         QCOMPARE(reads.load(), 2);
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::D"_qs));
     }
@@ -1521,10 +1526,10 @@ private slots:
             if (++reads == 1)
                 held.acquire();
         });
-        m.prefetchSessionHistory(u"S"_qs, SessionScope::defaultScope());
+        m.sessionWindows()->prefetchSessionHistory(u"S"_qs, SessionScope::defaultScope());
         QTRY_COMPARE_WITH_TIMEOUT(reads.load(), 1, 20000);
         writeSessionFile(home, {}, u"S"_qs, 3);
-        auto opening = m.resumeSession(u"S"_qs, SessionScope::defaultScope());
+        auto opening = m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope());
         held.release();
         test::wait(std::move(opening));
         QCOMPARE(reads.load(), 2);
@@ -1532,8 +1537,8 @@ private slots:
         QVERIFY(!m.error());
 
         // No file at all: the open's own failure, as without a prefetch.
-        m.prefetchSessionHistory(u"lost"_qs, SessionScope::defaultScope());
-        test::wait(m.resumeSession(u"lost"_qs, SessionScope::defaultScope()));
+        m.sessionWindows()->prefetchSessionHistory(u"lost"_qs, SessionScope::defaultScope());
+        test::wait(m.sessionWindows()->resumeSession(u"lost"_qs, SessionScope::defaultScope()));
         QCOMPARE(ids(m.messages()), QStringList {u"error-lost"_qs});
         QCOMPARE(m.messages().constFirst().content, u"Could not load session history."_qs);
         QCOMPARE(m.currentSessionID(), OptionalString(u"lost"_qs));
@@ -1552,8 +1557,8 @@ private slots:
             if (path.endsWith(u"/A.json"))
                 held.acquire();
         });
-        auto first = m.resumeSession(u"A"_qs, SessionScope::defaultScope());
-        auto second = m.resumeSession(u"B"_qs, SessionScope::defaultScope());
+        auto first = m.sessionWindows()->resumeSession(u"A"_qs, SessionScope::defaultScope());
+        auto second = m.sessionWindows()->resumeSession(u"B"_qs, SessionScope::defaultScope());
         test::wait(std::move(second));
         held.release();
         test::wait(std::move(first));

@@ -154,10 +154,10 @@ private Q_SLOTS:
         Model &m = f.model;
         m.setSupportsFolderGrouping(true);
         QSignalSpy pagerChanges(&m, &Model::sidebarSessionPagerChanged);
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         QCOMPARE(pagerChanges.size(), 1);
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
-        const SidebarSessionPager &pager = m.sidebarSessionPager();
+        const SidebarSessionPager &pager = m.sidebarSessions()->sidebarSessionPager();
         QCOMPARE(pager.sessions.size(), 20);
         QCOMPARE(pager.globalCursor.nextOffset, 20);
         QCOMPARE(pager.globalCursor.total, 45);
@@ -167,8 +167,8 @@ private Q_SLOTS:
         QCOMPARE(m.sessionProjectOptions().size(), 2);
 
         stub().clearRequests();
-        test::wait(m.loadMoreSidebarSessions());
-        test::wait(m.loadMoreSidebarSessions());
+        test::wait(m.sidebarSessions()->loadMoreSidebarSessions());
+        test::wait(m.sidebarSessions()->loadMoreSidebarSessions());
         QCOMPARE(sessionTargets(),
                  (QStringList {u"/sessions?scope=all&limit=20&offset=20"_qs,
                                u"/sessions?scope=all&limit=20&offset=40"_qs}));
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(idsOf(pager.sessions).first(), u"s00"_qs);
         QVERIFY(!pager.globalCursor.hasMore);
         QVERIFY(!m.isLoadingMoreSessions());
-        test::wait(m.loadMoreSidebarSessions());
+        test::wait(m.sidebarSessions()->loadMoreSidebarSessions());
         QCOMPARE(sessionTargets().size(), 2);
     }
 
@@ -186,22 +186,26 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setSupportsFolderGrouping(true);
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         // The first page brought 7 of the folder's 15 sessions.
-        QCOMPARE(m.sidebarSessionPager().projectCursors.value(u"/w/a"_qs).nextOffset, 7);
-        QVERIFY(m.canLoadMoreProjectSessions(u"/w/a"_qs));
-        QVERIFY(!m.isProjectAwaitingFirstPage(u"/w/a"_qs));
-        QVERIFY(!m.canLoadMoreProjectSessions(u"/w/none"_qs));
+        QCOMPARE(m.sidebarSessions()
+                         ->sidebarSessionPager()
+                         .projectCursors.value(u"/w/a"_qs)
+                         .nextOffset,
+                 7);
+        QVERIFY(m.sidebarSessions()->canLoadMoreProjectSessions(u"/w/a"_qs));
+        QVERIFY(!m.sidebarSessions()->isProjectAwaitingFirstPage(u"/w/a"_qs));
+        QVERIFY(!m.sidebarSessions()->canLoadMoreProjectSessions(u"/w/none"_qs));
 
         stub().clearRequests();
-        test::wait(m.loadMoreProjectSessions(u"/w/a"_qs));
-        test::wait(m.loadMoreProjectSessions(kUnlinked));
+        test::wait(m.sidebarSessions()->loadMoreProjectSessions(u"/w/a"_qs));
+        test::wait(m.sidebarSessions()->loadMoreProjectSessions(kUnlinked));
         QCOMPARE(sessionTargets(),
                  (QStringList {u"/sessions?scope=all&limit=20&offset=7&project_cwd=%2Fw%2Fa"_qs,
                                u"/sessions?scope=all&limit=20&offset=13&project_cwd="_qs}));
-        const SidebarSessionPager &pager = m.sidebarSessionPager();
+        const SidebarSessionPager &pager = m.sidebarSessions()->sidebarSessionPager();
         QCOMPARE(pager.projectCursors.value(u"/w/a"_qs).nextOffset, 15);
-        QVERIFY(!m.canLoadMoreProjectSessions(u"/w/a"_qs));
+        QVERIFY(!m.sidebarSessions()->canLoadMoreProjectSessions(u"/w/a"_qs));
         QCOMPARE(pager.projectCursors.value(kUnlinked).nextOffset, 30);
         QCOMPARE(pager.sessions.size(), 45);
         // Folder pages do not move the whole list's offset.
@@ -209,20 +213,20 @@ private Q_SLOTS:
         QVERIFY(m.loadingProjectIDs().isEmpty());
 
         // A failed page keeps its message for the group until the next try.
-        m.updateSidebarSessionPager(
+        m.sidebarSessions()->updateSidebarSessionPager(
                 [](SidebarSessionPager &p) { p.projectCursors[u"/w/a"_qs].hasMore = true; });
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"disk on fire"})");
-        test::wait(m.loadMoreProjectSessions(u"/w/a"_qs));
+        test::wait(m.sidebarSessions()->loadMoreProjectSessions(u"/w/a"_qs));
         QVERIFY(m.projectLoadErrors().contains(u"/w/a"_qs));
         QVERIFY(m.loadingProjectIDs().isEmpty());
-        test::wait(m.loadMoreProjectSessions(u"/w/a"_qs));
+        test::wait(m.sidebarSessions()->loadMoreProjectSessions(u"/w/a"_qs));
         QVERIFY(!m.projectLoadErrors().contains(u"/w/a"_qs));
 
         // Without folder support there are no folder pages.
         m.setSupportsFolderGrouping(false);
         stub().clearRequests();
-        QVERIFY(!m.canLoadMoreProjectSessions(kUnlinked));
-        test::wait(m.loadMoreProjectSessions(kUnlinked));
+        QVERIFY(!m.sidebarSessions()->canLoadMoreProjectSessions(kUnlinked));
+        test::wait(m.sidebarSessions()->loadMoreProjectSessions(kUnlinked));
         QVERIFY(sessionTargets().isEmpty());
     }
 
@@ -239,50 +243,52 @@ private Q_SLOTS:
         p1.sessionCount = 15;
         projects.catalog->projects = {p1};
         m.setProjectsStore(&projects.store);
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
-        QVERIFY(m.sidebarSessionPager().entityCursors.isEmpty());
-        QVERIFY(!m.canLoadMoreProjectEntitySessions(kUnfiled));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
+        QVERIFY(m.sidebarSessions()->sidebarSessionPager().entityCursors.isEmpty());
+        QVERIFY(!m.sidebarSessions()->canLoadMoreProjectEntitySessions(kUnfiled));
 
         projects.setSupported(true);
         QTRY_COMPARE_WITH_TIMEOUT(projects.store.projects().size(), 1, 20000);
         QCOMPARE(m.sidebarSessions()->projectEntitySessionCounts(),
                  (QHash<QString, qint64> {{u"p1"_qs, 15}}));
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         // The first page brought 10 of the project's 15 sessions; the unfiled
         // group goes on as the page said.
-        QCOMPARE(m.sidebarSessionPager().entityCursors.value(u"p1"_qs).nextOffset, 10);
-        QVERIFY(m.canLoadMoreProjectEntitySessions(u"p1"_qs));
-        QVERIFY(!m.isProjectEntityAwaitingFirstPage(u"p1"_qs));
-        QVERIFY(m.canLoadMoreProjectEntitySessions(kUnfiled));
+        QCOMPARE(
+                m.sidebarSessions()->sidebarSessionPager().entityCursors.value(u"p1"_qs).nextOffset,
+                10);
+        QVERIFY(m.sidebarSessions()->canLoadMoreProjectEntitySessions(u"p1"_qs));
+        QVERIFY(!m.sidebarSessions()->isProjectEntityAwaitingFirstPage(u"p1"_qs));
+        QVERIFY(m.sidebarSessions()->canLoadMoreProjectEntitySessions(kUnfiled));
         stub().clearRequests();
-        test::wait(m.loadMoreProjectEntitySessions(u"p1"_qs));
-        test::wait(m.loadMoreProjectEntitySessions(kUnfiled));
+        test::wait(m.sidebarSessions()->loadMoreProjectEntitySessions(u"p1"_qs));
+        test::wait(m.sidebarSessions()->loadMoreProjectEntitySessions(kUnfiled));
         QCOMPARE(sessionTargets(),
                  (QStringList {u"/sessions?scope=all&limit=20&offset=10&project_id=p1"_qs,
                                u"/sessions?scope=all&limit=20&offset=10&project_id="_qs}));
-        const SidebarSessionPager &pager = m.sidebarSessionPager();
+        const SidebarSessionPager &pager = m.sidebarSessions()->sidebarSessionPager();
         QCOMPARE(pager.entityCursors.value(u"p1"_qs).nextOffset, 15);
-        QVERIFY(!m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        QVERIFY(!m.sidebarSessions()->canLoadMoreProjectEntitySessions(u"p1"_qs));
         QCOMPARE(pager.entityCursors.value(kUnfiled).nextOffset, 15);
         QVERIFY(!pager.entityCursors.value(kUnfiled).hasMore);
         QCOMPARE(pager.sessions.size(), 30);
         QCOMPARE(pager.globalCursor.nextOffset, 20);
 
-        m.updateSidebarSessionPager(
+        m.sidebarSessions()->updateSidebarSessionPager(
                 [](SidebarSessionPager &p) { p.entityCursors[u"p1"_qs].hasMore = true; });
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"no"})");
-        test::wait(m.loadMoreProjectEntitySessions(u"p1"_qs));
+        test::wait(m.sidebarSessions()->loadMoreProjectEntitySessions(u"p1"_qs));
         QVERIFY(m.projectEntityLoadErrors().contains(u"p1"_qs));
         QVERIFY(m.loadingProjectEntityIDs().isEmpty());
 
         // An agent filter switches every group load off; so does a store
         // that no longer supports projects.
         m.setSidebarAgentFilter(agent(u"main"_qs));
-        QVERIFY(!m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        QVERIFY(!m.sidebarSessions()->canLoadMoreProjectEntitySessions(u"p1"_qs));
         m.setSidebarAgentFilter(std::nullopt);
-        QVERIFY(m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        QVERIFY(m.sidebarSessions()->canLoadMoreProjectEntitySessions(u"p1"_qs));
         projects.setSupported(false);
-        QVERIFY(!m.canLoadMoreProjectEntitySessions(u"p1"_qs));
+        QVERIFY(!m.sidebarSessions()->canLoadMoreProjectEntitySessions(u"p1"_qs));
         QVERIFY(m.sidebarSessions()->projectEntitySessionCounts().isEmpty());
     }
 
@@ -323,7 +329,7 @@ private Q_SLOTS:
         Model &m = f.model;
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
         bool applied = true;
-        auto reload = m.reloadSidebarSessions();
+        auto reload = m.sidebarSessions()->reloadSidebarSessions();
         QTRY_COMPARE_WITH_TIMEOUT(f.clock.pendingCalls(), 1,
                                   20000); // the first attempt failed and waits
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 1);
@@ -340,21 +346,21 @@ private Q_SLOTS:
         // Two failures and an answer: applied.
         m.setError(std::nullopt);
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 2);
-        drive(m.reloadSidebarSessions(), f.clock, &applied);
+        drive(m.sidebarSessions()->reloadSidebarSessions(), f.clock, &applied);
         QVERIFY(applied);
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 20);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 20);
 
         // A list that shows sessions keeps them, without a message.
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
-        drive(m.reloadSidebarSessions(), f.clock, &applied);
+        drive(m.sidebarSessions()->reloadSidebarSessions(), f.clock, &applied);
         QVERIFY(!applied);
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 20);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 20);
         QVERIFY(!m.error());
 
         // A failed next page is silent and leaves the cursor.
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
-        drive(m.loadMoreSidebarSessions(), f.clock);
-        QCOMPARE(m.sidebarSessionPager().globalCursor.nextOffset, 20);
+        drive(m.sidebarSessions()->loadMoreSidebarSessions(), f.clock);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().globalCursor.nextOffset, 20);
         QVERIFY(!m.error());
         QVERIFY(!m.isLoadingMoreSessions());
     }
@@ -380,7 +386,7 @@ private Q_SLOTS:
         auto body = [](QCoro::Task<bool> load, std::optional<bool> *out) -> QCoro::Task<> {
             *out = co_await std::move(load);
         };
-        auto running = body(f->model.reloadSidebarSessions(), &applied);
+        auto running = body(f->model.sidebarSessions()->reloadSidebarSessions(), &applied);
         QTRY_COMPARE_WITH_TIMEOUT(f->clock.pendingCalls(), 1, 20000);
         f.reset();
         QCOMPARE(applied, std::optional(false));
@@ -397,16 +403,16 @@ private Q_SLOTS:
         // and is dropped.
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 700);
         QSignalSpy pagerChanges(&m, &Model::sidebarSessionPagerChanged);
-        auto older = m.reloadSidebarSessions();
+        auto older = m.sidebarSessions()->reloadSidebarSessions();
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions"_qs).size(), 1, 20000);
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         QCOMPARE(pagerChanges.size(), 1);
         QVERIFY(!test::wait(std::move(older)));
         QCOMPARE(pagerChanges.size(), 1);
 
         // The folder filter changes while a page is on its way.
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 300);
-        auto beforeFolder = m.reloadSidebarSessions();
+        auto beforeFolder = m.sidebarSessions()->reloadSidebarSessions();
         m.setSidebarProjectFilterID(u"/w/a"_qs);
         QVERIFY(!test::wait(std::move(beforeFolder)));
         QCOMPARE(pagerChanges.size(), 1);
@@ -414,20 +420,21 @@ private Q_SLOTS:
 
         // An agent filter set while a page is on its way.
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 300);
-        auto beforeAgent = m.reloadSidebarSessions();
+        auto beforeAgent = m.sidebarSessions()->reloadSidebarSessions();
         m.setSidebarAgentFilter(agent(u"coder"_qs));
         QVERIFY(!test::wait(std::move(beforeAgent)));
         QCOMPARE(pagerChanges.size(), 1);
         m.setSidebarAgentFilter(std::nullopt);
 
         // A next page whose offset the list has left meanwhile.
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 300, {{u"offset"_qs, u"20"_qs}});
-        auto more = m.loadMoreSidebarSessions();
-        m.updateSidebarSessionPager([](SidebarSessionPager &p) { p.removeSession(u"s05"_qs); });
+        auto more = m.sidebarSessions()->loadMoreSidebarSessions();
+        m.sidebarSessions()->updateSidebarSessionPager(
+                [](SidebarSessionPager &p) { p.removeSession(u"s05"_qs); });
         test::wait(std::move(more));
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 19);
-        QCOMPARE(m.sidebarSessionPager().globalCursor.nextOffset, 19);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 19);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().globalCursor.nextOffset, 19);
     }
 
     void agentFilteredList()
@@ -436,33 +443,35 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setSupportsFolderGrouping(true);
-        test::wait(m.setSidebarAgentFilterAndReload(agent(u"coder"_qs)));
+        test::wait(m.sidebarSessions()->setSidebarAgentFilterAndReload(agent(u"coder"_qs)));
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?agent=coder"_qs});
-        const SidebarSessionPager &pager = m.sidebarSessionPager();
+        const SidebarSessionPager &pager = m.sidebarSessions()->sidebarSessionPager();
         QCOMPARE(pager.sessions.size(), 22);
         QVERIFY(!pager.globalCursor.hasMore);
         // No load-more of any kind under an agent filter.
         stub().clearRequests();
-        test::wait(m.loadMoreSidebarSessions());
-        QVERIFY(!m.canLoadMoreProjectSessions(u"/w/a"_qs));
-        test::wait(m.loadMoreProjectSessions(u"/w/a"_qs));
+        test::wait(m.sidebarSessions()->loadMoreSidebarSessions());
+        QVERIFY(!m.sidebarSessions()->canLoadMoreProjectSessions(u"/w/a"_qs));
+        test::wait(m.sidebarSessions()->loadMoreProjectSessions(u"/w/a"_qs));
         QVERIFY(sessionTargets().isEmpty());
 
         // The same agent (by id) again does not reload.
-        test::wait(m.setSidebarAgentFilterAndReload(agent(u"coder"_qs, u"Coder 2"_qs)));
+        test::wait(m.sidebarSessions()->setSidebarAgentFilterAndReload(
+                agent(u"coder"_qs, u"Coder 2"_qs)));
         QVERIFY(sessionTargets().isEmpty());
         QCOMPARE(m.sidebarAgentFilter()->displayName, u"coder"_qs);
 
         // The default agent sends no agent; the folder filter in force goes along.
         m.setSidebarProjectFilterID(kUnlinked);
-        test::wait(m.setSidebarAgentFilterAndReload(Model::AgentItem::defaultAgent()));
+        test::wait(m.sidebarSessions()->setSidebarAgentFilterAndReload(
+                Model::AgentItem::defaultAgent()));
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?project_cwd="_qs});
 
         // Three failures with an empty list show the message.
         m.replaceSidebarSessions({});
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
         bool applied = true;
-        drive(m.reloadSidebarSessions(), f.clock, &applied);
+        drive(m.sidebarSessions()->reloadSidebarSessions(), f.clock, &applied);
         QVERIFY(!applied);
         QCOMPARE(m.error(), std::optional(u"Could not load sessions"_qs));
     }
@@ -472,13 +481,13 @@ private Q_SLOTS:
         seedList(true);
         Fixture f;
         Model &m = f.model;
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         stub().clearRequests();
 
         // Ten promotions within 0.2 s: one refresh, of the newest page.
         for (int i = 0; i < 10; ++i)
-            m.promoteSessionInSidebar(u"s10"_qs, u"main"_qs);
-        QCOMPARE(idsOf(m.sidebarSessionPager().sessions).first(), u"s10"_qs);
+            m.sidebarSessions()->promoteSessionInSidebar(u"s10"_qs, u"main"_qs);
+        QCOMPARE(idsOf(m.sidebarSessions()->sidebarSessionPager().sessions).first(), u"s10"_qs);
         seed(storedSession(-1));
         f.clock.advance(199);
         test::runQueuedWork();
@@ -486,17 +495,19 @@ private Q_SLOTS:
         f.clock.advance(1);
         QTRY_COMPARE_WITH_TIMEOUT(sessionTargets(),
                                   QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs}, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(idsOf(m.sidebarSessionPager().sessions).contains(u"s-1"_qs),
-                                 20000);
-        const SidebarSessionPager::Cursor global = m.sidebarSessionPager().globalCursor;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                idsOf(m.sidebarSessions()->sidebarSessionPager().sessions).contains(u"s-1"_qs),
+                20000);
+        const SidebarSessionPager::Cursor global =
+                m.sidebarSessions()->sidebarSessionPager().globalCursor;
         QCOMPARE(global.total, 46);
         QCOMPARE(global.nextOffset, 20); // not moved
         QVERIFY(global.hasMore);
 
         // The first session promoted again still refreshes.
         stub().clearRequests();
-        const QString first = idsOf(m.sidebarSessionPager().sessions).first();
-        m.promoteSessionInSidebar(first, std::nullopt);
+        const QString first = idsOf(m.sidebarSessions()->sidebarSessionPager().sessions).first();
+        m.sidebarSessions()->promoteSessionInSidebar(first, std::nullopt);
         QCOMPARE(f.clock.pendingCalls(), 1);
         // A reload meanwhile drops the refresh of the older generation.
         m.sidebarSessions()->bumpSidebarLoadGeneration();
@@ -507,18 +518,19 @@ private Q_SLOTS:
         // Under an agent filter an unlisted session of another agent does
         // nothing; one of the filtered agent refreshes the filtered list.
         m.setSidebarAgentFilter(agent(u"coder"_qs));
-        m.promoteSessionInSidebar(u"elsewhere"_qs, u"main"_qs);
+        m.sidebarSessions()->promoteSessionInSidebar(u"elsewhere"_qs, u"main"_qs);
         QCOMPARE(f.clock.pendingCalls(), 0);
-        m.promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
+        m.sidebarSessions()->promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
         f.clock.advance(200);
         QTRY_COMPARE_WITH_TIMEOUT(sessionTargets(), QStringList {u"/sessions?agent=coder"_qs},
                                   20000);
         // The request reaching the stand-in is not its answer applied.
-        QTRY_VERIFY_WITH_TIMEOUT(!m.sidebarSessionPager().globalCursor.hasMore, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.sidebarSessions()->sidebarSessionPager().globalCursor.hasMore,
+                                 20000);
 
         // A failed refresh is quiet.
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})");
-        m.promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
+        m.sidebarSessions()->promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
         f.clock.advance(200);
         QTRY_COMPARE_WITH_TIMEOUT(sessionTargets().size(), 2, 20000);
         test::runQueuedWork();
@@ -531,17 +543,17 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setSupportsFolderGrouping(true);
-        QVERIFY(test::wait(m.reloadSidebarSessions()));
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         m.setSidebarProjectFilterID(u"/w/a"_qs);
         m.setProjectLoadErrors({{u"/w/a"_qs, u"old"_qs}});
         m.setSupportsFolderGrouping(false);
         stub().clearRequests();
-        test::wait(m.refreshSidebarSessions());
+        test::wait(m.sidebarSessions()->refreshSidebarSessions());
         QVERIFY(!m.sidebarProjectFilterID());
         QVERIFY(m.sidebarSessions()->availableSessionProjects().isEmpty());
         QVERIFY(m.projectLoadErrors().isEmpty());
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
-        for (const auto &cursor : m.sidebarSessionPager().projectCursors)
+        for (const auto &cursor : m.sidebarSessions()->sidebarSessionPager().projectCursors)
             QVERIFY(!cursor.hasMore);
     }
 
@@ -551,32 +563,32 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         const QString filterKey = m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs);
-        test::wait(m.setSidebarProjectFilter(u"/w/a"_qs));
+        test::wait(m.sidebarSessions()->setSidebarProjectFilter(u"/w/a"_qs));
         QVERIFY(!m.sidebarProjectFilterID());
         QVERIFY(!f.defaults.contains(filterKey));
         QVERIFY(sessionTargets().isEmpty());
 
         m.setSupportsFolderGrouping(true);
-        test::wait(m.setSidebarProjectFilter(u"/w/a"_qs));
+        test::wait(m.sidebarSessions()->setSidebarProjectFilter(u"/w/a"_qs));
         QCOMPARE(f.defaults.string(filterKey), std::optional(u"/w/a"_qs));
         QCOMPARE(sessionTargets(),
                  QStringList {u"/sessions?scope=all&limit=20&offset=0&project_cwd=%2Fw%2Fa"_qs});
-        QCOMPARE(m.sidebarSessionPager().sessions.size(), 15);
-        test::wait(m.setSidebarProjectFilter(u"/w/a"_qs));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 15);
+        test::wait(m.sidebarSessions()->setSidebarProjectFilter(u"/w/a"_qs));
         QCOMPARE(sessionTargets().size(), 1);
-        test::wait(m.setSidebarProjectFilter(kUnlinked));
+        test::wait(m.sidebarSessions()->setSidebarProjectFilter(kUnlinked));
         QCOMPARE(sessionTargets().last(), u"/sessions?scope=all&limit=20&offset=0&project_cwd="_qs);
-        test::wait(m.setSidebarProjectFilter(std::nullopt));
+        test::wait(m.sidebarSessions()->setSidebarProjectFilter(std::nullopt));
         QVERIFY(!f.defaults.contains(filterKey));
 
         const QString pinnedKey = m.sidebarSessions()->sidebarPreferenceKey(u"pinnedProjects"_qs);
-        m.togglePinnedProject(u"/w/b"_qs);
-        m.togglePinnedProject(u"/w/a"_qs);
+        m.sidebarSessions()->togglePinnedProject(u"/w/b"_qs);
+        m.sidebarSessions()->togglePinnedProject(u"/w/a"_qs);
         QCOMPARE(f.defaults.value(pinnedKey).toStringList(),
                  (QStringList {u"/w/a"_qs, u"/w/b"_qs}));
         QVERIFY(m.sessionProjectOptions().first().isPinned);
-        m.togglePinnedProject(u"/w/b"_qs);
-        QCOMPARE(m.pinnedProjectIDs(), QSet<QString> {u"/w/a"_qs});
+        m.sidebarSessions()->togglePinnedProject(u"/w/b"_qs);
+        QCOMPARE(m.sidebarSessions()->pinnedProjectIDs(), QSet<QString> {u"/w/a"_qs});
         QCOMPARE(f.defaults.value(pinnedKey).toStringList(), QStringList {u"/w/a"_qs});
     }
 
@@ -670,7 +682,7 @@ private Q_SLOTS:
         if (filter)
             m.setSidebarAgentFilter(filter->isEmpty() ? Model::AgentItem::defaultAgent()
                                                       : agent(*filter));
-        QCOMPARE(m.sidebarShowsSessionOfAgent(session), shown);
+        QCOMPARE(m.sidebarSessions()->sidebarShowsSessionOfAgent(session), shown);
         // The same rule against the selected agent; nothing selected: false.
         QVERIFY(!m.sessionBelongsToSelectedAgent(session));
         if (filter) {
@@ -697,10 +709,11 @@ private Q_SLOTS:
         m.setSupportsFolderGrouping(true);
         m.sidebarSessions()->setAvailableSessionProjects(
                 {{u"/w/a/app"_qs, QDateTime::currentDateTimeUtc(), 1}});
-        QCOMPARE(m.sessionProjectTitle(u"/w/a/app/"_qs), u"app"_qs);
+        QCOMPARE(m.sidebarSessions()->sessionProjectTitle(u"/w/a/app/"_qs), u"app"_qs);
         // Not among the options: named among them, so equal names tell apart.
-        QCOMPARE(m.sessionProjectTitle(u"/w/b/app"_qs), u"b/app"_qs);
-        QCOMPARE(m.sessionProjectTitle(std::nullopt), qtTrId("Sidebar.Project.Unlinked"));
+        QCOMPARE(m.sidebarSessions()->sessionProjectTitle(u"/w/b/app"_qs), u"b/app"_qs);
+        QCOMPARE(m.sidebarSessions()->sessionProjectTitle(std::nullopt),
+                 qtTrId("Sidebar.Project.Unlinked"));
     }
 };
 

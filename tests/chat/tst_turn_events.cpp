@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(card.agentAction->type, AgentAction::ActionType::approval);
         QCOMPARE(card.agentAction->label, u"Writer wants to run bash"_qs);
         QCOMPARE(card.agentAction->approval->flags, QStringList {u"no_always"_qs});
-        QCOMPARE(m.approvalRequestRowIDs().value(u"r1"_qs), u"s1"_qs);
+        QCOMPARE(m.engineEvents()->approvalRequestRowIDs().value(u"r1"_qs), u"s1"_qs);
         QCOMPARE(f.island.approvals.size(), 1);
         QCOMPARE(f.island.approvals[0].sessionID, u"s1"_qs);
         QCOMPARE(f.island.approvals[0].requestID, u"r1"_qs);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         f.turn.visible = m.currentSessionScopeKey() == f.turn.loopKey;
         QVERIFY(f.turn.visible);
         f.approval(u"r1"_qs);
-        QVERIFY(m.approvalRequestRowIDs().isEmpty());
+        QVERIFY(m.engineEvents()->approvalRequestRowIDs().isEmpty());
         QCOMPARE(m.messages().size(), 1);
         QCOMPARE(m.messages()[0].id, u"approval-r1"_qs);
     }
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(card.agentAction->type, AgentAction::ActionType::question);
         QCOMPARE(card.agentAction->label, u"Writer"_qs);
         QCOMPARE(card.agentAction->question->autoResolutionMs, std::optional<qint64>(60000));
-        QCOMPARE(m.questionRequestRowIDs().value(u"q-1"_qs), u"s1"_qs);
+        QCOMPARE(m.engineEvents()->questionRequestRowIDs().value(u"q-1"_qs), u"s1"_qs);
         QCOMPARE(f.island.interactions.size(), 1);
         QCOMPARE(f.island.interactions[0].sessionID, u"s1"_qs);
         QVERIFY(std::holds_alternative<QuestionInfo>(f.island.interactions[0].interaction));

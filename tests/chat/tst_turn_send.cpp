@@ -455,7 +455,8 @@ private Q_SLOTS:
         Model &m = f.model;
         f.openStoredConversations(u"rec-b"_qs, u"rec-a"_qs);
         // The conversation's window is cached once it has been read.
-        test::wait(m.resumeSession(u"rec-a"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"rec-a"_qs, SessionScope::named(u"writer"_qs)));
         const QString windowKey = u"writer::rec-a"_qs;
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(windowKey));
         const qsizetype before =
@@ -486,7 +487,8 @@ private Q_SLOTS:
         SendFixture f(m_engineHome.path());
         Model &m = f.model;
         f.openStoredConversations(u"held-b"_qs, u"held-a"_qs);
-        test::wait(m.resumeSession(u"held-a"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"held-a"_qs, SessionScope::named(u"writer"_qs)));
         const QString windowKey = u"writer::held-a"_qs;
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(windowKey));
         auto sending = m.sendMessage(u"[slow] gamma"_qs);
@@ -642,8 +644,9 @@ private Q_SLOTS:
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
         QVERIFY(!m.streamingStatus());
         QVERIFY(m.deltaBuffer().isEmpty());
-        QCOMPARE(m.sidebarSessionPager().sessions.first().id, session);
-        QCOMPARE(m.sidebarSessionPager().sessions.first().title, u"[slow] Summarise my notes"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().id, session);
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
+                 u"[slow] Summarise my notes"_qs);
         QCOMPARE(finishKinds(f.island, session), (QList<Finish::Kind> {Finish::Kind::done}));
         QVERIFY(m.completedUnreadSessionIDs().isEmpty());
         // Shown to a user looking at it: no notification.
@@ -662,7 +665,7 @@ private Q_SLOTS:
         // Reopened from the stand-in's file: the same user text, first words,
         // tool step and reply.
         m.startNewSession();
-        test::wait(m.resumeSession(session, SessionScope::named(u"writer"_qs)));
+        test::wait(m.sessionWindows()->resumeSession(session, SessionScope::named(u"writer"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(
                 contents(m.messages()),
                 (QStringList {u"[slow] Summarise my notes"_qs, u"Let me check that."_qs, QString(),
@@ -817,18 +820,20 @@ private Q_SLOTS:
         Model &m = f.model;
         f.openStoredConversations(u"two-a"_qs, u"two-b"_qs);
 
-        test::wait(m.resumeSession(u"two-a"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"two-a"_qs, SessionScope::named(u"writer"_qs)));
         auto inA = m.sendMessage(u"[slow] alpha"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
-        test::wait(m.resumeSession(u"two-b"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"two-b"_qs, SessionScope::named(u"writer"_qs)));
         auto inB = m.sendMessage(u"[slow] beta"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         bool onA = false;
         for (int i = 0; i < 12 && !m.streamingTokensBySession().isEmpty(); ++i) {
             QTest::qWait(100);
             onA = !onA;
-            test::wait(m.resumeSession(onA ? u"two-a"_qs : u"two-b"_qs,
-                                       SessionScope::named(u"writer"_qs)));
+            test::wait(m.sessionWindows()->resumeSession(onA ? u"two-a"_qs : u"two-b"_qs,
+                                                         SessionScope::named(u"writer"_qs)));
             const QStringList shown = contents(m.messages());
             // Each transcript holds only its own turn.
             QVERIFY2(!shown.contains(onA ? u"[slow] beta"_qs : u"[slow] alpha"_qs),
@@ -838,7 +843,7 @@ private Q_SLOTS:
         test::wait(std::move(inA));
         test::wait(std::move(inB));
         for (const QString &id : {u"two-a"_qs, u"two-b"_qs}) {
-            test::wait(m.resumeSession(id, SessionScope::named(u"writer"_qs)));
+            test::wait(m.sessionWindows()->resumeSession(id, SessionScope::named(u"writer"_qs)));
             const QStringList shown = contents(m.messages());
             const QString mine = id == u"two-a"_qs ? u"[slow] alpha"_qs : u"[slow] beta"_qs;
             const QString theirs = id == u"two-a"_qs ? u"[slow] beta"_qs : u"[slow] alpha"_qs;
@@ -1099,7 +1104,7 @@ private Q_SLOTS:
             QCOMPARE(m.messages().last().content, reply);
         }
         QVERIFY(f.island.finishes.isEmpty());
-        QVERIFY(m.sidebarSessionPager().sessions.isEmpty());
+        QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
         QVERIFY(m.completedUnreadSessionIDs().isEmpty());
         verifyNothingHeld(f);
     }
@@ -1129,12 +1134,14 @@ private Q_SLOTS:
         m_stub->scriptTurns(droppedTurn(300));
         auto sending = m.sendMessage(u"will fail"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
-        test::wait(m.resumeSession(u"off-b"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"off-b"_qs, SessionScope::named(u"writer"_qs)));
         test::wait(std::move(sending));
         QVERIFY(!m.error());
         QCOMPARE(finishKinds(f.island, u"off-a"_qs).last(), Finish::Kind::failed);
         QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
-        test::wait(m.resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(
+                m.sessionWindows()->resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
         // The failure came back with its class: the stream the engine cut
         // off reads as a lost connection, as it would have on screen.
@@ -1227,7 +1234,8 @@ private Q_SLOTS:
         notes.filePath = u"/docs/notes.pdf"_qs;
         const QList<ContentBlockPayload> blocks {ContentBlockPayload::text(u"pay me"_qs)};
         test::wait(m.sendMessage(u"pay me"_qs, {notes}, blocks));
-        test::wait(m.resumeSession(u"credits-b"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(m.sessionWindows()->resumeSession(u"credits-b"_qs,
+                                                     SessionScope::named(u"writer"_qs)));
         f.clock.advance(2000);
         QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(turnBodies().size(), 1);
@@ -1240,7 +1248,8 @@ private Q_SLOTS:
         QCOMPARE(queued.first().attachments, QList {notes});
         QCOMPARE(queued.first().contentBlocks, std::optional(blocks));
 
-        test::wait(m.resumeSession(u"credits-a"_qs, SessionScope::named(u"writer"_qs)));
+        test::wait(m.sessionWindows()->resumeSession(u"credits-a"_qs,
+                                                     SessionScope::named(u"writer"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(turnBodies().size(), 2, 20000);
         QCOMPARE(turnBodies().last().value(u"text").toString(), u"pay me"_qs);
         QCOMPARE(turnBodies().last().value(u"session_id").toString(), u"credits-a"_qs);
@@ -1319,7 +1328,8 @@ private Q_SLOTS:
         QVERIFY(queued.first().id.startsWith(u"local-"_qs));
         QCOMPARE(queued.first().text, u"one more thing"_qs);
         if (switchAway) {
-            test::wait(m.resumeSession(u"inj-other"_qs, SessionScope::named(u"writer"_qs)));
+            test::wait(m.sessionWindows()->resumeSession(u"inj-other"_qs,
+                                                         SessionScope::named(u"writer"_qs)));
             m_stub->release(u"injection"_qs);
         }
         test::wait(std::move(sending));
@@ -1339,7 +1349,8 @@ private Q_SLOTS:
         }
         QCOMPARE(injection.value(u"client_message_id").toString(), queued.first().id);
         if (switchAway)
-            test::wait(m.resumeSession(u"inj-away"_qs, SessionScope::named(u"writer"_qs)));
+            test::wait(m.sessionWindows()->resumeSession(u"inj-away"_qs,
+                                                         SessionScope::named(u"writer"_qs)));
         const QList<Message> &messages = m.messages();
         const auto found = std::find_if(messages.cbegin(), messages.cend(), [&](const Message &x) {
             return x.id == queued.first().id;

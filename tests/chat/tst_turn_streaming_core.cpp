@@ -318,9 +318,9 @@ private Q_SLOTS:
         QCOMPARE(promoted, QStringList {u"pending-local:L"_qs});
 
         m.setCurrentPendingSessionLocalID(u"L2"_qs);
-        m.bindApprovalRequestRow(u"a1"_qs, u"L2"_qs);
-        m.bindQuestionRequestRow(u"q1"_qs, u"L2"_qs);
-        m.bindApprovalRequestRow(u"a2"_qs, u"X"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"a1"_qs, u"L2"_qs);
+        m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"L2"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"X"_qs);
         QCOMPARE(m.awaitingApprovalRowIDs(), (QSet<QString> {u"L2"_qs, u"X"_qs}));
 
         QSignalSpy awaiting(&m, &Model::awaitingApprovalRowIDsChanged);
@@ -335,12 +335,12 @@ private Q_SLOTS:
 
         m.rebindRequestRows(u"pending-local:L2"_qs, u"session:R2"_qs,
                             Model::RequestTable::approvals);
-        QCOMPARE(m.approvalRequestRowIDs().value(u"a1"_qs), u"R2"_qs);
-        QCOMPARE(m.questionRequestRowIDs().value(u"q1"_qs), u"L2"_qs);
+        QCOMPARE(m.engineEvents()->approvalRequestRowIDs().value(u"a1"_qs), u"R2"_qs);
+        QCOMPARE(m.engineEvents()->questionRequestRowIDs().value(u"q1"_qs), u"L2"_qs);
         QCOMPARE(m.awaitingApprovalRowIDs(), (QSet<QString> {u"R2"_qs, u"X"_qs}));
         m.rebindRequestRows(u"pending-local:L2"_qs, u"session:R2"_qs,
                             Model::RequestTable::questions);
-        QCOMPARE(m.questionRequestRowIDs().value(u"q1"_qs), u"R2"_qs);
+        QCOMPARE(m.engineEvents()->questionRequestRowIDs().value(u"q1"_qs), u"R2"_qs);
         QCOMPARE(awaiting.count(), 1);
     }
 
@@ -619,18 +619,18 @@ private Q_SLOTS:
         Model &m = f.model;
         m.setCurrentPendingSessionLocalID(u"L"_qs);
         m.sessionIdentityRegistry()->bind(u"L"_qs, u"S"_qs);
-        m.bindApprovalRequestRow(u"a1"_qs, u"L"_qs);
-        QCOMPARE(m.approvalRequestRowIDs().value(u"a1"_qs), u"S"_qs);
-        m.bindApprovalRequestRow(QString(), u"L"_qs);
-        m.bindApprovalRequestRow(u"a9"_qs, QString());
-        QCOMPARE(m.approvalRequestRowIDs().size(), 1);
+        m.engineEvents()->bindApprovalRequestRow(u"a1"_qs, u"L"_qs);
+        QCOMPARE(m.engineEvents()->approvalRequestRowIDs().value(u"a1"_qs), u"S"_qs);
+        m.engineEvents()->bindApprovalRequestRow(QString(), u"L"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"a9"_qs, QString());
+        QCOMPARE(m.engineEvents()->approvalRequestRowIDs().size(), 1);
 
         // A request that moves clears its old row only when nothing else names it.
-        m.bindApprovalRequestRow(u"a2"_qs, u"A"_qs);
-        m.bindQuestionRequestRow(u"q2"_qs, u"A"_qs);
-        m.bindApprovalRequestRow(u"a2"_qs, u"B"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"A"_qs);
+        m.engineEvents()->bindQuestionRequestRow(u"q2"_qs, u"A"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"B"_qs);
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"A"_qs));
-        m.bindQuestionRequestRow(u"q2"_qs, u"B"_qs);
+        m.engineEvents()->bindQuestionRequestRow(u"q2"_qs, u"B"_qs);
         QVERIFY(!m.awaitingApprovalRowIDs().contains(u"A"_qs));
         QVERIFY(m.engineEvents()->isRowAwaitingInteraction(u"B"_qs));
         QVERIFY(!m.engineEvents()->isRowAwaitingInteraction(u"A"_qs));
@@ -646,17 +646,17 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setPendingSessions({{u"L"_qs, u"New Session"_qs, f.clock.now(), {}, {}}});
-        m.bindApprovalRequestRow(u"a1"_qs, u"L"_qs);
-        m.bindQuestionRequestRow(u"q1"_qs, u"S"_qs);
-        m.bindApprovalRequestRow(u"a3"_qs, u"Third"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"a1"_qs, u"L"_qs);
+        m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"S"_qs);
+        m.engineEvents()->bindApprovalRequestRow(u"a3"_qs, u"Third"_qs);
         m.setMessages({message(u"m"_qs), approvalCard(u"a1"_qs), questionCard(u"q1"_qs),
                        approvalCard(u"a3"_qs)});
         m.storeInFlightSessionState(u"session:X"_qs,
                                     saved({approvalCard(u"a1"_qs), questionCard(u"q1"_qs)}));
 
-        m.clearSessionRequests(u"L"_qs, u"S"_qs);
-        QCOMPARE(m.approvalRequestRowIDs().keys(), QStringList {u"a3"_qs});
-        QVERIFY(m.questionRequestRowIDs().isEmpty());
+        m.engineEvents()->clearSessionRequests(u"L"_qs, u"S"_qs);
+        QCOMPARE(m.engineEvents()->approvalRequestRowIDs().keys(), QStringList {u"a3"_qs});
+        QVERIFY(m.engineEvents()->questionRequestRowIDs().isEmpty());
         QVERIFY(m.resolvedRequestIDs().contains(u"a1"_qs));
         QVERIFY(m.resolvedQuestionRequestIDs().contains(u"q1"_qs));
         QCOMPARE(m.awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
@@ -709,7 +709,7 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         chattest::writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 2);
-        test::wait(m.resumeSessionForAgent(u"S"_qs, agent));
+        test::wait(m.sessionWindows()->resumeSessionForAgent(u"S"_qs, agent));
         // No name: the scope is looked up in the files (the default folder).
         QCOMPARE(m.currentSessionID(), OptionalString(u"S"_qs));
         QVERIFY(m.selectedAgent());
@@ -808,10 +808,10 @@ private Q_SLOTS:
         QCOMPARE(ChatEngineEvents::statusShowsLiveActivity(status), live);
         Fixture f;
         f.model.engineEvents()->setBackgroundStatus(u"s"_qs, status);
-        QCOMPARE(f.model.hasBackgroundActivity(u"s"_qs), live);
+        QCOMPARE(f.model.engineEvents()->hasBackgroundActivity(u"s"_qs), live);
         // The session on screen shows its own status, never a background mark.
         f.model.setCurrentSessionID(u"s"_qs);
-        QVERIFY(!f.model.hasBackgroundActivity(u"s"_qs));
+        QVERIFY(!f.model.engineEvents()->hasBackgroundActivity(u"s"_qs));
     }
 
     void activityFollowsTheLatestStatus()
@@ -832,7 +832,7 @@ private Q_SLOTS:
         status.runState = Model::RunState::hardIdle();
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         m.engineEvents()->rememberTaskScope(u"s"_qs, u"w"_qs);
-        m.clearBackgroundState(u"s"_qs);
+        m.engineEvents()->clearBackgroundState(u"s"_qs);
         QVERIFY(m.backgroundStreamingStatuses().isEmpty());
         QVERIFY(m.backgroundTaskScopes().isEmpty());
         QVERIFY(m.engineEvents()->backgroundStatusOrder().isEmpty()
@@ -988,14 +988,15 @@ private Q_SLOTS:
         QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, std::nullopt),
                  u"_default::s"_qs);
         QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, u"w"_qs), u"w::s"_qs);
-        m.appendToCachedSessionWindow({stored(u"user"_qs, u"x"_qs)}, u"s"_qs, u"w"_qs);
+        m.sessionWindows()->appendToCachedSessionWindow({stored(u"user"_qs, u"x"_qs)}, u"s"_qs,
+                                                        u"w"_qs);
         QVERIFY(m.sessionWindows()->cachedSessionWindows().isEmpty());
         Model::CachedSessionWindow window;
         for (int i = 0; i < 199; ++i)
             window.messages.append(stored(u"user"_qs, QString::number(i)));
         window.totalCount = 199;
         m.sessionWindows()->storeCachedSessionWindow(window, u"s"_qs, u"w"_qs);
-        m.appendToCachedSessionWindow(
+        m.sessionWindows()->appendToCachedSessionWindow(
                 {stored(u"user"_qs, u"a"_qs), stored(u"assistant"_qs, u"b"_qs)}, u"s"_qs, u"w"_qs);
         const Model::CachedSessionWindow grown =
                 m.sessionWindows()->cachedSessionWindows().value(u"w::s"_qs);
@@ -1011,7 +1012,8 @@ private Q_SLOTS:
         m.clearSidebarSessionInProgress(u"a"_qs);
         QCOMPARE(pager.count(), 0);
         m.clearSidebarSessionInProgress(u"s"_qs);
-        QCOMPARE(m.sidebarSessionPager().sessions.at(1).inProgress, std::optional(false));
+        QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.at(1).inProgress,
+                 std::optional(false));
     }
 
     // A burst of requests reloads once, 0.5 s after the last; a switch cancels.
@@ -1145,7 +1147,8 @@ private Q_SLOTS:
         // Nothing else grew.
         QVERIFY(m.streamingTokensBySession().isEmpty());
         QVERIFY(m.awaitingApprovalRowIDs().isEmpty());
-        QVERIFY(m.approvalRequestRowIDs().isEmpty() && m.questionRequestRowIDs().isEmpty());
+        QVERIFY(m.engineEvents()->approvalRequestRowIDs().isEmpty()
+                && m.engineEvents()->questionRequestRowIDs().isEmpty());
         QVERIFY(m.runningSessionIDs().isEmpty());
         QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());

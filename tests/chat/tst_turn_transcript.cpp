@@ -42,7 +42,7 @@ struct TurnFixture
         model.setIsMessagesViewVisible(true);
         model.setAgents({Model::AgentItem::defaultAgent(), chattest::agent(u"main"_qs, u"Main"_qs),
                          chattest::agent(u"writer"_qs, u"Writer"_qs)});
-        model.subscribeToEngineEvents(&events);
+        model.engineEvents()->subscribeToEngineEvents(&events);
         // The engine has taken the stream once it answers: what it emits from
         // then on reaches this model (a count of the engine's open streams
         // would also count one that a previous fixture left, until the engine
@@ -256,7 +256,7 @@ private Q_SLOTS:
         // The sidebar shows a session bound to a pending id through the
         // pending row; with the pending row gone, the binding must go too.
         QVERIFY(!m.sessionIdentityRegistry()->pendingID(session));
-        const QList<DaemonSession> &rows = m.sidebarSessionPager().sessions;
+        const QList<DaemonSession> &rows = m.sidebarSessions()->sidebarSessionPager().sessions;
         QVERIFY(std::any_of(rows.cbegin(), rows.cend(),
                             [&](const DaemonSession &row) { return row.id == session; }));
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);

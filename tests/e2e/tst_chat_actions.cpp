@@ -218,7 +218,7 @@ private Q_SLOTS:
                                                       {u"title"_qs, u"Trunk"_qs},
                                                       {u"turns"_qs, turns}})
                                    .toJson(QJsonDocument::Compact));
-        test::wait(model().resumeSessionForAgent(u"trunk"_qs, u"main"_qs));
+        test::wait(model().sessionWindows()->resumeSessionForAgent(u"trunk"_qs, u"main"_qs));
         QCOMPARE(model().currentSessionID(), std::optional(u"trunk"_qs));
         waitForPage();
         const QString answer = model().messages().last().id;

@@ -137,7 +137,7 @@ class TestChatScreen : public QObject
     }
     void open(const QString &sessionID)
     {
-        test::wait(model().resumeSessionForAgent(sessionID, u"main"_qs));
+        test::wait(model().sessionWindows()->resumeSessionForAgent(sessionID, u"main"_qs));
         QCOMPARE(model().currentSessionID(), std::optional(sessionID));
     }
     void waitForPage()

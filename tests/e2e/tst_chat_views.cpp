@@ -122,7 +122,7 @@ private Q_SLOTS:
         m_view = m_screen.view;
         m_events = std::make_unique<EventStreamClient>(m_stub->baseUrl(), u"device"_qs,
                                                        platform::Clock::system());
-        model().subscribeToEngineEvents(m_events.get());
+        model().engineEvents()->subscribeToEngineEvents(m_events.get());
         m_events->start();
         // The screen may hold a connection of its own.
         QTRY_VERIFY_WITH_TIMEOUT(m_stub->openEventStreams() >= 1, 20000);
@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         m_view = nullptr;
         m_window = nullptr;
-        model().cancelEngineEventSubscription();
+        model().engineEvents()->cancelEngineEventSubscription();
         m_screen.close();
         m_events.reset();
         m_stub.reset();

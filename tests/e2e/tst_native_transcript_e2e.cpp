@@ -231,7 +231,7 @@ private Q_SLOTS:
         storeSession(u"native-a"_qs, 3);
         storeSession(u"native-b"_qs, 3);
         for (const QString &id : {u"native-a"_qs, u"native-b"_qs, u"native-a"_qs}) {
-            test::wait(model().resumeSessionForAgent(id, u"main"_qs));
+            test::wait(model().sessionWindows()->resumeSessionForAgent(id, u"main"_qs));
             QTRY_VERIFY_WITH_TIMEOUT(tableModel() && tableModel()->rowCount() >= 6, kTurnTimeoutMs);
             QTRY_VERIFY_WITH_TIMEOUT(!model().isAwaitingContentRender(), 20000);
             QVERIFY(!model().didWebContentLoadFail());
@@ -241,7 +241,7 @@ private Q_SLOTS:
     void outlineJumpAndVisibleMessage()
     {
         storeSession(u"native-long"_qs, 25);
-        test::wait(model().resumeSessionForAgent(u"native-long"_qs, u"main"_qs));
+        test::wait(model().sessionWindows()->resumeSessionForAgent(u"native-long"_qs, u"main"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(tableModel() && tableModel()->rowCount() >= 50, kTurnTimeoutMs);
         QQuickItem *list = listView();
         QVERIFY(list);

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(m_screen.open(m_engineHome.path()));
         m_events = std::make_unique<EventStreamClient>(m_stub->baseUrl(), u"device"_qs,
                                                        platform::Clock::system());
-        m_screen.model().subscribeToEngineEvents(m_events.get());
+        m_screen.model().engineEvents()->subscribeToEngineEvents(m_events.get());
         m_events->start();
         QTRY_VERIFY_WITH_TIMEOUT(m_stub->openEventStreams() >= 1, 20000);
     }

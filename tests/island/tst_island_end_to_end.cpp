@@ -232,7 +232,7 @@ private Q_SLOTS:
         auto deciding = f.model.respondToApproval(requestID, u"allow"_qs);
         // The engine's event stream reports it settled before the turn goes
         // on (this fixture has no stream of its own).
-        f.model.handleDaemonEvent(DaemonEvent {
+        f.model.engineEvents()->handleDaemonEvent(DaemonEvent {
                 DaemonEvent::ApprovalResolved {requestID, u"allow"_qs, u"desktop"_qs}});
         QCOMPARE(f.store.focusedRequestID(), std::nullopt);
         QCOMPARE(f.store.state().session(u"asks"_qs)->spriteState, Sprite::working);

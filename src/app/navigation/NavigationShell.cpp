@@ -181,7 +181,7 @@ void NavigationShell::setShowCommandPalette(bool show)
         // The session's newest messages are read while the button is held.
         inputs.onPressSession = [this](const SessionReference &s) {
             if (m_env.chatModel)
-                m_env.chatModel->readSessionHistoryAhead(s.id, s.scope);
+                m_env.chatModel->sessionWindows()->readSessionHistoryAhead(s.id, s.scope);
         };
         inputs.onSearch = [this](QString query) { return searchPaletteSessions(std::move(query)); };
         inputs.dismiss = [this] { setShowCommandPalette(false); };
@@ -993,7 +993,8 @@ QVariant NavigationShell::sessionTitleFor(const QString &sessionID) const
 {
     if (!m_env.chatModel)
         return {};
-    const auto title = sessionTitle(m_env.chatModel->sidebarSessionPager().sessions, sessionID);
+    const auto title = sessionTitle(
+            m_env.chatModel->sidebarSessions()->sidebarSessionPager().sessions, sessionID);
     return title ? QVariant(*title) : QVariant();
 }
 
@@ -1237,7 +1238,8 @@ QList<SessionReference> NavigationShell::paletteSessions() const
     QList<SessionReference> list;
     if (!m_env.chatModel)
         return list;
-    for (const DaemonSession &session : m_env.chatModel->sidebarSessionPager().sessions)
+    for (const DaemonSession &session :
+         m_env.chatModel->sidebarSessions()->sidebarSessionPager().sessions)
         list.append({session.id, session.title, SessionScope::fromAgent(session.agent)});
     return list;
 }

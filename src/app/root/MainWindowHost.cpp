@@ -99,7 +99,7 @@ MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &stor
                 m_store.refreshAgentsFromEngine();
                 // The palette lists the recent sessions until the sidebar loads them.
                 if (DaemonChatViewModel *model = m_store.daemonViewModel())
-                    model->refreshSidebarSessions();
+                    model->sidebarSessions()->refreshSidebarSessions();
             }
             m_engineRunning = running;
         });

@@ -480,7 +480,8 @@ int main(int argc, char *argv[])
                         const app::TaskWindowRequest &request) {
                     if (chat && request.intent == app::TaskWindowRequest::Intent::resumeSession
                         && request.sessionID && !request.sessionID->isEmpty())
-                        chat->prefetchSessionHistory(*request.sessionID, request.sessionScope);
+                        chat->sessionWindows()->prefetchSessionHistory(*request.sessionID,
+                                                                       request.sessionScope);
                 });
         // Each restart of the engine ends the shares it was running.
         QObject::connect(supervisor, &DaemonManager::restartCountChanged, chat,

@@ -149,7 +149,8 @@ QCoro::Task<> playWorkPlanSample(QPointer<DaemonChatViewModel> model, int contro
     co_await std::move(storing);
     if (!model)
         co_return;
-    QCoro::Task<> opening = model->resumeSessionForAgent(sessionID, QStringLiteral("main"));
+    QCoro::Task<> opening =
+            model->sessionWindows()->resumeSessionForAgent(sessionID, QStringLiteral("main"));
     co_await std::move(opening);
     if (!model)
         co_return;

@@ -62,7 +62,7 @@ bool ChatScreenHost::showWindow(QQmlApplicationEngine &engine)
         return false;
     if (!m_events) {
         m_events = std::make_unique<EventStreamClient>(QStringLiteral("chat-screen-sample"));
-        m_model->subscribeToEngineEvents(m_events.get());
+        m_model->engineEvents()->subscribeToEngineEvents(m_events.get());
         m_events->start();
     }
     return true;
@@ -103,8 +103,8 @@ QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort
     co_await std::move(second);
     if (!model)
         co_return;
-    QCoro::Task<> opening =
-            model->resumeSessionForAgent(QStringLiteral("launch"), QStringLiteral("main"));
+    QCoro::Task<> opening = model->sessionWindows()->resumeSessionForAgent(QStringLiteral("launch"),
+                                                                           QStringLiteral("main"));
     co_await std::move(opening);
     QCoro::Task<> run =
             postSampleControl(network, controlPort, QStringLiteral("/control/runs/status"),
@@ -116,8 +116,8 @@ QCoro::Task<> playStatusRun(QPointer<DaemonChatViewModel> model, int controlPort
     co_await QCoro::sleepFor(1200ms);
     if (!model)
         co_return;
-    QCoro::Task<> reopening =
-            model->resumeSessionForAgent(QStringLiteral("pricing"), QStringLiteral("main"));
+    QCoro::Task<> reopening = model->sessionWindows()->resumeSessionForAgent(
+            QStringLiteral("pricing"), QStringLiteral("main"));
     co_await std::move(reopening);
     co_await QCoro::sleepFor(1500ms);
     if (!model || queued.isEmpty())
@@ -154,7 +154,8 @@ QCoro::Task<> playSkillRecommendation(QPointer<DaemonChatViewModel> model, int c
     co_await std::move(storing);
     if (!model)
         co_return;
-    QCoro::Task<> opening = model->resumeSessionForAgent(session, QStringLiteral("main"));
+    QCoro::Task<> opening =
+            model->sessionWindows()->resumeSessionForAgent(session, QStringLiteral("main"));
     co_await std::move(opening);
     if (refuseContinue) {
         QCoro::Task<> refusing = postSampleControl(

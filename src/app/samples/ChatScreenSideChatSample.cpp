@@ -64,7 +64,8 @@ QCoro::Task<> playSideChatSample(QPointer<DaemonChatViewModel> model, int contro
     co_await std::move(storing);
     if (!model)
         co_return;
-    QCoro::Task<> opening = model->resumeSessionForAgent(kSession, QStringLiteral("main"));
+    QCoro::Task<> opening =
+            model->sessionWindows()->resumeSessionForAgent(kSession, QStringLiteral("main"));
     co_await std::move(opening);
     co_await QCoro::sleepFor(1500ms);
     // The stand-in's side chat route stands for an engine that offers it.

@@ -109,7 +109,7 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
     // for it.
     connect(m_model, &M::supportsFolderGroupingChanged, this, [this] {
         if (m_model)
-            m_model->refreshSidebarSessions();
+            m_model->sidebarSessions()->refreshSidebarSessions();
     });
     connect(m_model, &M::sessionListOrganizationChanged, this,
             &DaemonSidebarView::restartOrganizationTask);
@@ -147,7 +147,8 @@ MessagesInboxViewModel *DaemonSidebarView::inbox() const
 DaemonSidebarView::ListState DaemonSidebarView::listState() const
 {
     const DaemonChatViewModel &m = *m_model;
-    const bool hasContent = m.agents().size() > 1 || !m.sidebarSessionPager().sessions.isEmpty();
+    const bool hasContent =
+            m.agents().size() > 1 || !m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty();
     if (!hasContent && !m.isInitialAgentLoadComplete())
         return ListState::loading;
     if (!hasContent && m.error())
@@ -269,13 +270,13 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     };
     in.onToggleProjectPin = [model](const QString &id) {
         if (model)
-            model->togglePinnedProject(id);
+            model->sidebarSessions()->togglePinnedProject(id);
     };
     in.projectHasMore = [model](const QString &id) {
-        return model && model->canLoadMoreProjectSessions(id);
+        return model && model->sidebarSessions()->canLoadMoreProjectSessions(id);
     };
     in.projectNeedsInitialLoad = [model](const QString &id) {
-        return model && model->isProjectAwaitingFirstPage(id);
+        return model && model->sidebarSessions()->isProjectAwaitingFirstPage(id);
     };
     in.projectIsLoading = [model](const QString &id) {
         return model && model->loadingProjectIDs().contains(id);
@@ -287,13 +288,13 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     };
     in.onLoadMoreProject = [model](const QString &id) {
         if (model)
-            model->loadMoreProjectSessions(id);
+            model->sidebarSessions()->loadMoreProjectSessions(id);
     };
     in.entityHasMore = [model](const QString &id) {
-        return model && model->canLoadMoreProjectEntitySessions(id);
+        return model && model->sidebarSessions()->canLoadMoreProjectEntitySessions(id);
     };
     in.entityNeedsInitialLoad = [model](const QString &id) {
-        return model && model->isProjectEntityAwaitingFirstPage(id);
+        return model && model->sidebarSessions()->isProjectEntityAwaitingFirstPage(id);
     };
     in.entityIsLoading = [model](const QString &id) {
         return model && model->loadingProjectEntityIDs().contains(id);
@@ -305,13 +306,14 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     };
     in.onLoadMoreEntity = [model](const QString &id) {
         if (model)
-            model->loadMoreProjectEntitySessions(id);
+            model->sidebarSessions()->loadMoreProjectEntitySessions(id);
     };
-    in.showLoadMore = m.isSidebarAgentFilterEmpty() && m.sidebarSessionPager().globalCursor.hasMore;
+    in.showLoadMore = m.sidebarSessions()->isSidebarAgentFilterEmpty()
+            && m.sidebarSessions()->sidebarSessionPager().globalCursor.hasMore;
     in.isLoadingMore = m.isLoadingMoreSessions();
     in.onLoadMore = [model] {
         if (model)
-            model->loadMoreSidebarSessions();
+            model->sidebarSessions()->loadMoreSidebarSessions();
     };
 
     QPointer<DaemonSidebarView> self(this);
@@ -379,7 +381,8 @@ void DaemonSidebarView::restartOrganizationTask()
 {
     if (!m_appeared || !m_model)
         return;
-    const SessionListOrganization now = m_model->effectiveSessionListOrganization();
+    const SessionListOrganization now =
+            m_model->sidebarSessions()->effectiveSessionListOrganization();
     // Keyed by the organisation: the same one keeps its running task.
     if (m_organizationToken && now == m_organizationOfTask)
         return;
@@ -489,14 +492,14 @@ QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
     }
     // A load another appearance started is not repeated: it marks the list
     // loaded when it succeeds.
-    if (!model->didInitialSidebarLoad() && !m_initialLoadRunning) {
+    if (!model->sidebarSessions()->didInitialSidebarLoad() && !m_initialLoadRunning) {
         m_initialLoadRunning = true;
-        const bool loaded = co_await model->reloadSidebarSessions();
+        const bool loaded = co_await model->sidebarSessions()->reloadSidebarSessions();
         if (!self)
             co_return;
         m_initialLoadRunning = false;
         if (loaded && model)
-            model->setDidInitialSidebarLoad(true);
+            model->sidebarSessions()->setDidInitialSidebarLoad(true);
     }
     watchdog->cancel();
 }
@@ -515,7 +518,8 @@ QCoro::Task<> DaemonSidebarView::agentLoadWatchdog(std::shared_ptr<TaskToken> to
 
 std::optional<DaemonSession> DaemonSidebarView::lookUpSession(const SessionRow &row) const
 {
-    for (const DaemonSession &session : m_model->sidebarSessionPager().sessions) {
+    for (const DaemonSession &session :
+         m_model->sidebarSessions()->sidebarSessionPager().sessions) {
         if (session.id == row.displayTarget)
             return session;
     }
@@ -542,7 +546,7 @@ void DaemonSidebarView::readSessionAhead(const QString &sessionID, const Session
     // A pending session (one the engine has not confirmed yet) opens from
     // memory: there is no file to read.
     if (m_model && !isPending(sessionID))
-        m_model->readSessionHistoryAhead(sessionID, scope);
+        m_model->sessionWindows()->readSessionHistoryAhead(sessionID, scope);
 }
 
 void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope &scope,
@@ -553,7 +557,7 @@ void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope
     // open below then takes the read's result.
     const bool pending = m_model && isPending(sessionID);
     if (m_model && !pending)
-        m_model->prefetchSessionHistory(sessionID, scope);
+        m_model->sessionWindows()->prefetchSessionHistory(sessionID, scope);
     if (m_onNavigateToChat)
         m_onNavigateToChat();
     if (!m_model)
@@ -563,7 +567,7 @@ void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope
         return;
     }
     m_model->markSessionRead(sessionID);
-    m_model->resumeSession(sessionID, scope, std::nullopt, title);
+    m_model->sessionWindows()->resumeSession(sessionID, scope, std::nullopt, title);
 }
 
 void DaemonSidebarView::openDraft(const SessionRow &row)
@@ -663,7 +667,8 @@ void DaemonSidebarView::selectAgentFilter(const QVariant &agent)
     if (!m_model)
         return;
     // The pick returns at once; the filter change and the reload run on.
-    m_model->setSidebarAgentFilterAndReload(AgentAvatarImages::agentFromVariant(agent));
+    m_model->sidebarSessions()->setSidebarAgentFilterAndReload(
+            AgentAvatarImages::agentFromVariant(agent));
 }
 
 QCoro::Task<> DaemonSidebarView::toggleMark(DaemonSession session, bool pin)
@@ -760,14 +765,15 @@ void DaemonSidebarView::openSearchResult(const SearchResult &result)
         return;
     // The hit's message index is not handed on: the opened transcript finds
     // the matches from the search text.
-    m_model->resumeSession(result.sessionId, SessionScope::fromAgent(result.agent),
-                           m_model->searchQuery(), result.sessionTitle);
+    m_model->sessionWindows()->resumeSession(result.sessionId,
+                                             SessionScope::fromAgent(result.agent),
+                                             m_model->searchQuery(), result.sessionTitle);
 }
 
 void DaemonSidebarView::selectAgentFilter(std::optional<DaemonChatViewModel::AgentItem> agent)
 {
     if (m_model)
-        m_model->setSidebarAgentFilterAndReload(std::move(agent));
+        m_model->sidebarSessions()->setSidebarAgentFilterAndReload(std::move(agent));
 }
 
 } // namespace vantor

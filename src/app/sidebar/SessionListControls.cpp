@@ -50,8 +50,8 @@ QCoro::Task<> clearModelFilters(QPointer<DaemonChatViewModel> model)
         model->setSidebarProjectFilterID(std::nullopt);
     if (model->sidebarStatusFilter() != SidebarSessionStatusFilter::all)
         model->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
-    model->persistSidebarPreferences();
-    co_await model->reloadSidebarSessions();
+    model->sidebarSessions()->persistSidebarPreferences();
+    co_await model->sidebarSessions()->reloadSidebarSessions();
 }
 
 } // namespace
@@ -162,7 +162,8 @@ QList<SidebarMenuItem> SessionListControls::organizeItems() const
     const DaemonChatViewModel *m = model();
     if (!m)
         return {};
-    const SessionListOrganization effective = m->effectiveSessionListOrganization();
+    const SessionListOrganization effective =
+            m->sidebarSessions()->effectiveSessionListOrganization();
     QList<SidebarMenuItem> items;
     const auto add = [&](SessionListOrganization organization) {
         items.append({rawValue(organization), qtTrId(organizationTitleKey(organization)),
@@ -232,19 +233,19 @@ void SessionListControls::chooseOrganization(const QString &raw)
     if (!m || !chosen || *chosen == m->sessionListOrganization())
         return;
     m->setSessionListOrganization(*chosen);
-    m->persistSidebarPreferences();
+    m->sidebarSessions()->persistSidebarPreferences();
 }
 
 void SessionListControls::chooseAllProjects()
 {
     if (DaemonChatViewModel *m = model())
-        m->setSidebarProjectFilter(std::nullopt);
+        m->sidebarSessions()->setSidebarProjectFilter(std::nullopt);
 }
 
 void SessionListControls::chooseProject(const QString &folderID)
 {
     if (DaemonChatViewModel *m = model())
-        m->setSidebarProjectFilter(folderID);
+        m->sidebarSessions()->setSidebarProjectFilter(folderID);
 }
 
 void SessionListControls::chooseStatus(const QString &raw)
@@ -255,7 +256,7 @@ void SessionListControls::chooseStatus(const QString &raw)
     if (!m || !chosen || *chosen == m->sidebarStatusFilter())
         return;
     m->setSidebarStatusFilter(*chosen);
-    m->persistSidebarPreferences();
+    m->sidebarSessions()->persistSidebarPreferences();
 }
 
 void SessionListControls::chooseSource(const QString &raw)

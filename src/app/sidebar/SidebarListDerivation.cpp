@@ -31,7 +31,7 @@ bool isPinnedSession(const DaemonSession &session)
 QList<SessionProjectGroup> folderGroups(const DaemonChatViewModel &model, const SidebarRows &rows)
 {
     QSet<QString> sessionKeys;
-    for (const DaemonSession &session : model.sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : model.sidebarSessions()->sidebarSessionPager().sessions) {
         if (!isPinnedSession(session))
             sessionKeys.insert(SessionProjectGrouping::folderKey(session.cwd));
     }
@@ -79,7 +79,7 @@ QList<SessionProjectGroup> folderGroups(const DaemonChatViewModel &model, const 
                                  rowsOfKey.drafts, rowsOfKey.inProgress, rowsOfKey.recent),
                          option ? option->updatedAt : distantPast());
         group.sessionCount = std::max<qint64>(option ? option->sessionCount : 0, rowsOfKey.size());
-        group.isPinned = model.pinnedProjectIDs().contains(key);
+        group.isPinned = model.sidebarSessions()->pinnedProjectIDs().contains(key);
         group.drafts = rowsOfKey.drafts;
         group.inProgress = rowsOfKey.inProgress;
         group.recent = rowsOfKey.recent;
@@ -102,7 +102,7 @@ QList<ProjectEntityGroup> projectGroups(const DaemonChatViewModel &model, const 
                                         const ProjectsStore *projects)
 {
     QSet<QString> keys;
-    for (const DaemonSession &session : model.sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : model.sidebarSessions()->sidebarSessionPager().sessions) {
         if (!isPinnedSession(session))
             keys.insert(ProjectEntityGrouping::projectKey(session.projectId));
     }
@@ -200,9 +200,9 @@ QSet<QString> awaitingApprovalIDs(const DaemonChatViewModel &model,
 QSet<QString> awaitingAnswerIDs(const DaemonChatViewModel &model)
 {
     QSet<QString> asked;
-    for (const QString &row : model.questionRequestRowIDs())
+    for (const QString &row : model.engineEvents()->questionRequestRowIDs())
         asked.insert(row);
-    for (const QString &row : model.approvalRequestRowIDs())
+    for (const QString &row : model.engineEvents()->approvalRequestRowIDs())
         asked.remove(row);
     asked.intersect(model.awaitingApprovalRowIDs());
     return inEveryForm(asked, model);
@@ -218,7 +218,7 @@ bool isSessionActive(const DaemonSession &session, const DaemonChatViewModel &mo
         return true;
     if (pending && model.runningPendingSessionIDs().contains(*pending))
         return true;
-    if (model.hasBackgroundActivity(resolved))
+    if (model.engineEvents()->hasBackgroundActivity(resolved))
         return true;
     if (model.currentSessionID() && *model.currentSessionID() == session.id
         && model.streamingActive())
@@ -325,7 +325,7 @@ StatusFilteredRows filterRowsByStatus(QList<SessionRow> drafts, QList<SessionRow
 SidebarRows sidebarRows(const DaemonChatViewModel &model, const MessagesInboxViewModel *inbox)
 {
     const SessionIdentityRegistry &registry = *model.sessionIdentityRegistry();
-    const QList<DaemonSession> &sessions = model.sidebarSessionPager().sessions;
+    const QList<DaemonSession> &sessions = model.sidebarSessions()->sidebarSessionPager().sessions;
     const ChannelBucket sourceFilter = inbox ? inbox->channelFilter() : ChannelBucket::all;
 
     SidebarRows result;
@@ -393,7 +393,7 @@ SidebarDerivation derive(const DaemonChatViewModel &model, const MessagesInboxVi
     // pass; the owner's observation covers that.
     SidebarDerivation result;
     result.rows = sidebarRows(model, inbox);
-    result.organization = model.effectiveSessionListOrganization();
+    result.organization = model.sidebarSessions()->effectiveSessionListOrganization();
     if (view.highlightsSelection) {
         const SessionIdentityRegistry &registry = *model.sessionIdentityRegistry();
         if (model.currentSessionID())

@@ -18,7 +18,7 @@ SearchResultRow SearchResultRow::make(const DaemonChatViewModel &model, const Se
     row.result = result;
     row.isSelected = model.currentSessionID() && *model.currentSessionID() == result.sessionId;
     if (model.supportsFolderGrouping())
-        row.projectLabel = model.sessionProjectTitle(result.cwd);
+        row.projectLabel = model.sidebarSessions()->sessionProjectTitle(result.cwd);
     row.agentLabel = model.sidebarAgentTag(result.agent);
     row.highlighted = highlightedSnippet(withoutMarkdown(result.snippet));
     return row;
@@ -79,7 +79,7 @@ SidebarSearchTask::~SidebarSearchTask()
 
 void SidebarSearchTask::signatureMaybeChanged()
 {
-    if (m_model && m_model->sidebarFilterSignature() != m_signature)
+    if (m_model && m_model->sidebarSessions()->sidebarFilterSignature() != m_signature)
         restart();
 }
 
@@ -87,7 +87,7 @@ void SidebarSearchTask::restart()
 {
     if (m_token)
         m_token->cancel();
-    m_signature = m_model->sidebarFilterSignature();
+    m_signature = m_model->sidebarSessions()->sidebarFilterSignature();
     m_token = std::make_shared<SidebarTaskToken>();
     std::erase_if(m_tokens,
                   [](const std::weak_ptr<SidebarTaskToken> &weak) { return weak.expired(); });
@@ -100,7 +100,7 @@ QCoro::Task<> SidebarSearchTask::run(std::shared_ptr<SidebarTaskToken> token)
 {
     const LiveSearchRun live;
     QPointer<DaemonChatViewModel> model = m_model;
-    const QString signature = model->sidebarFilterSignature();
+    const QString signature = model->sidebarSessions()->sidebarFilterSignature();
     if (model->searchQuery().isEmpty()) {
         model->setSearchResults({});
         model->setSearchMatchIDs({});
@@ -113,7 +113,8 @@ QCoro::Task<> SidebarSearchTask::run(std::shared_ptr<SidebarTaskToken> token)
     // A cancelled pause goes on to the checks below all the same.
     if (!co_await SidebarTokenSleep(m_clock, pauseMs, token, this))
         co_return;
-    if (token->cancelled || !model || model->sidebarFilterSignature() != signature)
+    if (token->cancelled || !model
+        || model->sidebarSessions()->sidebarFilterSignature() != signature)
         co_return;
     // The model drops the answer of a search a newer one overtook.
     co_await model->searchSessions();

@@ -113,7 +113,7 @@ bool TaskSurfaceStore::bind(EventStreamClient &client)
     bumpEventBindingGeneration();
     const quint64 generation = m_eventBindingGeneration;
     const quint64 runtimeGeneration = m_computerUseRuntime->rebind();
-    m_daemonViewModel->subscribeToEngineEvents(&client);
+    m_daemonViewModel->engineEvents()->subscribeToEngineEvents(&client);
 
     if (m_inboxSubscriptionTask)
         m_inboxSubscriptionTask->cancel();
@@ -142,7 +142,7 @@ void TaskSurfaceStore::unbind()
         Q_EMIT boundEventStreamChanged();
     }
     bumpEventBindingGeneration();
-    m_daemonViewModel->cancelEngineEventSubscription();
+    m_daemonViewModel->engineEvents()->cancelEngineEventSubscription();
     if (m_inboxSubscriptionTask) {
         m_inboxSubscriptionTask->cancel();
         setInboxSubscriptionTask(nullptr);

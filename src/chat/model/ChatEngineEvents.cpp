@@ -176,7 +176,8 @@ void ChatEngineEvents::handleDaemonEvent(const DaemonEvent &event)
                         if (const OptionalString title = meaningfulSessionTitle(e.title))
                             m_model.setCurrentSessionTitle(title);
                     }
-                    QList<DaemonSession> sessions = m_model.sidebarSessionPager().sessions;
+                    QList<DaemonSession> sessions =
+                            m_model.sidebarSessions()->sidebarSessionPager().sessions;
                     for (DaemonSession &session : sessions) {
                         if (session.id != e.sessionID || session.title == e.title)
                             continue;
@@ -392,7 +393,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     // The app's own stream already showed a reply it finished.
     if (onScreen && !m_model.consumeStreamDoneSession(sessionID))
         m_model.scheduleCurrentSessionRefresh();
-    m_model.promoteSessionInSidebar(sessionID, event.agent);
+    m_model.sidebarSessions()->promoteSessionInSidebar(sessionID, event.agent);
 }
 
 void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
@@ -491,13 +492,13 @@ void ChatEngineEvents::handleHeartbeatAlert(const DaemonEvent::HeartbeatAlert &e
                 const QString agent = event.agent;
                 m_model.clock().callAfter(0, this, [self, sessionID, agent] {
                     if (self)
-                        self->resumeSessionForAgent(sessionID, agent);
+                        self->sessionWindows()->resumeSessionForAgent(sessionID, agent);
                 });
             } else {
                 m_model.scheduleCurrentSessionRefresh();
             }
         }
-        m_model.promoteSessionInSidebar(sessionID, event.agent);
+        m_model.sidebarSessions()->promoteSessionInSidebar(sessionID, event.agent);
     }
     if (!background)
         return;
@@ -585,7 +586,7 @@ void ChatEngineEvents::handleMessageReceived(const DaemonEvent::MessageReceived 
         m_model.scheduleCurrentSessionRefresh();
         ensureLiveStatusOnScreen();
     }
-    m_model.promoteSessionInSidebar(sessionID, event.agent);
+    m_model.sidebarSessions()->promoteSessionInSidebar(sessionID, event.agent);
 }
 
 void ChatEngineEvents::noteHandledMessageReceivedID(const QString &eventID)

@@ -50,7 +50,7 @@ QCoro::Task<> ChatSessionSearch::searchSessions()
     }
     const qint64 generation = ++m_searchGeneration;
     setIsSearching(true);
-    const OptionalString folder = m_model.activeSidebarProjectFilterID();
+    const OptionalString folder = m_model.sidebarSessions()->activeSidebarProjectFilterID();
     QPointer<ChatSessionSearch> self(this);
     const DaemonClient client = m_model.client();
     std::optional<QList<SearchResult>> results;
@@ -76,7 +76,8 @@ QCoro::Task<> ChatSessionSearch::searchSessions()
     }
     QSet<QString> inProgress;
     if (m_model.sidebarStatusFilter() != SidebarSessionStatusFilter::all) {
-        for (const DaemonSession &session : m_model.sidebarSessionPager().sessions) {
+        for (const DaemonSession &session :
+             m_model.sidebarSessions()->sidebarSessionPager().sessions) {
             if (session.inProgress.value_or(false))
                 inProgress.insert(session.id);
         }

@@ -116,8 +116,9 @@ public:
     // session with a search text) through the window cache or the history
     // reader, and publishes them; the session's folder, project and plan come
     // in a task of their own. Returns when done or superseded; never throws.
-    QCoro::Task<> resumeSession(QString sessionID, SessionScope scope, OptionalString searchText,
-                                OptionalString title);
+    QCoro::Task<> resumeSession(QString sessionID, SessionScope scope,
+                                OptionalString searchText = std::nullopt,
+                                OptionalString title = std::nullopt);
     QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName);
     // Restores the working folder, project and work plan of an opened session,
     // unless the load generation moved past `generation`. Never throws.

@@ -154,7 +154,7 @@ bool ChatSkillRecommendations::beginSkillRecommendationContinue(const SkillRecom
         return false;
     m_skillRecommendationTerminalEventsDuringContinue.remove(r.recommendationID);
     setSkillRecommendationPhase(r.recommendationID, Phase::continuing);
-    m_model.markSessionBackgroundProcessing(r.sessionID);
+    m_model.engineEvents()->markSessionBackgroundProcessing(r.sessionID);
     return true;
 }
 
@@ -179,12 +179,12 @@ void ChatSkillRecommendations::finishSkillRecommendation(const SkillRecommendati
 {
     removeSkillRecommendation(r);
     if (m_model.currentSessionID() == r.sessionID) {
-        m_model.setBackgroundProcessing(false);
+        m_model.engineEvents()->setBackgroundProcessing(false);
         m_model.setStreamingStatus(std::nullopt);
         if (refresh)
             m_model.scheduleCurrentSessionRefresh();
     }
-    m_model.clearBackgroundState(r.sessionID);
+    m_model.engineEvents()->clearBackgroundState(r.sessionID);
 }
 
 void ChatSkillRecommendations::failSkillRecommendation(const SkillRecommendation &r)
@@ -196,7 +196,7 @@ void ChatSkillRecommendations::failSkillRecommendation(const SkillRecommendation
         return;
     }
     setSkillRecommendationPhase(r.recommendationID, Phase::failed);
-    m_model.clearSessionProcessing(r.sessionID);
+    m_model.engineEvents()->clearSessionProcessing(r.sessionID);
 }
 
 void ChatSkillRecommendations::updateSkillRecommendationPhase(const std::exception_ptr &error,
@@ -218,7 +218,7 @@ void ChatSkillRecommendations::discardSkillRecommendation(const SkillRecommendat
     const Phase phase = skillRecommendationPhase(r.recommendationID);
     removeSkillRecommendation(r);
     if (isBusy(phase))
-        m_model.clearSessionProcessing(r.sessionID);
+        m_model.engineEvents()->clearSessionProcessing(r.sessionID);
 }
 
 void ChatSkillRecommendations::removeSkillRecommendation(const SkillRecommendation &r)
@@ -365,9 +365,9 @@ void ChatSkillRecommendations::resetSkillRecommendations()
     QStringList sessions(busySessions.cbegin(), busySessions.cend());
     sessions.sort();
     for (const QString &sessionID : sessions) {
-        m_model.clearBackgroundState(sessionID);
+        m_model.engineEvents()->clearBackgroundState(sessionID);
         if (m_model.currentSessionID() == sessionID) {
-            m_model.setBackgroundProcessing(false);
+            m_model.engineEvents()->setBackgroundProcessing(false);
             m_model.setStreamingStatus(std::nullopt);
         }
     }
@@ -480,11 +480,11 @@ ChatSkillRecommendations::consumeSkillRecommendationStream(DaemonClient::StreamH
             throw PrematureStreamTerminationError();
         const SSEEvent &event = *next;
         if (const auto *tool = event.as<SSEEvent::Tool>()) {
-            m_model.handleDaemonEvent(DaemonEvent {DaemonEvent::ToolStatus {
+            m_model.engineEvents()->handleDaemonEvent(DaemonEvent {DaemonEvent::ToolStatus {
                     tool->name, tool->status, tool->elapsed, tool->isError, tool->args,
                     tool->preview, tool->toolUseId, sessionID}});
         } else if (const auto *text = event.as<SSEEvent::AssistantText>()) {
-            m_model.handleDaemonEvent(
+            m_model.engineEvents()->handleDaemonEvent(
                     DaemonEvent {DaemonEvent::AssistantText {text->text, agentName, sessionID}});
         } else if (const auto *approval = event.as<SSEEvent::Approval>()) {
             DaemonEvent::ApprovalRequest request;
@@ -495,7 +495,7 @@ ChatSkillRecommendations::consumeSkillRecommendationStream(DaemonClient::StreamH
             request.source = QStringLiteral("dadeziz");
             request.args = approval->args;
             request.flags = approval->flags;
-            m_model.handleDaemonEvent(DaemonEvent {request});
+            m_model.engineEvents()->handleDaemonEvent(DaemonEvent {request});
         } else if (const auto *question = event.as<SSEEvent::Question>()) {
             DaemonEvent::QuestionRequest request;
             request.requestID = question->requestID;
@@ -506,24 +506,24 @@ ChatSkillRecommendations::consumeSkillRecommendationStream(DaemonClient::StreamH
             request.threadID = question->threadID;
             request.questions = question->questions;
             request.autoResolutionMs = question->autoResolutionMs;
-            m_model.handleDaemonEvent(DaemonEvent {request});
+            m_model.engineEvents()->handleDaemonEvent(DaemonEvent {request});
         } else if (const auto *error = event.as<SSEEvent::ErrorText>()) {
             throw DaemonClientError::serverError(0, error->message);
         } else if (const auto *failure = event.as<SSEEvent::Failure>()) {
             throw failure->error;
         } else if (const auto *cloud = event.as<SSEEvent::CloudAgent>()) {
             if (!m_model.isForegroundStreamLive(sessionID))
-                m_model.applyCloudAgentEvent(
+                m_model.engineEvents()->applyCloudAgentEvent(
                         sessionID, std::nullopt, cloud->agentID, cloud->status,
                         runStatusDisplayText(cloud->agentID, cloud->status, cloud->message));
         } else if (const auto *progress = event.as<SSEEvent::CloudProgress>()) {
             if (!m_model.isForegroundStreamLive(sessionID))
-                m_model.applyTaskProgress(sessionID, std::nullopt, progress->completed,
-                                          progress->total);
+                m_model.engineEvents()->applyTaskProgress(sessionID, std::nullopt,
+                                                          progress->completed, progress->total);
         } else if (const auto *plan = event.as<SSEEvent::CloudPlan>()) {
             if (!m_model.isForegroundStreamLive(sessionID))
-                m_model.applyCloudPlanEvent(sessionID, std::nullopt, plan->type, plan->content,
-                                            plan->needsReview);
+                m_model.engineEvents()->applyCloudPlanEvent(sessionID, std::nullopt, plan->type,
+                                                            plan->content, plan->needsReview);
         } else if (const auto *done = event.as<SSEEvent::Done>()) {
             const MessageReply &reply = done->reply;
             if (reply.sessionId.isEmpty() || reply.sessionId != sessionID)

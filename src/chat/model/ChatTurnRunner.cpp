@@ -443,7 +443,7 @@ QString ChatTurnRunner::replyAgentName(const QString &replyAgent,
 
 bool ChatTurnRunner::sidebarAdmitsAgent(const OptionalString &agentName) const
 {
-    return m_model.sidebarShowsSessionOfAgent(agentName);
+    return m_model.sidebarSessions()->sidebarShowsSessionOfAgent(agentName);
 }
 
 std::optional<qsizetype> ChatTurnRunner::firstIndexByID(const QList<DaemonSession> &sessions,
@@ -458,7 +458,8 @@ std::optional<qsizetype> ChatTurnRunner::firstIndexByID(const QList<DaemonSessio
 
 ChatTurnRunner::OptionalString ChatTurnRunner::listedSessionTitle(const QString &sessionID) const
 {
-    const QList<DaemonSession> &sessions = m_model.sidebarSessionPager().sessions;
+    const QList<DaemonSession> &sessions =
+            m_model.sidebarSessions()->sidebarSessionPager().sessions;
     if (const auto index = firstIndexByID(sessions, sessionID))
         return sessions.at(*index).title;
     return std::nullopt;

@@ -295,13 +295,13 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
                 m_host.markRequestActive(approval ? ChatTurnRunnerHost::RequestTable::approvals
                                                   : ChatTurnRunnerHost::RequestTable::questions,
                                          requestID);
-        m_model.withSessionKeyID(requestID, edit.streamKey,
-                                 [&](const QString &request, const QString &rowID) {
-                                     if (approval)
-                                         m_model.bindApprovalRequestRow(request, rowID);
-                                     else
-                                         m_model.bindQuestionRequestRow(request, rowID);
-                                 });
+        m_model.withSessionKeyID(
+                requestID, edit.streamKey, [&](const QString &request, const QString &rowID) {
+                    if (approval)
+                        m_model.engineEvents()->bindApprovalRequestRow(request, rowID);
+                    else
+                        m_model.engineEvents()->bindQuestionRequestRow(request, rowID);
+                });
         const User author = cardAuthor(u"agent-" + edit.agentDisplayName, edit.agentDisplayName,
                                        edit.agentAvatar);
         const Message card = approval ? approvalCard(requestID, approval->tool, approval->args,
@@ -381,7 +381,8 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
     m_model.noteForegroundStreamEvent(edit.streamKey);
 
     // The cached window of the session no longer matches its file.
-    const QString cacheKey = m_model.cachedSessionWindowKey(edit.sessionID, edit.agentName);
+    const QString cacheKey =
+            m_model.sessionWindows()->cachedSessionWindowKey(edit.sessionID, edit.agentName);
     m_model.sessionWindows()->forgetWindow(cacheKey);
 
     const bool released = m_model.releaseStreamToken(edit.streamKey, edit.token);
@@ -458,7 +459,8 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         postReplyNotification(reply);
     }
     m_model.scheduleCurrentSessionRefresh();
-    m_model.promoteSessionInSidebar(edit.sessionID, edit.agentName.value_or(QString()));
+    m_model.sidebarSessions()->promoteSessionInSidebar(edit.sessionID,
+                                                       edit.agentName.value_or(QString()));
 }
 
 // ---- Failure and end.

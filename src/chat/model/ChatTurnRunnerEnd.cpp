@@ -84,7 +84,8 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
     // A window read after the engine stored the turn already holds it.
     if (!m_model.sessionWindows()->cachedWindowHoldsTurn(reply.sessionId, turn.requestAgentName,
                                                          records))
-        m_model.appendToCachedSessionWindow(records, reply.sessionId, turn.requestAgentName);
+        m_model.sessionWindows()->appendToCachedSessionWindow(records, reply.sessionId,
+                                                              turn.requestAgentName);
     m_model.scheduleCurrentSessionRefresh();
 
     if (pendingSession) {
@@ -100,7 +101,7 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
     }
     m_model.sessionIdentityRegistry()->unbindReal(reply.sessionId);
 
-    QList<DaemonSession> sessions = m_model.sidebarSessionPager().sessions;
+    QList<DaemonSession> sessions = m_model.sidebarSessions()->sidebarSessionPager().sessions;
     const OptionalString pendingTitle = pendingSession ? pendingSession->title : std::nullopt;
     if (const auto index = firstIndexByID(sessions, reply.sessionId)) {
         const DaemonSession row = sessions.takeAt(*index);
@@ -122,7 +123,7 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
         sessions.prepend(row);
         m_model.replaceSidebarSessions(sessions);
     }
-    m_model.scheduleSidebarHeadReconcile();
+    m_model.sidebarSessions()->scheduleSidebarHeadReconcile();
     m_model.refreshStreamingState(false);
     evaluateQueuedDraftDrain(turn.loopKey);
 }

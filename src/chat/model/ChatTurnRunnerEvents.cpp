@@ -281,7 +281,7 @@ void ChatTurnRunner::handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::
             m_host.markRequestActive(ChatTurnRunnerHost::RequestTable::approvals, event.requestID);
     m_model.withSessionKeyID(event.requestID, turn.loopKey,
                              [this](const QString &requestID, const QString &rowID) {
-                                 m_model.bindApprovalRequestRow(requestID, rowID);
+                                 m_model.engineEvents()->bindApprovalRequestRow(requestID, rowID);
                              });
     const QString &displayName = turn.agentDisplayName();
     const User author = turnCardAuthor(turn);
@@ -315,7 +315,7 @@ void ChatTurnRunner::handleTurnQuestionEvent(TurnContext &turn, const SSEEvent::
             m_host.markRequestActive(ChatTurnRunnerHost::RequestTable::questions, event.requestID);
     m_model.withSessionKeyID(event.requestID, turn.loopKey,
                              [this](const QString &requestID, const QString &rowID) {
-                                 m_model.bindQuestionRequestRow(requestID, rowID);
+                                 m_model.engineEvents()->bindQuestionRequestRow(requestID, rowID);
                              });
     const QString &displayName = turn.agentDisplayName();
     const User author = turnCardAuthor(turn);

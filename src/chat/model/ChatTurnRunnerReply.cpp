@@ -71,7 +71,7 @@ void ChatTurnRunner::handleTurnSessionStarted(TurnContext &turn, const QString &
     const OptionalString rowAgent = turn.agentAtSend.id.isEmpty()
             ? OptionalString(QString())
             : OptionalString(turn.agentAtSend.name);
-    if (!firstIndexByID(m_model.sidebarSessionPager().sessions, sessionID)
+    if (!firstIndexByID(m_model.sidebarSessions()->sidebarSessionPager().sessions, sessionID)
         && sidebarAdmitsAgent(turn.agentAtSend.name)) {
         const QDateTime now = m_model.clock().now();
         DaemonSession row;
@@ -83,7 +83,7 @@ void ChatTurnRunner::handleTurnSessionStarted(TurnContext &turn, const QString &
         row.msgCount = 0;
         row.source = QStringLiteral("dadeziz");
         row.agent = rowAgent;
-        QList<DaemonSession> sessions = m_model.sidebarSessionPager().sessions;
+        QList<DaemonSession> sessions = m_model.sidebarSessions()->sidebarSessionPager().sessions;
         sessions.prepend(row);
         m_model.replaceSidebarSessions(sessions);
     }
@@ -174,7 +174,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     m_streams.setStreamingToken(turn.loopKey, std::nullopt);
     m_streams.clearCancelling(turn.token);
     m_model.refreshRunningSessionIDs();
-    m_model.clearBackgroundState(sessionID);
+    m_model.engineEvents()->clearBackgroundState(sessionID);
     if (oldID && *oldID != sessionID && m_model.islandAgentSink())
         m_model.islandAgentSink()->renameSession(
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);

@@ -289,17 +289,6 @@ public:
     // ---- The sidebar's list, paging, filters and organisation: kept by the
     // sidebar sessions part (ChatSidebarSessions.h); the model forwards.
     ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
-    // Announced on every assignment: the pager has no equality.
-    const SidebarSessionPager &sidebarSessionPager() const
-    {
-        return m_sidebarSessions->sidebarSessionPager();
-    }
-    template<typename Change>
-    void updateSidebarSessionPager(Change &&change)
-    {
-        m_sidebarSessions->updateSidebarSessionPager(std::forward<Change>(change));
-    }
-    const StringSet &pinnedProjectIDs() const { return m_sidebarSessions->pinnedProjectIDs(); }
     VD_CHAT_FORWARDED_SIDEBAR(SessionListOrganization, sessionListOrganization,
                               SessionListOrganization);
     VD_CHAT_FORWARDED_SIDEBAR(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
@@ -316,67 +305,6 @@ public:
     VD_CHAT_FORWARDED_SIDEBAR(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
 
 public:
-    QCoro::Task<bool> reloadSidebarSessions() { return m_sidebarSessions->reloadSidebarSessions(); }
-    QCoro::Task<> refreshSidebarSessions() { return m_sidebarSessions->refreshSidebarSessions(); }
-    QCoro::Task<> loadMoreSidebarSessions() { return m_sidebarSessions->loadMoreSidebarSessions(); }
-    QCoro::Task<> loadMoreProjectSessions(QString folderID)
-    {
-        return m_sidebarSessions->loadMoreProjectSessions(std::move(folderID));
-    }
-    QCoro::Task<> loadMoreProjectEntitySessions(QString projectID)
-    {
-        return m_sidebarSessions->loadMoreProjectEntitySessions(std::move(projectID));
-    }
-    bool canLoadMoreProjectSessions(const QString &folderID) const
-    {
-        return m_sidebarSessions->canLoadMoreProjectSessions(folderID);
-    }
-    bool isProjectAwaitingFirstPage(const QString &folderID) const
-    {
-        return m_sidebarSessions->isProjectAwaitingFirstPage(folderID);
-    }
-    bool canLoadMoreProjectEntitySessions(const QString &projectID) const
-    {
-        return m_sidebarSessions->canLoadMoreProjectEntitySessions(projectID);
-    }
-    bool isProjectEntityAwaitingFirstPage(const QString &projectID) const
-    {
-        return m_sidebarSessions->isProjectEntityAwaitingFirstPage(projectID);
-    }
-    void promoteSessionInSidebar(const QString &sessionID, const OptionalString &agentName)
-    {
-        m_sidebarSessions->promoteSessionInSidebar(sessionID, agentName);
-    }
-    void scheduleSidebarHeadReconcile() { m_sidebarSessions->scheduleSidebarHeadReconcile(); }
-    void scheduleSidebarHeadReconcile(std::function<void()> reload)
-    {
-        m_sidebarSessions->scheduleSidebarHeadReconcile(std::move(reload));
-    }
-    bool didInitialSidebarLoad() const { return m_sidebarSessions->didInitialSidebarLoad(); }
-    void setDidInitialSidebarLoad(bool loaded)
-    {
-        m_sidebarSessions->setDidInitialSidebarLoad(loaded);
-    }
-    QCoro::Task<> setSidebarAgentFilterAndReload(OptionalAgent agent)
-    {
-        return m_sidebarSessions->setSidebarAgentFilterAndReload(std::move(agent));
-    }
-    QCoro::Task<> setSidebarProjectFilter(OptionalString folderID)
-    {
-        return m_sidebarSessions->setSidebarProjectFilter(std::move(folderID));
-    }
-    void togglePinnedProject(const QString &folderID)
-    {
-        m_sidebarSessions->togglePinnedProject(folderID);
-    }
-    bool sidebarShowsSessionOfAgent(const OptionalString &agentName) const
-    {
-        return m_sidebarSessions->sidebarShowsSessionOfAgent(agentName);
-    }
-    QString sessionProjectTitle(const OptionalString &cwd) const
-    {
-        return m_sidebarSessions->sessionProjectTitle(cwd);
-    }
     // ---- The agents of listed sessions.
     bool sessionBelongsToSelectedAgent(const OptionalString &agentName) const;
     QString sidebarAgentTag(const OptionalString &agentName) const;
@@ -620,7 +548,6 @@ public:
     // Removes the unread mark; stores the list only when it changed.
     void markSessionRead(const QString &sessionID);
     void restoreSessionResultMarks();
-    void persistSidebarPreferences() { m_sidebarSessions->persistSidebarPreferences(); }
     QString sessionResultMarksKey(const QString &suffix) const;
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
@@ -634,53 +561,11 @@ public:
     QString accountKey() const;
 
     // ---- The live status rules the owned parts use: kept by the
-    // engine-event part (ChatEngineEvents.h); the model forwards.
+    // engine-event part (ChatEngineEvents.h), reached through engineEvents().
     IslandAgentSink *islandAgentSink() const { return m_islandAgentSink; }
-    void markSessionBackgroundProcessing(const QString &sessionID)
-    {
-        m_engineEvents->markSessionBackgroundProcessing(sessionID);
-    }
-    void setBackgroundProcessing(bool processing)
-    {
-        m_engineEvents->setBackgroundProcessing(processing);
-    }
-    void clearSessionProcessing(const QString &sessionID)
-    {
-        m_engineEvents->clearSessionProcessing(sessionID);
-    }
-    void applyTaskProgress(const QString &sessionID, const OptionalString &agentName,
-                           qint64 completed, qint64 total)
-    {
-        m_engineEvents->applyTaskProgress(sessionID, agentName, completed, total);
-    }
-    void applyCloudAgentEvent(const QString &sessionID, const OptionalString &agentName,
-                              const QString &agentID, const QString &statusWord,
-                              const QString &activityText)
-    {
-        m_engineEvents->applyCloudAgentEvent(sessionID, agentName, agentID, statusWord,
-                                             activityText);
-    }
-    void applyCloudPlanEvent(const QString &sessionID, const OptionalString &agentName,
-                             const QString &planType, const QString &content, bool needsReview)
-    {
-        m_engineEvents->applyCloudPlanEvent(sessionID, agentName, planType, content, needsReview);
-    }
 
 public:
     // ---- Derived state and small operations.
-    SessionListOrganization effectiveSessionListOrganization() const
-    {
-        return m_sidebarSessions->effectiveSessionListOrganization();
-    }
-    OptionalString activeSidebarProjectFilterID() const
-    {
-        return m_sidebarSessions->activeSidebarProjectFilterID();
-    }
-    bool isSidebarAgentFilterEmpty() const
-    {
-        return m_sidebarSessions->isSidebarAgentFilterEmpty();
-    }
-    QString sidebarFilterSignature() const { return m_sidebarSessions->sidebarFilterSignature(); }
     void replaceSidebarSessions(const QList<DaemonSession> &sessions);
     OptionalString sessionTitle(const QString &sessionID) const;
     OptionalString currentSessionScopeKey() const;
@@ -697,11 +582,6 @@ public:
     void applyComposeProjectID(const OptionalString &projectID);
     void rememberResumedSessionProject(const QString &sessionID, const OptionalString &project);
     bool isForegroundStreamLive() const;
-    static void appendToCachedSessionWindow(const QList<SessionMessage> &messages, qsizetype limit,
-                                            CachedSessionWindow &window)
-    {
-        ChatSessionWindows::appendToCachedSessionWindow(messages, limit, window);
-    }
     void requestScroll(const OptionalString &messageID);
 
     // The agent list is never left empty: a failed load leaves "Default" and
@@ -983,29 +863,8 @@ private:
     void clearInFlightStreaming(const QString &key) override;
 
 public:
-    // ---- Request rows: which conversation an approval or question waits
-    // in; kept by the engine-event part (ChatEngineEvents.h), the model
-    // forwards.
-    const StringMap &approvalRequestRowIDs() const
-    {
-        return m_engineEvents->approvalRequestRowIDs();
-    }
-    const StringMap &questionRequestRowIDs() const
-    {
-        return m_engineEvents->questionRequestRowIDs();
-    }
-    void bindApprovalRequestRow(const QString &requestID, const QString &rowID)
-    {
-        m_engineEvents->bindApprovalRequestRow(requestID, rowID);
-    }
-    void bindQuestionRequestRow(const QString &requestID, const QString &rowID)
-    {
-        m_engineEvents->bindQuestionRequestRow(requestID, rowID);
-    }
-    void clearSessionRequests(const QString &sessionID, const OptionalString &otherID)
-    {
-        m_engineEvents->clearSessionRequests(sessionID, otherID);
-    }
+    // ---- Request rows (which conversation an approval or question waits
+    // in): kept by the engine-event part, reached through engineEvents().
     // Records the approval as decided and removes its card everywhere.
     void dropApprovalCard(const QString &requestID);
 
@@ -1013,16 +872,8 @@ private:
     void dropQuestionCard(const QString &requestID);
 
 public:
-    // ---- Background sessions: kept by the engine-event part; the model
-    // forwards what the product and the other parts call.
-    bool hasBackgroundActivity(const QString &sessionID) const
-    {
-        return m_engineEvents->hasBackgroundActivity(sessionID);
-    }
-    void clearBackgroundState(const QString &sessionID)
-    {
-        m_engineEvents->clearBackgroundState(sessionID);
-    }
+    // ---- Background sessions: kept by the engine-event part, reached
+    // through engineEvents().
 
 public:
     // ---- Lookups and bookkeeping of a finished turn.
@@ -1037,15 +888,6 @@ public:
     void clearSidebarSessionInProgress(const QString &sessionID);
     // Ties the turn's files to the reply message that ends it.
     void attachLiveDeliverables(const QString &messageID, const QString &sessionID);
-    static QString cachedSessionWindowKey(const QString &sessionID, const OptionalString &agentName)
-    {
-        return ChatSessionWindows::cachedSessionWindowKey(sessionID, agentName);
-    }
-    void appendToCachedSessionWindow(const QList<SessionMessage> &messages,
-                                     const QString &sessionID, const OptionalString &agentName)
-    {
-        m_sessionWindows->appendToCachedSessionWindow(messages, sessionID, agentName);
-    }
     // Reloads the conversation on screen 0.5 s after the last request.
     void scheduleCurrentSessionRefresh();
     // A new pending conversation at the top of the list, made current.
@@ -1071,39 +913,8 @@ public:
     // ==== Opening a session and its history windows: the open, the refresh
     // of the session on screen, earlier messages and jumps, the window cache
     // and the reads ahead of an open are kept by the session-windows part
-    // (ChatSessionWindows.h); the model forwards.
+    // (ChatSessionWindows.h), reached through sessionWindows().
     ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
-    QCoro::Task<> resumeSession(QString sessionID, SessionScope scope,
-                                OptionalString searchText = std::nullopt,
-                                OptionalString title = std::nullopt)
-    {
-        return m_sessionWindows->resumeSession(std::move(sessionID), std::move(scope),
-                                               std::move(searchText), std::move(title));
-    }
-    QCoro::Task<> resumeSessionForAgent(QString sessionID, OptionalString agentName)
-    {
-        return m_sessionWindows->resumeSessionForAgent(std::move(sessionID), std::move(agentName));
-    }
-    void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope)
-    {
-        m_sessionWindows->prefetchSessionHistory(sessionID, scope);
-    }
-    void readSessionHistoryAhead(const QString &sessionID, const SessionScope &scope)
-    {
-        m_sessionWindows->readSessionHistoryAhead(sessionID, scope);
-    }
-    static constexpr qint64 historyPrefetchLifetimeMs =
-            ChatSessionWindows::historyPrefetchLifetimeMs;
-    bool isOpeningASession() const { return m_sessionWindows->isOpeningASession(); }
-    bool isOpeningAnotherSession() const { return m_sessionWindows->isOpeningAnotherSession(); }
-    const OptionalString &pendingJumpMessageID() const
-    {
-        return m_sessionWindows->pendingJumpMessageID();
-    }
-    void setPendingJumpMessageID(OptionalString id)
-    {
-        m_sessionWindows->setPendingJumpMessageID(std::move(id));
-    }
     const QHash<QString, QList<ParsedCitation>> &messageCitations() const
     {
         return m_messageCitations;
@@ -1140,30 +951,13 @@ public:
     void applySessionTitleIfCurrent(const OptionalString &title, const QString &sessionID);
     // The tool of the oldest approval card for the request.
     OptionalString approvalToolName(const QString &requestID) const;
-    // Forgets the request's row; the row stops waiting once no approval or
-    // question request maps to it any more.
-    void releaseApprovalRequestRow(const QString &requestID)
-    {
-        m_engineEvents->releaseApprovalRequestRow(requestID);
-    }
 
     // ---- The refresh of the session on screen (ChatSessionWindows).
-    QCoro::Task<> refreshCurrentSession() { return m_sessionWindows->refreshCurrentSession(); }
     // Adds reloaded deliverables to the session's live ones (or ties known
     // ones to their message); ticks only on a change.
     void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
                                    const QString &sessionID,
                                    const QHash<QString, QString> &anchors);
-
-    // ---- Earlier messages and jumps (ChatSessionWindows).
-    QCoro::Task<> loadEarlierSessionMessages()
-    {
-        return m_sessionWindows->loadEarlierSessionMessages();
-    }
-    QCoro::Task<bool> loadJumpTarget(QString messageID)
-    {
-        return m_sessionWindows->loadJumpTarget(std::move(messageID));
-    }
 
 public:
     // ---- Live state and page reports around an open.
@@ -1274,10 +1068,6 @@ public:
 private:
     void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
     void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
-    void releaseQuestionRequestRow(const QString &requestID)
-    {
-        m_engineEvents->releaseQuestionRequestRow(requestID);
-    }
     const QStringList &resolvedQuestionRequestIDOrder() const
     {
         return m_resolvedQuestionRequestIDOrder;
@@ -1507,18 +1297,12 @@ private:
 public:
     // ---- The subscription and its dispatch, the live status of sessions the
     // app does not stream, approvals and questions from the engine and run
-    // results: kept by the engine-event part (ChatEngineEvents.h); the model
-    // forwards. The part owns the subscription, so it ends (and leaves the
+    // results: kept by the engine-event part (ChatEngineEvents.h), reached
+    // through engineEvents(). The part owns the subscription, so it ends (and leaves the
     // client) with the model.
     ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
     // The turns' stream tokens, cancel handles and delta buffer.
     ChatStreamRegistry *streamRegistry() const { return m_streams.get(); }
-    void subscribeToEngineEvents(EventStreamClient *client)
-    {
-        m_engineEvents->subscribeToEngineEvents(client);
-    }
-    void cancelEngineEventSubscription() { m_engineEvents->cancelEngineEventSubscription(); }
-    void handleDaemonEvent(const DaemonEvent &event) { m_engineEvents->handleDaemonEvent(event); }
     QList<SessionResource> currentLiveDeliverables() const;
 
     // ---- Live status of a session.

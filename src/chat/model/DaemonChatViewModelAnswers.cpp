@@ -60,7 +60,7 @@ DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
         if (m_islandAgentSink)
             m_islandAgentSink->resolveRequest(requestID);
         rememberAnsweredApproval(requestID, decision);
-        releaseApprovalRequestRow(requestID);
+        m_engineEvents->releaseApprovalRequestRow(requestID);
         keepAnsweredApprovalCard(requestID, decision);
         if (ApprovalPresentation::isComputerUseAlwaysAllow(tool, decision))
             Q_EMIT platform::AppNotifications::shared().vdComputerUsePermissionChanged(true);
@@ -90,7 +90,7 @@ DaemonChatViewModel::answerQuestion(QString requestID, QString action,
         if (m_islandAgentSink)
             m_islandAgentSink->resolveRequest(requestID);
         m_activeQuestionRequestIDs.remove(requestID);
-        releaseQuestionRequestRow(requestID);
+        m_engineEvents->releaseQuestionRequestRow(requestID);
         noteResolvedQuestionRequestID(requestID);
         keepAnsweredQuestionCard(requestID,
                                  action == u"decline" ? QuestionAnswers {} : std::move(answers));
@@ -133,8 +133,8 @@ void DaemonChatViewModel::rememberAnsweredApproval(const QString &requestID,
                 return message.agentAction->approval;
         return std::nullopt;
     };
-    const OptionalString rowID = approvalRequestRowIDs().contains(requestID)
-            ? OptionalString(approvalRequestRowIDs().value(requestID))
+    const OptionalString rowID = m_engineEvents->approvalRequestRowIDs().contains(requestID)
+            ? OptionalString(m_engineEvents->approvalRequestRowIDs().value(requestID))
             : std::nullopt;
     OptionalString sessionID = rowID ? resolveSessionID(rowID) : std::nullopt;
     std::optional<ApprovalInfo> approval;
@@ -294,7 +294,7 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
         dropRunningMarks();
         return;
     }
-    clearSessionRequests(localID, realID);
+    m_engineEvents->clearSessionRequests(localID, realID);
     if (listed)
         updatePendingSessions([&](PendingSessionList &sessions) {
             sessions.removeIf([&](const PendingSession &pending) { return pending.id == localID; });
@@ -345,11 +345,12 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
             setCurrentSessionID(real);
             moveQueueToCurrentKey(from);
         }
-        const bool listedInSidebar = std::any_of(
-                sidebarSessionPager().sessions.cbegin(), sidebarSessionPager().sessions.cend(),
-                [&](const DaemonSession &session) { return session.id == real; });
+        const bool listedInSidebar =
+                std::any_of(m_sidebarSessions->sidebarSessionPager().sessions.cbegin(),
+                            m_sidebarSessions->sidebarSessionPager().sessions.cend(),
+                            [&](const DaemonSession &session) { return session.id == real; });
         if (m_selectedAgent && m_selectedAgent->id.isEmpty()
-            && sidebarShowsSessionOfAgent(QString()) && !listedInSidebar) {
+            && m_sidebarSessions->sidebarShowsSessionOfAgent(QString()) && !listedInSidebar) {
             DaemonSession row;
             row.id = real;
             row.title = title.value_or(QStringLiteral("New Session"));
@@ -358,12 +359,12 @@ void DaemonChatViewModel::reconcilePendingStreamKey(const OptionalString &key)
             row.source = QStringLiteral("dadeziz");
             row.inProgress = false;
             row.agent = QString();
-            QList<DaemonSession> sessions = sidebarSessionPager().sessions;
+            QList<DaemonSession> sessions = m_sidebarSessions->sidebarSessionPager().sessions;
             sessions.prepend(row);
             replaceSidebarSessions(sessions);
         }
         m_sessionIdentityRegistry->unbindReal(real);
-        scheduleSidebarHeadReconcile();
+        m_sidebarSessions->scheduleSidebarHeadReconcile();
         return;
     }
     default:

@@ -76,11 +76,12 @@ DaemonChatViewModel::branchConversation(QString messageID, OptionalString target
             openAgent ? SessionScope::named(*openAgent) : SessionScope::defaultScope();
     const OptionalString noSearch;
     const OptionalString title = reply->title;
-    QCoro::Task<> opening = resumeSession(reply->sessionId, scope, noSearch, title);
+    QCoro::Task<> opening =
+            m_sessionWindows->resumeSession(reply->sessionId, scope, noSearch, title);
     co_await std::move(opening);
     if (!self)
         co_return AnswerOutcome {};
-    co_await reloadSidebarSessions();
+    co_await m_sidebarSessions->reloadSidebarSessions();
     co_return AnswerOutcome {};
 }
 

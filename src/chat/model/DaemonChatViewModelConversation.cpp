@@ -113,7 +113,7 @@ void DaemonChatViewModel::resetStreamingPresentation()
     m_recentSSEDoneSessionOrder.clear();
     refreshStreamingState(true);
     setStreamingStatus(std::nullopt);
-    setBackgroundProcessing(false);
+    m_engineEvents->setBackgroundProcessing(false);
     clearDeltaBuffer();
     if (m_currentSessionID)
         m_pendingAssistantUsageBySession.remove(*m_currentSessionID);

@@ -31,7 +31,8 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::currentSessionProjectID
 {
     if (!m_currentSessionID)
         return m_composeProjectID;
-    if (const DaemonSession *row = sidebarRow(sidebarSessionPager(), *m_currentSessionID);
+    if (const DaemonSession *row =
+                sidebarRow(m_sidebarSessions->sidebarSessionPager(), *m_currentSessionID);
         row && row->projectId) {
         // An empty project on the row means "no project", whatever else says so.
         return row->projectId->isEmpty() ? OptionalString() : row->projectId;
@@ -51,7 +52,8 @@ bool DaemonChatViewModel::isCurrentSessionRunning() const
         return true;
     if (m_runningSessionIDs.contains(m_sessionIdentityRegistry->resolvedID(*m_currentSessionID)))
         return true;
-    const DaemonSession *row = sidebarRow(sidebarSessionPager(), *m_currentSessionID);
+    const DaemonSession *row =
+            sidebarRow(m_sidebarSessions->sidebarSessionPager(), *m_currentSessionID);
     return row && row->inProgress.value_or(false);
 }
 
@@ -91,7 +93,8 @@ bool DaemonChatViewModel::isCurrentSessionFromMessagingChannel() const
 {
     if (!m_currentSessionID)
         return false;
-    const DaemonSession *row = sidebarRow(sidebarSessionPager(), *m_currentSessionID);
+    const DaemonSession *row =
+            sidebarRow(m_sidebarSessions->sidebarSessionPager(), *m_currentSessionID);
     if (!row || !row->source || row->source->isEmpty())
         return false;
     switch (classifyChannelBucket(row->source)) {

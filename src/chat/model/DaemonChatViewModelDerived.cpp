@@ -39,7 +39,7 @@ DaemonChatViewModelTypes::AgentItem agentItem(const DaemonAgent &agent)
 
 void DaemonChatViewModel::replaceSidebarSessions(const QList<DaemonSession> &sessions)
 {
-    updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+    m_sidebarSessions->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
         pager.sessions = SidebarSessionPager::deduplicatedByID(sessions);
     });
     if (!m_currentSessionID)
@@ -51,7 +51,7 @@ void DaemonChatViewModel::replaceSidebarSessions(const QList<DaemonSession> &ses
 DaemonChatViewModel::OptionalString
 DaemonChatViewModel::sessionTitle(const QString &sessionID) const
 {
-    for (const DaemonSession &session : sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
         if (session.id != sessionID)
             continue;
         if (const auto title = meaningfulSessionTitle(session.title))
@@ -340,7 +340,7 @@ QCoro::Task<> DaemonChatViewModel::loadAgents()
             setSidebarAgentFilter(listed);
         } else {
             setSidebarAgentFilter(std::nullopt);
-            co_await reloadSidebarSessions();
+            co_await m_sidebarSessions->reloadSidebarSessions();
             if (!self)
                 co_return;
         }

@@ -27,7 +27,7 @@ DaemonChatViewModel::OptionalString trimmedOrNone(const DaemonChatViewModel::Opt
 QString DaemonChatViewModel::sessionDisplayTitle(const QString &sessionID,
                                                  const OptionalString &agentName) const
 {
-    for (const DaemonSession &session : sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
         if (session.id != sessionID)
             continue;
         if (const QString title = session.title.trimmed(); !title.isEmpty())
@@ -90,7 +90,7 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::activeAgentName() const
 
 void DaemonChatViewModel::clearSidebarSessionInProgress(const QString &sessionID)
 {
-    const QList<DaemonSession> &sessions = sidebarSessionPager().sessions;
+    const QList<DaemonSession> &sessions = m_sidebarSessions->sidebarSessionPager().sessions;
     const auto found = std::find_if(sessions.cbegin(), sessions.cend(),
                                     [&](const DaemonSession &s) { return s.id == sessionID; });
     if (found == sessions.cend() || !found->inProgress.value_or(false))
@@ -124,7 +124,7 @@ void DaemonChatViewModel::attachLiveDeliverables(const QString &messageID, const
 void DaemonChatViewModel::scheduleCurrentSessionRefresh()
 {
     // The closure runs only while the model is alive.
-    scheduleCurrentSessionRefresh([this] { refreshCurrentSession(); });
+    scheduleCurrentSessionRefresh([this] { m_sessionWindows->refreshCurrentSession(); });
 }
 
 void DaemonChatViewModel::promotePendingSession(const QString &key)

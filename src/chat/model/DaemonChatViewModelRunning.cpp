@@ -30,7 +30,7 @@ DaemonChatViewModel::StringSet DaemonChatViewModel::runningTaskSessionIDs() cons
     }
     for (const QString &id : backgroundActivitySessionIDs())
         running.insert(canonicalSessionID(id));
-    for (const DaemonSession &session : sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
         if (session.inProgress.value_or(false))
             running.insert(canonicalSessionID(session.id));
     }
@@ -48,7 +48,7 @@ DaemonChatViewModel::StringSet DaemonChatViewModel::runningWorkSessionIDs() cons
         else if (m_currentPendingSessionLocalID)
             work.insert(canonicalSessionID(*m_currentPendingSessionLocalID));
     }
-    for (const DaemonSession &session : sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
         const std::optional<QString> pendingID = m_sessionIdentityRegistry->pendingID(session.id);
         if (awaitingApprovalRowIDs().contains(session.id)
             || (pendingID && awaitingApprovalRowIDs().contains(*pendingID)))
@@ -64,7 +64,7 @@ DaemonChatViewModel::dashboardActiveTaskSnapshots() const
     StringSet listed;
     QList<DashboardActiveTaskSnapshot> snapshots;
 
-    for (const DaemonSession &session : sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
         const QString key = canonicalSessionID(session.id);
         if (!running.contains(key) || listed.contains(key))
             continue;

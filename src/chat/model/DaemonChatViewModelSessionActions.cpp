@@ -50,10 +50,11 @@ void DaemonChatViewModel::applySessionTitleLocally(const QString &title, const Q
         if (const OptionalString meaningful = meaningfulSessionTitle(trimmed))
             setCurrentSessionTitle(meaningful);
     }
-    const qsizetype at = indexOfSession(sidebarSessionPager().sessions, sessionID);
-    if (at < 0 || sidebarSessionPager().sessions.at(at).title == trimmed)
+    const qsizetype at =
+            indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, sessionID);
+    if (at < 0 || m_sidebarSessions->sidebarSessionPager().sessions.at(at).title == trimmed)
         return;
-    QList<DaemonSession> sessions = sidebarSessionPager().sessions;
+    QList<DaemonSession> sessions = m_sidebarSessions->sidebarSessionPager().sessions;
     sessions[at] = sessions.at(at).withTitle(trimmed);
     replaceSidebarSessions(sessions);
 }
@@ -86,9 +87,10 @@ QCoro::Task<bool> DaemonChatViewModel::runRename(QString sessionID, QString titl
     if (!failure) {
         setError(std::nullopt);
     } else {
-        const qsizetype at = indexOfSession(sidebarSessionPager().sessions, sessionID);
+        const qsizetype at =
+                indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, sessionID);
         // A newer rename that already shows its title is left alone.
-        if (at >= 0 && sidebarSessionPager().sessions.at(at).title == title)
+        if (at >= 0 && m_sidebarSessions->sidebarSessionPager().sessions.at(at).title == title)
             applySessionTitleLocally(previousTitle, sessionID);
         setError(failure);
     }
@@ -126,10 +128,11 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
         return pinned ? session.withPinned(value) : session.withFavorite(value);
     };
     const auto setRowMark = [&](bool value) {
-        const qsizetype at = indexOfSession(sidebarSessionPager().sessions, row.id);
+        const qsizetype at =
+                indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, row.id);
         if (at < 0)
             return;
-        QList<DaemonSession> sessions = sidebarSessionPager().sessions;
+        QList<DaemonSession> sessions = m_sidebarSessions->sidebarSessionPager().sessions;
         sessions[at] = withMark(sessions.at(at), value);
         replaceSidebarSessions(sessions);
     };
@@ -156,9 +159,11 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
     if (!self)
         co_return !failure;
     if (failure) {
-        const qsizetype at = indexOfSession(sidebarSessionPager().sessions, row.id);
+        const qsizetype at =
+                indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, row.id);
         if (at >= 0) {
-            const std::optional<bool> shown = markOf(sidebarSessionPager().sessions.at(at));
+            const std::optional<bool> shown =
+                    markOf(m_sidebarSessions->sidebarSessionPager().sessions.at(at));
             if ((shown && *shown != previous) || (!shown && previous))
                 setRowMark(previous);
         }
@@ -170,14 +175,14 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
         // whole list and of its folder starts again.
         if (previous) {
             const QString folder = SidebarSessionPager::folderKey(row);
-            updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+            m_sidebarSessions->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                 resetPagerCursor(pager.globalCursor);
                 if (const auto cursor = pager.projectCursors.find(folder);
                     cursor != pager.projectCursors.end())
                     resetPagerCursor(*cursor);
             });
         }
-        scheduleSidebarHeadReconcile();
+        m_sidebarSessions->scheduleSidebarHeadReconcile();
     }
     setError(std::nullopt);
     co_return true;
@@ -194,15 +199,15 @@ QCoro::Task<bool> DaemonChatViewModel::moveSessionToProject(DaemonSession row, Q
         co_return false;
     if (!self)
         co_return true;
-    const qsizetype at = indexOfSession(sidebarSessionPager().sessions, row.id);
+    const qsizetype at = indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, row.id);
     if (at >= 0) {
-        QList<DaemonSession> sessions = sidebarSessionPager().sessions;
+        QList<DaemonSession> sessions = m_sidebarSessions->sidebarSessionPager().sessions;
         sessions[at] = sessions.at(at).withProjectId(projectID);
         replaceSidebarSessions(sessions);
     }
     const QString oldKey = SidebarSessionPager::projectKey(row);
     const QString newKey = projectID.isEmpty() ? SidebarSessionPager::unfiledProjectKey : projectID;
-    updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+    m_sidebarSessions->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
         for (const QString &key : {oldKey, newKey}) {
             if (const auto cursor = pager.entityCursors.find(key);
                 cursor != pager.entityCursors.end())
@@ -225,8 +230,8 @@ void DaemonChatViewModel::forgetDeletedSession(const QString &sessionID)
     if (m_draftStorage)
         m_draftStorage->removeDraft(key);
     clearWorkPlan(sessionID);
-    if (indexOfSession(sidebarSessionPager().sessions, sessionID) >= 0)
-        updateSidebarSessionPager(
+    if (indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, sessionID) >= 0)
+        m_sidebarSessions->updateSidebarSessionPager(
                 [&](SidebarSessionPager &pager) { pager.removeSession(sessionID); });
     clearSessionResultMarks(sessionID);
 }
@@ -261,7 +266,7 @@ QCoro::Task<bool> DaemonChatViewModel::deleteSession(DaemonSession row)
     if (!self)
         co_return true;
     forgetDeletedSession(row.id);
-    scheduleSidebarHeadReconcile();
+    m_sidebarSessions->scheduleSidebarHeadReconcile();
     if (m_currentSessionID == row.id)
         leaveDeletedConversation(true);
     co_return true;
@@ -276,9 +281,10 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
     bool currentInProject = false;
     if (m_currentSessionID) {
         OptionalString project;
-        const qsizetype at = indexOfSession(sidebarSessionPager().sessions, *m_currentSessionID);
+        const qsizetype at = indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions,
+                                            *m_currentSessionID);
         if (at >= 0)
-            project = sidebarSessionPager().sessions.at(at).projectId;
+            project = m_sidebarSessions->sidebarSessionPager().sessions.at(at).projectId;
         if (!project && m_resumedSessionProject
             && m_resumedSessionProject->sessionID == *m_currentSessionID)
             project = m_resumedSessionProject->project;
@@ -288,7 +294,7 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
     }
 
     QStringList collected;
-    for (const DaemonSession &session : sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
         if (session.projectId == projectID)
             collected.append(session.id);
     }
@@ -315,7 +321,7 @@ void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
         setResumedSessionProject(std::nullopt);
     if (m_currentSessionID && collected.contains(*m_currentSessionID))
         leaveDeletedConversation(false);
-    scheduleSidebarHeadReconcile();
+    m_sidebarSessions->scheduleSidebarHeadReconcile();
 }
 
 QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request,

@@ -220,9 +220,10 @@ bool DaemonChatViewModel::isDadezizLocalEcho(const QString &sessionID, const QSt
     state.pendingAliasForEventSession = m_sessionIdentityRegistry->pendingID(sessionID);
     state.runningSessionIDs = m_runningSessionIDs;
     state.runningPendingSessionIDs = m_runningPendingSessionIDs;
-    state.sessionsContainEventSession = std::any_of(
-            sidebarSessionPager().sessions.cbegin(), sidebarSessionPager().sessions.cend(),
-            [&](const DaemonSession &session) { return session.id == sessionID; });
+    state.sessionsContainEventSession =
+            std::any_of(m_sidebarSessions->sidebarSessionPager().sessions.cbegin(),
+                        m_sidebarSessions->sidebarSessionPager().sessions.cend(),
+                        [&](const DaemonSession &session) { return session.id == sessionID; });
     state.isForegroundStreamActive = isForegroundStreamLive();
     return DadezizLocalEchoSuppressor::shouldSuppress(state);
 }

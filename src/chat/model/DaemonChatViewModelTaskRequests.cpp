@@ -12,8 +12,8 @@ QCoro::Task<bool> DaemonChatViewModel::resumeSessionAnswering(QString sessionID,
 {
     QPointer<DaemonChatViewModel> self(this);
     const qint64 before = m_sessionLoadGeneration;
-    QCoro::Task<> opening =
-            resumeSession(sessionID, std::move(scope), std::move(searchText), std::move(title));
+    QCoro::Task<> opening = m_sessionWindows->resumeSession(
+            sessionID, std::move(scope), std::move(searchText), std::move(title));
     co_await std::move(opening);
     if (!self)
         co_return false;

@@ -15,7 +15,7 @@ QCoro::Task<> refreshSession(QPointer<DaemonChatViewModel> model)
 {
     if (!model)
         co_return;
-    QCoro::Task<> refresh = model->refreshCurrentSession();
+    QCoro::Task<> refresh = model->sessionWindows()->refreshCurrentSession();
     co_await std::move(refresh);
 }
 
@@ -34,7 +34,8 @@ void DaemonChatView::handleAppear()
     DaemonChatViewModel &model = *m_viewModel;
     // An open under way reads the file itself: the conversation on screen is
     // not read again beside it, whether the open replaces it or shows it anew.
-    if (!model.isSending() && model.currentSessionID() && !model.isOpeningASession())
+    if (!model.isSending() && model.currentSessionID()
+        && !model.sessionWindows()->isOpeningASession())
         // Never throws; runs on its own.
         refreshSession(m_viewModel);
     model.hydrateDraftsIfNeeded();

@@ -115,7 +115,7 @@ QCoro::Task<> runLoadEarlier(QPointer<Model> model)
 {
     if (!model)
         co_return;
-    QCoro::Task<> loading = model->loadEarlierSessionMessages();
+    QCoro::Task<> loading = model->sessionWindows()->loadEarlierSessionMessages();
     co_await std::move(loading);
 }
 

@@ -316,12 +316,13 @@ void DaemonMessagesPane::applyIncrementalUpdate(const QList<Message> &previous,
             // A reload in place of a prepend (the first render not confirmed
             // yet) lands on a pending jump's message as the prepend would.
             std::optional<QString> target = reload->scrollTargetID;
-            const std::optional<QString> pending = m_model->pendingJumpMessageID();
+            const std::optional<QString> pending =
+                    m_model->sessionWindows()->pendingJumpMessageID();
             if (!target && !reload->anchorUserMessageID && pending
                 && std::any_of(current.cbegin(), current.cend(),
                                [&](const Message &message) { return message.id == *pending; })) {
                 target = pending;
-                m_model->setPendingJumpMessageID(std::nullopt);
+                m_model->sessionWindows()->setPendingJumpMessageID(std::nullopt);
             }
             if (TranscriptPage *page = attachedPage())
                 page->loadAllMessages(target, reload->anchorUserMessageID, generation);
@@ -334,12 +335,13 @@ void DaemonMessagesPane::applyIncrementalUpdate(const QList<Message> &previous,
                 page->appendMessage(m_webViewModel->messagePayloadJSON(appended->message));
         } else if (const auto *prepended = std::get_if<WebUpdate::Prepend>(&update.value)) {
             std::optional<QString> jumpTarget;
-            const std::optional<QString> pending = m_model->pendingJumpMessageID();
+            const std::optional<QString> pending =
+                    m_model->sessionWindows()->pendingJumpMessageID();
             if (pending
                 && std::any_of(prepended->messages.cbegin(), prepended->messages.cend(),
                                [&](const Message &message) { return message.id == *pending; })) {
                 jumpTarget = pending;
-                m_model->setPendingJumpMessageID(std::nullopt);
+                m_model->sessionWindows()->setPendingJumpMessageID(std::nullopt);
             }
             if (TranscriptPage *page = attachedPage())
                 page->prependMessages(prepended->messages, jumpTarget);
@@ -369,7 +371,7 @@ void DaemonMessagesPane::resyncPage()
     syncModel(m_model->messages());
     // The page holds the conversation an open under way is about to replace:
     // drawing it again, or repainting it, only delays the new one.
-    const bool replacing = m_model->isOpeningAnotherSession();
+    const bool replacing = m_model->sessionWindows()->isOpeningAnotherSession();
     using Kind = ChatWebViewResyncCommand::Kind;
     for (const ChatWebViewResyncCommand &command : commands) {
         switch (command.kind) {
@@ -411,7 +413,8 @@ qint64 DaemonMessagesPane::reloadAfterFailure()
 void DaemonMessagesPane::loadEarlierMessages()
 {
     if (m_model)
-        PaneTasks::start(m_model->loadEarlierSessionMessages(), "load earlier messages");
+        PaneTasks::start(m_model->sessionWindows()->loadEarlierSessionMessages(),
+                         "load earlier messages");
 }
 
 void DaemonMessagesPane::sendStarterPrompt(int index)

@@ -22,7 +22,7 @@ constexpr auto kScrollToBottomAnchor = QLatin1StringView("_scroll-to-bottom");
 QCoro::Task<> completePendingJump(QPointer<DaemonChatViewModel> model, QPointer<JumpToMessage> jump,
                                   QString messageID)
 {
-    QCoro::Task<bool> loading = model->loadJumpTarget(messageID);
+    QCoro::Task<bool> loading = model->sessionWindows()->loadJumpTarget(messageID);
     bool loaded = false;
     try {
         loaded = co_await std::move(loading);
@@ -31,8 +31,8 @@ QCoro::Task<> completePendingJump(QPointer<DaemonChatViewModel> model, QPointer<
     }
     if (!model)
         co_return;
-    if (!loaded && model->pendingJumpMessageID() == messageID)
-        model->setPendingJumpMessageID(std::nullopt);
+    if (!loaded && model->sessionWindows()->pendingJumpMessageID() == messageID)
+        model->sessionWindows()->setPendingJumpMessageID(std::nullopt);
     if (jump)
         Q_EMIT jump->pendingJumpLoadFinished(messageID, loaded);
 }
@@ -120,7 +120,7 @@ void JumpToMessage::jumpToMessage(const QString &messageID)
             return;
         }
     }
-    m_model->setPendingJumpMessageID(messageID);
+    m_model->sessionWindows()->setPendingJumpMessageID(messageID);
     PaneTasks::start(completePendingJump(m_model, this, messageID), "complete a jump");
 }
 
