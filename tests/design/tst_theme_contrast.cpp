@@ -1,5 +1,4 @@
-// Text on its background reads in both appearances of the application's own
-// colours: the design tokens' text and background pairs meet a contrast of
+// Text on its background reads in both appearances of every colour style: the design tokens' text and background pairs meet a contrast of
 // 4.5:1 (3:1 for marks, large text and disabled controls), computed as the
 // WCAG relative-luminance ratio over the resolved sRGB colours, with faded
 // colours laid over what lies under them.
@@ -46,18 +45,32 @@ class TestThemeContrast : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setActiveThemePalettes(ColorTheme::vantor); }
+    void cleanupTestCase() { setActiveThemePalettes(ColorTheme::vantor); }
 
     void pairsReadInBothAppearances_data()
     {
+        QTest::addColumn<ColorTheme>("theme");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        const struct
+        {
+            const char *name;
+            ColorTheme theme;
+        } themes[] = {{"vantor", ColorTheme::vantor},
+                      {"mocha", ColorTheme::mocha},
+                      {"tokyoNight", ColorTheme::tokyoNight},
+                      {"nord", ColorTheme::nord},
+                      {"rosePine", ColorTheme::rosePine}};
+        for (const auto &t : themes) {
+            QTest::addRow("%s light", t.name) << t.theme << false;
+            QTest::addRow("%s dark", t.name) << t.theme << true;
+        }
     }
 
     void pairsReadInBothAppearances()
     {
+        QFETCH(ColorTheme, theme);
         QFETCH(bool, dark);
+        setActiveThemePalettes(theme);
         const auto c = [dark](ColorToken token) { return resolve(token, dark); };
         const SrgbColor surface = c(ColorToken::vdSurface);
         using T = ColorToken;
@@ -89,6 +102,10 @@ private Q_SLOTS:
                 {"a warning mark", c(T::vdWarning), surface, 3},
                 {"an information mark", c(T::vdInfo), surface, 3},
                 {"an accent mark", c(T::vdAccent), surface, 3},
+                // Links and text buttons ("Configure secrets…", a registry link).
+                {"accent text on the surface", c(T::vdAccent), surface, 4.5},
+                {"accent text on the secondary surface", c(T::vdAccent), c(T::vdSurfaceSecondary),
+                 4.5},
                 // VdButton disabled: filled ones a neutral plate under the
                 // secondary text, the others the faded secondary text.
                 {"a disabled filled button's label", c(T::vdTextSecondary),
