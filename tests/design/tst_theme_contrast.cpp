@@ -124,6 +124,24 @@ private Q_SLOTS:
         QVERIFY2(failing.isEmpty(), qPrintable(failing.join(u"; "_qs)));
     }
 
+    // A brand's mark on a surface: lifted (or darkened) just enough to read at
+    // 3:1, and left alone where it already reads.
+    void brandMarksRead()
+    {
+        const SrgbColor darkSurface = resolve(ColorToken::vdSurface, true);
+        const SrgbColor lightSurface = resolve(ColorToken::vdSurface, false);
+        const SrgbColor aubergine{0.29, 0.082, 0.294, 1};
+        const SrgbColor lifted = readableOn(aubergine, darkSurface, 3);
+        QVERIFY(contrastRatio(lifted, darkSurface) >= 3);
+        QVERIFY(contrastRatio(lifted, darkSurface) < 3.05);
+        QVERIFY(lifted.red > aubergine.red && lifted.blue > aubergine.blue);
+        const SrgbColor pale{0.95, 0.9, 0.4, 1};
+        QVERIFY(contrastRatio(readableOn(pale, lightSurface, 3), lightSurface) >= 3);
+        const SrgbColor onLight = readableOn(aubergine, lightSurface, 3);
+        QCOMPARE(onLight.red, aubergine.red);
+        QCOMPARE(onLight.blue, aubergine.blue);
+    }
+
     // The ratio itself: black on white is 21:1, a colour on itself 1:1.
     void ratioBounds()
     {

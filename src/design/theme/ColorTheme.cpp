@@ -509,4 +509,42 @@ SrgbColor ZopCallTint::endCall(bool dark)
     return dark ? SrgbColor {0.9, 0.28, 0.3, 1} : SrgbColor {0.85, 0.18, 0.2, 1};
 }
 
+double contrastRatio(const SrgbColor &a, const SrgbColor &b)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](const SrgbColor &c) {
+        return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+SrgbColor readableOn(const SrgbColor &color, const SrgbColor &background, double least)
+{
+    const SrgbColor opaque{color.red, color.green, color.blue, 1};
+    if (contrastRatio(opaque, background) >= least)
+        return color;
+    const bool darkBackground = contrastRatio(background, {0, 0, 0, 1}) < contrastRatio(background, {1, 1, 1, 1});
+    const double target = darkBackground ? 1 : 0;
+    const auto mixed = [&](double f) {
+        return SrgbColor{color.red + (target - color.red) * f, color.green + (target - color.green) * f,
+                         color.blue + (target - color.blue) * f, color.alpha};
+    };
+    // The ratio grows with the step: halve toward the least step that reads.
+    double low = 0;
+    double high = 1;
+    for (int i = 0; i < 20; ++i) {
+        const double mid = (low + high) / 2;
+        const SrgbColor m = mixed(mid);
+        if (contrastRatio({m.red, m.green, m.blue, 1}, background) >= least)
+            high = mid;
+        else
+            low = mid;
+    }
+    return mixed(high);
+}
+
 } // namespace vantor::design

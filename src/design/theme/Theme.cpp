@@ -117,6 +117,13 @@ QColor Theme::tokenColor(const QString &name, bool dark) const
     return token ? resolve(*token, dark).toColor() : QColor();
 }
 
+QColor Theme::readableMark(const QColor &color, bool dark) const
+{
+    const QColor rgb = color.toRgb();
+    const SrgbColor source{rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+    return readableOn(source, resolve(ColorToken::vdSurface, dark), 3).toColor();
+}
+
 QVariantMap Theme::zopCallTint(bool micOff, bool dark) const
 {
     const ZopCallTint tint = micOff ? ZopCallTint::micOff(dark) : ZopCallTint::active(dark);

@@ -36,7 +36,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 4
         spacing: 8
-        VantorIcon { name: "sparkles"; size: 13; color: preview.brandColor }
+        // The brand colour, lifted where it would not show on a dark surface.
+        VantorIcon { name: "sparkles"; size: 13; color: Theme.readableMark(preview.brandColor, Theme.dark) }
         Text {
             text: qsTrId("Example")
             font.family: preview.labelFont.family
