@@ -117,11 +117,13 @@ QColor Theme::tokenColor(const QString &name, bool dark) const
     return token ? resolve(*token, dark).toColor() : QColor();
 }
 
-QColor Theme::readableMark(const QColor &color, bool dark) const
+QColor Theme::readableMark(const QColor &color, const QColor &background) const
 {
     const QColor rgb = color.toRgb();
-    const SrgbColor source{rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
-    return readableOn(source, resolve(ColorToken::vdSurface, dark), 3).toColor();
+    const QColor under = background.toRgb();
+    return readableOn({rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()},
+                      {under.redF(), under.greenF(), under.blueF(), 1}, 4.5)
+            .toColor();
 }
 
 QVariantMap Theme::zopCallTint(bool micOff, bool dark) const
