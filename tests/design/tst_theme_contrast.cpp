@@ -7,21 +7,10 @@
 
 #include <QTest>
 
-#include <cmath>
 
 using namespace vantor::design;
 
 namespace {
-
-double channel(double c)
-{
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const SrgbColor &c)
-{
-    return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
-}
 
 // `top` (with its opacity) laid over the opaque `under`.
 SrgbColor over(const SrgbColor &top, const SrgbColor &under)
@@ -33,9 +22,7 @@ SrgbColor over(const SrgbColor &top, const SrgbColor &under)
 
 double contrast(const SrgbColor &a, const SrgbColor &b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return contrastRatio(a, b);
 }
 
 } // namespace
