@@ -1,12 +1,11 @@
-// Text on its background reads in both appearances of every colour style: the design tokens' text and background pairs meet a contrast of
-// 4.5:1 (3:1 for marks, large text and disabled controls), computed as the
-// WCAG relative-luminance ratio over the resolved sRGB colours, with faded
-// colours laid over what lies under them.
+// Text on its background reads in both appearances of every colour style:
+// the design tokens' text and background pairs meet a contrast of 4.5:1 (3:1 for marks, large text
+// and disabled controls), computed as the WCAG relative-luminance ratio over the resolved sRGB
+// colours, with faded colours laid over what lies under them.
 
 #include "design/theme/ColorTheme.h"
 
 #include <QTest>
-
 
 using namespace vantor::design;
 
@@ -117,12 +116,12 @@ private Q_SLOTS:
     {
         const SrgbColor darkSurface = resolve(ColorToken::vdSurface, true);
         const SrgbColor lightSurface = resolve(ColorToken::vdSurface, false);
-        const SrgbColor aubergine{0.29, 0.082, 0.294, 1};
+        const SrgbColor aubergine {0.29, 0.082, 0.294, 1};
         const SrgbColor lifted = readableOn(aubergine, darkSurface, 3);
         QVERIFY(contrastRatio(lifted, darkSurface) >= 3);
         QVERIFY(contrastRatio(lifted, darkSurface) < 3.05);
         QVERIFY(lifted.red > aubergine.red && lifted.blue > aubergine.blue);
-        const SrgbColor pale{0.95, 0.9, 0.4, 1};
+        const SrgbColor pale {0.95, 0.9, 0.4, 1};
         QVERIFY(contrastRatio(readableOn(pale, lightSurface, 3), lightSurface) >= 3);
         const SrgbColor onLight = readableOn(aubergine, lightSurface, 3);
         QCOMPARE(onLight.red, aubergine.red);

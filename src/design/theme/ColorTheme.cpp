@@ -63,9 +63,9 @@ const ColorPalette k_vantor_dark = {
 const ColorPalette k_mocha_light = {
         /* surface */ {0.937, 0.945, 0.961},
         /* surfaceSecondary */ {0.8, 0.816, 0.855},
-        /* textPrimary */ {0.291, 0.302, 0.402}, // was 0.298, 0.31, 0.412
+        /* textPrimary */ {0.291, 0.302, 0.402},  // was 0.298, 0.31, 0.412
         /* textSecondary */ {0.297, 0.304, 0.37}, // was 0.424, 0.435, 0.529
-        /* accent */ {0.094, 0.318, 0.764}, // was 0.118, 0.4, 0.961
+        /* accent */ {0.094, 0.318, 0.764},       // was 0.118, 0.4, 0.961
         /* accentHover */ {0.086, 0.337, 0.89},
         /* primaryActionBackground */ {0.298, 0.31, 0.412},
         /* primaryActionForeground */ {0.937, 0.945, 0.961},
@@ -107,9 +107,9 @@ const ColorPalette k_mocha_dark = {
 const ColorPalette k_tokyoNight_light = {
         /* surface */ {0.882, 0.886, 0.906},
         /* surfaceSecondary */ {0.816, 0.835, 0.89},
-        /* textPrimary */ {0.199, 0.346, 0.689}, // was 0.216, 0.376, 0.749
+        /* textPrimary */ {0.199, 0.346, 0.689},   // was 0.216, 0.376, 0.749
         /* textSecondary */ {0.302, 0.355, 0.549}, // was 0.38, 0.447, 0.69
-        /* accent */ {0.131, 0.358, 0.667}, // was 0.18, 0.49, 0.914
+        /* accent */ {0.131, 0.358, 0.667},        // was 0.18, 0.49, 0.914
         /* accentHover */ {0.133, 0.408, 0.835},
         /* primaryActionBackground */ {0.102, 0.106, 0.149},
         /* primaryActionForeground */ {0.882, 0.886, 0.906},
@@ -159,8 +159,8 @@ const ColorPalette k_nord_light = {
         /* primaryActionForeground */ {0.925, 0.937, 0.957},
         /* agentBadge */ {0.706, 0.557, 0.678},
         /* destructive */ {0.648, 0.329, 0.36}, // was 0.749, 0.38, 0.416
-        /* success */ {0.482, 0.562, 0.414}, // was 0.639, 0.745, 0.549
-        /* warning */ {0.613, 0.529, 0.362}, // was 0.922, 0.796, 0.545
+        /* success */ {0.482, 0.562, 0.414},    // was 0.639, 0.745, 0.549
+        /* warning */ {0.613, 0.529, 0.362},    // was 0.922, 0.796, 0.545
         /* warningForeground */ {0.18, 0.204, 0.251},
         /* approvalDenyForeground */ {0.18, 0.204, 0.251},
         /* info */ {0.369, 0.506, 0.675},
@@ -524,14 +524,16 @@ double contrastRatio(const SrgbColor &a, const SrgbColor &b)
 
 SrgbColor readableOn(const SrgbColor &color, const SrgbColor &background, double least)
 {
-    const SrgbColor opaque{color.red, color.green, color.blue, 1};
+    const SrgbColor opaque {color.red, color.green, color.blue, 1};
     if (contrastRatio(opaque, background) >= least)
         return color;
-    const bool darkBackground = contrastRatio(background, {0, 0, 0, 1}) < contrastRatio(background, {1, 1, 1, 1});
+    const bool darkBackground =
+            contrastRatio(background, {0, 0, 0, 1}) < contrastRatio(background, {1, 1, 1, 1});
     const double target = darkBackground ? 1 : 0;
     const auto mixed = [&](double f) {
-        return SrgbColor{color.red + (target - color.red) * f, color.green + (target - color.green) * f,
-                         color.blue + (target - color.blue) * f, color.alpha};
+        return SrgbColor {color.red + (target - color.red) * f,
+                          color.green + (target - color.green) * f,
+                          color.blue + (target - color.blue) * f, color.alpha};
     };
     // The ratio grows with the step: halve toward the least step that reads.
     double low = 0;
