@@ -1,28 +1,15 @@
-// Text on its background reads in both appearances of the application's own
-// colours: the design tokens' text and background pairs meet a contrast of
-// 4.5:1 (3:1 for marks, large text and disabled controls), computed as the
-// WCAG relative-luminance ratio over the resolved sRGB colours, with faded
-// colours laid over what lies under them.
+// Text on its background reads in both appearances of every colour style:
+// the design tokens' text and background pairs meet a contrast of 4.5:1 (3:1 for marks, large text
+// and disabled controls), computed as the WCAG relative-luminance ratio over the resolved sRGB
+// colours, with faded colours laid over what lies under them.
 
 #include "design/theme/ColorTheme.h"
 
 #include <QTest>
 
-#include <cmath>
-
 using namespace vantor::design;
 
 namespace {
-
-double channel(double c)
-{
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const SrgbColor &c)
-{
-    return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
-}
 
 // `top` (with its opacity) laid over the opaque `under`.
 SrgbColor over(const SrgbColor &top, const SrgbColor &under)
@@ -34,9 +21,7 @@ SrgbColor over(const SrgbColor &top, const SrgbColor &under)
 
 double contrast(const SrgbColor &a, const SrgbColor &b)
 {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return contrastRatio(a, b);
 }
 
 } // namespace
@@ -46,18 +31,32 @@ class TestThemeContrast : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { setActiveThemePalettes(ColorTheme::vantor); }
+    void cleanupTestCase() { setActiveThemePalettes(ColorTheme::vantor); }
 
     void pairsReadInBothAppearances_data()
     {
+        QTest::addColumn<ColorTheme>("theme");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        const struct
+        {
+            const char *name;
+            ColorTheme theme;
+        } themes[] = {{"vantor", ColorTheme::vantor},
+                      {"mocha", ColorTheme::mocha},
+                      {"tokyoNight", ColorTheme::tokyoNight},
+                      {"nord", ColorTheme::nord},
+                      {"rosePine", ColorTheme::rosePine}};
+        for (const auto &t : themes) {
+            QTest::addRow("%s light", t.name) << t.theme << false;
+            QTest::addRow("%s dark", t.name) << t.theme << true;
+        }
     }
 
     void pairsReadInBothAppearances()
     {
+        QFETCH(ColorTheme, theme);
         QFETCH(bool, dark);
+        setActiveThemePalettes(theme);
         const auto c = [dark](ColorToken token) { return resolve(token, dark); };
         const SrgbColor surface = c(ColorToken::vdSurface);
         using T = ColorToken;
@@ -89,6 +88,10 @@ private Q_SLOTS:
                 {"a warning mark", c(T::vdWarning), surface, 3},
                 {"an information mark", c(T::vdInfo), surface, 3},
                 {"an accent mark", c(T::vdAccent), surface, 3},
+                // Links and text buttons ("Configure secrets…", a registry link).
+                {"accent text on the surface", c(T::vdAccent), surface, 4.5},
+                {"accent text on the secondary surface", c(T::vdAccent), c(T::vdSurfaceSecondary),
+                 4.5},
                 // VdButton disabled: filled ones a neutral plate under the
                 // secondary text, the others the faded secondary text.
                 {"a disabled filled button's label", c(T::vdTextSecondary),
@@ -105,6 +108,24 @@ private Q_SLOTS:
                                    .arg(pair.least);
         }
         QVERIFY2(failing.isEmpty(), qPrintable(failing.join(u"; "_qs)));
+    }
+
+    // A brand's mark on a surface: lifted (or darkened) just enough to read at
+    // 3:1, and left alone where it already reads.
+    void brandMarksRead()
+    {
+        const SrgbColor darkSurface = resolve(ColorToken::vdSurface, true);
+        const SrgbColor lightSurface = resolve(ColorToken::vdSurface, false);
+        const SrgbColor aubergine {0.29, 0.082, 0.294, 1};
+        const SrgbColor lifted = readableOn(aubergine, darkSurface, 3);
+        QVERIFY(contrastRatio(lifted, darkSurface) >= 3);
+        QVERIFY(contrastRatio(lifted, darkSurface) < 3.05);
+        QVERIFY(lifted.red > aubergine.red && lifted.blue > aubergine.blue);
+        const SrgbColor pale {0.95, 0.9, 0.4, 1};
+        QVERIFY(contrastRatio(readableOn(pale, lightSurface, 3), lightSurface) >= 3);
+        const SrgbColor onLight = readableOn(aubergine, lightSurface, 3);
+        QCOMPARE(onLight.red, aubergine.red);
+        QCOMPARE(onLight.blue, aubergine.blue);
     }
 
     // The ratio itself: black on white is 21:1, a colour on itself 1:1.

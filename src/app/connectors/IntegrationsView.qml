@@ -241,6 +241,8 @@ Rectangle {
                                 ConnectorExperiencePreview {
                                     objectName: "connectorPreviewSection"
                                     Layout.fillWidth: true
+                                    // The card's wash where the preview begins.
+                                    backdrop: Qt.tint(Theme.vdSurface, pageState.panelTint.start)
                                     provider: pageState.selectedConnector
                                 }
                                 Item { implicitHeight: 8 }

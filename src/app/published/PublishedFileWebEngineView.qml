@@ -46,11 +46,26 @@ Item {
             objectName: "publishedFileWebView"
             // The last navigation failed: nothing of it is shown.
             property bool failed: false
-            // A published page without a background of its own is drawn on
-            // white, as a browser would; on the dark theme's panel its
-            // default black text would be unreadable. A page that failed
-            // leaves the panel as it is.
-            backgroundColor: Theme.dark && !failed ? "white" : "transparent"
+            // The shown page takes the window's appearance: it is told the
+            // colour scheme, so that a page without colours of its own (and
+            // one that offers both) draws dark in a dark window; a page with
+            // its own colours keeps them. Until it has been told, a page
+            // without a background is drawn on white, as a browser would,
+            // where its default black text reads; a page that failed leaves
+            // the panel as it is.
+            property bool followsAppearance: false
+            backgroundColor: Theme.dark && !failed && !followsAppearance ? "white" : "transparent"
+            function applyAppearance() {
+                const scheme = Theme.dark ? "dark" : "light"
+                web.runJavaScript("(function(){var r=document.documentElement;"
+                                  + "if(!r)return false;r.style.colorScheme='" + scheme + "';return true;})()",
+                                  WebEngineScript.ApplicationWorld,
+                                  result => { web.followsAppearance = result === true })
+            }
+            Connections {
+                target: Theme
+                function onDarkChanged() { if (!web.loading && !web.failed) web.applyAppearance() }
+            }
             profile: WebEngineProfile {
                 offTheRecord: true
                 httpCacheType: WebEngineProfile.MemoryHttpCache
@@ -85,8 +100,11 @@ Item {
             onLoadingChanged: info => {
                 if (info.status === WebEngineView.LoadStartedStatus) {
                     web.failed = false
+                    web.followsAppearance = false
                     return
                 }
+                if (info.status === WebEngineView.LoadSucceededStatus)
+                    web.applyAppearance()
                 const cancelled = info.status === WebEngineView.LoadStoppedStatus
                         || (info.status === WebEngineView.LoadFailedStatus && info.errorCode === -3)
                 if (info.status === WebEngineView.LoadFailedStatus && !cancelled)

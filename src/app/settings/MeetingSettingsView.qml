@@ -86,6 +86,9 @@ Flickable {
                 Layout.minimumHeight: 76
                 Layout.maximumHeight: 132
                 Layout.preferredHeight: Math.min(132, Math.max(76, editor.implicitHeight))
+                // The editor wraps at the view's width: wider, its field's
+                // right edge would be cut off.
+                contentWidth: availableWidth
                 VdTextArea {
                     id: editor
                     objectName: "meetingVocabularyEditor"

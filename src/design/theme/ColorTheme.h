@@ -32,6 +32,14 @@ QString hexString(const SrgbColor &color);
 // The same for a QColor; a colour that cannot be taken to sRGB gives "#000000".
 QString hexString(const QColor &color);
 
+// The WCAG contrast ratio of two opaque colours (1 to 21).
+double contrastRatio(const SrgbColor &a, const SrgbColor &b);
+// `color` moved toward white (on a dark background) or black (on a light
+// one) by the smallest step that gives `least`:1 against `background`; an
+// already readable colour comes back unchanged. For marks drawn in a colour
+// that is not the theme's own, such as a brand's.
+SrgbColor readableOn(const SrgbColor &color, const SrgbColor &background, double least);
+
 enum class ColorTheme { vantor, mocha, tokyoNight, nord, rosePine };
 
 QList<ColorTheme> allColorThemes();

@@ -117,6 +117,15 @@ QColor Theme::tokenColor(const QString &name, bool dark) const
     return token ? resolve(*token, dark).toColor() : QColor();
 }
 
+QColor Theme::readableMark(const QColor &color, const QColor &background) const
+{
+    const QColor rgb = color.toRgb();
+    const QColor under = background.toRgb();
+    return readableOn({rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()},
+                      {under.redF(), under.greenF(), under.blueF(), 1}, 4.5)
+            .toColor();
+}
+
 QVariantMap Theme::zopCallTint(bool micOff, bool dark) const
 {
     const ZopCallTint tint = micOff ? ZopCallTint::micOff(dark) : ZopCallTint::active(dark);

@@ -155,6 +155,10 @@ public:
     // hang-up red as endCall.
     Q_INVOKABLE QVariantMap zopCallTint(bool micOff, bool dark) const;
     Q_INVOKABLE QString hexString(const QColor &color) const { return design::hexString(color); }
+    // `color` moved by the smallest step that reads on the opaque
+    // `background`: a mark at text size, drawn in thin strokes, is held to
+    // text's 4.5:1; see design::readableOn.
+    Q_INVOKABLE QColor readableMark(const QColor &color, const QColor &background) const;
     // `color` with its opacity multiplied by `fraction` ("a token at N %").
     Q_INVOKABLE QColor faded(const QColor &color, double fraction) const
     {

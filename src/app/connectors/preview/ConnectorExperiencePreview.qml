@@ -14,6 +14,8 @@ ColumnLayout {
     readonly property alias model: previewModel
     readonly property real phoneWidth: previewModel.phoneWidth(width)
     readonly property color brandColor: previewModel.brandColor
+    // What the preview is drawn on (opaque), for the brand's mark to read on.
+    property color backdrop: Theme.vdSurface
 
     objectName: "connectorExperiencePreview"
     spacing: 12
@@ -36,7 +38,9 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.topMargin: 4
         spacing: 8
-        VantorIcon { name: "sparkles"; size: 13; color: preview.brandColor }
+        // The brand colour, lifted (or darkened) where it would not show on
+        // what the preview is drawn on.
+        VantorIcon { name: "sparkles"; size: 13; color: Theme.readableMark(preview.brandColor, preview.backdrop) }
         Text {
             text: qsTrId("Example")
             font.family: preview.labelFont.family
