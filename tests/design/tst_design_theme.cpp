@@ -208,8 +208,7 @@ private Q_SLOTS:
             QCOMPARE(darkPalette(theme).brandAccent.alpha, 1.0);
         }
         QVERIFY(near(darkPalette(ColorTheme::tokyoNight).sidebarSelection, 0.161, 0.208, 0.341));
-        // Moved darker from 0.918, 0.616, 0.204 so that it reads as a mark.
-        QVERIFY(near(lightPalette(ColorTheme::rosePine).warning, 0.753, 0.505, 0.167));
+        QVERIFY(near(lightPalette(ColorTheme::rosePine).warning, 0.918, 0.616, 0.204));
     }
 
     void settingTheSameThemePostsNothing()

@@ -1,7 +1,9 @@
-// Text on its background reads in both appearances of every colour style:
-// the design tokens' text and background pairs meet a contrast of 4.5:1 (3:1 for marks, large text
-// and disabled controls), computed as the WCAG relative-luminance ratio over the resolved sRGB
-// colours, with faded colours laid over what lies under them.
+// Text on its background reads in both appearances of the application's own
+// colours: the design tokens' text and background pairs meet a contrast of
+// 4.5:1 (3:1 for marks, large text and disabled controls), computed as the
+// WCAG relative-luminance ratio over the resolved sRGB colours, with faded
+// colours laid over what lies under them. The borrowed colour styles keep
+// their own palettes, as they are given.
 
 #include "design/theme/ColorTheme.h"
 
@@ -37,19 +39,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<ColorTheme>("theme");
         QTest::addColumn<bool>("dark");
-        const struct
-        {
-            const char *name;
-            ColorTheme theme;
-        } themes[] = {{"vantor", ColorTheme::vantor},
-                      {"mocha", ColorTheme::mocha},
-                      {"tokyoNight", ColorTheme::tokyoNight},
-                      {"nord", ColorTheme::nord},
-                      {"rosePine", ColorTheme::rosePine}};
-        for (const auto &t : themes) {
-            QTest::addRow("%s light", t.name) << t.theme << false;
-            QTest::addRow("%s dark", t.name) << t.theme << true;
-        }
+        QTest::newRow("light") << ColorTheme::vantor << false;
+        QTest::newRow("dark") << ColorTheme::vantor << true;
     }
 
     void pairsReadInBothAppearances()

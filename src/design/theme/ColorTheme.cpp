@@ -12,10 +12,6 @@ namespace vantor::design {
 namespace {
 
 // Components are the stored values; the nearest 8-bit hex is for reading only.
-// The four borrowed styles keep their own palettes except where one of their
-// text or mark colours would not read on the surfaces it is drawn on (4.5:1
-// for text, 3:1 for marks): that colour is moved toward black (light) or
-// white (dark) by the smallest step that reads, and its own value is noted.
 const ColorPalette k_vantor_light = {
         /* surface */ {1, 1, 1},
         /* surfaceSecondary */ {0.961, 0.961, 0.961},
@@ -63,16 +59,16 @@ const ColorPalette k_vantor_dark = {
 const ColorPalette k_mocha_light = {
         /* surface */ {0.937, 0.945, 0.961},
         /* surfaceSecondary */ {0.8, 0.816, 0.855},
-        /* textPrimary */ {0.291, 0.302, 0.402},  // was 0.298, 0.31, 0.412
-        /* textSecondary */ {0.297, 0.304, 0.37}, // was 0.424, 0.435, 0.529
-        /* accent */ {0.094, 0.318, 0.764},       // was 0.118, 0.4, 0.961
+        /* textPrimary */ {0.298, 0.31, 0.412},
+        /* textSecondary */ {0.424, 0.435, 0.529},
+        /* accent */ {0.118, 0.4, 0.961},
         /* accentHover */ {0.086, 0.337, 0.89},
         /* primaryActionBackground */ {0.298, 0.31, 0.412},
         /* primaryActionForeground */ {0.937, 0.945, 0.961},
         /* agentBadge */ {0.533, 0.224, 0.937},
         /* destructive */ {0.824, 0.059, 0.224},
-        /* success */ {0.248, 0.621, 0.167}, // was 0.251, 0.627, 0.169
-        /* warning */ {0.761, 0.485, 0.099}, // was 0.875, 0.557, 0.114
+        /* success */ {0.251, 0.627, 0.169},
+        /* warning */ {0.875, 0.557, 0.114},
         /* warningForeground */ {0.298, 0.31, 0.412},
         /* approvalDenyForeground */ {0.067, 0.067, 0.106},
         /* info */ {0.118, 0.4, 0.961},
@@ -86,7 +82,7 @@ const ColorPalette k_mocha_dark = {
         /* surface */ {0.118, 0.118, 0.18},
         /* surfaceSecondary */ {0.192, 0.196, 0.267},
         /* textPrimary */ {0.804, 0.839, 0.957},
-        /* textSecondary */ {0.688, 0.712, 0.807}, // was 0.651, 0.678, 0.784
+        /* textSecondary */ {0.651, 0.678, 0.784},
         /* accent */ {0.537, 0.706, 0.98},
         /* accentHover */ {0.455, 0.624, 0.918},
         /* primaryActionBackground */ {0.537, 0.706, 0.98},
@@ -107,14 +103,14 @@ const ColorPalette k_mocha_dark = {
 const ColorPalette k_tokyoNight_light = {
         /* surface */ {0.882, 0.886, 0.906},
         /* surfaceSecondary */ {0.816, 0.835, 0.89},
-        /* textPrimary */ {0.199, 0.346, 0.689},   // was 0.216, 0.376, 0.749
-        /* textSecondary */ {0.302, 0.355, 0.549}, // was 0.38, 0.447, 0.69
-        /* accent */ {0.131, 0.358, 0.667},        // was 0.18, 0.49, 0.914
+        /* textPrimary */ {0.216, 0.376, 0.749},
+        /* textSecondary */ {0.38, 0.447, 0.69},
+        /* accent */ {0.18, 0.49, 0.914},
         /* accentHover */ {0.133, 0.408, 0.835},
         /* primaryActionBackground */ {0.102, 0.106, 0.149},
         /* primaryActionForeground */ {0.882, 0.886, 0.906},
         /* agentBadge */ {0.596, 0.329, 0.945},
-        /* destructive */ {0.754, 0.13, 0.311}, // was 0.961, 0.165, 0.396
+        /* destructive */ {0.961, 0.165, 0.396},
         /* success */ {0.345, 0.459, 0.224},
         /* warning */ {0.549, 0.424, 0.243},
         /* warningForeground */ {0.102, 0.106, 0.149},
@@ -136,7 +132,7 @@ const ColorPalette k_tokyoNight_dark = {
         /* primaryActionBackground */ {0.478, 0.635, 0.969},
         /* primaryActionForeground */ {0.102, 0.106, 0.149},
         /* agentBadge */ {0.733, 0.604, 0.969},
-        /* destructive */ {0.867, 0.336, 0.336}, // was 0.859, 0.294, 0.294
+        /* destructive */ {0.859, 0.294, 0.294},
         /* success */ {0.62, 0.808, 0.416},
         /* warning */ {0.878, 0.686, 0.408},
         /* warningForeground */ {0.753, 0.792, 0.961},
@@ -153,14 +149,14 @@ const ColorPalette k_nord_light = {
         /* surfaceSecondary */ {0.898, 0.914, 0.941},
         /* textPrimary */ {0.18, 0.204, 0.251},
         /* textSecondary */ {0.231, 0.259, 0.322},
-        /* accent */ {0.304, 0.429, 0.465}, // was 0.533, 0.753, 0.816
+        /* accent */ {0.533, 0.753, 0.816},
         /* accentHover */ {0.506, 0.631, 0.757},
         /* primaryActionBackground */ {0.18, 0.204, 0.251},
         /* primaryActionForeground */ {0.925, 0.937, 0.957},
         /* agentBadge */ {0.706, 0.557, 0.678},
-        /* destructive */ {0.648, 0.329, 0.36}, // was 0.749, 0.38, 0.416
-        /* success */ {0.482, 0.562, 0.414},    // was 0.639, 0.745, 0.549
-        /* warning */ {0.613, 0.529, 0.362},    // was 0.922, 0.796, 0.545
+        /* destructive */ {0.749, 0.38, 0.416},
+        /* success */ {0.639, 0.745, 0.549},
+        /* warning */ {0.922, 0.796, 0.545},
         /* warningForeground */ {0.18, 0.204, 0.251},
         /* approvalDenyForeground */ {0.18, 0.204, 0.251},
         /* info */ {0.369, 0.506, 0.675},
@@ -174,13 +170,13 @@ const ColorPalette k_nord_dark = {
         /* surface */ {0.18, 0.204, 0.251},
         /* surfaceSecondary */ {0.231, 0.259, 0.322},
         /* textPrimary */ {0.847, 0.871, 0.914},
-        /* textSecondary */ {0.714, 0.737, 0.772}, // was 0.616, 0.647, 0.694
+        /* textSecondary */ {0.616, 0.647, 0.694},
         /* accent */ {0.533, 0.753, 0.816},
         /* accentHover */ {0.506, 0.631, 0.757},
         /* primaryActionBackground */ {0.533, 0.753, 0.816},
         /* primaryActionForeground */ {0.18, 0.204, 0.251},
         /* agentBadge */ {0.706, 0.557, 0.678},
-        /* destructive */ {0.812, 0.535, 0.562}, // was 0.749, 0.38, 0.416
+        /* destructive */ {0.749, 0.38, 0.416},
         /* success */ {0.639, 0.745, 0.549},
         /* warning */ {0.922, 0.796, 0.545},
         /* warningForeground */ {0.925, 0.937, 0.957},
@@ -196,15 +192,15 @@ const ColorPalette k_rosePine_light = {
         /* surface */ {0.98, 0.957, 0.929},
         /* surfaceSecondary */ {1, 0.98, 0.953},
         /* textPrimary */ {0.341, 0.322, 0.475},
-        /* textSecondary */ {0.416, 0.405, 0.504}, // was 0.475, 0.463, 0.576
+        /* textSecondary */ {0.475, 0.463, 0.576},
         /* accent */ {0.157, 0.412, 0.514},
         /* accentHover */ {0.22, 0.478, 0.58},
         /* primaryActionBackground */ {0.341, 0.322, 0.475},
         /* primaryActionForeground */ {0.98, 0.957, 0.929},
         /* agentBadge */ {0.565, 0.478, 0.663},
-        /* destructive */ {0.642, 0.353, 0.435}, // was 0.706, 0.388, 0.478
+        /* destructive */ {0.706, 0.388, 0.478},
         /* success */ {0.337, 0.58, 0.624},
-        /* warning */ {0.753, 0.505, 0.167}, // was 0.918, 0.616, 0.204
+        /* warning */ {0.918, 0.616, 0.204},
         /* warningForeground */ {0.341, 0.322, 0.475},
         /* approvalDenyForeground */ {0.341, 0.322, 0.475},
         /* info */ {0.157, 0.412, 0.514},
@@ -219,7 +215,7 @@ const ColorPalette k_rosePine_dark = {
         /* surfaceSecondary */ {0.122, 0.114, 0.18},
         /* textPrimary */ {0.878, 0.871, 0.957},
         /* textSecondary */ {0.565, 0.549, 0.667},
-        /* accent */ {0.337, 0.553, 0.64}, // was 0.192, 0.455, 0.561
+        /* accent */ {0.192, 0.455, 0.561},
         /* accentHover */ {0.255, 0.518, 0.631},
         /* primaryActionBackground */ {0.612, 0.812, 0.847},
         /* primaryActionForeground */ {0.098, 0.09, 0.141},
