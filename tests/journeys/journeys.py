@@ -672,11 +672,18 @@ class Journey:
             return None
 
     def click_on(self, role=None, name=None, within=None, timeout=20):
-        """A click on the first such node, once its place can be read."""
+        """A click on the first such node, once its place can be read and has stayed the same
+        between two readings: a panel that is still growing or sliding in (slowly, on a busy
+        machine) would otherwise take the click where the node was a moment ago."""
+        last = [None]
+
         def ready():
             self.check_alive()
-            return self.place_of(role, name, within)
-        self.click(*self.wait(ready, f"a {role} named {name!r}", timeout))
+            got = self.place_of(role, name, within)
+            steady = got is not None and got == last[0]
+            last[0] = got
+            return got if steady else None
+        self.click(*self.wait(ready, f"a {role} named {name!r} in a place it keeps", timeout))
 
     def key(self, *keys):
         self.xdo("key", "--clearmodifiers", *keys)
