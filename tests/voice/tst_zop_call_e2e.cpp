@@ -188,17 +188,26 @@ class TestZopCallE2E : public QObject
             }
             return true;
         };
+        // The window comes when the program has loaded and the X server has
+        // mapped it, which a busy machine can delay by much: waited for as
+        // long as the program runs, up to the test's own bound.
         QByteArray found;
-        if (!retried(10000, [&] {
-                return xdotool({u"search"_qs, u"--pid"_qs, QString::number(m_window.processId()),
-                                u"--name"_qs, u"Other editor"_qs},
-                               &found);
-            }))
+        if (!retried(90000,
+                     [&] {
+                         return m_window.state() != QProcess::Running
+                                 || xdotool({u"search"_qs, u"--pid"_qs,
+                                             QString::number(m_window.processId()), u"--name"_qs,
+                                             u"Other editor"_qs},
+                                            &found);
+                     })
+            || m_window.state() != QProcess::Running) {
+            qWarning() << "the other window's program ended:" << m_window.readAllStandardError();
             return {};
+        }
         const QString window = QString::fromLatin1(found.split('\n').value(0));
         // A loaded machine can keep the window manager from answering in
         // time, or the window from being mapped yet: ask again.
-        if (!retried(30000, [&] { return xdotool({u"windowactivate"_qs, u"--sync"_qs, window}); }))
+        if (!retried(60000, [&] { return xdotool({u"windowactivate"_qs, u"--sync"_qs, window}); }))
             return {};
         return window;
     }
