@@ -201,7 +201,11 @@ class TestZopCallE2E : public QObject
                                             &found);
                      })
             || m_window.state() != QProcess::Running) {
-            qWarning() << "the other window's program ended:" << m_window.readAllStandardError();
+            if (m_window.state() != QProcess::Running)
+                qWarning() << "the other window's program ended:"
+                           << m_window.readAllStandardError();
+            else
+                qWarning() << "the other window's program showed no window";
             return {};
         }
         const QString window = QString::fromLatin1(found.split('\n').value(0));
