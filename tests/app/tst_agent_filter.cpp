@@ -9,6 +9,7 @@
 
 #include "chat/ChatModelFixture.h"
 #include "support/InlineQml.h"
+#include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -102,6 +103,15 @@ class TestAgentFilter : public QObject
             QTRY_VERIFY_WITH_TIMEOUT(popover()->property("opened").toBool(), 20000);
         }
         QQuickItem *rowFor(const QString &name) { return test::visibleItem(&window, name); }
+        // A click on the row once the open popover shows it where it stays:
+        // its rows may come a little after it has opened.
+        void clickRow(const QString &name)
+        {
+            QQuickItem *row = nullptr;
+            QTRY_VERIFY2_WITH_TIMEOUT((row = rowFor(name)) && test::waitSettled(row),
+                                      qPrintable(name), 20000);
+            QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(row));
+        }
         QColor fill()
         {
             return test::itemNamed(button.get(), u"agentFilterFill"_s)
@@ -197,15 +207,13 @@ private Q_SLOTS:
         h.m().setAgents(agents);
 
         h.open();
-        QTest::mouseClick(&h.window, Qt::LeftButton, {},
-                          test::centreOf(h.rowFor(u"agentFilterAllRow"_s)));
+        h.clickRow(u"agentFilterAllRow"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
         test::runQueuedWork();
         QCOMPARE(sessionLoads(QString()), 0);
 
         h.open();
-        QTest::mouseClick(&h.window, Qt::LeftButton, {},
-                          test::centreOf(h.rowFor(u"agentFilterRow_Scout"_s)));
+        h.clickRow(u"agentFilterRow_Scout"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(u"Scout"_s), 1, 20000);
         QCOMPARE(h.m().sidebarAgentFilter()->id, u"Scout"_s);
@@ -213,15 +221,13 @@ private Q_SLOTS:
         h.open();
         QVERIFY(h.checked(u"agentFilterRow_Scout"_s));
         QVERIFY(!h.checked(u"agentFilterAllRow"_s));
-        QTest::mouseClick(&h.window, Qt::LeftButton, {},
-                          test::centreOf(h.rowFor(u"agentFilterRow_Scout"_s)));
+        h.clickRow(u"agentFilterRow_Scout"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(u"Scout"_s), 1, 20000);
 
         // Back to all agents: one load without the agent.
         h.open();
-        QTest::mouseClick(&h.window, Qt::LeftButton, {},
-                          test::centreOf(h.rowFor(u"agentFilterAllRow"_s)));
+        h.clickRow(u"agentFilterAllRow"_s);
         QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(QString()), 1, 20000);
         QVERIFY(!h.m().sidebarAgentFilter());
     }

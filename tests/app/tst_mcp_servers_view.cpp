@@ -13,6 +13,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -76,9 +77,11 @@ class TestMCPServersView : public QObject
                 ++n;
         return n;
     }
+    // Where the item stays: rows added just before may still be moving it.
     static void click(QQuickWindow &window, QQuickItem *item)
     {
         QVERIFY(item);
+        QVERIFY(test::waitSettled(item));
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(item));
     }
     static void shoot(QQuickWindow &window, const QByteArray &name)

@@ -2683,19 +2683,27 @@ def risk_utc(seconds):
 
 
 def click_close_box(j, title):
-    """A click on the close box of the title bar the window manager draws around `title`."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title],
-                           env=j.desktop.env, capture_output=True, text=True).stdout.split()
-    if not found:
-        raise JourneyFailed(f"no window named {title!r}")
-    extents = subprocess.run(["xprop", "-id", found[-1], "_NET_FRAME_EXTENTS"],
-                             env=j.desktop.env, capture_output=True, text=True).stdout
-    numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
-    if len(numbers) != 4:
-        raise JourneyFailed(f"the window manager gives no frame: {extents!r}")
-    _, right, top, _ = numbers
-    frame = next(f for f in j.nodes("frame") if f.name == title)
-    x, y, width, _ = j.box(frame)
+    """A click on the close box of the title bar the window manager draws around `title`, once
+    the window manager has placed and framed the window where it stays: a window just shown may
+    still be moved or decorated, slowly on a busy machine."""
+    last = [None]
+
+    def placed():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title],
+                               env=j.desktop.env, capture_output=True, text=True).stdout.split()
+        if not found:
+            return None
+        extents = subprocess.run(["xprop", "-id", found[-1], "_NET_FRAME_EXTENTS"],
+                                 env=j.desktop.env, capture_output=True, text=True).stdout
+        numbers = [int(n) for n in re.findall(r"\d+", extents.split("=", 1)[-1])]
+        if len(numbers) != 4:
+            return None
+        frame = next(f for f in j.nodes("frame") if f.name == title)
+        got = (tuple(numbers), j.box(frame))
+        steady = got == last[0]
+        last[0] = got
+        return got if steady else None
+    (_, right, top, _), (x, y, width, _) = j.wait(placed, f"the window {title!r} framed in its place")
     # The close box is the last of the title bar's buttons, square in its height.
     j.click(x + width + right - top / 2 - 1, y - top / 2)
 

@@ -61,12 +61,12 @@ inline bool waitSettled(QQuickItem *item, int timeoutMs = 20000)
     return false;
 }
 
-// A click in the middle of `item` once it is placed, the pointer moved there
-// first, as a person's click comes.
+// A click in the middle of `item` once it is placed and stays there, the
+// pointer moved there first, as a person's click comes.
 inline void clickCentre(QWindow *window, QQuickItem *item)
 {
     QVERIFY(item);
-    QVERIFY(waitForPlacement(item));
+    QVERIFY(waitSettled(item));
     const QPoint centre = centreOf(item);
     QTest::mouseMove(window, centre);
     QTest::mouseClick(window, Qt::LeftButton, {}, centre);
