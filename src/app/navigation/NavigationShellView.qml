@@ -116,8 +116,11 @@ Item {
         }
     }
 
+    // The notices come under the band the pages' headers take (the chat's
+    // title and toolbar among them), never over a title.
     ToastOverlay {
         anchors.fill: parent
+        anchors.topMargin: 52
         manager: root.shell ? root.shell.toastManager : null
     }
 
