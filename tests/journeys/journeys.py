@@ -3490,6 +3490,38 @@ def island_closed_over_its_card(j):
     j.stop()
 
 
+@journey("killed_engine_keeps_message")
+def killed_engine_keeps_message(j):
+    """A message the engine took before it was killed mid-reply is there after a restart, and
+    its cut turn reads "Interrupted", not "Stopped"."""
+    j.start()
+    new_task(j)
+    text = "Keep these words [long]"
+    j.send(text)
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    # The turn is under way: its first step is on the page.
+    wait_transcript(j, lambda: re.search(r"\b1 step\b", j.transcript_text()),
+                    "the turn's first step")
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+    j.wait(lambda: "Interrupted" in j.transcript_text(), "the cut turn's marker", 30)
+    j.shot("killed")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile("^" + re.escape(text)), within=j.window)
+    try:
+        wait_transcript(j, lambda: text in j.transcript_text(), "the message after the restart")
+        wait_transcript(j, lambda: "Interrupted" in j.transcript_text()
+                        and "Stopped" not in j.transcript_text(),
+                        "the cut turn's marker after the restart")
+    finally:
+        j.shot("reopened")
+    # The kept message can be tried again.
+    j.hover(*j.wait(place_on_page(j, "label", text), "the kept message"))
+    j.wait(place_on_page(j, "push button", "Retry"), "Retry on the kept message", 10)
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
