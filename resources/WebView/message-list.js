@@ -816,8 +816,12 @@
             var speaker = speakerOf(node);
             var continued = speaker !== null && speaker === previous;
             node.classList.toggle('continued', continued);
-            // The message the same speaker goes on from: no room under it.
+            // The message the same speaker goes on from: no room under it,
+            // unless it has no header line to hold its actions.
             if (previousNode) previousNode.classList.toggle('goes-on', continued);
+            node.classList.toggle('after-actions', continued
+                && previousNode.classList.contains('continued')
+                && previousNode.querySelector('.body > .actions') !== null);
             previous = speaker;
             previousNode = node;
         }

@@ -429,6 +429,65 @@ private slots:
         QCOMPARE(tied, bindings);
     }
 
+    // A turn the engine took and never answered (it kept the person's
+    // message, then went) reads "Interrupted" right after the message, when
+    // a record stands for it: a message with no reply before the next one or
+    // the window's end. A message that was answered is never marked.
+    void conversionUnansweredTurns_data()
+    {
+        QTest::addColumn<QList<InterruptedTurn>>("records");
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QStringList>("bindings");
+
+        const auto record = [](const QString &id, const QString &text, const QString &mark = {}) {
+            return InterruptedTurn {id, u"S"_qs, text, mark};
+        };
+        // The window: "Cut" (S-0) with nothing after it; "Next" (S-1) and its
+        // reply (S-2); "Last" (S-3), the window's end.
+        const QStringList plain {u"S-0"_qs, u"S-1"_qs, u"S-2"_qs, u"S-3"_qs};
+        QTest::newRow("no record") << QList<InterruptedTurn> {} << plain << QStringList {};
+        QTest::newRow("followed by the next message")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Cut"_qs)}
+                << QStringList {u"S-0"_qs, u"S-0-interrupted=Interrupted"_qs, u"S-1"_qs, u"S-2"_qs,
+                                u"S-3"_qs}
+                << QStringList {u"r1=S-0-interrupted"_qs};
+        QTest::newRow("at the window's end")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Last"_qs)}
+                << QStringList {u"S-0"_qs, u"S-1"_qs, u"S-2"_qs, u"S-3"_qs,
+                                u"S-3-interrupted=Interrupted"_qs}
+                << QStringList {u"r1=S-3-interrupted"_qs};
+        QTest::newRow("tied already")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Cut"_qs, u"S-0-interrupted"_qs)}
+                << QStringList {u"S-0"_qs, u"S-0-interrupted=Interrupted"_qs, u"S-1"_qs, u"S-2"_qs,
+                                u"S-3"_qs}
+                << QStringList {};
+        QTest::newRow("an answered message")
+                << QList<InterruptedTurn> {record(u"r1"_qs, u"Next"_qs)} << plain << QStringList {};
+    }
+
+    void conversionUnansweredTurns()
+    {
+        QFETCH(QList<InterruptedTurn>, records);
+        QFETCH(QStringList, order);
+        QFETCH(QStringList, bindings);
+
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out = messagesFromSessionHistory(
+                {stored(u"user"_qs, u"Cut"_qs, 0), stored(u"user"_qs, u"Next"_qs, 1),
+                 stored(u"assistant"_qs, u"Hello"_qs, 2), stored(u"user"_qs, u"Last"_qs, 3)},
+                u"S"_qs, presentation, kCreated, 0, kNow, {}, records);
+        QStringList shown;
+        for (const Message &m : out.messages)
+            shown.append(m.author.id == u"system" ? m.id + u'=' + m.content : m.id);
+        QCOMPARE(shown, order);
+        QStringList tied;
+        for (auto it = out.interruptedBindings.cbegin(); it != out.interruptedBindings.cend(); ++it)
+            tied.append(it.key() + u'=' + it.value());
+        tied.sort();
+        QCOMPARE(tied, bindings);
+    }
+
     // The records themselves: per session, bounded, ties kept, and entries
     // that do not read skipped.
     void interruptedTurnRecord()

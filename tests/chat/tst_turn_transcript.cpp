@@ -262,16 +262,18 @@ private Q_SLOTS:
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);
         // Read back under the engine's id like any stopped turn, so that its
         // message can be edited: a read before the engine has kept the turn
-        // is tried again.
+        // (its message alone is kept as the turn is taken) is tried again.
         f.clock.advance(500);
-        const auto kept = [&]() -> qsizetype {
+        const auto kept = [&] {
             try {
-                return f.history.loadMessagesBlocking(session, {}, {}).messages.size();
+                const QList<SessionMessage> stored =
+                        f.history.loadMessagesBlocking(session, {}, {}).messages;
+                return stored.size() > 1 && stored.last().role == u"assistant";
             } catch (const std::exception &) {
-                return 0; // not written yet
+                return false; // not written yet
             }
         };
-        QTRY_VERIFY_WITH_TIMEOUT(kept() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(kept(), 10000);
         f.clock.advance(500);
         QTRY_VERIFY_WITH_TIMEOUT(Model::isPersistedMessageID(m.messages().first().id, session),
                                  10000);

@@ -9,6 +9,8 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/screen/DaemonChatView.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/ColorTheme.h"
+#include "design/theme/Theme.h"
 #include "platform/PortalFileChooser.h"
 #include "support/Placement.h"
 #include "support/StubEngineProcess.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -47,6 +50,20 @@ QList<QQuickItem *> itemsNamedLike(QQuickItem *from, const QString &part)
     return found;
 }
 
+// A colour as the design library measures it.
+design::SrgbColor srgb(const QColor &color)
+{
+    return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+}
+
+// `top` (with its opacity) laid over the opaque `under`.
+design::SrgbColor over(const design::SrgbColor &top, const design::SrgbColor &under)
+{
+    const double a = top.alpha;
+    return {top.red * a + under.red * (1 - a), top.green * a + under.green * (1 - a),
+            top.blue * a + under.blue * (1 - a), 1};
+}
+
 } // namespace
 
 class TestFileChoosers : public QObject
@@ -66,6 +83,7 @@ class TestFileChoosers : public QObject
     void click(QQuickItem *item) { test::clickCentre(m_window, item); }
 
     QString notesPath() const { return m_files.filePath(u"notes.md"_qs); }
+    QString planPath() const { return m_files.filePath(u"plan.md"_qs); }
     QString projectPath() const { return m_files.filePath(u"project"_qs); }
 
     // The names on the composer's attachment chips.
@@ -150,6 +168,10 @@ private Q_SLOTS:
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("# Notes\n");
         notes.close();
+        QFile plan(planPath());
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("# Plan\n");
+        plan.close();
         QVERIFY(QDir().mkpath(projectPath()));
     }
 
@@ -314,6 +336,102 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(name->property("text").toString(), projectPath(), 10000);
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(folderChipLabel(), u"project"_qs, 10000);
+    }
+
+    // What Open takes is the row drawn as chosen, in both appearances: its
+    // name reads at 4.5:1 on its fill, the fill stands apart (3:1) from the
+    // list and from the row under the pointer, whose name reads too; the
+    // arrow keys move the choice, and Open takes the row they landed on. The
+    // next dialog opens in the folder of that choice.
+    void builtInDialogOpensWhatIsDrawnChosen_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void builtInDialogOpensWhatIsDrawnChosen()
+    {
+        QFETCH(bool, dark);
+        design::Theme &theme = design::Theme::shared();
+        theme.setAppearanceOverride(dark ? 1 : 0);
+        const auto restore = qScopeGuard([&theme] { theme.setAppearanceOverride(-1); });
+        QCOMPARE(theme.isDark(), dark);
+        FileChooser *attach = chooser(u"attachChooser"_qs);
+        QVERIFY(attach);
+        // Opened one folder down; the Up button reaches the files.
+        attach->setStartFolder(QUrl::fromLocalFile(projectPath()));
+        click(visibleItem(m_window, u"composerAttachButton"_qs));
+        QQuickItem *up = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((up = dialogItem(u"builtInChooserUp"_qs)), 10000);
+        QQuickItem *list = dialogItem(u"fileDialogListView"_qs);
+        QVERIFY(list);
+        click(up);
+        const auto row = [&](const QString &name) {
+            for (QQuickItem *item : itemsNamedLike(list, u"DialogDelegate"_qs)) {
+                if (item->property("fileName").toString() == name && item->isVisible())
+                    return item;
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(row(u"notes.md"_qs) && row(u"plan.md"_qs), 10000);
+        const auto chosen = [&] {
+            QStringList names;
+            for (QQuickItem *item : itemsNamedLike(list, u"DialogDelegate"_qs)) {
+                if (item->property("selected").toBool())
+                    names << item->property("fileName").toString();
+            }
+            return names;
+        };
+        QVERIFY(chosen().isEmpty());
+        QVERIFY(test::waitSettled(row(u"notes.md"_qs)));
+        click(row(u"notes.md"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(chosen(), QStringList {u"notes.md"_qs}, 10000);
+
+        const design::SrgbColor surface = srgb(theme.vdSurface());
+        const auto fillOf = [&](QQuickItem *item) {
+            return over(srgb(item->property("color").value<QColor>()), surface);
+        };
+        const auto nameColour = [&](QQuickItem *item) {
+            const QList<QQuickItem *> names = itemsNamedLike(item, u"fileDialogRowName"_qs);
+            return names.isEmpty() ? design::SrgbColor {}
+                                   : srgb(names.constFirst()->property("color").value<QColor>());
+        };
+        QQuickItem *picked = row(u"notes.md"_qs);
+        const design::SrgbColor pickedFill = fillOf(picked);
+        const double nameOnFill =
+                design::contrastRatio(over(nameColour(picked), pickedFill), pickedFill);
+        QVERIFY2(nameOnFill >= 4.5, qPrintable(u"the chosen row's name: %1:1"_qs.arg(nameOnFill)));
+        const double fillOnList = design::contrastRatio(pickedFill, surface);
+        QVERIFY2(fillOnList >= 3,
+                 qPrintable(u"the chosen row on the list: %1:1"_qs.arg(fillOnList)));
+        // The row under the pointer is not drawn as the chosen one.
+        QQuickItem *hovered = row(u"plan.md"_qs);
+        QTest::mouseMove(m_window,
+                         hovered->mapToScene(QPointF(hovered->width() / 2, hovered->height() / 2))
+                                 .toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(hovered->property("color").value<QColor>().alpha() > 0, 10000);
+        const design::SrgbColor hoverFill = fillOf(hovered);
+        const double hoverName =
+                design::contrastRatio(over(nameColour(hovered), hoverFill), hoverFill);
+        QVERIFY2(hoverName >= 4.5, qPrintable(u"the hovered row's name: %1:1"_qs.arg(hoverName)));
+        const double apart = design::contrastRatio(pickedFill, hoverFill);
+        QVERIFY2(apart >= 3,
+                 qPrintable(u"the chosen row beside the hovered one: %1:1"_qs.arg(apart)));
+        QCOMPARE(chosen(), QStringList {u"notes.md"_qs});
+
+        // The arrow keys move the choice; Open takes the row now drawn chosen.
+        list->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(list->hasActiveFocus(), 10000);
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(chosen(), QStringList {u"plan.md"_qs}, 10000);
+        QQuickItem *open = dialogItem(u"builtInChooserOpen"_qs);
+        QVERIFY(open);
+        QVERIFY(open->isEnabled());
+        click(open);
+        QTRY_COMPARE_WITH_TIMEOUT(pendingNames(), QStringList {u"plan.md"_qs}, 10000);
+        QVERIFY(!attach->busy());
+        QCOMPARE(attach->startFolder(), QUrl::fromLocalFile(m_files.path()));
     }
 
     // A dialog that cannot load (a module it needs is missing) is an error

@@ -105,6 +105,7 @@ private slots:
     void stoppedTurnKeepsItsWords_data();
     void stoppedTurnKeepsItsWords();
     void aTurnCutByTheEnginesStopKeepsItsWords();
+    void aTurnCutByAKillKeepsTheMessage();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
     void refusesWhatTheEngineRefuses_data();
@@ -565,6 +566,54 @@ void TestStubRestart::aTurnCutByTheEnginesStopKeepsItsWords()
     const auto loaded = wait(history.loadMessages(session, std::nullopt, {}));
     QVERIFY(!loaded.messages.isEmpty());
     QCOMPARE(loaded.messages.first().content, u"Take your time [long]"_qs);
+}
+
+// The engine keeps the person's message as it takes the turn: killed before
+// the turn is over, with nothing written at its end, the stand-in started
+// again lists the conversation with the message, and only the message. A
+// message sent then goes on in the same conversation, after it.
+void TestStubRestart::aTurnCutByAKillKeepsTheMessage()
+{
+    const QString text = u"Take your time [long]"_qs;
+    const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(text));
+    QString session;
+    auto firstSteps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(u"tool|file_read|completed"))
+                co_return;
+        }
+    };
+    QCoro::waitFor(firstSteps());
+    QVERIFY(!session.isEmpty());
+
+    m_client.reset();
+    m_stub->process().kill();
+    QVERIFY(m_stub->process().waitForFinished(10000));
+    QCOMPARE(m_stub->process().exitStatus(), QProcess::CrashExit);
+    restart();
+    const QList<DaemonSession> listed = wait(m_client->listSessions());
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed.first().id, session);
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    const auto cut = wait(history.loadMessages(session, std::nullopt, {}));
+    QCOMPARE(cut.messages.size(), 1);
+    QCOMPARE(cut.messages.first().role, u"user"_qs);
+    QCOMPARE(cut.messages.first().content, text);
+
+    const DaemonClient::StreamHandle next =
+            wait(m_client->streamMessage(u"And now"_qs, {}, {}, session));
+    const QStringList played = playAnswering(*m_client, *next.stream, {}, {});
+    QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
+    const auto after = wait(history.loadMessages(session, std::nullopt, {}));
+    QVERIFY(after.messages.size() > 2);
+    QCOMPARE(after.messages.first().content, text);
+    QCOMPARE(after.messages.at(1).role, u"user"_qs);
+    QCOMPARE(after.messages.at(1).content, u"And now"_qs);
+    QCOMPARE(after.messages.last().role, u"assistant"_qs);
+    QCOMPARE(wait(m_client->listSessions()).size(), 1);
 }
 
 // The meeting hand-off names its session: once the notes are delivered the

@@ -3505,6 +3505,129 @@ def island_closed_over_its_card(j):
     j.stop()
 
 
+@journey("killed_engine_keeps_message")
+def killed_engine_keeps_message(j):
+    """A message the engine took before it was killed mid-reply is there after a restart, and
+    its cut turn reads "Interrupted", not "Stopped"."""
+    j.start()
+    new_task(j)
+    text = "Keep these words [long]"
+    j.send(text)
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    # The turn is under way: its first step is on the page.
+    wait_transcript(j, lambda: re.search(r"\b1 step\b", j.transcript_text()),
+                    "the turn's first step")
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+    j.wait(lambda: "Interrupted" in j.transcript_text(), "the cut turn's marker", 30)
+    j.shot("killed")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile("^" + re.escape(text)), within=j.window)
+    try:
+        wait_transcript(j, lambda: text in j.transcript_text(), "the message after the restart")
+        wait_transcript(j, lambda: "Interrupted" in j.transcript_text()
+                        and "Stopped" not in j.transcript_text(),
+                        "the cut turn's marker after the restart")
+    finally:
+        j.shot("reopened")
+    # The kept message can be tried again.
+    j.hover(*j.wait(place_on_page(j, "label", text), "the kept message"))
+    j.wait(place_on_page(j, "push button", "Retry"), "Retry on the kept message", 10)
+    j.stop()
+
+
+def overlaps(a, b):
+    """Whether two boxes (x, y, width, height) share any pixel."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+@journey("actions_and_notices_clear")
+def actions_and_notices_clear(j):
+    """A message's actions lie in their own room, over no step block and no words of the reply
+    (a reply that goes on after a step among them), and a notice never covers the chat's
+    title."""
+    import json
+    # A kept conversation whose reply says something, runs a step, says more, runs another.
+    sessions = os.path.join(j.work, "home", ".morvane", "sessions")
+    os.makedirs(sessions, exist_ok=True)
+    at = "2027-01-01T10:00:00.000Z"
+    def call(use, path):
+        return [{"role": "assistant", "content": [{"type": "tool_use", "id": use,
+                                                   "name": "file_read", "input": {"path": path}}]},
+                {"role": "user", "content": [{"type": "tool_result", "tool_use_id": use,
+                                              "content": "# " + path}]}]
+    said = lambda text: {"role": "assistant", "content": [{"type": "text", "text": text}]}
+    messages = ([{"role": "user", "content": "Read both files"}, said("Let me check that.")]
+                + call("tu-1", "a.md")
+                + [said("Now I will read the second file, which holds the rest of the notes "
+                        "that you asked me to look at today.")]
+                + call("tu-2", "b.md") + [said("Both read.")])
+    session = {"id": "stub-session-7", "title": "Read both files", "messages": messages,
+               "message_meta": [{"timestamp": at}] * len(messages), "created_at": at,
+               "updated_at": at}
+    with open(os.path.join(sessions, "stub-session-7.json"), "w") as f:
+        json.dump(session, f)
+    # The stand-in lists what its index names.
+    with open(os.path.join(j.work, "home", ".morvane", ".stub-session-index.json"), "w") as f:
+        json.dump({"": {"stub-session-7": {"id": "stub-session-7", "title": "Read both files",
+                                           "created_at": at, "updated_at": at,
+                                           "msg_count": len(messages)}}}, f)
+    j.start()
+    j.click_on("list item", re.compile(r"^Read both files"), within=j.window)
+    wait_transcript(j, lambda: "Both read." in j.transcript_text(), "the kept conversation")
+    page = j.transcript()
+    words = "Now I will read the second file"
+
+    def clear():
+        actions = [n for n in j.nodes("push button", within=page)
+                   if n.name in ("Copy", "Edit", "Retry")]
+        blocks = [n for n in j.nodes("push button", within=page)
+                  if re.match(r"^\d+ steps?\b", n.name or "")]
+        texts = [n for n in j.nodes("label", within=page) if n.name]
+        if len(blocks) < 2 or len(actions) < 3:
+            return None
+        boxes = {id(n): j.box(n) for n in actions + blocks + texts}
+        for action in actions:
+            box = boxes[id(action)]
+            for other in blocks + texts:
+                inside = (boxes[id(other)][0] >= box[0] and boxes[id(other)][1] >= box[1]
+                          and boxes[id(other)][0] + boxes[id(other)][2] <= box[0] + box[2]
+                          and boxes[id(other)][1] + boxes[id(other)][3] <= box[1] + box[3])
+                if not inside and overlaps(box, boxes[id(other)]):
+                    return f"{action.name} at {box} over {other.name!r} at {boxes[id(other)]}"
+        return "clear"
+    j.hover(*j.wait(place_on_page(j, "label", re.compile("^" + words)), "the reply going on"))
+    try:
+        found = j.wait(clear, "the page's actions and step blocks", 15)
+    finally:
+        j.shot("actions")
+    if found != "clear":
+        raise JourneyFailed(f"an action lies over the page: {found}")
+    # A notice comes under the chat's title, not over it: while it shows, the band the title
+    # and the toolbar take reads as it did before.
+    x, y, width, _ = j.box(page)
+    band = (x, y - 52, width, 52)
+    under = (x, y, width, 80)
+    sidebar = j.box(j.wait_node("list item", re.compile(r"^Read both files"), within=j.window))
+    j.hover(sidebar[0] + sidebar[2] / 2, sidebar[1] + 200)
+    before = j.shot("before-notice")
+    row_menu(j, "Read both files")
+    j.click_on("menu item", "Pin")
+    now = os.path.join(j.work, "notice-now.png")
+
+    def notice_under_title():
+        subprocess.run(["import", "-window", "root", now], env=j.desktop.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return (image_region_differs(before, now, under)
+                and not image_region_differs(before, now, band))
+    try:
+        j.wait(notice_under_title, "the notice shown under the chat's title", 10)
+    finally:
+        j.shot("notice")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

@@ -194,9 +194,13 @@ json toolResult(const std::string &id, const std::string &result, bool isError)
     return block;
 }
 
+// What of a turn one write keeps: all of it, only the user's message (as
+// the turn is accepted), or what followed a message kept so.
+enum class TurnPart { whole, message, rest };
+
 bool appendTurn(const fs::path &home, const std::string &agent, const std::string &sessionId,
                 const std::string &userText, const std::string &replyText, const std::string &title,
-                const KeptSteps &steps = {})
+                const KeptSteps &steps = {}, TurnPart part = TurnPart::whole)
 {
     if (!isPlainName(sessionId) || (!agent.empty() && !isPlainName(agent)))
         return false;
@@ -211,6 +215,9 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
                       << "; the turn is not kept (the file is left as it is)" << std::endl;
             return false;
         }
+    } else if (part == TurnPart::rest) {
+        // The message it follows was never kept (or the file went since).
+        return false;
     }
     const auto began = std::chrono::system_clock::now();
     const std::string now = timeText(began);
@@ -233,16 +240,23 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
     json &meta = session["message_meta"];
     while (meta.size() < messages.size())
         meta.push_back(json::object());
-    // A message with attachments is a text block and the attachments' blocks.
-    if (steps.userBlocks.is_array() && !steps.userBlocks.empty()) {
-        json content = json::array({json {{"type", "text"}, {"text", userText}}});
-        for (const json &block : steps.userBlocks)
-            content.push_back(block);
-        messages.push_back(json {{"role", "user"}, {"content", content}});
-    } else {
-        messages.push_back(json {{"role", "user"}, {"content", userText}});
+    if (part != TurnPart::rest) {
+        // A message with attachments is a text block and the attachments'
+        // blocks.
+        if (steps.userBlocks.is_array() && !steps.userBlocks.empty()) {
+            json content = json::array({json {{"type", "text"}, {"text", userText}}});
+            for (const json &block : steps.userBlocks)
+                content.push_back(block);
+            messages.push_back(json {{"role", "user"}, {"content", content}});
+        } else {
+            messages.push_back(json {{"role", "user"}, {"content", userText}});
+        }
+        meta.push_back(json {{"timestamp", now}});
     }
-    meta.push_back(json {{"timestamp", now}});
+    if (part == TurnPart::message) {
+        session["updated_at"] = now;
+        return writeSession(home, agent, sessionId, session);
+    }
     // The call's result comes its time later; the reply with it.
     const std::string ended = steps.withTool
             ? timeText(began
@@ -398,6 +412,22 @@ bool recordTurn(const fs::path &engineHome, const std::string &agent, const std:
                 const std::string &userText, const std::string &replyText, const KeptSteps &steps)
 {
     return appendTurn(engineHome, agent, sessionId, userText, replyText, steps.title, steps);
+}
+
+bool recordAcceptedMessage(const fs::path &engineHome, const std::string &agent,
+                           const std::string &sessionId, const std::string &userText,
+                           const KeptSteps &steps)
+{
+    return appendTurn(engineHome, agent, sessionId, userText, {}, steps.title, steps,
+                      TurnPart::message);
+}
+
+bool recordTurnAfterMessage(const fs::path &engineHome, const std::string &agent,
+                            const std::string &sessionId, const std::string &replyText,
+                            const KeptSteps &steps)
+{
+    return appendTurn(engineHome, agent, sessionId, {}, replyText, steps.title, steps,
+                      TurnPart::rest);
 }
 
 void recordControlSession(const json &body)

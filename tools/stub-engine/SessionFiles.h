@@ -72,6 +72,20 @@ bool recordTurn(const std::filesystem::path &engineHome, const std::string &agen
                 const std::string &sessionId, const std::string &userText,
                 const std::string &replyText, const KeptSteps &steps = {});
 
+// The engine keeps the user's message as it accepts the turn, before any of
+// the reply: a turn cut off by the engine's own end (killed, crashed) leaves
+// the message in the conversation. recordAcceptedMessage appends the
+// message (with the attachments, working folder and title of `steps`) and
+// recordTurnAfterMessage, once the turn is over, what followed it (as
+// recordTurn would after the message). Both return false, writing nothing,
+// as recordTurn does; the second also when the session has no file.
+bool recordAcceptedMessage(const std::filesystem::path &engineHome, const std::string &agent,
+                           const std::string &sessionId, const std::string &userText,
+                           const KeptSteps &steps = {});
+bool recordTurnAfterMessage(const std::filesystem::path &engineHome, const std::string &agent,
+                            const std::string &sessionId, const std::string &replyText,
+                            const KeptSteps &steps = {});
+
 // What the session list shows of each session file this stand-in wrote under
 // the engine home (files others put there are not read for it): its "id",
 // "title", "created_at", "updated_at", "msg_count" and, for an agent's

@@ -508,19 +508,35 @@ void installTurnRoutes(StubEngine &engine)
         const std::string newId =
                 named ? std::string() : "stub-session-" + std::to_string(state->nextSessionId++);
         const TurnShape shape = defaultTurnShape(body, newId);
-        // Kept when it ends, and as far as it came when it is stopped (a turn
-        // without a done is one the engine broke off: not kept).
+        // The person's message is kept as the turn is taken, as the engine
+        // keeps it: a turn the engine's end cuts off (a kill) leaves it in the
+        // conversation. The rest is kept when the turn ends, and as far as it
+        // came when it is stopped (a turn without a done is one the engine
+        // broke off: not kept).
         TurnKeeper record;
-        if (shape.sendDone)
-            record = [agent, shape, text](const json &played, bool stopped) {
+        if (shape.sendDone) {
+            KeptSteps message;
+            message.userBlocks = shape.userBlocks;
+            message.cwd = shape.cwd;
+            const bool accepted = stub::recordAcceptedMessage(stub::engineHome(), agent,
+                                                              shape.session, text, message);
+            // A conversation begun in a project is filed under it.
+            if (accepted && !shape.projectId.empty())
+                stub::fileSessionUnderProject(shape.session, shape.projectId);
+            record = [agent, shape, text, accepted](const json &played, bool stopped) {
                 const std::string replyText = stopped ? stub::playedReply(played) : shape.reply;
-                const bool kept =
-                        stub::recordTurn(stub::engineHome(), agent, shape.session, text, replyText,
-                                         stub::keptSteps(shape, played, stopped));
-                // A conversation begun in a project is filed under it.
+                const KeptSteps steps = stub::keptSteps(shape, played, stopped);
+                if (accepted) {
+                    stub::recordTurnAfterMessage(stub::engineHome(), agent, shape.session,
+                                                 replyText, steps);
+                    return;
+                }
+                const bool kept = stub::recordTurn(stub::engineHome(), agent, shape.session, text,
+                                                   replyText, steps);
                 if (kept && !shape.projectId.empty())
                     stub::fileSessionUnderProject(shape.session, shape.projectId);
             };
+        }
         streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
     });
     // Registered before the generic session routes so that it wins.

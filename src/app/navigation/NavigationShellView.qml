@@ -116,8 +116,13 @@ Item {
         }
     }
 
+    // The notices come under the band the pages' headers take (the chat's
+    // title and toolbar among them), never over a title, not even as they
+    // slide in.
     ToastOverlay {
         anchors.fill: parent
+        anchors.topMargin: 52
+        clip: true
         manager: root.shell ? root.shell.toastManager : null
     }
 

@@ -224,9 +224,10 @@ VdSheet {
                 width: ListView.view.width
                 height: 30
                 radius: 6
-                // The selection fill under the primary text, never a light
-                // text on a light fill: it reads in both appearances.
-                color: selected ? Theme.vdSelectedFill
+                // What Open takes is drawn in the primary action's colours,
+                // its name in their foreground: never mistaken for the faint
+                // fill under the pointer, and legible in both appearances.
+                color: selected ? Theme.vdPrimaryActionBackground
                                 : rowHover.hovered ? Theme.vdHoverFill : "transparent"
                 Accessible.role: Accessible.ListItem
                 Accessible.name: fileName
@@ -238,17 +239,21 @@ VdSheet {
                     anchors.rightMargin: 8
                     spacing: 8
                     VantorIcon {
+                        objectName: "fileDialogRowIcon"
                         opacity: row.fileIsDir ? 1 : 0
                         name: "folder"
                         size: 14
-                        color: Theme.vdTextSecondary
+                        color: row.selected ? Theme.vdPrimaryActionForeground
+                                            : Theme.vdTextSecondary
                     }
                     Text {
+                        objectName: "fileDialogRowName"
                         Layout.fillWidth: true
                         text: row.fileName
                         textFormat: Text.PlainText
                         font.pixelSize: 13
-                        color: Theme.vdTextPrimary
+                        color: row.selected ? Theme.vdPrimaryActionForeground
+                                            : Theme.vdTextPrimary
                         elide: Text.ElideMiddle
                     }
                 }

@@ -60,10 +60,20 @@ QString userText(const SessionMessage &message)
             .trimmed();
 }
 
+// The id of the "Interrupted" line after a person's message whose turn kept
+// nothing else: the engine went before it could keep any of the reply.
+QString cutTurnLineID(const QString &messageID)
+{
+    return messageID + u"-interrupted";
+}
+
 // The stopped marks of the window that stand for a turn the engine cut off:
 // a record already tied to the mark, else (newest first) a record not tied
-// yet whose message is the one the mark's turn began with. `bindings` gets
-// the new ties (record id -> mark id).
+// yet whose message is the one the mark's turn began with. A person's
+// message with nothing after it before the next one (or the window's end)
+// is such a mark too, under cutTurnLineID: a record makes it one, as it
+// stands for a turn the engine took and never answered. `bindings` gets the
+// new ties (record id -> mark id).
 QSet<QString> interruptedMarks(const QList<SessionMessage> &stored, const QString &sessionID,
                                qint64 startIndex, const QList<InterruptedTurn> &records,
                                QHash<QString, QString> &bindings)
@@ -78,20 +88,30 @@ QSet<QString> interruptedMarks(const QList<SessionMessage> &stored, const QStrin
     QSet<qsizetype> used;
     QString turnText;
     QList<std::pair<QString, QString>> unbound; // mark id, its turn's message
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        const SessionMessage &message = stored.at(i);
-        if (message.role == u"user" && !message.toolBlock) {
-            turnText = userText(message);
-            continue;
-        }
-        if (!replyBeforeStop(message))
-            continue;
-        const QString id = sessionMessageID(sessionID, message, startIndex + i);
+    const auto addMark = [&](const QString &id, const QString &text) {
         if (boundMarks.contains(id))
             out.insert(id);
         else
-            unbound.append({id, turnText});
+            unbound.append({id, text});
+    };
+    // The person's message no reply has followed yet, by its mark's id.
+    QString unanswered;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const SessionMessage &message = stored.at(i);
+        if (message.role == u"user" && !message.toolBlock) {
+            if (!unanswered.isEmpty())
+                addMark(unanswered, turnText);
+            turnText = userText(message);
+            unanswered = cutTurnLineID(sessionMessageID(sessionID, message, startIndex + i));
+            continue;
+        }
+        unanswered.clear();
+        if (!replyBeforeStop(message))
+            continue;
+        addMark(sessionMessageID(sessionID, message, startIndex + i), turnText);
     }
+    if (!unanswered.isEmpty())
+        addMark(unanswered, turnText);
     for (auto mark = unbound.crbegin(); mark != unbound.crend(); ++mark) {
         for (qsizetype r = records.size() - 1; r >= 0; --r) {
             const InterruptedTurn &record = records.at(r);
@@ -336,8 +356,8 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
 {
     ConvertedSessionHistory out;
     ApprovalMatcher approvalMatcher(approvals);
-    const QSet<QString> cutOff = interruptedMarks(stored, sessionID, startIndex, interrupted,
-                                                  out.interruptedBindings);
+    const QSet<QString> cutOff =
+            interruptedMarks(stored, sessionID, startIndex, interrupted, out.interruptedBindings);
     out.messages.reserve(stored.size());
     const User user = userAuthor(presentation);
     const User assistant = assistantAuthor(presentation);
@@ -427,9 +447,12 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (split.body != message.content)
             message.content = std::move(split.body);
         if (stopped)
-            out.messages.append(stoppedLine(id + u"-stopped", presentation.assistantName,
-                                            timestamp, cutOff.contains(id)));
+            out.messages.append(stoppedLine(id + u"-stopped", presentation.assistantName, timestamp,
+                                            cutOff.contains(id)));
         placeApprovals();
+        if (fromUser && !source.toolBlock && cutOff.contains(cutTurnLineID(id)))
+            out.messages.append(
+                    stoppedLine(cutTurnLineID(id), presentation.assistantName, timestamp, true));
     }
     return out;
 }

@@ -67,7 +67,10 @@ QString sessionMessageID(const QString &sessionID, const SessionMessage &message
 // followed by the answered approval card, showing what was asked and decided.
 // A stopped mark an `interrupted` record stands for (tied to the mark, or not
 // tied yet and about the message its turn began with) reads "Interrupted", as
-// the turn the engine cut off did live.
+// the turn the engine cut off did live; so does a person's message that such
+// a record stands for and that nothing followed before the next message or
+// the window's end (the engine kept the message, then went): an
+// "Interrupted" line ("<message id>-interrupted") comes after it.
 // Pure apart from the current locale (the localized texts).
 ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
                                                    const QString &sessionID,
