@@ -3490,6 +3490,106 @@ def island_closed_over_its_card(j):
     j.stop()
 
 
+def menu_walk_from_keys(j, watch, opener, keys, what):
+    """Opens the menu of the focused `opener` with `keys` and walks it as a person does from the
+    keyboard. The menu stands beside the opener (not at the resting mouse pointer), its first row
+    holds the keyboard at once (a focus event names it), Up from there goes round to its last
+    row and Down back to the first, and Escape gives the keyboard back to the opener. Returns the
+    problems found."""
+    landed = watch.next_focuses(keys)
+    entries = [focus_entry(node) for node in landed]
+    first = landed[-1] if landed else None
+    if first is None or focus_entry(first) is None or focus_entry(first)[0] != "menu item" \
+            or not focus_entry(first)[1]:
+        return [f"{what}: {'+'.join(keys)} gave the keyboard to {entries or 'nothing'}, not to "
+                f"a named row of a menu"]
+    problems = []
+    x, y, w, h = j.box(first)
+    ox, oy, ow, oh = j.box(opener)
+    # Beside the opener: its top within a row's height of the opener's bottom, overlapping it
+    # across.
+    if not (oy - 10 <= y <= oy + min(oh, 48) + 40 and x < ox + ow and x + w > ox):
+        problems.append(f"{what}: the menu's first row stands at {(x, y, w, h)}, away from "
+                        f"the opener at {(ox, oy, ow, oh)}")
+    rows = [n for n in j.nodes("menu item") if j.state(n, "enabled")]
+    if rows and focus_entry(rows[0]) != focus_entry(first):
+        problems.append(f"{what}: the keyboard is on {focus_entry(first)}, not the first row "
+                        f"{focus_entry(rows[0])}")
+    if len(rows) > 1:
+        last = watch.next_focus(["Up"])
+        if last is None or focus_entry(last) != focus_entry(rows[-1]):
+            problems.append(f"{what}: Up on the first row went to "
+                            f"{last and focus_entry(last)}, not round to the last "
+                            f"{focus_entry(rows[-1])}")
+        back = watch.next_focus(["Down"])
+        if back is None or focus_entry(back) != focus_entry(first):
+            problems.append(f"{what}: Down on the last row went to "
+                            f"{back and focus_entry(back)}, not round to the first")
+    returned = watch.next_focus(["Escape"])
+    j.wait(lambda: not j.nodes("menu item"), f"{what}: the menu closed by Escape", 10)
+    if returned is None or focus_entry(returned) != focus_entry(opener):
+        problems.append(f"{what}: Escape left the keyboard on "
+                        f"{returned and focus_entry(returned)}, not on {focus_entry(opener)}")
+    return problems
+
+
+@journey("menus_from_keys")
+def menus_from_keys(j):
+    """Menus from the keyboard while a screen reader listens: the menu key and Shift+F10 open a
+    task row's menu at the row, with the mouse pointer resting elsewhere, its first row focused
+    and announced; the arrow keys go round it and Escape gives the keyboard back to the row. In
+    the menu bar the left and right arrows go between File and Window, round the ends, each
+    opening on its first row, the keyboard never reaching what lies behind."""
+    j.start()
+    j.listen()
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    # The pointer rests far from the sidebar: a menu opened there would stand there.
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    watch = FocusWatch(j)
+    problems = []
+    try:
+        row = tab_to(watch, "list item", "Hello there")
+        for keys in (["Menu"], ["shift+F10"]):
+            problems += menu_walk_from_keys(j, watch, row, keys, f"the task row's {keys[0]}")
+        j.shot("row-menu-closed")
+        # The screen reader heard a row of the menu take the keyboard.
+        if not [each for each in j.heard("object:state-changed:focused:1")
+                if each[1] == "menu item" and each[2]]:
+            problems.append("no focus event named a row of the task row's menu")
+
+        # The menu bar: F10, then Right and Left along it.
+        def focused_row():
+            for node in j.nodes("menu item"):
+                try:
+                    if j.state(node, "focused"):
+                        return focus_entry(node)
+                except Exception:
+                    continue
+            return None
+        file_first = focus_entry(watch.next_focus(["F10"]))
+        j.wait(lambda: j.node("menu item", "Quit Vantor Dadeziz"), "the File menu after F10", 10)
+        for key, menu, wanted in (("Right", "Window", "Tasks"), ("Right", "File", None),
+                                  ("Left", "Window", "Tasks"), ("Left", "File", None)):
+            landed = watch.next_focus([key])
+            entry = focus_entry(landed) if landed is not None else None
+            wanted_entry = ("menu item", wanted) if wanted else file_first
+            if entry != wanted_entry or focused_row() != wanted_entry:
+                problems.append(f"{key} to the {menu} menu gave the keyboard to {entry}, not "
+                                f"to its first row {wanted_entry}")
+                break
+        j.key("Escape")
+        j.wait(lambda: not j.nodes("menu item"), "the menu bar's menus closed by Escape", 10)
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("menus from the keyboard:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

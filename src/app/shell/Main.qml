@@ -211,9 +211,16 @@ ApplicationWindow {
 
     // A menu of the bar: its `commands` (null for a separator), made the
     // first time it opens, and the keyboard and title handling above.
-    component BarMenu: Menu {
+    component BarMenu: VdMenu {
         id: barMenu
         property var commands: []
+        // The left and right arrows go on along the bar, round its ends.
+        barNeighbours: true
+        onSideways: (step) => {
+            const menus = window.barMenus()
+            const next = (menus.indexOf(barMenu) + step + menus.length) % menus.length
+            window.openBarMenu(next)
+        }
         delegate: Component { CommandMenuItem {} }
         onAboutToShow: {
             window.menuOpens()
