@@ -3504,6 +3504,7 @@ def menu_walk_from_keys(j, watch, opener, keys, what):
         return [f"{what}: {'+'.join(keys)} gave the keyboard to {entries or 'nothing'}, not to "
                 f"a named row of a menu"]
     problems = []
+    j.shot(re.sub(r"\W+", "-", what).strip("-"))
     x, y, w, h = j.box(first)
     ox, oy, ow, oh = j.box(opener)
     # Beside the opener: its top within a row's height of the opener's bottom, overlapping it
@@ -3583,6 +3584,15 @@ def menus_from_keys(j):
                 break
         j.key("Escape")
         j.wait(lambda: not j.nodes("menu item"), "the menu bar's menus closed by Escape", 10)
+
+        # Other controls with a menu of their own open it the same way.
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        for role, name, keys in (("list item", "Default", ["Menu"]),
+                                 ("list item", "Default", ["shift+F10"])):
+            opener = tab_to(watch, role, name)
+            problems += menu_walk_from_keys(j, watch, opener, keys,
+                                            f"the {role} {name!r}'s {keys[0]}")
     finally:
         watch.close()
     if problems:

@@ -70,12 +70,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
-#include <QWindow>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <algorithm>

@@ -86,7 +86,7 @@ Menu {
     }
     function side(event, direction) {
         // A row that opens a submenu keeps Qt's own handling of the arrows.
-        const item = menu.itemAt(menu.currentIndex)
+        const item = menu.itemAt(menu.currentIndex) as T.MenuItem
         if (!barNeighbours || (item && item.subMenu && direction > 0)) {
             event.accepted = false
             return
