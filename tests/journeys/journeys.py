@@ -3238,8 +3238,9 @@ def edit_retry_live_with_approval(j):
     page = j.transcript()
     confirm = j.wait_node("push button", "Confirm choice", within=page, timeout=30)
     confirm_x, confirm_y, _, _ = j.box(confirm)
-    j.click_node(next(n for n in j.nodes("push button", within=page)
-                      if n.name and n.name != "Confirm choice"
+    # The choices read as radio buttons or check boxes.
+    j.click_node(next(n for n in j.nodes(within=page)
+                      if n.getRoleName() in ("radio button", "check box") and n.name
                       and abs(j.box(n)[0] - confirm_x) <= 2 and j.box(n)[1] < confirm_y))
     j.wait(lambda: (j.node("push button", "Confirm choice", within=page) is not None
                     and j.state(j.node("push button", "Confirm choice", within=page),
@@ -3648,6 +3649,26 @@ def roles_and_states(j):
     apart, the chosen agents' filter checked, and the new agent's cards taking Return."""
     j.start()
     problems = []
+    # A pinned task: the Pinned header folds its rows, and says whether it is open.
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    row_menu(j, "Hello there")
+    j.click_on("menu item", "Pin")
+    pinned = j.wait_node("heading", "Pinned (1)", within=j.window)
+    if not (j.state(pinned, "expandable") and j.state(pinned, "expanded")):
+        problems.append("the header Pinned reads neither expandable nor expanded")
+    # A schedule: its switch is named, and says whether it is on.
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create manually")
+    fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+    fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
+    j.click_on("push button", "Create")
+    j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+    switch = j.wait_node("check box", "Active", within=j.window)
+    if not j.state(switch, "checked"):
+        problems.append("the new schedule's switch Active reads off")
     bar = j.wait_node("menu bar", within=j.window)
     titles = [focus_entry(n) for n in j.children(bar)]
     if titles != [("menu item", "File"), ("menu item", "Window")]:
