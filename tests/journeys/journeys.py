@@ -3643,8 +3643,9 @@ def alike_told_apart(j, role, name):
 
 @journey("roles_and_states")
 def roles_and_states(j):
-    """Controls read as what they are: the menu bar's titles as its items, the account menu as a
-    menu named by its button, the organize menu's check marks as checked rows, the Settings
+    """Controls read as what they are: the Pinned header as open, a schedule's switch named and
+    on, the greyed microphone as dimmed, the menu bar's titles as its items, the account menu as
+    a menu named by its button, the organize menu's check marks as checked rows, the Settings
     drop-downs as combo boxes named by their labels with the value chosen, the Grant buttons told
     apart, the chosen agents' filter checked, and the new agent's cards taking Return."""
     j.start()
@@ -3669,6 +3670,10 @@ def roles_and_states(j):
     switch = j.wait_node("check box", "Active", within=j.window)
     if not j.state(switch, "checked"):
         problems.append("the new schedule's switch Active reads off")
+    # The greyed meeting microphone (no capture here) reads as dimmed.
+    microphone = j.wait_node("push button", "Meeting Recording Unavailable", within=j.window)
+    if j.state(microphone, "enabled") or j.state(microphone, "sensitive"):
+        problems.append("the greyed microphone reads as enabled")
     bar = j.wait_node("menu bar", within=j.window)
     titles = [focus_entry(n) for n in j.children(bar)]
     if titles != [("menu item", "File"), ("menu item", "Window")]:
