@@ -392,10 +392,15 @@
             if (q.header) box.appendChild(el('div', 'header', q.header));
             box.appendChild(el('div', 'text', q.question));
             var options = el('div', 'options');
+            // Read as the choice they are: one of several (radio buttons in a group named by
+            // the question) or any of several (check boxes), checked or not.
+            options.setAttribute('role', q.multiSelect ? 'group' : 'radiogroup');
+            options.setAttribute('aria-label', q.question);
             q.options.forEach(function (option) {
                 var button = el('button', 'option' + (q.multiSelect ? ' multi' : ''));
                 button.type = 'button';
-                button.setAttribute('aria-pressed', chosen[q.id].indexOf(option.label) >= 0 ? 'true' : 'false');
+                button.setAttribute('role', q.multiSelect ? 'checkbox' : 'radio');
+                button.setAttribute('aria-checked', chosen[q.id].indexOf(option.label) >= 0 ? 'true' : 'false');
                 button.appendChild(el('span', 'mark'));
                 var texts = el('span');
                 var label = el('span', 'label', option.label);
@@ -410,9 +415,9 @@
                         if (at >= 0) values.splice(at, 1); else values.push(option.label);
                     } else {
                         chosen[q.id] = values = at >= 0 ? [] : [option.label];
-                        options.querySelectorAll('.option').forEach(function (b) { b.setAttribute('aria-pressed', 'false'); });
+                        options.querySelectorAll('.option').forEach(function (b) { b.setAttribute('aria-checked', 'false'); });
                     }
-                    button.setAttribute('aria-pressed', values.indexOf(option.label) >= 0 ? 'true' : 'false');
+                    button.setAttribute('aria-checked', values.indexOf(option.label) >= 0 ? 'true' : 'false');
                     refreshSubmit();
                 });
                 options.appendChild(button);

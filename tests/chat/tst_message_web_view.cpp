@@ -1270,7 +1270,7 @@ private Q_SLOTS:
                     .toBool();
         };
         const QString pressed = u"Array.from(document.querySelectorAll('.question-card "
-                                u".option')).map(function(b){return b.getAttribute('aria-pressed')"
+                                u".option')).map(function(b){return b.getAttribute('aria-checked')"
                                 u"}).join(',')"_qs;
         const QString typed =
                 u"(document.querySelector('.question-card input.other-input') || {}).value"_qs;

@@ -184,6 +184,73 @@ private Q_SLOTS:
         QVERIFY(!probe.eventHasSource);
     }
 
+    // A control says what it is: the role and the checked state it declares
+    // stand over what its class would put in their place as the tree is
+    // read, and a popup reads as its content says it is.
+    void declaredRoleAndState_data()
+    {
+        QTest::addColumn<QString>("qml");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("checkable");
+        QTest::addColumn<bool>("checked");
+        const auto held = [](const QString &control) -> QString {
+            return u"Item { property Item target: control\n    "_qs + control + u"\n}"_qs;
+        };
+        QTest::newRow("a plain button keeps its own")
+                << held(u"Button { id: control; text: 'Save' }"_qs) << int(QAccessible::Button)
+                << false << false;
+        QTest::newRow("a picker made a combo box")
+                << held(u"Button { id: control; text: 'Color Style'\n"
+                        u"    readonly property int accessibleRole: Accessible.ComboBox }"_qs)
+                << int(QAccessible::ComboBox) << false << false;
+        QTest::newRow("a chosen filter")
+                << held(u"AbstractButton { id: control; text: 'All'\n"
+                        u"    readonly property int accessibleRole: Accessible.RadioButton\n"
+                        u"    readonly property bool accessibleChecked: true }"_qs)
+                << int(QAccessible::RadioButton) << true << true;
+        QTest::newRow("a filter not chosen")
+                << held(u"AbstractButton { id: control; text: 'Official'\n"
+                        u"    readonly property int accessibleRole: Accessible.RadioButton\n"
+                        u"    readonly property bool accessibleChecked: false }"_qs)
+                << int(QAccessible::RadioButton) << true << false;
+        QTest::newRow("a dialog's row of buttons")
+                << held(u"VdAlertButtons { id: control; VdButton { text: 'Cancel' } }"_qs)
+                << int(QAccessible::Pane) << false << false;
+        QTest::newRow("a check mark of a menu")
+                << held(u"MenuItem { id: control; text: 'By date'\n"
+                        u"    readonly property bool accessibleChecked: true }"_qs)
+                << int(QAccessible::MenuItem) << true << true;
+        QTest::newRow("a popup whose content is a menu")
+                << u"Item { property Item target: menu.contentItem.parent\n"
+                   u"    Popup { id: menu; visible: true; width: 100; height: 50\n"
+                   u"        contentItem: Column {\n"
+                   u"            readonly property int accessiblePopupRole: Accessible.PopupMenu\n"
+                   u"            readonly property string accessiblePopupName: 'Account'\n"
+                   u"            Button { text: 'Settings' } } } }"_qs
+                << int(QAccessible::PopupMenu) << false << false;
+    }
+    void declaredRoleAndState()
+    {
+        QFETCH(QString, qml);
+        QFETCH(int, role);
+        QFETCH(bool, checkable);
+        QFETCH(bool, checked);
+        QPointer<QQuickItem> holder = create(qml);
+        QVERIFY(holder);
+        auto *target = holder->property("target").value<QQuickItem *>();
+        QVERIFY(target);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(face && face->isValid());
+        QCOMPARE(int(face->role()), role);
+        QCOMPARE(bool(face->state().checkable), checkable);
+        QCOMPARE(bool(face->state().checked), checked);
+        // The popup is named as its content says.
+        if (role == int(QAccessible::PopupMenu))
+            QCOMPARE(face->text(QAccessible::Name), u"Account"_qs);
+        delete holder.data();
+        flushDeletes();
+    }
+
     // The keyboard stays on a control that shows: what had it hidden, its
     // view made anew, Tab into a folded group or onto an empty item.
     void keyboardStaysOnWhatShows_data()

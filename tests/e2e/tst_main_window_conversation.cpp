@@ -389,8 +389,8 @@ private Q_SLOTS:
         // would take it back.
         const QString chooseOnce = u"(function(){var e=document.querySelector("_qs
                 + MessageWebViewCoordinator::jsStringLiteral(option)
-                + u");if(!e)return false;if(e.getAttribute('aria-pressed')!=='true')e.click();"
-                  "return e.getAttribute('aria-pressed')==='true';})()"_qs;
+                + u");if(!e)return false;if(e.getAttribute('aria-checked')!=='true')e.click();"
+                  "return e.getAttribute('aria-checked')==='true';})()"_qs;
         QTRY_VERIFY_WITH_TIMEOUT(test::pageValue(page(), chooseOnce).toBool(), kPageTimeoutMs);
         QVERIFY(clickUntilRequested(
                 test::inMessage(questionRow, u".card.question-card .btn.primary"_qs),

@@ -198,16 +198,18 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), before, kUiTimeoutMs);
     }
 
-    // Tasks shows the chat of the selected agent, with an empty title; the
-    // chat model's messages view is live only while Tasks shows in the
-    // focused window.
+    // Tasks shows the chat of the selected agent, with no title of its own:
+    // the window is named by the application then, as its title bar shows
+    // it, never left without a name for a screen reader; the chat model's
+    // messages view is live only while Tasks shows in the focused window.
     void tasksShowsTheChatWhileFocused()
     {
         activate();
         test::MainWindowUnderTest::showTasks();
         QTRY_VERIFY_WITH_TIMEOUT(item(u"chatScreen"_qs), 30000);
         QCOMPARE(shell().selectedSection(), ShellSection::messages);
-        QCOMPARE(m_window->title(), QString());
+        QCOMPARE(shell().detailTitle(), QString());
+        QCOMPARE(m_window->title(), u"Vantor Dadeziz"_qs);
         QVERIFY(item(u"chatToolbar"_qs));
         QVERIFY(!item(u"dashboardPage"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(model().isMessagesViewVisible(), 20000);

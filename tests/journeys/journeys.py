@@ -1026,13 +1026,21 @@ def answer_question(j):
     # The choices: the card's buttons above Confirm, aligned with it (the steps' button and the
     # island's copy of the card stand elsewhere).
     confirm_x, confirm_y, _, _ = j.box(confirm)
-    options = [n for n in j.nodes("push button", within=page)
-               if n.name and n.name != "Confirm choice"
+    # They read as the choice they are: radio buttons (one of them) or check boxes.
+    options = [n for n in j.nodes(within=page)
+               if n.getRoleName() in ("radio button", "check box") and n.name
                and abs(j.box(n)[0] - confirm_x) <= 2 and j.box(n)[1] < confirm_y]
     if not options:
-        raise JourneyFailed("the question offers no choice")
+        raise JourneyFailed("the question offers no choice read as a radio button or check box")
+    if any(j.state(n, "checked") for n in options):
+        raise JourneyFailed("a choice of the question reads checked before anything is chosen")
     chosen = options[0].name.split("\n")[0]
     j.click_node(options[0])
+    # The choice reads checked.
+    j.wait(lambda: any(j.state(n, "checked") and n.name.split("\n")[0] == chosen
+                       for n in j.nodes(within=page)
+                       if n.getRoleName() in ("radio button", "check box") and n.name),
+           f"the choice {chosen!r} read as checked", 10)
 
     # The card is drawn anew on a choice: the button may be gone for a moment.
     def confirm_enabled():
@@ -1862,6 +1870,8 @@ def names_everywhere(j):
             ("push button", "Agents"), ("push button", "Awaiting"),
             ("push button", "Schedules"), ("push button", "Don't show this again"),
             ("push button", "Settings")])
+        # Controls of one name side by side are told apart by their descriptions.
+        problems += alike_told_apart(j, "push button", "Don't show this again")
         # A disclosure says whether it is open.
         more = j.wait_node("push button", "More", within=j.window)
         if not (j.state(more, "expandable")
@@ -1878,17 +1888,26 @@ def names_everywhere(j):
             ("list item", "Hello there"), ("push button", "Share"),
             ("push button", "Task Inspector"), ("push button", "Copy"),
             ("push button", "Retry"), ("push button", "Edit"), ("text", "Message"),
-            ("push button", "Attach file"), ("push button", "Default"),
-            ("push button", "Send")], titled=False)
+            ("push button", "Attach file"), ("combo box", "Default"),
+            ("push button", "Send")])
+        # The date group's header folds its rows: it says whether it is open.
+        today = j.wait_node("push button", "Today", within=j.window)
+        if not (j.state(today, "expandable") and j.state(today, "expanded")):
+            problems.append("the header Today reads neither expandable nor expanded")
         open_section(j, "Schedules")
         problems += check_screen(j, watch, "Schedules", SIDEBAR + [
             ("push button", "Create schedule"), ("text", "Search schedules"),
             ("push button", "Create in chat"), ("push button", "Create manually")])
         open_section(j, "Customize")
         problems += check_screen(j, watch, "Agents", CUSTOMIZE + [
-            ("push button", "Create agent"), ("text", "Search agents"), ("push button", "All"),
-            ("push button", "Official"), ("list item", "Default"), ("push button", "Chat"),
+            ("push button", "Create agent"), ("text", "Search agents"), ("radio button", "All"),
+            ("radio button", "Official"), ("list item", "Default"), ("push button", "Chat"),
             ("push button", "Examples"), ("push button", "Configuration")])
+        # The filters say which one is chosen.
+        chips = {name: j.state(j.wait_node("radio button", name, within=j.window), "checked")
+                 for name in ("All", "Official")}
+        if chips != {"All": True, "Official": False}:
+            problems.append(f"the agents' filters read checked {chips}, not All alone")
         open_section(j, "Skills")
         problems += check_screen(j, watch, "Skills", CUSTOMIZE + [
             ("push button", "Create skill"), ("text", "Search skills")])
@@ -1948,7 +1967,7 @@ def names_in_sheets(j):
         sheet, opener = open_sheet(j, watch, "push button", "Create manually")
         problems += check_screen(j, watch, "the new schedule's sheet", [
             ("push button", "Morning News"), ("push button", "Weekly Report"),
-            ("push button", "Agent"), ("text", "Schedule (cron)"), ("text", "Prompt"),
+            ("combo box", "Agent"), ("text", "Schedule (cron)"), ("text", "Prompt"),
             ("check box", "Continue context across runs"), ("push button", "Cancel"),
             ("push button", "Create")], within=sheet)
         close_sheet(j, watch, sheet, opener, "the new schedule's sheet")
@@ -2212,6 +2231,18 @@ def keys_press_and_return(j):
     j.stop()
 
 
+def menu_rows(j):
+    """The rows of the menus open now: menu items that are not the menu bar's titles."""
+    rows = []
+    for node in j.nodes("menu item"):
+        try:
+            if node.parent.getRoleName() != "menu bar":
+                rows.append(node)
+        except Exception:
+            continue  # redrawn meanwhile
+    return rows
+
+
 @journey("menu_bar_keys")
 def menu_bar_keys(j):
     """F10 and Alt with a title's letter open the menu bar's menus, a dropdown opens with Space;
@@ -2219,7 +2250,7 @@ def menu_bar_keys(j):
     control (the empty composer's Send, "Check for Updates…") reads as not enabled."""
     j.start()
     new_task(j)
-    menu_items = lambda: {n.name for n in j.nodes("menu item")}
+    menu_items = lambda: {n.name for n in menu_rows(j)}
 
     def lit(node):
         """Whether a screen reader hears the node as one that can be used: enabled and
@@ -2241,7 +2272,7 @@ def menu_bar_keys(j):
     def row_with_keyboard():
         # The menu shows before its first row takes the keyboard, which a person sees
         # highlighted: the keys go on from there.
-        for node in j.nodes("menu item"):
+        for node in menu_rows(j):
             try:
                 if j.state(node, "focused"):
                     return True
@@ -3222,8 +3253,9 @@ def edit_retry_live_with_approval(j):
     page = j.transcript()
     confirm = j.wait_node("push button", "Confirm choice", within=page, timeout=30)
     confirm_x, confirm_y, _, _ = j.box(confirm)
-    j.click_node(next(n for n in j.nodes("push button", within=page)
-                      if n.name and n.name != "Confirm choice"
+    # The choices read as radio buttons or check boxes.
+    j.click_node(next(n for n in j.nodes(within=page)
+                      if n.getRoleName() in ("radio button", "check box") and n.name
                       and abs(j.box(n)[0] - confirm_x) <= 2 and j.box(n)[1] < confirm_y))
     j.wait(lambda: (j.node("push button", "Confirm choice", within=page) is not None
                     and j.state(j.node("push button", "Confirm choice", within=page),
@@ -3625,6 +3657,219 @@ def actions_and_notices_clear(j):
         j.wait(notice_under_title, "the notice shown under the chat's title", 10)
     finally:
         j.shot("notice")
+def menu_walk_from_keys(j, watch, opener, keys, what):
+    """Opens the menu of the focused `opener` with `keys` and walks it as a person does from the
+    keyboard. The menu stands beside the opener (not at the resting mouse pointer), its first row
+    holds the keyboard at once (a focus event names it), Up from there goes round to its last
+    row and Down back to the first, and Escape gives the keyboard back to the opener. Returns the
+    problems found."""
+    landed = watch.next_focuses(keys)
+    entries = [focus_entry(node) for node in landed]
+    first = landed[-1] if landed else None
+    if first is None or focus_entry(first) is None or focus_entry(first)[0] != "menu item" \
+            or not focus_entry(first)[1]:
+        return [f"{what}: {'+'.join(keys)} gave the keyboard to {entries or 'nothing'}, not to "
+                f"a named row of a menu"]
+    problems = []
+    j.shot(re.sub(r"\W+", "-", what).strip("-"))
+    x, y, w, h = j.box(first)
+    ox, oy, ow, oh = j.box(opener)
+    # Beside the opener: its top within a row's height of the opener's bottom, overlapping it
+    # across.
+    if not (oy - 10 <= y <= oy + min(oh, 48) + 40 and x < ox + ow and x + w > ox):
+        problems.append(f"{what}: the menu's first row stands at {(x, y, w, h)}, away from "
+                        f"the opener at {(ox, oy, ow, oh)}")
+    rows = [n for n in menu_rows(j) if j.state(n, "enabled")]
+    if rows and focus_entry(rows[0]) != focus_entry(first):
+        problems.append(f"{what}: the keyboard is on {focus_entry(first)}, not the first row "
+                        f"{focus_entry(rows[0])}")
+    if len(rows) > 1:
+        last = watch.next_focus(["Up"])
+        if last is None or focus_entry(last) != focus_entry(rows[-1]):
+            problems.append(f"{what}: Up on the first row went to "
+                            f"{last and focus_entry(last)}, not round to the last "
+                            f"{focus_entry(rows[-1])}")
+        back = watch.next_focus(["Down"])
+        if back is None or focus_entry(back) != focus_entry(first):
+            problems.append(f"{what}: Down on the last row went to "
+                            f"{back and focus_entry(back)}, not round to the first")
+    returned = watch.next_focus(["Escape"])
+    j.wait(lambda: not menu_rows(j), f"{what}: the menu closed by Escape", 10)
+    if returned is None or focus_entry(returned) != focus_entry(opener):
+        problems.append(f"{what}: Escape left the keyboard on "
+                        f"{returned and focus_entry(returned)}, not on {focus_entry(opener)}")
+    return problems
+
+
+@journey("menus_from_keys")
+def menus_from_keys(j):
+    """Menus from the keyboard while a screen reader listens: the menu key and Shift+F10 open a
+    task row's menu at the row, with the mouse pointer resting elsewhere, its first row focused
+    and announced; the arrow keys go round it and Escape gives the keyboard back to the row. In
+    the menu bar the left and right arrows go between File and Window, round the ends, each
+    opening on its first row, the keyboard never reaching what lies behind."""
+    j.start()
+    j.listen()
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    # The pointer rests far from the sidebar: a menu opened there would stand there.
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    watch = FocusWatch(j)
+    problems = []
+    try:
+        row = tab_to(watch, "list item", "Hello there")
+        for keys in (["Menu"], ["shift+F10"]):
+            problems += menu_walk_from_keys(j, watch, row, keys, f"the task row's {keys[0]}")
+        j.shot("row-menu-closed")
+        # The screen reader heard a row of the menu take the keyboard.
+        if not [each for each in j.heard("object:state-changed:focused:1")
+                if each[1] == "menu item" and each[2]]:
+            problems.append("no focus event named a row of the task row's menu")
+
+        # The menu bar: F10, then Right and Left along it.
+        def focused_row():
+            for node in menu_rows(j):
+                try:
+                    if j.state(node, "focused"):
+                        return focus_entry(node)
+                except Exception:
+                    continue
+            return None
+        file_first = focus_entry(watch.next_focus(["F10"]))
+        j.wait(lambda: j.node("menu item", "Quit Vantor Dadeziz"), "the File menu after F10", 10)
+        for key, menu, wanted in (("Right", "Window", "Tasks"), ("Right", "File", None),
+                                  ("Left", "Window", "Tasks"), ("Left", "File", None)):
+            landed = watch.next_focus([key])
+            entry = focus_entry(landed) if landed is not None else None
+            wanted_entry = ("menu item", wanted) if wanted else file_first
+            if entry != wanted_entry or focused_row() != wanted_entry:
+                problems.append(f"{key} to the {menu} menu gave the keyboard to {entry}, not "
+                                f"to its first row {wanted_entry}")
+                break
+        j.key("Escape")
+        j.wait(lambda: not menu_rows(j), "the menu bar's menus closed by Escape", 10)
+
+        # Other controls with a menu of their own open it the same way.
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        for role, name, keys in (("list item", "Default", ["Menu"]),
+                                 ("list item", "Default", ["shift+F10"])):
+            opener = tab_to(watch, role, name)
+            problems += menu_walk_from_keys(j, watch, opener, keys,
+                                            f"the {role} {name!r}'s {keys[0]}")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("menus from the keyboard:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+def alike_told_apart(j, role, name):
+    """The problems with the controls of that role and name on screen: each is to have a
+    description of its own, so that a screen reader tells them apart."""
+    told = [(n.description or "").strip() for n in j.nodes(role, name, within=j.window)]
+    if len(told) > 1 and (not all(told) or len(set(told)) != len(told)):
+        return [f"the {len(told)} {role}s {name!r} are told apart by nothing: {told}"]
+    return []
+
+
+@journey("roles_and_states")
+def roles_and_states(j):
+    """Controls read as what they are: the Pinned header as open, a schedule's switch named and
+    on, the greyed microphone as dimmed, the menu bar's titles as its items, the account menu as
+    a menu named by its button, the organize menu's check marks as checked rows, the Settings
+    drop-downs as combo boxes named by their labels with the value chosen, the Grant buttons told
+    apart, the chosen agents' filter checked, and the new agent's cards taking Return."""
+    j.start()
+    problems = []
+    # A pinned task: the Pinned header folds its rows, and says whether it is open.
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    row_menu(j, "Hello there")
+    j.click_on("menu item", "Pin")
+    pinned = j.wait_node("heading", "Pinned (1)", within=j.window)
+    if not (j.state(pinned, "expandable") and j.state(pinned, "expanded")):
+        problems.append("the header Pinned reads neither expandable nor expanded")
+    # A schedule: its switch is named, and says whether it is on.
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create manually")
+    fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+    fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
+    j.click_on("push button", "Create")
+    j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+    switch = j.wait_node("check box", "Active", within=j.window)
+    if not j.state(switch, "checked"):
+        problems.append("the new schedule's switch Active reads off")
+    # The greyed meeting microphone (no capture here) reads as dimmed.
+    microphone = j.wait_node("push button", "Meeting Recording Unavailable", within=j.window)
+    if j.state(microphone, "enabled") or j.state(microphone, "sensitive"):
+        problems.append("the greyed microphone reads as enabled")
+    bar = j.wait_node("menu bar", within=j.window)
+    titles = [focus_entry(n) for n in j.children(bar)]
+    if titles != [("menu item", "File"), ("menu item", "Window")]:
+        problems.append(f"the menu bar's titles read {titles}")
+
+    # The account menu: a menu, named as its button is.
+    j.click_on("push button", "Account", within=j.window)
+    j.wait_node("menu item", "Log out")
+    menus = [focus_entry(n) for n in j.nodes(within=j.window)
+             if n.getRoleName() in ("dialog", "popup menu", "menu")]
+    if ("popup menu", "Account") not in menus:
+        problems.append(f"the account menu reads as {menus}")
+    j.key("Escape")
+    j.wait(lambda: j.node("menu item", "Log out") is None, "the account menu closed", 10)
+
+    # The organize menu: the chosen organization and sort read checked, the others not.
+    j.click_on("push button", "Organize and filter", within=j.window)
+    j.wait_node("menu item", "Single list")
+    checked = {n.name: j.state(n, "checked") for n in j.nodes("menu item")
+               if n.name in ("By project", "By folder", "By date", "Single list", "Recent")}
+    if checked.get("Recent") is not True or list(checked.values()).count(True) != 2:
+        problems.append(f"the organize menu's check marks read {checked}")
+    j.key("Escape")
+    j.wait(lambda: j.node("menu item", "Single list") is None, "the organize menu closed", 10)
+
+    # Settings: the drop-downs are named by their labels, the value chosen their description.
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    for section, pickers in (("General", ("Color Style", "Language")),
+                             ("Voice", ("Voice", "Language"))):
+        open_section(j, section)
+        for label in pickers:
+            picker = j.wait_node("combo box", label, within=j.window)
+            if not (picker.description or "").strip():
+                problems.append(f"the {section} drop-down {label!r} does not say its value")
+    open_section(j, "Permissions")
+    j.wait_node("push button", "Grant", within=j.window)
+    problems += alike_told_apart(j, "push button", "Grant")
+    j.click_on("push button", "Back", within=j.window)
+
+    # The agents' filters, and the new agent's cards from the keyboard.
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    chips = {name: j.state(j.wait_node("radio button", name, within=j.window), "checked")
+             for name in ("All", "Official")}
+    if chips != {"All": True, "Official": False}:
+        problems.append(f"the agents' filters read checked {chips}")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.wait_node("push button", "Start from scratch")
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "push button", "Start from scratch", 12)
+        field = watch.next_focus(["Return"])
+        if field is None or field.getRoleName() != "text":
+            problems.append(f"Return on Start from scratch gave the keyboard to "
+                            f"{field and focus_entry(field)}, not to the name field")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("roles and states:\n  " + "\n  ".join(problems))
     j.stop()
 
 

@@ -720,7 +720,11 @@ Flickable {
                                 enabled: card.actionEnabled
                                 text: card.action === "change" ? qsTrId("billing.plan.viewChange")
                                                                : qsTrId("Upgrade")
-                                Accessible.description: enabled ? "" : card.disabledReason
+                                // Each plan has one: the plan's name tells them apart, and
+                                // why it cannot be pressed now when it cannot.
+                                Accessible.description: enabled || !card.disabledReason
+                                                        ? card.title
+                                                        : card.title + ": " + card.disabledReason
                                 contentItem.opacity: card.spinning && card.action === "upgrade" ? 0 : 1
                                 onClicked: billing.startPlanChange(card.tier)
                                 PointerCursor { }

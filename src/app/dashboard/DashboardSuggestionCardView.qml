@@ -191,6 +191,8 @@ Item {
             anchors.fill: parent
             tapEnabled: false
             accessibleName: qsTrId("Dashboard.Card.Dismiss.Tooltip")
+            // Each card has one: the card's title tells them apart.
+            accessibleDescription: tile.title
             focusRadius: parent.radius
             onClicked: tile.dismissed()
         }

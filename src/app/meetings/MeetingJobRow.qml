@@ -133,7 +133,9 @@ RowLayout {
                 menu.popup(row, eventPoint.position.x, eventPoint.position.y)
         }
     }
-    Menu {
+    // The menu key on the row's buttons opens it too.
+    Keys.onMenuPressed: if (row.showsReveal) menu.openFor(row)
+    VdMenu {
         id: menu
         objectName: "meetingJobMenu"
         MenuItem {

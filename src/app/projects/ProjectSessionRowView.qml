@@ -63,7 +63,7 @@ VdClickable {
     accessibleDescription: timeText
     focusRadius: 8
     onClicked: row.open()
-    Keys.onMenuPressed: contextMenu.popup()
+    Keys.onMenuPressed: contextMenu.openFor(row)
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: contextMenu.popup()
@@ -138,7 +138,8 @@ VdClickable {
                 tapEnabled: false
                 accessibleRole: Accessible.ButtonMenu
                 accessibleName: qsTrId("Sidebar.More")
-                onClicked: actionsMenu.popup()
+                // From the keyboard: under the button, its first row chosen.
+                onClicked: actionsMenu.openFor(menuKey)
             }
         }
     }

@@ -5,7 +5,7 @@ import Vantor.Design
 
 // The published files page's filter or page-size menu: its choices in order,
 // a checkmark on the current one. Each entry reports its choice's value.
-Menu {
+VdMenu {
     id: menu
 
     property OptionListModel options: null

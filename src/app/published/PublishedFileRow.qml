@@ -49,6 +49,8 @@ Rectangle {
     HoverHandler {
         onHoveredChanged: if (row.isHovering !== hovered) row.isHovering = hovered
     }
+    // The menu key on the row's controls opens its menu there.
+    Keys.onMenuPressed: contextMenu.openFor(row)
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton

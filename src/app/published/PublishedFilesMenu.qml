@@ -6,7 +6,7 @@ import Vantor.Design
 // a checkmark on the current entry, or a row's context menu. Built from its
 // entries when it opens: { action, title, checked, destructive } in order,
 // "separator" entries drawn as lines. Each item reports its action.
-Menu {
+VdMenu {
     id: menu
 
     property var entries: []

@@ -42,6 +42,7 @@
 #include "core/WindowProbe.h"
 #include "design/accessibility/DimmedAccessibility.h"
 #include "design/accessibility/FocusKeeper.h"
+#include "design/accessibility/MenuKey.h"
 #include "design/theme/DesignTokens.h"
 #include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
@@ -69,12 +70,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
-#include <QWindow>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <algorithm>
@@ -229,6 +230,8 @@ int main(int argc, char *argv[])
     windowprobe::mark("app-made");
     // A screen reader hears a dimmed control as dimmed.
     design::installDimmedAccessibility();
+    // Shift+F10 opens the focused control's menu, as the menu key does.
+    design::treatShiftF10AsMenuKey();
     const bool openGLWindows = app::chooseWindowRenderer();
     // The application's font faces register on a thread of their own while
     // the start goes on; the window's load waits for them (below).

@@ -179,6 +179,8 @@ Item {
             VdSwitch {
                 id: enabledSwitch
                 objectName: "scheduleDetailSwitch"
+                // On while the schedule runs: read as "Active", checked or not.
+                Accessible.name: qsTrId("Schedules.Active")
                 enabled: pane.vm ? !pane.vm.isSaving : false
                 checked: pane.selected.enabled
                 onToggled: {

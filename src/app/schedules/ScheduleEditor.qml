@@ -193,6 +193,7 @@ FocusScope {
             anchors.fill: parent
             minWidth: width
             plainTrigger: true
+            picksValue: true
             Accessible.name: picker.accessibleName
             Accessible.description: picker.label
         }

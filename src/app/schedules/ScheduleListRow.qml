@@ -50,7 +50,7 @@ VdClickable {
     selected: isSelected
     onClicked: row.tapped()
     // The menu key opens the row's menu, as a right click does.
-    Keys.onMenuPressed: menu.popup(row, 0, row.height)
+    Keys.onMenuPressed: menu.openFor(row)
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: (eventPoint) => menu.popup(row, eventPoint.position.x, eventPoint.position.y)

@@ -5,7 +5,7 @@ import Vantor.Design
 // The context menu of a schedule row: Edit, Pause or Resume, a separator,
 // Delete (destructive); the toolbar's create menu gives entries of its own.
 // Each entry reports its action through `chosen`.
-Menu {
+VdMenu {
     id: menu
 
     property bool scheduleEnabled: true

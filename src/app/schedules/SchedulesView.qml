@@ -79,7 +79,11 @@ Rectangle {
                 ToolTip.visible: hovered
                 ToolTip.delay: 500
                 ToolTip.text: qsTrId("Create schedule")
-                onClicked: createMenu.popup(createButton, 0, createButton.height + 4)
+                // Under the button, its first row taking the keyboard.
+                onClicked: {
+                    createMenu.popup(createButton, 0, createButton.height + 4)
+                    createMenu.highlightFirst()
+                }
                 ScheduleRowMenu {
                     id: createMenu
                     objectName: "schedulesCreateMenu"

@@ -66,6 +66,8 @@ ColumnLayout {
             VdDropdown {
                 id: colorPicker
                 objectName: "colorThemePicker"
+                picksValue: true
+                Accessible.name: qsTrId("Color Style")
                 text: tabState.colorThemeTitle
                 Repeater {
                     model: tabState.colorThemeOptions
@@ -93,6 +95,8 @@ ColumnLayout {
             VdDropdown {
                 id: languagePicker
                 objectName: "languagePicker"
+                picksValue: true
+                Accessible.name: qsTrId("Language")
                 text: tabState.appLanguageTitle
                 Repeater {
                     model: tabState.languageOptions
@@ -163,6 +167,8 @@ ColumnLayout {
             VdDropdown {
                 id: displayPicker
                 objectName: "islandDisplayPicker"
+                picksValue: true
+                Accessible.name: qsTrId("settings.island.display")
                 text: tabState.islandDisplayTitle
                 Repeater {
                     model: tabState.islandDisplays

@@ -81,6 +81,7 @@ VdSheet {
                 visible: row.status !== "granted"
                 variant: VdButton.Tinted
                 text: qsTrId("Grant")
+                Accessible.description: row.title
                 font: VdFont.poppins(13)
                 onClicked: permissions.grant(row.permission)
             }

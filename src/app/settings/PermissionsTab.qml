@@ -71,6 +71,8 @@ Flickable {
             enabled: !running
             variant: VdButton.Tinted
             text: running ? qsTrId("Requesting…") : qsTrId("Grant")
+            // Each permission has one: its title tells them apart.
+            Accessible.description: row.title
             font: VdFont.poppins(13)
             onClicked: permissions.grant(row.permission)
         }
@@ -182,6 +184,7 @@ Flickable {
                 enabled: !calendarRow.requesting
                 variant: VdButton.Tinted
                 text: calendarRow.requesting ? qsTrId("Requesting…") : qsTrId("Grant")
+                Accessible.description: qsTrId("Calendar")
                 font: VdFont.poppins(13)
                 onClicked: calendarRow.calendar.startRequestAccess()
             }
@@ -246,6 +249,7 @@ Flickable {
                 visible: microphoneRow.status === "denied" || microphoneRow.status === "not_determined"
                 variant: VdButton.Tinted
                 text: qsTrId("Grant")
+                Accessible.description: qsTrId("Microphone")
                 font: VdFont.poppins(13)
                 onClicked: MicrophoneConsent.setAllowed(true)
             }

@@ -31,6 +31,8 @@ RowLayout {
         VdDropdown {
             id: picker
             objectName: "triggerModePicker"
+            picksValue: true
+            Accessible.name: row.title
             text: TriggerConfig.modeTitle(row.mode)
             Repeater {
                 model: TriggerConfig.modes

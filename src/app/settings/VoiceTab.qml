@@ -89,6 +89,8 @@ Flickable {
             VdDropdown {
                 id: voicePicker
                 objectName: "voicePicker"
+                picksValue: true
+                Accessible.name: qsTrId("Voice")
                 text: voiceState.selectedVoiceTitle
                 Repeater {
                     model: voiceState.voiceOptions
@@ -118,6 +120,8 @@ Flickable {
             VdDropdown {
                 id: languagePicker
                 objectName: "voiceLanguagePicker"
+                picksValue: true
+                Accessible.name: qsTrId("Language")
                 readonly property var options: [
                     { title: qsTrId("Auto-detect"), value: "" },
                     { title: qsTrId("English"), value: "en" },
@@ -163,6 +167,8 @@ Flickable {
             VdDropdown {
                 id: agentPicker
                 objectName: "voiceAgentPicker"
+                picksValue: true
+                Accessible.name: qsTrId("Agent")
                 text: voiceState.agentTitle
                 Repeater {
                     model: voiceState.agentOptions
@@ -396,6 +402,8 @@ Flickable {
             VdDropdown {
                 id: processingPicker
                 objectName: "audioProcessingPicker"
+                picksValue: true
+                Accessible.name: qsTrId("Voice.AudioProcessing.Label")
                 readonly property var options: [
                     { title: qsTrId("Voice.AudioProcessing.Auto"), value: "auto" },
                     { title: qsTrId("Voice.AudioProcessing.MacVoice"), value: "mac_voice" },
@@ -476,6 +484,7 @@ Flickable {
         VoiceRowTitle { text: devicePicker.title }
         VdDropdown {
             id: deviceDropdown
+            picksValue: true
             Accessible.name: devicePicker.title
             text: devicePicker.selectionTitle
             Repeater {

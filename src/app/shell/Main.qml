@@ -23,7 +23,9 @@ ApplicationWindow {
     objectName: "main"
     readonly property string windowIdentifier: "run.morvane.quillmar.main-window"
     // The section's title while the shell shows (none for Tasks).
-    title: shellShown ? shellView.detailTitle : "Vantor Dadeziz"
+    // The task list has no title of its own: the window is then named by the
+    // application, as its title bar shows it, never left without a name.
+    title: shellShown && shellView.detailTitle !== "" ? shellView.detailTitle : "Vantor Dadeziz"
     width: 1100
     height: 700
     minimumWidth: 900
@@ -211,9 +213,16 @@ ApplicationWindow {
 
     // A menu of the bar: its `commands` (null for a separator), made the
     // first time it opens, and the keyboard and title handling above.
-    component BarMenu: Menu {
+    component BarMenu: VdMenu {
         id: barMenu
         property var commands: []
+        // The left and right arrows go on along the bar, round its ends.
+        barNeighbours: true
+        onSideways: (step) => {
+            const menus = window.barMenus()
+            const next = (menus.indexOf(barMenu) + step + menus.length) % menus.length
+            window.openBarMenu(next)
+        }
         delegate: Component { CommandMenuItem {} }
         onAboutToShow: {
             window.menuOpens()
@@ -228,6 +237,11 @@ ApplicationWindow {
 
     menuBar: MenuBar {
         visible: window.firstFrameShown
+        // A title is read as the menu item it is (each would read as a menu
+        // bar of its own otherwise).
+        delegate: MenuBarItem {
+            readonly property int accessibleRole: Accessible.MenuItem
+        }
         BarMenu {
             id: fileMenu
             objectName: "fileMenu"

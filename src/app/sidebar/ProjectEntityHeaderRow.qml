@@ -53,6 +53,12 @@ SessionGroupHeaderRow {
             menu.popup()
         }
     }
+    Keys.onMenuPressed: {
+        if (header.contextMenuEntries.length === 0)
+            return
+        menu.entries = header.contextMenuEntries
+        menu.openFor(header)
+    }
     SidebarEntryMenu {
         id: menu
     }

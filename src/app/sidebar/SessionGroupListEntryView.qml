@@ -48,6 +48,9 @@ Item {
             onClicked: root.list.tapEntry(root.keyOfEntry)
             accessibleRole: (root.e.sectionID || "") === "pinned" ? Accessible.Heading : Accessible.Button
             accessibleName: root.e.title || ""
+            // It folds its rows away and back.
+            accessibleExpandable: true
+            accessibleExpanded: root.e.isExpanded === true
             Row {
                 id: sectionLine
                 x: 10

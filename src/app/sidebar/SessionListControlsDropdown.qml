@@ -53,6 +53,9 @@ VdClickable {
         menu.x = 0
         menu.y = root.height + 2
         menu.open()
+        // Its first choice takes the keyboard, as a menu opened from the
+        // keyboard does.
+        menu.highlightFirst()
     }
     // Closing the menu gives the keyboard back to the button.
     VdFocusReturn { popup: menu }
@@ -79,6 +82,10 @@ VdClickable {
         leftPadding: 12
         rightPadding: 12
         onTriggered: if (choose) choose()
+        // The check mark drawn is read as the row's checked state.
+        readonly property bool accessibleChecked: checkItem.checkedChoice
+        Accessible.checkable: true
+        Accessible.checked: checkItem.checkedChoice
         background: RowBackground { item: checkItem }
         contentItem: RowLayout {
             spacing: 6
@@ -156,7 +163,7 @@ VdClickable {
             verticalAlignment: Text.AlignVCenter
         }
     }
-    component FilterMenu: Menu {
+    component FilterMenu: VdMenu {
         topPadding: 5
         bottomPadding: 5
         delegate: Component { SubmenuItem {} }

@@ -216,16 +216,21 @@ Item {
     Keys.onEnterPressed: (event) => root.openFromKeyboard(event)
     Keys.onUpPressed: focusRing.stepAmongRows(root, false)
     Keys.onDownPressed: focusRing.stepAmongRows(root, true)
-    Keys.onMenuPressed: root.openContextMenu()
+    Keys.onMenuPressed: root.openContextMenu(true)
     function openFromKeyboard(event) {
         event.accepted = true
         if (!event.isAutoRepeat && !isEditing)
             tap()
     }
-    function openContextMenu() {
+    // From the keyboard the menu stands at the row, its first row chosen;
+    // a right click opens it at the pointer.
+    function openContextMenu(fromKeyboard) {
         if (contextMenuEntries.length > 0) {
             contextMenu.entries = contextMenuEntries
-            contextMenu.popup()
+            if (fromKeyboard)
+                contextMenu.openFor(root)
+            else
+                contextMenu.popup()
         }
     }
     VdFocusRing {
@@ -258,7 +263,7 @@ Item {
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: (point) => root.openContextMenu()
+        onTapped: (point) => root.openContextMenu(false)
     }
 
     RowLayout {

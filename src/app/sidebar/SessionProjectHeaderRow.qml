@@ -70,6 +70,10 @@ SessionGroupHeaderRow {
             menu.popup()
         }
     }
+    Keys.onMenuPressed: {
+        menu.entries = header.contextMenuEntries
+        menu.openFor(header)
+    }
     SidebarEntryMenu {
         id: menu
     }

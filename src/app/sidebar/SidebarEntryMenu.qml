@@ -5,7 +5,7 @@ import Vantor.Design
 // A menu built from a list of entries when it opens: { kind: "item" or
 // "separator", title, destructive, action } in order. Entries that do not
 // apply are simply left out of the list, so no gap or empty line is drawn.
-Menu {
+VdMenu {
     id: menu
 
     property var entries: []

@@ -44,6 +44,11 @@ Item {
         if (row.menuEntries.length > 0)
             menu.popup(row, x, y)
     }
+    // From the keyboard: at the control that has it, its first row chosen.
+    function openMenuFor(control) {
+        if (row.menuEntries.length > 0)
+            menu.openFor(control)
+    }
 
     objectName: "installedSkillRow-" + name
     implicitHeight: content.implicitHeight + 24
@@ -67,7 +72,7 @@ Item {
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.clicked()
-        Keys.onMenuPressed: row.openMenu(12, rowKeys.height)
+        Keys.onMenuPressed: row.openMenuFor(rowKeys)
     }
 
     RowLayout {
@@ -152,7 +157,7 @@ Item {
                 row.enabledToggled(wanted)
             }
             // The row's menu from the keyboard, while the switch has focus.
-            Keys.onMenuPressed: row.openMenu(enabledSwitch.x, enabledSwitch.y + enabledSwitch.height)
+            Keys.onMenuPressed: row.openMenuFor(enabledSwitch)
             PointerCursor {}
         }
     }

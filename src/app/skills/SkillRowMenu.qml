@@ -5,7 +5,7 @@ import Vantor.Design
 // The context menu of an installed skill's row, built from its entries when
 // it opens: { action, title, iconName, destructive } in order, "separator"
 // entries drawn as lines. Each item reports its action through `chosen`.
-Menu {
+VdMenu {
     id: menu
 
     property var entries: []

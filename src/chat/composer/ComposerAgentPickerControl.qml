@@ -36,6 +36,8 @@ VdDropdown {
     minWidth: 220
     arrowEdge: VdDropdown.BottomEdge
     plainTrigger: false
+    // The task's agent, picked among the agents.
+    picksValue: true
     Accessible.name: triggerLabel
 
     triggerContent: Component {

@@ -165,6 +165,7 @@ Item {
     }
     // The keyboard's click is a single one; the menu key opens the menu.
     VdClickable {
+        id: cardKeys
         anchors.fill: parent
         tapEnabled: false
         accessibleName: root.card.displayName || root.card.helpText
@@ -172,7 +173,7 @@ Item {
         onClicked: root.singleTapped()
         Keys.onMenuPressed: {
             menuLoader.active = true
-            menuLoader.item.popup()
+            (menuLoader.item as VdMenu).openFor(cardKeys)
         }
     }
     TapHandler {
@@ -247,7 +248,7 @@ Item {
         id: menuLoader
         active: false
         sourceComponent: Component {
-            Menu {
+            VdMenu {
                 objectName: "resourceCardMenu"
                 CardMenuItem { entry: "paste" }
                 MenuSeparator {

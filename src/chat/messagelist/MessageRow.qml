@@ -60,7 +60,12 @@ Item {
             menu.popup()
         }
     }
-    Menu {
+    // The menu key on the row's controls opens it at the row.
+    Keys.onMenuPressed: {
+        rowState.refreshActions()
+        menu.openFor(row)
+    }
+    VdMenu {
         id: menu
         objectName: "messageRowMenu"
         MenuItem {

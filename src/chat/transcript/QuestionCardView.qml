@@ -106,6 +106,7 @@ Rectangle {
                 required property string header
                 required property string question
                 required property bool allowOther
+                required property bool multiSelect
                 required property QuestionOptionListModel options
                 required property int index
                 Layout.fillWidth: true
@@ -193,6 +194,14 @@ Rectangle {
                                     objectName: "questionOption"
                                     readonly property string label: entry.label
                                     readonly property bool chosen: entry.chosen
+                                    // Read as the choice it is: one of several or any of
+                                    // several, checked while chosen.
+                                    readonly property int accessibleRole: block.multiSelect ? Accessible.CheckBox
+                                                                                            : Accessible.RadioButton
+                                    readonly property bool accessibleChecked: chosen
+                                    Accessible.name: entry.label
+                                    Accessible.description: entry.description
+                                    Accessible.checked: chosen
                                     Layout.fillWidth: true
                                     hoverEnabled: true
                                     leftPadding: 10
@@ -313,6 +322,11 @@ Rectangle {
                                 id: otherButton
                                 objectName: "questionOther"
                                 readonly property bool chosen: other.active
+                                readonly property int accessibleRole: block.multiSelect ? Accessible.CheckBox
+                                                                                        : Accessible.RadioButton
+                                readonly property bool accessibleChecked: chosen
+                                Accessible.name: qsTrId("Other…")
+                                Accessible.checked: chosen
                                 Layout.fillWidth: true
                                 hoverEnabled: true
                                 leftPadding: 10

@@ -77,10 +77,60 @@ public:
         return place;
     }
 
+    // The item's own word on its role, where the controls of this Qt put
+    // their class's role over what the attached properties say as the tree
+    // starts to be read: a control made a combo box, a radio button or a
+    // menu item declares `accessibleRole`. A popup (read as a dialog) is
+    // told by the content it shows, which declares `accessiblePopupRole`.
+    QAccessible::Role role() const override
+    {
+        const QVariant declared = item()->property("accessibleRole");
+        if (declared.isValid() && declared.toInt() != QAccessible::NoRole)
+            return static_cast<QAccessible::Role>(declared.toInt());
+        const QVariant popupRole = popupContentSays("accessiblePopupRole");
+        if (popupRole.isValid() && popupRole.toInt() != QAccessible::NoRole)
+            return static_cast<QAccessible::Role>(popupRole.toInt());
+        return QAccessibleQuickItem::role();
+    }
+
+    // A popup is named by its content too (`accessiblePopupName`): the
+    // attached properties of this Qt do not attach to a popup.
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            const QString name = popupContentSays("accessiblePopupName").toString();
+            if (!name.isEmpty())
+                return name;
+        }
+        return QAccessibleQuickItem::text(kind);
+    }
+
+    // What the content of the popup this item is the frame of declares;
+    // nothing for an item that is no popup's.
+    QVariant popupContentSays(const char *property) const
+    {
+        if (!item()->inherits("QQuickPopupItem"))
+            return {};
+        for (const QQuickItem *shown : item()->childItems()) {
+            const QVariant value = shown->property(property);
+            if (value.isValid())
+                return value;
+        }
+        return {};
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleQuickItem::state();
         const QQuickItem *it = item();
+        // A choice drawn by hand (an option of a question, a filter chip)
+        // says whether it is checked by `accessibleChecked`: a button of
+        // this Qt puts its own, never checked, over the attached one.
+        const QVariant checked = it->property("accessibleChecked");
+        if (checked.isValid()) {
+            state.checkable = true;
+            state.checked = checked.toBool();
+        }
         // Dimmed, or shown but doing nothing (a control's `actionable`).
         const QVariant actionable = it->property("actionable");
         if (!it->isEnabled() || (actionable.isValid() && !actionable.toBool())) {
@@ -105,7 +155,9 @@ public:
 // declined here, it would get Qt's, which answers for it.
 QAccessibleInterface *dimmableFactory(const QString &className, QObject *object)
 {
-    if (className != QLatin1StringView("QQuickItem"))
+    // A popup's item is offered by Qt Quick Controls under its own class.
+    if (className != QLatin1StringView("QQuickItem")
+        && className != QLatin1StringView("QQuickPopupItem"))
         return nullptr;
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item || !QQuickItemPrivate::get(item)->isAccessible)

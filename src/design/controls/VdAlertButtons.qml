@@ -9,4 +9,6 @@ DialogButtonBox {
     padding: 20
     topPadding: 16
     background: null
+    // A row of buttons, not the tabs of pages a button box says it is.
+    readonly property int accessibleRole: Accessible.Pane
 }

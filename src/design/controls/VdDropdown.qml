@@ -30,6 +30,10 @@ Item {
     // A custom trigger label in place of text and icon.
     property Component triggerContent: null
     property bool isPresented: false
+    // A picker of one value among several (its text the value chosen): read
+    // as a combo box named by its own name (the label beside it), the value
+    // its description, rather than as a button named by the value.
+    property bool picksValue: false
     // True from the menu's first opening on: rows made from a model can
     // wait for it (`model: hasOpened ? rows : []`), since a menu that
     // never opens in a run need not make them with the window.
@@ -65,8 +69,10 @@ Item {
         onClicked: root.isPresented = !root.isPresented
         // The dropdown's own name (an icon's or a custom label's) is the
         // trigger's: assistive technology reads it on the button.
+        readonly property int accessibleRole: root.picksValue ? Accessible.ComboBox : Accessible.Button
         Accessible.name: root.Accessible.name !== "" ? root.Accessible.name : root.text
-        Accessible.description: root.Accessible.description
+        Accessible.description: root.Accessible.description !== "" || root.Accessible.name === ""
+                                ? root.Accessible.description : root.text
         Loader {
             id: customTrigger
             active: root.triggerContent !== null
@@ -166,6 +172,10 @@ Item {
 
         contentItem: Column {
             id: menuColumn
+            // The popup is read as the menu it is, named as its trigger
+            // is, not as a dialog without a name.
+            readonly property int accessiblePopupRole: Accessible.PopupMenu
+            readonly property string accessiblePopupName: trigger.Accessible.name
             // The rows close the menu through this.
             function vdDismiss() {
                 popup.close()

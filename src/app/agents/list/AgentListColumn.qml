@@ -36,6 +36,9 @@ Item {
                     readonly property bool current: column.page.filterName === modelData
                     objectName: "agentFilter_" + modelData
                     text: modelData === "official" ? qsTrId("Official") : qsTrId("All")
+                    // One filter of several, checked while it is the one.
+                    readonly property int accessibleRole: Accessible.RadioButton
+                    readonly property bool accessibleChecked: current
                     Accessible.checkable: true
                     Accessible.checked: current
                     leftPadding: 12

@@ -50,6 +50,7 @@ VdClickable {
         acceptedButtons: Qt.RightButton
         onTapped: eventPoint => menu.popup(row, eventPoint.position.x, eventPoint.position.y)
     }
+    Keys.onMenuPressed: menu.openFor(row)
 
     Row {
         id: content
@@ -175,7 +176,7 @@ VdClickable {
         }
     }
 
-    Menu {
+    VdMenu {
         id: menu
         objectName: "agentRowMenu"
         MenuItem {

@@ -141,9 +141,17 @@ FocusScope {
                 ToolTip.visible: hovered && !createMenu.visible
                 ToolTip.delay: 600
                 ToolTip.text: qsTrId("Create agent")
-                onClicked: createMenu.opened ? createMenu.close() : createMenu.popup(createButton, 0, createButton.height + 4)
+                // Under the button, its first row taking the keyboard.
+                onClicked: {
+                    if (createMenu.opened) {
+                        createMenu.close()
+                    } else {
+                        createMenu.popup(createButton, 0, createButton.height + 4)
+                        createMenu.highlightFirst()
+                    }
+                }
 
-                Menu {
+                VdMenu {
                     id: createMenu
                     objectName: "agentsCreateMenuPopup"
                     MenuItem {

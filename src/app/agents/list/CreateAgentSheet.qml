@@ -20,6 +20,12 @@ Item {
     signal dismissed()
 
     property bool dismissing: false
+    // A card pressed with Return or Enter, as Space presses it.
+    function pressFromKeyboard(card, event) {
+        event.accepted = true
+        if (!event.isAutoRepeat)
+            card.clicked()
+    }
     function dismiss() {
         if (dismissing)
             return
@@ -145,6 +151,9 @@ Item {
                             hoverEnabled: true
                             PointerCursor {}
                             VdFocusRing { shown: templateCard.visualFocus; targetRadius: 8 }
+                            // Return and Enter pick it as Space does.
+                            Keys.onReturnPressed: (event) => root.pressFromKeyboard(templateCard, event)
+                            Keys.onEnterPressed: (event) => root.pressFromKeyboard(templateCard, event)
                             onClicked: {
                                 sheetModel.pickTemplate(templateCard.templateID)
                                 nameField.forceActiveFocus()
@@ -179,6 +188,8 @@ Item {
                         background: null
                         PointerCursor {}
                         VdFocusRing { shown: fromScratch.visualFocus; targetRadius: 8 }
+                        Keys.onReturnPressed: (event) => root.pressFromKeyboard(fromScratch, event)
+                        Keys.onEnterPressed: (event) => root.pressFromKeyboard(fromScratch, event)
                         onClicked: {
                             sheetModel.startFromScratch()
                             nameField.forceActiveFocus()

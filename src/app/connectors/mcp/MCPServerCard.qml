@@ -65,7 +65,9 @@ Rectangle {
         acceptedButtons: Qt.RightButton
         onTapped: (point) => menu.popup(card, point.position)
     }
-    Menu {
+    // The menu key on the card's controls opens it too.
+    Keys.onMenuPressed: if (card.editable) menu.openFor(card)
+    VdMenu {
         id: menu
         objectName: "mcpServerMenu_" + card.name
         MenuItem {
