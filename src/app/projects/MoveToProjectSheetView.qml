@@ -52,7 +52,7 @@ VdSheet {
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
                 color: Theme.vdTextPrimary
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Item {
                 id: closeButton
@@ -97,8 +97,8 @@ VdSheet {
             textFormat: Text.PlainText
             font: VdFont.poppins(13)
             color: Theme.vdTextSecondary
-            elide: Text.ElideRight
-            maximumLineCount: 1
+            // The whole title, wrapped: it says which task moves.
+            wrapMode: Text.Wrap
         }
         Text {
             objectName: "moveSheetError"
@@ -187,18 +187,23 @@ VdSheet {
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(15)
                                     color: Theme.vdTextPrimary
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
+                                    wrapMode: Text.Wrap
                                 }
                                 Text {
+                                    id: subtitleText
                                     Layout.fillWidth: true
                                     visible: text !== ""
                                     text: row.subtitle
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(13)
                                     color: Theme.vdTextSecondary
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
                                     elide: Text.ElideRight
-                                    maximumLineCount: 1
+                                    // Two lines at most; the whole of it shows
+                                    // on hover and is the row's accessible
+                                    // description.
+                                    readonly property bool showsWholeTextOnHover: true
                                 }
                             }
                             VantorIcon {
@@ -211,7 +216,10 @@ VdSheet {
                                 color: Theme.vdAccent
                             }
                         }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
+                        ToolTip.visible: rowHover.hovered && subtitleText.truncated
+                        ToolTip.text: row.subtitle
+                        ToolTip.delay: 500
                         VdClickable {
                             anchors.fill: parent
                             accessibleRole: Accessible.ListItem

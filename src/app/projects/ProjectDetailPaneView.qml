@@ -63,8 +63,8 @@ Item {
                     textFormat: Text.PlainText
                     font.pixelSize: 17
                     color: Theme.vdTextPrimary
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
+                    // A long name wraps beside the glyph rather than be cut.
+                    wrapMode: Text.Wrap
                 }
                 Text {
                     objectName: "projectDetailDescription"
@@ -77,6 +77,13 @@ Item {
                     elide: Text.ElideRight
                     font: VdFont.poppins(13)
                     color: Theme.vdTextSecondary
+                    // Two lines at most above the entry; the whole
+                    // description shows on hover.
+                    readonly property bool showsWholeTextOnHover: true
+                    HoverHandler { id: descriptionHover }
+                    ToolTip.visible: descriptionHover.hovered && truncated
+                    ToolTip.text: text
+                    ToolTip.delay: 500
                 }
             }
         }
@@ -112,7 +119,7 @@ Item {
                         textFormat: Text.PlainText
                         font: VdFont.poppins(15)
                         color: Theme.faded(Theme.vdTextSecondary, 0.7)
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                     ScrollView {
                         anchors.fill: parent

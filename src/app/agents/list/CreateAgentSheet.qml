@@ -119,6 +119,8 @@ Item {
                                     }
                                     Text {
                                         anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, templateCard.availableWidth - 22)
+                                        wrapMode: Text.Wrap
                                         text: templateCard.title
                                         textFormat: Text.PlainText
                                         font.pixelSize: 15
@@ -129,9 +131,8 @@ Item {
                                     width: templateCard.availableWidth
                                     text: templateCard.summary
                                     textFormat: Text.PlainText
+                                    // The whole summary: the card grows.
                                     wrapMode: Text.Wrap
-                                    maximumLineCount: 2
-                                    elide: Text.ElideRight
                                     font.pixelSize: 13
                                     color: Theme.vdTextSecondary
                                 }

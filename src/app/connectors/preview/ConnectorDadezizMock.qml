@@ -31,8 +31,7 @@ Rectangle {
             width: parent.width - 16
             text: entry.label
             textFormat: Text.PlainText
-            maximumLineCount: 1
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             font.pixelSize: 12
             font.weight: entry.highlighted ? Font.DemiBold : Font.Normal
             color: entry.highlighted ? Theme.vdTextPrimary : Theme.vdTextSecondary
@@ -121,8 +120,7 @@ Rectangle {
                             Layout.fillWidth: true
                             text: desktop.preview ? desktop.preview.dadezizTitle : ""
                             textFormat: Text.PlainText
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                             color: Theme.vdTextPrimary
@@ -132,8 +130,7 @@ Rectangle {
                         Layout.fillWidth: true
                         text: desktop.preview ? desktop.preview.dadezizSubtitle : ""
                         textFormat: Text.PlainText
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         font.pixelSize: 12
                         color: Theme.vdTextSecondary
                     }
@@ -174,8 +171,7 @@ Rectangle {
                         Layout.fillWidth: true
                         text: desktop.preview ? desktop.preview.dadezizChannel : ""
                         textFormat: Text.PlainText
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         font.pixelSize: 18
                         font.weight: Font.DemiBold
                         color: Theme.vdTextPrimary

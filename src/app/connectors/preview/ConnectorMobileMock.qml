@@ -78,8 +78,7 @@ Item {
                             Layout.fillWidth: true
                             text: phone.preview ? phone.preview.mobileTitle : ""
                             textFormat: Text.PlainText
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             font.pixelSize: 19
                             font.weight: Font.DemiBold
                             color: Theme.vdTextPrimary
@@ -88,8 +87,7 @@ Item {
                             Layout.fillWidth: true
                             text: phone.preview ? phone.preview.mobileSubtitle : ""
                             textFormat: Text.PlainText
-                            maximumLineCount: 1
-                            elide: Text.ElideRight
+                            wrapMode: Text.Wrap
                             font.pixelSize: 13
                             color: Theme.vdTextSecondary
                         }
@@ -141,8 +139,7 @@ Item {
                         Layout.fillWidth: true
                         text: phone.preview ? phone.preview.mobileInput : ""
                         textFormat: Text.PlainText
-                        maximumLineCount: 1
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                         font.pixelSize: 13
                         color: Theme.vdTextSecondary
                     }
