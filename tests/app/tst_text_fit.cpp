@@ -68,12 +68,21 @@ QList<QQuickItem *> walkedChildren(QQuickItem *item)
     return item->inherits("QQuickWebEngineView") ? QList<QQuickItem *>() : item->childItems();
 }
 
+// Pictures of another application's screens, drawn as it draws them: the
+// Connectors example's phone and desktop cut a long message after three or
+// four lines and a title after one, on purpose.
+bool isPicture(QQuickItem *item)
+{
+    static const QStringList pictures {u"connectorMobileMock"_qs, u"connectorDadezizMock"_qs};
+    return pictures.contains(item->objectName());
+}
+
 // Every visible text under `item` that is cut (elided or stopped at its
 // line limit), with its words.
 QStringList cutTexts(QQuickItem *item)
 {
     QStringList cut;
-    if (!item->isVisible())
+    if (!item->isVisible() || isPicture(item))
         return cut;
     // A text set smaller to fit (fontSizeMode) may report itself truncated
     // from a larger size it tried: what counts is whether it fits.
@@ -109,7 +118,7 @@ QString describe(QQuickItem *item)
 QStringList overflowing(QQuickItem *item)
 {
     QStringList out;
-    if (!item->isVisible() || item->opacity() == 0)
+    if (!item->isVisible() || item->opacity() == 0 || isPicture(item))
         return out;
     const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
     if (text && item->property("elide").toInt() == 0 && item->property("fontSizeMode").toInt() == 0

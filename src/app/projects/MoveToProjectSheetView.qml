@@ -97,8 +97,14 @@ VdSheet {
             textFormat: Text.PlainText
             font: VdFont.poppins(13)
             color: Theme.vdTextSecondary
-            // The whole title, wrapped: it says which task moves.
-            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            // One line; the whole title shows on hover.
+            readonly property bool showsWholeTextOnHover: true
+            HoverHandler { id: sessionTitleHover }
+            ToolTip.visible: sessionTitleHover.hovered && truncated
+            ToolTip.text: text
+            ToolTip.delay: 500
         }
         Text {
             objectName: "moveSheetError"
@@ -181,13 +187,19 @@ VdSheet {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 1
+                                // One line each; the whole name and
+                                // description show on hover and are the
+                                // row's accessible name and description.
                                 Text {
+                                    id: titleText
                                     Layout.fillWidth: true
                                     text: row.title
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(15)
                                     color: Theme.vdTextPrimary
-                                    wrapMode: Text.Wrap
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    readonly property bool showsWholeTextOnHover: true
                                 }
                                 Text {
                                     id: subtitleText
@@ -197,12 +209,8 @@ VdSheet {
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(13)
                                     color: Theme.vdTextSecondary
-                                    wrapMode: Text.Wrap
-                                    maximumLineCount: 2
                                     elide: Text.ElideRight
-                                    // Two lines at most; the whole of it shows
-                                    // on hover and is the row's accessible
-                                    // description.
+                                    maximumLineCount: 1
                                     readonly property bool showsWholeTextOnHover: true
                                 }
                             }
@@ -217,8 +225,8 @@ VdSheet {
                             }
                         }
                         HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
-                        ToolTip.visible: rowHover.hovered && subtitleText.truncated
-                        ToolTip.text: row.subtitle
+                        ToolTip.visible: rowHover.hovered && (titleText.truncated || subtitleText.truncated)
+                        ToolTip.text: row.subtitle !== "" ? row.title + "\n" + row.subtitle : row.title
                         ToolTip.delay: 500
                         VdClickable {
                             anchors.fill: parent

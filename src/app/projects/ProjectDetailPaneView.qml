@@ -63,8 +63,14 @@ Item {
                     textFormat: Text.PlainText
                     font.pixelSize: 17
                     color: Theme.vdTextPrimary
-                    // A long name wraps beside the glyph rather than be cut.
-                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    // One line; the whole name shows on hover.
+                    readonly property bool showsWholeTextOnHover: true
+                    HoverHandler { id: nameHover }
+                    ToolTip.visible: nameHover.hovered && truncated
+                    ToolTip.text: text
+                    ToolTip.delay: 500
                 }
                 Text {
                     objectName: "projectDetailDescription"

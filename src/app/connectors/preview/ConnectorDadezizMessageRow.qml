@@ -44,7 +44,8 @@ RowLayout {
             Layout.fillWidth: true
             text: messageRow.author
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            maximumLineCount: 1
+            elide: Text.ElideRight
             font.pixelSize: 13
             font.weight: Font.DemiBold
             color: Theme.vdTextPrimary
@@ -55,6 +56,8 @@ RowLayout {
             text: messageRow.body
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
             font.pixelSize: 13
             color: Theme.faded(Theme.vdTextPrimary, 0.82)
         }

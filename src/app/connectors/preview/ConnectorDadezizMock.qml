@@ -31,7 +31,8 @@ Rectangle {
             width: parent.width - 16
             text: entry.label
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            maximumLineCount: 1
+            elide: Text.ElideRight
             font.pixelSize: 12
             font.weight: entry.highlighted ? Font.DemiBold : Font.Normal
             color: entry.highlighted ? Theme.vdTextPrimary : Theme.vdTextSecondary
@@ -120,7 +121,8 @@ Rectangle {
                             Layout.fillWidth: true
                             text: desktop.preview ? desktop.preview.dadezizTitle : ""
                             textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                             color: Theme.vdTextPrimary
@@ -130,7 +132,8 @@ Rectangle {
                         Layout.fillWidth: true
                         text: desktop.preview ? desktop.preview.dadezizSubtitle : ""
                         textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
                         font.pixelSize: 12
                         color: Theme.vdTextSecondary
                     }
@@ -171,7 +174,8 @@ Rectangle {
                         Layout.fillWidth: true
                         text: desktop.preview ? desktop.preview.dadezizChannel : ""
                         textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
                         font.pixelSize: 18
                         font.weight: Font.DemiBold
                         color: Theme.vdTextPrimary

@@ -32,6 +32,8 @@ Item {
             text: bubbleRow.body
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
             font.pixelSize: 14
             font.weight: Font.Medium
             color: bubbleRow.isVantor ? Theme.vdTextPrimary : "white"

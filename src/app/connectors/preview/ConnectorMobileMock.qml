@@ -78,7 +78,8 @@ Item {
                             Layout.fillWidth: true
                             text: phone.preview ? phone.preview.mobileTitle : ""
                             textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
                             font.pixelSize: 19
                             font.weight: Font.DemiBold
                             color: Theme.vdTextPrimary
@@ -87,7 +88,8 @@ Item {
                             Layout.fillWidth: true
                             text: phone.preview ? phone.preview.mobileSubtitle : ""
                             textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
                             font.pixelSize: 13
                             color: Theme.vdTextSecondary
                         }
@@ -139,7 +141,8 @@ Item {
                         Layout.fillWidth: true
                         text: phone.preview ? phone.preview.mobileInput : ""
                         textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
                         font.pixelSize: 13
                         color: Theme.vdTextSecondary
                     }
