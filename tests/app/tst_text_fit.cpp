@@ -760,20 +760,30 @@ ComposerView {
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
     }
     // Each page beside the sidebar as the window's default and minimum sizes
-    // leave it (under the menu bar), in each language: Projects with a
+    // leave it (under the menu bar), in each language: Home, Projects with a
     // project's detail, Agents with the default agent's card, an agent's
-    // editor, Connectors with Slack's panel and every pane of Settings.
-    // Nothing is cut, and nothing lies where no scrolling reaches it.
+    // editor, the skills' marketplace, Connectors with Slack's panel, Browser,
+    // MCP servers and every pane of Settings. Nothing is cut, and nothing
+    // lies where no scrolling reaches it.
     void pageFits_data()
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("windowSize");
-        const QStringList pages {u"projects"_qs,         u"agents"_qs,
-                                 u"agent editor"_qs,     u"connectors"_qs,
-                                 u"settings general"_qs, u"settings voice"_qs,
-                                 u"settings meetings"_qs, u"settings permissions"_qs,
-                                 u"settings billing"_qs, u"settings remote"_qs};
+        const QStringList pages {u"home"_qs,
+                                 u"projects"_qs,
+                                 u"agents"_qs,
+                                 u"agent editor"_qs,
+                                 u"skills marketplace"_qs,
+                                 u"connectors"_qs,
+                                 u"connectors browser"_qs,
+                                 u"connectors mcp"_qs,
+                                 u"settings general"_qs,
+                                 u"settings voice"_qs,
+                                 u"settings meetings"_qs,
+                                 u"settings permissions"_qs,
+                                 u"settings billing"_qs,
+                                 u"settings remote"_qs};
         for (const QString &page : pages) {
             for (const char *language : {"en", "ja", "zh-Hans"}) {
                 QTest::addRow("%s, %s, default size", qPrintable(page), language)
@@ -802,7 +812,11 @@ ComposerView {
         QVariantMap hostInitial;
         // What shows once the page has what it reads.
         QString shown;
-        if (page == u"projects") {
+        if (page == u"home") {
+            document = u"DashboardView { anchors.fill: parent }"_qs;
+        } else if (page == u"skills marketplace") {
+            document = u"SkillsView { anchors.fill: parent; initialTab: 1 }"_qs;
+        } else if (page == u"projects") {
             document = u"ProjectsView { anchors.fill: parent; title: \"Projects\" }"_qs;
             shown = u"projectDetailPane"_qs;
         } else if (page == u"agents") {
@@ -814,11 +828,14 @@ ComposerView {
             document = u"AgentEditorView { anchors.fill: parent }"_qs;
             initial = {{u"viewModel"_qs, QVariant::fromValue(m_editor.get())}};
             shown = u"agentEditorView"_qs;
-        } else if (page == u"connectors") {
+        } else if (page.startsWith(u"connectors")) {
+            // Connectors, Browser and MCP servers are the panes of one page.
+            const QString pane = page == u"connectors" ? page : page.section(u' ', 1);
             document = u"IntegrationsView { anchors.fill: parent; title: \"Connectors\"; "
-                       u"viewModel: parent.connectors }"_qs;
+                       u"pane: \"%1\"; viewModel: parent.connectors }"_qs.arg(pane);
             hostInitial = {{u"connectors"_qs, QVariant::fromValue(&connectors)}};
-            shown = u"providerHeader"_qs;
+            if (page == u"connectors")
+                shown = u"providerHeader"_qs;
         } else {
             document = u"SettingsView { anchors.fill: parent; selectedPane: \"%1\" }"_qs.arg(page.section(u' ', 1));
             initial = {{u"billingCoordinator"_qs, QVariant::fromValue(m_billing.get())}};
