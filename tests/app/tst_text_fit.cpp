@@ -875,7 +875,11 @@ ComposerView {
     }
 
     // The sheets over a window of the default and the minimum size, in each
-    // language: New Project, New Agent and Move to Project. Each sheet lies
+    // language: New Project, New Agent, Move to Project, an artifact's
+    // deletion, the episodic memory's first run, Permissions, the browser
+    // setup, the agent editor's skill picker and the WeCom, Teams, WeChat and
+    // LINE connections (Feishu's and Lark's sheet opens from the Connectors
+    // page's own state only, and is not among them). Each sheet lies
     // within the window, nothing in it is cut, and what does not fit is
     // reached by scrolling.
     void sheetFits_data()
@@ -883,7 +887,13 @@ ComposerView {
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("windowSize");
-        for (const QString &sheet : {u"new project"_qs, u"new agent"_qs, u"move to project"_qs}) {
+        const QStringList sheets {u"new project"_qs,      u"new agent"_qs,
+                                  u"move to project"_qs,  u"delete artifact"_qs,
+                                  u"episodic memory"_qs,  u"permissions"_qs,
+                                  u"browser setup"_qs,    u"skill picker"_qs,
+                                  u"WeCom"_qs,            u"Teams"_qs,
+                                  u"WeChat"_qs,           u"LINE"_qs};
+        for (const QString &sheet : sheets) {
             for (const char *language : {"en", "ja", "zh-Hans"}) {
                 QTest::addRow("%s, %s, default size", qPrintable(sheet), language)
                         << sheet << QString::fromLatin1(language)
@@ -916,26 +926,58 @@ ComposerView {
         } else if (sheet == u"new agent") {
             document = u"CreateAgentSheet { anchors.fill: parent }"_qs;
             frameName = u"createAgentPickStep"_qs;
-        } else {
+        } else if (sheet == u"move to project") {
             document = u"Item { anchors.fill: parent; property alias sheet: sheetView.sheet\n"
                        u"MoveToProjectSheetView { id: sheetView } }"_qs;
             frameName = u"moveSheetBody"_qs;
+        } else {
+            // A sheet of its own, opened over an empty window.
+            const QMap<QString, QString> sheetDocuments {
+                    {u"delete artifact"_qs,
+                     u"PublishedFileDeleteSheet { visible: true; filename: "
+                     u"\"quarterly-report-for-the-garden-and-the-new-greenhouse.html\" }"_qs},
+                    {u"episodic memory"_qs, u"EpisodicMemoryFirstRunSheet { visible: true }"_qs},
+                    {u"permissions"_qs, u"PermissionsSheet { visible: true }"_qs},
+                    {u"browser setup"_qs, u"BrowserSetupSheet { visible: true }"_qs},
+                    {u"skill picker"_qs,
+                     u"AgentSkillPickerSheet { visible: true; viewModel: parent.editor }"_qs},
+                    {u"WeCom"_qs, u"WeComRegistrationSheet { isShown: true }"_qs},
+                    {u"Teams"_qs, u"TeamsRegistrationSheet { isShown: true }"_qs},
+                    {u"WeChat"_qs, u"WeChatConnectSheet { isShown: true }"_qs},
+                    {u"LINE"_qs, u"CodeLinkSheet { isShown: true; channel: \"line\" }"_qs}};
+            document = u"Item { anchors.fill: parent; property AgentEditorViewModel editor\n%1 }"_qs
+                               .arg(sheetDocuments.value(sheet));
         }
         std::unique_ptr<QQuickItem> host(test::createInlineItem(
                 m_engine, u"import QtQuick\nimport Vantor.App\n"_qs + document,
-                m_window.contentItem()));
+                m_window.contentItem(), nullptr,
+                sheet == u"skill picker"
+                        ? QVariantMap {{u"editor"_qs, QVariant::fromValue(m_editor.get())}}
+                        : QVariantMap {}));
         QVERIFY(host);
         if (sheet == u"new project")
             QQmlProperty(host.get(), u"page.isAddingNew"_qs).write(true);
         else if (sheet == u"move to project")
             host->setProperty("sheet", QVariant::fromValue(&move));
-        QQuickItem *body = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((body = test::visibleItem(&m_window, frameName)), 20000);
-        // The sheet's own box: the popup that holds what it shows.
-        QQuickItem *frame = body;
-        while (frame->parentItem() && !frame->inherits("QQuickPopupItem"))
-            frame = frame->parentItem();
-        QVERIFY2(frame->inherits("QQuickPopupItem"), qPrintable(frameName));
+        // The sheet's own box: the popup's item, which holds what it shows.
+        QQuickItem *frame = nullptr;
+        const auto opened = [&] {
+            if (!frameName.isEmpty()) {
+                frame = test::visibleItem(&m_window, frameName);
+                while (frame && !frame->inherits("QQuickPopupItem"))
+                    frame = frame->parentItem();
+                return frame != nullptr;
+            }
+            for (QObject *popup : host->findChildren<QObject *>()) {
+                if (!popup->inherits("QQuickPopup") || !popup->property("opened").toBool())
+                    continue;
+                auto *content = popup->property("contentItem").value<QQuickItem *>();
+                frame = content ? content->parentItem() : nullptr;
+                return frame != nullptr;
+            }
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(sheet), 20000);
         // Opened and settled in its place.
         QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
         QTest::qWait(0);
