@@ -760,7 +760,7 @@ ComposerView {
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
     }
     // Each page beside the sidebar as the window's default and minimum sizes
-    // leave it (under the menu bar), in each language: Home, Projects with a
+    // leave it (under the menu bar), in each language: Home, Meetings, Projects with a
     // project's detail, Agents with the default agent's card, an agent's
     // editor, the skills' marketplace, Connectors with Slack's panel, Browser,
     // MCP servers and every pane of Settings. Nothing is cut, and nothing
@@ -771,6 +771,7 @@ ComposerView {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("windowSize");
         const QStringList pages {u"home"_qs,
+                                 u"meetings"_qs,
                                  u"projects"_qs,
                                  u"agents"_qs,
                                  u"agent editor"_qs,
@@ -814,6 +815,8 @@ ComposerView {
         QString shown;
         if (page == u"home") {
             document = u"DashboardView { anchors.fill: parent }"_qs;
+        } else if (page == u"meetings") {
+            document = u"MeetingsView { anchors.fill: parent; title: \"Meetings\" }"_qs;
         } else if (page == u"skills marketplace") {
             document = u"SkillsView { anchors.fill: parent; initialTab: 1 }"_qs;
         } else if (page == u"projects") {
@@ -877,8 +880,8 @@ ComposerView {
     // The sheets over a window of the default and the minimum size, in each
     // language: New Project, New Agent, Move to Project, an artifact's
     // deletion, the episodic memory's first run, Permissions, the browser
-    // setup, the agent editor's skill picker and the WeCom, Teams, WeChat and
-    // LINE connections (Feishu's and Lark's sheet opens from the Connectors
+    // setup, the agent editor's skill and avatar pickers, the server setup and
+    // the WeCom, Teams, WeChat and LINE connections (Feishu's and Lark's sheet opens from the Connectors
     // page's own state only, and is not among them). Each sheet lies
     // within the window, nothing in it is cut, and what does not fit is
     // reached by scrolling.
@@ -892,7 +895,8 @@ ComposerView {
                                   u"episodic memory"_qs,  u"permissions"_qs,
                                   u"browser setup"_qs,    u"skill picker"_qs,
                                   u"WeCom"_qs,            u"Teams"_qs,
-                                  u"WeChat"_qs,           u"LINE"_qs};
+                                  u"WeChat"_qs,           u"LINE"_qs,
+                                  u"server setup"_qs,     u"avatar picker"_qs};
         for (const QString &sheet : sheets) {
             for (const char *language : {"en", "ja", "zh-Hans"}) {
                 QTest::addRow("%s, %s, default size", qPrintable(sheet), language)
@@ -944,14 +948,17 @@ ComposerView {
                     {u"WeCom"_qs, u"WeComRegistrationSheet { isShown: true }"_qs},
                     {u"Teams"_qs, u"TeamsRegistrationSheet { isShown: true }"_qs},
                     {u"WeChat"_qs, u"WeChatConnectSheet { isShown: true }"_qs},
-                    {u"LINE"_qs, u"CodeLinkSheet { isShown: true; channel: \"line\" }"_qs}};
+                    {u"LINE"_qs, u"CodeLinkSheet { isShown: true; channel: \"line\" }"_qs},
+                    {u"server setup"_qs, u"SetupSheet { visible: true }"_qs},
+                    {u"avatar picker"_qs,
+                     u"AvatarPickerView { visible: true; viewModel: parent.editor }"_qs}};
             document = u"Item { anchors.fill: parent; property AgentEditorViewModel editor\n%1 }"_qs
                                .arg(sheetDocuments.value(sheet));
         }
         std::unique_ptr<QQuickItem> host(test::createInlineItem(
                 m_engine, u"import QtQuick\nimport Vantor.App\n"_qs + document,
                 m_window.contentItem(), nullptr,
-                sheet == u"skill picker"
+                sheet == u"skill picker" || sheet == u"avatar picker"
                         ? QVariantMap {{u"editor"_qs, QVariant::fromValue(m_editor.get())}}
                         : QVariantMap {}));
         QVERIFY(host);
