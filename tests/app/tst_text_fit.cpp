@@ -2,12 +2,16 @@
 // overview at the width the window's default and minimum sizes leave it, the
 // Permissions pane at the minimum's, and at both the Artifacts page with its
 // preview open (against the stand-in engine's files), the first-run
-// questionnaire's two steps, the new-schedule sheet with its templates and
-// the new task's composer with its controls, in English, Japanese and
-// Simplified Chinese. A text that elides, or is cut at its line limit,
-// while it could wrap fails the test with its words; so does a text pushed
-// past its own box, or a layout's item pushed past the layout, where it is
-// clipped or drawn under its neighbours.
+// questionnaire's two steps, the new-schedule sheet with its templates, the
+// new task's composer with its controls, a table of the other pages beside
+// the sidebar (Home, Meetings, Projects, Agents, the agent editor, Connectors
+// and its panes, every Settings pane) and one of the sheets over the window,
+// in English, Japanese and Simplified Chinese. A text that elides, or is cut
+// at its line limit, while it could wrap fails the test with its words
+// (unless it shows its whole text on hover); so does a text pushed past its
+// own box, a layout's or a row's item pushed past it, where it is clipped or
+// drawn under its neighbours, and a text or control of a page or sheet that
+// lies past its edges where no scrolling reaches it.
 
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentItemListModel.h"
@@ -300,24 +304,24 @@ class TestTextFit : public QObject
     {
         if (m_agents)
             return;
-        m_stub.controlCall("POST", u"/control/agents"_qs,
-                           QJsonDocument(QJsonObject {{u"name"_qs, u"writer"_qs},
-                                                      {u"display_name"_qs,
-                                                       u"Weekly report writer"_qs},
-                                                      {u"description"_qs, longDescription},
-                                                      {u"prompt"_qs, longDescription}})
-                                   .toJson(QJsonDocument::Compact));
+        m_stub.controlCall(
+                "POST", u"/control/agents"_qs,
+                QJsonDocument(QJsonObject {{u"name"_qs, u"writer"_qs},
+                                           {u"display_name"_qs, u"Weekly report writer"_qs},
+                                           {u"description"_qs, longDescription},
+                                           {u"prompt"_qs, longDescription}})
+                        .toJson(QJsonDocument::Compact));
         QJsonArray projects;
         for (int day = 1; day <= 3; ++day)
-            projects.append(QJsonObject {
-                    {u"id"_qs, u"p%1"_qs.arg(day)},
-                    {u"name"_qs, day == 1 ? longProjectName : u"Trip %1"_qs.arg(day)},
-                    {u"description"_qs, longDescription},
-                    {u"color"_qs, u"green"_qs},
-                    {u"icon"_qs, u"rocket"_qs},
-                    {u"created_at"_qs, u"2026-01-01T00:00:00Z"_qs},
-                    {u"updated_at"_qs, u"2026-01-0%1T00:00:00Z"_qs.arg(day)},
-                    {u"session_count"_qs, day}});
+            projects.append(
+                    QJsonObject {{u"id"_qs, u"p%1"_qs.arg(day)},
+                                 {u"name"_qs, day == 1 ? longProjectName : u"Trip %1"_qs.arg(day)},
+                                 {u"description"_qs, longDescription},
+                                 {u"color"_qs, u"green"_qs},
+                                 {u"icon"_qs, u"rocket"_qs},
+                                 {u"created_at"_qs, u"2026-01-01T00:00:00Z"_qs},
+                                 {u"updated_at"_qs, u"2026-01-0%1T00:00:00Z"_qs.arg(day)},
+                                 {u"session_count"_qs, day}});
         m_stub.controlCall("POST", u"/control/projects"_qs,
                            QJsonDocument(QJsonObject {{u"projects"_qs, projects}})
                                    .toJson(QJsonDocument::Compact));
@@ -486,6 +490,7 @@ private Q_SLOTS:
         cut << cutTexts(view.get()) << overflowing(view.get());
         view.reset();
         platform::Defaults::standard().remove(u"AppleLanguages"_qs);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
     // The new-schedule sheet over the Schedules page in a window of the
@@ -840,7 +845,8 @@ ComposerView {
             if (page == u"connectors")
                 shown = u"providerHeader"_qs;
         } else {
-            document = u"SettingsView { anchors.fill: parent; selectedPane: \"%1\" }"_qs.arg(page.section(u' ', 1));
+            document = u"SettingsView { anchors.fill: parent; selectedPane: \"%1\" }"_qs.arg(
+                    page.section(u' ', 1));
             initial = {{u"billingCoordinator"_qs, QVariant::fromValue(m_billing.get())}};
             shown = {};
         }
@@ -862,41 +868,37 @@ ComposerView {
             QTRY_VERIFY2_WITH_TIMEOUT(test::visibleItem(view.get(), shown), qPrintable(shown),
                                       20000);
         if (page == u"agents")
-            QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view.get(), shown)
-                                              ->property("text")
-                                              .toString()
-                                              .isEmpty(),
-                                     20000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    !test::visibleItem(view.get(), shown)->property("text").toString().isEmpty(),
+                    20000);
         // Laid out, and what the first frames load is in.
         QTest::qWait(0);
         (void)m_window.grabWindow();
         (void)m_window.grabWindow();
         const QStringList cut = cutsIn(view.get(), u"page"_qs);
         view.reset();
-        QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height)
-                                           + cut.join(u" | ")));
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height) + cut.join(u" | ")));
     }
 
     // The sheets over a window of the default and the minimum size, in each
     // language: New Project, New Agent, Move to Project, an artifact's
     // deletion, the episodic memory's first run, Permissions, the browser
     // setup, the agent editor's skill and avatar pickers, the server setup and
-    // the WeCom, Teams, WeChat and LINE connections (Feishu's and Lark's sheet opens from the Connectors
-    // page's own state only, and is not among them). Each sheet lies
-    // within the window, nothing in it is cut, and what does not fit is
-    // reached by scrolling.
+    // the WeCom, Teams, WeChat and LINE connections (Feishu's and Lark's sheet opens from the
+    // Connectors page's own state only, and is not among them). Each sheet lies within the window,
+    // nothing in it is cut, and what does not fit is reached by scrolling.
     void sheetFits_data()
     {
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("windowSize");
-        const QStringList sheets {u"new project"_qs,      u"new agent"_qs,
-                                  u"move to project"_qs,  u"delete artifact"_qs,
-                                  u"episodic memory"_qs,  u"permissions"_qs,
-                                  u"browser setup"_qs,    u"skill picker"_qs,
-                                  u"WeCom"_qs,            u"Teams"_qs,
-                                  u"WeChat"_qs,           u"LINE"_qs,
-                                  u"server setup"_qs,     u"avatar picker"_qs};
+        const QStringList sheets {
+                u"new project"_qs,     u"new agent"_qs,       u"move to project"_qs,
+                u"delete artifact"_qs, u"episodic memory"_qs, u"permissions"_qs,
+                u"browser setup"_qs,   u"skill picker"_qs,    u"WeCom"_qs,
+                u"Teams"_qs,           u"WeChat"_qs,          u"LINE"_qs,
+                u"server setup"_qs,    u"avatar picker"_qs};
         for (const QString &sheet : sheets) {
             for (const char *language : {"en", "ja", "zh-Hans"}) {
                 QTest::addRow("%s, %s, default size", qPrintable(sheet), language)
