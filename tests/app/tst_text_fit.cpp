@@ -5,14 +5,15 @@
 // questionnaire's two steps, the new-schedule sheet with its templates, the
 // new task's composer with its controls, a table of the other pages beside
 // the sidebar (Home, Meetings, Projects, Agents, the agent editor, Connectors
-// and its panes, every Settings pane) and one of the sheets over the window,
-// in English, Japanese and Simplified Chinese. A text that elides, or is cut
-// at its line limit, while it could wrap fails the test with its words
-// (unless it shows its whole text on hover); so does a text pushed past its
-// own box, a layout's or a row's item pushed past it, where it is clipped or
-// drawn under its neighbours, and a text or control of a page or sheet that
-// lies past its edges where no scrolling reaches it.
+// and its panes, every Settings pane), one of the sheets over the window and
+// the Delete Task question, in English, Japanese and Simplified Chinese. A
+// text that elides, or is cut at its line limit, while it could wrap fails
+// the test with its words (unless it shows its whole text on hover); so does
+// a text pushed past its own box, a layout's or a row's item pushed past it,
+// where it is clipped or drawn under its neighbours, and a text or control
+// of a page or sheet that lies past its edges where no scrolling reaches it.
 
+#include "app/TaskSurfaceFixture.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentItemListModel.h"
 #include "app/billing/BillingCoordinator.h"
@@ -22,6 +23,8 @@
 #include "app/projects/MoveToProjectSheet.h"
 #include "app/published/PublishedFilesPageState.h"
 #include "app/shell/AppSetup.h"
+#include "app/sidebar/DaemonSidebarView.h"
+#include "app/sidebar/SidebarListDeriver.h"
 #include "e2e/WebViewTestMain.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -36,6 +39,7 @@
 #include "support/WarningCollector.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -1004,6 +1008,96 @@ ComposerView {
         if (sheet == u"new project")
             QQmlProperty(host.get(), u"page.isAddingNew"_qs).write(false);
         host.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+    // The Delete Task question over a window of the default and the minimum
+    // size, in each language, for a task with a long title: the title and
+    // the sentence whole, the question within the window.
+    void deleteTaskFits_data() { addLanguageAndSizeRows(); }
+
+    void deleteTaskFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
+        auto client = apptest::connectedClient(m_stub);
+        QVERIFY(fixture.store.bind(*client));
+        DaemonChatViewModel &model = fixture.model();
+        const QString id = u"fit-delete"_qs;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        m_stub.controlCall(
+                "POST", u"/control/sessions"_qs,
+                QJsonDocument(
+                        QJsonObject {{u"id"_qs, id},
+                                     {u"title"_qs,
+                                      u"Plan the spring planting, order the seeds for "
+                                      u"the greenhouse and write to the neighbours "
+                                      u"about the shared hedge before the end of March"_qs},
+                                     {u"msg_count"_qs, 1},
+                                     {u"created_at"_qs, now.addSecs(-60).toString(Qt::ISODate)}})
+                        .toJson(QJsonDocument::Compact));
+        model.setSessionListOrganization(SessionListOrganization::byDate);
+        fixture.clock.setWallTime(now);
+        DaemonSidebarView::Environment environment;
+        environment.model = &model;
+        environment.inbox = fixture.store.inboxVM();
+        environment.clock = &fixture.clock;
+        DaemonSidebarView sidebar(std::move(environment));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nDaemonSidebarView { width: %1; height: %2 }"_qs
+                        .arg(sidebarWidth)
+                        .arg(windowSize.height()),
+                m_window.contentItem(), nullptr, {{u"view"_qs, QVariant::fromValue(&sidebar)}}));
+        QVERIFY(view);
+        // The task is listed (the manual clock moves on whenever something
+        // waits on it).
+        std::optional<SessionRow> row;
+        const auto listed = [&] {
+            for (const SessionRow &candidate : sidebar.deriver().derivation().rows.recent) {
+                if (candidate.displayTarget == id)
+                    row = candidate;
+            }
+            return row.has_value();
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (!listed() && timer.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (fixture.clock.pendingCalls() > 0)
+                fixture.clock.advance(1000);
+        }
+        QVERIFY2(row, "the task is not listed");
+        sidebar.requestDelete(*row);
+        QQuickItem *frame = nullptr;
+        const auto opened = [&] {
+            for (QObject *popup : view->findChildren<QObject *>(u"deleteTaskAlert"_qs)) {
+                if (!popup->property("opened").toBool())
+                    continue;
+                auto *content = popup->property("contentItem").value<QQuickItem *>();
+                frame = content ? content->parentItem() : nullptr;
+            }
+            return frame != nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(opened(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame->opacity() == 1, 20000);
+        (void)m_window.grabWindow();
+        QStringList cut = cutsIn(frame, u"question"_qs);
+        const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        if (box.top() < -0.5 || box.bottom() > windowSize.height() + 0.5 || box.left() < -0.5
+            || box.right() > windowSize.width() + 0.5)
+            cut << u"the question (%1,%2 to %3,%4 in a window %5x%6)"_qs.arg(box.left())
+                            .arg(box.top())
+                            .arg(box.right())
+                            .arg(box.bottom())
+                            .arg(windowSize.width())
+                            .arg(windowSize.height());
+        sidebar.dismissDeleteAlert();
+        view.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
