@@ -2,25 +2,44 @@
 // overview at the width the window's default and minimum sizes leave it, the
 // Permissions pane at the minimum's, and at both the Artifacts page with its
 // preview open (against the stand-in engine's files), the first-run
-// questionnaire's two steps, the new-schedule sheet with its templates and
-// the new task's composer with its controls, in English, Japanese and
-// Simplified Chinese. A text that elides, or is cut at its line limit,
-// while it could wrap fails the test with its words; so does a text pushed
-// past its own box, or a layout's item pushed past the layout, where it is
-// clipped or drawn under its neighbours.
+// questionnaire's two steps, the new-schedule sheet with its templates, the
+// new task's composer with its controls, a table of the other pages beside
+// the sidebar (Home, Meetings, Projects, Agents, the agent editor, Connectors
+// and its panes, every Settings pane), one of the sheets over the window and
+// the Delete Task question, in English, Japanese and Simplified Chinese. A
+// text that elides, or is cut at its line limit, while it could wrap fails
+// the test with its words (unless it shows its whole text on hover); so does
+// a text pushed past its own box, a layout's or a row's item pushed past it,
+// where it is clipped or drawn under its neighbours, and a text or control
+// of a page or sheet that lies past its edges where no scrolling reaches it.
 
+#include "app/TaskSurfaceFixture.h"
+#include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/agents/list/AgentItemListModel.h"
+#include "app/billing/BillingCoordinator.h"
+#include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
 #include "app/onboarding/OnboardingViewModel.h"
+#include "app/projects/MoveToProjectSheet.h"
 #include "app/published/PublishedFilesPageState.h"
 #include "app/shell/AppSetup.h"
+#include "app/sidebar/DaemonSidebarView.h"
+#include "app/sidebar/SidebarListDeriver.h"
 #include "e2e/WebViewTestMain.h"
+#include "engine/agents/AgentConfigCoordinator.h"
+#include "engine/agents/AgentEditorClient.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/projects/ProjectsStore.h"
+#include "engine/records/DaemonStatus.h"
 #include "platform/Defaults.h"
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
+#include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -57,12 +76,21 @@ QList<QQuickItem *> walkedChildren(QQuickItem *item)
     return item->inherits("QQuickWebEngineView") ? QList<QQuickItem *>() : item->childItems();
 }
 
+// Pictures of another application's screens, drawn as it draws them: the
+// Connectors example's phone and desktop cut a long message after three or
+// four lines and a title after one, on purpose.
+bool isPicture(QQuickItem *item)
+{
+    static const QStringList pictures {u"connectorMobileMock"_qs, u"connectorDadezizMock"_qs};
+    return pictures.contains(item->objectName());
+}
+
 // Every visible text under `item` that is cut (elided or stopped at its
 // line limit), with its words.
 QStringList cutTexts(QQuickItem *item)
 {
     QStringList cut;
-    if (!item->isVisible())
+    if (!item->isVisible() || isPicture(item))
         return cut;
     // A text set smaller to fit (fontSizeMode) may report itself truncated
     // from a larger size it tried: what counts is whether it fits.
@@ -98,7 +126,7 @@ QString describe(QQuickItem *item)
 QStringList overflowing(QQuickItem *item)
 {
     QStringList out;
-    if (!item->isVisible() || item->opacity() == 0)
+    if (!item->isVisible() || item->opacity() == 0 || isPicture(item))
         return out;
     const bool text = item->inherits("QQuickText") || item->inherits("QQuickTextEdit");
     if (text && item->property("elide").toInt() == 0 && item->property("fontSizeMode").toInt() == 0
@@ -106,11 +134,15 @@ QStringList overflowing(QQuickItem *item)
         out << u"%1 (%2 px in %3)"_qs.arg(describe(item))
                         .arg(item->property("contentWidth").toDouble())
                         .arg(item->width());
-    // A flow wraps what it holds: a piece past its trailing edge is cut.
-    if (QQuickItem *parent = item->parentItem(); parent && parent->inherits("QQuickFlow")) {
+    // A flow wraps what it holds: a piece past its trailing edge is cut; so
+    // is a piece of a row held narrower than what it holds.
+    if (QQuickItem *parent = item->parentItem(); parent
+        && (parent->inherits("QQuickFlow")
+            || (parent->inherits("QQuickRow") && parent->width() > 0
+                && parent->width() < parent->implicitWidth() - 0.5))) {
         const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
         if (box.right() > parent->width() + 1)
-            out << u"%1 (ends at %2 in a flow %3 px wide)"_qs.arg(describe(item))
+            out << u"%1 (ends at %2 in a row or flow %3 px wide)"_qs.arg(describe(item))
                             .arg(box.right())
                             .arg(parent->width());
     }
@@ -151,6 +183,66 @@ QStringList pastEdges(QQuickItem *frame, const QList<QQuickItem *> &items, const
     }
     return out;
 }
+
+// Whether a person reads or works `item`: a text, a control, or an item
+// that takes presses or the keyboard (not a shadow or a frame).
+bool isContent(QQuickItem *item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextEdit")
+            || item->inherits("QQuickTextInput") || item->inherits("QQuickControl")
+            || item->acceptedMouseButtons() != Qt::NoButton || item->activeFocusOnTab()
+            || item->inherits("QQuickFlickable");
+}
+
+// Every visible text or control under `frame` that lies past its edges
+// where nothing scrolls to it: a flickable's content is reached by
+// scrolling, so only the flickable itself must lie inside.
+QStringList outOfReach(QQuickItem *frame, QQuickItem *item, const QString &frameName)
+{
+    QStringList out;
+    for (QQuickItem *child : walkedChildren(item)) {
+        if (!child->isVisible() || child->opacity() == 0 || child->width() <= 0
+            || child->height() <= 0)
+            continue;
+        const QRectF box =
+                child->mapRectToItem(frame, QRectF(0, 0, child->width(), child->height()));
+        if (isContent(child)
+            && (box.left() < -0.5 || box.top() < -0.5 || box.right() > frame->width() + 0.5
+                || box.bottom() > frame->height() + 0.5))
+            out << u"%1 (%2,%3 to %4,%5 in a %6 %7x%8)"_qs.arg(describe(child))
+                            .arg(box.left())
+                            .arg(box.top())
+                            .arg(box.right())
+                            .arg(box.bottom())
+                            .arg(frameName)
+                            .arg(frame->width())
+                            .arg(frame->height());
+        else if (!child->inherits("QQuickFlickable"))
+            out << outOfReach(frame, child, frameName);
+    }
+    return out;
+}
+
+// A page's or a sheet's cuts: texts cut or pushed past their boxes, items
+// past their layouts, and what lies out of reach of `frame`.
+QStringList cutsIn(QQuickItem *frame, const QString &frameName)
+{
+    return cutTexts(frame) + overflowing(frame) + outOfReach(frame, frame, frameName);
+}
+
+DaemonStatus statusWith(const QStringList &capabilities)
+{
+    DaemonStatus status;
+    status.capabilities = capabilities;
+    status.version = u"1.0"_qs;
+    status.uptime = 5;
+    return status;
+}
+
+// Names and sentences as long as a person gives them.
+const QString longProjectName = u"Quarterly planning for the garden and the new greenhouse"_qs;
+const QString longDescription = u"Everything about the spring planting: seeds to order, the "
+                                u"beds to dig, the watering plan and the budget for the year."_qs;
 
 // Removes the translators installed since `before` was taken.
 void removeTranslatorsSince(const QList<QTranslator *> &before)
@@ -203,6 +295,59 @@ class TestTextFit : public QObject
     QQuickWindow m_window;
     QTemporaryDir m_dir;
     test::StubEngineProcess m_stub;
+    // What the pages beside the sidebar are handed, made once.
+    std::unique_ptr<platform::Defaults> m_defaults;
+    std::unique_ptr<AgentConfigCoordinator> m_agentConfig;
+    std::unique_ptr<app::AgentEditorViewModel> m_editor;
+    std::unique_ptr<app::AgentItemListModel> m_agents;
+    std::unique_ptr<app::BillingCoordinator> m_billing;
+
+    // The stand-in engine's agents and projects, the projects' capability,
+    // and the models the Agents, agent editor and billing pages read.
+    void preparePages()
+    {
+        if (m_agents)
+            return;
+        m_stub.controlCall(
+                "POST", u"/control/agents"_qs,
+                QJsonDocument(QJsonObject {{u"name"_qs, u"writer"_qs},
+                                           {u"display_name"_qs, u"Weekly report writer"_qs},
+                                           {u"description"_qs, longDescription},
+                                           {u"prompt"_qs, longDescription}})
+                        .toJson(QJsonDocument::Compact));
+        QJsonArray projects;
+        for (int day = 1; day <= 3; ++day)
+            projects.append(
+                    QJsonObject {{u"id"_qs, u"p%1"_qs.arg(day)},
+                                 {u"name"_qs, day == 1 ? longProjectName : u"Trip %1"_qs.arg(day)},
+                                 {u"description"_qs, longDescription},
+                                 {u"color"_qs, u"green"_qs},
+                                 {u"icon"_qs, u"rocket"_qs},
+                                 {u"created_at"_qs, u"2026-01-01T00:00:00Z"_qs},
+                                 {u"updated_at"_qs, u"2026-01-0%1T00:00:00Z"_qs.arg(day)},
+                                 {u"session_count"_qs, day}});
+        m_stub.controlCall("POST", u"/control/projects"_qs,
+                           QJsonDocument(QJsonObject {{u"projects"_qs, projects}})
+                                   .toJson(QJsonDocument::Compact));
+        ProjectsStore::shared().applyDaemonStatus(statusWith({u"project_entity_v1"_qs}));
+        m_defaults = std::make_unique<platform::Defaults>(m_dir.filePath(u"pages.ini"_qs));
+        m_agentConfig = std::make_unique<AgentConfigCoordinator>(DaemonClient(m_stub.port()));
+        m_editor = std::make_unique<app::AgentEditorViewModel>(
+                std::make_shared<DaemonAgentEditorClient>(DaemonClient(m_stub.port())),
+                m_agentConfig.get());
+        test::wait(m_editor->load(u"writer"_qs));
+        m_agents = std::make_unique<app::AgentItemListModel>();
+        DaemonChatViewModelTypes::AgentItem writer;
+        writer.id = u"writer"_qs;
+        writer.name = u"writer"_qs;
+        writer.displayName = u"Weekly report writer"_qs;
+        writer.skillCount = 2;
+        writer.commandCount = 1;
+        m_agents->setAgents({DaemonChatViewModelTypes::AgentItem::defaultAgent(), writer});
+        // No cloud: the plans are the built-in catalogue's.
+        m_billing = std::make_unique<app::BillingCoordinator>(
+                app::BillingCoordinator::Environment {m_defaults.get(), nullptr, nullptr});
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -349,6 +494,7 @@ private Q_SLOTS:
         cut << cutTexts(view.get()) << overflowing(view.get());
         view.reset();
         platform::Defaults::standard().remove(u"AppleLanguages"_qs);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
     // The new-schedule sheet over the Schedules page in a window of the
@@ -621,6 +767,339 @@ ComposerView {
                             .arg(card->width());
         view.reset();
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut at %1 px: "_qs.arg(width) + cut.join(u" | ")));
+    }
+    // Each page beside the sidebar as the window's default and minimum sizes
+    // leave it (under the menu bar), in each language: Home, Meetings, Projects with a
+    // project's detail, Agents with the default agent's card, an agent's
+    // editor, the skills' marketplace, Connectors with Slack's panel, Browser,
+    // MCP servers and every pane of Settings. Nothing is cut, and nothing
+    // lies where no scrolling reaches it.
+    void pageFits_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        const QStringList pages {u"home"_qs,
+                                 u"meetings"_qs,
+                                 u"projects"_qs,
+                                 u"agents"_qs,
+                                 u"agent editor"_qs,
+                                 u"skills marketplace"_qs,
+                                 u"connectors"_qs,
+                                 u"connectors browser"_qs,
+                                 u"connectors mcp"_qs,
+                                 u"settings general"_qs,
+                                 u"settings voice"_qs,
+                                 u"settings meetings"_qs,
+                                 u"settings permissions"_qs,
+                                 u"settings billing"_qs,
+                                 u"settings remote"_qs};
+        for (const QString &page : pages) {
+            for (const char *language : {"en", "ja", "zh-Hans"}) {
+                QTest::addRow("%s, %s, default size", qPrintable(page), language)
+                        << page << QString::fromLatin1(language)
+                        << QSize(int(defaultWindowWidth), 700);
+                QTest::addRow("%s, %s, minimum size", qPrintable(page), language)
+                        << page << QString::fromLatin1(language)
+                        << QSize(int(minimumWindowWidth), 500);
+            }
+        }
+    }
+
+    void pageFits()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        preparePages();
+        const Translated translated(language);
+        const double width = windowSize.width() - sidebarWidth;
+        const double height = windowSize.height() - 30;
+        QString document;
+        QVariantMap initial;
+        // The connectors' model, handed to the page as it is made.
+        app::IntegrationsViewModel connectors;
+        QVariantMap hostInitial;
+        // What shows once the page has what it reads.
+        QString shown;
+        if (page == u"home") {
+            document = u"DashboardView { anchors.fill: parent }"_qs;
+        } else if (page == u"meetings") {
+            document = u"MeetingsView { anchors.fill: parent; title: \"Meetings\" }"_qs;
+        } else if (page == u"skills marketplace") {
+            document = u"SkillsView { anchors.fill: parent; initialTab: 1 }"_qs;
+        } else if (page == u"projects") {
+            document = u"ProjectsView { anchors.fill: parent; title: \"Projects\" }"_qs;
+            shown = u"projectDetailPane"_qs;
+        } else if (page == u"agents") {
+            document = u"AgentSplitView { anchors.fill: parent; title: \"Agents\" }"_qs;
+            initial = {{u"agents"_qs, QVariant::fromValue(m_agents.get())},
+                       {u"agentEditorVM"_qs, QVariant::fromValue(m_editor.get())}};
+            shown = u"agentDetailName"_qs;
+        } else if (page == u"agent editor") {
+            document = u"AgentEditorView { anchors.fill: parent }"_qs;
+            initial = {{u"viewModel"_qs, QVariant::fromValue(m_editor.get())}};
+            shown = u"agentEditorView"_qs;
+        } else if (page.startsWith(u"connectors")) {
+            // Connectors, Browser and MCP servers are the panes of one page.
+            const QString pane = page == u"connectors" ? page : page.section(u' ', 1);
+            document = u"IntegrationsView { anchors.fill: parent; title: \"Connectors\"; "
+                       u"pane: \"%1\"; viewModel: parent.connectors }"_qs.arg(pane);
+            hostInitial = {{u"connectors"_qs, QVariant::fromValue(&connectors)}};
+            if (page == u"connectors")
+                shown = u"providerHeader"_qs;
+        } else {
+            document = u"SettingsView { anchors.fill: parent; selectedPane: \"%1\" }"_qs.arg(
+                    page.section(u' ', 1));
+            initial = {{u"billingCoordinator"_qs, QVariant::fromValue(m_billing.get())}};
+            shown = {};
+        }
+        // The page fills a box of the size it is given, which cuts what
+        // it pushes past its edges.
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nItem { width: %1; height: %2; clip: true\n"
+                u"property IntegrationsViewModel connectors\n%3 }"_qs.arg(width)
+                        .arg(height)
+                        .arg(document),
+                m_window.contentItem(), nullptr, hostInitial));
+        QVERIFY(view);
+        QQuickItem *content = view->childItems().value(0);
+        QVERIFY(content);
+        for (auto it = initial.cbegin(); it != initial.cend(); ++it)
+            QVERIFY2(content->setProperty(qPrintable(it.key()), it.value()), qPrintable(it.key()));
+        if (!shown.isEmpty())
+            QTRY_VERIFY2_WITH_TIMEOUT(test::visibleItem(view.get(), shown), qPrintable(shown),
+                                      20000);
+        if (page == u"agents")
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    !test::visibleItem(view.get(), shown)->property("text").toString().isEmpty(),
+                    20000);
+        // Laid out, and what the first frames load is in.
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        const QStringList cut = cutsIn(view.get(), u"page"_qs);
+        view.reset();
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height) + cut.join(u" | ")));
+    }
+
+    // The sheets over a window of the default and the minimum size, in each
+    // language: New Project, New Agent, Move to Project, an artifact's
+    // deletion, the episodic memory's first run, Permissions, the browser
+    // setup, the agent editor's skill and avatar pickers, the server setup and
+    // the WeCom, Teams, WeChat and LINE connections (Feishu's and Lark's sheet opens from the
+    // Connectors page's own state only, and is not among them). Each sheet lies within the window,
+    // nothing in it is cut, and what does not fit is reached by scrolling.
+    void sheetFits_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        const QStringList sheets {
+                u"new project"_qs,     u"new agent"_qs,       u"move to project"_qs,
+                u"delete artifact"_qs, u"episodic memory"_qs, u"permissions"_qs,
+                u"browser setup"_qs,   u"skill picker"_qs,    u"WeCom"_qs,
+                u"Teams"_qs,           u"WeChat"_qs,          u"LINE"_qs,
+                u"server setup"_qs,    u"avatar picker"_qs};
+        for (const QString &sheet : sheets) {
+            for (const char *language : {"en", "ja", "zh-Hans"}) {
+                QTest::addRow("%s, %s, default size", qPrintable(sheet), language)
+                        << sheet << QString::fromLatin1(language)
+                        << QSize(int(defaultWindowWidth), 700);
+                QTest::addRow("%s, %s, minimum size", qPrintable(sheet), language)
+                        << sheet << QString::fromLatin1(language)
+                        << QSize(int(minimumWindowWidth), 500);
+            }
+        }
+    }
+
+    void sheetFits()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        preparePages();
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        DaemonSession session;
+        session.id = u"s1"_qs;
+        session.title = u"Plan the spring planting and order the seeds for the greenhouse"_qs;
+        app::MoveToProjectSheet move(session, nullptr, {});
+        QString document;
+        QString frameName;
+        if (sheet == u"new project") {
+            document = u"ProjectsView { anchors.fill: parent }"_qs;
+            frameName = u"projectSheetEditor"_qs;
+        } else if (sheet == u"new agent") {
+            document = u"CreateAgentSheet { anchors.fill: parent }"_qs;
+            frameName = u"createAgentPickStep"_qs;
+        } else if (sheet == u"move to project") {
+            document = u"Item { anchors.fill: parent; property alias sheet: sheetView.sheet\n"
+                       u"MoveToProjectSheetView { id: sheetView } }"_qs;
+            frameName = u"moveSheetBody"_qs;
+        } else {
+            // A sheet of its own, opened over an empty window.
+            const QMap<QString, QString> sheetDocuments {
+                    {u"delete artifact"_qs,
+                     u"PublishedFileDeleteSheet { visible: true; filename: "
+                     u"\"quarterly-report-for-the-garden-and-the-new-greenhouse.html\" }"_qs},
+                    {u"episodic memory"_qs, u"EpisodicMemoryFirstRunSheet { visible: true }"_qs},
+                    {u"permissions"_qs, u"PermissionsSheet { visible: true }"_qs},
+                    {u"browser setup"_qs, u"BrowserSetupSheet { visible: true }"_qs},
+                    {u"skill picker"_qs,
+                     u"AgentSkillPickerSheet { visible: true; viewModel: parent.editor }"_qs},
+                    {u"WeCom"_qs, u"WeComRegistrationSheet { isShown: true }"_qs},
+                    {u"Teams"_qs, u"TeamsRegistrationSheet { isShown: true }"_qs},
+                    {u"WeChat"_qs, u"WeChatConnectSheet { isShown: true }"_qs},
+                    {u"LINE"_qs, u"CodeLinkSheet { isShown: true; channel: \"line\" }"_qs},
+                    {u"server setup"_qs, u"SetupSheet { visible: true }"_qs},
+                    {u"avatar picker"_qs,
+                     u"AvatarPickerView { visible: true; viewModel: parent.editor }"_qs}};
+            document = u"Item { anchors.fill: parent; property AgentEditorViewModel editor\n%1 }"_qs
+                               .arg(sheetDocuments.value(sheet));
+        }
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                m_engine, u"import QtQuick\nimport Vantor.App\n"_qs + document,
+                m_window.contentItem(), nullptr,
+                sheet == u"skill picker" || sheet == u"avatar picker"
+                        ? QVariantMap {{u"editor"_qs, QVariant::fromValue(m_editor.get())}}
+                        : QVariantMap {}));
+        QVERIFY(host);
+        if (sheet == u"new project")
+            QQmlProperty(host.get(), u"page.isAddingNew"_qs).write(true);
+        else if (sheet == u"move to project")
+            host->setProperty("sheet", QVariant::fromValue(&move));
+        // The sheet's own box: the popup's item, which holds what it shows.
+        QQuickItem *frame = nullptr;
+        const auto opened = [&] {
+            if (!frameName.isEmpty()) {
+                frame = test::visibleItem(&m_window, frameName);
+                while (frame && !frame->inherits("QQuickPopupItem"))
+                    frame = frame->parentItem();
+                return frame != nullptr;
+            }
+            for (QObject *popup : host->findChildren<QObject *>()) {
+                if (!popup->inherits("QQuickPopup") || !popup->property("opened").toBool())
+                    continue;
+                auto *content = popup->property("contentItem").value<QQuickItem *>();
+                frame = content ? content->parentItem() : nullptr;
+                return frame != nullptr;
+            }
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(sheet), 20000);
+        // Opened and settled in its place.
+        QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        QStringList cut = cutsIn(frame, u"sheet"_qs);
+        const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        if (box.top() < -0.5 || box.bottom() > windowSize.height() + 0.5 || box.left() < -0.5
+            || box.right() > windowSize.width() + 0.5)
+            cut << u"the sheet (%1,%2 to %3,%4 in a window %5x%6)"_qs.arg(box.left())
+                            .arg(box.top())
+                            .arg(box.right())
+                            .arg(box.bottom())
+                            .arg(windowSize.width())
+                            .arg(windowSize.height());
+        if (sheet == u"new project")
+            QQmlProperty(host.get(), u"page.isAddingNew"_qs).write(false);
+        host.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+    // The Delete Task question over a window of the default and the minimum
+    // size, in each language, for a task with a long title: the title and
+    // the sentence whole, the question within the window.
+    void deleteTaskFits_data() { addLanguageAndSizeRows(); }
+
+    void deleteTaskFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
+        auto client = apptest::connectedClient(m_stub);
+        QVERIFY(fixture.store.bind(*client));
+        DaemonChatViewModel &model = fixture.model();
+        const QString id = u"fit-delete"_qs;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        m_stub.controlCall(
+                "POST", u"/control/sessions"_qs,
+                QJsonDocument(
+                        QJsonObject {{u"id"_qs, id},
+                                     {u"title"_qs,
+                                      u"Plan the spring planting, order the seeds for "
+                                      u"the greenhouse and write to the neighbours "
+                                      u"about the shared hedge before the end of March"_qs},
+                                     {u"msg_count"_qs, 1},
+                                     {u"created_at"_qs, now.addSecs(-60).toString(Qt::ISODate)}})
+                        .toJson(QJsonDocument::Compact));
+        model.setSessionListOrganization(SessionListOrganization::byDate);
+        fixture.clock.setWallTime(now);
+        DaemonSidebarView::Environment environment;
+        environment.model = &model;
+        environment.inbox = fixture.store.inboxVM();
+        environment.clock = &fixture.clock;
+        DaemonSidebarView sidebar(std::move(environment));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nDaemonSidebarView { width: %1; height: %2 }"_qs
+                        .arg(sidebarWidth)
+                        .arg(windowSize.height()),
+                m_window.contentItem(), nullptr, {{u"view"_qs, QVariant::fromValue(&sidebar)}}));
+        QVERIFY(view);
+        // The task is listed (the manual clock moves on whenever something
+        // waits on it).
+        std::optional<SessionRow> row;
+        const auto listed = [&] {
+            for (const SessionRow &candidate : sidebar.deriver().derivation().rows.recent) {
+                if (candidate.displayTarget == id)
+                    row = candidate;
+            }
+            return row.has_value();
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (!listed() && timer.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (fixture.clock.pendingCalls() > 0)
+                fixture.clock.advance(1000);
+        }
+        QVERIFY2(row, "the task is not listed");
+        sidebar.requestDelete(*row);
+        QQuickItem *frame = nullptr;
+        const auto opened = [&] {
+            for (QObject *popup : view->findChildren<QObject *>(u"deleteTaskAlert"_qs)) {
+                if (!popup->property("opened").toBool())
+                    continue;
+                auto *content = popup->property("contentItem").value<QQuickItem *>();
+                frame = content ? content->parentItem() : nullptr;
+            }
+            return frame != nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(opened(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame->opacity() == 1, 20000);
+        (void)m_window.grabWindow();
+        QStringList cut = cutsIn(frame, u"question"_qs);
+        const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+        if (box.top() < -0.5 || box.bottom() > windowSize.height() + 0.5 || box.left() < -0.5
+            || box.right() > windowSize.width() + 0.5)
+            cut << u"the question (%1,%2 to %3,%4 in a window %5x%6)"_qs.arg(box.left())
+                            .arg(box.top())
+                            .arg(box.right())
+                            .arg(box.bottom())
+                            .arg(windowSize.width())
+                            .arg(windowSize.height());
+        sidebar.dismissDeleteAlert();
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 };
 

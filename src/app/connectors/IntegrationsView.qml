@@ -154,7 +154,8 @@ Rectangle {
                                     objectName: "providerTagline"
                                     Layout.fillWidth: true
                                     text: pageState.header.tagline
-                                    elide: Text.ElideRight
+                                    // A narrow card wraps the sentence rather than cut it.
+                                    wrapMode: Text.Wrap
                                     color: Theme.vdTextSecondary
                                     font: VdFont.poppins(13)
                                 }

@@ -95,10 +95,18 @@ Rectangle {
         anchors.margins: 14
         spacing: 12
 
-        RowLayout {
-            spacing: 14
+        // The caption beside the figures, or above them where the card is
+        // too narrow for both on one line (a narrow window, long labels).
+        GridLayout {
+            id: figuresLine
+            readonly property bool stacked: caption.implicitWidth + figures.implicitWidth
+                                            + 2 * columnSpacing + 1 > content.width
             Layout.fillWidth: true
+            columns: stacked ? 1 : 3
+            columnSpacing: 14
+            rowSpacing: 10
             Row {
+                id: caption
                 spacing: 7
                 Layout.alignment: Qt.AlignVCenter
                 Item {
@@ -120,33 +128,39 @@ Rectangle {
                 }
             }
             Rectangle {
+                visible: !figuresLine.stacked
                 Layout.preferredWidth: 1
                 Layout.preferredHeight: 38
                 color: Theme.vdBorderColor
                 opacity: 0.6
             }
-            Figure {
-                objectName: "figureAgents"
-                value: panel.agentCount
-                label: qsTrId("Agents")
-                valueColor: Theme.vdAccent
-                onTapped: panel.tapAgents()
+            RowLayout {
+                id: figures
+                spacing: 14
+                Layout.fillWidth: true
+                Figure {
+                    objectName: "figureAgents"
+                    value: panel.agentCount
+                    label: qsTrId("Agents")
+                    valueColor: Theme.vdAccent
+                    onTapped: panel.tapAgents()
+                }
+                Figure {
+                    objectName: "figureAwaiting"
+                    value: panel.awaiting
+                    label: qsTrId("Dashboard.Banner.Awaiting")
+                    valueColor: Theme.vdWarning
+                    onTapped: panel.tapActivity()
+                }
+                Figure {
+                    objectName: "figureSchedules"
+                    value: panel.scheduled
+                    label: qsTrId("Schedules")
+                    valueColor: Theme.vdAccent
+                    onTapped: panel.tapSchedules()
+                }
+                Item { Layout.fillWidth: true }
             }
-            Figure {
-                objectName: "figureAwaiting"
-                value: panel.awaiting
-                label: qsTrId("Dashboard.Banner.Awaiting")
-                valueColor: Theme.vdWarning
-                onTapped: panel.tapActivity()
-            }
-            Figure {
-                objectName: "figureSchedules"
-                value: panel.scheduled
-                label: qsTrId("Schedules")
-                valueColor: Theme.vdAccent
-                onTapped: panel.tapSchedules()
-            }
-            Item { Layout.fillWidth: true }
         }
 
         Rectangle {

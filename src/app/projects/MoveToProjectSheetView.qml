@@ -52,7 +52,7 @@ VdSheet {
                 font.pixelSize: 17
                 font.weight: Font.DemiBold
                 color: Theme.vdTextPrimary
-                elide: Text.ElideRight
+                wrapMode: Text.Wrap
             }
             Item {
                 id: closeButton
@@ -99,6 +99,12 @@ VdSheet {
             color: Theme.vdTextSecondary
             elide: Text.ElideRight
             maximumLineCount: 1
+            // One line; the whole title shows on hover.
+            readonly property bool showsWholeTextOnHover: true
+            HoverHandler { id: sessionTitleHover }
+            ToolTip.visible: sessionTitleHover.hovered && truncated
+            ToolTip.text: text
+            ToolTip.delay: 500
         }
         Text {
             objectName: "moveSheetError"
@@ -181,7 +187,11 @@ VdSheet {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 1
+                                // One line each; the whole name and
+                                // description show on hover and are the
+                                // row's accessible name and description.
                                 Text {
+                                    id: titleText
                                     Layout.fillWidth: true
                                     text: row.title
                                     textFormat: Text.PlainText
@@ -189,8 +199,10 @@ VdSheet {
                                     color: Theme.vdTextPrimary
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
+                                    readonly property bool showsWholeTextOnHover: true
                                 }
                                 Text {
+                                    id: subtitleText
                                     Layout.fillWidth: true
                                     visible: text !== ""
                                     text: row.subtitle
@@ -199,6 +211,7 @@ VdSheet {
                                     color: Theme.vdTextSecondary
                                     elide: Text.ElideRight
                                     maximumLineCount: 1
+                                    readonly property bool showsWholeTextOnHover: true
                                 }
                             }
                             VantorIcon {
@@ -211,7 +224,10 @@ VdSheet {
                                 color: Theme.vdAccent
                             }
                         }
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        HoverHandler { id: rowHover; cursorShape: Qt.PointingHandCursor }
+                        ToolTip.visible: rowHover.hovered && (titleText.truncated || subtitleText.truncated)
+                        ToolTip.text: row.subtitle !== "" ? row.title + "\n" + row.subtitle : row.title
+                        ToolTip.delay: 500
                         VdClickable {
                             anchors.fill: parent
                             accessibleRole: Accessible.ListItem

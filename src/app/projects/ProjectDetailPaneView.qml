@@ -65,6 +65,12 @@ Item {
                     color: Theme.vdTextPrimary
                     elide: Text.ElideRight
                     maximumLineCount: 1
+                    // One line; the whole name shows on hover.
+                    readonly property bool showsWholeTextOnHover: true
+                    HoverHandler { id: nameHover }
+                    ToolTip.visible: nameHover.hovered && truncated
+                    ToolTip.text: text
+                    ToolTip.delay: 500
                 }
                 Text {
                     objectName: "projectDetailDescription"
@@ -77,6 +83,13 @@ Item {
                     elide: Text.ElideRight
                     font: VdFont.poppins(13)
                     color: Theme.vdTextSecondary
+                    // Two lines at most above the entry; the whole
+                    // description shows on hover.
+                    readonly property bool showsWholeTextOnHover: true
+                    HoverHandler { id: descriptionHover }
+                    ToolTip.visible: descriptionHover.hovered && truncated
+                    ToolTip.text: text
+                    ToolTip.delay: 500
                 }
             }
         }
@@ -112,7 +125,7 @@ Item {
                         textFormat: Text.PlainText
                         font: VdFont.poppins(15)
                         color: Theme.faded(Theme.vdTextSecondary, 0.7)
-                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
                     }
                     ScrollView {
                         anchors.fill: parent

@@ -145,9 +145,10 @@ Item {
             id: scroller
             objectName: "projectEditorScroll"
             Layout.fillWidth: true
-            Layout.fillHeight: !view.isSheet
-            // A sheet grows with its fields up to 460; inline the fields
-            // scroll between the header and the footer.
+            Layout.fillHeight: true
+            // A sheet grows with its fields up to 460, and less in a low
+            // window (the sheet is then given less height); inline the
+            // fields scroll between the header and the footer.
             Layout.preferredHeight: view.isSheet ? Math.min(460, fields.implicitHeight + 2) : -1
             contentWidth: width
             contentHeight: fields.implicitHeight + 2

@@ -83,6 +83,13 @@ VdClickable {
                 color: Theme.vdTextPrimary
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                // A long name stays on one line; the whole of it shows on
+                // hover and is the row's accessible name.
+                readonly property bool showsWholeTextOnHover: true
+                HoverHandler { id: nameHover }
+                ToolTip.visible: nameHover.hovered && truncated
+                ToolTip.text: text
+                ToolTip.delay: 500
             }
             Text {
                 objectName: "projectRowSubtitle"
@@ -95,6 +102,13 @@ VdClickable {
                 color: Theme.faded(Theme.vdTextSecondary, 0.7)
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                // The whole description shows on hover and is the row's
+                // accessible description.
+                readonly property bool showsWholeTextOnHover: true
+                HoverHandler { id: subtitleHover }
+                ToolTip.visible: subtitleHover.hovered && truncated
+                ToolTip.text: text
+                ToolTip.delay: 500
             }
         }
         Item {

@@ -190,6 +190,8 @@ Rectangle {
                         visible: projectList.count === 0
                         x: 12
                         y: 8 + 16
+                        width: parent.width - 24
+                        wrapMode: Text.Wrap
                         text: qsTrId("Projects.Move.NoMatches")
                         textFormat: Text.PlainText
                         font: VdFont.poppins(13)
@@ -219,8 +221,10 @@ Rectangle {
 
                 // ---- The detail card.
                 Item {
-                    Layout.preferredWidth: split.width * 4 / 7
-                    Layout.maximumWidth: split.width * 4 / 7
+                    // The rest of the width: the layout places the list on
+                    // whole pixels, and a fraction more here would reach
+                    // past the page's edge.
+                    Layout.fillWidth: true
                     Layout.fillHeight: true
 
                     SoftShadow {
@@ -278,6 +282,9 @@ Rectangle {
                                 icon: "folderKanban"
                             }
                             Text {
+                                Layout.maximumWidth: card.width - 48
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
                                 text: qsTrId("Projects.Detail.SelectPrompt")
                                 textFormat: Text.PlainText
                                 font: VdFont.poppins(15)
@@ -345,6 +352,9 @@ Rectangle {
             active: newSheet.visible
             sourceComponent: ProjectEditorView {
                 width: 560
+                // Within a low window, 12 from its top and bottom: the
+                // fields scroll between the header and the footer.
+                height: Math.min(implicitHeight, newSheet.parent ? newSheet.parent.height - 24 : implicitHeight)
                 presentation: 0
                 projectID: ""
                 focus: true

@@ -87,8 +87,11 @@ Flickable {
                 Layout.maximumHeight: 132
                 Layout.preferredHeight: Math.min(132, Math.max(76, editor.implicitHeight))
                 // The editor wraps at the view's width: wider, its field's
-                // right edge would be cut off.
+                // right edge would be cut off. The field's outline lies half
+                // outside it: the view keeps a point around it, which it
+                // would otherwise clip.
                 contentWidth: availableWidth
+                padding: 1
                 VdTextArea {
                     id: editor
                     objectName: "meetingVocabularyEditor"

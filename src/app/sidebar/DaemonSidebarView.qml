@@ -186,9 +186,8 @@ Item {
                     objectName: "deleteTaskName"
                     visible: text.length > 0
                     width: parent.width
+                    // The whole title, wrapped: it says which task goes.
                     wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
                     textFormat: Text.PlainText
                     font.weight: Font.DemiBold
                     text: root.view ? root.view.deleteTitle : ""

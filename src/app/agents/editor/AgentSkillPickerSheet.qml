@@ -42,7 +42,9 @@ VdSheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 480
-    height: 560
+    // 560 high, less in a low window (12 from its top and bottom): the list
+    // scrolls.
+    height: Math.min(560, parent ? parent.height - 24 : 560)
     modal: true
     focus: true
     padding: 20

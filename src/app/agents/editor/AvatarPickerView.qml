@@ -30,6 +30,8 @@ VdSheet {
 
     parent: Overlay.overlay
     anchors.centerIn: parent
+    // No taller than the window leaves it, 12 from its top and bottom.
+    height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
     modal: true
     focus: true
     padding: 20
@@ -76,136 +78,157 @@ VdSheet {
             color: Theme.vdTextPrimary
         }
 
-        Item {
-            objectName: "avatarPreview"
-            readonly property string kind: picker.previewKind
-            Layout.alignment: Qt.AlignHCenter
-            implicitWidth: 80
-            implicitHeight: 80
-            VdRoundedImage {
-                objectName: "avatarPreviewLocal"
-                anchors.fill: parent
-                visible: picker.previewKind === "local"
-                source: picker.localPreviewSource
-                cornerRadius: -1
-            }
-            AgentCachedAvatarImage {
-                objectName: "avatarPreviewRemote"
-                anchors.fill: parent
-                visible: picker.previewKind === "remote"
-                url: picker.previewKind === "remote" ? picker.remoteURL : ""
-                size: 80
-                priority: AgentAvatars.High
-                placeholder: previewFace
-                failure: previewFace
-            }
-            Loader {
-                objectName: "avatarPreviewGenerated"
-                anchors.fill: parent
-                visible: picker.previewKind === "generated"
-                sourceComponent: previewFace
-            }
-            Component {
-                id: previewFace
-                BotFace {
-                    size: 80
-                    hue: picker.currentHue
+        // The preview, its buttons and the colours scroll between the title
+        // and the buttons when the window is too low for all of them.
+        Flickable {
+            id: pickerScroll
+            objectName: "avatarPickerScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: pickerBody.implicitHeight
+            implicitWidth: pickerBody.implicitWidth
+            contentWidth: width
+            contentHeight: pickerBody.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ColumnLayout {
+                id: pickerBody
+                width: pickerScroll.width
+                spacing: 20
+
+                Item {
+                    objectName: "avatarPreview"
+                    readonly property string kind: picker.previewKind
+                    Layout.alignment: Qt.AlignHCenter
+                    implicitWidth: 80
+                    implicitHeight: 80
+                    VdRoundedImage {
+                        objectName: "avatarPreviewLocal"
+                        anchors.fill: parent
+                        visible: picker.previewKind === "local"
+                        source: picker.localPreviewSource
+                        cornerRadius: -1
+                    }
+                    AgentCachedAvatarImage {
+                        objectName: "avatarPreviewRemote"
+                        anchors.fill: parent
+                        visible: picker.previewKind === "remote"
+                        url: picker.previewKind === "remote" ? picker.remoteURL : ""
+                        size: 80
+                        priority: AgentAvatars.High
+                        placeholder: previewFace
+                        failure: previewFace
+                    }
+                    Loader {
+                        objectName: "avatarPreviewGenerated"
+                        anchors.fill: parent
+                        visible: picker.previewKind === "generated"
+                        sourceComponent: previewFace
+                    }
+                    Component {
+                        id: previewFace
+                        BotFace {
+                            size: 80
+                            hue: picker.currentHue
+                        }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 2
+                        border.color: Theme.faded(Theme.vdAccent, 0.4)
+                    }
                 }
-            }
-            Rectangle {
-                anchors.fill: parent
-                radius: width / 2
-                color: "transparent"
-                border.width: 2
-                border.color: Theme.faded(Theme.vdAccent, 0.4)
-            }
-        }
 
-        Row {
-            Layout.alignment: Qt.AlignHCenter
-            spacing: 12
-            VdButton {
-                objectName: "avatarUpload"
-                variant: VdButton.Secondary
-                iconName: "photo.badge.plus"
-                text: qsTrId("Upload Image")
-                onClicked: if (sheet.imagePicker) sheet.imagePicker.open()
-                PointerCursor {}
-            }
-            VdButton {
-                objectName: "avatarUseBotIcon"
-                variant: VdButton.Secondary
-                iconName: "bot"
-                iconSize: 16
-                text: "Use Bot Icon"
-                onClicked: picker.useBotIcon()
-                PointerCursor {}
-            }
-        }
+                Row {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 12
+                    VdButton {
+                        objectName: "avatarUpload"
+                        variant: VdButton.Secondary
+                        iconName: "photo.badge.plus"
+                        text: qsTrId("Upload Image")
+                        onClicked: if (sheet.imagePicker) sheet.imagePicker.open()
+                        PointerCursor {}
+                    }
+                    VdButton {
+                        objectName: "avatarUseBotIcon"
+                        variant: VdButton.Secondary
+                        iconName: "bot"
+                        iconSize: 16
+                        text: "Use Bot Icon"
+                        onClicked: picker.useBotIcon()
+                        PointerCursor {}
+                    }
+                }
 
-        Text {
-            objectName: "avatarPickError"
-            readonly property var message: picker.pickError
-            visible: typeof message === "string"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: visible ? message : ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font.family: VdFont.vdBody.family
-            font.pixelSize: 12
-            color: Theme.vdDestructive
-        }
+                Text {
+                    objectName: "avatarPickError"
+                    readonly property var message: picker.pickError
+                    visible: typeof message === "string"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: visible ? message : ""
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.family: VdFont.vdBody.family
+                    font.pixelSize: 12
+                    color: Theme.vdDestructive
+                }
 
-        ColumnLayout {
-            objectName: "avatarColors"
-            visible: !picker.isDefaultAgent
-            Layout.fillWidth: true
-            spacing: 12
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: 1
-                color: Theme.vdBorderColor
-            }
-            Text {
-                Layout.fillWidth: true
-                text: qsTrId("Colors")
-                textFormat: Text.PlainText
-                font.family: VdFont.vdBody.family
-                font.pixelSize: 13
-                color: Theme.vdTextSecondary
-            }
-            Grid {
-                Layout.alignment: Qt.AlignHCenter
-                columns: 4
-                columnSpacing: 12
-                rowSpacing: 12
-                Repeater {
-                    model: AgentAvatarPalette.count
-                    T.AbstractButton {
-                        id: cell
-                        required property int index
-                        readonly property bool selected: picker.selectedHue === index
-                        objectName: "avatarHue_" + index
-                        width: 60
-                        height: 60
-                        onClicked: picker.selectHue(index)
-                        background: Item {}
-                        contentItem: Item {
-                            BotFace {
-                                anchors.fill: parent
-                                size: 60
-                                hue: cell.index
-                            }
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: width / 2
-                                color: "transparent"
-                                border.width: 2.5
-                                border.color: cell.selected ? Theme.vdAccent : "transparent"
+                ColumnLayout {
+                    objectName: "avatarColors"
+                    visible: !picker.isDefaultAgent
+                    Layout.fillWidth: true
+                    spacing: 12
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 1
+                        color: Theme.vdBorderColor
+                    }
+                    Text {
+                        Layout.fillWidth: true
+                        text: qsTrId("Colors")
+                        textFormat: Text.PlainText
+                        font.family: VdFont.vdBody.family
+                        font.pixelSize: 13
+                        color: Theme.vdTextSecondary
+                    }
+                    Grid {
+                        Layout.alignment: Qt.AlignHCenter
+                        columns: 4
+                        columnSpacing: 12
+                        rowSpacing: 12
+                        Repeater {
+                            model: AgentAvatarPalette.count
+                            T.AbstractButton {
+                                id: cell
+                                required property int index
+                                readonly property bool selected: picker.selectedHue === index
+                                objectName: "avatarHue_" + index
+                                width: 60
+                                height: 60
+                                onClicked: picker.selectHue(index)
+                                background: Item {}
+                                contentItem: Item {
+                                    BotFace {
+                                        anchors.fill: parent
+                                        size: 60
+                                        hue: cell.index
+                                    }
+                                    Rectangle {
+                                        anchors.fill: parent
+                                        radius: width / 2
+                                        color: "transparent"
+                                        border.width: 2.5
+                                        border.color: cell.selected ? Theme.vdAccent : "transparent"
+                                    }
+                                }
+                                PointerCursor {}
                             }
                         }
-                        PointerCursor {}
                     }
                 }
             }

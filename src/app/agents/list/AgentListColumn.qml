@@ -77,7 +77,19 @@ Item {
                 x: 10
                 width: parent.width - 20
                 spacing: 6
+                // The tiles are as tall as the tallest: one whose label
+                // drops below its count makes the others as tall.
+                readonly property real tallest: {
+                    let height = 0
+                    for (let i = 0; i < counterTiles.count; ++i) {
+                        const tile = counterTiles.itemAt(i)
+                        if (tile)
+                            height = Math.max(height, tile.neededHeight)
+                    }
+                    return height
+                }
                 Repeater {
+                    id: counterTiles
                     model: [
                         {
                             symbol: "person.2",
@@ -99,36 +111,64 @@ Item {
                         id: tile
                         required property var modelData
                         required property int index
+                        // The label beside the count while the three fit in
+                        // the tile, else centred below it, wrapped.
+                        readonly property bool stacked: countLine.implicitWidth + countLine.spacing
+                                                        + labelMetrics.advanceWidth > width - 14
+                        readonly property real neededHeight: tileContent.implicitHeight + 10
                         objectName: "agentCounter_" + index
                         width: (tiles.width - 2 * tiles.spacing) / 3
-                        height: tileContent.implicitHeight + 10
+                        height: Math.max(neededHeight, tiles.tallest)
                         radius: 7
                         color: Theme.faded(Theme.vdSurfaceSecondary, 0.7)
-                        Row {
+                        TextMetrics {
+                            id: labelMetrics
+                            text: tile.modelData.label
+                            font.pixelSize: 10
+                        }
+                        Column {
                             id: tileContent
                             anchors.centerIn: parent
-                            width: Math.min(implicitWidth, tile.width - 14)
-                            spacing: 5
-                            VantorIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: tile.modelData.symbol
-                                size: 10
-                                color: Theme.vdTextSecondary
+                            width: tile.width - 8
+                            spacing: 1
+                            Row {
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                spacing: 5
+                                Row {
+                                    id: countLine
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    spacing: 5
+                                    VantorIcon {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        name: tile.modelData.symbol
+                                        size: 10
+                                        color: Theme.vdTextSecondary
+                                    }
+                                    Text {
+                                        objectName: "agentCounterValue"
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: Number(tile.modelData.count || 0).toLocaleString(Qt.locale(), "f", 0)
+                                        font.pixelSize: 13
+                                        font.weight: Font.DemiBold
+                                        color: Theme.vdTextSecondary
+                                    }
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: !tile.stacked
+                                    text: tile.modelData.label
+                                    font.pixelSize: 10
+                                    color: Theme.vdTextSecondary
+                                }
                             }
                             Text {
-                                objectName: "agentCounterValue"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: Number(tile.modelData.count || 0).toLocaleString(Qt.locale(), "f", 0)
-                                font.pixelSize: 13
-                                font.weight: Font.DemiBold
-                                color: Theme.vdTextSecondary
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
+                                objectName: "agentCounterLabel"
+                                visible: tile.stacked
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
                                 text: tile.modelData.label
                                 font.pixelSize: 10
-                                maximumLineCount: 1
-                                elide: Text.ElideRight
+                                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                                 color: Theme.vdTextSecondary
                             }
                         }

@@ -124,7 +124,12 @@ Item {
                                         color: Theme.vdAccent
                                     }
                                     Text {
+                                        id: templateTitle
                                         anchors.verticalCenter: parent.verticalCenter
+                                        width: Math.min(implicitWidth, templateCard.availableWidth - 22)
+                                        elide: Text.ElideRight
+                                        // Whole on hover, with the summary.
+                                        readonly property bool showsWholeTextOnHover: true
                                         text: templateCard.title
                                         textFormat: Text.PlainText
                                         font.pixelSize: 15
@@ -133,11 +138,16 @@ Item {
                                 }
                                 Text {
                                     width: templateCard.availableWidth
+                                    id: templateSummary
                                     text: templateCard.summary
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
+                                    // Two lines at most; the whole summary
+                                    // shows on hover and is the card's
+                                    // accessible description.
+                                    readonly property bool showsWholeTextOnHover: true
                                     font.pixelSize: 13
                                     color: Theme.vdTextSecondary
                                 }
@@ -149,6 +159,9 @@ Item {
                                 border.color: Theme.faded(Theme.vdAccent, 0.35)
                             }
                             hoverEnabled: true
+                            ToolTip.visible: hovered && (templateTitle.truncated || templateSummary.truncated)
+                            ToolTip.text: templateCard.title + "\n" + templateCard.summary
+                            ToolTip.delay: 500
                             PointerCursor {}
                             VdFocusRing { shown: templateCard.visualFocus; targetRadius: 8 }
                             // Return and Enter pick it as Space does.
