@@ -103,7 +103,8 @@ class TestItemAccessibility : public QObject
     {
         return vantor::test::createInlineItem(
                 *m_engine,
-                u"import QtQuick\nimport QtQuick.Controls\nimport Vantor.Design\n"_qs + qml,
+                u"import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Layouts\nimport Vantor.Design\n"_qs
+                        + qml,
                 m_window->contentItem(), m_window->contentItem());
     }
 
@@ -221,11 +222,25 @@ private Q_SLOTS:
                 << u"Column { TextEdit { readOnly: true; text: 'License: MIT' }\n"
                    u"    Text { textFormat: Text.StyledText; text: 'Every <b>Monday</b> at 08:00' } }"_qs
                 << QStringList {u"License: MIT"_qs, u"Every Monday at 08:00"_qs} << QStringList {};
+        QTest::newRow("a sheet's texts")
+                << u"Item { VdSheet { visible: true; width: 300; height: 200\n"
+                   u"    accessibleName: 'New Schedule'\n"
+                   u"    contentItem: Loader { sourceComponent: FocusScope {\n"
+                   u"        ColumnLayout { Text { text: 'Every Monday at 08:00' } } } } } }"_qs
+                << QStringList {u"Every Monday at 08:00"_qs} << QStringList {};
         QTest::newRow("labels of controls and placeholders are not told again")
                 << u"Column { VdButton { text: 'Install' }\n"
                    u"    Button { text: 'Grant' }\n"
                    u"    VdTextField { placeholderText: 'Search skills' } }"_qs
                 << QStringList {} << QStringList {u"Install"_qs, u"Grant"_qs, u"Search skills"_qs};
+        QTest::newRow("a row's texts under the row's control, which says them")
+                << u"Item { width: 300; height: 40\n"
+                   u"    Item { anchors.fill: parent; Accessible.role: Accessible.ListItem\n"
+                   u"        Accessible.name: 'Docx'; Accessible.description: 'Write Word "
+                   u"documents' }\n"
+                   u"    Row { Text { text: 'Docx' } Text { text: 'Write Word documents' }\n"
+                   u"        Text { text: 'Beta' } } }"_qs
+                << QStringList {u"Beta"_qs} << QStringList {u"Docx"_qs, u"Write Word documents"_qs};
         QTest::newRow("texts taken out of the tree stay out")
                 << u"Column { Item { Accessible.ignored: true; width: 10; height: 10\n"
                    u"        Text { text: 'Decoration' } }\n"
@@ -265,7 +280,8 @@ private Q_SLOTS:
             QVERIFY2(texts.contains(text),
                      qPrintable(u"%1 not in %2"_qs.arg(text, texts.join(u", "))));
         for (const QString &text : std::as_const(notRead))
-            QVERIFY2(!texts.contains(text), qPrintable(u"%1 told twice"_qs.arg(text)));
+            QVERIFY2(!texts.contains(text),
+                     qPrintable(u"%1 told twice: %2"_qs.arg(text, texts.join(u", "))));
     }
 
     // A text whose words change tells a listening screen reader so, and

@@ -3489,6 +3489,123 @@ def island_closed_over_its_card(j):
            "the island's approval answered", 20)
     j.stop()
 
+def texts_read(j, within=None):
+    """The texts a screen reader reads below `within` (the window): the names of the static
+    texts, labels and pictures that show."""
+    found = []
+    for node in j.nodes(within=within or j.window):
+        try:
+            if node.getRoleName() in ("static", "label", "image"):
+                found.append((node.name or "").strip())
+        except Exception:
+            continue
+    return [text for text in found if text]
+
+
+@journey("page_texts_read")
+def page_texts_read(j):
+    """What a person reads is in the accessibility tree, each text named by its words, where it
+    shows and not where it does not: Home's welcome, the palette's "No results", the empty
+    Projects page, the new schedule's cron line, an agent's profile, the new agent's editor
+    and its "Agent saved" toast, a marketplace skill's version, licence and security lines,
+    an installed skill's mark, a granted permission's mark and the plans' prices."""
+    j.start_cloud()
+    j.allow_microphone()
+    j.start()
+    problems = []
+
+    def expect(where, wanted, within=None, timeout=10):
+        """Waits for every one of `wanted` (a text or a pattern) among the texts read."""
+        got = []
+
+        def present():
+            got[:] = texts_read(j, within)
+            return all(any(t == w if isinstance(w, str) else w.search(t) for t in got)
+                       for w in wanted)
+        try:
+            j.wait(present, f"the texts of {where}", timeout)
+        except JourneyFailed:
+            missing = [w if isinstance(w, str) else w.pattern for w in wanted
+                       if not any(t == w if isinstance(w, str) else w.search(t) for t in got)]
+            problems.append(f"{where}: {missing} not in the tree, which reads {got}")
+            print(problems[-1], flush=True)
+            if os.environ.get("JOURNEY_DUMP"):
+                for node in j.nodes(within=within or j.window, showing=False):
+                    try:
+                        print("   ", node.getRoleName(), repr(node.name),
+                              j.state(node, "showing"), flush=True)
+                    except Exception:
+                        pass
+        return got
+
+    home = expect("Home", [re.compile(r"Welcome to Vantor"), "Workspace"])
+    # What does not show is not read: the engine's start-up screens are gone.
+    for gone in ("Connecting to server\u2026", "Cannot connect to server"):
+        if gone in home:
+            problems.append(f"Home: the hidden {gone!r} is read")
+
+    # The palette with nothing found: a task search with no match.
+    j.key("ctrl+k")
+    j.type("zzqx")
+    j.wait_node(None, re.compile(r"^Search tasks for .zzqx.$"), timeout=20)
+    j.key("Return")
+    expect("the palette with nothing found", ["No results"])
+    j.key("Escape")
+    j.wait(lambda: "No results" not in texts_read(j), "the palette closed", 10)
+
+    open_section(j, "Projects")
+    expect("the empty Projects page", ["No projects yet",
+                                       "Group related chats with shared instructions and memory."])
+
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create manually", within=j.window)
+    sheet = j.wait(lambda: j.node("dialog", within=j.window), "the new schedule's sheet")
+    fill(j, j.wait_node("text", "Schedule (cron)", within=sheet), "0 8 * * 1")
+    expect("the new schedule's sheet", ["Every Monday at 08:00"], within=sheet)
+    j.key("Escape")
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the new schedule's sheet closed")
+
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    expect("the Default agent's profile", ["Profile", re.compile(r"^Your everyday assistant")])
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Start from scratch")
+    fill(j, j.wait_node("text", "Agent name"), "Gardener")
+    j.click_on("push button", "Create")
+    j.wait_node("push button", "Choose Avatar", within=j.window)
+    expect("a new agent's editor", ["Name", "New tasks start in this folder unless an agent "
+                                     "sets its own."])
+    j.click_on("push button", "Save", within=j.window)
+    # The toast's words, as it shows them, not only its notice.
+    expect("the toast", ["Agent saved"])
+
+    open_section(j, "Skills")
+    choose_skills_tab(j, "Public store")
+    j.click_on("list item", "pdf-tools", within=j.window)
+    expect("a marketplace skill's details", [
+        "Merge, split and fill PDF forms", "2.3.1", "MIT", re.compile(r"clean", re.I)])
+    choose_skills_tab(j, "Official")
+    j.click_on("list item", "Docx", within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
+           "the Install button gone once the skill is in", 30)
+    # Beside the row, its mark, read by what it means.
+    try:
+        j.wait_node("image", "Installed", within=j.window, timeout=10)
+    except JourneyFailed:
+        problems.append("the official skills: Docx's installed mark has no name")
+
+    j.key("ctrl+comma")
+    open_section(j, "Permissions")
+    expect("Permissions with the microphone allowed", ["Granted"])
+    open_section(j, "Plans & Billing")
+    expect("Plans & Billing", ["$20/mo", "$100/mo"], timeout=20)
+    if problems:
+        raise JourneyFailed("the page's text in the accessibility tree:\n  "
+                            + "\n  ".join(problems))
+    j.stop()
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -3551,4 +3668,5 @@ def main():
 
 if __name__ == "__main__":
     sys.exit(main())
+
 

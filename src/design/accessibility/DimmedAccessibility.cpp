@@ -1,5 +1,7 @@
 #include "design/accessibility/DimmedAccessibility.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -99,6 +101,27 @@ bool namesItsTexts(QAccessible::Role role)
     }
 }
 
+// A control laid over texts it says (a row's part for the keyboard and
+// assistive technology, over the row's drawing): where it is, and its name
+// and description.
+struct Cover
+{
+    QRectF place;
+    QString says;
+};
+
+// Whether a control over the text says its words already.
+bool saidByCover(const QList<Cover> &covers, const QQuickItem *text)
+{
+    const QString words = readText(text).simplified();
+    if (words.isEmpty())
+        return false;
+    const QPointF centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2));
+    return std::any_of(covers.begin(), covers.end(), [&](const Cover &cover) {
+        return cover.place.contains(centre) && cover.says.contains(words);
+    });
+}
+
 // The Qt Quick of this Qt lists an item in the tree only once one of its
 // `Accessible` properties was set, and a Text item has none of its own
 // (Qt Quick Controls' Label sets them itself): without this, no plain text
@@ -106,23 +129,47 @@ bool namesItsTexts(QAccessible::Role role)
 // toast) reaches a screen reader. Below `item`, down to the next items the
 // tree lists, every text a person reads is listed too; not inside an item
 // its author took out of the tree (`Accessible.ignored`: a decoration, or
-// an element read as one), nor a text taken out itself. Done as a client
-// asks for an item's children, so that texts made later are found then.
-void listTexts(QQuickItem *item, bool listed = true)
+// an element read as one), nor a text taken out itself, nor one that a
+// control laid over it says already. Done as a client asks for an item's
+// children, so that texts made later are found then.
+void listTexts(QQuickItem *item, bool listed = true, QList<Cover> covers = {})
 {
     const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (!QQuickItemPrivate::get(child)->isAccessible || !child->isVisible()
+            || isReadText(child))
+            continue;
+        // What the item's own properties say, else what Qt's interface says.
+        QAccessible::Role role = QAccessible::NoRole;
+        QString says;
+        if (const auto *own = QQuickAccessibleAttached::attachedProperties(child)) {
+            role = own->role();
+            says = own->name() + u'\n' + own->description();
+        }
+        if (role == QAccessible::NoRole) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(child);
+            if (!face || !face->isValid())
+                continue;
+            role = face->role();
+            says = face->text(QAccessible::Name) + u'\n' + face->text(QAccessible::Description);
+        }
+        if (namesItsTexts(role)) {
+            covers.append({child->mapRectToScene(QRectF(0, 0, child->width(), child->height())),
+                           says.simplified()});
+        }
+    }
     for (QQuickItem *child : children) {
         QQuickItemPrivate *d = QQuickItemPrivate::get(child);
         // A text with `Accessible` properties is in the tree or not as
         // they say.
         const bool ownProperties = QQuickAccessibleAttached::attachedProperties(child);
         if (isReadText(child) && !ownProperties) {
-            d->isAccessible = listed;
+            d->isAccessible = listed && !saidByCover(covers, child);
         } else if (!d->isAccessible) {
             // Out of the tree with properties set: taken out on purpose. A
             // text listed before the item was taken out (a client asked for
             // its children while it was being made) leaves with it.
-            listTexts(child, listed && !ownProperties);
+            listTexts(child, listed && !ownProperties, covers);
         }
     }
 }
@@ -174,22 +221,12 @@ public:
         return QAccessibleQuickItem::text(kind);
     }
 
+    // Asked first by a client that reads an item's children (the texts
+    // listed then are the children it asks for next).
     int childCount() const override
     {
         listOwnTexts();
         return QAccessibleQuickItem::childCount();
-    }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        listOwnTexts();
-        return QAccessibleQuickItem::child(index);
-    }
-
-    int indexOfChild(const QAccessibleInterface *face) const override
-    {
-        listOwnTexts();
-        return QAccessibleQuickItem::indexOfChild(face);
     }
 
     // An event's source that is not valid is dropped before the bridge asks
@@ -215,6 +252,13 @@ public:
     {
         QAccessible::State state = QAccessibleQuickItem::state();
         const QQuickItem *it = item();
+        // Hidden, or faded out with what holds it (a screen that has made
+        // way for the next, a banner gone): not showing, as for a sighted
+        // person. Qt reads only the item's own opacity, and tells nothing
+        // of an item without `Accessible` properties (a text).
+        state.invisible = !it->window() || !it->window()->isVisible() || !it->isVisible();
+        for (const QQuickItem *at = it; at && !state.invisible; at = at->parentItem())
+            state.invisible = qFuzzyIsNull(at->opacity());
         // Dimmed, or shown but doing nothing (a control's `actionable`).
         const QVariant actionable = it->property("actionable");
         if (!it->isEnabled() || (actionable.isValid() && !actionable.toBool())) {
@@ -259,18 +303,6 @@ public:
         return QAccessibleQuickWindow::childCount();
     }
 
-    QAccessibleInterface *child(int index) const override
-    {
-        listOwnTexts();
-        return QAccessibleQuickWindow::child(index);
-    }
-
-    int indexOfChild(const QAccessibleInterface *face) const override
-    {
-        listOwnTexts();
-        return QAccessibleQuickWindow::indexOfChild(face);
-    }
-
 private:
     void listOwnTexts() const
     {
@@ -281,16 +313,20 @@ private:
 
 // Installed after Qt Quick's own factory, and so asked before it, for the
 // same classes: every window, and every item that takes part in the
-// accessibility tree. An item
-// being destroyed gets this interface too (one that says it is not valid):
-// declined here, it would get Qt's, which answers for it.
+// accessibility tree. An item being destroyed gets this interface too (one that says it is not
+// valid): declined here, it would get Qt's, which answers for it.
 QAccessibleInterface *dimmableFactory(const QString &className, QObject *object)
 {
     if (className == QLatin1StringView("QQuickWindow")) {
         auto *window = qobject_cast<QQuickWindow *>(object);
         return window ? new TextListingQuickWindow(window) : nullptr;
     }
-    if (className != QLatin1StringView("QQuickItem"))
+    // A popup's item (every sheet, menu and alert) is a page, which Qt
+    // Quick Controls give an interface of their own, asked for at the
+    // page's class: this one is given first, at the item's own class, so
+    // that the texts of a sheet are listed too.
+    const bool page = object->inherits("QQuickPage");
+    if (className != QLatin1StringView("QQuickItem") && !page)
         return nullptr;
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item || !QQuickItemPrivate::get(item)->isAccessible)
