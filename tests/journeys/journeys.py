@@ -3606,6 +3606,32 @@ def page_texts_read(j):
                             + "\n  ".join(problems))
     j.stop()
 
+@journey("web_cards_announced")
+def web_cards_announced(j):
+    """In the web transcript, a card that asks is read out as it comes: an approval with what
+    it asks to run, a question with what it asks; each once, and the keyboard stays in the
+    composer."""
+    j.start()
+    new_task(j)
+    cases = [("List the folder [approval]", re.compile(r"\bbash\b.*\bls\b"),
+              ("push button", ALLOW_ONCE)),
+             ("Ask me [question]", re.compile(r"Which colour should the chart use\?"),
+              ("push button", "Confirm choice"))]
+    for text, words, control in cases:
+        j.send(text)
+        j.wait_node(*control, within=j.transcript(), timeout=30)
+        j.wait(lambda: j.heard("notice", words), f"the card of {text!r} announced", 10)
+        field = j.composer()
+        if field is None or not j.state(field, "focused"):
+            raise JourneyFailed(f"the card of {text!r} took the keyboard from the composer")
+        if len(j.heard("notice", words)) != 1:
+            raise JourneyFailed(f"the card of {text!r} was announced "
+                                f"{len(j.heard('notice', words))} times")
+        if control[1] == ALLOW_ONCE:
+            j.click_node(j.wait_node(*control, within=j.transcript()))
+            wait_turn_done(j)
+    j.stop()
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
