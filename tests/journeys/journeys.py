@@ -1855,6 +1855,9 @@ def names_everywhere(j):
             ("push button", "Agents"), ("push button", "Awaiting"),
             ("push button", "Schedules"), ("push button", "Don't show this again"),
             ("push button", "Settings")])
+        # What Home says, as a sighted person reads it.
+        if not any("Welcome to Vantor" in text for text in texts_read(j)):
+            problems.append(f"Home: the welcome is not in the tree, which reads {texts_read(j)}")
         # A disclosure says whether it is open.
         more = j.wait_node("push button", "More", within=j.window)
         if not (j.state(more, "expandable")
@@ -1999,6 +2002,8 @@ def names_in_sheets(j):
         # The toast is read out as it comes, as a screen reader reads a notice.
         j.wait(lambda: j.heard("notice", "Agent saved"),
                "the toast \"Agent saved\" announced", 10)
+        # And its words are there to read while it shows.
+        j.wait(lambda: "Agent saved" in texts_read(j), "the toast's words in the tree", 10)
 
         j.click_on("push button", "Global Defaults", within=j.window)
         j.wait_node("push button", "Save & Apply", within=j.window)
@@ -3447,7 +3452,8 @@ def focus_after_actions(j):
 @journey("native_approval_announced")
 def native_approval_announced(j):
     """In the native transcript, an approval card that asks is read out as it comes, with what
-    it asks to run, and the keyboard stays in the composer."""
+    it asks to run, and a question card with what it asks; the keyboard stays in the
+    composer."""
     j.start("--native-transcript")
     new_task(j)
     j.send("List the folder [approval]")
@@ -3456,6 +3462,15 @@ def native_approval_announced(j):
     field = j.composer()
     if field is None or not j.state(field, "focused"):
         raise JourneyFailed("the card took the keyboard from the composer")
+    # A question card too, with what it asks.
+    j.click_on("push button", ALLOW_ONCE, within=j.window)
+    wait_turn_done(j)
+    j.send("Ask me [question]")
+    j.wait(lambda: j.heard("notice", re.compile(r"Which colour should the chart use\?")),
+           "the question card announced with its question", 30)
+    field = j.composer()
+    if field is None or not j.state(field, "focused"):
+        raise JourneyFailed("the question card took the keyboard from the composer")
     j.stop()
 
 
