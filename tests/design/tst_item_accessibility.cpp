@@ -284,6 +284,33 @@ private Q_SLOTS:
                      qPrintable(u"%1 told twice: %2"_qs.arg(text, texts.join(u", "))));
     }
 
+    // What a sighted person does not see is not showing: a hidden text, and
+    // a text or a control inside an item faded out (a screen that has made
+    // way for the next), which Qt reads by the item's own opacity alone.
+    void hiddenAndFadedItemsDoNotShow()
+    {
+        QPointer<QQuickItem> holder = create(
+                u"Column {\n"
+                u"    Text { objectName: 'shown'; text: 'Shown' }\n"
+                u"    Text { objectName: 'hidden'; text: 'Hidden'; visible: false }\n"
+                u"    Item { opacity: 0; width: 100; height: 60\n"
+                u"        Column { Text { objectName: 'faded'; text: 'Connecting to server' }\n"
+                u"            Button { objectName: 'fadedButton'; text: 'Retry' } } }\n"
+                u"}"_qs);
+        QVERIFY(holder);
+        auto guard = qScopeGuard([&] { delete holder.data(); });
+        (void)QAccessible::queryAccessibleInterface(m_window.get())->childCount();
+        const QList<std::pair<const char *, bool>> cases = {
+                {"shown", false}, {"hidden", true}, {"faded", true}, {"fadedButton", true}};
+        for (const auto &[name, invisible] : cases) {
+            auto *item = holder->findChild<QQuickItem *>(QString::fromLatin1(name));
+            QVERIFY(item);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+            QVERIFY2(face, name);
+            QVERIFY2(face->state().invisible == invisible, name);
+        }
+    }
+
     // A text whose words change tells a listening screen reader so, and
     // then reads its new words.
     void textChangeIsTold()

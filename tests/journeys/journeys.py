@@ -3577,6 +3577,7 @@ def page_texts_read(j):
     sheet = j.wait(lambda: j.node("dialog", within=j.window), "the new schedule's sheet")
     fill(j, j.wait_node("text", "Schedule (cron)", within=sheet), "0 8 * * 1")
     expect("the new schedule's sheet", ["Every Monday at 08:00"], within=sheet)
+    j.shot("cron-line")
     j.key("Escape")
     j.wait(lambda: j.node("dialog", within=j.window) is None, "the new schedule's sheet closed")
 
@@ -3610,10 +3611,12 @@ def page_texts_read(j):
         j.wait_node("image", "Installed", within=j.window, timeout=10)
     except JourneyFailed:
         problems.append("the official skills: Docx's installed mark has no name")
+    j.shot("installed-mark")
 
     j.key("ctrl+comma")
     open_section(j, "Permissions")
     expect("Permissions with the microphone allowed", ["Granted"])
+    j.shot("granted-mark")
     open_section(j, "Plans & Billing")
     expect("Plans & Billing", ["$20/mo", "$100/mo"], timeout=20)
     if problems:
