@@ -325,6 +325,9 @@ private Q_SLOTS:
         QVERIFY(face);
         QCOMPARE(face->role(), QAccessible::StaticText);
         QCOMPARE(face->text(QAccessible::Name), u"Saving…"_qs);
+        // A client that reads its text through the text interface reads the same words.
+        if (QAccessibleTextInterface *words = face->textInterface())
+            QCOMPARE(words->text(0, words->characterCount()), u"Saving…"_qs);
         QCOMPARE(window->indexOfChild(face) >= 0, true);
         static QStringList renamed;
         renamed.clear();

@@ -216,8 +216,12 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
+        // Its words are its name, and what its text interface reads (from
+        // the value: Qt's reads nothing of a Text item).
         if (kind == QAccessible::Name && readsItsText())
             return readText(item()).simplified();
+        if (kind == QAccessible::Value && readsItsText())
+            return readText(item());
         return QAccessibleQuickItem::text(kind);
     }
 
