@@ -10328,5 +10328,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Open</source>
         <translation>Open</translation>
     </message>
+    <message id="Granted">
+        <source>Granted</source>
+        <translation>Granted</translation>
+    </message>
 </context>
 </TS>

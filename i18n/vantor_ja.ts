@@ -10316,5 +10316,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Open</source>
         <translation>開く</translation>
     </message>
+    <message id="Granted">
+        <source>Granted</source>
+        <translation>許可済み</translation>
+    </message>
 </context>
 </TS>

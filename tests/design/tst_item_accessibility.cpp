@@ -103,7 +103,8 @@ class TestItemAccessibility : public QObject
     {
         return vantor::test::createInlineItem(
                 *m_engine,
-                u"import QtQuick\nimport QtQuick.Controls\nimport Vantor.Design\n"_qs + qml,
+                u"import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Layouts\nimport Vantor.Design\n"_qs
+                        + qml,
                 m_window->contentItem(), m_window->contentItem());
     }
 
@@ -251,6 +252,161 @@ private Q_SLOTS:
         flushDeletes();
     }
 
+    // The texts a person reads are in the tree as static text named by
+    // their words, wherever they are drawn (at the top of the window, deep
+    // in a page, in the design library's text components, a read-only text
+    // edit, a rich text without its markup); a control's own label, a
+    // field's placeholder and a text in an item taken out of the tree are
+    // not told again.
+    void pageTextIsInTheTree_data()
+    {
+        QTest::addColumn<QString>("qml");
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<QStringList>("notRead");
+        QTest::newRow("a text at the top")
+                << u"Text { text: 'Good morning, Ada' }"_qs << QStringList {u"Good morning, Ada"_qs}
+                << QStringList {};
+        QTest::newRow("texts deep in a page")
+                << u"Item { Column { Item { Text { text: '$20 / month' } }\n"
+                   u"    Row { Text { text: 'No results' }\n"
+                   u"          VdLabelText { text: 'Version 1.2.0' }\n"
+                   u"          VdHeadlineText { text: 'Welcome back' } } } }"_qs
+                << QStringList {u"$20 / month"_qs, u"No results"_qs, u"Version 1.2.0"_qs,
+                                u"Welcome back"_qs}
+                << QStringList {};
+        QTest::newRow("an empty state's lines")
+                << u"EmptyStateView { width: 300; height: 200\n"
+                   u"    title: 'No schedules yet'; subtitle: 'Create one to run a task' }"_qs
+                << QStringList {u"No schedules yet"_qs, u"Create one to run a task"_qs}
+                << QStringList {};
+        QTest::newRow("a text inside a named item, beside a control")
+                << u"Rectangle { width: 300; height: 100; Accessible.role: Accessible.Pane\n"
+                   u"    Accessible.name: 'Agent'\n"
+                   u"    Column { Text { text: 'Writes the weekly report' }\n"
+                   u"        Button { text: 'Save' } } }"_qs
+                << QStringList {u"Writes the weekly report"_qs} << QStringList {};
+        QTest::newRow("a read-only text edit and a rich text")
+                << u"Column { TextEdit { readOnly: true; text: 'License: MIT' }\n"
+                   u"    Text { textFormat: Text.StyledText; text: 'Every <b>Monday</b> at 08:00' } }"_qs
+                << QStringList {u"License: MIT"_qs, u"Every Monday at 08:00"_qs} << QStringList {};
+        QTest::newRow("a sheet's texts")
+                << u"Item { VdSheet { visible: true; width: 300; height: 200\n"
+                   u"    accessibleName: 'New Schedule'\n"
+                   u"    contentItem: Loader { sourceComponent: FocusScope {\n"
+                   u"        ColumnLayout { Text { text: 'Every Monday at 08:00' } } } } } }"_qs
+                << QStringList {u"Every Monday at 08:00"_qs} << QStringList {};
+        QTest::newRow("labels of controls and placeholders are not told again")
+                << u"Column { VdButton { text: 'Install' }\n"
+                   u"    Button { text: 'Grant' }\n"
+                   u"    VdTextField { placeholderText: 'Search skills' } }"_qs
+                << QStringList {} << QStringList {u"Install"_qs, u"Grant"_qs, u"Search skills"_qs};
+        QTest::newRow("a row's texts under the row's control, which says them")
+                << u"Item { width: 300; height: 40\n"
+                   u"    Item { anchors.fill: parent; Accessible.role: Accessible.ListItem\n"
+                   u"        Accessible.name: 'Docx'; Accessible.description: 'Write Word "
+                   u"documents' }\n"
+                   u"    Row { Text { text: 'Docx' } Text { text: 'Write Word documents' }\n"
+                   u"        Text { text: 'Beta' } } }"_qs
+                << QStringList {u"Beta"_qs} << QStringList {u"Docx"_qs, u"Write Word documents"_qs};
+        QTest::newRow("texts taken out of the tree stay out")
+                << u"Column { Item { Accessible.ignored: true; width: 10; height: 10\n"
+                   u"        Text { text: 'Decoration' } }\n"
+                   u"    Text { text: 'Also hidden'; Accessible.ignored: true } }"_qs
+                << QStringList {} << QStringList {u"Decoration"_qs, u"Also hidden"_qs};
+    }
+    void pageTextIsInTheTree()
+    {
+        QFETCH(QString, qml);
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, notRead);
+        QPointer<QQuickItem> holder = create(qml);
+        QVERIFY(holder);
+        auto guard = qScopeGuard([&] { delete holder.data(); });
+        // Every node a client reaches from the window, with its role.
+        QList<std::pair<QAccessible::Role, QString>> nodes;
+        const std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *face) {
+            nodes.append({face->role(), face->text(QAccessible::Name)});
+            for (int i = 0; i < face->childCount(); ++i) {
+                QAccessibleInterface *child = face->child(i);
+                QVERIFY(child);
+                // The child knows where it is among its parent's.
+                QCOMPARE(face->indexOfChild(child), i);
+                walk(child);
+            }
+        };
+        walk(QAccessible::queryAccessibleInterface(m_window.get()));
+        const auto names = [&](QAccessible::Role role) {
+            QStringList found;
+            for (const auto &[r, name] : std::as_const(nodes))
+                if (r == role)
+                    found.append(name);
+            return found;
+        };
+        const QStringList texts = names(QAccessible::StaticText);
+        for (const QString &text : std::as_const(read))
+            QVERIFY2(texts.contains(text),
+                     qPrintable(u"%1 not in %2"_qs.arg(text, texts.join(u", "))));
+        for (const QString &text : std::as_const(notRead))
+            QVERIFY2(!texts.contains(text),
+                     qPrintable(u"%1 told twice: %2"_qs.arg(text, texts.join(u", "))));
+    }
+
+    // What a sighted person does not see is not showing: a hidden text, and
+    // a text or a control inside an item faded out (a screen that has made
+    // way for the next), which Qt reads by the item's own opacity alone.
+    void hiddenAndFadedItemsDoNotShow()
+    {
+        QPointer<QQuickItem> holder = create(
+                u"Column {\n"
+                u"    Text { objectName: 'shown'; text: 'Shown' }\n"
+                u"    Text { objectName: 'hidden'; text: 'Hidden'; visible: false }\n"
+                u"    Item { opacity: 0; width: 100; height: 60\n"
+                u"        Column { Text { objectName: 'faded'; text: 'Connecting to server' }\n"
+                u"            Button { objectName: 'fadedButton'; text: 'Retry' } } }\n"
+                u"}"_qs);
+        QVERIFY(holder);
+        auto guard = qScopeGuard([&] { delete holder.data(); });
+        (void)QAccessible::queryAccessibleInterface(m_window.get())->childCount();
+        const QList<std::pair<const char *, bool>> cases = {
+                {"shown", false}, {"hidden", true}, {"faded", true}, {"fadedButton", true}};
+        for (const auto &[name, invisible] : cases) {
+            auto *item = holder->findChild<QQuickItem *>(QString::fromLatin1(name));
+            QVERIFY(item);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+            QVERIFY2(face, name);
+            QVERIFY2(face->state().invisible == invisible, name);
+        }
+    }
+
+    // A text whose words change tells a listening screen reader so, and
+    // then reads its new words.
+    void textChangeIsTold()
+    {
+        QPointer<QQuickItem> text = create(u"Text { text: 'Saving…' }"_qs);
+        QVERIFY(text);
+        auto guard = qScopeGuard([&] { delete text.data(); });
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+        // Listed as a client first asks the window for its children.
+        (void)window->childCount();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(text.data());
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::StaticText);
+        QCOMPARE(face->text(QAccessible::Name), u"Saving…"_qs);
+        // A client that reads its text through the text interface reads the same words.
+        if (QAccessibleTextInterface *words = face->textInterface())
+            QCOMPARE(words->text(0, words->characterCount()), u"Saving…"_qs);
+        QCOMPARE(window->indexOfChild(face) >= 0, true);
+        static QStringList renamed;
+        renamed.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::NameChanged && event->accessibleInterface())
+                renamed.append(event->accessibleInterface()->text(QAccessible::Name));
+        });
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
+        text->setProperty("text", u"Agent saved"_qs);
+        QCOMPARE(renamed, QStringList {u"Agent saved"_qs});
+    }
+
     // The keyboard stays on a control that shows: what had it hidden, its
     // view made anew, Tab into a folded group or onto an empty item.
     void keyboardStaysOnWhatShows_data()
@@ -338,6 +494,8 @@ private Q_SLOTS:
                 u"            Switch { text: 'Active' }\n"
                 u"            TextField { placeholderText: 'Agent name' }\n"
                 u"            Label { text: 'Every Monday at 08:00' }\n"
+                u"            Text { text: 'Agent saved' }\n"
+                u"            Item { Text { text: '$20/mo' } }\n"
                 u"            VdButton { text: 'Save' }\n"
                 u"            Item { enabled: false\n"
                 u"                VdButton { text: 'Dimmed' } }\n"
@@ -347,7 +505,8 @@ private Q_SLOTS:
                 u"    Column { objectName: 'column'; y: 200\n"
                 u"        Button { objectName: 'alone'; text: 'Stop' }\n"
                 u"        Repeater { model: rows\n"
-                u"            delegate: CheckBox { text: 'Row ' + index } }\n"
+                u"            delegate: Row { CheckBox { text: 'Row ' + index }\n"
+                u"                Text { text: 'Granted ' + index } } }\n"
                 u"        VdButton { objectName: 'gone'; text: 'Pin' }\n"
                 u"    }\n"
                 u"    Popup { objectName: 'popup'; visible: true; width: 100; height: 50\n"

@@ -1872,6 +1872,9 @@ def names_everywhere(j):
             ("push button", "Settings")])
         # Controls of one name side by side are told apart by their descriptions.
         problems += alike_told_apart(j, "push button", "Don't show this again")
+        # What Home says, as a sighted person reads it.
+        if not any("Welcome to Vantor" in text for text in texts_read(j)):
+            problems.append(f"Home: the welcome is not in the tree, which reads {texts_read(j)}")
         # A disclosure says whether it is open.
         more = j.wait_node("push button", "More", within=j.window)
         if not (j.state(more, "expandable")
@@ -2025,6 +2028,8 @@ def names_in_sheets(j):
         # The toast is read out as it comes, as a screen reader reads a notice.
         j.wait(lambda: j.heard("notice", "Agent saved"),
                "the toast \"Agent saved\" announced", 10)
+        # And its words are there to read while it shows.
+        j.wait(lambda: "Agent saved" in texts_read(j), "the toast's words in the tree", 10)
 
         j.click_on("push button", "Global Defaults", within=j.window)
         j.wait_node("push button", "Save & Apply", within=j.window)
@@ -3494,7 +3499,8 @@ def focus_after_actions(j):
 @journey("native_approval_announced")
 def native_approval_announced(j):
     """In the native transcript, an approval card that asks is read out as it comes, with what
-    it asks to run, and the keyboard stays in the composer."""
+    it asks to run, and a question card with what it asks; the keyboard stays in the
+    composer."""
     j.start("--native-transcript")
     new_task(j)
     j.send("List the folder [approval]")
@@ -3503,6 +3509,15 @@ def native_approval_announced(j):
     field = j.composer()
     if field is None or not j.state(field, "focused"):
         raise JourneyFailed("the card took the keyboard from the composer")
+    # A question card too, with what it asks.
+    j.click_on("push button", ALLOW_ONCE, within=j.window)
+    wait_turn_done(j)
+    j.send("Ask me [question]")
+    j.wait(lambda: j.heard("notice", re.compile(r"Which colour should the chart use\?")),
+           "the question card announced with its question", 30)
+    field = j.composer()
+    if field is None or not j.state(field, "focused"):
+        raise JourneyFailed("the question card took the keyboard from the composer")
     j.stop()
 
 
@@ -3534,6 +3549,152 @@ def island_closed_over_its_card(j):
     j.click_node(button)
     j.wait(lambda: j.node("push button", ALLOW_ONCE, within=island(j)) is None,
            "the island's approval answered", 20)
+    j.stop()
+
+def texts_read(j, within=None):
+    """The texts a screen reader reads below `within` (the window): the names of the static
+    texts, labels and pictures that show."""
+    found = []
+    for node in j.nodes(within=within or j.window):
+        try:
+            if node.getRoleName() in ("static", "label", "image"):
+                found.append((node.name or "").strip())
+        except Exception:
+            continue
+    return [text for text in found if text]
+
+
+@journey("page_texts_read")
+def page_texts_read(j):
+    """What a person reads is in the accessibility tree, each text named by its words, where it
+    shows and not where it does not: Home's welcome, the palette's "No results", the empty
+    Projects page, the new schedule's cron line, an agent's profile, the new agent's editor
+    and its "Agent saved" toast, a marketplace skill's version, licence and security lines,
+    an installed skill's mark, a granted permission's mark and the plans' prices."""
+    j.start_cloud()
+    j.allow_microphone()
+    j.start()
+    problems = []
+
+    def expect(where, wanted, within=None, timeout=10):
+        """Waits for every one of `wanted` (a text or a pattern) among the texts read."""
+        got = []
+
+        def present():
+            got[:] = texts_read(j, within)
+            return all(any(t == w if isinstance(w, str) else w.search(t) for t in got)
+                       for w in wanted)
+        try:
+            j.wait(present, f"the texts of {where}", timeout)
+        except JourneyFailed:
+            missing = [w if isinstance(w, str) else w.pattern for w in wanted
+                       if not any(t == w if isinstance(w, str) else w.search(t) for t in got)]
+            problems.append(f"{where}: {missing} not in the tree, which reads {got}")
+            print(problems[-1], flush=True)
+            if os.environ.get("JOURNEY_DUMP"):
+                for node in j.nodes(within=within or j.window, showing=False):
+                    try:
+                        print("   ", node.getRoleName(), repr(node.name),
+                              j.state(node, "showing"), flush=True)
+                    except Exception:
+                        pass
+        return got
+
+    home = expect("Home", [re.compile(r"Welcome to Vantor"), "Workspace"])
+    # What does not show is not read: the engine's start-up screens are gone.
+    for gone in ("Connecting to server\u2026", "Cannot connect to server"):
+        if gone in home:
+            problems.append(f"Home: the hidden {gone!r} is read")
+
+    # The palette with nothing found: a task search with no match.
+    j.key("ctrl+k")
+    j.type("zzqx")
+    j.wait_node(None, re.compile(r"^Search tasks for .zzqx.$"), timeout=20)
+    j.key("Return")
+    expect("the palette with nothing found", ["No results"])
+    j.key("Escape")
+    j.wait(lambda: "No results" not in texts_read(j), "the palette closed", 10)
+
+    open_section(j, "Projects")
+    expect("the empty Projects page", ["No projects yet",
+                                       "Group related chats with shared instructions and memory."])
+
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create manually", within=j.window)
+    sheet = j.wait(lambda: j.node("dialog", within=j.window), "the new schedule's sheet")
+    fill(j, j.wait_node("text", "Schedule (cron)", within=sheet), "0 8 * * 1")
+    expect("the new schedule's sheet", ["Every Monday at 08:00"], within=sheet)
+    j.shot("cron-line")
+    j.key("Escape")
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the new schedule's sheet closed")
+
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    expect("the Default agent's profile", ["Profile", re.compile(r"^Your everyday assistant")])
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Start from scratch")
+    fill(j, j.wait_node("text", "Agent name"), "Gardener")
+    j.click_on("push button", "Create")
+    j.wait_node("push button", "Choose Avatar", within=j.window)
+    expect("a new agent's editor", ["Name", "New tasks start in this folder unless an agent "
+                                     "sets its own."])
+    j.click_on("push button", "Save", within=j.window)
+    # The toast's words, as it shows them, not only its notice.
+    expect("the toast", ["Agent saved"])
+
+    open_section(j, "Skills")
+    choose_skills_tab(j, "Public store")
+    j.click_on("list item", "pdf-tools", within=j.window)
+    expect("a marketplace skill's details", [
+        "Merge, split and fill PDF forms", "2.3.1", "MIT", re.compile(r"clean", re.I)])
+    choose_skills_tab(j, "Official")
+    j.click_on("list item", "Docx", within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: j.node("push button", "Install", within=j.window) is None,
+           "the Install button gone once the skill is in", 30)
+    # Beside the row, its mark, read by what it means.
+    try:
+        j.wait_node("image", "Installed", within=j.window, timeout=10)
+    except JourneyFailed:
+        problems.append("the official skills: Docx's installed mark has no name")
+    j.shot("installed-mark")
+
+    j.key("ctrl+comma")
+    open_section(j, "Permissions")
+    expect("Permissions with the microphone allowed", ["Granted"])
+    j.shot("granted-mark")
+    open_section(j, "Plans & Billing")
+    expect("Plans & Billing", ["$20/mo", "$100/mo"], timeout=20)
+    if problems:
+        raise JourneyFailed("the page's text in the accessibility tree:\n  "
+                            + "\n  ".join(problems))
+    j.stop()
+
+@journey("web_cards_announced")
+def web_cards_announced(j):
+    """In the web transcript, a card that asks is read out as it comes: an approval with what
+    it asks to run, a question with what it asks; each once, and the keyboard stays in the
+    composer."""
+    j.start()
+    new_task(j)
+    cases = [("List the folder [approval]", re.compile(r"\bbash\b.*\bls\b"),
+              ("push button", ALLOW_ONCE)),
+             ("Ask me [question]", re.compile(r"Which colour should the chart use\?"),
+              ("push button", "Confirm choice"))]
+    for text, words, control in cases:
+        j.send(text)
+        j.wait_node(*control, within=j.transcript(), timeout=30)
+        j.wait(lambda: j.heard("notice", words), f"the card of {text!r} announced", 10)
+        field = j.composer()
+        if field is None or not j.state(field, "focused"):
+            raise JourneyFailed(f"the card of {text!r} took the keyboard from the composer")
+        if len(j.heard("notice", words)) != 1:
+            raise JourneyFailed(f"the card of {text!r} was announced "
+                                f"{len(j.heard('notice', words))} times")
+        if control[1] == ALLOW_ONCE:
+            j.click_node(j.wait_node(*control, within=j.transcript()))
+            wait_turn_done(j)
     j.stop()
 
 
@@ -3934,4 +4095,5 @@ def main():
 
 if __name__ == "__main__":
     sys.exit(main())
+
 

@@ -75,6 +75,9 @@ VdSheet {
                 name: "checkmark.circle.fill"
                 size: 18
                 color: Theme.vdSuccess
+                // What the mark means, for a screen reader.
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTrId("Granted")
             }
             VdButton {
                 objectName: "grant_" + row.permission

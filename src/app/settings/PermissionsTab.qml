@@ -63,6 +63,9 @@ Flickable {
             name: "checkmark.circle.fill"
             size: 18
             color: Theme.vdSuccess
+            // What the mark means, for a screen reader.
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTrId("Granted")
         }
         VdButton {
             readonly property bool running: permissions.requesting.indexOf(row.permission) >= 0
@@ -177,6 +180,9 @@ Flickable {
                 name: "checkmark.circle.fill"
                 size: 18
                 color: Theme.vdSuccess
+                // What the mark means, for a screen reader.
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTrId("Granted")
             }
             VdButton {
                 objectName: "grant_calendar"
@@ -235,6 +241,9 @@ Flickable {
                 name: "checkmark.circle.fill"
                 size: 18
                 color: Theme.vdSuccess
+                // What the mark means, for a screen reader.
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTrId("Granted")
             }
             VdButton {
                 objectName: "revoke_microphone"

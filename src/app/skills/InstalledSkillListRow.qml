@@ -114,6 +114,8 @@ Item {
                     HoverHandler { id: keyHover }
                     ToolTip.visible: keyHover.hovered
                     ToolTip.text: qsTrId("Skills.Secrets.Tag.Required")
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: qsTrId("Skills.Secrets.Tag.Required")
                 }
                 Item { Layout.fillWidth: true }
             }

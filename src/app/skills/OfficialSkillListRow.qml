@@ -84,6 +84,9 @@ Item {
             name: "checkmark.circle.fill"
             size: 14
             color: Theme.faded(Theme.vdSuccess, 0.8)
+            // What the mark means, for a screen reader.
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTrId("Skills.Store.Action.Installed")
         }
     }
     HoverHandler {

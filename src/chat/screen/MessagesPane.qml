@@ -44,6 +44,19 @@ Item {
             pane.handleAppear()
     }
 
+    // The web transcript's cards that ask are read out as they come, the
+    // keyboard left where it is: a screen reader does not hear the page
+    // change (the native transcript's cards tell themselves).
+    AskingCardNotices {
+        viewModel: root.viewModel
+        active: !pane.usesNativeTranscript && !WebRuntime.failed
+        onAsked: words => cardAnnouncer.announce(words)
+    }
+    VdAnnouncer {
+        id: cardAnnouncer
+        objectName: "webCardAnnouncer"
+    }
+
     // 1. The transcript layer: kept in place under the empty state, but
     // invisible, without clicks and hidden from accessibility there.
     Item {

@@ -35,6 +35,20 @@ Rectangle {
         resolvedCheck: card.resolvedCheck
     }
 
+    // A card that asks is read out as it comes (its headers and questions),
+    // the keyboard left where it is.
+    VdAnnouncer {
+        id: announcer
+        objectName: "questionAnnouncer"
+    }
+    Component.onCompleted: {
+        const questions = card.info.questions
+        if (cardModel.showsConfirmation || !Array.isArray(questions))
+            return
+        announcer.announce(questions.map(each => [each.header, each.question]
+                                         .filter(part => part).join(" ")).join(" "))
+    }
+
     implicitWidth: 560
     implicitHeight: cardModel.showsConfirmation ? confirmation.implicitHeight : form.implicitHeight
     radius: 9

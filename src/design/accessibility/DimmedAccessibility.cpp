@@ -1,9 +1,16 @@
 #include "design/accessibility/DimmedAccessibility.h"
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
+#include <QtQuick/private/qaccessiblequickview_p.h>
+#include <QtQuick/private/qquickaccessibleattached_p.h>
 #include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquicktext_p.h>
+#include <QtQuick/private/qquicktextedit_p.h>
 
 namespace vantor::design {
 
@@ -36,6 +43,137 @@ bool isHalfDestroyed(const QQuickItem *item)
             && functionTable(QQuickItemPrivate::get(item)) != privateTable;
 }
 
+// Text a person reads: a Text item, or a TextEdit that takes no typing.
+bool isReadText(const QQuickItem *item)
+{
+    if (qobject_cast<const QQuickText *>(item))
+        return true;
+    const auto *edit = qobject_cast<const QQuickTextEdit *>(item);
+    return edit && edit->isReadOnly();
+}
+
+// What a person reads of a text item: its words without the markup.
+QString readText(const QQuickItem *item)
+{
+    if (const auto *text = qobject_cast<const QQuickText *>(item)) {
+        return text->textFormat() == QQuickText::PlainText
+                ? text->text()
+                : QQuickAccessibleAttached::stripHtml(text->text());
+    }
+    if (const auto *edit = qobject_cast<const QQuickTextEdit *>(item)) {
+        return edit->textFormat() == QQuickTextEdit::PlainText
+                ? edit->text()
+                : QQuickAccessibleAttached::stripHtml(edit->text());
+    }
+    return {};
+}
+
+// The roles whose name already says what their texts say (a button's
+// label, a row's title, a field's placeholder, a tooltip's words): the
+// texts drawn inside them are not told a second time.
+bool namesItsTexts(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ComboBox:
+    case QAccessible::MenuItem:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::ListItem:
+    case QAccessible::TreeItem:
+    case QAccessible::Cell:
+    case QAccessible::EditableText:
+    case QAccessible::StaticText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::ProgressBar:
+    case QAccessible::ToolTip:
+    case QAccessible::Graphic:
+    case QAccessible::Notification:
+    case QAccessible::AlertMessage:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A control laid over texts it says (a row's part for the keyboard and
+// assistive technology, over the row's drawing): where it is, and its name
+// and description.
+struct Cover
+{
+    QRectF place;
+    QString says;
+};
+
+// Whether a control over the text says its words already.
+bool saidByCover(const QList<Cover> &covers, const QQuickItem *text)
+{
+    const QString words = readText(text).simplified();
+    if (words.isEmpty())
+        return false;
+    const QPointF centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2));
+    return std::any_of(covers.begin(), covers.end(), [&](const Cover &cover) {
+        return cover.place.contains(centre) && cover.says.contains(words);
+    });
+}
+
+// The Qt Quick of this Qt lists an item in the tree only once one of its
+// `Accessible` properties was set, and a Text item has none of its own
+// (Qt Quick Controls' Label sets them itself): without this, no plain text
+// of any page (a welcome, a description, a price, an empty state's line, a
+// toast) reaches a screen reader. Below `item`, down to the next items the
+// tree lists, every text a person reads is listed too; not inside an item
+// its author took out of the tree (`Accessible.ignored`: a decoration, or
+// an element read as one), nor a text taken out itself, nor one that a
+// control laid over it says already. Done as a client asks for an item's
+// children, so that texts made later are found then.
+void listTexts(QQuickItem *item, bool listed = true, QList<Cover> covers = {})
+{
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (!QQuickItemPrivate::get(child)->isAccessible || !child->isVisible()
+            || isReadText(child))
+            continue;
+        // What the item's own properties say, else what Qt's interface says.
+        QAccessible::Role role = QAccessible::NoRole;
+        QString says;
+        if (const auto *own = QQuickAccessibleAttached::attachedProperties(child)) {
+            role = own->role();
+            says = own->name() + u'\n' + own->description();
+        }
+        if (role == QAccessible::NoRole) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(child);
+            if (!face || !face->isValid())
+                continue;
+            role = face->role();
+            says = face->text(QAccessible::Name) + u'\n' + face->text(QAccessible::Description);
+        }
+        if (namesItsTexts(role)) {
+            covers.append({child->mapRectToScene(QRectF(0, 0, child->width(), child->height())),
+                           says.simplified()});
+        }
+    }
+    for (QQuickItem *child : children) {
+        QQuickItemPrivate *d = QQuickItemPrivate::get(child);
+        // A text with `Accessible` properties is in the tree or not as
+        // they say.
+        const bool ownProperties = QQuickAccessibleAttached::attachedProperties(child);
+        if (isReadText(child) && !ownProperties) {
+            d->isAccessible = listed && !saidByCover(covers, child);
+        } else if (!d->isAccessible) {
+            // Out of the tree with properties set: taken out on purpose. A
+            // text listed before the item was taken out (a client asked for
+            // its children while it was being made) leaves with it.
+            listTexts(child, listed && !ownProperties, covers);
+        }
+    }
+}
+
 // Qt's own interface of an item, with the item's enabled property in its
 // state (as later versions of Qt do themselves), and gone from the tree as
 // soon as the item is being destroyed.
@@ -56,6 +194,43 @@ public:
             QAccessibleStateChangeEvent event(item, changed);
             QAccessible::updateAccessibility(&event);
         });
+        // A text named by its words tells a screen reader when they change.
+        if (readsItsText()) {
+            const auto nameChanged = [item] {
+                if (!QAccessible::isActive() || isHalfDestroyed(item))
+                    return;
+                QAccessibleEvent event(item, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&event);
+            };
+            if (auto *text = qobject_cast<QQuickText *>(item))
+                QObject::connect(text, &QQuickText::textChanged, item, nameChanged);
+            else if (auto *edit = qobject_cast<QQuickTextEdit *>(item))
+                QObject::connect(edit, &QQuickTextEdit::textChanged, item, nameChanged);
+        }
+    }
+
+    QAccessible::Role role() const override
+    {
+        return readsItsText() ? QAccessible::StaticText : QAccessibleQuickItem::role();
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        // Its words are its name, and what its text interface reads (from
+        // the value: Qt's reads nothing of a Text item).
+        if (kind == QAccessible::Name && readsItsText())
+            return readText(item()).simplified();
+        if (kind == QAccessible::Value && readsItsText())
+            return readText(item());
+        return QAccessibleQuickItem::text(kind);
+    }
+
+    // Asked first by a client that reads an item's children (the texts
+    // listed then are the children it asks for next).
+    int childCount() const override
+    {
+        listOwnTexts();
+        return QAccessibleQuickItem::childCount();
     }
 
     // An event's source that is not valid is dropped before the bridge asks
@@ -131,6 +306,13 @@ public:
             state.checkable = true;
             state.checked = checked.toBool();
         }
+        // Hidden, or faded out with what holds it (a screen that has made
+        // way for the next, a banner gone): not showing, as for a sighted
+        // person. Qt reads only the item's own opacity, and tells nothing
+        // of an item without `Accessible` properties (a text).
+        state.invisible = !it->window() || !it->window()->isVisible() || !it->isVisible();
+        for (const QQuickItem *at = it; at && !state.invisible; at = at->parentItem())
+            state.invisible = qFuzzyIsNull(at->opacity());
         // Dimmed, or shown but doing nothing (a control's `actionable`).
         const QVariant actionable = it->property("actionable");
         if (!it->isEnabled() || (actionable.isValid() && !actionable.toBool())) {
@@ -147,17 +329,60 @@ public:
         }
         return state;
     }
+
+private:
+    // A text item listed without `Accessible` properties of its own: read
+    // as static text named by its words.
+    bool readsItsText() const
+    {
+        return isReadText(item()) && !QQuickAccessibleAttached::attachedProperties(item());
+    }
+
+    void listOwnTexts() const
+    {
+        if (isValid() && !namesItsTexts(role()))
+            listTexts(item());
+    }
+};
+
+// Qt's interface of a window, listing the texts at the top of its items.
+class TextListingQuickWindow final : public QAccessibleQuickWindow
+{
+public:
+    using QAccessibleQuickWindow::QAccessibleQuickWindow;
+
+    int childCount() const override
+    {
+        listOwnTexts();
+        return QAccessibleQuickWindow::childCount();
+    }
+
+private:
+    void listOwnTexts() const
+    {
+        if (auto *window = qobject_cast<QQuickWindow *>(object()); window && window->contentItem())
+            listTexts(window->contentItem());
+    }
 };
 
 // Installed after Qt Quick's own factory, and so asked before it, for the
-// same class: every item that takes part in the accessibility tree. An item
-// being destroyed gets this interface too (one that says it is not valid):
-// declined here, it would get Qt's, which answers for it.
+// same classes: every window, and every item that takes part in the
+// accessibility tree. An item being destroyed gets this interface too (one that says it is not
+// valid): declined here, it would get Qt's, which answers for it.
 QAccessibleInterface *dimmableFactory(const QString &className, QObject *object)
 {
-    // A popup's item is offered by Qt Quick Controls under its own class.
+    if (className == QLatin1StringView("QQuickWindow")) {
+        auto *window = qobject_cast<QQuickWindow *>(object);
+        return window ? new TextListingQuickWindow(window) : nullptr;
+    }
+    // A popup's item (every sheet, menu and alert) is a page, which Qt
+    // Quick Controls give an interface of their own, asked for at the
+    // page's class (a popup's item is offered under its own class): this
+    // one is given first, at the item's own class, so that the texts of a
+    // sheet are listed too and its declared role holds.
+    const bool page = object->inherits("QQuickPage");
     if (className != QLatin1StringView("QQuickItem")
-        && className != QLatin1StringView("QQuickPopupItem"))
+        && className != QLatin1StringView("QQuickPopupItem") && !page)
         return nullptr;
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item || !QQuickItemPrivate::get(item)->isAccessible)

@@ -9,7 +9,12 @@ namespace vantor::design {
 // disabled flag, so without this every dimmed button is announced as one
 // that can be pressed. A control shown but doing nothing (`actionable`
 // false) reads as dimmed too; one with `accessibleExpandable` reads as
-// expanded or collapsed by `accessibleExpanded`. An item whose destructor
+// expanded or collapsed by `accessibleExpanded`. The texts a person reads
+// are in the tree as static text named by their words, as Qt Quick
+// Controls' Label is: this Qt lists a plain Text item only once one of its
+// `Accessible` properties is set; not the texts inside a control, whose
+// name says them already, nor inside an item taken out of the tree with
+// `Accessible.ignored`. An item whose destructor
 // has come down to Qt Quick's own has left the tree: nothing asks it
 // anything then. Call once, after the application object exists and before
 // the first window is shown; calling again does nothing.

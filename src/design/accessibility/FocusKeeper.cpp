@@ -93,13 +93,15 @@ public:
 private:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::KeyPress) {
+        // The kind of event first: the window's own events go on as it is
+        // destroyed, when it is no longer a Qt Quick window to compare.
+        if (event->type() == QEvent::KeyPress && watched == m_window) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             m_tabbing = key == Qt::Key_Tab ? 1 : key == Qt::Key_Backtab ? -1 : 0;
             // A key for what no longer shows goes from where the keyboard
             // is put back.
             recover();
-        } else if (watched == m_window && event->type() == QEvent::KeyRelease) {
+        } else if (event->type() == QEvent::KeyRelease && watched == m_window) {
             m_tabbing = 0;
         }
         return QObject::eventFilter(watched, event);
