@@ -209,22 +209,6 @@ public:
         }
     }
 
-    QAccessible::Role role() const override
-    {
-        return readsItsText() ? QAccessible::StaticText : QAccessibleQuickItem::role();
-    }
-
-    QString text(QAccessible::Text kind) const override
-    {
-        // Its words are its name, and what its text interface reads (from
-        // the value: Qt's reads nothing of a Text item).
-        if (kind == QAccessible::Name && readsItsText())
-            return readText(item()).simplified();
-        if (kind == QAccessible::Value && readsItsText())
-            return readText(item());
-        return QAccessibleQuickItem::text(kind);
-    }
-
     // Asked first by a client that reads an item's children (the texts
     // listed then are the children it asks for next).
     int childCount() const override
@@ -259,6 +243,8 @@ public:
     // told by the content it shows, which declares `accessiblePopupRole`.
     QAccessible::Role role() const override
     {
+        if (readsItsText())
+            return QAccessible::StaticText;
         const QVariant declared = item()->property("accessibleRole");
         if (declared.isValid() && declared.toInt() != QAccessible::NoRole)
             return static_cast<QAccessible::Role>(declared.toInt());
@@ -272,6 +258,12 @@ public:
     // attached properties of this Qt do not attach to a popup.
     QString text(QAccessible::Text kind) const override
     {
+        // A text's words are its name, and what its text interface reads
+        // (from the value: Qt's reads nothing of a Text item).
+        if (kind == QAccessible::Name && readsItsText())
+            return readText(item()).simplified();
+        if (kind == QAccessible::Value && readsItsText())
+            return readText(item());
         if (kind == QAccessible::Name) {
             const QString name = popupContentSays("accessiblePopupName").toString();
             if (!name.isEmpty())
