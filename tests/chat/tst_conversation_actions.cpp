@@ -141,7 +141,7 @@ private Q_SLOTS:
         // Blank text without attachments queues nothing and keeps the draft.
         test::wait(m.enqueueDraftMessage(u"  \n "_qs));
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
-        QCOMPARE(m.draftText(u"session:S"_qs), OptionalString(u"typed"_qs));
+        QCOMPARE(m.composerDrafts()->draftText(u"session:S"_qs), OptionalString(u"typed"_qs));
 
         QSignalSpy queueChanges(&m, &Model::queuedDraftMessageStoreChanged);
         test::wait(m.enqueueDraftMessage(u"  word\n"_qs));
@@ -274,14 +274,14 @@ private Q_SLOTS:
         Model &m = model();
         m_drafts->setDraft(u"kept"_qs, u"session:X"_qs);
         m_drafts->setDraft(u"transient"_qs, u"transient:_no-session"_qs);
-        m.hydrateDraftsIfNeeded();
+        m.composerDrafts()->hydrateDraftsIfNeeded();
         QVERIFY(m.composerDrafts()->didHydrateDrafts());
         QCOMPARE(m.composerDrafts()->sessionDrafts(),
                  (QHash<QString, QString> {{u"session:X"_qs, u"kept"_qs}}));
         // The store itself keeps the transient draft; a second call reads nothing.
         QCOMPARE(m_drafts->draft(u"transient:_no-session"_qs), u"transient"_qs);
         m_drafts->setDraft(u"later"_qs, u"session:Y"_qs);
-        m.hydrateDraftsIfNeeded();
+        m.composerDrafts()->hydrateDraftsIfNeeded();
         QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:Y"_qs));
     }
 

@@ -377,7 +377,7 @@ private Q_SLOTS:
         QVERIFY(m.queuedDraftMessageStore().items(pa).isEmpty());
         QVERIFY(m.queuedDraftMessageStore().items(sa).isEmpty());
         QVERIFY(!m.sessionPromptSuggestions().value(pa));
-        QCOMPARE(m.draftText(sa), std::optional(u"kept"_qs));
+        QCOMPARE(m.composerDrafts()->draftText(sa), std::optional(u"kept"_qs));
 
         // The last one, on screen, with the default agent: a fresh one.
         m.discardPendingSession(b);

@@ -397,7 +397,7 @@ private Q_SLOTS:
         const QList<Message> before = m.messages();
         const Model::OptionalString draftKey = m.currentDraftKey();
         QVERIFY(draftKey);
-        m.setDraftText(u"half typed"_qs, draftKey);
+        m.composerDrafts()->setDraftText(u"half typed"_qs, draftKey);
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
         test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
         QCOMPARE(m.messages(), before);
@@ -413,15 +413,17 @@ private Q_SLOTS:
         QVERIFY(!m.creditsError());
         QVERIFY(!m.error());
         QCOMPARE(m.messages(), other);
-        QCOMPARE(m.draftText(draftKey), Model::OptionalString(u"half typed\n\nonce more"_qs));
-        QVERIFY(!m.draftText(m.currentDraftKey()));
+        QCOMPARE(m.composerDrafts()->draftText(draftKey),
+                 Model::OptionalString(u"half typed\n\nonce more"_qs));
+        QVERIFY(!m.composerDrafts()->draftText(m.currentDraftKey()));
 
         test::wait(
                 m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.creditsError());
         QVERIFY(m.creditsError()->autoRefillStarted);
         QCOMPARE(m.currentDraftKey(), draftKey);
-        QCOMPARE(m.draftText(draftKey), Model::OptionalString(u"half typed\n\nonce more"_qs));
+        QCOMPARE(m.composerDrafts()->draftText(draftKey),
+                 Model::OptionalString(u"half typed\n\nonce more"_qs));
         // Nothing is edited behind the user's back: the transcript is the
         // stored one and no further request went out.
         QCOMPARE(ids(m.messages()), ids(before));

@@ -662,25 +662,12 @@ private:
 
 public:
     // ---- Composer-facing state.
-    void setDraftText(const QString &text, const OptionalString &key)
-    {
-        m_composerDrafts->setDraftText(text, key);
-    }
-    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to)
-    {
-        return m_composerDrafts->consumeAuthorizedComposerDraftCarry(from, to);
-    }
     // The blocks an edited message's attachments are resent as; none when no
     // attachment converts. Image bytes are read only from the application's
     // own attachment folders, checked; other images go as file references.
     std::optional<QList<ContentBlockPayload>>
     contentBlocksFromAttachments(const std::optional<QList<Attachment>> &attachments) const;
 
-private:
-    // The draft key used when the composer has none.
-    static constexpr auto transientDraftKey = ChatComposerDrafts::transientDraftKey;
-
-public:
     // ---- Derived state of the conversation on screen.
     OptionalString currentSessionProjectID() const;
     bool isCurrentSessionRunning() const;
@@ -988,10 +975,6 @@ public:
     void applyFirstPromptToPendingSession(const QString &text);
     void syncPendingSessionFolder();
     bool isInConversation() const;
-    OptionalString draftText(const OptionalString &key) const
-    {
-        return m_composerDrafts->draftText(key);
-    }
     void appendToComposer(const QString &text);
     QHash<QString, QList<SessionResource>> resourcesByMessage() const;
     QList<SessionResource> allSessionResources() const;
@@ -1017,10 +1000,6 @@ private:
     void returnQueuedDraftsToComposer(const QString &key);
     bool isPendingSessionUnused(const QString &localID) const;
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
-    static QString draftWithAddition(const QString &existing, const QString &addition)
-    {
-        return ChatComposerDrafts::draftWithAddition(existing, addition);
-    }
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
 
@@ -1192,7 +1171,6 @@ public:
     // Empties the queue on screen and returns the drafts the engine had not
     // committed yet, in queue order.
     QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
-    void hydrateDraftsIfNeeded() { m_composerDrafts->hydrateDraftsIfNeeded(); }
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
@@ -1259,15 +1237,10 @@ private:
     // -- Agents.
     void closeAgentEditor();
 
-public:
-    // ==== Chat screen actions: what the screen's transcript and composer
-    // actions need of the model beyond its operations.
+private:
     // A branch the model did not ask the engine for: the engine lacks
     // conversation context actions, no session is on screen, or the
     // message cannot be branched at.
-    void forgetComposerDraft(const QString &key) { m_composerDrafts->forgetComposerDraft(key); }
-
-private:
     class BranchUnavailableError : public Error
     {
     public:

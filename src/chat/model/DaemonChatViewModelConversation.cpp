@@ -269,7 +269,7 @@ void DaemonChatViewModel::returnQueuedDraftsToComposer(const QString &key)
     }
     if (texts.isEmpty())
         return;
-    const QString current = draftText(currentDraftKey()).value_or(QString());
+    const QString current = m_composerDrafts->draftText(currentDraftKey()).value_or(QString());
     setComposerInjection(
             ComposerTextInjection::create(QueuedDraftJoinPlanner::join(texts, current)));
 }
@@ -427,8 +427,9 @@ void DaemonChatViewModel::appendToComposer(const QString &text)
     const QString addition = text.trimmed();
     if (addition.isEmpty())
         return;
-    const QString existing = draftText(currentDraftKey()).value_or(QString());
-    setComposerInjection(ComposerTextInjection::create(draftWithAddition(existing, addition)));
+    const QString existing = m_composerDrafts->draftText(currentDraftKey()).value_or(QString());
+    setComposerInjection(ComposerTextInjection::create(
+            ChatComposerDrafts::draftWithAddition(existing, addition)));
 }
 
 QList<SessionResource> DaemonChatViewModel::currentSessionDeliverables() const

@@ -187,12 +187,12 @@ QCoro::Task<> runReplyAnchorSend(QPointer<DaemonChatView> view, QPointer<Model> 
         co_return;
     // The composer is emptied only while it still shows the conversation
     // the reply went to and holds nothing typed since.
-    const OptionalString current = model->draftText(*draftKey);
+    const OptionalString current = model->composerDrafts()->draftText(*draftKey);
     const bool untouched = !current || current->trimmed().isEmpty() || current->trimmed() == text;
     if (model->currentDraftKey() == draftKey && untouched)
         model->setComposerInjection(ComposerTextInjection::create(QString()));
     if (untouched)
-        model->forgetComposerDraft(*draftKey);
+        model->composerDrafts()->forgetComposerDraft(*draftKey);
 }
 
 QCoro::Task<> runApproval(QPointer<DaemonChatView> view, QPointer<Model> model, QString requestID,
@@ -325,7 +325,8 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         anchors.append(anchor);
         view->setReplyAnchors(anchors);
         const OptionalString draftKey = chat->currentDraftKey();
-        const QString text = chat->draftText(draftKey).value_or(QString()).trimmed();
+        const QString text =
+                chat->composerDrafts()->draftText(draftKey).value_or(QString()).trimmed();
         chat->setScrollTrigger(chat->scrollTrigger() + 1);
         runReplyAnchorSend(view, chat, text, std::move(anchors), draftKey);
     };
