@@ -778,14 +778,15 @@ private Q_SLOTS:
         r.recommendationID = u"rec-1"_qs;
         r.sessionID = u"S"_qs;
         m.skillRecommendations()->setSkillRecommendationsBySession({{u"S"_qs, r}});
-        QVERIFY(!m.currentSkillRecommendation());
+        QVERIFY(!m.skillRecommendations()->currentSkillRecommendation());
         m.setCurrentSessionID(u"S"_qs);
-        QCOMPARE(m.currentSkillRecommendation()->recommendationID, u"rec-1"_qs);
+        QCOMPARE(m.skillRecommendations()->currentSkillRecommendation()->recommendationID,
+                 u"rec-1"_qs);
         m.setSkillRecommendationPhases(
                 {{u"rec-1"_qs, Model::SkillRecommendationPhase::awaitingCompletion}});
-        QVERIFY(!m.currentSkillRecommendation());
+        QVERIFY(!m.skillRecommendations()->currentSkillRecommendation());
         m.setSkillRecommendationPhases({{u"rec-1"_qs, Model::SkillRecommendationPhase::failed}});
-        QVERIFY(m.currentSkillRecommendation());
+        QVERIFY(m.skillRecommendations()->currentSkillRecommendation());
     }
 
     void whoMayBeBranched()

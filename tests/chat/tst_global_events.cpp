@@ -961,7 +961,7 @@ private Q_SLOTS:
         const SkillRecommendation r =
                 recommendation(u"rec-1"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r});
-        test::wait(f.model.continueSkillRecommendation(r));
+        test::wait(f.model.skillRecommendations()->continueSkillRecommendation(r));
         QVERIFY(f.model.containsMessage(u"approval-cr1"_qs));
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::partial);
         QCOMPARE(f.model.currentSessionAgent(), std::nullopt);
@@ -975,7 +975,7 @@ private Q_SLOTS:
         const SkillRecommendation r2 =
                 recommendation(u"rec-2"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r2});
-        test::wait(f.model.continueSkillRecommendation(r2));
+        test::wait(f.model.skillRecommendations()->continueSkillRecommendation(r2));
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-2"_qs),
                  Model::SkillRecommendationPhase::failed);
         QVERIFY(!f.model.engineEvents()->backgroundProcessing());
@@ -991,7 +991,7 @@ private Q_SLOTS:
         const SkillRecommendation r3 =
                 recommendation(u"rec-3"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r3});
-        QCoro::Task<> continuing = f.model.continueSkillRecommendation(r3);
+        QCoro::Task<> continuing = f.model.skillRecommendations()->continueSkillRecommendation(r3);
         QVERIFY(f.model.engineEvents()->backgroundProcessing());
         AuthSnapshot signedOut;
         f.dispatch(E::AuthStateChanged {signedOut});
@@ -1005,7 +1005,7 @@ private Q_SLOTS:
 
         // A stale answer to Dismiss removes it.
         m_stub->failNext("POST", u"/skill-recommendations/rec-2/dismiss"_qs, 410, "{}");
-        test::wait(f.model.dismissSkillRecommendation(r2));
+        test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r2));
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
     }
 
@@ -1020,21 +1020,22 @@ private Q_SLOTS:
 
         // A refused dismiss keeps the card, marked so it can be tried again.
         m_stub->failNext("POST", route, 500, "{}");
-        test::wait(f.model.dismissSkillRecommendation(r));
+        test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r));
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-9"_qs),
                  Model::SkillRecommendationPhase::dismissFailed);
-        QCOMPARE(f.model.currentSkillRecommendation()->recommendationID, u"rec-9"_qs);
+        QCOMPARE(f.model.skillRecommendations()->currentSkillRecommendation()->recommendationID,
+                 u"rec-9"_qs);
 
         // The second try reaches the engine and the card goes.
-        test::wait(f.model.dismissSkillRecommendation(r));
+        test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r));
         QCOMPARE(m_stub->requests(route).size(), 2);
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
-        QVERIFY(!f.model.currentSkillRecommendation());
+        QVERIFY(!f.model.skillRecommendations()->currentSkillRecommendation());
         QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-9"_qs));
 
         // A dismiss of what is no longer offered sends nothing.
-        test::wait(f.model.dismissSkillRecommendation(r));
+        test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r));
         QCOMPARE(m_stub->requests(route).size(), 2);
     }
 

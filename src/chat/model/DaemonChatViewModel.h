@@ -1213,13 +1213,6 @@ public:
         return m_generatedAgentAvatarDataURLCache;
     }
 
-    // -- The skill recommendation card: the recommendation of the session on
-    // screen, hidden while its continued turn awaits completion.
-    std::optional<SkillRecommendation> currentSkillRecommendation() const
-    {
-        return m_skillRecommendations->currentSkillRecommendation();
-    }
-
     // -- Search and branching.
     QCoro::Task<> searchSessions() { return m_sessionSearch->searchSessions(); }
     bool canBranchConversation(const QString &messageID) const;
@@ -1315,17 +1308,10 @@ private:
     const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
 public:
-    // ---- Skill recommendations: kept by the skill recommendations part
-    // (ChatSkillRecommendations.h); the model forwards.
+    // ---- Skill recommendations and the card's actions: kept by the skill
+    // recommendations part (ChatSkillRecommendations.h), reached through
+    // skillRecommendations().
     ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
-    QCoro::Task<> continueSkillRecommendation(SkillRecommendation r)
-    {
-        return m_skillRecommendations->continueSkillRecommendation(std::move(r));
-    }
-    QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r)
-    {
-        return m_skillRecommendations->dismissSkillRecommendation(std::move(r));
-    }
 
 public:
     // ---- Share tasks, prompt suggestions and project counts.

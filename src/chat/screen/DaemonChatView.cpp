@@ -807,7 +807,8 @@ void DaemonChatView::clearSearch()
 
 std::optional<SkillRecommendation> DaemonChatView::skillRecommendation() const
 {
-    return m_viewModel ? m_viewModel->currentSkillRecommendation() : std::nullopt;
+    return m_viewModel ? m_viewModel->skillRecommendations()->currentSkillRecommendation()
+                       : std::nullopt;
 }
 
 QVariant DaemonChatView::skillRecommendationValue() const
@@ -867,14 +868,14 @@ void DaemonChatView::continueSkillRecommendation()
 {
     if (const std::optional<SkillRecommendation> recommendation = skillRecommendation())
         // Runs on its own; the card follows the phase the model records.
-        m_viewModel->continueSkillRecommendation(*recommendation);
+        m_viewModel->skillRecommendations()->continueSkillRecommendation(*recommendation);
 }
 
 void DaemonChatView::dismissSkillRecommendation()
 {
     if (const std::optional<SkillRecommendation> recommendation = skillRecommendation())
         // Runs on its own, as above.
-        m_viewModel->dismissSkillRecommendation(*recommendation);
+        m_viewModel->skillRecommendations()->dismissSkillRecommendation(*recommendation);
 }
 
 bool DaemonChatView::showsQuotaBanner() const
