@@ -268,10 +268,10 @@ private Q_SLOTS:
 
         m.setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});
         m.setSearchMatchIndex(2);
-        m.stepSearchMatch(1);
+        m.sessionSearch()->stepSearchMatch(1);
         QCOMPARE(m.searchMatchIndex(), 0);
         QCOMPARE(m.scrollAnchorID(), std::optional(u"a"_qs));
-        m.stepSearchMatch(-1);
+        m.sessionSearch()->stepSearchMatch(-1);
         QCOMPARE(m.searchMatchIndex(), 2);
         QCOMPARE(m.scrollAnchorID(), std::optional(u"c"_qs));
     }

@@ -178,7 +178,7 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i) {
             f.model.sidebarSessions()->setSidebarSessionPager(
                     f.model.sidebarSessions()->sidebarSessionPager());
-            f.model.setSearchResults(f.model.searchResults());
+            f.model.sessionSearch()->setSearchResults(f.model.sessionSearch()->searchResults());
             f.model.setResumedSessionProject(f.model.resumedSessionProject());
         }
         QCOMPARE(pager.count(), 2);
@@ -482,7 +482,7 @@ private Q_SLOTS:
         SearchResult hit;
         hit.sessionId = u"s1"_qs;
         hit.sessionTitle = u" Receipts "_qs;
-        m.setSearchResults({hit});
+        m.sessionSearch()->setSearchResults({hit});
         QCOMPARE(m.sessionTitle(u"s1"_qs), std::optional(u"Receipts"_qs));
         // A pending session bound to the id supplies its title last.
         m.setPendingSessions({{u"p9"_qs, u"Draft letter"_qs, f.clock.now(), {}, {}}});

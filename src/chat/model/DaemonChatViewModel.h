@@ -391,19 +391,12 @@ public:
     VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
 
-    // ---- Search: kept by the session search part (ChatSessionSearch.h);
-    // the model forwards.
+    // ---- Search: kept by the session search part (ChatSessionSearch.h),
+    // reached through sessionSearch() for the search, its results and the
+    // match stepping; the model forwards the properties the views follow.
 public:
     ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
     VD_CHAT_FORWARDED_SEARCH(QString, searchQuery, SearchQuery);
-
-public:
-    // Announced on every assignment.
-    const SearchResultList &searchResults() const { return m_sessionSearch->searchResults(); }
-    void setSearchResults(SearchResultList results)
-    {
-        m_sessionSearch->setSearchResults(std::move(results));
-    }
     VD_CHAT_FORWARDED_SEARCH(bool, isSearching, IsSearching);
     VD_CHAT_FORWARDED_SEARCH(QStringList, searchMatchIDs, SearchMatchIDs);
     VD_CHAT_FORWARDED_SEARCH(qint64, searchMatchIndex, SearchMatchIndex);
@@ -981,7 +974,6 @@ public:
     std::optional<DaemonWorkPlan> currentWorkPlan() const;
     std::optional<qint64> latestPersistedMessageIndex() const;
     bool isShareInProgress(const QString &sessionID) const;
-    void stepSearchMatch(int step) { m_sessionSearch->stepSearchMatch(step); }
 
 private:
     void forgetInFlightState(const OptionalString &key);
@@ -1213,8 +1205,7 @@ public:
         return m_generatedAgentAvatarDataURLCache;
     }
 
-    // -- Search and branching.
-    QCoro::Task<> searchSessions() { return m_sessionSearch->searchSessions(); }
+    // -- Branching.
     bool canBranchConversation(const QString &messageID) const;
     // Success once the engine forked the session and the branch is open;
     // else the engine's error, or BranchUnavailableError when there was

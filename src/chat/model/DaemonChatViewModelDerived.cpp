@@ -58,7 +58,7 @@ DaemonChatViewModel::sessionTitle(const QString &sessionID) const
             return title;
         break;
     }
-    for (const SearchResult &result : searchResults()) {
+    for (const SearchResult &result : m_sessionSearch->searchResults()) {
         if (result.sessionId != sessionID)
             continue;
         if (const auto title = meaningfulSessionTitle(result.sessionTitle))

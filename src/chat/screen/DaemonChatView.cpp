@@ -784,13 +784,13 @@ int DaemonChatView::searchTotal() const
 void DaemonChatView::searchPrevious()
 {
     if (m_viewModel)
-        m_viewModel->stepSearchMatch(-1);
+        m_viewModel->sessionSearch()->stepSearchMatch(-1);
 }
 
 void DaemonChatView::searchNext()
 {
     if (m_viewModel)
-        m_viewModel->stepSearchMatch(1);
+        m_viewModel->sessionSearch()->stepSearchMatch(1);
 }
 
 void DaemonChatView::clearSearch()
