@@ -411,7 +411,7 @@ private Q_SLOTS:
 
         // A pending conversation whose first turn streams is never reused.
         const QString streaming = *m.currentPendingSessionLocalID();
-        m.setStreamingToken(u"pending-local:" + streaming, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending-local:" + streaming, QUuid::createUuid());
         m.startNewSession();
         QCOMPARE(m.pendingSessions().size(), 2);
         QVERIFY(m.currentPendingSessionLocalID() != std::optional(streaming));
@@ -445,9 +445,9 @@ private Q_SLOTS:
         Model &m = f.model;
         QSignalSpy sessions(&m, &Model::runningSessionIDsChanged);
         const QUuid token = QUuid::createUuid();
-        m.setStreamingToken(u"session:A"_qs, token);
-        m.setStreamingToken(u"pending-local:B"_qs, QUuid::createUuid());
-        m.setStreamingToken(u"pending:default"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:A"_qs, token);
+        m.streamRegistry()->setStreamingToken(u"pending-local:B"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending:default"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         QCOMPARE(m.runningSessionIDs(), Model::StringSet {u"A"_qs});
         QCOMPARE(m.runningPendingSessionIDs(), Model::StringSet {u"B"_qs});
@@ -770,10 +770,10 @@ private Q_SLOTS:
         m.setSelectedAgent(agent(u"writer"_qs));
         m.startNewSession();
         const QString task = *m.currentPendingSessionLocalID();
-        m.noteSubmittedPendingSession(task);
+        m.streamRegistry()->noteSubmittedPendingSession(task);
         m.reconcilePendingStreamKey(u"pending-local:" + task);
         QCOMPARE(m.currentPendingSessionLocalID(), std::optional(task));
-        QVERIFY(!m.submittedPendingSessionIDs().contains(task));
+        QVERIFY(!m.streamRegistry()->submittedPendingSessionIDs().contains(task));
     }
 
     void interruptedConversation()
@@ -785,7 +785,7 @@ private Q_SLOTS:
         const QString unused = *m.currentPendingSessionLocalID();
         m.createPendingSession();
         const QString streaming = *m.currentPendingSessionLocalID();
-        m.setStreamingToken(u"pending-local:" + streaming, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending-local:" + streaming, QUuid::createUuid());
         m.createPendingSession();
         const QString restored = *m.currentPendingSessionLocalID();
         m.restoreInterruptedConversation(std::nullopt, restored, restored, {message(u"snap"_qs)},
@@ -821,12 +821,13 @@ private Q_SLOTS:
         QVERIFY(m.isSessionOnScreen(u"s1"_qs));
 
         const QUuid token = QUuid::createUuid();
-        m.setStreamingToken(u"session:s1"_qs, token);
+        m.streamRegistry()->setStreamingToken(u"session:s1"_qs, token);
         m.setIsSending(true);
         m.releaseStream(u"session:s1"_qs, QUuid::createUuid());
-        QVERIFY(m.hasActiveStream(u"session:s1"_qs)); // another token: the table stays
+        QVERIFY(m.streamRegistry()->hasActiveStream(
+                u"session:s1"_qs)); // another token: the table stays
         m.releaseStream(u"session:s1"_qs, token);
-        QVERIFY(!m.hasActiveStream(u"session:s1"_qs));
+        QVERIFY(!m.streamRegistry()->hasActiveStream(u"session:s1"_qs));
         QVERIFY(!m.isSending());
 
         Message cancelled = message(u"s1-3"_qs, u" [cancelled before response] "_qs);

@@ -305,7 +305,7 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.setStreamingToken(u"session:0"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:0"_qs, QUuid::createUuid());
         for (int i = 0; i < 12; ++i)
             m.storeInFlightSessionState(u"session:" + QString::number(i), {});
         QCOMPARE(m.inFlightSessionStates().size(), 10);

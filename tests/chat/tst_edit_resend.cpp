@@ -130,14 +130,14 @@ class TestEditResend : public QObject
 
     static void verifyReleased(Model &m, const QString &key)
     {
-        QVERIFY(!m.streamingTokensBySession().contains(key));
+        QVERIFY(!m.streamRegistry()->streamingTokensBySession().contains(key));
         QVERIFY(m.streamRegistry()->streamCancellationTracker().cancellingTokens.isEmpty());
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         QVERIFY(!m.isSending());
         QVERIFY(!m.isStreamActive());
         QVERIFY(!m.streamingStatus());
         QVERIFY(!m.isCancelling());
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
     }
 
 private Q_SLOTS:
@@ -168,9 +168,9 @@ private Q_SLOTS:
             other.id = id;
             QVERIFY2(refused(other), qPrintable(id));
         }
-        m.setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
         QVERIFY(refused(own));
-        m.setStreamingToken(u"session:chat-1"_qs, std::nullopt);
+        m.streamRegistry()->setStreamingToken(u"session:chat-1"_qs, std::nullopt);
         m.setCurrentSessionID(std::nullopt);
         QVERIFY(refused(own));
         QCOMPARE(m.messages(), before);
@@ -442,7 +442,7 @@ private Q_SLOTS:
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
         test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
         QVERIFY(m.isRetryingAfterRefill());
-        m.setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
         f->clock.advance(1000);
         QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
@@ -479,7 +479,7 @@ private Q_SLOTS:
         QCOMPARE(saved.messages, before);
         QVERIFY(saved.error);
         QVERIFY(!saved.isSending);
-        QVERIFY(!m.streamingTokensBySession().contains(u"session:chat-1"_qs));
+        QVERIFY(!m.streamRegistry()->streamingTokensBySession().contains(u"session:chat-1"_qs));
     }
 
     void stoppingAnEdit()

@@ -370,9 +370,9 @@ private Q_SLOTS:
         f.clock.advance(100);
         QVERIFY(!f.model.isForegroundStreamLive(u"s1"_qs));
         // A token of the key counts at any age; another key does not.
-        f.model.setStreamingToken(u"session:s1"_qs, QUuid::createUuid());
+        f.model.streamRegistry()->setStreamingToken(u"session:s1"_qs, QUuid::createUuid());
         QVERIFY(f.model.isForegroundStreamLive(u"s1"_qs));
-        f.model.setStreamingToken(u"session:s1"_qs, std::nullopt);
+        f.model.streamRegistry()->setStreamingToken(u"session:s1"_qs, std::nullopt);
         f.model.noteForegroundStreamEvent(u"session:other"_qs);
         QVERIFY(!f.model.isForegroundStreamLive(u"s1"_qs));
     }

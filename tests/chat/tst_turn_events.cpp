@@ -35,7 +35,7 @@ struct TurnFixture : chattest::Fixture
     {
         turn.loopKey = key;
         turn.streamKey = key;
-        model.setStreamingToken(key, turn.token);
+        model.streamRegistry()->setStreamingToken(key, turn.token);
         show(u"s1"_qs);
     }
     void show(const QString &sessionID)

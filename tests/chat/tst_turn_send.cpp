@@ -154,12 +154,12 @@ class TestTurnSend : public QObject
     {
         const Model &m = f.model;
         QTRY_COMPARE_WITH_TIMEOUT(m.streamRegistry()->streamCancelHandleCount(), 0, 20000);
-        QVERIFY(m.streamingTokensBySession().isEmpty());
+        QVERIFY(m.streamRegistry()->streamingTokensBySession().isEmpty());
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         QVERIFY(m.streamRegistry()->streamCancellationTracker().cancellingTokens.isEmpty());
         QVERIFY(!m.isSending());
         QVERIFY(!m.isCancelling());
-        QVERIFY(!m.preparseStreamToken());
+        QVERIFY(!m.streamRegistry()->preparseStreamToken());
         for (const auto &state : m.inFlightSessionStates()) {
             QVERIFY(!state.isSending);
             QVERIFY(!state.isStreamActive);
@@ -534,7 +534,7 @@ private Q_SLOTS:
         turn.loopKey = turn.streamKey = u"session:d"_qs;
         turn.token = QUuid::createUuid();
         turn.candidateKeys = {turn.loopKey};
-        m.setStreamingToken(turn.loopKey, turn.token);
+        m.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
         m.preparseStreamingText(turn.loopKey, turn.token, QString());
         Model::StreamingStatus status;
         status.toolStatuses.append(Model::ToolStatusEntry::create(u"cloud_delegate"_qs));
@@ -552,7 +552,7 @@ private Q_SLOTS:
         f.clock.advance(200);
         delta(u"x --- Research Plan ---\n1. read\n"_qs);
         QCOMPARE(m.streamingStatus()->activityLine, u"x --- Research Plan ---\n1. read"_qs);
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
         f.clock.advance(100);
         delta(u"--- Updated Research Plan --- 2"_qs);
         QCOMPARE(m.streamingStatus()->activityLine, u"x --- Research Plan ---\n1. read"_qs);
@@ -560,7 +560,7 @@ private Q_SLOTS:
         f.clock.advance(100);
         delta(u"  > a\nb\n  + c"_qs);
         QCOMPARE(m.streamingStatus()->activityLine, u"c"_qs);
-        QCOMPARE(m.deltaBuffer(), u"b"_qs);
+        QCOMPARE(m.streamRegistry()->deltaBuffer(), u"b"_qs);
         QCOMPARE(m.turnRunner()->preparseStartCount(), 0);
         f.clock.advance(200);
         delta(u"\nmore"_qs);
@@ -574,10 +574,10 @@ private Q_SLOTS:
         saved.streamingStatus = status;
         m.storeInFlightSessionState(turn.loopKey, saved);
         m.setCurrentSessionID(u"other"_qs);
-        const QString shown = m.deltaBuffer();
+        const QString shown = m.streamRegistry()->deltaBuffer();
         f.clock.advance(600);
         delta(u"  ~ far\nkept"_qs);
-        QCOMPARE(m.deltaBuffer(), shown);
+        QCOMPARE(m.streamRegistry()->deltaBuffer(), shown);
         const Model::InFlightSessionState after = m.inFlightSessionStates().value(turn.loopKey);
         QCOMPARE(after.deltaBuffer, u"kept"_qs);
         QCOMPARE(after.streamingStatus->activityLine, u"far"_qs);
@@ -600,14 +600,14 @@ private Q_SLOTS:
         QList<qsizetype> lengths;
         QString author;
         connect(&m, &Model::streamedTextChanged, this, [&] {
-            lengths.append(m.deltaBuffer().size());
+            lengths.append(m.streamRegistry()->deltaBuffer().size());
             author = m.streamedTextRow().author.name;
         });
         test::wait(m.sendMessage(u"Tell me slowly [slow-stream]"_qs));
         QCOMPARE(lengths.size(), 30);
         QVERIFY(std::is_sorted(lengths.cbegin(), lengths.cend(), std::less_equal<>()));
         QCOMPARE(author, u"Writer"_qs);
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
         const QString reply = m.messages().constLast().content;
         QVERIFY(reply.contains(u"Piece 1 of the reply, "_qs));
         QVERIFY(reply.trimmed().endsWith(u"Piece 30 of the reply."_qs));
@@ -643,7 +643,7 @@ private Q_SLOTS:
         QCOMPARE(m.messages().at(1).content.left(18), u"Let me check that."_qs);
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
         QVERIFY(!m.streamingStatus());
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().id, session);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"[slow] Summarise my notes"_qs);
@@ -829,7 +829,7 @@ private Q_SLOTS:
         auto inB = m.sendMessage(u"[slow] beta"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         bool onA = false;
-        for (int i = 0; i < 12 && !m.streamingTokensBySession().isEmpty(); ++i) {
+        for (int i = 0; i < 12 && !m.streamRegistry()->streamingTokensBySession().isEmpty(); ++i) {
             QTest::qWait(100);
             onA = !onA;
             test::wait(m.sessionWindows()->resumeSession(onA ? u"two-a"_qs : u"two-b"_qs,
@@ -871,7 +871,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(std::move(older));
         QVERIFY(m.isSending());
-        QVERIFY(m.streamingTokensBySession().contains(u"session:late"_qs));
+        QVERIFY(m.streamRegistry()->streamingTokensBySession().contains(u"session:late"_qs));
         QVERIFY(!m.error());
         test::wait(std::move(newer));
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
@@ -929,7 +929,7 @@ private Q_SLOTS:
             test::wait(m.stopCurrentTurn(false, true, false));
         QVERIFY(!m.isSending());
         QVERIFY(!m.streamingStatus());
-        QCOMPARE(m.streamingTokensBySession().isEmpty(), forceSend);
+        QCOMPARE(m.streamRegistry()->streamingTokensBySession().isEmpty(), forceSend);
         // The tool block was closed by the stop.
         for (const Message &message : m.messages())
             QVERIFY(!message.toolBlock || message.toolBlock->endedAt);

@@ -174,18 +174,18 @@ private Q_SLOTS:
         const QString key = u"session:S"_qs;
         const QUuid older = QUuid::createUuid();
         const QUuid newer = QUuid::createUuid();
-        m.setStreamingToken(key, older);
-        m.setStreamingToken(key, newer);
+        m.streamRegistry()->setStreamingToken(key, older);
+        m.streamRegistry()->setStreamingToken(key, newer);
         m.storeInFlightSessionState(key, streamingState({message(u"m1"_qs)}));
         m.refreshRunningSessionIDs();
 
         m.finalizeStream(older, {key});
-        QCOMPARE(m.streamingTokensBySession().value(key), newer);
+        QCOMPARE(m.streamRegistry()->streamingTokensBySession().value(key), newer);
         QVERIFY(m.inFlightSessionStates().value(key).isStreamActive);
         QVERIFY(m.inFlightSessionOrder().contains(key));
         QVERIFY(!m.releaseStreamToken(key, older));
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"S"_qs});
-        QVERIFY(m.isCurrentStreamToken(key, newer));
+        QVERIFY(m.streamRegistry()->isCurrentStreamToken(key, newer));
 
         QSignalSpy running(&m, &Model::runningSessionIDsChanged);
         QVERIFY(m.releaseStreamToken(key, newer));
@@ -202,16 +202,16 @@ private Q_SLOTS:
         const QString waiting = u"pending-local:L"_qs;
         const QString done = u"session:B"_qs;
         const QString other = u"session:C"_qs;
-        m.setStreamingToken(waiting, token);
-        m.setStreamingToken(done, token);
-        m.setStreamingToken(other, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(waiting, token);
+        m.streamRegistry()->setStreamingToken(done, token);
+        m.streamRegistry()->setStreamingToken(other, QUuid::createUuid());
         m.storeInFlightSessionState(u"session:A"_qs, {});
         m.storeInFlightSessionState(waiting, streamingState({approvalCard(u"r1"_qs)}));
         m.storeInFlightSessionState(done, streamingState({message(u"m"_qs)}));
         m.refreshRunningSessionIDs();
         int cancelled = 0;
-        m.registerStreamCancelHandle(token, [&] { ++cancelled; });
-        m.markStreamCancelling(token);
+        m.streamRegistry()->registerStreamCancelHandle(token, [&] { ++cancelled; });
+        m.streamRegistry()->markStreamCancelling(token);
         QCOMPARE(cancelled, 1);
         m.preparseStreamingText(waiting, token, u"text"_qs);
 
@@ -219,8 +219,8 @@ private Q_SLOTS:
         QCOMPARE(cancelled, 1); // dropped, not called again
         QVERIFY(!m.streamRegistry()->hasStreamCancelHandle(token));
         QVERIFY(!m.streamRegistry()->streamCancellationTracker().isCancelling(token));
-        QVERIFY(!m.preparseStreamToken());
-        QCOMPARE(m.streamingTokensBySession().keys(), QStringList {other});
+        QVERIFY(!m.streamRegistry()->preparseStreamToken());
+        QCOMPARE(m.streamRegistry()->streamingTokensBySession().keys(), QStringList {other});
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"C"_qs});
         QVERIFY(m.runningPendingSessionIDs().isEmpty());
         // The state that waits for the user stays in place, reset.
@@ -241,10 +241,10 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         const QUuid token = QUuid::createUuid();
-        m.markStreamCancelling(token);
+        m.streamRegistry()->markStreamCancelling(token);
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().contains(token));
         int cancelled = 0;
-        m.registerStreamCancelHandle(token, [&] { ++cancelled; });
+        m.streamRegistry()->registerStreamCancelHandle(token, [&] { ++cancelled; });
         QCOMPARE(cancelled, 1);
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         m.finalizeStream(token, {});
@@ -262,11 +262,11 @@ private Q_SLOTS:
         m.streamRegistry()->setDeltaBuffer(u"x"_qs);
         m.refreshStreamingState(false);
         QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
 
         f.showSession(u"S"_qs);
         const QUuid token = QUuid::createUuid();
-        m.setStreamingToken(u"session:S"_qs, token);
+        m.streamRegistry()->setStreamingToken(u"session:S"_qs, token);
         QSignalSpy sending(&m, &Model::isSendingChanged);
         QSignalSpy cancelling(&m, &Model::isCancellingChanged);
         m.refreshStreamingState(false);
@@ -275,7 +275,8 @@ private Q_SLOTS:
         QCOMPARE(sending.count(), 1);
         QVERIFY(m.isStreamForCurrentSession(u"session:S"_qs, token));
         QVERIFY(!m.isStreamForCurrentSession(u"session:T"_qs, token));
-        m.markStreamCancelling(token);
+        m.streamRegistry()->markStreamCancelling(token);
+        m.refreshIsCancelling();
         QVERIFY(m.isCancelling());
         // The idle reset touches only the three flags.
         m.setStreamingStatus(Model::StreamingStatus {});
@@ -295,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(m.shouldRequestNewSession(u"writer"_qs, std::nullopt));
         QVERIFY(!m.shouldRequestNewSession(QString(), std::nullopt));
         QVERIFY(m.shouldRequestNewSession(QString(), u"L"_qs));
-        m.noteSubmittedPendingSession(u"L"_qs);
+        m.streamRegistry()->noteSubmittedPendingSession(u"L"_qs);
         QVERIFY(!m.shouldRequestNewSession(QString(), u"L"_qs));
     }
 
@@ -376,13 +377,13 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.setStreamingToken(u"session:S"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:S"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         QVERIFY(m.isDadezizLocalEcho(u"S"_qs, u"dadeziz"_qs, u"writer"_qs));
         QVERIFY(!m.isDadezizLocalEcho(u"S"_qs, u"slack"_qs, u"writer"_qs));
         QVERIFY(!m.isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
         // The real id of a pending conversation whose turn runs.
-        m.setStreamingToken(u"pending-local:L"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending-local:L"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         m.sessionIdentityRegistry()->bind(u"L"_qs, u"T"_qs);
         QVERIFY(m.isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
@@ -413,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
         m.noteResolvedRequestID(u"a1"_qs);
         QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
-        m.setStreamingToken(u"session:S"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:S"_qs, QUuid::createUuid());
         QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
         QVERIFY(!m.hasLiveStateToSave(u"session:T"_qs));
         m.setIsSending(true);
@@ -521,12 +522,12 @@ private Q_SLOTS:
         f.showSession(u"S"_qs);
         const QString key = u"session:S"_qs;
         const QUuid token = QUuid::createUuid();
-        m.setStreamingToken(key, token);
+        m.streamRegistry()->setStreamingToken(key, token);
         m.refreshStreamingState(false);
         m.setStreamingStatus(Model::StreamingStatus {});
         m.storeInFlightSessionState(key, streamingState({message(u"m"_qs)}));
         m.releaseStream(key, token);
-        QVERIFY(!m.hasActiveStream(key));
+        QVERIFY(!m.streamRegistry()->hasActiveStream(key));
         QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
         const Model::InFlightSessionState state = m.inFlightSessionStates().value(key);
         QVERIFY(!state.isSending && !state.streamingStatus && state.deltaBuffer.isEmpty());
@@ -671,7 +672,7 @@ private Q_SLOTS:
         Model &m = f.model;
         QVERIFY(!m.engineEvents()->isKnownPendingSession(u"S"_qs));
         m.setPendingSessions({{u"P"_qs, u"t"_qs, f.clock.now(), {}, {}}});
-        m.setStreamingToken(u"pending-local:R"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending-local:R"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         m.setCurrentPendingSessionLocalID(u"C"_qs);
         for (const QString &id : {u"P"_qs, u"R"_qs, u"C"_qs})
@@ -1145,7 +1146,7 @@ private Q_SLOTS:
         QVERIFY(m.backgroundStreamingStatuses().contains(u"id-9999"_qs));
         QCOMPARE(m.partialSessionIDs().first(), u"id-9999"_qs);
         // Nothing else grew.
-        QVERIFY(m.streamingTokensBySession().isEmpty());
+        QVERIFY(m.streamRegistry()->streamingTokensBySession().isEmpty());
         QVERIFY(m.awaitingApprovalRowIDs().isEmpty());
         QVERIFY(m.engineEvents()->approvalRequestRowIDs().isEmpty()
                 && m.engineEvents()->questionRequestRowIDs().isEmpty());

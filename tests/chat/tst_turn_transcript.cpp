@@ -307,7 +307,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         const bool replied = shape.count(u"text"_qs) == 2;
         if (replied)
-            QTRY_VERIFY_WITH_TIMEOUT(m.deltaBuffer().contains(u"Piece 2 "), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(m.streamRegistry()->deltaBuffer().contains(u"Piece 2 "),
+                                     15000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
         test::wait(m.stopCurrentTurn(false, true, false));

@@ -344,7 +344,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     if (m_model.isDadezizLocalEcho(sessionID, event.source, event.agent))
         return;
     const QString key = u"session:" + sessionID;
-    if (m_model.currentSessionScopeKey() == key && m_model.hasActiveStream(key))
+    if (m_model.currentSessionScopeKey() == key && m_model.streamRegistry()->hasActiveStream(key))
         return;
     const bool onScreen = m_model.currentSessionID() == sessionID;
     m_model.recordSessionResult(sessionID, onScreen && m_model.isMessagesViewVisible(), partial);
@@ -421,7 +421,7 @@ void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
         const QString &sessionID = *event.sessionID;
         if (m_model.currentSessionID() == sessionID) {
             const OptionalString key = m_model.currentSessionScopeKey();
-            if (!key || !m_model.hasActiveStream(*key)) {
+            if (!key || !m_model.streamRegistry()->hasActiveStream(*key)) {
                 m_backgroundProcessing = false;
                 m_model.setStreamingStatus(std::nullopt);
             }

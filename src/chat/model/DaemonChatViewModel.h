@@ -481,10 +481,6 @@ public:
         return m_inFlightSessionStates;
     }
     const QStringList &inFlightSessionOrder() const { return m_inFlightSessionOrder; }
-    const QHash<QString, QUuid> &streamingTokensBySession() const
-    {
-        return m_streams->streamingTokensBySession();
-    }
     const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
     const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
     {
@@ -521,11 +517,6 @@ public:
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
-    // Which turn owns a conversation key (none: the key is free).
-    void setStreamingToken(const QString &key, const std::optional<QUuid> &token)
-    {
-        m_streams->setStreamingToken(key, token);
-    }
 
 private:
     // Keeps at most 10 saved states, oldest dropped first, but never one whose
@@ -735,11 +726,6 @@ public:
     // The engine session id a stream key stands for (a bound pending id gives
     // its real id); no key: the conversation on screen.
     OptionalString resolveSessionID(const OptionalString &streamKey) const;
-    bool isCurrentStreamToken(const QString &key, const QUuid &token) const
-    {
-        return m_streams->isCurrentStreamToken(key, token);
-    }
-    bool hasActiveStream(const QString &key) const { return m_streams->hasActiveStream(key); }
     bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
     // Frees the key only while this token still owns it; true when it did.
     bool releaseStreamToken(const QString &key, const QUuid &token);
@@ -773,37 +759,13 @@ public:
     OptionalString pendingSessionCWD(const QString &localID) const;
     // Lets the new-task composer draft follow the task into its session.
     void authorizeNewTaskDraftCarry(const QString &sessionID);
-    // How to stop a registered turn's engine stream; a stop asked for before
-    // runs it at once.
-    void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel)
-    {
-        m_streams->registerStreamCancelHandle(token, std::move(cancel));
-    }
-    // The user stops a turn: marks it cancelling and stops its stream, or
-    // remembers the stop until the stream registers.
-    void markStreamCancelling(const QUuid &token)
-    {
-        m_streams->markStreamCancelling(token);
-        refreshIsCancelling();
-    }
-    const std::optional<QUuid> &preparseStreamToken() const
-    {
-        return m_streams->preparseStreamToken();
-    }
+    // The reply streaming into the transcript on screen and the row it is
+    // drawn in (ChatStreamRegistry::deltaBuffer,
+    // ChatTurnRunner::streamedTextRow), for the messages pane.
     const QString &deltaBuffer() const { return m_streams->deltaBuffer(); }
-    // The row the transcript draws the delta buffer in while the reply
-    // streams (ChatTurnRunner::streamedTextRow).
     Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
-    const StringSet &submittedPendingSessionIDs() const
-    {
-        return m_streams->submittedPendingSessionIDs();
-    }
-    void noteSubmittedPendingSession(const QString &localID)
-    {
-        m_streams->noteSubmittedPendingSession(localID);
-    }
     // The local echo of the engine's own report of our turn?
     bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
                             const QString &agentName) const;
@@ -1125,7 +1087,6 @@ public:
     }
 
 private:
-    void clearDeltaBuffer() { m_streams->clearDeltaBuffer(); }
     static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now)
     {
         ChatTurnRunner::placeRequestCard(messages, card, now);

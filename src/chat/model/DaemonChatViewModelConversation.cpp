@@ -114,7 +114,7 @@ void DaemonChatViewModel::resetStreamingPresentation()
     refreshStreamingState(true);
     setStreamingStatus(std::nullopt);
     m_engineEvents->setBackgroundProcessing(false);
-    clearDeltaBuffer();
+    m_streams->clearDeltaBuffer();
     if (m_currentSessionID)
         m_pendingAssistantUsageBySession.remove(*m_currentSessionID);
 }
@@ -170,7 +170,7 @@ void DaemonChatViewModel::resumeQueuedDraftDrainIfReady()
     if (!key)
         return;
     const QueuedDraftDrainAction action = m_queuedDraftDrainCoordinator.drainIfReady(
-            key, !m_queuedDraftMessageStore.items(key).isEmpty(), hasActiveStream(*key));
+            key, !m_queuedDraftMessageStore.items(key).isEmpty(), m_streams->hasActiveStream(*key));
     performQueuedDraftDrainAction(action);
 }
 
@@ -342,7 +342,7 @@ bool DaemonChatViewModel::isPendingSessionUnused(const QString &localID) const
     if (const auto state = m_inFlightSessionStates.constFind(key);
         state != m_inFlightSessionStates.cend() && !state->messages.isEmpty())
         return false;
-    return !hasActiveStream(key);
+    return !m_streams->hasActiveStream(key);
 }
 
 void DaemonChatViewModel::applyFirstPromptToPendingSession(const QString &text)

@@ -38,7 +38,7 @@ std::optional<QList<T>> nonEmptyOf(const std::optional<QList<T>> &first,
 
 bool DaemonChatViewModel::hasLiveStateToSave(const QString &key) const
 {
-    return hasActiveStream(key) || m_streamingStatus || m_isStreamActive || m_isSending
+    return m_streams->hasActiveStream(key) || m_streamingStatus || m_isStreamActive || m_isSending
             || hasUnresolvedApproval(m_messages) || hasUnresolvedQuestion(m_messages)
             || (key.startsWith(u"pending-local:") && !m_messages.isEmpty());
 }
@@ -74,7 +74,7 @@ void DaemonChatViewModel::trimInFlightSessionStates()
         const bool waitsForUser = state != m_inFlightSessionStates.cend()
                 && (hasUnresolvedApproval(state->messages)
                     || hasUnresolvedQuestion(state->messages));
-        if (hasActiveStream(key) || waitsForUser)
+        if (m_streams->hasActiveStream(key) || waitsForUser)
             m_inFlightSessionOrder.append(key);
         else
             m_inFlightSessionStates.remove(key);
@@ -181,7 +181,7 @@ void DaemonChatViewModel::releaseStream(const QString &key, const QUuid &token)
         setIsSending(false);
         m_isStreamActive = false;
         setStreamingStatus(std::nullopt);
-        clearDeltaBuffer();
+        m_streams->clearDeltaBuffer();
     }
     clearInFlightStreaming(key);
     refreshStreamingState(false);

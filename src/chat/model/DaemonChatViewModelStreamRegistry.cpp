@@ -70,12 +70,12 @@ DaemonChatViewModel::resolveSessionID(const OptionalString &streamKey) const
 bool DaemonChatViewModel::isStreamForCurrentSession(const QString &key, const QUuid &token) const
 {
     const OptionalString current = currentSessionScopeKey();
-    return current && *current == key && isCurrentStreamToken(key, token);
+    return current && *current == key && m_streams->isCurrentStreamToken(key, token);
 }
 
 bool DaemonChatViewModel::releaseStreamToken(const QString &key, const QUuid &token)
 {
-    if (!isCurrentStreamToken(key, token))
+    if (!m_streams->isCurrentStreamToken(key, token))
         return false;
     m_streams->setStreamingToken(key, std::nullopt);
     refreshRunningSessionIDs();
@@ -122,13 +122,13 @@ void DaemonChatViewModel::refreshStreamingState(bool cancelled)
         return;
     }
     const OptionalString key = currentSessionScopeKey();
-    const bool active = key && hasActiveStream(*key);
+    const bool active = key && m_streams->hasActiveStream(*key);
     m_isStreamActive = active;
     setIsSending(active);
     if (!active) {
         if (m_streamingStatus)
             setStreamingStatus(std::nullopt);
-        clearDeltaBuffer();
+        m_streams->clearDeltaBuffer();
     }
     refreshIsCancelling();
 }
