@@ -431,7 +431,7 @@ private Q_SLOTS:
         PaneFixture f(m_engineHome.path());
         f.moveTo(u"session:busy"_qs);
         f.pane.setViewModel(&f.model);
-        auto running = f.model.sendMessage(u"[slow] [hold] a long task"_qs);
+        auto running = f.model.turnRunner()->sendMessage(u"[slow] [hold] a long task"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.model.isSending(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         f.pane.setReplyAnchors({anchor(u"a1"_qs, u"that part"_qs)});

@@ -139,12 +139,12 @@ private Q_SLOTS:
         m_drafts->setDraft(u"typed"_qs, u"session:S"_qs);
 
         // Blank text without attachments queues nothing and keeps the draft.
-        test::wait(m.enqueueDraftMessage(u"  \n "_qs));
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"  \n "_qs));
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         QCOMPARE(m.composerDrafts()->draftText(u"session:S"_qs), OptionalString(u"typed"_qs));
 
         QSignalSpy queueChanges(&m, &Model::queuedDraftMessageStoreChanged);
-        test::wait(m.enqueueDraftMessage(u"  word\n"_qs));
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"  word\n"_qs));
         QCOMPARE(queueChanges.size(), 1);
         const auto queued = m.queuedDraftMessageStore().items(u"session:S"_qs);
         QCOMPARE(queued.size(), 1);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         // An image without text still queues, with an empty text.
         Attachment image;
         image.id = u"img"_qs;
-        test::wait(m.enqueueDraftMessage(QString(), {image}));
+        test::wait(m.turnRunner()->enqueueDraftMessage(QString(), {image}));
         QCOMPARE(m.queuedDraftMessageStore().items(u"session:S"_qs).size(), 2);
         QCOMPARE(m.queuedDraftMessageStore().items(u"session:S"_qs).last().text, QString());
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
     {
         Model &m = model();
         showWriterSession();
-        test::wait(m.enqueueDraftMessage(u"now"_qs));
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"now"_qs));
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         // Drained into one ordinary send of the conversation.
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/message"_qs).size(), 1, 20000);

@@ -158,7 +158,7 @@ private Q_SLOTS:
                  (QStringList {u"chat-1-0"_qs, u"chat-1-1"_qs, u"chat-1-2"_qs, u"chat-1-3"_qs}));
         Message own = before[2];
         const auto refused = [&](Message message) {
-            return !test::wait(m.startEditAndResend(std::move(message), u"new"_qs));
+            return !test::wait(m.turnRunner()->startEditAndResend(std::move(message), u"new"_qs));
         };
         Message agentMessage = before[3];
         QVERIFY(refused(agentMessage));
@@ -182,7 +182,7 @@ private Q_SLOTS:
         auto f = openStoredSession();
         Model &m = f->model;
         const Message edited = m.messages()[2];
-        test::wait(m.editMessageAndResend(edited, u"q1 again"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(edited, u"q1 again"_qs));
 
         const QJsonObject body = lastBody(u"/sessions/chat-1/edit"_qs);
         QCOMPARE(body.value(u"message_index").toInt(), 2);
@@ -248,7 +248,7 @@ private Q_SLOTS:
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         test::wait(m.sessionWindows()->resumeSession(u"chat-d"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.messages().size(), 2);
-        test::wait(m.editMessageAndResend(m.messages()[0], u"q0 again"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(m.messages()[0], u"q0 again"_qs));
         QStringList names;
         for (const Message &message : m.messages().mid(1))
             names.append(message.author.name);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         picture.byteSize = 10;
         picture.filePath = m_engineHome.filePath(u"id_rsa"_qs);
         edited.attachments = QList {picture};
-        test::wait(m.editMessageAndResend(edited, u"look"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(edited, u"look"_qs));
         const QJsonArray content =
                 lastBody(u"/sessions/chat-1/edit"_qs).value(u"content").toArray();
         QCOMPARE(content.size(), 1);
@@ -288,7 +288,7 @@ private Q_SLOTS:
                 turnEvent(u"delta"_qs, {{u"text"_qs, u"late"_qs}}),
                 doneEvent(u"After the error"_qs, u"chat-1"_qs),
         });
-        test::wait(m.editMessageAndResend(before[0], u"q0 again"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[0], u"q0 again"_qs));
         QCOMPARE(m.error(), std::optional(u"model overloaded"_qs));
         // The pre-edit transcript came back, and the done event added to it.
         QCOMPARE(m.messages().size(), before.size() + 1);
@@ -303,7 +303,7 @@ private Q_SLOTS:
                 turnEvent(u"error"_qs, {{u"error"_qs, u"run: context canceled"_qs}}),
         });
         const Message first = m.messages()[0];
-        test::wait(m.editMessageAndResend(first, u"changed"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(first, u"changed"_qs));
         QVERIFY(!m.error());
         QCOMPARE(m.messages().size(), 2);
         QCOMPARE(m.messages()[0].content, u"changed"_qs);
@@ -331,7 +331,7 @@ private Q_SLOTS:
                 turnEvent(u"delta"_qs, {{u"text"_qs, u"partial text"_qs}}),
                 doneEvent(u"   "_qs, u"chat-1"_qs),
         });
-        test::wait(m.editMessageAndResend(m.messages()[2], u"q1"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(m.messages()[2], u"q1"_qs));
         const QList<Message> &after = m.messages();
         // Unchanged text: the message stays, what followed it is gone.
         QCOMPARE(after[2].content, u"q1"_qs);
@@ -362,7 +362,7 @@ private Q_SLOTS:
         const QList<Message> before = m.messages();
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 500,
                          "{\"error\":\"edit broke\"}");
-        test::wait(m.editMessageAndResend(before[2], u"changed"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[2], u"changed"_qs));
         QVERIFY(m.error());
         QCOMPARE(m.messages(), before);
         QCOMPARE(m.inFlightSessionStates().value(u"session:chat-1"_qs).messages, before);
@@ -371,7 +371,7 @@ private Q_SLOTS:
         // Out of credits while a refill runs: nothing shown, retried once.
         m.setError(std::nullopt);
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(2));
-        test::wait(m.editMessageAndResend(before[2], u"changed"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[2], u"changed"_qs));
         QVERIFY(!m.creditsError());
         QVERIFY(!m.error());
         QCOMPARE(m.messages(), before);
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(draftKey);
         m.composerDrafts()->setDraftText(u"half typed"_qs, draftKey);
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
-        test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[2], u"once more"_qs));
         QCOMPARE(m.messages(), before);
         QVERIFY(m.isRetryingAfterRefill());
 
@@ -440,7 +440,7 @@ private Q_SLOTS:
         Model &m = f->model;
         const QList<Message> before = m.messages();
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
-        test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[2], u"once more"_qs));
         QVERIFY(m.isRetryingAfterRefill());
         m.streamRegistry()->setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
         f->clock.advance(1000);
@@ -465,7 +465,7 @@ private Q_SLOTS:
                           {{u"error"_qs, u"request failed"_qs},
                            {u"code"_qs, u"idempotent_request_failed"_qs}}),
         });
-        auto editing = m.editMessageAndResend(before[0], u"changed"_qs);
+        auto editing = m.turnRunner()->editMessageAndResend(before[0], u"changed"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m.messages().size(), 2, 20000);
         // Another conversation goes on screen while the edit streams.
         m.beginConversationSwitch();
@@ -491,9 +491,9 @@ private Q_SLOTS:
                 QJsonObject {{u"hold_ms"_qs, 300000}},
                 doneEvent(u"never"_qs, u"chat-1"_qs),
         });
-        auto editing = m.editMessageAndResend(m.messages()[2], u"changed"_qs);
+        auto editing = m.turnRunner()->editMessageAndResend(m.messages()[2], u"changed"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m.messages().size(), 4, 20000);
-        test::wait(m.stopCurrentTurn(true, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(true, true, false));
         test::wait(std::move(editing));
         QVERIFY(!m.error());
         // What the edit streamed, then the line that says it was stopped.
@@ -515,7 +515,7 @@ private Q_SLOTS:
             }
             return std::nullopt;
         };
-        auto sending = m.sendMessage(u"tidy up [approval] [question]"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"tidy up [approval] [question]"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(cardWithPrefix(u"approval-"_qs), 20000);
         const QString approvalID = *cardWithPrefix(u"approval-"_qs);
         QCOMPARE(m.engineEvents()->approvalRequestRowIDs().value(approvalID), u"chat-1"_qs);
@@ -546,7 +546,7 @@ private Q_SLOTS:
     {
         auto f = openStoredSession();
         Model &m = f->model;
-        test::wait(m.sendMessage(u"research this [cloud]"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"research this [cloud]"_qs));
         const Message *cloud = nullptr;
         for (const Message &message : m.messages()) {
             if (message.toolBlock && message.toolBlock->cloudProgress)
@@ -575,7 +575,7 @@ private Q_SLOTS:
         m.updateQueuedDraftMessageStore([&](Model::QueuedDraftStore &store) {
             store.setItems({draft(u"a"_qs), draft(u"  "_qs), draft(u"b"_qs)}, key);
         });
-        test::wait(m.forceSendQueuedDrafts(u" b \n"_qs, {}, std::nullopt));
+        test::wait(m.turnRunner()->forceSendQueuedDrafts(u" b \n"_qs, {}, std::nullopt));
         QCOMPARE(m_stub->requests(u"/inject/retract"_qs).size(), 3);
         QCOMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
         const QJsonObject body = lastBody(u"/message"_qs);
@@ -598,7 +598,7 @@ private Q_SLOTS:
         // Everything queued is already in the running turn, nothing typed:
         // the turn goes on, the draft leaves the queue.
         m_stub->failNext(u"POST"_qs, u"/inject/retract"_qs, 200, alreadyCommitted());
-        test::wait(m.forceSendQueuedDrafts(QString(), {}, std::nullopt));
+        test::wait(m.turnRunner()->forceSendQueuedDrafts(QString(), {}, std::nullopt));
         QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
         QVERIFY(m_stub->requests(u"/cancel"_qs).isEmpty());
         QVERIFY(m_stub->requests(u"/message"_qs).isEmpty());
@@ -608,7 +608,7 @@ private Q_SLOTS:
             store.setItems({taken, draft(u"kept"_qs)}, key);
         });
         m_stub->failNext(u"POST"_qs, u"/inject/retract"_qs, 200, alreadyCommitted());
-        test::wait(m.forceSendQueuedDrafts(u"typed"_qs, {}, std::nullopt));
+        test::wait(m.turnRunner()->forceSendQueuedDrafts(u"typed"_qs, {}, std::nullopt));
         const QString text = lastBody(u"/message"_qs).value(u"text").toString();
         QVERIFY(text == u"kept\n\ntyped" || text == u"taken\n\ntyped");
         QCOMPARE(text.count(u"\n\n"), 1);
@@ -616,7 +616,7 @@ private Q_SLOTS:
 
         // An empty composer and an empty queue change nothing.
         m_stub->clearRequests();
-        test::wait(m.forceSendQueuedDrafts(u"  "_qs, {}, std::nullopt));
+        test::wait(m.turnRunner()->forceSendQueuedDrafts(u"  "_qs, {}, std::nullopt));
         for (const QString &path : {u"/inject/retract"_qs, u"/cancel"_qs, u"/message"_qs})
             QVERIFY(m_stub->requests(path).isEmpty());
     }

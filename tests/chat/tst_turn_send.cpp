@@ -67,7 +67,7 @@ struct SendFixture
         for (const QString &id : {other, shown}) {
             model.startNewSession();
             model.setCurrentSessionID(id);
-            test::wait(model.sendMessage(u"open "_qs + id));
+            test::wait(model.turnRunner()->sendMessage(u"open "_qs + id));
         }
     }
 };
@@ -467,8 +467,8 @@ private Q_SLOTS:
         notes.mimeType = u"application/pdf"_qs;
         notes.byteSize = 3;
         notes.filePath = u"/docs/notes.pdf"_qs;
-        test::wait(m.sendMessage(u"read this"_qs, {notes},
-                                 QList {ContentBlockPayload::text(u"read this"_qs)}));
+        test::wait(m.turnRunner()->sendMessage(u"read this"_qs, {notes},
+                                               QList {ContentBlockPayload::text(u"read this"_qs)}));
         const QList<SessionMessage> window =
                 m.sessionWindows()->cachedSessionWindows().value(windowKey).messages;
         QCOMPARE(window.size(), before + 2);
@@ -491,7 +491,7 @@ private Q_SLOTS:
                 m.sessionWindows()->resumeSession(u"held-a"_qs, SessionScope::named(u"writer"_qs)));
         const QString windowKey = u"writer::held-a"_qs;
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(windowKey));
-        auto sending = m.sendMessage(u"[slow] gamma"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[slow] gamma"_qs);
         // The turn's answer has not come while it is sending.
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         Model::CachedSessionWindow window =
@@ -603,7 +603,7 @@ private Q_SLOTS:
             lengths.append(m.streamRegistry()->deltaBuffer().size());
             author = m.streamedTextRow().author.name;
         });
-        test::wait(m.sendMessage(u"Tell me slowly [slow-stream]"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"Tell me slowly [slow-stream]"_qs));
         QCOMPARE(lengths.size(), 30);
         QVERIFY(std::is_sorted(lengths.cbegin(), lengths.cend(), std::less_equal<>()));
         QCOMPARE(author, u"Writer"_qs);
@@ -620,7 +620,7 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setPendingNewSession(true);
-        auto sending = m.sendMessage(u"[slow] Summarise my notes"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[slow] Summarise my notes"_qs);
         // The echo shows at once, before the engine answers.
         QTRY_VERIFY_WITH_TIMEOUT(!m.messages().isEmpty(), 20000);
         const Message echo = m.messages().first();
@@ -721,8 +721,8 @@ private Q_SLOTS:
         // A default-agent conversation sends its local id as the session,
         // asking for a new session only the first time.
         f.selectDefault();
-        test::wait(m.sendMessage(u"first"_qs));
-        test::wait(m.sendMessage(u"second"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"first"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"second"_qs));
         QList<QJsonObject> bodies = turnBodies();
         QCOMPARE(bodies.size(), 2);
         QVERIFY(!QUuid::fromString(bodies.at(0).value(u"session_id").toString()).isNull());
@@ -745,7 +745,7 @@ private Q_SLOTS:
         const QString annotated = ConversationReplyPrompt::compose(
                 u"why?"_qs, {ConversationAnnotation {u"quoted"_qs, u"this part"_qs}});
         QVERIFY(annotated != u"why?"_qs);
-        test::wait(m.sendMessage(annotated));
+        test::wait(m.turnRunner()->sendMessage(annotated));
         QCOMPARE(turnBodies().first().value(u"text").toString(), annotated);
         const auto sentEcho =
                 std::find_if(m.messages().cbegin(), m.messages().cend(),
@@ -759,8 +759,8 @@ private Q_SLOTS:
         m.startNewSession();
         m.setComposeProjectID(u"p1"_qs);
         m.setPendingNewSession(true);
-        test::wait(m.sendMessage(u"third"_qs));
-        test::wait(m.sendMessage(u"fourth"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"third"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"fourth"_qs));
         bodies = turnBodies();
         QCOMPARE(bodies.size(), 2);
         QCOMPARE(bodies.at(0).value(u"project_id").toString(), u"p1"_qs);
@@ -775,9 +775,9 @@ private Q_SLOTS:
         const int threads = pool.maxThreadCount();
         pool.setMaxThreadCount(1);
         pool.start([] { QThread::msleep(300); });
-        auto one = m.sendMessage(u"twice"_qs);
+        auto one = m.turnRunner()->sendMessage(u"twice"_qs);
         QVERIFY(!m.isSending());
-        auto two = m.sendMessage(u"twice"_qs);
+        auto two = m.turnRunner()->sendMessage(u"twice"_qs);
         pool.setMaxThreadCount(threads);
         test::wait(std::move(one));
         test::wait(std::move(two));
@@ -797,7 +797,7 @@ private Q_SLOTS:
         const int threads = pool.maxThreadCount();
         pool.setMaxThreadCount(1);
         pool.start([] { QThread::msleep(300); });
-        auto sending = m.sendMessage(u"for a"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"for a"_qs);
         m.setCurrentSessionID(u"echo-b"_qs);
         pool.setMaxThreadCount(threads);
         test::wait(std::move(sending));
@@ -822,11 +822,11 @@ private Q_SLOTS:
 
         test::wait(
                 m.sessionWindows()->resumeSession(u"two-a"_qs, SessionScope::named(u"writer"_qs)));
-        auto inA = m.sendMessage(u"[slow] alpha"_qs);
+        auto inA = m.turnRunner()->sendMessage(u"[slow] alpha"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(
                 m.sessionWindows()->resumeSession(u"two-b"_qs, SessionScope::named(u"writer"_qs)));
-        auto inB = m.sendMessage(u"[slow] beta"_qs);
+        auto inB = m.turnRunner()->sendMessage(u"[slow] beta"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         bool onA = false;
         for (int i = 0; i < 12 && !m.streamRegistry()->streamingTokensBySession().isEmpty(); ++i) {
@@ -863,11 +863,11 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"late"_qs);
         // Held until its cancel: a turn that ended by itself before the
         // wait below saw it open would leave nothing to stop.
-        auto older = m.sendMessage(u"[held] older"_qs);
+        auto older = m.turnRunner()->sendMessage(u"[held] older"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         // The force send frees the key at once; a newer turn takes it.
-        test::wait(m.stopCurrentTurn(true, false, true));
-        auto newer = m.sendMessage(u"[slow] newer"_qs);
+        test::wait(m.turnRunner()->stopCurrentTurn(true, false, true));
+        auto newer = m.turnRunner()->sendMessage(u"[slow] newer"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(std::move(older));
         QVERIFY(m.isSending());
@@ -888,13 +888,13 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"stop-early"_qs);
         // The engine answers the send only once both presses are in.
         m_stub->hold(u"message"_qs, u"POST"_qs, u"/message"_qs);
-        auto sending = m.sendMessage(u"[hold] stop me"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[hold] stop me"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
-        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         QCOMPARE(m.streamRegistry()->pendingStreamCancellations().size(), 1);
         QVERIFY(m.isCancelling());
         // Stop twice: the second press changes nothing.
-        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         m_stub->release(u"message"_qs);
         test::wait(std::move(sending));
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/cancel"_qs).size(), 1, 20000);
@@ -920,13 +920,13 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"stop-late"_qs);
         // Held until the stop's cancel, however long the machine takes to
         // see it open.
-        auto sending = m.sendMessage(u"[held] stop me"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[held] stop me"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
         if (forceSend)
-            test::wait(m.stopCurrentTurn(true, false, true));
+            test::wait(m.turnRunner()->stopCurrentTurn(true, false, true));
         else
-            test::wait(m.stopCurrentTurn(false, true, false));
+            test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         QVERIFY(!m.isSending());
         QVERIFY(!m.streamingStatus());
         QCOMPARE(m.streamRegistry()->streamingTokensBySession().isEmpty(), forceSend);
@@ -991,7 +991,7 @@ private Q_SLOTS:
             m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"error"_qs},
                                               {u"data"_qs, QJsonObject {{u"error"_qs, limit}}}}});
         }
-        test::wait(m.sendMessage(text));
+        test::wait(m.turnRunner()->sendMessage(text));
         if (how == u"quota") {
             QVERIFY(m.quotaError());
             QVERIFY(!m.error());
@@ -1067,7 +1067,7 @@ private Q_SLOTS:
         if (!answered.isEmpty())
             done.insert(u"agent", answered);
         m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"done"_qs}, {u"data"_qs, done}}});
-        test::wait(m.sendMessage(u"Write a haiku about the sea"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"Write a haiku about the sea"_qs));
 
         const Message reply = m.messages().last();
         QCOMPARE(reply.content, u"Waves fold on sand"_qs);
@@ -1095,7 +1095,7 @@ private Q_SLOTS:
         m_stub->scriptTurns({QJsonObject {
                 {u"event"_qs, u"done"_qs},
                 {u"data"_qs, QJsonObject {{u"reply"_qs, reply}, {u"session_id"_qs, QString()}}}}});
-        test::wait(m.sendMessage(u"hello?"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"hello?"_qs));
         if (reply.isEmpty()) {
             QVERIFY(m.error());
             QCOMPARE(m.messages().size(), 1);
@@ -1116,7 +1116,7 @@ private Q_SLOTS:
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
         Model &m = f.model;
         f.selectDefault();
-        test::wait(m.sendMessage(u"anyone?"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"anyone?"_qs));
         QVERIFY(m.error());
         QCOMPARE(finishKinds(f.island, m.currentPendingSessionLocalID().value()).value(0),
                  Finish::Kind::failed);
@@ -1132,7 +1132,7 @@ private Q_SLOTS:
         Model &m = f.model;
         f.openStoredConversations(u"off-b"_qs, u"off-a"_qs);
         m_stub->scriptTurns(droppedTurn(300));
-        auto sending = m.sendMessage(u"will fail"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"will fail"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(
                 m.sessionWindows()->resumeSession(u"off-b"_qs, SessionScope::named(u"writer"_qs)));
@@ -1174,12 +1174,12 @@ private Q_SLOTS:
                     {QJsonObject {{u"event"_qs, u"session_started"_qs},
                                   {u"data"_qs, QJsonObject {{u"session_id"_qs, u"early-end"_qs}}}},
                      QJsonObject {{u"delay_ms"_qs, 300}}, QJsonObject {{u"close"_qs, true}}});
-        auto sending = m.sendMessage(stop ? u"[hold] stop me"_qs : u"will drop"_qs);
+        auto sending = m.turnRunner()->sendMessage(stop ? u"[hold] stop me"_qs : u"will drop"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.currentSessionID(), 20000);
         const QString realID = *m.currentSessionID();
         QCOMPARE(m.sessionIdentityRegistry()->realID(localID), OptionalString(realID));
         if (stop)
-            test::wait(m.stopCurrentTurn(false, true, false));
+            test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
         QVERIFY(m.sessionIdentityRegistry()->realToPending().isEmpty());
@@ -1193,7 +1193,7 @@ private Q_SLOTS:
         f.selectWriter();
         m.setCurrentSessionID(u"credits"_qs);
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(true, 0));
-        test::wait(m.sendMessage(u"pay me"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"pay me"_qs));
         // No banner, the echo is gone, one retry waits.
         QVERIFY(!m.creditsError());
         QVERIFY(m.messages().isEmpty());
@@ -1210,7 +1210,7 @@ private Q_SLOTS:
 
         // A second credits failure without a refill shows the banner.
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(false, 0));
-        test::wait(m.sendMessage(u"again"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"again"_qs));
         QVERIFY(m.creditsError());
         QVERIFY(!m.isRetryingAfterRefill());
         verifyNothingHeld(f);
@@ -1233,7 +1233,7 @@ private Q_SLOTS:
         notes.byteSize = 3;
         notes.filePath = u"/docs/notes.pdf"_qs;
         const QList<ContentBlockPayload> blocks {ContentBlockPayload::text(u"pay me"_qs)};
-        test::wait(m.sendMessage(u"pay me"_qs, {notes}, blocks));
+        test::wait(m.turnRunner()->sendMessage(u"pay me"_qs, {notes}, blocks));
         test::wait(m.sessionWindows()->resumeSession(u"credits-b"_qs,
                                                      SessionScope::named(u"writer"_qs)));
         f.clock.advance(2000);
@@ -1269,7 +1269,7 @@ private Q_SLOTS:
         f.selectWriter();
         m.setCurrentSessionID(u"part"_qs);
         m.setIsMessagesViewVisible(false);
-        test::wait(m.sendMessage(u"[partial] big job"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"[partial] big job"_qs));
         QCOMPARE(finishKinds(f.island, u"part"_qs), (QList<Finish::Kind> {Finish::Kind::partial}));
         QVERIFY(!f.island.finishes.first().reason.isEmpty());
         QVERIFY(m.partialSessionIDs().contains(u"part"_qs));
@@ -1285,12 +1285,12 @@ private Q_SLOTS:
         // With the island's own sound the notification is silent; hidden
         // completion notifications post nothing.
         f.island.playsSounds = true;
-        test::wait(m.sendMessage(u"again"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"again"_qs));
         QCOMPARE(f.notifier.posted.size(), 2);
         QCOMPARE(f.notifier.posted.last().sound, platform::NotificationRequest::Sound::none);
         QCOMPARE(f.notifier.posted.last().title, u"Reply ready"_qs);
         f.island.hidesCompletionNotifications = true;
-        test::wait(m.sendMessage(u"and again"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"and again"_qs));
         QCOMPARE(f.notifier.posted.size(), 2);
         QCOMPARE(f.notifier.unreadMarks, 2);
     }
@@ -1313,16 +1313,17 @@ private Q_SLOTS:
         if (switchAway)
             f.openStoredConversations(u"inj-other"_qs, u"inj-away"_qs);
         const QString key = u"session:"_qs + *m.currentSessionID();
-        auto sending = m.sendMessage(u"[hold] long task"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[hold] long task"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         // Blank drafts are dropped.
-        test::wait(m.enqueueDraftMessage(u"   "_qs, {}, std::nullopt, {}));
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"   "_qs, {}, std::nullopt, {}));
         QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
         // Away from the conversation, the engine commits the draft only
         // after the user left.
         if (switchAway)
             m_stub->hold(u"injection"_qs, u"POST"_qs, u"/message"_qs);
-        test::wait(m.enqueueDraftMessage(u"  one more thing "_qs, {}, std::nullopt, {}));
+        test::wait(
+                m.turnRunner()->enqueueDraftMessage(u"  one more thing "_qs, {}, std::nullopt, {}));
         const QList<Model::QueuedDraftMessage> queued = m.queuedDraftMessageStore().items(key);
         QCOMPARE(queued.size(), 1);
         QVERIFY(queued.first().id.startsWith(u"local-"_qs));

@@ -214,7 +214,7 @@ QCoro::Task<> selectMainAgentAndSend(QPointer<DaemonChatViewModel> model, QStrin
     }
     if (!model || text.isEmpty())
         co_return;
-    auto send = model->sendMessage(text);
+    auto send = model->turnRunner()->sendMessage(text);
     co_await std::move(send);
 }
 

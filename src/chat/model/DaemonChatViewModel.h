@@ -674,24 +674,8 @@ public:
     {
         return m_queuedDraftDrainCoordinator;
     }
-    // Kept by the turn runner (ChatTurnRunner.h); the model forwards.
-    QCoro::Task<SendOutcome>
-    forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
-                          std::optional<QList<ContentBlockPayload>> contentBlocks)
-    {
-        return m_turnRunner->forceSendQueuedDrafts(std::move(text), std::move(attachments),
-                                                   std::move(contentBlocks));
-    }
-
-    // ---- Edit and resend: kept by the turn runner; the model forwards.
-    QCoro::Task<> editMessageAndResend(Message message, QString newText)
-    {
-        return m_turnRunner->editMessageAndResend(std::move(message), std::move(newText));
-    }
-    QCoro::Task<bool> startEditAndResend(Message message, QString newText)
-    {
-        return m_turnRunner->startEditAndResend(std::move(message), std::move(newText));
-    }
+    // The force send itself, the edit and the resend are the turn runner's
+    // (ChatTurnRunner.h), reached through turnRunner().
 
 public:
     // ---- Messages pane: the empty conversation's greeting and starter
@@ -957,15 +941,6 @@ private:
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
 
-private:
-    // ---- Stream bookkeeping and the queued-draft drain: kept by the turn
-    // runner (ChatTurnRunner.h); a conversation switch hands it what the
-    // drain decided.
-    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action)
-    {
-        m_turnRunner->performQueuedDraftDrainAction(action);
-    }
-
 public:
     // ---- Answers to approvals and questions, and the agent switch.
     // The outcome of a decision or answer posted to the engine: success, or
@@ -1061,36 +1036,11 @@ public:
     // ==== Turn send path: the send, its per-turn event loop, the end of a
     // turn, stopping, queued drafts typed during a turn, the retry after a
     // credit refill and the edit: kept by the turn runner (ChatTurnRunner.h);
-    // the model forwards.
+    // reached through turnRunner() (the composer, the chat screen's actions,
+    // task-window requests and the samples send through it).
     ChatTurnRunner *turnRunner() const { return m_turnRunner.get(); }
-    QCoro::Task<SendOutcome>
-    sendMessage(QString text, QList<Attachment> attachments = {},
-                std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                std::optional<bool> replacementNewSession = std::nullopt)
-    {
-        return m_turnRunner->sendMessage(std::move(text), std::move(attachments),
-                                         std::move(contentBlocks), replacementNewSession);
-    }
-    QCoro::Task<SendOutcome>
-    enqueueDraftMessage(QString text, QList<Attachment> attachments = {},
-                        std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                        QList<MessageTextAnchor> replyAnchors = {})
-    {
-        return m_turnRunner->enqueueDraftMessage(std::move(text), std::move(attachments),
-                                                 std::move(contentBlocks), std::move(replyAnchors));
-    }
-    QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
-                                  bool releaseStreamToken)
-    {
-        return m_turnRunner->stopCurrentTurn(awaitEngineCancel, reconcilePending,
-                                             releaseStreamToken);
-    }
 
 private:
-    static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now)
-    {
-        ChatTurnRunner::placeRequestCard(messages, card, now);
-    }
     // The answered approval and question cards (DaemonChatViewModelAnswers.cpp).
     // An answered card stays where it is, showing what was decided.
     void keepAnsweredApprovalCard(const QString &requestID, const OptionalString &decision);

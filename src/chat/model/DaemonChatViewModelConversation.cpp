@@ -171,7 +171,7 @@ void DaemonChatViewModel::resumeQueuedDraftDrainIfReady()
         return;
     const QueuedDraftDrainAction action = m_queuedDraftDrainCoordinator.drainIfReady(
             key, !m_queuedDraftMessageStore.items(key).isEmpty(), m_streams->hasActiveStream(*key));
-    performQueuedDraftDrainAction(action);
+    m_turnRunner->performQueuedDraftDrainAction(action);
 }
 
 // A new load generation with an empty message window: what was loaded for

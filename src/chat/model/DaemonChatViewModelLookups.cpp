@@ -236,7 +236,8 @@ void DaemonChatViewModel::forgetRequestMarks(RequestTable table, const QString &
 
 void DaemonChatViewModel::showRequestCard(const Message &card, const QDateTime &now)
 {
-    updateMessages([&](MessageList &messages) { placeRequestCard(messages, card, now); });
+    updateMessages(
+            [&](MessageList &messages) { ChatTurnRunner::placeRequestCard(messages, card, now); });
 }
 
 void DaemonChatViewModel::keepAnsweredCard(RequestTable table, const QString &requestID,

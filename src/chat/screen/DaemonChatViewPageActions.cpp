@@ -123,7 +123,8 @@ QCoro::Task<> runEditAndResend(QPointer<Model> model, Message message, QString t
 {
     if (!model)
         co_return;
-    QCoro::Task<> editing = model->editMessageAndResend(std::move(message), std::move(text));
+    QCoro::Task<> editing =
+            model->turnRunner()->editMessageAndResend(std::move(message), std::move(text));
     co_await std::move(editing);
 }
 
@@ -157,10 +158,10 @@ QCoro::Task<> runReplyAnchorSend(QPointer<DaemonChatView> view, QPointer<Model> 
     try {
         if (model->isSending()) {
             QCoro::Task<SendOutcome> queueing =
-                    model->enqueueDraftMessage(message, {}, std::nullopt, anchors);
+                    model->turnRunner()->enqueueDraftMessage(message, {}, std::nullopt, anchors);
             outcome = co_await std::move(queueing);
         } else {
-            QCoro::Task<SendOutcome> sending = model->sendMessage(message);
+            QCoro::Task<SendOutcome> sending = model->turnRunner()->sendMessage(message);
             outcome = co_await std::move(sending);
         }
     } catch (...) {

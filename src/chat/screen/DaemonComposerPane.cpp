@@ -539,14 +539,15 @@ QCoro::Task<> DaemonComposerPane::runSend(QPointer<DaemonComposerPane> pane,
     try {
         if (kind == SendKind::forceSend) {
             QCoro::Task<SendOutcome> sending =
-                    model->forceSendQueuedDrafts(text, attachments, contentBlocks);
+                    model->turnRunner()->forceSendQueuedDrafts(text, attachments, contentBlocks);
             outcome = co_await std::move(sending);
         } else if (model->isSending()) {
-            QCoro::Task<SendOutcome> queueing =
-                    model->enqueueDraftMessage(text, attachments, contentBlocks, anchors);
+            QCoro::Task<SendOutcome> queueing = model->turnRunner()->enqueueDraftMessage(
+                    text, attachments, contentBlocks, anchors);
             outcome = co_await std::move(queueing);
         } else {
-            QCoro::Task<SendOutcome> sending = model->sendMessage(text, attachments, contentBlocks);
+            QCoro::Task<SendOutcome> sending =
+                    model->turnRunner()->sendMessage(text, attachments, contentBlocks);
             outcome = co_await std::move(sending);
         }
     } catch (...) {
@@ -573,7 +574,7 @@ void DaemonComposerPane::stop()
     // The engine's cancel goes out from a task of its own; the stop does not
     // wait for it.
     if (m_model)
-        m_model->stopCurrentTurn(false, true, false);
+        m_model->turnRunner()->stopCurrentTurn(false, true, false);
 }
 
 QCoro::Task<> DaemonComposerPane::acceptGhost()
