@@ -258,12 +258,12 @@ private Q_SLOTS:
 
         ShareTaskState share;
         share.phase = SharePhase::listing;
-        m.storeShareTaskState(u"S"_qs, share);
-        QVERIFY(m.isShareInProgress(u"S"_qs));
+        m.shareTasks()->storeShareTaskState(u"S"_qs, share);
+        QVERIFY(m.shareTasks()->isShareInProgress(u"S"_qs));
         share.phase = SharePhase::completed;
-        m.storeShareTaskState(u"S"_qs, share);
-        QVERIFY(!m.isShareInProgress(u"S"_qs));
-        QVERIFY(!m.isShareInProgress(u"T"_qs));
+        m.shareTasks()->storeShareTaskState(u"S"_qs, share);
+        QVERIFY(!m.shareTasks()->isShareInProgress(u"S"_qs));
+        QVERIFY(!m.shareTasks()->isShareInProgress(u"T"_qs));
         QVERIFY(!m.currentWorkPlan());
 
         m.setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});

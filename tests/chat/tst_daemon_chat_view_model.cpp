@@ -285,11 +285,11 @@ private Q_SLOTS:
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::2"_qs));
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::3"_qs));
 
-        QSignalSpy shares(&m, &Model::shareTaskStatesChanged);
+        QSignalSpy shares(m.shareTasks(), &ChatShareTasks::shareTaskStatesChanged);
         for (int i = 0; i < 21; ++i)
-            m.storeShareTaskState(QString::number(i), {});
-        QCOMPARE(m.shareTaskStates().size(), 20);
-        QVERIFY(!m.shareTaskStates().contains(u"0"_qs));
+            m.shareTasks()->storeShareTaskState(QString::number(i), {});
+        QCOMPARE(m.shareTasks()->shareTaskStates().size(), 20);
+        QVERIFY(!m.shareTasks()->shareTaskStates().contains(u"0"_qs));
         QCOMPARE(shares.count(), 21);
         for (int i = 0; i < 41; ++i)
             m.engineEvents()->rememberTaskScope(QString::number(i), u"writer"_qs);

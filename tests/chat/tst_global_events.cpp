@@ -1047,41 +1047,44 @@ private Q_SLOTS:
         seedSession(u"share-s1"_qs, u"Shareable"_qs);
         // Two taps while the first request is out send one request.
         m_stub->delayNext("POST", u"/sessions/share-s1/share"_qs, 200);
-        QCoro::Task<> first = f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs);
-        test::wait(f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs));
-        QVERIFY(!f.model.shareTaskStates().contains(u"share-s1"_qs));
+        QCoro::Task<> first = f.model.shareTasks()->startSessionShare(u"share-s1"_qs, u"writer"_qs);
+        test::wait(f.model.shareTasks()->startSessionShare(u"share-s1"_qs, u"writer"_qs));
+        QVERIFY(!f.model.shareTasks()->shareTaskStates().contains(u"share-s1"_qs));
         test::wait(std::move(first));
         QCOMPARE(m_stub->requests(u"/sessions/share-s1/share"_qs).size(), 1);
-        const ShareTaskState accepted = f.model.shareTaskStates().value(u"share-s1"_qs);
+        const ShareTaskState accepted =
+                f.model.shareTasks()->shareTaskStates().value(u"share-s1"_qs);
         QVERIFY(!accepted.taskID.isEmpty());
         QCOMPARE(accepted.phase, SharePhase::accepted);
         QCOMPARE(accepted.agent, u"writer"_qs);
 
         // Progress of another task or with an unknown phase changes nothing.
-        f.model.applyShareProgress(u"other"_qs, u"share-s1"_qs, u"completed"_qs, u"u"_qs, {}, {});
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"done"_qs, u"u"_qs, {}, {});
-        QCOMPARE(f.model.shareTaskStates().value(u"share-s1"_qs), accepted);
+        f.model.shareTasks()->applyShareProgress(u"other"_qs, u"share-s1"_qs, u"completed"_qs,
+                                                 u"u"_qs, {}, {});
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"done"_qs,
+                                                 u"u"_qs, {}, {});
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-s1"_qs), accepted);
         // Completed while the sheet is open: no notice; closed: a new notice each time.
-        f.model.setSessionsWithActiveShareSheet({u"share-s1"_qs});
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs, u"u1"_qs,
-                                   u"up"_qs, {});
-        QVERIFY(!f.model.shareCompletedNotice());
-        f.model.setSessionsWithActiveShareSheet({});
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs, std::nullopt,
-                                   {}, {});
-        QVERIFY(!f.model.shareCompletedNotice());
-        QCOMPARE(f.model.shareTaskStates().value(u"share-s1"_qs).url, std::nullopt);
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs, u"u1"_qs, {},
-                                   {});
-        const auto notice = f.model.shareCompletedNotice();
+        f.model.shareTasks()->setSessionsWithActiveShareSheet({u"share-s1"_qs});
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs,
+                                                 u"u1"_qs, u"up"_qs, {});
+        QVERIFY(!f.model.shareTasks()->shareCompletedNotice());
+        f.model.shareTasks()->setSessionsWithActiveShareSheet({});
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs,
+                                                 std::nullopt, {}, {});
+        QVERIFY(!f.model.shareTasks()->shareCompletedNotice());
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-s1"_qs).url, std::nullopt);
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs,
+                                                 u"u1"_qs, {}, {});
+        const auto notice = f.model.shareTasks()->shareCompletedNotice();
         QVERIFY(notice);
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs, u"u1"_qs, {},
-                                   {});
-        QVERIFY(f.model.shareCompletedNotice()->id != notice->id);
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs,
+                                                 u"u1"_qs, {}, {});
+        QVERIFY(f.model.shareTasks()->shareCompletedNotice()->id != notice->id);
 
         // A session the engine does not know: a failed state with the user's text.
-        test::wait(f.model.startSessionShare(u"missing"_qs, std::nullopt));
-        const ShareTaskState failed = f.model.shareTaskStates().value(u"missing"_qs);
+        test::wait(f.model.shareTasks()->startSessionShare(u"missing"_qs, std::nullopt));
+        const ShareTaskState failed = f.model.shareTasks()->shareTaskStates().value(u"missing"_qs);
         QCOMPARE(failed.phase, SharePhase::failed);
         QCOMPARE(failed.taskID, QString());
         QCOMPARE(failed.error,
@@ -1089,11 +1092,12 @@ private Q_SLOTS:
 
         // Twenty-one sessions: the least recently stored leaves.
         for (int i = 0; i < 21; ++i)
-            f.model.storeShareTaskState(u"x"_qs + QString::number(i), ShareTaskState {});
-        QCOMPARE(f.model.shareTaskStates().size(), 20);
-        QVERIFY(!f.model.shareTaskStates().contains(u"share-s1"_qs));
-        QSignalSpy changes(&f.model, &Model::shareTaskStatesChanged);
-        f.model.removeShareTaskState(u"nothing"_qs);
+            f.model.shareTasks()->storeShareTaskState(u"x"_qs + QString::number(i),
+                                                      ShareTaskState {});
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().size(), 20);
+        QVERIFY(!f.model.shareTasks()->shareTaskStates().contains(u"share-s1"_qs));
+        QSignalSpy changes(f.model.shareTasks(), &ChatShareTasks::shareTaskStatesChanged);
+        f.model.shareTasks()->removeShareTaskState(u"nothing"_qs);
         QCOMPARE(changes.size(), 1);
     }
 
@@ -1110,35 +1114,39 @@ private Q_SLOTS:
             earlier.phase = SharePhase::failed;
             earlier.error = u"earlier"_qs;
             if (heldFailure)
-                f.model.storeShareTaskState(u"share-c1"_qs, earlier);
-            QSignalSpy changes(&f.model, &Model::shareTaskStatesChanged);
+                f.model.shareTasks()->storeShareTaskState(u"share-c1"_qs, earlier);
+            QSignalSpy changes(f.model.shareTasks(), &ChatShareTasks::shareTaskStatesChanged);
             {
                 RequestCanceller canceller(route);
                 m_stub->delayNext("POST", route, 5000);
-                QCoro::Task<> start = f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs);
+                QCoro::Task<> start =
+                        f.model.shareTasks()->startSessionShare(u"share-c1"_qs, u"writer"_qs);
                 QTRY_VERIFY2_WITH_TIMEOUT(canceller.cancelOne(), qPrintable(row), 20000);
                 test::wait(std::move(start));
             }
             QVERIFY2(changes.isEmpty(), qPrintable(row));
-            QCOMPARE(f.model.shareTaskStates().contains(u"share-c1"_qs), heldFailure);
+            QCOMPARE(f.model.shareTasks()->shareTaskStates().contains(u"share-c1"_qs), heldFailure);
             if (heldFailure)
-                QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs), earlier);
+                QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs), earlier);
             // Called off, the start no longer counts as running.
-            test::wait(f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs));
-            const ShareTaskState accepted = f.model.shareTaskStates().value(u"share-c1"_qs);
+            test::wait(f.model.shareTasks()->startSessionShare(u"share-c1"_qs, u"writer"_qs));
+            const ShareTaskState accepted =
+                    f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs);
             QCOMPARE(accepted.phase, SharePhase::accepted);
             QVERIFY2(!accepted.taskID.isEmpty(), qPrintable(row));
-            f.model.removeShareTaskState(u"share-c1"_qs);
+            f.model.shareTasks()->removeShareTaskState(u"share-c1"_qs);
         }
         // The engine restarts while a start is out: the start ends cancelled,
         // whatever the old engine answers.
         m_stub->delayNext("POST", route, 300);
-        QCoro::Task<> start = f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs);
-        f.model.cancelRunningShareTasks();
-        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).phase, SharePhase::cancelled);
-        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).agent, u"writer"_qs);
+        QCoro::Task<> start = f.model.shareTasks()->startSessionShare(u"share-c1"_qs, u"writer"_qs);
+        f.model.shareTasks()->cancelRunningShareTasks();
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs).phase,
+                 SharePhase::cancelled);
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs).agent, u"writer"_qs);
         test::wait(std::move(start));
-        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).phase, SharePhase::cancelled);
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs).phase,
+                 SharePhase::cancelled);
     }
 
     void shareErrors_data()
@@ -1256,10 +1264,10 @@ private Q_SLOTS:
         QVERIFY(f.model.completedUnreadSessionIDs().contains(u"e2e-1"_qs));
 
         // Its share task reports every phase.
-        test::wait(f.model.startSessionShare(u"e2e-1"_qs, std::nullopt));
-        QTRY_COMPARE_WITH_TIMEOUT(f.model.shareTaskStates().value(u"e2e-1"_qs).phase,
+        test::wait(f.model.shareTasks()->startSessionShare(u"e2e-1"_qs, std::nullopt));
+        QTRY_COMPARE_WITH_TIMEOUT(f.model.shareTasks()->shareTaskStates().value(u"e2e-1"_qs).phase,
                                   SharePhase::completed, 20000);
-        QVERIFY(f.model.shareCompletedNotice());
+        QVERIFY(f.model.shareTasks()->shareCompletedNotice());
 
         // An approval of a turn and its resolution after "/approval".
         f.on(u"e2e-2"_qs);

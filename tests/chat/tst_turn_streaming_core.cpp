@@ -1121,7 +1121,7 @@ private Q_SLOTS:
             m.engineEvents()->noteHandledMessageReceivedID(id);
             m.dropApprovalCard(id);
             m.recordSessionResult(id, false, true);
-            m.storeShareTaskState(id, {});
+            m.shareTasks()->storeShareTaskState(id, {});
             m.sessionWindows()->storeCachedSessionWindow({}, id, std::nullopt);
             m.appendMessageToInFlightState(message(id), u"session:" + id);
         }
@@ -1138,7 +1138,7 @@ private Q_SLOTS:
         QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
         QCOMPARE(m.partialSessionIDs().size(), 100);
         QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
-        QCOMPARE(m.shareTaskStates().size(), 20);
+        QCOMPARE(m.shareTasks()->shareTaskStates().size(), 20);
         QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
         QCOMPARE(m.inFlightSessionStates().size(), 10);
         QCOMPARE(m.inFlightSessionOrder().size(), 10);

@@ -163,8 +163,8 @@ void ChatEngineEvents::handleDaemonEvent(const DaemonEvent &event)
                 } else if constexpr (std::is_same_v<T, E::ScheduleRun>) {
                     handleScheduleRun(e);
                 } else if constexpr (std::is_same_v<T, E::ShareProgress>) {
-                    m_model.applyShareProgress(e.taskID, e.sessionID, e.phase, e.url, e.uploadId,
-                                               e.error);
+                    m_model.shareTasks()->applyShareProgress(e.taskID, e.sessionID, e.phase, e.url,
+                                                             e.uploadId, e.error);
                 } else if constexpr (std::is_same_v<T, E::AuthStateChanged>) {
                     m_model.skillRecommendations()->handleAuthStateChanged(e.snapshot);
                 } else if constexpr (std::is_same_v<T, E::SessionTitleUpdated>) {

@@ -18,17 +18,6 @@ namespace {
 const QString kCompletedUnreadSuffix = QStringLiteral(".daemonChat.completedUnreadSessions");
 const QString kPartialSuffix = QStringLiteral(".daemonChat.partialSessions");
 
-// Moves `key` to the end of `order` and drops the oldest keys with their
-// values while more than `cap` remain.
-template<typename Map>
-void touchCapped(const QString &key, Map &map, QStringList &order, qsizetype cap)
-{
-    order.removeAll(key);
-    order.append(key);
-    while (order.size() > cap)
-        map.remove(order.takeFirst());
-}
-
 } // namespace
 
 DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoordinator,
@@ -52,6 +41,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);
     m_streams = std::make_unique<ChatStreamRegistry>(clock().monotonicMs());
     m_turnRunner = std::make_unique<ChatTurnRunner>(*this, static_cast<ChatTurnRunnerHost &>(*this),
                                                     *m_streams);
@@ -274,15 +264,6 @@ void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
 }
 
 // ---- Capped stores.
-
-void DaemonChatViewModel::storeShareTaskState(const QString &sessionID, const ShareTaskState &state)
-{
-    m_shareStartsInFlight.remove(sessionID);
-    updateShareTaskStates([&](ShareTaskStateMap &states) {
-        states.insert(sessionID, state);
-        touchCapped(sessionID, states, m_shareTaskStateOrder, shareTaskStatesCap);
-    });
-}
 
 void DaemonChatViewModel::storeInFlightSessionState(const QString &key, InFlightSessionState state)
 {

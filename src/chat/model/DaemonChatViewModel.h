@@ -6,6 +6,7 @@
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
+#include "chat/model/ChatShareTasks.h"
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ChatSkillRecommendations.h"
 #include "chat/model/ChatStreamRegistry.h"
@@ -18,7 +19,6 @@
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
 #include "chat/planners/QueuedDraftDrain.h"
-#include "chat/sharing/ShareTaskHost.h"
 #include "chat/sidebar/SessionListOrganization.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
 #include "chat/sidebar/SidebarSessionPager.h"
@@ -125,7 +125,6 @@ class DaemonChatViewModel : public QObject,
                             public TranscriptHelpers,
                             public EventTextHelpers,
                             public TurnRows,
-                            public ShareTaskHost,
                             private ChatEngineEventsHost,
                             private ChatSessionWindowsHost,
                             private ChatTurnRunnerHost
@@ -205,8 +204,6 @@ public:
     using OptionalCreditsError = std::optional<CreditsError>;
     using SearchResultList = QList<SearchResult>;
     using OptionalStreamingStatus = std::optional<StreamingStatus>;
-    using ShareTaskStateMap = QHash<QString, ShareTaskState>;
-    using OptionalShareNotice = std::optional<ShareCompletedNotice>;
     using OptionalTextInjection = std::optional<ComposerTextInjection>;
     using OptionalAttachmentInjection = std::optional<ComposerAttachmentInjection>;
     using OptionalReplyAnchorInjection = std::optional<ReplyAnchorInjection>;
@@ -243,7 +240,6 @@ private:
     using TaskHandle = platform::ScheduledCall;
 
     // Limits, fixed for the run.
-    static constexpr qsizetype shareTaskStatesCap = 20;
     static constexpr qsizetype maxInFlightSessionStates = 10;
     static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
     static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
@@ -419,11 +415,6 @@ public:
     }
     bool streamingActive() const { return m_streamingActive; }
 
-    // ---- Sharing.
-    VD_CHAT_OBSERVED(ShareTaskStateMap, shareTaskStates, ShareTaskStates);
-    VD_CHAT_OBSERVED(StringSet, sessionsWithActiveShareSheet, SessionsWithActiveShareSheet);
-    VD_CHAT_OBSERVED(OptionalShareNotice, shareCompletedNotice, ShareCompletedNotice);
-
     // ---- Composer injections, guide prompts, suggestions and drafts.
     // The composer's injections and drafts: kept by the composer drafts part
     // (ChatComposerDrafts.h); the model forwards.
@@ -495,7 +486,6 @@ public:
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
 
 private:
-    const QStringList &shareTaskStateOrder() const { return m_shareTaskStateOrder; }
     const std::optional<qint64> &lastForegroundSSEEventAt() const
     {
         return m_lastForegroundSSEEventAt;
@@ -514,7 +504,6 @@ public:
     bool consumeStreamDoneSession(const QString &sessionID);
     void noteScheduleRunAgentNotified(const QString &runKey);
 
-    void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
     // Saves the live state of a conversation that goes on while another is shown.
     void storeInFlightSessionState(const QString &key, InFlightSessionState state);
 
@@ -919,7 +908,6 @@ public:
     QList<SessionResource> allSessionResources() const;
     std::optional<DaemonWorkPlan> currentWorkPlan() const;
     std::optional<qint64> latestPersistedMessageIndex() const;
-    bool isShareInProgress(const QString &sessionID) const;
 
 private:
     void forgetInFlightState(const OptionalString &key);
@@ -1216,34 +1204,12 @@ public:
     ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
 
 public:
-    // ---- Share tasks, prompt suggestions and project counts.
-    // Never throws: a failure becomes a failed state with the user's text.
-    QCoro::Task<> startSessionShare(QString sessionID, OptionalString agent);
-    void removeShareTaskState(const QString &sessionID);
-    // The supervisor restarted the engine: shares still running become
-    // cancelled, which the share sheet offers to retry.
-    void cancelRunningShareTasks();
-    // The share sheet's view of the share tasks.
-    const ShareTaskRecords &shareTaskRecords() const override { return m_shareTaskStates; }
-    QCoro::Task<> startShareTask(QString sessionID, OptionalString agent) override
-    {
-        return startSessionShare(std::move(sessionID), std::move(agent));
-    }
-    void clearShareTaskRecord(const QString &sessionID) override
-    {
-        removeShareTaskState(sessionID);
-    }
-    void setShareSheetOpen(const QString &sessionID, bool open) override;
-    QMetaObject::Connection observeShareTaskRecords(QObject *context,
-                                                    std::function<void()> changed) override
-    {
-        return connect(this, &DaemonChatViewModel::shareTaskStatesChanged, context,
-                       std::move(changed));
-    }
-    QObject *shareTaskHostObject() override { return this; }
-    void applyShareProgress(const QString &taskID, const QString &sessionID, const QString &phase,
-                            const OptionalString &url, const OptionalString &uploadId,
-                            const OptionalString &error);
+    // ---- Share tasks: kept by the share tasks part (ChatShareTasks.h),
+    // reached through shareTasks(); the share sheet reads them as its
+    // ShareTaskHost.
+    ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
+
+    // ---- Prompt suggestions.
     QCoro::Task<OptionalString> acceptPromptSuggestion();
     void dismissPromptSuggestion();
 
@@ -1314,9 +1280,6 @@ Q_SIGNALS:
     // A delta of the turn on screen went into the delta buffer.
     void streamedTextChanged();
     void streamingActiveChanged();
-    void shareTaskStatesChanged();
-    void sessionsWithActiveShareSheetChanged();
-    void shareCompletedNoticeChanged();
     void composerInjectionChanged();
     void attachmentInjectionChanged();
     void replyAnchorInjectionChanged();
@@ -1389,6 +1352,8 @@ private:
     std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
+    // The engine-event part hands it progress: it goes after that part.
+    std::unique_ptr<ChatShareTasks> m_shareTasks;
     // Before the runner, which reaches it: it goes after the runner.
     std::unique_ptr<ChatStreamRegistry> m_streams;
     std::unique_ptr<ChatTurnRunner> m_turnRunner;
@@ -1411,16 +1376,6 @@ private:
     QHash<QString, qint64> m_inFlightSessionRenameCounts;
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
-    QStringList m_shareTaskStateOrder;
-    // The share starts whose request is out, by session; storing or removing
-    // the session's state forgets its start, whose answer is then dropped.
-    struct ShareStart
-    {
-        quint64 serial = 0;
-        OptionalString agent;
-    };
-    QHash<QString, ShareStart> m_shareStartsInFlight;
-    quint64 m_shareStartSerial = 0;
     StringSet m_guidePromptsFetchInFlight;
     QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;

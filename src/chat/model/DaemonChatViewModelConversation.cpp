@@ -498,10 +498,4 @@ std::optional<qint64> DaemonChatViewModel::latestPersistedMessageIndex() const
     return std::nullopt;
 }
 
-bool DaemonChatViewModel::isShareInProgress(const QString &sessionID) const
-{
-    const auto state = m_shareTaskStates.constFind(sessionID);
-    return state != m_shareTaskStates.cend() && !isTerminal(state->phase);
-}
-
 } // namespace vantor

@@ -122,7 +122,8 @@ void DaemonChatView::connectViewModel()
     follow(&DaemonChatViewModel::selectedAgentChanged, chrome);
     follow(&DaemonChatViewModel::currentSessionTitleChanged, chrome);
     follow(&DaemonChatViewModel::streamingStatusChanged, chrome);
-    follow(&DaemonChatViewModel::shareTaskStatesChanged, chrome);
+    m_viewModelConnections.append(
+            connect(model->shareTasks(), &ChatShareTasks::shareTaskStatesChanged, this, chrome));
     follow(&DaemonChatViewModel::isSendingChanged, both);
     follow(&DaemonChatViewModel::messagesChanged, chrome);
     follow(&DaemonChatViewModel::currentSessionIDChanged, both);
@@ -251,11 +252,11 @@ void DaemonChatView::setShowShareSheet(bool show)
         m_shareViewModel->deleteLater();
     m_shareViewModel = nullptr;
     if (show && m_viewModel && m_viewModel->currentSessionID()) {
-        // The session's agent, the chat model and a client of the same
-        // engine as the chat model's.
+        // The session's agent, the chat model's share tasks and a client of
+        // the same engine as the chat model's.
         m_shareViewModel =
                 new SessionShareViewModel(*m_viewModel->currentSessionID(), shareAgentName(),
-                                          m_viewModel, m_viewModel->client(), this);
+                                          m_viewModel->shareTasks(), m_viewModel->client(), this);
     }
     assignState(this, m_showShareSheet, show, &DaemonChatView::showShareSheetChanged);
 }
@@ -541,7 +542,8 @@ bool DaemonChatView::showsShareButton() const
     const DaemonChatViewModel &model = *m_viewModel;
     const std::optional<QString> &sessionID = model.currentSessionID();
     return sessionID && m_hasMessagesForChrome && !model.isSending()
-            && !model.streamingStatus().has_value() && !model.isShareInProgress(*sessionID);
+            && !model.streamingStatus().has_value()
+            && !model.shareTasks()->isShareInProgress(*sessionID);
 }
 
 TaskInspectorContext
