@@ -312,7 +312,7 @@ private Q_SLOTS:
                           message(u"m2"_qs)};
         state.isStreamActive = true;
         m.storeInFlightSessionState(u"session:s1"_qs, state);
-        m.noteResolvedRequestID(u"decided"_qs);
+        m.requestAnswers()->noteResolvedRequestID(u"decided"_qs);
         m.setMessages({message(u"m1"_qs)});
         m.restoreInFlightState(u"session:s1"_qs);
         QCOMPARE(ids(m.messages()), (QStringList {u"m1"_qs, u"m2"_qs, u"approval-open"_qs}));
@@ -565,9 +565,9 @@ private Q_SLOTS:
         m_stub->failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"no\"}");
         QVERIFY(!test::wait(m.respondToApproval(u"r1"_qs, u"always_allow"_qs)));
         QVERIFY(m.error());
-        QVERIFY(m.pendingApprovalRequestIDs().isEmpty());
+        QVERIFY(m.requestAnswers()->pendingApprovalRequestIDs().isEmpty());
         QCOMPARE(m.messages().size(), 2);
-        QVERIFY(!m.resolvedRequestIDs().contains(u"r1"_qs));
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"r1"_qs));
 
         QVERIFY(test::wait(m.respondToApproval(u"r1"_qs, u"always_allow"_qs)));
         QCOMPARE(
@@ -578,9 +578,9 @@ private Q_SLOTS:
         QCOMPARE(ids(m.messages()), (QStringList {u"approval-r1"_qs, u"m"_qs}));
         QCOMPARE(ids(m.inFlightSessionStates().value(u"session:other"_qs).messages),
                  QStringList {u"approval-r1"_qs});
-        QCOMPARE(m.approvalDecisions().value(u"r1"_qs), u"always_allow"_qs);
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(u"r1"_qs), u"always_allow"_qs);
         QVERIFY(!m.isAwaitingUserAnswer());
-        QCOMPARE(m.resolvedRequestIDOrder().last(), u"r1"_qs);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().last(), u"r1"_qs);
         QCOMPARE(permission.size(), 1);
         QCOMPARE(permission.first().first().toBool(), true);
         // The question still holds the row.
@@ -591,11 +591,11 @@ private Q_SLOTS:
         QCOMPARE(permission.size(), 1);
 
         // A decision is kept as long as its request is remembered as resolved.
-        for (qsizetype i = 0; i < Model::maxResolvedRequestIDCount - 1; ++i)
-            m.noteResolvedRequestID(u"later-"_qs + QString::number(i));
-        QVERIFY(!m.resolvedRequestIDs().contains(u"r1"_qs));
-        QVERIFY(!m.approvalDecisions().contains(u"r1"_qs));
-        QCOMPARE(m.approvalDecisions().value(u"r2"_qs), u"allow"_qs);
+        for (qsizetype i = 0; i < ChatRequestAnswers::maxResolvedRequestIDCount - 1; ++i)
+            m.requestAnswers()->noteResolvedRequestID(u"later-"_qs + QString::number(i));
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"r1"_qs));
+        QVERIFY(!m.requestAnswers()->approvalDecisions().contains(u"r1"_qs));
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(u"r2"_qs), u"allow"_qs);
     }
 
     void questions()
@@ -605,7 +605,7 @@ private Q_SLOTS:
         FakeIsland island;
         m.setIslandAgentSink(&island);
         m.setMessages({questionCard(u"q1"_qs)});
-        m.noteActiveQuestionRequest(u"q1"_qs);
+        m.requestAnswers()->active(ChatRequestAnswers::RequestTable::questions).insert(u"q1"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"row"_qs));
         QVERIFY(test::wait(m.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
@@ -613,10 +613,10 @@ private Q_SLOTS:
                  (QJsonObject {{u"request_id"_qs, u"q1"_qs}, {u"action"_qs, u"decline"_qs}}));
         // Declined: the card stays answered, with no chosen values.
         QCOMPARE(ids(m.messages()), QStringList {u"question-q1"_qs});
-        QCOMPARE(m.questionAnswers().value(u"q1"_qs), Model::QuestionAnswers {});
-        QVERIFY(m.resolvedQuestionRequestIDs().contains(u"q1"_qs));
+        QCOMPARE(m.requestAnswers()->questionAnswers().value(u"q1"_qs), Model::QuestionAnswers {});
+        QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(u"q1"_qs));
         QCOMPARE(island.resolved, QStringList {u"q1"_qs});
-        QVERIFY(m.activeQuestionRequestIDs().isEmpty());
+        QVERIFY(m.requestAnswers()->activeQuestionRequestIDs().isEmpty());
         QVERIFY(!m.awaitingApprovalRowIDs().contains(u"row"_qs));
 
         m.setMessages({questionCard(u"q2"_qs)});
@@ -626,7 +626,7 @@ private Q_SLOTS:
         QVERIFY(!failed.succeeded());
         QVERIFY(failed.error);
         QCOMPARE(m.messages().size(), 1);
-        QVERIFY(m.pendingQuestionRequestIDs().isEmpty());
+        QVERIFY(m.requestAnswers()->pendingQuestionRequestIDs().isEmpty());
     }
 
     // ---- The agent switch.

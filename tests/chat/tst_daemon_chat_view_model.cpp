@@ -238,22 +238,22 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         for (int i = 1; i <= 301; ++i)
-            m.noteResolvedRequestID(QString::number(i));
-        QCOMPARE(m.resolvedRequestIDs().size(), 300);
-        QVERIFY(!m.resolvedRequestIDs().contains(u"1"_qs));
-        QCOMPARE(m.resolvedRequestIDOrder().first(), u"2"_qs);
+            m.requestAnswers()->noteResolvedRequestID(QString::number(i));
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDs().size(), 300);
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"1"_qs));
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().first(), u"2"_qs);
         // A present id becomes the newest instead of a second entry.
-        m.noteResolvedRequestID(u"2"_qs);
-        QCOMPARE(m.resolvedRequestIDOrder().last(), u"2"_qs);
-        QCOMPARE(m.resolvedRequestIDOrder().size(), 300);
-        m.noteResolvedRequestID(u"302"_qs);
-        QVERIFY(m.resolvedRequestIDs().contains(u"2"_qs));
-        QVERIFY(!m.resolvedRequestIDs().contains(u"3"_qs));
+        m.requestAnswers()->noteResolvedRequestID(u"2"_qs);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().last(), u"2"_qs);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().size(), 300);
+        m.requestAnswers()->noteResolvedRequestID(u"302"_qs);
+        QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(u"2"_qs));
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"3"_qs));
         // Empty ids change nothing, in every ring.
-        m.noteResolvedRequestID({});
+        m.requestAnswers()->noteResolvedRequestID({});
         m.noteStreamDoneSession({});
         m.noteScheduleRunAgentNotified({});
-        QCOMPARE(m.resolvedRequestIDs().size(), 300);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDs().size(), 300);
         QVERIFY(m.recentSSEDoneSessions().isEmpty());
         QVERIFY(m.scheduleRunAgentNotified().isEmpty());
 

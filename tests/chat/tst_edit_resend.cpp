@@ -536,8 +536,8 @@ private Q_SLOTS:
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
         // Both cards stay answered in the transcript.
         QVERIFY(cardWithPrefix(u"approval-"_qs));
-        QCOMPARE(m.approvalDecisions().value(approvalID), u"allow"_qs);
-        QCOMPARE(m.questionAnswers().value(questionID),
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(approvalID), u"allow"_qs);
+        QCOMPARE(m.requestAnswers()->questionAnswers().value(questionID),
                  (Model::QuestionAnswers {{u"q1"_qs, {u"Red"_qs}}}));
         QVERIFY(!m.isSending());
     }

@@ -474,7 +474,7 @@ private Q_SLOTS:
         QVERIFY(f.notifier.posted.isEmpty());
         QVERIFY(f.model.awaitingApprovalRowIDs().contains(u"s1"_qs));
         // The dispatch never adds to the decisions being posted.
-        QVERIFY(f.model.pendingApprovalRequestIDs().isEmpty());
+        QVERIFY(f.model.requestAnswers()->pendingApprovalRequestIDs().isEmpty());
 
         // Another session: its saved state, the island and a notification.
         f.island.playsSounds = true;
@@ -579,8 +579,8 @@ private Q_SLOTS:
         // engine reports.
         QCOMPARE(messageIDs(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages),
                  (QStringList {u"question-q2"_qs, u"approval-r2"_qs}));
-        QCOMPARE(f.model.approvalDecisions().value(u"r2"_qs), u"allow"_qs);
-        QVERIFY(f.model.resolvedRequestIDs().contains(u"r2"_qs));
+        QCOMPARE(f.model.requestAnswers()->approvalDecisions().value(u"r2"_qs), u"allow"_qs);
+        QVERIFY(f.model.requestAnswers()->resolvedRequestIDs().contains(u"r2"_qs));
         QVERIFY(!f.model.awaitingApprovalRowIDs().contains(u"s2"_qs));
         QCOMPARE(f.island.resolvedRequests, (QStringList {u"q2"_qs, u"r2"_qs}));
         // Resolved requests are never shown again.
@@ -1281,7 +1281,8 @@ private Q_SLOTS:
                 test::wait(engine.streamMessage(u"hi"_qs, std::nullopt, std::nullopt, u"e2e-2"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(f.model.containsMessage(u"approval-ta1"_qs), 20000);
         test::wait(engine.resolveApproval(u"ta1"_qs, u"allow"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(f.model.resolvedRequestIDs().contains(u"ta1"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.model.requestAnswers()->resolvedRequestIDs().contains(u"ta1"_qs),
+                                 20000);
         QVERIFY(f.model.containsMessage(u"approval-ta1"_qs));
         handle.cancel();
 

@@ -389,11 +389,11 @@ private Q_SLOTS:
         QVERIFY(!m.isAwaitingUserAnswer());
         f.approval(u"r1"_qs);
         QVERIFY(m.isAwaitingUserAnswer());
-        m.noteResolvedRequestID(u"r1"_qs);
+        m.requestAnswers()->noteResolvedRequestID(u"r1"_qs);
         QVERIFY(!m.isAwaitingUserAnswer());
         f.question(u"q1"_qs, u"Colour"_qs, u"Which one?"_qs);
         QVERIFY(m.isAwaitingUserAnswer());
-        m.noteResolvedQuestionRequestID(u"q1"_qs);
+        m.requestAnswers()->noteResolvedQuestionRequestID(u"q1"_qs);
         QVERIFY(!m.isAwaitingUserAnswer());
         // A card left before the user's last message does not hold the turn.
         Message user = message(u"u"_qs, u"next"_qs);

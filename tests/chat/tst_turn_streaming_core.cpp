@@ -408,11 +408,11 @@ private Q_SLOTS:
         QVERIFY(m.hasLiveStateToSave(u"pending-local:L"_qs));
         m.setMessages({questionCard(u"q1"_qs)});
         QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
-        m.noteResolvedQuestionRequestID(u"q1"_qs);
+        m.requestAnswers()->noteResolvedQuestionRequestID(u"q1"_qs);
         QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
         m.setMessages({approvalCard(u"a1"_qs)});
         QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
-        m.noteResolvedRequestID(u"a1"_qs);
+        m.requestAnswers()->noteResolvedRequestID(u"a1"_qs);
         QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
         m.streamRegistry()->setStreamingToken(u"session:S"_qs, QUuid::createUuid());
         QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
@@ -429,7 +429,7 @@ private Q_SLOTS:
         QVERIFY(!m.hasUnresolvedQuestion({message(u"m"_qs)}));
         // Every question counts while none is known resolved.
         QVERIFY(m.hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
-        m.noteResolvedQuestionRequestID(u"q1"_qs);
+        m.requestAnswers()->noteResolvedQuestionRequestID(u"q1"_qs);
         QVERIFY(!m.hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
         QVERIFY(m.hasUnresolvedQuestion({questionCard(u"q1"_qs), questionCard(u"q2"_qs)}));
         Message bare = approvalCard(u"a1"_qs);
@@ -658,8 +658,8 @@ private Q_SLOTS:
         m.engineEvents()->clearSessionRequests(u"L"_qs, u"S"_qs);
         QCOMPARE(m.engineEvents()->approvalRequestRowIDs().keys(), QStringList {u"a3"_qs});
         QVERIFY(m.engineEvents()->questionRequestRowIDs().isEmpty());
-        QVERIFY(m.resolvedRequestIDs().contains(u"a1"_qs));
-        QVERIFY(m.resolvedQuestionRequestIDs().contains(u"q1"_qs));
+        QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(u"a1"_qs));
+        QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(u"q1"_qs));
         QCOMPARE(m.awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
         QCOMPARE(m.messages().size(), 2);
         QCOMPARE(m.messages().at(1).id, u"approval-a3"_qs);
@@ -1116,7 +1116,7 @@ private Q_SLOTS:
             // Scopes of sessions with a status leave with the status.
             m.engineEvents()->rememberTaskScope(u"scope-" + id, u"w"_qs);
             m.noteStreamDoneSession(id);
-            m.noteResolvedQuestionRequestID(id);
+            m.requestAnswers()->noteResolvedQuestionRequestID(id);
             m.noteScheduleRunAgentNotified(id);
             m.engineEvents()->noteHandledMessageReceivedID(id);
             m.dropApprovalCard(id);
@@ -1131,9 +1131,9 @@ private Q_SLOTS:
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
         QCOMPARE(m.engineEvents()->backgroundTaskScopeOrder().size(), 40);
         QCOMPARE(m.recentSSEDoneSessions().size(), 300);
-        QCOMPARE(m.resolvedQuestionRequestIDs().size(), 300);
-        QCOMPARE(m.resolvedRequestIDs().size(), 300);
-        QCOMPARE(m.resolvedRequestIDOrder().size(), 300);
+        QCOMPARE(m.requestAnswers()->resolvedQuestionRequestIDs().size(), 300);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDs().size(), 300);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().size(), 300);
         QCOMPARE(m.scheduleRunAgentNotified().size(), 256);
         QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
         QCOMPARE(m.partialSessionIDs().size(), 100);

@@ -163,8 +163,8 @@ private Q_SLOTS:
         QCOMPARE(f.shape(),
                  (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"question"_qs, u"text"_qs}));
         QCOMPARE(f.speakers(), QStringList {speaker});
-        QVERIFY(m.resolvedQuestionRequestIDs().contains(question.requestID));
-        QCOMPARE(m.questionAnswers().value(question.requestID),
+        QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(question.requestID));
+        QCOMPARE(m.requestAnswers()->questionAnswers().value(question.requestID),
                  (QList<std::pair<QString, QStringList>> {{u"q1"_qs, {u"Blue"_qs}}}));
     }
 
@@ -192,8 +192,8 @@ private Q_SLOTS:
                  (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"approval"_qs, u"tools"_qs,
                                u"text"_qs}));
         QCOMPARE(f.speakers(), QStringList {u"Vantor"_qs});
-        QVERIFY(m.resolvedRequestIDs().contains(approval.requestID));
-        QCOMPARE(m.approvalDecisions().value(approval.requestID), u"allow"_qs);
+        QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(approval.requestID));
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(approval.requestID), u"allow"_qs);
         for (const Message &message : m.messages())
             QVERIFY(!message.toolBlock || message.toolBlock->endedAt);
     }

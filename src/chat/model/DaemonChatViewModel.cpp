@@ -42,6 +42,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);
+    m_requestAnswers = std::make_unique<ChatRequestAnswers>();
     m_streams = std::make_unique<ChatStreamRegistry>(clock().monotonicMs());
     m_turnRunner = std::make_unique<ChatTurnRunner>(*this, static_cast<ChatTurnRunnerHost &>(*this),
                                                     *m_streams);
@@ -226,25 +227,6 @@ void DaemonChatViewModel::noteForegroundStreamEvent(const OptionalString &sessio
 }
 
 // ---- Bounded rings.
-
-// What was decided or answered lives as long as its request is remembered
-// as resolved.
-void DaemonChatViewModel::noteResolvedRequestID(const QString &id)
-{
-    for (const QString &gone : rememberRecentID(id, m_resolvedRequestIDs, m_resolvedRequestIDOrder,
-                                                maxResolvedRequestIDCount)) {
-        m_approvalDecisions.remove(gone);
-        m_historyDecidedRequestIDs.remove(gone);
-    }
-}
-
-void DaemonChatViewModel::noteResolvedQuestionRequestID(const QString &id)
-{
-    for (const QString &gone :
-         rememberRecentID(id, m_resolvedQuestionRequestIDs, m_resolvedQuestionRequestIDOrder,
-                          maxResolvedRequestIDCount))
-        m_questionAnswers.remove(gone);
-}
 
 void DaemonChatViewModel::noteStreamDoneSession(const QString &sessionID)
 {

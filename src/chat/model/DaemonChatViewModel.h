@@ -4,6 +4,7 @@
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatRequestAnswers.h"
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatShareTasks.h"
@@ -223,7 +224,6 @@ public:
 
     using DraftCarry = ChatComposerDrafts::DraftCarry;
 
-    static constexpr qsizetype maxResolvedRequestIDCount = 300;
     // The scroll anchor that asks for the end of the transcript; it stays put.
     static constexpr auto scrollToBottomAnchor = "_scroll-to-bottom";
 
@@ -462,9 +462,6 @@ public:
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
-    const StringSet &resolvedRequestIDs() const { return m_resolvedRequestIDs; }
-    const QStringList &resolvedRequestIDOrder() const { return m_resolvedRequestIDOrder; }
-    const StringSet &resolvedQuestionRequestIDs() const { return m_resolvedQuestionRequestIDs; }
     const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
     const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
     const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
@@ -494,8 +491,6 @@ private:
 public:
     // ---- Bounded rings and capped stores (rememberInBoundedSet and
     // removeFromBoundedIDSet come with TranscriptHelpers).
-    void noteResolvedRequestID(const QString &id);
-    void noteResolvedQuestionRequestID(const QString &id);
     // A request the engine sends now waits for its answer, even where a
     // stored conversation showed an answer under the same id.
     void admitEngineApprovalRequest(const QString &requestID);
@@ -942,32 +937,20 @@ public:
     QCoro::Task<AnswerOutcome> respondToApproval(QString requestID, QString decision);
     QCoro::Task<AnswerOutcome> answerQuestion(QString requestID, QString action,
                                               QList<std::pair<QString, QStringList>> answers);
-    // The decision or answers the user gave to a request whose card stays in
-    // the transcript, answered ("allow", "always_allow", "deny"; the answers
-    // of each question, empty for a declined one).
-    using QuestionAnswers = QList<std::pair<QString, QStringList>>;
-    const QHash<QString, QString> &approvalDecisions() const { return m_approvalDecisions; }
-    const QHash<QString, QuestionAnswers> &questionAnswers() const { return m_questionAnswers; }
+    // What became of each request, with the decisions and answers of those
+    // whose card stays in the transcript, answered: kept by the request
+    // answers part (ChatRequestAnswers.h), reached through requestAnswers().
+    ChatRequestAnswers *requestAnswers() const { return m_requestAnswers.get(); }
+    using QuestionAnswers = ChatRequestAnswers::QuestionAnswers;
     // The conversation on screen waits for the user: its turn shows an
     // approval or question card that is not answered, nor being answered.
     bool isAwaitingUserAnswer() const;
-    const StringSet &pendingApprovalRequestIDs() const { return m_pendingApprovalRequestIDs; }
-    const StringSet &pendingQuestionRequestIDs() const { return m_pendingQuestionRequestIDs; }
-    void noteActiveQuestionRequest(const QString &requestID)
-    {
-        m_activeQuestionRequestIDs.insert(requestID);
-    }
-    const StringSet &activeQuestionRequestIDs() const { return m_activeQuestionRequestIDs; }
     // Puts another agent's conversation on screen; a later switch takes over.
     QCoro::Task<> selectAgent(OptionalAgent agent);
 
 private:
     void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
     void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
-    const QStringList &resolvedQuestionRequestIDOrder() const
-    {
-        return m_resolvedQuestionRequestIDOrder;
-    }
 
 public:
     // ---- A stopped pending turn and an interrupted one.
@@ -1195,7 +1178,6 @@ private:
         m_messageCitations.insert(messageID, std::move(citations));
     }
     bool markRequestActive(RequestTable table, const QString &requestID) override;
-    const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
 public:
     // ---- Skill recommendations and the card's actions: kept by the skill
@@ -1320,7 +1302,10 @@ private:
     // (ChatSessionWindowsHost); beginSessionLoad, resetStreamingPresentation,
     // publishTranscript, resetTranscriptRenderState and adoptAnsweredQuestions
     // are the model's own.
-    void forgetActiveRequests() override { m_activeRequestIDs.clear(); }
+    void forgetActiveRequests() override
+    {
+        m_requestAnswers->active(RequestTable::approvals).clear();
+    }
     void forgetCurrentSessionAgent() override { m_currentSessionAgent.reset(); }
     void replaceMessageCitations(Citations citations) override
     {
@@ -1354,6 +1339,7 @@ private:
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     // The engine-event part hands it progress: it goes after that part.
     std::unique_ptr<ChatShareTasks> m_shareTasks;
+    std::unique_ptr<ChatRequestAnswers> m_requestAnswers;
     // Before the runner, which reaches it: it goes after the runner.
     std::unique_ptr<ChatStreamRegistry> m_streams;
     std::unique_ptr<ChatTurnRunner> m_turnRunner;
@@ -1387,20 +1373,8 @@ private:
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     TaskHandle m_refreshSessionTask;
-    StringSet m_activeRequestIDs;
     QHash<QString, InFlightSessionState> m_inFlightSessionStates;
     QStringList m_inFlightSessionOrder;
-    QStringList m_resolvedRequestIDOrder;
-    StringSet m_resolvedRequestIDs;
-    // The resolved requests only a stored conversation's cards showed decided.
-    StringSet m_historyDecidedRequestIDs;
-    StringSet m_pendingApprovalRequestIDs;
-    StringSet m_activeQuestionRequestIDs;
-    QStringList m_resolvedQuestionRequestIDOrder;
-    QHash<QString, QString> m_approvalDecisions;
-    QHash<QString, QuestionAnswers> m_questionAnswers;
-    StringSet m_resolvedQuestionRequestIDs;
-    StringSet m_pendingQuestionRequestIDs;
     bool m_isStreamActive = false;
     TaskHandle m_eventSubscriptionTask;
     // Grows only; filled from const lookups.

@@ -73,12 +73,12 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
             continue;
         seen.insert(message.id);
         if (const auto request = approvalCardRequest(message)) {
-            if (!m_resolvedRequestIDs.contains(*request))
+            if (!m_requestAnswers->resolvedRequestIDs().contains(*request))
                 openCards.append(message);
             continue;
         }
         if (const auto request = questionCardRequest(message)) {
-            if (!m_resolvedQuestionRequestIDs.contains(*request))
+            if (!m_requestAnswers->resolvedQuestionRequestIDs().contains(*request))
                 openCards.append(message);
             continue;
         }
@@ -186,7 +186,7 @@ qint64 DaemonChatViewModel::beginSessionLoad()
 
 qint64 DaemonChatViewModel::beginConversationSwitch()
 {
-    m_activeRequestIDs.clear();
+    m_requestAnswers->active(RequestTable::approvals).clear();
     const qint64 generation = beginSessionLoad();
     // Before any field of the conversation being left changes.
     if (const OptionalString leaving = currentSessionScopeKey())

@@ -47,7 +47,8 @@ bool DaemonChatViewModel::hasUnresolvedApproval(const QList<Message> &messages) 
 {
     return std::any_of(messages.cbegin(), messages.cend(), [&](const Message &message) {
         return isApprovalCard(message)
-                && !m_resolvedRequestIDs.contains(message.agentAction->approval->requestID);
+                && !m_requestAnswers->resolvedRequestIDs().contains(
+                        message.agentAction->approval->requestID);
     });
 }
 
@@ -55,7 +56,8 @@ bool DaemonChatViewModel::hasUnresolvedQuestion(const QList<Message> &messages) 
 {
     return std::any_of(messages.cbegin(), messages.cend(), [&](const Message &message) {
         return isQuestionCard(message)
-                && !m_resolvedQuestionRequestIDs.contains(message.agentAction->question->requestID);
+                && !m_requestAnswers->resolvedQuestionRequestIDs().contains(
+                        message.agentAction->question->requestID);
     });
 }
 

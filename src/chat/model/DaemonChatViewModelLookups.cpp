@@ -171,7 +171,7 @@ bool removeCards(QList<Message> &messages, Match &&match)
 
 void DaemonChatViewModel::dropApprovalCard(const QString &requestID)
 {
-    noteResolvedRequestID(requestID);
+    m_requestAnswers->noteResolvedRequestID(requestID);
     const QString cardID = u"approval-" + requestID;
     const auto isCard = [&](const Message &message) {
         if (message.id == cardID)
@@ -201,20 +201,17 @@ void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
 
 bool DaemonChatViewModel::isRequestActive(RequestTable table, const QString &requestID) const
 {
-    return (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
-            .contains(requestID);
+    return m_requestAnswers->active(table).contains(requestID);
 }
 
 void DaemonChatViewModel::noteRequestActive(RequestTable table, const QString &requestID)
 {
-    (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
-            .insert(requestID);
+    m_requestAnswers->active(table).insert(requestID);
 }
 
 bool DaemonChatViewModel::markRequestActive(RequestTable table, const QString &requestID)
 {
-    StringSet &active =
-            table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs;
+    StringSet &active = m_requestAnswers->active(table);
     if (active.contains(requestID))
         return false;
     active.insert(requestID);
@@ -223,15 +220,13 @@ bool DaemonChatViewModel::markRequestActive(RequestTable table, const QString &r
 
 void DaemonChatViewModel::forgetRequestActive(RequestTable table, const QString &requestID)
 {
-    (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
-            .remove(requestID);
+    m_requestAnswers->active(table).remove(requestID);
 }
 
 void DaemonChatViewModel::forgetRequestMarks(RequestTable table, const QString &requestID)
 {
     forgetRequestActive(table, requestID);
-    (table == RequestTable::approvals ? m_pendingApprovalRequestIDs : m_pendingQuestionRequestIDs)
-            .remove(requestID);
+    m_requestAnswers->pending(table).remove(requestID);
 }
 
 void DaemonChatViewModel::showRequestCard(const Message &card, const QDateTime &now)

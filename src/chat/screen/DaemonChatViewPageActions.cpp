@@ -52,14 +52,14 @@ bool carriesApproval(const QList<Message> &messages, const QString &requestID)
 
 bool approvalSettled(const Model &model, const QString &requestID)
 {
-    return model.resolvedRequestIDs().contains(requestID)
-            || model.pendingApprovalRequestIDs().contains(requestID);
+    return model.requestAnswers()->resolvedRequestIDs().contains(requestID)
+            || model.requestAnswers()->pendingApprovalRequestIDs().contains(requestID);
 }
 
 bool questionSettled(const Model &model, const QString &requestID)
 {
-    return model.resolvedQuestionRequestIDs().contains(requestID)
-            || model.pendingQuestionRequestIDs().contains(requestID);
+    return model.requestAnswers()->resolvedQuestionRequestIDs().contains(requestID)
+            || model.requestAnswers()->pendingQuestionRequestIDs().contains(requestID);
 }
 
 bool isApprovalDecision(const QString &decision)
@@ -402,15 +402,15 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         return chat && questionSettled(*chat, requestID);
     };
     model.approvalDecisionProvider = [chat](const QString &requestID) -> std::optional<QString> {
-        if (!chat || !chat->approvalDecisions().contains(requestID))
+        if (!chat || !chat->requestAnswers()->approvalDecisions().contains(requestID))
             return std::nullopt;
-        return chat->approvalDecisions().value(requestID);
+        return chat->requestAnswers()->approvalDecisions().value(requestID);
     };
     model.questionAnswersProvider = [chat](const QString &requestID)
             -> std::optional<QList<std::pair<QString, QStringList>>> {
-        if (!chat || !chat->questionAnswers().contains(requestID))
+        if (!chat || !chat->requestAnswers()->questionAnswers().contains(requestID))
             return std::nullopt;
-        return chat->questionAnswers().value(requestID);
+        return chat->requestAnswers()->questionAnswers().value(requestID);
     };
 }
 
