@@ -1062,7 +1062,7 @@ private Q_SLOTS:
             saved.messages = {message(u"m1"_qs)};
             saved.deltaBuffer = u"partial"_qs;
             saved.isSending = saved.isStreamActive = true;
-            m.storeInFlightSessionState(other, saved);
+            m.savedLiveStates()->storeInFlightSessionState(other, saved);
             m.streamRegistry()->setStreamingToken(other, QUuid::createUuid());
             m.setCurrentSessionID(u"e"_qs);
             m.restoreInFlightState(other);

@@ -285,9 +285,9 @@ private Q_SLOTS:
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setMessages({message(u"m1"_qs)});
         m.saveInFlightState(u"session:idle"_qs, false);
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:idle"_qs));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:idle"_qs));
         m.saveInFlightState(u"pending-local:L"_qs, false);
-        QVERIFY(m.inFlightSessionStates().contains(u"pending-local:L"_qs));
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().contains(u"pending-local:L"_qs));
 
         // Eleven: the oldest unprotected one leaves.
         Fixture g;
@@ -297,9 +297,9 @@ private Q_SLOTS:
         n.setMessages({message(u"m"_qs)});
         for (int i = 1; i <= 10; ++i)
             n.saveInFlightState(u"session:k" + QString::number(i), true);
-        QCOMPARE(n.inFlightSessionStates().size(), 10);
-        QVERIFY(n.inFlightSessionStates().contains(u"session:k0"_qs));
-        QVERIFY(!n.inFlightSessionStates().contains(u"session:k1"_qs));
+        QCOMPARE(n.savedLiveStates()->inFlightSessionStates().size(), 10);
+        QVERIFY(n.savedLiveStates()->inFlightSessionStates().contains(u"session:k0"_qs));
+        QVERIFY(!n.savedLiveStates()->inFlightSessionStates().contains(u"session:k1"_qs));
     }
 
     void restoringMergesCards()
@@ -311,7 +311,7 @@ private Q_SLOTS:
         state.messages = {approvalCard(u"decided"_qs), approvalCard(u"open"_qs), message(u"m1"_qs),
                           message(u"m2"_qs)};
         state.isStreamActive = true;
-        m.storeInFlightSessionState(u"session:s1"_qs, state);
+        m.savedLiveStates()->storeInFlightSessionState(u"session:s1"_qs, state);
         m.requestAnswers()->noteResolvedRequestID(u"decided"_qs);
         m.setMessages({message(u"m1"_qs)});
         m.restoreInFlightState(u"session:s1"_qs);
@@ -319,9 +319,10 @@ private Q_SLOTS:
         QVERIFY(m.isStreamActive()); // not the conversation on screen: saved flags stay
 
         // A stale state goes without touching the screen.
-        m.storeInFlightSessionState(u"session:s2"_qs, Model::InFlightSessionState {});
+        m.savedLiveStates()->storeInFlightSessionState(u"session:s2"_qs,
+                                                       Model::InFlightSessionState {});
         m.restoreInFlightState(u"session:s2"_qs);
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:s2"_qs));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:s2"_qs));
         QCOMPARE(m.messages().size(), 3);
     }
 
@@ -345,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(m.currentPendingSessionLocalID(), std::optional(a));
         QVERIFY(m.messages().isEmpty());
         // b had messages: kept for its return.
-        QVERIFY(m.inFlightSessionStates().contains(u"pending-local:" + b));
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().contains(u"pending-local:" + b));
         m.openPendingSession(a);
         QCOMPARE(m.pendingSessions().size(), 2);
         QCOMPARE(m.pendingSessions().first().id, a);
@@ -556,7 +557,7 @@ private Q_SLOTS:
         Model::InFlightSessionState away;
         away.messages = {approvalCard(u"r1"_qs, u"computer_use"_qs)};
         away.isStreamActive = true;
-        m.storeInFlightSessionState(u"session:other"_qs, away);
+        m.savedLiveStates()->storeInFlightSessionState(u"session:other"_qs, away);
         m.engineEvents()->bindApprovalRequestRow(u"r1"_qs, u"row"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
         QSignalSpy permission(&platform::AppNotifications::shared(),
@@ -576,7 +577,10 @@ private Q_SLOTS:
         // The answered card stays, with its decision, here and in the saved
         // conversation.
         QCOMPARE(ids(m.messages()), (QStringList {u"approval-r1"_qs, u"m"_qs}));
-        QCOMPARE(ids(m.inFlightSessionStates().value(u"session:other"_qs).messages),
+        QCOMPARE(ids(m.savedLiveStates()
+                             ->inFlightSessionStates()
+                             .value(u"session:other"_qs)
+                             .messages),
                  QStringList {u"approval-r1"_qs});
         QCOMPARE(m.requestAnswers()->approvalDecisions().value(u"r1"_qs), u"always_allow"_qs);
         QVERIFY(!m.isAwaitingUserAnswer());
@@ -645,7 +649,7 @@ private Q_SLOTS:
 
         test::wait(m.selectAgent(defaultAgent()));
         // The live state was saved under the old key.
-        QVERIFY(m.inFlightSessionStates().contains(u"session:s1"_qs));
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().contains(u"session:s1"_qs));
         QCOMPARE(m.pendingSessions().size(), 1);
         QCOMPARE(m.pendingSessions().first().title, u"New Session"_qs);
         QVERIFY(!m.isLoading());

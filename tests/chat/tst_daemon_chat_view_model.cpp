@@ -307,14 +307,14 @@ private Q_SLOTS:
         Model &m = f.model;
         m.streamRegistry()->setStreamingToken(u"session:0"_qs, QUuid::createUuid());
         for (int i = 0; i < 12; ++i)
-            m.storeInFlightSessionState(u"session:" + QString::number(i), {});
-        QCOMPARE(m.inFlightSessionStates().size(), 10);
-        QVERIFY(m.inFlightSessionStates().contains(u"session:0"_qs));
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:1"_qs));
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:2"_qs));
+            m.savedLiveStates()->storeInFlightSessionState(u"session:" + QString::number(i), {});
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().contains(u"session:0"_qs));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:1"_qs));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:2"_qs));
         // The needed entry went to the back when it was kept.
-        QCOMPARE(m.inFlightSessionOrder().indexOf(u"session:0"_qs),
-                 m.inFlightSessionOrder().size() - 2);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().indexOf(u"session:0"_qs),
+                 m.savedLiveStates()->inFlightSessionOrder().size() - 2);
     }
 
     void preferenceKeysCarryTheAccount()

@@ -365,7 +365,8 @@ private Q_SLOTS:
         test::wait(m.turnRunner()->editMessageAndResend(before[2], u"changed"_qs));
         QVERIFY(m.error());
         QCOMPARE(m.messages(), before);
-        QCOMPARE(m.inFlightSessionStates().value(u"session:chat-1"_qs).messages, before);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs).messages,
+                 before);
         verifyReleased(m, u"session:chat-1"_qs);
 
         // Out of credits while a refill runs: nothing shown, retried once.
@@ -475,7 +476,7 @@ private Q_SLOTS:
         QCOMPARE(ids(m.messages()), QStringList {u"other-1"_qs});
         QVERIFY(!m.error());
         const Model::InFlightSessionState saved =
-                m.inFlightSessionStates().value(u"session:chat-1"_qs);
+                m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs);
         QCOMPARE(saved.messages, before);
         QVERIFY(saved.error);
         QVERIFY(!saved.isSending);

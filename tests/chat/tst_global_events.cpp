@@ -479,7 +479,10 @@ private Q_SLOTS:
         // Another session: its saved state, the island and a notification.
         f.island.playsSounds = true;
         f.dispatch(approval(u"r2"_qs, u"s2"_qs));
-        QCOMPARE(messageIDs(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages),
+        QCOMPARE(messageIDs(f.model.savedLiveStates()
+                                    ->inFlightSessionStates()
+                                    .value(u"session:s2"_qs)
+                                    .messages),
                  QStringList {u"approval-r2"_qs});
         QCOMPARE(f.notifier.posted.size(), 1);
         QCOMPARE(f.notifier.posted.first().identifier, u"approval-r2"_qs);
@@ -490,7 +493,7 @@ private Q_SLOTS:
         // A channel's approval: a card, but no island and no notification.
         f.dispatch(approval(u"r3"_qs, u"s3"_qs, u"slack"_qs));
         f.dispatch(approval(u"r4"_qs, u"s3"_qs, u"Dadeziz"_qs));
-        QVERIFY(f.model.inFlightSessionStates().contains(u"session:s3"_qs));
+        QVERIFY(f.model.savedLiveStates()->inFlightSessionStates().contains(u"session:s3"_qs));
         QCOMPARE(f.island.approvals.size(), 2);
         QCOMPARE(f.notifier.posted.size(), 1);
 
@@ -564,7 +567,7 @@ private Q_SLOTS:
         QVERIFY(f.model.containsMessage(u"question-q1"_qs));
         QCOMPARE(f.island.interactions.size(), 1);
         f.dispatch(question(u"q2"_qs, u"s2"_qs, u"slack"_qs));
-        QVERIFY(f.model.inFlightSessionStates().contains(u"session:s2"_qs));
+        QVERIFY(f.model.savedLiveStates()->inFlightSessionStates().contains(u"session:s2"_qs));
         QCOMPARE(f.island.interactions.size(), 1);
         QVERIFY(f.notifier.posted.isEmpty());
 
@@ -577,7 +580,10 @@ private Q_SLOTS:
         QVERIFY(!f.model.backgroundStreamingStatuses().contains(u"s2"_qs));
         // Answered elsewhere: the cards stay, answered, with the decision the
         // engine reports.
-        QCOMPARE(messageIDs(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages),
+        QCOMPARE(messageIDs(f.model.savedLiveStates()
+                                    ->inFlightSessionStates()
+                                    .value(u"session:s2"_qs)
+                                    .messages),
                  (QStringList {u"question-q2"_qs, u"approval-r2"_qs}));
         QCOMPARE(f.model.requestAnswers()->approvalDecisions().value(u"r2"_qs), u"allow"_qs);
         QVERIFY(f.model.requestAnswers()->resolvedRequestIDs().contains(u"r2"_qs));
@@ -586,7 +592,11 @@ private Q_SLOTS:
         // Resolved requests are never shown again.
         f.dispatch(question(u"q2"_qs, u"s2"_qs));
         f.dispatch(approval(u"r2"_qs, u"s2"_qs));
-        QCOMPARE(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages.size(), 2);
+        QCOMPARE(f.model.savedLiveStates()
+                         ->inFlightSessionStates()
+                         .value(u"session:s2"_qs)
+                         .messages.size(),
+                 2);
     }
 
     void approvalNoticesArePlainText_data()

@@ -1201,7 +1201,7 @@ private slots:
         QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"ap-1"_qs));
         QVERIFY(!m.requestAnswers()->approvalDecisions().contains(u"ap-1"_qs));
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
-        QCOMPARE(ids(m.inFlightSessionStates().value(u"session:T"_qs).messages),
+        QCOMPARE(ids(m.savedLiveStates()->inFlightSessionStates().value(u"session:T"_qs).messages),
                  QStringList {u"approval-ap-1"_qs});
         // A request decided in this run stays decided when announced again.
         m.engineEvents()->handleDaemonEvent(DaemonEvent {

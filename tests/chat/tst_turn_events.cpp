@@ -48,11 +48,11 @@ struct TurnFixture : chattest::Fixture
     {
         Model::InFlightSessionState state;
         state.messages = std::move(messages);
-        model.storeInFlightSessionState(turn.loopKey, state);
+        model.savedLiveStates()->storeInFlightSessionState(turn.loopKey, state);
     }
     const Model::InFlightSessionState &state() const
     {
-        return *model.inFlightSessionStates().constFind(turn.loopKey);
+        return *model.savedLiveStates()->inFlightSessionStates().constFind(turn.loopKey);
     }
 
     void tool(const QString &name, const QString &status, const std::optional<QString> &args = {},
@@ -153,7 +153,7 @@ private Q_SLOTS:
         f.tool(u"set_work_plan"_qs, u"running"_qs, u"{}"_qs);
         QVERIFY(f.model.messages().isEmpty());
         QVERIFY(f.island.updates.isEmpty());
-        QVERIFY(f.model.inFlightSessionStates().isEmpty());
+        QVERIFY(f.model.savedLiveStates()->inFlightSessionStates().isEmpty());
     }
 
     void toolEventOffScreen()

@@ -160,7 +160,7 @@ class TestTurnSend : public QObject
         QVERIFY(!m.isSending());
         QVERIFY(!m.isCancelling());
         QVERIFY(!m.streamRegistry()->preparseStreamToken());
-        for (const auto &state : m.inFlightSessionStates()) {
+        for (const auto &state : m.savedLiveStates()->inFlightSessionStates()) {
             QVERIFY(!state.isSending);
             QVERIFY(!state.isStreamActive);
             QVERIFY(!state.streamingStatus);
@@ -572,13 +572,14 @@ private Q_SLOTS:
         // The conversation leaves the screen: only its saved state follows.
         Model::InFlightSessionState saved;
         saved.streamingStatus = status;
-        m.storeInFlightSessionState(turn.loopKey, saved);
+        m.savedLiveStates()->storeInFlightSessionState(turn.loopKey, saved);
         m.setCurrentSessionID(u"other"_qs);
         const QString shown = m.streamRegistry()->deltaBuffer();
         f.clock.advance(600);
         delta(u"  ~ far\nkept"_qs);
         QCOMPARE(m.streamRegistry()->deltaBuffer(), shown);
-        const Model::InFlightSessionState after = m.inFlightSessionStates().value(turn.loopKey);
+        const Model::InFlightSessionState after =
+                m.savedLiveStates()->inFlightSessionStates().value(turn.loopKey);
         QCOMPARE(after.deltaBuffer, u"kept"_qs);
         QCOMPARE(after.streamingStatus->activityLine, u"far"_qs);
         QVERIFY(after.isSending);
@@ -805,8 +806,8 @@ private Q_SLOTS:
         QVERIFY(!m.isSending());
         QCOMPARE(turnBodies().size(), 1);
         QCOMPARE(turnBodies().first().value(u"session_id").toString(), u"echo-a"_qs);
-        const QStringList saved =
-                contents(m.inFlightSessionStates().value(u"session:echo-a"_qs).messages);
+        const QStringList saved = contents(
+                m.savedLiveStates()->inFlightSessionStates().value(u"session:echo-a"_qs).messages);
         QCOMPARE(saved.first(), u"for a"_qs);
         QVERIFY(saved.last().endsWith(u"Hello, world"_qs));
         verifyNothingHeld(f);
@@ -902,7 +903,7 @@ private Q_SLOTS:
                  u"stop-early"_qs);
         QVERIFY(!m.error());
         verifyNothingHeld(f);
-        QVERIFY(m.inFlightSessionStates().isEmpty());
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().isEmpty());
     }
 
     void stopRunningTurn_data()
@@ -1121,7 +1122,7 @@ private Q_SLOTS:
         QCOMPARE(finishKinds(f.island, m.currentPendingSessionLocalID().value()).value(0),
                  Finish::Kind::failed);
         verifyNothingHeld(f);
-        QVERIFY(m.inFlightSessionStates().isEmpty());
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().isEmpty());
     }
 
     // A failure of a conversation the user left marks its row failed and
@@ -1139,7 +1140,7 @@ private Q_SLOTS:
         test::wait(std::move(sending));
         QVERIFY(!m.error());
         QCOMPARE(finishKinds(f.island, u"off-a"_qs).last(), Finish::Kind::failed);
-        QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().value(u"session:off-a"_qs).error);
         test::wait(
                 m.sessionWindows()->resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
@@ -1338,7 +1339,7 @@ private Q_SLOTS:
             // It went into the conversation's saved state, not on screen.
             QVERIFY(std::none_of(m.messages().cbegin(), m.messages().cend(),
                                  [&](const Message &x) { return x.id == queued.first().id; }));
-            const auto state = m.inFlightSessionStates().value(key);
+            const auto state = m.savedLiveStates()->inFlightSessionStates().value(key);
             QVERIFY(std::any_of(state.messages.cbegin(), state.messages.cend(),
                                 [&](const Message &x) { return x.id == queued.first().id; }));
         }

@@ -176,13 +176,13 @@ private Q_SLOTS:
         const QUuid newer = QUuid::createUuid();
         m.streamRegistry()->setStreamingToken(key, older);
         m.streamRegistry()->setStreamingToken(key, newer);
-        m.storeInFlightSessionState(key, streamingState({message(u"m1"_qs)}));
+        m.savedLiveStates()->storeInFlightSessionState(key, streamingState({message(u"m1"_qs)}));
         m.refreshRunningSessionIDs();
 
         m.finalizeStream(older, {key});
         QCOMPARE(m.streamRegistry()->streamingTokensBySession().value(key), newer);
-        QVERIFY(m.inFlightSessionStates().value(key).isStreamActive);
-        QVERIFY(m.inFlightSessionOrder().contains(key));
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().value(key).isStreamActive);
+        QVERIFY(m.savedLiveStates()->inFlightSessionOrder().contains(key));
         QVERIFY(!m.releaseStreamToken(key, older));
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"S"_qs});
         QVERIFY(m.streamRegistry()->isCurrentStreamToken(key, newer));
@@ -205,9 +205,10 @@ private Q_SLOTS:
         m.streamRegistry()->setStreamingToken(waiting, token);
         m.streamRegistry()->setStreamingToken(done, token);
         m.streamRegistry()->setStreamingToken(other, QUuid::createUuid());
-        m.storeInFlightSessionState(u"session:A"_qs, {});
-        m.storeInFlightSessionState(waiting, streamingState({approvalCard(u"r1"_qs)}));
-        m.storeInFlightSessionState(done, streamingState({message(u"m"_qs)}));
+        m.savedLiveStates()->storeInFlightSessionState(u"session:A"_qs, {});
+        m.savedLiveStates()->storeInFlightSessionState(waiting,
+                                                       streamingState({approvalCard(u"r1"_qs)}));
+        m.savedLiveStates()->storeInFlightSessionState(done, streamingState({message(u"m"_qs)}));
         m.refreshRunningSessionIDs();
         int cancelled = 0;
         m.streamRegistry()->registerStreamCancelHandle(token, [&] { ++cancelled; });
@@ -224,16 +225,19 @@ private Q_SLOTS:
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"C"_qs});
         QVERIFY(m.runningPendingSessionIDs().isEmpty());
         // The state that waits for the user stays in place, reset.
-        const Model::InFlightSessionState kept = m.inFlightSessionStates().value(waiting);
+        const Model::InFlightSessionState kept =
+                m.savedLiveStates()->inFlightSessionStates().value(waiting);
         QCOMPARE(kept.messages.size(), 1);
         QVERIFY(!kept.isSending && !kept.isStreamActive && !kept.streamingStatus);
         QVERIFY(kept.deltaBuffer.isEmpty());
-        QCOMPARE(m.inFlightSessionOrder(), (QStringList {u"session:A"_qs, waiting}));
-        QVERIFY(!m.inFlightSessionStates().contains(done));
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(),
+                 (QStringList {u"session:A"_qs, waiting}));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(done));
 
         // A second finalization only recomputes.
         m.finalizeStream(token, {waiting, done});
-        QCOMPARE(m.inFlightSessionOrder(), (QStringList {u"session:A"_qs, waiting}));
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(),
+                 (QStringList {u"session:A"_qs, waiting}));
     }
 
     void cancelBeforeTheStreamRegisters()
@@ -425,17 +429,18 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QVERIFY(!m.hasUnresolvedApproval({}));
-        QVERIFY(!m.hasUnresolvedQuestion({message(u"m"_qs)}));
+        QVERIFY(!m.requestAnswers()->hasUnresolvedApproval({}));
+        QVERIFY(!m.requestAnswers()->hasUnresolvedQuestion({message(u"m"_qs)}));
         // Every question counts while none is known resolved.
-        QVERIFY(m.hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
+        QVERIFY(m.requestAnswers()->hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
         m.requestAnswers()->noteResolvedQuestionRequestID(u"q1"_qs);
-        QVERIFY(!m.hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
-        QVERIFY(m.hasUnresolvedQuestion({questionCard(u"q1"_qs), questionCard(u"q2"_qs)}));
+        QVERIFY(!m.requestAnswers()->hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
+        QVERIFY(m.requestAnswers()->hasUnresolvedQuestion(
+                {questionCard(u"q1"_qs), questionCard(u"q2"_qs)}));
         Message bare = approvalCard(u"a1"_qs);
         bare.agentAction->approval.reset();
-        QVERIFY(!m.hasUnresolvedApproval({bare}));
-        QVERIFY(m.hasUnresolvedApproval({approvalCard(u"a1"_qs)}));
+        QVERIFY(!m.requestAnswers()->hasUnresolvedApproval({bare}));
+        QVERIFY(m.requestAnswers()->hasUnresolvedApproval({approvalCard(u"a1"_qs)}));
     }
 
     void trimmingKeepsWhatStreamsOrWaits()
@@ -444,12 +449,12 @@ private Q_SLOTS:
         Model &m = f.model;
         // Eleven states, the oldest plain: it goes.
         for (int i = 0; i < 11; ++i)
-            m.storeInFlightSessionState(
+            m.savedLiveStates()->storeInFlightSessionState(
                     u"session:" + QString::number(i),
                     i == 0 ? Model::InFlightSessionState {}
                            : streamingState({approvalCard(QString::number(i))}));
-        QCOMPARE(m.inFlightSessionStates().size(), 10);
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:0"_qs));
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:0"_qs));
     }
 
     void elevenWaitingConversationsAreAllKept()
@@ -459,17 +464,19 @@ private Q_SLOTS:
         QStringList keys;
         for (int i = 0; i < 11; ++i) {
             keys.append(u"session:" + QString::number(i));
-            m.storeInFlightSessionState(keys.last(), saved({approvalCard(QString::number(i))}));
+            m.savedLiveStates()->storeInFlightSessionState(
+                    keys.last(), saved({approvalCard(QString::number(i))}));
         }
-        QCOMPARE(m.inFlightSessionStates().size(), 11);
-        QCOMPARE(m.inFlightSessionOrder(), keys);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 11);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(), keys);
         // An order entry without a state and without a stream just leaves.
-        m.removeInFlightState(u"session:3"_qs);
-        m.storeInFlightSessionState(u"session:11"_qs, saved({questionCard(u"q"_qs)}));
-        QCOMPARE(m.inFlightSessionStates().size(), 11);
+        m.savedLiveStates()->removeInFlightState(u"session:3"_qs);
+        m.savedLiveStates()->storeInFlightSessionState(u"session:11"_qs,
+                                                       saved({questionCard(u"q"_qs)}));
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 11);
         keys.removeOne(u"session:3"_qs);
         keys.append(u"session:11"_qs);
-        QCOMPARE(m.inFlightSessionOrder(), keys);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(), keys);
     }
 
     void savingAndAppending()
@@ -479,27 +486,28 @@ private Q_SLOTS:
         const QString key = u"session:S"_qs;
         m.setMessages({message(u"m1"_qs)});
         m.saveInFlightState(key, false);
-        QVERIFY(!m.inFlightSessionStates().contains(key));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(key));
         m.saveInFlightState(key, true);
-        QCOMPARE(m.inFlightSessionStates().value(key).messages.size(), 1);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(key).messages.size(), 1);
         // Not forced and nothing live: what the key had saved goes.
         m.saveInFlightState(key, false);
-        QVERIFY(!m.inFlightSessionStates().contains(key));
-        QVERIFY(!m.inFlightSessionOrder().contains(key));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(key));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionOrder().contains(key));
 
         m.setIsSending(true);
         m.streamRegistry()->setDeltaBuffer(u"abc"_qs);
         m.saveInFlightState(key, false);
-        QCOMPARE(m.inFlightSessionStates().value(key).deltaBuffer, u"abc"_qs);
-        QVERIFY(m.inFlightSessionStates().value(key).isSending);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(key).deltaBuffer, u"abc"_qs);
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().value(key).isSending);
 
-        m.storeInFlightSessionState(u"session:T"_qs, {});
-        m.appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
-        m.appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
-        QCOMPARE(m.inFlightSessionStates().value(key).messages.size(), 2);
-        QCOMPARE(m.inFlightSessionOrder().last(), key);
-        m.appendMessageToInFlightState(message(u"n"_qs), u"session:U"_qs);
-        const Model::InFlightSessionState fresh = m.inFlightSessionStates().value(u"session:U"_qs);
+        m.savedLiveStates()->storeInFlightSessionState(u"session:T"_qs, {});
+        m.savedLiveStates()->appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
+        m.savedLiveStates()->appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(key).messages.size(), 2);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().last(), key);
+        m.savedLiveStates()->appendMessageToInFlightState(message(u"n"_qs), u"session:U"_qs);
+        const Model::InFlightSessionState fresh =
+                m.savedLiveStates()->inFlightSessionStates().value(u"session:U"_qs);
         QCOMPARE(fresh.messages.size(), 1);
         QVERIFY(!fresh.isSending && !fresh.isStreamActive && !fresh.streamingStatus);
 
@@ -525,11 +533,12 @@ private Q_SLOTS:
         m.streamRegistry()->setStreamingToken(key, token);
         m.refreshStreamingState(false);
         m.setStreamingStatus(Model::StreamingStatus {});
-        m.storeInFlightSessionState(key, streamingState({message(u"m"_qs)}));
+        m.savedLiveStates()->storeInFlightSessionState(key, streamingState({message(u"m"_qs)}));
         m.releaseStream(key, token);
         QVERIFY(!m.streamRegistry()->hasActiveStream(key));
         QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
-        const Model::InFlightSessionState state = m.inFlightSessionStates().value(key);
+        const Model::InFlightSessionState state =
+                m.savedLiveStates()->inFlightSessionStates().value(key);
         QVERIFY(!state.isSending && !state.streamingStatus && state.deltaBuffer.isEmpty());
         QCOMPARE(state.messages.size(), 1);
     }
@@ -581,10 +590,12 @@ private Q_SLOTS:
         lateDisk.usage = diskUsage;
         const Message extra = message(u"S-5"_qs, u"later"_qs);
 
-        QCOMPARE(Model::mergeInFlightTranscript({}, {live}).constFirst().id, u"live-2"_qs);
-        QCOMPARE(Model::mergeInFlightTranscript({disk}, {}).constFirst().id, u"S-2"_qs);
+        QCOMPARE(ChatSavedLiveStates::mergeInFlightTranscript({}, {live}).constFirst().id,
+                 u"live-2"_qs);
+        QCOMPARE(ChatSavedLiveStates::mergeInFlightTranscript({disk}, {}).constFirst().id,
+                 u"S-2"_qs);
 
-        const QList<Message> merged = Model::mergeInFlightTranscript(
+        const QList<Message> merged = ChatSavedLiveStates::mergeInFlightTranscript(
                 {echoStored, disk, extra, lateDisk}, {echo, live, approvalCard(u"a"_qs), lateLive});
         QStringList ids;
         for (const Message &message : merged)
@@ -652,8 +663,8 @@ private Q_SLOTS:
         m.engineEvents()->bindApprovalRequestRow(u"a3"_qs, u"Third"_qs);
         m.setMessages({message(u"m"_qs), approvalCard(u"a1"_qs), questionCard(u"q1"_qs),
                        approvalCard(u"a3"_qs)});
-        m.storeInFlightSessionState(u"session:X"_qs,
-                                    saved({approvalCard(u"a1"_qs), questionCard(u"q1"_qs)}));
+        m.savedLiveStates()->storeInFlightSessionState(
+                u"session:X"_qs, saved({approvalCard(u"a1"_qs), questionCard(u"q1"_qs)}));
 
         m.engineEvents()->clearSessionRequests(u"L"_qs, u"S"_qs);
         QCOMPARE(m.engineEvents()->approvalRequestRowIDs().keys(), QStringList {u"a3"_qs});
@@ -663,7 +674,10 @@ private Q_SLOTS:
         QCOMPARE(m.awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
         QCOMPARE(m.messages().size(), 2);
         QCOMPARE(m.messages().at(1).id, u"approval-a3"_qs);
-        QVERIFY(m.inFlightSessionStates().value(u"session:X"_qs).messages.isEmpty());
+        QVERIFY(m.savedLiveStates()
+                        ->inFlightSessionStates()
+                        .value(u"session:X"_qs)
+                        .messages.isEmpty());
     }
 
     void pendingSessionsOfThisApp()
@@ -1123,7 +1137,7 @@ private Q_SLOTS:
             m.recordSessionResult(id, false, true);
             m.shareTasks()->storeShareTaskState(id, {});
             m.sessionWindows()->storeCachedSessionWindow({}, id, std::nullopt);
-            m.appendMessageToInFlightState(message(id), u"session:" + id);
+            m.savedLiveStates()->appendMessageToInFlightState(message(id), u"session:" + id);
         }
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
         QCOMPARE(m.engineEvents()->backgroundStatusOrder().size(), 20);
@@ -1140,8 +1154,8 @@ private Q_SLOTS:
         QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
         QCOMPARE(m.shareTasks()->shareTaskStates().size(), 20);
         QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
-        QCOMPARE(m.inFlightSessionStates().size(), 10);
-        QCOMPARE(m.inFlightSessionOrder().size(), 10);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().size(), 10);
         // The newest survive.
         QVERIFY(m.backgroundStreamingStatuses().contains(u"id-9999"_qs));
         QCOMPARE(m.partialSessionIDs().first(), u"id-9999"_qs);

@@ -100,7 +100,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     // an undecided card it placed.
     const bool liveTurnOnScreen = m_model.isStreamActive()
             || m_model.requestAnswers()->pendingApprovalRequestIDs().contains(requestID)
-            || m_model.hasUnresolvedApproval(m_model.messages());
+            || m_model.requestAnswers()->hasUnresolvedApproval(m_model.messages());
     m_model.admitEngineApprovalRequest(requestID);
     if (m_model.requestAnswers()->resolvedRequestIDs().contains(requestID))
         return;
@@ -143,7 +143,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
             showOnScreen();
         } else {
             m_host.noteRequestActive(RequestTable::approvals, requestID);
-            m_model.appendMessageToInFlightState(card, key);
+            m_model.savedLiveStates()->appendMessageToInFlightState(card, key);
         }
     } else {
         if (m_model.containsMessage(card.id) || !liveTurnOnScreen)
@@ -206,7 +206,7 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
     const QString key = hasSession ? u"session:" + *event.sessionID : QString();
     if (hasSession && m_model.currentSessionScopeKey() != key) {
         m_host.noteRequestActive(RequestTable::questions, requestID);
-        m_model.appendMessageToInFlightState(card, key);
+        m_model.savedLiveStates()->appendMessageToInFlightState(card, key);
     } else {
         if (m_model.containsMessage(card.id))
             return;

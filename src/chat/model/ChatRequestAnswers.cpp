@@ -5,7 +5,25 @@
 
 #include "chat/streaming/TranscriptHelpers.h"
 
+#include <algorithm>
+
 namespace vantor {
+
+namespace {
+
+bool isApprovalCard(const Message &message)
+{
+    return message.agentAction && message.agentAction->type == AgentAction::ActionType::approval
+            && message.agentAction->approval;
+}
+
+bool isQuestionCard(const Message &message)
+{
+    return message.agentAction && message.agentAction->type == AgentAction::ActionType::question
+            && message.agentAction->question;
+}
+
+} // namespace
 
 void ChatRequestAnswers::noteResolvedRequestID(const QString &id)
 {
@@ -68,6 +86,22 @@ bool ChatRequestAnswers::admitEngineApprovalRequest(const QString &requestID)
                                               m_resolvedRequestIDOrder);
     m_approvalDecisions.remove(requestID);
     return true;
+}
+
+bool ChatRequestAnswers::hasUnresolvedApproval(const QList<Message> &messages) const
+{
+    return std::any_of(messages.cbegin(), messages.cend(), [&](const Message &message) {
+        return isApprovalCard(message)
+                && !m_resolvedRequestIDs.contains(message.agentAction->approval->requestID);
+    });
+}
+
+bool ChatRequestAnswers::hasUnresolvedQuestion(const QList<Message> &messages) const
+{
+    return std::any_of(messages.cbegin(), messages.cend(), [&](const Message &message) {
+        return isQuestionCard(message)
+                && !m_resolvedQuestionRequestIDs.contains(message.agentAction->question->requestID);
+    });
 }
 
 } // namespace vantor

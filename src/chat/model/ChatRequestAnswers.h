@@ -2,6 +2,7 @@
 
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/SessionHistoryConversion.h"
+#include "core/Message.h"
 
 #include <QHash>
 #include <QList>
@@ -22,8 +23,10 @@ namespace vantor {
 // only a stored conversation showed decided.
 //
 // Who calls it: the model, whose answers, request cards, saved live states
-// and opens hand it what happened; the chat screen's cards and actions, the
-// task briefing and the tests read it through the model's requestAnswers().
+// and opens hand it what happened; the saved live states part, which keeps
+// the states that wait for an answer; the chat screen's cards and actions,
+// the task briefing, the engine-event part and the tests read it through
+// the model's requestAnswers().
 // It knows nothing of the model: where a change must reach the screen, the
 // caller publishes it.
 class ChatRequestAnswers
@@ -65,6 +68,10 @@ public:
     // stored conversation showed an answer under the same id; true when
     // such an answer was dropped.
     bool admitEngineApprovalRequest(const QString &requestID);
+    // The messages hold an approval (a question) card whose request is not
+    // resolved.
+    bool hasUnresolvedApproval(const QList<Message> &messages) const;
+    bool hasUnresolvedQuestion(const QList<Message> &messages) const;
 
     // ---- Live and pending requests.
     const StringSet &activeQuestionRequestIDs() const { return m_activeQuestionRequestIDs; }

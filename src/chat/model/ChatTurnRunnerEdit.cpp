@@ -585,7 +585,7 @@ void ChatTurnRunner::keepRefusedEdit(const QString &newText, const EditRetryTarg
     const InFlightSessionState *saved = m_host.savedLiveState(target.key);
     InFlightSessionState state = saved ? *saved : InFlightSessionState();
     state.creditsError = target.credits;
-    m_model.storeInFlightSessionState(target.key, std::move(state));
+    m_model.savedLiveStates()->storeInFlightSessionState(target.key, std::move(state));
 }
 
 void ChatTurnRunner::endEdit(EditStream &edit)

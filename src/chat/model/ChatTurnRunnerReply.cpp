@@ -26,8 +26,8 @@ void ChatTurnRunner::moveTurnToKey(TurnContext &turn, const QString &newKey,
     const QString oldKey = turn.loopKey;
     if (InFlightSessionState *const state = m_host.savedLiveState(oldKey)) {
         InFlightSessionState moved = *state;
-        m_model.removeInFlightState(oldKey);
-        m_model.storeInFlightSessionState(newKey, std::move(moved));
+        m_model.savedLiveStates()->removeInFlightState(oldKey);
+        m_model.savedLiveStates()->storeInFlightSessionState(newKey, std::move(moved));
     }
     m_model.updateQueuedDraftMessageStore(
             [&](QueuedDraftStore &store) { store.moveItems(oldKey, newKey); });

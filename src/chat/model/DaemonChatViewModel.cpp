@@ -44,6 +44,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);
     m_requestAnswers = std::make_unique<ChatRequestAnswers>();
     m_streams = std::make_unique<ChatStreamRegistry>(clock().monotonicMs());
+    m_savedLiveStates = std::make_unique<ChatSavedLiveStates>(*m_streams, *m_requestAnswers);
     m_turnRunner = std::make_unique<ChatTurnRunner>(*this, static_cast<ChatTurnRunnerHost &>(*this),
                                                     *m_streams);
     m_engineEvents =
@@ -243,18 +244,6 @@ void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
 {
     rememberRecentID(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
                      maxScheduleRunAgentNotifiedCount);
-}
-
-// ---- Capped stores.
-
-void DaemonChatViewModel::storeInFlightSessionState(const QString &key, InFlightSessionState state)
-{
-    if (key.isEmpty())
-        return;
-    m_inFlightSessionStates.insert(key, std::move(state));
-    m_inFlightSessionOrder.removeAll(key);
-    m_inFlightSessionOrder.append(key);
-    trimInFlightSessionStates();
 }
 
 // ---- Result marks and sidebar preferences.

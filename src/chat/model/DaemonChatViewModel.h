@@ -5,6 +5,7 @@
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ChatRequestAnswers.h"
+#include "chat/model/ChatSavedLiveStates.h"
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatShareTasks.h"
@@ -240,7 +241,6 @@ private:
     using TaskHandle = platform::ScheduledCall;
 
     // Limits, fixed for the run.
-    static constexpr qsizetype maxInFlightSessionStates = 10;
     static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
     static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
     static constexpr qsizetype maxSessionResultMarks = 100;
@@ -464,11 +464,6 @@ public:
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
     const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
     const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
-    const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
-    {
-        return m_inFlightSessionStates;
-    }
-    const QStringList &inFlightSessionOrder() const { return m_inFlightSessionOrder; }
     const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
     const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
     {
@@ -499,16 +494,6 @@ public:
     bool consumeStreamDoneSession(const QString &sessionID);
     void noteScheduleRunAgentNotified(const QString &runKey);
 
-    // Saves the live state of a conversation that goes on while another is shown.
-    void storeInFlightSessionState(const QString &key, InFlightSessionState state);
-
-private:
-    // Keeps at most 10 saved states, oldest dropped first, but never one whose
-    // stream still runs or that shows an unanswered approval or question;
-    // each key is looked at once per call, so the table may stay above 10.
-    void trimInFlightSessionStates();
-
-public:
     // ---- Result marks and sidebar preferences (per account).
     // Marks a finished session unread (unless viewed) and partial (when so),
     // newest first, keeping 100 of each, and stores both lists.
@@ -748,25 +733,17 @@ private:
     static OptionalString bareSessionKeyID(const QString &key);
 
 public:
-    // ---- Saved live states.
+    // ---- Saved live states: the table is kept by the saved live states part
+    // (ChatSavedLiveStates.h), reached through savedLiveStates().
+    ChatSavedLiveStates *savedLiveStates() const { return m_savedLiveStates.get(); }
     // Whether the conversation on screen has state worth keeping when the
     // user leaves it.
     bool hasLiveStateToSave(const QString &key) const;
-    bool hasUnresolvedApproval(const QList<Message> &messages) const;
-    bool hasUnresolvedQuestion(const QList<Message> &messages) const;
-    // The saved transcript laid over the stored one; a matched message keeps
-    // the saved content and action, takes the stored time, and keeps the
-    // tool block, usage, attachments and annotations either copy holds.
-    static QList<Message> mergeInFlightTranscript(const QList<Message> &disk,
-                                                  const QList<Message> &saved);
     // Saves the conversation on screen under `key` when it has live state
     // (always with `force`); otherwise forgets what the key had saved.
     void saveInFlightState(const QString &key, bool force);
-    void removeInFlightState(const QString &key);
     // Frees the key for the token and stops the streaming shown for it.
     void releaseStream(const QString &key, const QUuid &token);
-    // Adds a message to the saved state of a conversation not on screen.
-    void appendMessageToInFlightState(const Message &message, const QString &scopeKey);
 
 private:
     // The key's saved state stops streaming; its transcript stays.
@@ -1342,6 +1319,8 @@ private:
     std::unique_ptr<ChatRequestAnswers> m_requestAnswers;
     // Before the runner, which reaches it: it goes after the runner.
     std::unique_ptr<ChatStreamRegistry> m_streams;
+    // After the registry and the request answers, which it reads.
+    std::unique_ptr<ChatSavedLiveStates> m_savedLiveStates;
     std::unique_ptr<ChatTurnRunner> m_turnRunner;
     std::unique_ptr<ChatEngineEvents> m_engineEvents;
     SessionListOperations m_sessionListOperations;
@@ -1373,8 +1352,6 @@ private:
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     TaskHandle m_refreshSessionTask;
-    QHash<QString, InFlightSessionState> m_inFlightSessionStates;
-    QStringList m_inFlightSessionOrder;
     bool m_isStreamActive = false;
     TaskHandle m_eventSubscriptionTask;
     // Grows only; filled from const lookups.

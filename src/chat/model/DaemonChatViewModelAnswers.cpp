@@ -134,8 +134,7 @@ void DaemonChatViewModel::rememberAnsweredApproval(const QString &requestID,
     OptionalString sessionID = rowID ? resolveSessionID(rowID) : std::nullopt;
     std::optional<ApprovalInfo> approval;
     if (sessionID) {
-        const auto state = m_inFlightSessionStates.constFind(u"session:" + *sessionID);
-        if (state != m_inFlightSessionStates.constEnd())
+        if (const InFlightSessionState *state = m_savedLiveStates->find(u"session:" + *sessionID))
             approval = findCard(state->messages);
     }
     if (!approval && (!sessionID || sessionID == m_currentSessionID)) {

@@ -40,12 +40,12 @@ std::optional<QString> questionCardRequest(const Message &message)
 
 void DaemonChatViewModel::restoreInFlightState(const QString &key)
 {
-    const auto found = m_inFlightSessionStates.constFind(key);
-    if (found == m_inFlightSessionStates.cend())
+    const InFlightSessionState *found = m_savedLiveStates->find(key);
+    if (!found)
         return;
     const InFlightSessionState saved = *found;
-    const bool waitsForUser =
-            hasUnresolvedApproval(saved.messages) || hasUnresolvedQuestion(saved.messages);
+    const bool waitsForUser = m_requestAnswers->hasUnresolvedApproval(saved.messages)
+            || m_requestAnswers->hasUnresolvedQuestion(saved.messages);
     // The failure of a turn that ended while the user was elsewhere shows
     // now, once.
     const bool keptFailure = saved.error || saved.creditsError;
@@ -54,17 +54,20 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
             setFailure(*saved.error, saved.failure);
         if (saved.creditsError)
             setCreditsError(saved.creditsError);
-        m_inFlightSessionStates[key].error.reset();
-        m_inFlightSessionStates[key].failure = nullptr;
-        m_inFlightSessionStates[key].creditsError.reset();
+        if (InFlightSessionState *held = m_savedLiveStates->find(key)) {
+            held->error.reset();
+            held->failure = nullptr;
+            held->creditsError.reset();
+        }
     }
     if (!waitsForUser && !saved.streamingStatus && !saved.isStreamActive && !saved.isSending
         && saved.messages.isEmpty()) {
-        removeInFlightState(key);
+        m_savedLiveStates->removeInFlightState(key);
         return;
     }
 
-    const QList<Message> merged = mergeInFlightTranscript(m_messages, saved.messages);
+    const QList<Message> merged =
+            ChatSavedLiveStates::mergeInFlightTranscript(m_messages, saved.messages);
     QSet<QString> seen;
     QList<Message> kept;
     QList<Message> openCards;
@@ -104,7 +107,7 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
 void DaemonChatViewModel::forgetInFlightState(const OptionalString &key)
 {
     if (key)
-        removeInFlightState(*key);
+        m_savedLiveStates->removeInFlightState(*key);
 }
 
 void DaemonChatViewModel::resetStreamingPresentation()
@@ -278,7 +281,7 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
 {
     const QString pendingKey = kPendingLocalPrefix + localID;
     const QString sessionKey = u"session:" + localID;
-    removeInFlightState(pendingKey);
+    m_savedLiveStates->removeInFlightState(pendingKey);
     for (const QString &key : {pendingKey, sessionKey}) {
         if (!m_queuedDraftMessageStore.items(key).isEmpty())
             updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.removeItems(key); });
@@ -339,8 +342,8 @@ bool DaemonChatViewModel::isPendingSessionUnused(const QString &localID) const
     if (m_currentPendingSessionLocalID == localID && !m_messages.isEmpty())
         return false;
     const QString key = kPendingLocalPrefix + localID;
-    if (const auto state = m_inFlightSessionStates.constFind(key);
-        state != m_inFlightSessionStates.cend() && !state->messages.isEmpty())
+    if (const InFlightSessionState *state = m_savedLiveStates->find(key);
+        state && !state->messages.isEmpty())
         return false;
     return !m_streams->hasActiveStream(key);
 }

@@ -183,8 +183,8 @@ void DaemonChatViewModel::dropApprovalCard(const QString &requestID)
     QList<Message> shown = m_messages;
     if (removeCards(shown, isCard))
         setMessages(std::move(shown));
-    for (InFlightSessionState &state : m_inFlightSessionStates)
-        removeCards(state.messages, isCard);
+    m_savedLiveStates->updateEach(
+            [&](InFlightSessionState &state) { removeCards(state.messages, isCard); });
 }
 
 void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
@@ -194,8 +194,8 @@ void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
     QList<Message> shown = m_messages;
     if (removeCards(shown, isCard))
         setMessages(std::move(shown));
-    for (InFlightSessionState &state : m_inFlightSessionStates)
-        removeCards(state.messages, isCard);
+    m_savedLiveStates->updateEach(
+            [&](InFlightSessionState &state) { removeCards(state.messages, isCard); });
 }
 // ---- What the engine-event part asks of the model.
 

@@ -88,17 +88,17 @@ void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &
     m_streams->forgetStreamStop(token);
 
     for (const QString &key : m_streams->releaseOwnedKeys(token, candidateKeys)) {
-        const auto state = m_inFlightSessionStates.find(key);
-        if (state == m_inFlightSessionStates.end())
+        InFlightSessionState *state = m_savedLiveStates->find(key);
+        if (!state)
             continue;
         state->resetStreamingFields();
         // A conversation that still waits for the user, or whose failure the
         // user has not seen yet, keeps its saved state.
-        if (hasUnresolvedApproval(state->messages) || hasUnresolvedQuestion(state->messages)
-            || state->error || state->creditsError)
+        if (m_requestAnswers->hasUnresolvedApproval(state->messages)
+            || m_requestAnswers->hasUnresolvedQuestion(state->messages) || state->error
+            || state->creditsError)
             continue;
-        m_inFlightSessionStates.erase(state);
-        m_inFlightSessionOrder.removeAll(key);
+        m_savedLiveStates->removeInFlightState(key);
     }
     refreshRunningSessionIDs();
     m_streams->forgetPreparse(token);
