@@ -541,8 +541,8 @@ private Q_SLOTS:
 
     void workPlans()
     {
-        Fixture f;
-        Model &m = f.model;
+        // The part needs nothing of the model.
+        ChatWorkPlans m;
         m.applyWorkPlanUpdate(plan(u"A"_qs, 2), u"s"_qs);
         m.setWorkPlanCollapsed(true, u"A"_qs);
         m.markWorkPlanLocallyClosed(u"s"_qs);
@@ -559,7 +559,7 @@ private Q_SLOTS:
         m.applyWorkPlanUpdate(plan(u"B"_qs, 1), u"s"_qs);
         QVERIFY(!m.workPlanCollapseOverrides().contains(u"A"_qs));
 
-        QSignalSpy overrides(&m, &Model::workPlanCollapseOverridesChanged);
+        QSignalSpy overrides(&m, &ChatWorkPlans::workPlanCollapseOverridesChanged);
         m.setWorkPlanCollapsed(false, u"B"_qs);
         m.setWorkPlanCollapsed(false, u"B"_qs);
         QCOMPARE(overrides.count(), 1);

@@ -191,7 +191,7 @@ void ChatEngineEvents::handleDaemonEvent(const DaemonEvent &event)
                     m_model.skillRecommendations()->handleSkillRecommendationEvent(
                             e.recommendation);
                 } else if constexpr (std::is_same_v<T, E::WorkPlanUpdated>) {
-                    m_model.applyWorkPlanUpdate(e.plan, e.sessionID);
+                    m_model.workPlans()->applyWorkPlanUpdate(e.plan, e.sessionID);
                 }
                 // Computer-use activity has its own consumers.
             },
@@ -324,7 +324,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     const QString &sessionID = event.sessionID;
     m_model.skillRecommendations()->noteSkillRecommendationAgentReply(sessionID, event.source,
                                                                       event.text);
-    m_model.markWorkPlanLocallyClosed(sessionID);
+    m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
     const bool partial = DaemonEvent::isPartial(event.partial, event.failureCode);
     const QString preview = DaemonChatViewModel::islandReplyPreview(event.text);
@@ -399,7 +399,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
 void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
 {
     m_model.skillRecommendations()->noteSkillRecommendationAgentError(event.sessionID);
-    m_model.markWorkPlanLocallyClosed(event.sessionID);
+    m_model.workPlans()->markWorkPlanLocallyClosed(event.sessionID);
     const QString text = localizedAgentErrorText(event.failureCode, event.error);
     if (nonEmpty(event.sessionID) && m_model.islandAgentSink())
         m_model.islandAgentSink()->markSessionFailed(*event.sessionID, text, event.agent,
@@ -464,7 +464,7 @@ void ChatEngineEvents::handleScheduleRun(const DaemonEvent::ScheduleRun &event)
         }
         return;
     }
-    m_model.markWorkPlanLocallyClosed(sessionID);
+    m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
     if (!m_model.islandAgentSink())
         return;
     const bool partial = DaemonEvent::isPartial(event.partial, event.failureCode);

@@ -178,7 +178,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     if (oldID && *oldID != sessionID && m_model.islandAgentSink())
         m_model.islandAgentSink()->renameSession(
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
-    m_model.markWorkPlanLocallyClosed(sessionID);
+    m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
     const QString preview = DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
     const bool partial = reply.isPartial();

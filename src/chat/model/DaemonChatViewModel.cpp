@@ -42,6 +42,14 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);
+    m_workPlans = std::make_unique<ChatWorkPlans>();
+    const ChatWorkPlans *plans = m_workPlans.get();
+    connect(plans, &ChatWorkPlans::workPlansBySessionChanged, this,
+            &DaemonChatViewModel::workPlansBySessionChanged);
+    connect(plans, &ChatWorkPlans::workPlanCollapseOverridesChanged, this,
+            &DaemonChatViewModel::workPlanCollapseOverridesChanged);
+    connect(plans, &ChatWorkPlans::workPlanLocallyClosedPlanIDsChanged, this,
+            &DaemonChatViewModel::workPlanLocallyClosedPlanIDsChanged);
     m_requestAnswers = std::make_unique<ChatRequestAnswers>();
     m_streams = std::make_unique<ChatStreamRegistry>(clock().monotonicMs());
     m_savedLiveStates = std::make_unique<ChatSavedLiveStates>(*m_streams, *m_requestAnswers);

@@ -13,6 +13,7 @@
 #include "chat/model/ChatSkillRecommendations.h"
 #include "chat/model/ChatStreamRegistry.h"
 #include "chat/model/ChatTurnRunner.h"
+#include "chat/model/ChatWorkPlans.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/ObservedProperty.h"
 #include "chat/model/SendOutcome.h"
@@ -314,9 +315,15 @@ public:
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
     // Kept by the skill recommendations part (ChatSkillRecommendations.h).
     VD_CHAT_FORWARDED_SKILLS(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
-    VD_CHAT_OBSERVED(WorkPlanMap, workPlansBySession, WorkPlansBySession);
-    VD_CHAT_OBSERVED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides);
-    VD_CHAT_OBSERVED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs);
+
+public:
+    // Kept by the work plans part (ChatWorkPlans.h), reached through
+    // workPlans() for its operations.
+    ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
+    VD_FORWARDED(WorkPlanMap, workPlansBySession, WorkPlansBySession, *m_workPlans);
+    VD_FORWARDED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides, *m_workPlans);
+    VD_FORWARDED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs,
+                 *m_workPlans);
     VD_CHAT_OBSERVED(DeliverableMap, liveDeliverables, LiveDeliverables);
     VD_CHAT_OBSERVED(qint64, deliverableTick, DeliverableTick) = 0;
 
@@ -525,11 +532,6 @@ public:
     // The composer draft's key: the session's, else the one new-task key;
     // none without a selected agent. A pending local id plays no part.
     OptionalString currentDraftKey() const;
-    void applyWorkPlanUpdate(const DaemonWorkPlan &plan, const QString &sessionID);
-    void clearWorkPlan(const QString &sessionID);
-    void markWorkPlanLocallyClosed(const OptionalString &sessionID);
-    void setWorkPlanCollapsed(bool collapsed, const QString &planID);
-    bool isWorkPlanCollapsed(const DaemonWorkPlan &plan) const;
     void applySessionAgentName(const OptionalString &agentName);
     void applyAgentDefaultWorkFolder(const AgentItem &agent);
     void applyComposeProjectID(const OptionalString &projectID);
@@ -1316,6 +1318,7 @@ private:
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     // The engine-event part hands it progress: it goes after that part.
     std::unique_ptr<ChatShareTasks> m_shareTasks;
+    std::unique_ptr<ChatWorkPlans> m_workPlans;
     std::unique_ptr<ChatRequestAnswers> m_requestAnswers;
     // Before the runner, which reaches it: it goes after the runner.
     std::unique_ptr<ChatStreamRegistry> m_streams;

@@ -486,8 +486,8 @@ std::optional<DaemonWorkPlan> DaemonChatViewModel::currentWorkPlan() const
 {
     if (!m_currentSessionID)
         return std::nullopt;
-    const auto plan = m_workPlansBySession.constFind(*m_currentSessionID);
-    return plan != m_workPlansBySession.cend() ? std::optional(*plan) : std::nullopt;
+    const auto plan = m_workPlans->workPlansBySession().constFind(*m_currentSessionID);
+    return plan != m_workPlans->workPlansBySession().cend() ? std::optional(*plan) : std::nullopt;
 }
 
 std::optional<qint64> DaemonChatViewModel::latestPersistedMessageIndex() const
