@@ -484,13 +484,6 @@ public:
     // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
 
-private:
-    const std::optional<qint64> &lastForegroundSSEEventAt() const
-    {
-        return m_lastForegroundSSEEventAt;
-    }
-
-public:
     // ---- Bounded rings and capped stores (rememberInBoundedSet and
     // removeFromBoundedIDSet come with TranscriptHelpers).
     // A request the engine sends now waits for its answer, even where a
@@ -927,11 +920,6 @@ public:
     // Puts another agent's conversation on screen; a later switch takes over.
     QCoro::Task<> selectAgent(OptionalAgent agent);
 
-private:
-    void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
-    void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
-
-public:
     // ---- A stopped pending turn and an interrupted one.
     void reconcilePendingStreamKey(const OptionalString &key);
     void restoreInterruptedConversation(const OptionalString &restoredSessionID,
