@@ -251,18 +251,18 @@ private Q_SLOTS:
         QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"3"_qs));
         // Empty ids change nothing, in every ring.
         m.requestAnswers()->noteResolvedRequestID({});
-        m.noteStreamDoneSession({});
-        m.noteScheduleRunAgentNotified({});
+        m.engineEvents()->noteStreamDoneSession({});
+        m.engineEvents()->noteScheduleRunAgentNotified({});
         QCOMPARE(m.requestAnswers()->resolvedRequestIDs().size(), 300);
-        QVERIFY(m.recentSSEDoneSessions().isEmpty());
-        QVERIFY(m.scheduleRunAgentNotified().isEmpty());
+        QVERIFY(m.engineEvents()->recentSSEDoneSessions().isEmpty());
+        QVERIFY(m.engineEvents()->scheduleRunAgentNotified().isEmpty());
 
         for (int i = 0; i < 257; ++i)
-            m.noteScheduleRunAgentNotified(QString::number(i));
-        QCOMPARE(m.scheduleRunAgentNotified().size(), 256);
-        m.noteStreamDoneSession(u"s"_qs);
-        QVERIFY(m.consumeStreamDoneSession(u"s"_qs));
-        QVERIFY(!m.consumeStreamDoneSession(u"s"_qs));
+            m.engineEvents()->noteScheduleRunAgentNotified(QString::number(i));
+        QCOMPARE(m.engineEvents()->scheduleRunAgentNotified().size(), 256);
+        m.engineEvents()->noteStreamDoneSession(u"s"_qs);
+        QVERIFY(m.engineEvents()->consumeStreamDoneSession(u"s"_qs));
+        QVERIFY(!m.engineEvents()->consumeStreamDoneSession(u"s"_qs));
 
         for (int i = 0; i < 105; ++i)
             m.engineEvents()->noteHandledMessageReceivedID(QString::number(i));

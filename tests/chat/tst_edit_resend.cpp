@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(!m.error());
         verifyReleased(m, u"session:chat-1"_qs);
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"writer::chat-1"_qs));
-        QVERIFY(m.recentSSEDoneSessions().contains(u"chat-1"_qs));
+        QVERIFY(m.engineEvents()->recentSSEDoneSessions().contains(u"chat-1"_qs));
         QVERIFY(std::any_of(f->island.updates.cbegin(), f->island.updates.cend(),
                             [](const IslandActivityUpdate &update) {
                                 return update.userPrompt == std::optional(u"q1 again"_qs);

@@ -648,7 +648,7 @@ private Q_SLOTS:
         f.dispatch(E::AgentReply {u"writer"_qs, u"schedule"_qs, u"s7"_qs, u"done"_qs, std::nullopt,
                                   std::nullopt});
         QCOMPARE(f.notifier.posted.size(), 1);
-        QVERIFY(f.model.scheduleRunAgentNotified().isEmpty());
+        QVERIFY(f.model.engineEvents()->scheduleRunAgentNotified().isEmpty());
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::done);
         QCOMPARE(f.island.finishes.last().kind_, u"schedule"_qs);
         QVERIFY(f.model.completedUnreadSessionIDs().contains(u"s7"_qs));
@@ -716,13 +716,13 @@ private Q_SLOTS:
             status->usage = Model::UsageSnapshot {10, 5, 2, 0.5, u"m"_qs};
         });
         if (ownStreamShowedIt)
-            f.model.noteStreamDoneSession(u"s1"_qs);
+            f.model.engineEvents()->noteStreamDoneSession(u"s1"_qs);
         const int before = f.clock.pendingCalls();
         f.dispatch(E::AgentReply {u"writer"_qs, u"telegram"_qs, u"s1"_qs, u"ok"_qs, false,
                                   u"iteration_limit"_qs});
         QVERIFY(!f.model.streamingStatus());
         QCOMPARE(f.model.pendingAssistantUsageBySession().value(u"s1"_qs).totalTokens, 15);
-        QVERIFY(f.model.recentSSEDoneSessions().isEmpty());
+        QVERIFY(f.model.engineEvents()->recentSSEDoneSessions().isEmpty());
         // Only a reply the app's own stream did not show reloads the transcript
         // (the sidebar's head reconcile is scheduled either way).
         QCOMPARE(f.clock.pendingCalls() - before, ownStreamShowedIt ? 1 : 2);
@@ -977,7 +977,7 @@ private Q_SLOTS:
         QCOMPARE(f.model.currentSessionAgent(), std::nullopt);
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(!f.model.streamingStatus());
-        QVERIFY(f.model.recentSSEDoneSessions().contains(u"s1"_qs));
+        QVERIFY(f.model.engineEvents()->recentSSEDoneSessions().contains(u"s1"_qs));
 
         // A stream that ends without done fails the recommendation.
         m_stub->scriptTurns(QJsonArray {QJsonObject {

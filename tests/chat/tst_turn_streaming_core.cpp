@@ -1129,9 +1129,9 @@ private Q_SLOTS:
             m.engineEvents()->setBackgroundStatus(id, live);
             // Scopes of sessions with a status leave with the status.
             m.engineEvents()->rememberTaskScope(u"scope-" + id, u"w"_qs);
-            m.noteStreamDoneSession(id);
+            m.engineEvents()->noteStreamDoneSession(id);
             m.requestAnswers()->noteResolvedQuestionRequestID(id);
-            m.noteScheduleRunAgentNotified(id);
+            m.engineEvents()->noteScheduleRunAgentNotified(id);
             m.engineEvents()->noteHandledMessageReceivedID(id);
             m.dropApprovalCard(id);
             m.recordSessionResult(id, false, true);
@@ -1144,11 +1144,11 @@ private Q_SLOTS:
         QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
         QCOMPARE(m.engineEvents()->backgroundTaskScopeOrder().size(), 40);
-        QCOMPARE(m.recentSSEDoneSessions().size(), 300);
+        QCOMPARE(m.engineEvents()->recentSSEDoneSessions().size(), 300);
         QCOMPARE(m.requestAnswers()->resolvedQuestionRequestIDs().size(), 300);
         QCOMPARE(m.requestAnswers()->resolvedRequestIDs().size(), 300);
         QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().size(), 300);
-        QCOMPARE(m.scheduleRunAgentNotified().size(), 256);
+        QCOMPARE(m.engineEvents()->scheduleRunAgentNotified().size(), 256);
         QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
         QCOMPARE(m.partialSessionIDs().size(), 100);
         QCOMPARE(m.completedUnreadSessionIDs().size(), 100);

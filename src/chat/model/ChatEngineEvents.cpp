@@ -350,7 +350,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     m_model.recordSessionResult(sessionID, onScreen && m_model.isMessagesViewVisible(), partial);
 
     if (event.source == u"schedule") {
-        const bool engineAnnounced = m_host.forgetEngineAnnouncedRun(sessionID);
+        const bool engineAnnounced = forgetEngineAnnouncedRun(sessionID);
         const bool hidden = m_model.islandAgentSink()
                 && m_model.islandAgentSink()->shouldHideCompletionNotifications();
         if (!engineAnnounced && m_model.isSessionInBackground(sessionID) && !hidden) {
@@ -391,7 +391,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     }
     clearBackgroundState(sessionID);
     // The app's own stream already showed a reply it finished.
-    if (onScreen && !m_model.consumeStreamDoneSession(sessionID))
+    if (onScreen && !consumeStreamDoneSession(sessionID))
         m_model.scheduleCurrentSessionRefresh();
     m_model.sidebarSessions()->promoteSessionInSidebar(sessionID, event.agent);
 }
@@ -435,7 +435,7 @@ void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
     if (event.source == u"schedule" && nonEmpty(event.sessionID)) {
         const QString &sessionID = *event.sessionID;
         // A failure is announced even after the engine's own notification.
-        m_host.forgetEngineAnnouncedRun(sessionID);
+        forgetEngineAnnouncedRun(sessionID);
         if (m_model.isSessionInBackground(sessionID))
             m_model.postSystemNotification(
                     QUuid::createUuid().toString(QUuid::WithoutBraces),
@@ -532,7 +532,7 @@ void ChatEngineEvents::handleEngineNotification(const DaemonEvent::Notification 
                                                : platform::NotificationRequest::Sound::none,
                                    info);
     if (nonEmpty(event.sessionID))
-        m_model.noteScheduleRunAgentNotified(*event.sessionID);
+        noteScheduleRunAgentNotified(*event.sessionID);
 }
 
 void ChatEngineEvents::handleMessageReceived(const DaemonEvent::MessageReceived &event)
@@ -544,7 +544,7 @@ void ChatEngineEvents::handleMessageReceived(const DaemonEvent::MessageReceived 
         return;
     rememberTaskScope(sessionID, event.agent);
     if (event.source == u"schedule")
-        m_host.forgetEngineAnnouncedRun(sessionID);
+        forgetEngineAnnouncedRun(sessionID);
     // Messages without an id are told apart by sender and text, so a second
     // message of the same session is not taken for the first.
     QString key;
@@ -595,6 +595,35 @@ void ChatEngineEvents::noteHandledMessageReceivedID(const QString &eventID)
     const qsizetype surplus = m_handledMessageReceivedIDs.size() - maxHandledMessageReceivedIDs;
     if (surplus > 0)
         m_handledMessageReceivedIDs.remove(0, surplus);
+}
+
+void ChatEngineEvents::noteStreamDoneSession(const QString &sessionID)
+{
+    rememberInBoundedSet(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder,
+                         maxRecentSSEDoneSessionCount);
+}
+
+bool ChatEngineEvents::consumeStreamDoneSession(const QString &sessionID)
+{
+    return removeFromBoundedIDSet(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder);
+}
+
+void ChatEngineEvents::noteScheduleRunAgentNotified(const QString &runKey)
+{
+    rememberInBoundedSet(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
+                         maxScheduleRunAgentNotifiedCount);
+}
+
+void ChatEngineEvents::clearStreamDoneSessions()
+{
+    m_recentSSEDoneSessions.clear();
+    m_recentSSEDoneSessionOrder.clear();
+}
+
+bool ChatEngineEvents::forgetEngineAnnouncedRun(const QString &sessionID)
+{
+    return removeFromBoundedIDSet(sessionID, m_scheduleRunAgentNotified,
+                                  m_scheduleRunAgentNotifiedOrder);
 }
 
 } // namespace vantor

@@ -438,7 +438,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
     if (released)
         m_host.clearInFlightStreaming(edit.streamKey);
     if (!reply.sessionId.isEmpty()) {
-        m_model.noteStreamDoneSession(reply.sessionId);
+        m_model.engineEvents()->noteStreamDoneSession(reply.sessionId);
         // The island row the edit set working finishes as a turn's does; left
         // alone it would stay working, counted as running, for good.
         if (m_model.islandAgentSink()) {

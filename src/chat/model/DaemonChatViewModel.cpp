@@ -235,25 +235,6 @@ void DaemonChatViewModel::noteForegroundStreamEvent(const OptionalString &sessio
     m_lastForegroundSSESessionKey = sessionKey;
 }
 
-// ---- Bounded rings.
-
-void DaemonChatViewModel::noteStreamDoneSession(const QString &sessionID)
-{
-    rememberRecentID(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder,
-                     maxRecentSSEDoneSessionCount);
-}
-
-bool DaemonChatViewModel::consumeStreamDoneSession(const QString &sessionID)
-{
-    return removeFromBoundedIDSet(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder);
-}
-
-void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
-{
-    rememberRecentID(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
-                     maxScheduleRunAgentNotifiedCount);
-}
-
 // ---- Result marks and sidebar preferences.
 
 QString DaemonChatViewModel::accountKey() const

@@ -242,8 +242,6 @@ private:
     using TaskHandle = platform::ScheduledCall;
 
     // Limits, fixed for the run.
-    static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
-    static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
     static constexpr qsizetype maxSessionResultMarks = 100;
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
     static constexpr int maxPromptSuggestions = 50;
@@ -469,8 +467,6 @@ public:
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
-    const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
-    const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
     const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
     const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
     {
@@ -484,15 +480,9 @@ public:
     // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
 
-    // ---- Bounded rings and capped stores (rememberInBoundedSet and
-    // removeFromBoundedIDSet come with TranscriptHelpers).
-    // A request the engine sends now waits for its answer, even where a
+    // ---- A request the engine sends now waits for its answer, even where a
     // stored conversation showed an answer under the same id.
     void admitEngineApprovalRequest(const QString &requestID);
-    void noteStreamDoneSession(const QString &sessionID);
-    // True when the mark was there (and is now consumed).
-    bool consumeStreamDoneSession(const QString &sessionID);
-    void noteScheduleRunAgentNotified(const QString &runKey);
 
     // ---- Result marks and sidebar preferences (per account).
     // Marks a finished session unread (unless viewed) and partial (when so),
@@ -1281,11 +1271,6 @@ private:
     void addMessageCitations(const Citations &citations) override;
     void dropPendingAssistantUsage(const QString &sessionID, const UsageInfo &usage) override;
     void syncStreamingActive();
-    QStringList rememberRecentID(const QString &id, StringSet &set, QStringList &order,
-                                 qsizetype cap)
-    {
-        return rememberInBoundedSet(id, set, order, cap);
-    }
 
     // Collaborators.
     AgentConfigCoordinator *m_agentConfigCoordinator = nullptr;
@@ -1351,10 +1336,6 @@ private:
     bool m_lastAgentLoadFailed = false;
     std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;
-    QStringList m_recentSSEDoneSessionOrder;
-    StringSet m_recentSSEDoneSessions;
-    QStringList m_scheduleRunAgentNotifiedOrder;
-    StringSet m_scheduleRunAgentNotified;
 
 public:
     // ==== Task-window requests: what the task surface store needs to prepare

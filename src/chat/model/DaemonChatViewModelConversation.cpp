@@ -112,8 +112,7 @@ void DaemonChatViewModel::forgetInFlightState(const OptionalString &key)
 
 void DaemonChatViewModel::resetStreamingPresentation()
 {
-    m_recentSSEDoneSessions.clear();
-    m_recentSSEDoneSessionOrder.clear();
+    m_engineEvents->clearStreamDoneSessions();
     refreshStreamingState(true);
     setStreamingStatus(std::nullopt);
     m_engineEvents->setBackgroundProcessing(false);

@@ -254,8 +254,7 @@ void DaemonChatViewModel::dropRequestCard(RequestTable table, const QString &req
 
 bool DaemonChatViewModel::forgetEngineAnnouncedRun(const QString &sessionID)
 {
-    return removeFromBoundedIDSet(sessionID, m_scheduleRunAgentNotified,
-                                  m_scheduleRunAgentNotifiedOrder);
+    return m_engineEvents->forgetEngineAnnouncedRun(sessionID);
 }
 
 // ---- Assistant identity and approval lookups.
