@@ -70,7 +70,7 @@ void rebuildFiveHundredHits(benchmark::State &state)
         r.agent = i % 3 ? std::optional(QStringLiteral("writer")) : std::nullopt;
         hits.append(r);
     }
-    m.setSearchResults(hits);
+    m.sessionSearch()->setSearchResults(hits);
     for (auto _ : state) {
         const QList<SearchResultRow> rows = searchResultRows(m);
         benchmark::DoNotOptimize(rows.size());

@@ -44,7 +44,7 @@ void deltasThroughTheLoop(benchmark::State &state)
         turn.loopKey = turn.streamKey = QStringLiteral("session:s");
         turn.token = QUuid::createUuid();
         turn.candidateKeys = {turn.loopKey};
-        model.setStreamingToken(turn.loopKey, turn.token);
+        model.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
         model.preparseStreamingText(turn.loopKey, turn.token, QString());
         DaemonChatViewModel::StreamingStatus status;
         status.toolStatuses.append(

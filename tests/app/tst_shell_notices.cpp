@@ -297,14 +297,16 @@ private Q_SLOTS:
     // clipboard's text, one notice shows and the notice is taken.
     void shareNoticeCopiesAndShowsOnce()
     {
-        m_model->setShareCompletedNotice(ShareCompletedNotice::create(u"s1"_qs, u"https://a"_qs));
+        m_model->shareTasks()->setShareCompletedNotice(
+                ShareCompletedNotice::create(u"s1"_qs, u"https://a"_qs));
         QVERIFY(m_clipboard.isEmpty());
-        m_model->setShareCompletedNotice(std::nullopt);
+        m_model->shareTasks()->setShareCompletedNotice(std::nullopt);
         shell().appear();
-        m_model->setShareCompletedNotice(ShareCompletedNotice::create(u"s1"_qs, u"https://b"_qs));
+        m_model->shareTasks()->setShareCompletedNotice(
+                ShareCompletedNotice::create(u"s1"_qs, u"https://b"_qs));
         QCOMPARE(m_clipboard, QStringList {u"https://b"_qs});
         QCOMPARE(toasts(), QStringList {qtTrId("Session.Share.Toast.CompletedInBackground")});
-        QVERIFY(!m_model->shareCompletedNotice());
+        QVERIFY(!m_model->shareTasks()->shareCompletedNotice());
     }
 
     void computerUseNotice_data()

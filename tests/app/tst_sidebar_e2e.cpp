@@ -233,7 +233,7 @@ private Q_SLOTS:
                                           {u"data"_s,
                                            QJsonObject {{u"reply"_s, u"Done."_s},
                                                         {u"session_id"_s, u"s-report"_s}}}}});
-        auto turn = m.sendMessage(u"Finish the report"_s);
+        auto turn = m.turnRunner()->sendMessage(u"Finish the report"_s);
 
         QTRY_VERIFY_WITH_TIMEOUT(findRow(deriver.derivation().rows.inProgress, u"s-report"_s),
                                  20000);
@@ -414,7 +414,7 @@ private Q_SLOTS:
                                           {u"data"_s,
                                            QJsonObject {{u"reply"_s, u"Done."_s},
                                                         {u"session_id"_s, u"e-trip"_s}}}}});
-        auto turn = m.sendMessage(u"Plan the trip"_s);
+        auto turn = m.turnRunner()->sendMessage(u"Plan the trip"_s);
         QVERIFY(spin([&] {
             QQuickItem *r = w->row(u"row:pinned:e-trip"_s);
             return r && r->property("statusKind").toString() == u"spinner"
@@ -721,7 +721,7 @@ private Q_SLOTS:
         m.createPendingSession();
         QVERIFY(m.currentPendingSessionLocalID());
         const QString localID = *m.currentPendingSessionLocalID();
-        auto turn = m.sendMessage(u"[approval] list the folder"_s);
+        auto turn = m.turnRunner()->sendMessage(u"[approval] list the folder"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!f.store.inboxVM()->todos().isEmpty(), 20000);
         const TodoItem todo = f.store.inboxVM()->todos().first();
         QVERIFY(todo.sessionID);

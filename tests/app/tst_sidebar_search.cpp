@@ -251,9 +251,10 @@ private Q_SLOTS:
                      chattest::agent(u"scout"_s, u"Scout"_s)});
         m.setSupportsFolderGrouping(folders);
         m.setCurrentSessionID(u"abc"_s);
-        m.setSearchResults({hit(u"abc"_s, 12, u"a >>>b<<<"_s, u"/w/app"_s,
-                                agent.isEmpty() ? std::nullopt : std::optional(agent)),
-                            hit(u"def"_s, 3)});
+        m.sessionSearch()->setSearchResults(
+                {hit(u"abc"_s, 12, u"a >>>b<<<"_s, u"/w/app"_s,
+                     agent.isEmpty() ? std::nullopt : std::optional(agent)),
+                 hit(u"def"_s, 3)});
         const QList<SearchResultRow> rows = searchResultRows(m);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].identity(), u"abc-12"_s);
@@ -280,7 +281,7 @@ private Q_SLOTS:
         for (int i = 0; i < 500; ++i)
             hits << hit(u"s"_s + QString::number(i), i, snippet,
                         u"/w/p"_s + QString::number(i % 7));
-        m.setSearchResults(hits);
+        m.sessionSearch()->setSearchResults(hits);
         (void)searchResultRows(m); // warms the folder cache
         QElapsedTimer timer;
         timer.start();
@@ -342,14 +343,14 @@ private Q_SLOTS:
     void clearingDuringThePauseSendsNothing()
     {
         Harness h;
-        h.m().setSearchResults({hit(u"old"_s, 1)});
+        h.m().sessionSearch()->setSearchResults({hit(u"old"_s, 1)});
         h.m().setSearchMatchIDs({u"m1"_s});
         h.m().setSearchMatchIndex(2);
         h.m().setActiveSearchQuery(u"old"_s);
         h.type(u"abc"_s);
         h.f.clock.advance(150);
         h.type(QString());
-        QVERIFY(h.m().searchResults().isEmpty());
+        QVERIFY(h.m().sessionSearch()->searchResults().isEmpty());
         QVERIFY(h.m().searchMatchIDs().isEmpty());
         QCOMPARE(h.m().searchMatchIndex(), 0);
         QVERIFY(!h.m().activeSearchQuery());
@@ -457,11 +458,11 @@ private Q_SLOTS:
     {
         stub().failNext(u"GET"_s, u"/sessions/search"_s, 500, R"({"error":"boom"})");
         Harness h;
-        h.m().setSearchResults({hit(u"old"_s, 1)});
+        h.m().sessionSearch()->setSearchResults({hit(u"old"_s, 1)});
         h.type(u"boom"_s);
         h.f.clock.advance(300);
         QVERIFY(spin([&] { return searches().size() == 1 && !h.m().isSearching(); }));
-        QVERIFY(spin([&] { return h.m().searchResults().isEmpty(); }));
+        QVERIFY(spin([&] { return h.m().sessionSearch()->searchResults().isEmpty(); }));
         QCOMPARE(h.list->count(), 0);
         QVERIFY(!h.m().error());
     }
@@ -496,7 +497,7 @@ private Q_SLOTS:
         stub().release(u"search"_s);
         QVERIFY(spin([&] { return !h.m().isSearching(); }));
         QVERIFY(spin([] { return SidebarSearchTask::liveRunCount() == 0; }));
-        QCOMPARE(h.m().searchResults().size(), 1);
+        QCOMPARE(h.m().sessionSearch()->searchResults().size(), 1);
     }
 };
 

@@ -334,10 +334,10 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return m.activeSearchQuery() == std::optional(u"report"_s); }));
         QCOMPARE(m.searchMatchIDs().size(), 3);
         QCOMPARE(m.searchMatchIndex(), 0);
-        m.stepSearchMatch(1);
+        m.sessionSearch()->stepSearchMatch(1);
         QCOMPARE(m.searchMatchIndex(), 1);
-        m.stepSearchMatch(1);
-        m.stepSearchMatch(1);
+        m.sessionSearch()->stepSearchMatch(1);
+        m.sessionSearch()->stepSearchMatch(1);
         QCOMPARE(m.searchMatchIndex(), 0);
         QCOMPARE(m.searchQuery(), u"report"_s);
         QVERIFY(spin([&] {

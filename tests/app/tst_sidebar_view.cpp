@@ -216,7 +216,7 @@ private Q_SLOTS:
         m.setActiveSearchQuery(u"report"_s);
         h.view->setSearchEnabled(false);
         QCOMPARE(m.searchQuery(), QString());
-        QVERIFY(m.searchResults().isEmpty());
+        QVERIFY(m.sessionSearch()->searchResults().isEmpty());
         QVERIFY(m.searchMatchIDs().isEmpty());
         QCOMPARE(m.searchMatchIndex(), 0);
         QVERIFY(!m.activeSearchQuery());

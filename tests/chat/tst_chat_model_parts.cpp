@@ -1051,9 +1051,9 @@ private Q_SLOTS:
         turn.loopKey = turn.streamKey = u"session:d"_qs;
         turn.token = QUuid::createUuid();
         turn.candidateKeys = {turn.loopKey};
-        m.setStreamingToken(turn.loopKey, turn.token);
+        m.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
         test::wait(m.turnRunner()->dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {u"abc"_qs}}));
-        QCOMPARE(m.deltaBuffer(), u"abc"_qs);
+        QCOMPARE(m.streamRegistry()->deltaBuffer(), u"abc"_qs);
         QCOMPARE(m.streamedTextRow().author.name, u"Coder"_qs);
 
         if (switchConversation) {
@@ -1062,14 +1062,14 @@ private Q_SLOTS:
             saved.messages = {message(u"m1"_qs)};
             saved.deltaBuffer = u"partial"_qs;
             saved.isSending = saved.isStreamActive = true;
-            m.storeInFlightSessionState(other, saved);
-            m.setStreamingToken(other, QUuid::createUuid());
+            m.savedLiveStates()->storeInFlightSessionState(other, saved);
+            m.streamRegistry()->setStreamingToken(other, QUuid::createUuid());
             m.setCurrentSessionID(u"e"_qs);
             m.restoreInFlightState(other);
         } else {
             m.finalizeStream(turn.token, turn.candidateKeys);
         }
-        QCOMPARE(m.deltaBuffer(), buffer);
+        QCOMPARE(m.streamRegistry()->deltaBuffer(), buffer);
         if (!buffer.isEmpty())
             QCOMPARE(m.streamedTextRow().author.name, speaker);
     }

@@ -320,7 +320,7 @@ private Q_SLOTS:
     void replyWhileATurnRunsIsQueuedThenCleared()
     {
         openWriterSession();
-        model().setDraftText(u"  Please fix this  "_qs, u"session:S"_qs);
+        model().composerDrafts()->setDraftText(u"  Please fix this  "_qs, u"session:S"_qs);
         model().setIsSending(true);
         const quint64 trigger = model().scrollTrigger();
         page().onReplyAnchorSend(anchor(u"a1"_qs, u"a < b"_qs));
@@ -342,7 +342,7 @@ private Q_SLOTS:
     void replyThatFailsKeepsAnchorsAndDraft()
     {
         openWriterSession();
-        model().setDraftText(u"Keep me"_qs, u"session:S"_qs);
+        model().composerDrafts()->setDraftText(u"Keep me"_qs, u"session:S"_qs);
         m_view->setReplyAnchors({anchor(u"a0"_qs)});
         stub().failNext(u"POST"_qs, u"/message"_qs, 500, "{\"error\":\"down\"}");
         QSignalSpy injections(&model(), &Model::composerInjectionChanged);
@@ -361,7 +361,7 @@ private Q_SLOTS:
     void sentReplyClearsOnlyWhatItSent()
     {
         openWriterSession();
-        model().setDraftText(u"Why?"_qs, u"session:S"_qs);
+        model().composerDrafts()->setDraftText(u"Why?"_qs, u"session:S"_qs);
         // The turn takes a moment: a passage quoted meanwhile stays.
         stub().delayNext(u"POST"_qs, u"/message"_qs, 500);
         page().onReplyAnchorSend(anchor(u"a1"_qs));
@@ -536,7 +536,7 @@ private Q_SLOTS:
         messages.prepend(chattest::questionCard(u"qu-3"_qs));
         model().setMessages(messages);
         page().messages = messages;
-        model().setDraftText(u"Tighten this"_qs, u"session:S"_qs);
+        model().composerDrafts()->setDraftText(u"Tighten this"_qs, u"session:S"_qs);
         QSignalSpy injections(&model(), &Model::composerInjectionChanged);
 
         // A slow engine: every answer arrives after the screen is rebuilt.

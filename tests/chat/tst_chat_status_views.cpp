@@ -171,10 +171,10 @@ private Q_SLOTS:
         QVERIFY(!card.hasPlan());
 
         // Marks by exact status words; the summary names the first step in progress.
-        m.applyWorkPlanUpdate(plan(u"p1"_qs, 1,
-                                   {u"completed"_qs, u"in_progress"_qs, u"in_progress"_qs,
-                                    u"Completed"_qs, u""_qs}),
-                              u"s1"_qs);
+        m.workPlans()->applyWorkPlanUpdate(plan(u"p1"_qs, 1,
+                                                {u"completed"_qs, u"in_progress"_qs,
+                                                 u"in_progress"_qs, u"Completed"_qs, u""_qs}),
+                                           u"s1"_qs);
         QVERIFY(card.hasPlan());
         QCOMPARE(card.completed(), 1);
         QCOMPARE(card.total(), 5);
@@ -201,10 +201,10 @@ private Q_SLOTS:
         QSignalSpy changed(&steps, &QAbstractItemModel::dataChanged);
         QSignalSpy inserted(&steps, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(&steps, &QAbstractItemModel::rowsRemoved);
-        m.applyWorkPlanUpdate(plan(u"p1"_qs, 2,
-                                   {u"completed"_qs, u"completed"_qs, u"in_progress"_qs,
-                                    u"Completed"_qs, u""_qs}),
-                              u"s1"_qs);
+        m.workPlans()->applyWorkPlanUpdate(plan(u"p1"_qs, 2,
+                                                {u"completed"_qs, u"completed"_qs,
+                                                 u"in_progress"_qs, u"Completed"_qs, u""_qs}),
+                                           u"s1"_qs);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(steps.index(1).data(WorkPlanStepModel::MarkRole).toString(), u"completed"_qs);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         reworded.steps[1].content = u"Step 1"_qs;
         reworded.steps[2].content = u"Step 1"_qs;
         changed.clear();
-        m.applyWorkPlanUpdate(reworded, u"s1"_qs);
+        m.workPlans()->applyWorkPlanUpdate(reworded, u"s1"_qs);
         QCOMPARE(column(WorkPlanStepModel::ContentRole),
                  (QStringList {u"Step 0"_qs, u"Step 1"_qs, u"Step 1"_qs}));
         QCOMPARE(column(WorkPlanStepModel::MarkRole),
@@ -233,10 +233,11 @@ private Q_SLOTS:
         card.toggleCollapsed();
         QVERIFY(card.collapsed());
         QVERIFY(collapsed.count() >= 1);
-        m.applyWorkPlanUpdate(plan(u"p1"_qs, 4, {u"completed"_qs, u"completed"_qs}), u"s1"_qs);
+        m.workPlans()->applyWorkPlanUpdate(plan(u"p1"_qs, 4, {u"completed"_qs, u"completed"_qs}),
+                                           u"s1"_qs);
         QVERIFY(card.collapsed());
         QCOMPARE(card.summary(), u"Work plan, 2 of 2 steps complete"_qs);
-        m.applyWorkPlanUpdate(plan(u"p2"_qs, 1, {}), u"s1"_qs);
+        m.workPlans()->applyWorkPlanUpdate(plan(u"p2"_qs, 1, {}), u"s1"_qs);
         QVERIFY(!card.collapsed());
         QCOMPARE(card.total(), 0);
         QCOMPARE(steps.rowCount(), 0);

@@ -205,13 +205,13 @@ private Q_SLOTS:
 
         PaneFixture f;
         if (!storedAtTarget.isEmpty())
-            f.model.setDraftText(storedAtTarget, to);
+            f.model.composerDrafts()->setDraftText(storedAtTarget, to);
         f.moveTo(from);
         f.pane.setViewModel(&f.model);
         QCOMPARE(f.pane.activeDraftKey(), from);
         f.pane.setDraftText(typed);
         // Every change is stored under the key the text belongs to.
-        QCOMPARE(f.model.draftText(from).value_or(QString()), typed);
+        QCOMPARE(f.model.composerDrafts()->draftText(from).value_or(QString()), typed);
         if (!carryTo.isEmpty())
             f.model.authorizeNewTaskDraftCarry(carryTo);
 
@@ -231,9 +231,9 @@ private Q_SLOTS:
         QCOMPARE(f.pane.activeDraftKey(), to);
         QCOMPARE(f.pane.draftText(), expectedText);
         const QString sourceKey = from.value_or(kTransient);
-        QCOMPARE(f.model.draftText(from).value_or(QString()), expectedAtSource);
+        QCOMPARE(f.model.composerDrafts()->draftText(from).value_or(QString()), expectedAtSource);
         QCOMPARE(f.drafts.draft(sourceKey), expectedAtSource);
-        QCOMPARE(f.model.draftText(to).value_or(QString()), expectedAtTarget);
+        QCOMPARE(f.model.composerDrafts()->draftText(to).value_or(QString()), expectedAtTarget);
         QCOMPARE(f.drafts.draft(*to), expectedAtTarget);
         QCOMPARE(f.model.composerDrafts()->authorizedComposerDraftCarry().has_value(), carryLeft);
     }
@@ -431,7 +431,7 @@ private Q_SLOTS:
         PaneFixture f(m_engineHome.path());
         f.moveTo(u"session:busy"_qs);
         f.pane.setViewModel(&f.model);
-        auto running = f.model.sendMessage(u"[slow] [hold] a long task"_qs);
+        auto running = f.model.turnRunner()->sendMessage(u"[slow] [hold] a long task"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.model.isSending(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         f.pane.setReplyAnchors({anchor(u"a1"_qs, u"that part"_qs)});

@@ -200,7 +200,7 @@ private Q_SLOTS:
         chattest::Fixture f;
         f.model.setSelectedAgent(chattest::agent(u"writer"_qs));
         f.model.setCurrentSessionID(u"A"_qs);
-        f.model.setDraftText(u"kept for B"_qs, u"session:B"_qs);
+        f.model.composerDrafts()->setDraftText(u"kept for B"_qs, u"session:B"_qs);
         std::unique_ptr<QQuickItem> pane(createPane(&f.model));
         QVERIFY(pane);
         QQuickItem *editor = findItem(pane.get(), u"composerEditor"_qs);
@@ -209,7 +209,7 @@ private Q_SLOTS:
         editor->forceActiveFocus();
         QTRY_VERIFY_WITH_TIMEOUT(pane->property("focused").toBool(), 20000);
         sendInputMethodEvent(editor, QString(), u"for A"_qs);
-        QCOMPARE(f.model.draftText(u"session:A"_qs), std::optional(u"for A"_qs));
+        QCOMPARE(f.model.composerDrafts()->draftText(u"session:A"_qs), std::optional(u"for A"_qs));
 
         f.model.setCurrentSessionID(u"B"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(editor->property("text").toString(), u"kept for B"_qs, 20000);
@@ -243,8 +243,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(logicOf(taking.get())->activeDraftKey(),
                                   std::optional(u"session:S"_qs), 20000);
         QCOMPARE(editor->property("text").toString(), u"more"_qs);
-        QCOMPARE(f.model.draftText(u"session:S"_qs), std::optional(u"more"_qs));
-        QCOMPARE(f.model.draftText(u"pending:new-task"_qs).value_or(QString()), QString());
+        QCOMPARE(f.model.composerDrafts()->draftText(u"session:S"_qs), std::optional(u"more"_qs));
+        QCOMPARE(f.model.composerDrafts()->draftText(u"pending:new-task"_qs).value_or(QString()),
+                 QString());
     }
 
     // A switch while an input method composes: the composition is committed
@@ -255,7 +256,7 @@ private Q_SLOTS:
         chattest::Fixture f;
         f.model.setSelectedAgent(chattest::agent(u"writer"_qs));
         f.model.setCurrentSessionID(u"A"_qs);
-        f.model.setDraftText(u"draft of B"_qs, u"session:B"_qs);
+        f.model.composerDrafts()->setDraftText(u"draft of B"_qs, u"session:B"_qs);
         std::unique_ptr<QQuickItem> pane(createPane(&f.model));
         QVERIFY(pane);
         DaemonComposerPane *logic = logicOf(pane.get());
@@ -273,8 +274,9 @@ private Q_SLOTS:
         f.model.setCurrentSessionID(u"B"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(logic->activeDraftKey(), std::optional(u"session:B"_qs), 20000);
         QVERIFY(!editor->property("inputMethodComposing").toBool());
-        QCOMPARE(f.model.draftText(u"session:A"_qs), std::optional(u"日本ご"_qs));
-        QCOMPARE(f.model.draftText(u"session:B"_qs), std::optional(u"draft of B"_qs));
+        QCOMPARE(f.model.composerDrafts()->draftText(u"session:A"_qs), std::optional(u"日本ご"_qs));
+        QCOMPARE(f.model.composerDrafts()->draftText(u"session:B"_qs),
+                 std::optional(u"draft of B"_qs));
         QCOMPARE(editor->property("text").toString(), u"draft of B"_qs);
     }
 };

@@ -139,12 +139,12 @@ private Q_SLOTS:
         m_drafts->setDraft(u"typed"_qs, u"session:S"_qs);
 
         // Blank text without attachments queues nothing and keeps the draft.
-        test::wait(m.enqueueDraftMessage(u"  \n "_qs));
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"  \n "_qs));
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
-        QCOMPARE(m.draftText(u"session:S"_qs), OptionalString(u"typed"_qs));
+        QCOMPARE(m.composerDrafts()->draftText(u"session:S"_qs), OptionalString(u"typed"_qs));
 
         QSignalSpy queueChanges(&m, &Model::queuedDraftMessageStoreChanged);
-        test::wait(m.enqueueDraftMessage(u"  word\n"_qs));
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"  word\n"_qs));
         QCOMPARE(queueChanges.size(), 1);
         const auto queued = m.queuedDraftMessageStore().items(u"session:S"_qs);
         QCOMPARE(queued.size(), 1);
@@ -162,7 +162,7 @@ private Q_SLOTS:
         // An image without text still queues, with an empty text.
         Attachment image;
         image.id = u"img"_qs;
-        test::wait(m.enqueueDraftMessage(QString(), {image}));
+        test::wait(m.turnRunner()->enqueueDraftMessage(QString(), {image}));
         QCOMPARE(m.queuedDraftMessageStore().items(u"session:S"_qs).size(), 2);
         QCOMPARE(m.queuedDraftMessageStore().items(u"session:S"_qs).last().text, QString());
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
     {
         Model &m = model();
         showWriterSession();
-        test::wait(m.enqueueDraftMessage(u"now"_qs));
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"now"_qs));
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         // Drained into one ordinary send of the conversation.
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/message"_qs).size(), 1, 20000);
@@ -274,14 +274,14 @@ private Q_SLOTS:
         Model &m = model();
         m_drafts->setDraft(u"kept"_qs, u"session:X"_qs);
         m_drafts->setDraft(u"transient"_qs, u"transient:_no-session"_qs);
-        m.hydrateDraftsIfNeeded();
+        m.composerDrafts()->hydrateDraftsIfNeeded();
         QVERIFY(m.composerDrafts()->didHydrateDrafts());
         QCOMPARE(m.composerDrafts()->sessionDrafts(),
                  (QHash<QString, QString> {{u"session:X"_qs, u"kept"_qs}}));
         // The store itself keeps the transient draft; a second call reads nothing.
         QCOMPARE(m_drafts->draft(u"transient:_no-session"_qs), u"transient"_qs);
         m_drafts->setDraft(u"later"_qs, u"session:Y"_qs);
-        m.hydrateDraftsIfNeeded();
+        m.composerDrafts()->hydrateDraftsIfNeeded();
         QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:Y"_qs));
     }
 
@@ -695,19 +695,19 @@ private Q_SLOTS:
                QJsonArray {QJsonObject {{u"user"_qs, u"needle"_qs}, {u"reply"_qs, u"x"_qs}}}}});
 
         // Only blanks: emptied without asking the engine.
-        m.setSearchResults({SearchResult()});
+        m.sessionSearch()->setSearchResults({SearchResult()});
         m.setSearchQuery(u" \t "_qs);
-        test::wait(m.searchSessions());
-        QVERIFY(m.searchResults().isEmpty());
+        test::wait(m.sessionSearch()->searchSessions());
+        QVERIFY(m.sessionSearch()->searchResults().isEmpty());
         QVERIFY(stub().requests(u"/sessions/search"_qs).isEmpty());
 
         // Two hits in s1 give one result; s2 is found in its file too.
         m.setSearchQuery(u" needle "_qs);
-        test::wait(m.searchSessions());
-        QCOMPARE(m.searchResults().size(), 2);
+        test::wait(m.sessionSearch()->searchSessions());
+        QCOMPARE(m.sessionSearch()->searchResults().size(), 2);
         QVERIFY(!m.isSearching());
         QStringList found;
-        for (const SearchResult &r : m.searchResults())
+        for (const SearchResult &r : m.sessionSearch()->searchResults())
             found.append(r.sessionId);
         found.sort();
         QCOMPARE(found, (QStringList {u"s1"_qs, u"s2"_qs}));
@@ -718,7 +718,7 @@ private Q_SLOTS:
         // The default agent as filter: the agent-scoped search without a name.
         stub().clearRequests();
         m.setSidebarAgentFilter(Model::AgentItem::defaultAgent());
-        test::wait(m.searchSessions());
+        test::wait(m.sessionSearch()->searchSessions());
         const QString target = targetsOf(stub().requests(u"/sessions/search"_qs)).first();
         QVERIFY2(!target.contains(u"agent="_qs), qPrintable(target));
         QVERIFY2(!target.contains(u"scope=all"_qs), qPrintable(target));
@@ -727,23 +727,23 @@ private Q_SLOTS:
         m.setSidebarAgentFilter(std::nullopt);
         m.setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
         m.setRunningSessionIDs({u"s1"_qs});
-        test::wait(m.searchSessions());
-        QCOMPARE(m.searchResults().size(), 1);
-        QCOMPARE(m.searchResults().first().sessionId, u"s2"_qs);
+        test::wait(m.sessionSearch()->searchSessions());
+        QCOMPARE(m.sessionSearch()->searchResults().size(), 1);
+        QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s2"_qs);
         m.setRunningSessionIDs({});
         m.setCompletedUnreadSessionIDs({u"s2"_qs});
-        test::wait(m.searchSessions());
-        QCOMPARE(m.searchResults().size(), 1);
-        QCOMPARE(m.searchResults().first().sessionId, u"s1"_qs);
+        test::wait(m.sessionSearch()->searchSessions());
+        QCOMPARE(m.sessionSearch()->searchResults().size(), 1);
+        QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s1"_qs);
         m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
-        test::wait(m.searchSessions());
-        QCOMPARE(m.searchResults().first().sessionId, u"s2"_qs);
+        test::wait(m.sessionSearch()->searchSessions());
+        QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s2"_qs);
 
         // A failed search shows nothing and no error.
         m.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
         stub().failNext(u"GET"_qs, u"/sessions/search"_qs, 500, "{\"error\":\"down\"}");
-        test::wait(m.searchSessions());
-        QVERIFY(m.searchResults().isEmpty());
+        test::wait(m.sessionSearch()->searchSessions());
+        QVERIFY(m.sessionSearch()->searchResults().isEmpty());
         QVERIFY(!m.isSearching());
         QVERIFY(!m.error());
     }
@@ -758,15 +758,15 @@ private Q_SLOTS:
         stub().delayNext(u"GET"_qs, u"/sessions/search"_qs, 400,
                          QJsonObject {{u"q"_qs, u"alpha"_qs}});
         m.setSearchQuery(u"alpha"_qs);
-        auto slow = m.searchSessions();
+        auto slow = m.sessionSearch()->searchSessions();
         m.setSearchQuery(u"zzz"_qs);
-        auto fast = m.searchSessions();
+        auto fast = m.sessionSearch()->searchSessions();
         test::wait(std::move(fast));
-        QVERIFY(m.searchResults().isEmpty());
+        QVERIFY(m.sessionSearch()->searchResults().isEmpty());
         QVERIFY(!m.isSearching());
         test::wait(std::move(slow));
         // The older answer arrived last and was dropped.
-        QVERIFY(m.searchResults().isEmpty());
+        QVERIFY(m.sessionSearch()->searchResults().isEmpty());
     }
 
     // ---- Branching.
@@ -778,14 +778,15 @@ private Q_SLOTS:
         r.recommendationID = u"rec-1"_qs;
         r.sessionID = u"S"_qs;
         m.skillRecommendations()->setSkillRecommendationsBySession({{u"S"_qs, r}});
-        QVERIFY(!m.currentSkillRecommendation());
+        QVERIFY(!m.skillRecommendations()->currentSkillRecommendation());
         m.setCurrentSessionID(u"S"_qs);
-        QCOMPARE(m.currentSkillRecommendation()->recommendationID, u"rec-1"_qs);
+        QCOMPARE(m.skillRecommendations()->currentSkillRecommendation()->recommendationID,
+                 u"rec-1"_qs);
         m.setSkillRecommendationPhases(
                 {{u"rec-1"_qs, Model::SkillRecommendationPhase::awaitingCompletion}});
-        QVERIFY(!m.currentSkillRecommendation());
+        QVERIFY(!m.skillRecommendations()->currentSkillRecommendation());
         m.setSkillRecommendationPhases({{u"rec-1"_qs, Model::SkillRecommendationPhase::failed}});
-        QVERIFY(m.currentSkillRecommendation());
+        QVERIFY(m.skillRecommendations()->currentSkillRecommendation());
     }
 
     void whoMayBeBranched()

@@ -93,12 +93,12 @@ private Q_SLOTS:
             DraftStorage storage(draftFile(file));
             Fixture f;
             Model m(nullptr, &f.history, &storage);
-            QVERIFY(!m.draftText(std::nullopt));
-            m.setDraftText(u"loose"_qs, std::nullopt);
-            QCOMPARE(m.draftText(std::nullopt), std::optional(u"loose"_qs));
+            QVERIFY(!m.composerDrafts()->draftText(std::nullopt));
+            m.composerDrafts()->setDraftText(u"loose"_qs, std::nullopt);
+            QCOMPARE(m.composerDrafts()->draftText(std::nullopt), std::optional(u"loose"_qs));
             QCOMPARE(storage.draft(u"transient:_no-session"_qs), u"loose"_qs);
-            m.setDraftText(u"kept"_qs, u"session:s1"_qs);
-            m.setDraftText(u"gone"_qs, u"session:s2"_qs);
+            m.composerDrafts()->setDraftText(u"kept"_qs, u"session:s1"_qs);
+            m.composerDrafts()->setDraftText(u"gone"_qs, u"session:s2"_qs);
             storage.flushNow();
         }
         // After a restart the drafts come from storage; clearing one that
@@ -107,13 +107,13 @@ private Q_SLOTS:
             DraftStorage storage(draftFile(file));
             Fixture f;
             Model m(nullptr, &f.history, &storage);
-            QCOMPARE(m.draftText(u"session:s1"_qs), std::optional(u"kept"_qs));
-            QCOMPARE(m.draftText(u"session:s2"_qs), std::optional(u"gone"_qs));
-            m.setDraftText(QString(), u"session:s2"_qs);
-            QVERIFY(!m.draftText(u"session:s2"_qs));
+            QCOMPARE(m.composerDrafts()->draftText(u"session:s1"_qs), std::optional(u"kept"_qs));
+            QCOMPARE(m.composerDrafts()->draftText(u"session:s2"_qs), std::optional(u"gone"_qs));
+            m.composerDrafts()->setDraftText(QString(), u"session:s2"_qs);
+            QVERIFY(!m.composerDrafts()->draftText(u"session:s2"_qs));
             QVERIFY(storage.draft(u"session:s2"_qs).isEmpty());
             // The same text again changes nothing.
-            m.setDraftText(u"kept"_qs, u"session:s1"_qs);
+            m.composerDrafts()->setDraftText(u"kept"_qs, u"session:s1"_qs);
             QCOMPARE(storage.draft(u"session:s1"_qs), u"kept"_qs);
             storage.flushNow();
         }
@@ -126,14 +126,20 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QVERIFY(!m.consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs, u"session:s1"_qs));
+        QVERIFY(!m.composerDrafts()->consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs,
+                                                                         u"session:s1"_qs));
         m.setSelectedAgent(agent(u"writer"_qs));
         m.authorizeNewTaskDraftCarry(u"s1"_qs);
-        QVERIFY(!m.consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs, std::nullopt));
-        QVERIFY(!m.consumeAuthorizedComposerDraftCarry(std::nullopt, u"session:s1"_qs));
-        QVERIFY(!m.consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs, u"session:s2"_qs));
-        QVERIFY(m.consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs, u"session:s1"_qs));
-        QVERIFY(!m.consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs, u"session:s1"_qs));
+        QVERIFY(!m.composerDrafts()->consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs,
+                                                                         std::nullopt));
+        QVERIFY(!m.composerDrafts()->consumeAuthorizedComposerDraftCarry(std::nullopt,
+                                                                         u"session:s1"_qs));
+        QVERIFY(!m.composerDrafts()->consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs,
+                                                                         u"session:s2"_qs));
+        QVERIFY(m.composerDrafts()->consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs,
+                                                                        u"session:s1"_qs));
+        QVERIFY(!m.composerDrafts()->consumeAuthorizedComposerDraftCarry(u"pending:new-task"_qs,
+                                                                         u"session:s1"_qs));
     }
 
     void composerSettersNotifyOnChange()

@@ -258,20 +258,20 @@ private Q_SLOTS:
 
         ShareTaskState share;
         share.phase = SharePhase::listing;
-        m.storeShareTaskState(u"S"_qs, share);
-        QVERIFY(m.isShareInProgress(u"S"_qs));
+        m.shareTasks()->storeShareTaskState(u"S"_qs, share);
+        QVERIFY(m.shareTasks()->isShareInProgress(u"S"_qs));
         share.phase = SharePhase::completed;
-        m.storeShareTaskState(u"S"_qs, share);
-        QVERIFY(!m.isShareInProgress(u"S"_qs));
-        QVERIFY(!m.isShareInProgress(u"T"_qs));
+        m.shareTasks()->storeShareTaskState(u"S"_qs, share);
+        QVERIFY(!m.shareTasks()->isShareInProgress(u"S"_qs));
+        QVERIFY(!m.shareTasks()->isShareInProgress(u"T"_qs));
         QVERIFY(!m.currentWorkPlan());
 
         m.setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});
         m.setSearchMatchIndex(2);
-        m.stepSearchMatch(1);
+        m.sessionSearch()->stepSearchMatch(1);
         QCOMPARE(m.searchMatchIndex(), 0);
         QCOMPARE(m.scrollAnchorID(), std::optional(u"a"_qs));
-        m.stepSearchMatch(-1);
+        m.sessionSearch()->stepSearchMatch(-1);
         QCOMPARE(m.searchMatchIndex(), 2);
         QCOMPARE(m.scrollAnchorID(), std::optional(u"c"_qs));
     }
@@ -285,9 +285,9 @@ private Q_SLOTS:
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setMessages({message(u"m1"_qs)});
         m.saveInFlightState(u"session:idle"_qs, false);
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:idle"_qs));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:idle"_qs));
         m.saveInFlightState(u"pending-local:L"_qs, false);
-        QVERIFY(m.inFlightSessionStates().contains(u"pending-local:L"_qs));
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().contains(u"pending-local:L"_qs));
 
         // Eleven: the oldest unprotected one leaves.
         Fixture g;
@@ -297,9 +297,9 @@ private Q_SLOTS:
         n.setMessages({message(u"m"_qs)});
         for (int i = 1; i <= 10; ++i)
             n.saveInFlightState(u"session:k" + QString::number(i), true);
-        QCOMPARE(n.inFlightSessionStates().size(), 10);
-        QVERIFY(n.inFlightSessionStates().contains(u"session:k0"_qs));
-        QVERIFY(!n.inFlightSessionStates().contains(u"session:k1"_qs));
+        QCOMPARE(n.savedLiveStates()->inFlightSessionStates().size(), 10);
+        QVERIFY(n.savedLiveStates()->inFlightSessionStates().contains(u"session:k0"_qs));
+        QVERIFY(!n.savedLiveStates()->inFlightSessionStates().contains(u"session:k1"_qs));
     }
 
     void restoringMergesCards()
@@ -311,17 +311,18 @@ private Q_SLOTS:
         state.messages = {approvalCard(u"decided"_qs), approvalCard(u"open"_qs), message(u"m1"_qs),
                           message(u"m2"_qs)};
         state.isStreamActive = true;
-        m.storeInFlightSessionState(u"session:s1"_qs, state);
-        m.noteResolvedRequestID(u"decided"_qs);
+        m.savedLiveStates()->storeInFlightSessionState(u"session:s1"_qs, state);
+        m.requestAnswers()->noteResolvedRequestID(u"decided"_qs);
         m.setMessages({message(u"m1"_qs)});
         m.restoreInFlightState(u"session:s1"_qs);
         QCOMPARE(ids(m.messages()), (QStringList {u"m1"_qs, u"m2"_qs, u"approval-open"_qs}));
         QVERIFY(m.isStreamActive()); // not the conversation on screen: saved flags stay
 
         // A stale state goes without touching the screen.
-        m.storeInFlightSessionState(u"session:s2"_qs, Model::InFlightSessionState {});
+        m.savedLiveStates()->storeInFlightSessionState(u"session:s2"_qs,
+                                                       Model::InFlightSessionState {});
         m.restoreInFlightState(u"session:s2"_qs);
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:s2"_qs));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:s2"_qs));
         QCOMPARE(m.messages().size(), 3);
     }
 
@@ -345,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(m.currentPendingSessionLocalID(), std::optional(a));
         QVERIFY(m.messages().isEmpty());
         // b had messages: kept for its return.
-        QVERIFY(m.inFlightSessionStates().contains(u"pending-local:" + b));
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().contains(u"pending-local:" + b));
         m.openPendingSession(a);
         QCOMPARE(m.pendingSessions().size(), 2);
         QCOMPARE(m.pendingSessions().first().id, a);
@@ -377,7 +378,7 @@ private Q_SLOTS:
         QVERIFY(m.queuedDraftMessageStore().items(pa).isEmpty());
         QVERIFY(m.queuedDraftMessageStore().items(sa).isEmpty());
         QVERIFY(!m.sessionPromptSuggestions().value(pa));
-        QCOMPARE(m.draftText(sa), std::optional(u"kept"_qs));
+        QCOMPARE(m.composerDrafts()->draftText(sa), std::optional(u"kept"_qs));
 
         // The last one, on screen, with the default agent: a fresh one.
         m.discardPendingSession(b);
@@ -411,7 +412,7 @@ private Q_SLOTS:
 
         // A pending conversation whose first turn streams is never reused.
         const QString streaming = *m.currentPendingSessionLocalID();
-        m.setStreamingToken(u"pending-local:" + streaming, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending-local:" + streaming, QUuid::createUuid());
         m.startNewSession();
         QCOMPARE(m.pendingSessions().size(), 2);
         QVERIFY(m.currentPendingSessionLocalID() != std::optional(streaming));
@@ -445,9 +446,9 @@ private Q_SLOTS:
         Model &m = f.model;
         QSignalSpy sessions(&m, &Model::runningSessionIDsChanged);
         const QUuid token = QUuid::createUuid();
-        m.setStreamingToken(u"session:A"_qs, token);
-        m.setStreamingToken(u"pending-local:B"_qs, QUuid::createUuid());
-        m.setStreamingToken(u"pending:default"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:A"_qs, token);
+        m.streamRegistry()->setStreamingToken(u"pending-local:B"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending:default"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         QCOMPARE(m.runningSessionIDs(), Model::StringSet {u"A"_qs});
         QCOMPARE(m.runningPendingSessionIDs(), Model::StringSet {u"B"_qs});
@@ -556,7 +557,7 @@ private Q_SLOTS:
         Model::InFlightSessionState away;
         away.messages = {approvalCard(u"r1"_qs, u"computer_use"_qs)};
         away.isStreamActive = true;
-        m.storeInFlightSessionState(u"session:other"_qs, away);
+        m.savedLiveStates()->storeInFlightSessionState(u"session:other"_qs, away);
         m.engineEvents()->bindApprovalRequestRow(u"r1"_qs, u"row"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
         QSignalSpy permission(&platform::AppNotifications::shared(),
@@ -565,9 +566,9 @@ private Q_SLOTS:
         m_stub->failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"no\"}");
         QVERIFY(!test::wait(m.respondToApproval(u"r1"_qs, u"always_allow"_qs)));
         QVERIFY(m.error());
-        QVERIFY(m.pendingApprovalRequestIDs().isEmpty());
+        QVERIFY(m.requestAnswers()->pendingApprovalRequestIDs().isEmpty());
         QCOMPARE(m.messages().size(), 2);
-        QVERIFY(!m.resolvedRequestIDs().contains(u"r1"_qs));
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"r1"_qs));
 
         QVERIFY(test::wait(m.respondToApproval(u"r1"_qs, u"always_allow"_qs)));
         QCOMPARE(
@@ -576,11 +577,14 @@ private Q_SLOTS:
         // The answered card stays, with its decision, here and in the saved
         // conversation.
         QCOMPARE(ids(m.messages()), (QStringList {u"approval-r1"_qs, u"m"_qs}));
-        QCOMPARE(ids(m.inFlightSessionStates().value(u"session:other"_qs).messages),
+        QCOMPARE(ids(m.savedLiveStates()
+                             ->inFlightSessionStates()
+                             .value(u"session:other"_qs)
+                             .messages),
                  QStringList {u"approval-r1"_qs});
-        QCOMPARE(m.approvalDecisions().value(u"r1"_qs), u"always_allow"_qs);
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(u"r1"_qs), u"always_allow"_qs);
         QVERIFY(!m.isAwaitingUserAnswer());
-        QCOMPARE(m.resolvedRequestIDOrder().last(), u"r1"_qs);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().last(), u"r1"_qs);
         QCOMPARE(permission.size(), 1);
         QCOMPARE(permission.first().first().toBool(), true);
         // The question still holds the row.
@@ -591,11 +595,11 @@ private Q_SLOTS:
         QCOMPARE(permission.size(), 1);
 
         // A decision is kept as long as its request is remembered as resolved.
-        for (qsizetype i = 0; i < Model::maxResolvedRequestIDCount - 1; ++i)
-            m.noteResolvedRequestID(u"later-"_qs + QString::number(i));
-        QVERIFY(!m.resolvedRequestIDs().contains(u"r1"_qs));
-        QVERIFY(!m.approvalDecisions().contains(u"r1"_qs));
-        QCOMPARE(m.approvalDecisions().value(u"r2"_qs), u"allow"_qs);
+        for (qsizetype i = 0; i < ChatRequestAnswers::maxResolvedRequestIDCount - 1; ++i)
+            m.requestAnswers()->noteResolvedRequestID(u"later-"_qs + QString::number(i));
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"r1"_qs));
+        QVERIFY(!m.requestAnswers()->approvalDecisions().contains(u"r1"_qs));
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(u"r2"_qs), u"allow"_qs);
     }
 
     void questions()
@@ -605,7 +609,7 @@ private Q_SLOTS:
         FakeIsland island;
         m.setIslandAgentSink(&island);
         m.setMessages({questionCard(u"q1"_qs)});
-        m.noteActiveQuestionRequest(u"q1"_qs);
+        m.requestAnswers()->active(ChatRequestAnswers::RequestTable::questions).insert(u"q1"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"row"_qs));
         QVERIFY(test::wait(m.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
@@ -613,10 +617,10 @@ private Q_SLOTS:
                  (QJsonObject {{u"request_id"_qs, u"q1"_qs}, {u"action"_qs, u"decline"_qs}}));
         // Declined: the card stays answered, with no chosen values.
         QCOMPARE(ids(m.messages()), QStringList {u"question-q1"_qs});
-        QCOMPARE(m.questionAnswers().value(u"q1"_qs), Model::QuestionAnswers {});
-        QVERIFY(m.resolvedQuestionRequestIDs().contains(u"q1"_qs));
+        QCOMPARE(m.requestAnswers()->questionAnswers().value(u"q1"_qs), Model::QuestionAnswers {});
+        QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(u"q1"_qs));
         QCOMPARE(island.resolved, QStringList {u"q1"_qs});
-        QVERIFY(m.activeQuestionRequestIDs().isEmpty());
+        QVERIFY(m.requestAnswers()->activeQuestionRequestIDs().isEmpty());
         QVERIFY(!m.awaitingApprovalRowIDs().contains(u"row"_qs));
 
         m.setMessages({questionCard(u"q2"_qs)});
@@ -626,7 +630,7 @@ private Q_SLOTS:
         QVERIFY(!failed.succeeded());
         QVERIFY(failed.error);
         QCOMPARE(m.messages().size(), 1);
-        QVERIFY(m.pendingQuestionRequestIDs().isEmpty());
+        QVERIFY(m.requestAnswers()->pendingQuestionRequestIDs().isEmpty());
     }
 
     // ---- The agent switch.
@@ -645,7 +649,7 @@ private Q_SLOTS:
 
         test::wait(m.selectAgent(defaultAgent()));
         // The live state was saved under the old key.
-        QVERIFY(m.inFlightSessionStates().contains(u"session:s1"_qs));
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().contains(u"session:s1"_qs));
         QCOMPARE(m.pendingSessions().size(), 1);
         QCOMPARE(m.pendingSessions().first().title, u"New Session"_qs);
         QVERIFY(!m.isLoading());
@@ -770,10 +774,10 @@ private Q_SLOTS:
         m.setSelectedAgent(agent(u"writer"_qs));
         m.startNewSession();
         const QString task = *m.currentPendingSessionLocalID();
-        m.noteSubmittedPendingSession(task);
+        m.streamRegistry()->noteSubmittedPendingSession(task);
         m.reconcilePendingStreamKey(u"pending-local:" + task);
         QCOMPARE(m.currentPendingSessionLocalID(), std::optional(task));
-        QVERIFY(!m.submittedPendingSessionIDs().contains(task));
+        QVERIFY(!m.streamRegistry()->submittedPendingSessionIDs().contains(task));
     }
 
     void interruptedConversation()
@@ -785,7 +789,7 @@ private Q_SLOTS:
         const QString unused = *m.currentPendingSessionLocalID();
         m.createPendingSession();
         const QString streaming = *m.currentPendingSessionLocalID();
-        m.setStreamingToken(u"pending-local:" + streaming, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending-local:" + streaming, QUuid::createUuid());
         m.createPendingSession();
         const QString restored = *m.currentPendingSessionLocalID();
         m.restoreInterruptedConversation(std::nullopt, restored, restored, {message(u"snap"_qs)},
@@ -821,12 +825,13 @@ private Q_SLOTS:
         QVERIFY(m.isSessionOnScreen(u"s1"_qs));
 
         const QUuid token = QUuid::createUuid();
-        m.setStreamingToken(u"session:s1"_qs, token);
+        m.streamRegistry()->setStreamingToken(u"session:s1"_qs, token);
         m.setIsSending(true);
         m.releaseStream(u"session:s1"_qs, QUuid::createUuid());
-        QVERIFY(m.hasActiveStream(u"session:s1"_qs)); // another token: the table stays
+        QVERIFY(m.streamRegistry()->hasActiveStream(
+                u"session:s1"_qs)); // another token: the table stays
         m.releaseStream(u"session:s1"_qs, token);
-        QVERIFY(!m.hasActiveStream(u"session:s1"_qs));
+        QVERIFY(!m.streamRegistry()->hasActiveStream(u"session:s1"_qs));
         QVERIFY(!m.isSending());
 
         Message cancelled = message(u"s1-3"_qs, u" [cancelled before response] "_qs);

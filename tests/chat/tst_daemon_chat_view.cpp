@@ -401,13 +401,13 @@ private Q_SLOTS:
         for (const auto &[phase, shows] : phases) {
             ShareTaskState state;
             state.phase = phase;
-            m.storeShareTaskState(u"S"_qs, state);
+            m.shareTasks()->storeShareTaskState(u"S"_qs, state);
             QCOMPARE(s.view.showsShareButton(), shows);
         }
         // Another session's share does not count.
         ShareTaskState other;
         other.phase = SharePhase::uploading;
-        m.storeShareTaskState(u"T"_qs, other);
+        m.shareTasks()->storeShareTaskState(u"T"_qs, other);
         QVERIFY(s.view.showsShareButton());
 
         m.setMessages({});

@@ -178,7 +178,7 @@ private Q_SLOTS:
         for (int i = 0; i < 2; ++i) {
             f.model.sidebarSessions()->setSidebarSessionPager(
                     f.model.sidebarSessions()->sidebarSessionPager());
-            f.model.setSearchResults(f.model.searchResults());
+            f.model.sessionSearch()->setSearchResults(f.model.sessionSearch()->searchResults());
             f.model.setResumedSessionProject(f.model.resumedSessionProject());
         }
         QCOMPARE(pager.count(), 2);
@@ -238,31 +238,31 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         for (int i = 1; i <= 301; ++i)
-            m.noteResolvedRequestID(QString::number(i));
-        QCOMPARE(m.resolvedRequestIDs().size(), 300);
-        QVERIFY(!m.resolvedRequestIDs().contains(u"1"_qs));
-        QCOMPARE(m.resolvedRequestIDOrder().first(), u"2"_qs);
+            m.requestAnswers()->noteResolvedRequestID(QString::number(i));
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDs().size(), 300);
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"1"_qs));
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().first(), u"2"_qs);
         // A present id becomes the newest instead of a second entry.
-        m.noteResolvedRequestID(u"2"_qs);
-        QCOMPARE(m.resolvedRequestIDOrder().last(), u"2"_qs);
-        QCOMPARE(m.resolvedRequestIDOrder().size(), 300);
-        m.noteResolvedRequestID(u"302"_qs);
-        QVERIFY(m.resolvedRequestIDs().contains(u"2"_qs));
-        QVERIFY(!m.resolvedRequestIDs().contains(u"3"_qs));
+        m.requestAnswers()->noteResolvedRequestID(u"2"_qs);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().last(), u"2"_qs);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().size(), 300);
+        m.requestAnswers()->noteResolvedRequestID(u"302"_qs);
+        QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(u"2"_qs));
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"3"_qs));
         // Empty ids change nothing, in every ring.
-        m.noteResolvedRequestID({});
-        m.noteStreamDoneSession({});
-        m.noteScheduleRunAgentNotified({});
-        QCOMPARE(m.resolvedRequestIDs().size(), 300);
-        QVERIFY(m.recentSSEDoneSessions().isEmpty());
-        QVERIFY(m.scheduleRunAgentNotified().isEmpty());
+        m.requestAnswers()->noteResolvedRequestID({});
+        m.engineEvents()->noteStreamDoneSession({});
+        m.engineEvents()->noteScheduleRunAgentNotified({});
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDs().size(), 300);
+        QVERIFY(m.engineEvents()->recentSSEDoneSessions().isEmpty());
+        QVERIFY(m.engineEvents()->scheduleRunAgentNotified().isEmpty());
 
         for (int i = 0; i < 257; ++i)
-            m.noteScheduleRunAgentNotified(QString::number(i));
-        QCOMPARE(m.scheduleRunAgentNotified().size(), 256);
-        m.noteStreamDoneSession(u"s"_qs);
-        QVERIFY(m.consumeStreamDoneSession(u"s"_qs));
-        QVERIFY(!m.consumeStreamDoneSession(u"s"_qs));
+            m.engineEvents()->noteScheduleRunAgentNotified(QString::number(i));
+        QCOMPARE(m.engineEvents()->scheduleRunAgentNotified().size(), 256);
+        m.engineEvents()->noteStreamDoneSession(u"s"_qs);
+        QVERIFY(m.engineEvents()->consumeStreamDoneSession(u"s"_qs));
+        QVERIFY(!m.engineEvents()->consumeStreamDoneSession(u"s"_qs));
 
         for (int i = 0; i < 105; ++i)
             m.engineEvents()->noteHandledMessageReceivedID(QString::number(i));
@@ -285,11 +285,11 @@ private Q_SLOTS:
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(u"_default::2"_qs));
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"_default::3"_qs));
 
-        QSignalSpy shares(&m, &Model::shareTaskStatesChanged);
+        QSignalSpy shares(m.shareTasks(), &ChatShareTasks::shareTaskStatesChanged);
         for (int i = 0; i < 21; ++i)
-            m.storeShareTaskState(QString::number(i), {});
-        QCOMPARE(m.shareTaskStates().size(), 20);
-        QVERIFY(!m.shareTaskStates().contains(u"0"_qs));
+            m.shareTasks()->storeShareTaskState(QString::number(i), {});
+        QCOMPARE(m.shareTasks()->shareTaskStates().size(), 20);
+        QVERIFY(!m.shareTasks()->shareTaskStates().contains(u"0"_qs));
         QCOMPARE(shares.count(), 21);
         for (int i = 0; i < 41; ++i)
             m.engineEvents()->rememberTaskScope(QString::number(i), u"writer"_qs);
@@ -305,16 +305,16 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.setStreamingToken(u"session:0"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:0"_qs, QUuid::createUuid());
         for (int i = 0; i < 12; ++i)
-            m.storeInFlightSessionState(u"session:" + QString::number(i), {});
-        QCOMPARE(m.inFlightSessionStates().size(), 10);
-        QVERIFY(m.inFlightSessionStates().contains(u"session:0"_qs));
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:1"_qs));
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:2"_qs));
+            m.savedLiveStates()->storeInFlightSessionState(u"session:" + QString::number(i), {});
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().contains(u"session:0"_qs));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:1"_qs));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:2"_qs));
         // The needed entry went to the back when it was kept.
-        QCOMPARE(m.inFlightSessionOrder().indexOf(u"session:0"_qs),
-                 m.inFlightSessionOrder().size() - 2);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().indexOf(u"session:0"_qs),
+                 m.savedLiveStates()->inFlightSessionOrder().size() - 2);
     }
 
     void preferenceKeysCarryTheAccount()
@@ -482,7 +482,7 @@ private Q_SLOTS:
         SearchResult hit;
         hit.sessionId = u"s1"_qs;
         hit.sessionTitle = u" Receipts "_qs;
-        m.setSearchResults({hit});
+        m.sessionSearch()->setSearchResults({hit});
         QCOMPARE(m.sessionTitle(u"s1"_qs), std::optional(u"Receipts"_qs));
         // A pending session bound to the id supplies its title last.
         m.setPendingSessions({{u"p9"_qs, u"Draft letter"_qs, f.clock.now(), {}, {}}});
@@ -541,8 +541,8 @@ private Q_SLOTS:
 
     void workPlans()
     {
-        Fixture f;
-        Model &m = f.model;
+        // The part needs nothing of the model.
+        ChatWorkPlans m;
         m.applyWorkPlanUpdate(plan(u"A"_qs, 2), u"s"_qs);
         m.setWorkPlanCollapsed(true, u"A"_qs);
         m.markWorkPlanLocallyClosed(u"s"_qs);
@@ -559,7 +559,7 @@ private Q_SLOTS:
         m.applyWorkPlanUpdate(plan(u"B"_qs, 1), u"s"_qs);
         QVERIFY(!m.workPlanCollapseOverrides().contains(u"A"_qs));
 
-        QSignalSpy overrides(&m, &Model::workPlanCollapseOverridesChanged);
+        QSignalSpy overrides(&m, &ChatWorkPlans::workPlanCollapseOverridesChanged);
         m.setWorkPlanCollapsed(false, u"B"_qs);
         m.setWorkPlanCollapsed(false, u"B"_qs);
         QCOMPARE(overrides.count(), 1);

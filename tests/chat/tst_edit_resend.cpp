@@ -130,14 +130,14 @@ class TestEditResend : public QObject
 
     static void verifyReleased(Model &m, const QString &key)
     {
-        QVERIFY(!m.streamingTokensBySession().contains(key));
+        QVERIFY(!m.streamRegistry()->streamingTokensBySession().contains(key));
         QVERIFY(m.streamRegistry()->streamCancellationTracker().cancellingTokens.isEmpty());
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         QVERIFY(!m.isSending());
         QVERIFY(!m.isStreamActive());
         QVERIFY(!m.streamingStatus());
         QVERIFY(!m.isCancelling());
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
     }
 
 private Q_SLOTS:
@@ -158,7 +158,7 @@ private Q_SLOTS:
                  (QStringList {u"chat-1-0"_qs, u"chat-1-1"_qs, u"chat-1-2"_qs, u"chat-1-3"_qs}));
         Message own = before[2];
         const auto refused = [&](Message message) {
-            return !test::wait(m.startEditAndResend(std::move(message), u"new"_qs));
+            return !test::wait(m.turnRunner()->startEditAndResend(std::move(message), u"new"_qs));
         };
         Message agentMessage = before[3];
         QVERIFY(refused(agentMessage));
@@ -168,9 +168,9 @@ private Q_SLOTS:
             other.id = id;
             QVERIFY2(refused(other), qPrintable(id));
         }
-        m.setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
         QVERIFY(refused(own));
-        m.setStreamingToken(u"session:chat-1"_qs, std::nullopt);
+        m.streamRegistry()->setStreamingToken(u"session:chat-1"_qs, std::nullopt);
         m.setCurrentSessionID(std::nullopt);
         QVERIFY(refused(own));
         QCOMPARE(m.messages(), before);
@@ -182,7 +182,7 @@ private Q_SLOTS:
         auto f = openStoredSession();
         Model &m = f->model;
         const Message edited = m.messages()[2];
-        test::wait(m.editMessageAndResend(edited, u"q1 again"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(edited, u"q1 again"_qs));
 
         const QJsonObject body = lastBody(u"/sessions/chat-1/edit"_qs);
         QCOMPARE(body.value(u"message_index").toInt(), 2);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(!m.error());
         verifyReleased(m, u"session:chat-1"_qs);
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"writer::chat-1"_qs));
-        QVERIFY(m.recentSSEDoneSessions().contains(u"chat-1"_qs));
+        QVERIFY(m.engineEvents()->recentSSEDoneSessions().contains(u"chat-1"_qs));
         QVERIFY(std::any_of(f->island.updates.cbegin(), f->island.updates.cend(),
                             [](const IslandActivityUpdate &update) {
                                 return update.userPrompt == std::optional(u"q1 again"_qs);
@@ -248,7 +248,7 @@ private Q_SLOTS:
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         test::wait(m.sessionWindows()->resumeSession(u"chat-d"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.messages().size(), 2);
-        test::wait(m.editMessageAndResend(m.messages()[0], u"q0 again"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(m.messages()[0], u"q0 again"_qs));
         QStringList names;
         for (const Message &message : m.messages().mid(1))
             names.append(message.author.name);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         picture.byteSize = 10;
         picture.filePath = m_engineHome.filePath(u"id_rsa"_qs);
         edited.attachments = QList {picture};
-        test::wait(m.editMessageAndResend(edited, u"look"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(edited, u"look"_qs));
         const QJsonArray content =
                 lastBody(u"/sessions/chat-1/edit"_qs).value(u"content").toArray();
         QCOMPARE(content.size(), 1);
@@ -288,7 +288,7 @@ private Q_SLOTS:
                 turnEvent(u"delta"_qs, {{u"text"_qs, u"late"_qs}}),
                 doneEvent(u"After the error"_qs, u"chat-1"_qs),
         });
-        test::wait(m.editMessageAndResend(before[0], u"q0 again"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[0], u"q0 again"_qs));
         QCOMPARE(m.error(), std::optional(u"model overloaded"_qs));
         // The pre-edit transcript came back, and the done event added to it.
         QCOMPARE(m.messages().size(), before.size() + 1);
@@ -303,7 +303,7 @@ private Q_SLOTS:
                 turnEvent(u"error"_qs, {{u"error"_qs, u"run: context canceled"_qs}}),
         });
         const Message first = m.messages()[0];
-        test::wait(m.editMessageAndResend(first, u"changed"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(first, u"changed"_qs));
         QVERIFY(!m.error());
         QCOMPARE(m.messages().size(), 2);
         QCOMPARE(m.messages()[0].content, u"changed"_qs);
@@ -331,7 +331,7 @@ private Q_SLOTS:
                 turnEvent(u"delta"_qs, {{u"text"_qs, u"partial text"_qs}}),
                 doneEvent(u"   "_qs, u"chat-1"_qs),
         });
-        test::wait(m.editMessageAndResend(m.messages()[2], u"q1"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(m.messages()[2], u"q1"_qs));
         const QList<Message> &after = m.messages();
         // Unchanged text: the message stays, what followed it is gone.
         QCOMPARE(after[2].content, u"q1"_qs);
@@ -362,16 +362,17 @@ private Q_SLOTS:
         const QList<Message> before = m.messages();
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 500,
                          "{\"error\":\"edit broke\"}");
-        test::wait(m.editMessageAndResend(before[2], u"changed"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[2], u"changed"_qs));
         QVERIFY(m.error());
         QCOMPARE(m.messages(), before);
-        QCOMPARE(m.inFlightSessionStates().value(u"session:chat-1"_qs).messages, before);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs).messages,
+                 before);
         verifyReleased(m, u"session:chat-1"_qs);
 
         // Out of credits while a refill runs: nothing shown, retried once.
         m.setError(std::nullopt);
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(2));
-        test::wait(m.editMessageAndResend(before[2], u"changed"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[2], u"changed"_qs));
         QVERIFY(!m.creditsError());
         QVERIFY(!m.error());
         QCOMPARE(m.messages(), before);
@@ -397,9 +398,9 @@ private Q_SLOTS:
         const QList<Message> before = m.messages();
         const Model::OptionalString draftKey = m.currentDraftKey();
         QVERIFY(draftKey);
-        m.setDraftText(u"half typed"_qs, draftKey);
+        m.composerDrafts()->setDraftText(u"half typed"_qs, draftKey);
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
-        test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[2], u"once more"_qs));
         QCOMPARE(m.messages(), before);
         QVERIFY(m.isRetryingAfterRefill());
 
@@ -413,15 +414,17 @@ private Q_SLOTS:
         QVERIFY(!m.creditsError());
         QVERIFY(!m.error());
         QCOMPARE(m.messages(), other);
-        QCOMPARE(m.draftText(draftKey), Model::OptionalString(u"half typed\n\nonce more"_qs));
-        QVERIFY(!m.draftText(m.currentDraftKey()));
+        QCOMPARE(m.composerDrafts()->draftText(draftKey),
+                 Model::OptionalString(u"half typed\n\nonce more"_qs));
+        QVERIFY(!m.composerDrafts()->draftText(m.currentDraftKey()));
 
         test::wait(
                 m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.creditsError());
         QVERIFY(m.creditsError()->autoRefillStarted);
         QCOMPARE(m.currentDraftKey(), draftKey);
-        QCOMPARE(m.draftText(draftKey), Model::OptionalString(u"half typed\n\nonce more"_qs));
+        QCOMPARE(m.composerDrafts()->draftText(draftKey),
+                 Model::OptionalString(u"half typed\n\nonce more"_qs));
         // Nothing is edited behind the user's back: the transcript is the
         // stored one and no further request went out.
         QCOMPARE(ids(m.messages()), ids(before));
@@ -438,9 +441,9 @@ private Q_SLOTS:
         Model &m = f->model;
         const QList<Message> before = m.messages();
         m_stub->failNext(u"POST"_qs, u"/sessions/chat-1/edit"_qs, 402, creditsBody(1));
-        test::wait(m.editMessageAndResend(before[2], u"once more"_qs));
+        test::wait(m.turnRunner()->editMessageAndResend(before[2], u"once more"_qs));
         QVERIFY(m.isRetryingAfterRefill());
-        m.setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:chat-1"_qs, QUuid::createUuid());
         f->clock.advance(1000);
         QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
@@ -463,7 +466,7 @@ private Q_SLOTS:
                           {{u"error"_qs, u"request failed"_qs},
                            {u"code"_qs, u"idempotent_request_failed"_qs}}),
         });
-        auto editing = m.editMessageAndResend(before[0], u"changed"_qs);
+        auto editing = m.turnRunner()->editMessageAndResend(before[0], u"changed"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m.messages().size(), 2, 20000);
         // Another conversation goes on screen while the edit streams.
         m.beginConversationSwitch();
@@ -473,11 +476,11 @@ private Q_SLOTS:
         QCOMPARE(ids(m.messages()), QStringList {u"other-1"_qs});
         QVERIFY(!m.error());
         const Model::InFlightSessionState saved =
-                m.inFlightSessionStates().value(u"session:chat-1"_qs);
+                m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs);
         QCOMPARE(saved.messages, before);
         QVERIFY(saved.error);
         QVERIFY(!saved.isSending);
-        QVERIFY(!m.streamingTokensBySession().contains(u"session:chat-1"_qs));
+        QVERIFY(!m.streamRegistry()->streamingTokensBySession().contains(u"session:chat-1"_qs));
     }
 
     void stoppingAnEdit()
@@ -489,9 +492,9 @@ private Q_SLOTS:
                 QJsonObject {{u"hold_ms"_qs, 300000}},
                 doneEvent(u"never"_qs, u"chat-1"_qs),
         });
-        auto editing = m.editMessageAndResend(m.messages()[2], u"changed"_qs);
+        auto editing = m.turnRunner()->editMessageAndResend(m.messages()[2], u"changed"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m.messages().size(), 4, 20000);
-        test::wait(m.stopCurrentTurn(true, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(true, true, false));
         test::wait(std::move(editing));
         QVERIFY(!m.error());
         // What the edit streamed, then the line that says it was stopped.
@@ -513,7 +516,7 @@ private Q_SLOTS:
             }
             return std::nullopt;
         };
-        auto sending = m.sendMessage(u"tidy up [approval] [question]"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"tidy up [approval] [question]"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(cardWithPrefix(u"approval-"_qs), 20000);
         const QString approvalID = *cardWithPrefix(u"approval-"_qs);
         QCOMPARE(m.engineEvents()->approvalRequestRowIDs().value(approvalID), u"chat-1"_qs);
@@ -534,8 +537,8 @@ private Q_SLOTS:
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
         // Both cards stay answered in the transcript.
         QVERIFY(cardWithPrefix(u"approval-"_qs));
-        QCOMPARE(m.approvalDecisions().value(approvalID), u"allow"_qs);
-        QCOMPARE(m.questionAnswers().value(questionID),
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(approvalID), u"allow"_qs);
+        QCOMPARE(m.requestAnswers()->questionAnswers().value(questionID),
                  (Model::QuestionAnswers {{u"q1"_qs, {u"Red"_qs}}}));
         QVERIFY(!m.isSending());
     }
@@ -544,7 +547,7 @@ private Q_SLOTS:
     {
         auto f = openStoredSession();
         Model &m = f->model;
-        test::wait(m.sendMessage(u"research this [cloud]"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"research this [cloud]"_qs));
         const Message *cloud = nullptr;
         for (const Message &message : m.messages()) {
             if (message.toolBlock && message.toolBlock->cloudProgress)
@@ -573,7 +576,7 @@ private Q_SLOTS:
         m.updateQueuedDraftMessageStore([&](Model::QueuedDraftStore &store) {
             store.setItems({draft(u"a"_qs), draft(u"  "_qs), draft(u"b"_qs)}, key);
         });
-        test::wait(m.forceSendQueuedDrafts(u" b \n"_qs, {}, std::nullopt));
+        test::wait(m.turnRunner()->forceSendQueuedDrafts(u" b \n"_qs, {}, std::nullopt));
         QCOMPARE(m_stub->requests(u"/inject/retract"_qs).size(), 3);
         QCOMPARE(m_stub->requests(u"/cancel"_qs).size(), 1);
         const QJsonObject body = lastBody(u"/message"_qs);
@@ -596,7 +599,7 @@ private Q_SLOTS:
         // Everything queued is already in the running turn, nothing typed:
         // the turn goes on, the draft leaves the queue.
         m_stub->failNext(u"POST"_qs, u"/inject/retract"_qs, 200, alreadyCommitted());
-        test::wait(m.forceSendQueuedDrafts(QString(), {}, std::nullopt));
+        test::wait(m.turnRunner()->forceSendQueuedDrafts(QString(), {}, std::nullopt));
         QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
         QVERIFY(m_stub->requests(u"/cancel"_qs).isEmpty());
         QVERIFY(m_stub->requests(u"/message"_qs).isEmpty());
@@ -606,7 +609,7 @@ private Q_SLOTS:
             store.setItems({taken, draft(u"kept"_qs)}, key);
         });
         m_stub->failNext(u"POST"_qs, u"/inject/retract"_qs, 200, alreadyCommitted());
-        test::wait(m.forceSendQueuedDrafts(u"typed"_qs, {}, std::nullopt));
+        test::wait(m.turnRunner()->forceSendQueuedDrafts(u"typed"_qs, {}, std::nullopt));
         const QString text = lastBody(u"/message"_qs).value(u"text").toString();
         QVERIFY(text == u"kept\n\ntyped" || text == u"taken\n\ntyped");
         QCOMPARE(text.count(u"\n\n"), 1);
@@ -614,7 +617,7 @@ private Q_SLOTS:
 
         // An empty composer and an empty queue change nothing.
         m_stub->clearRequests();
-        test::wait(m.forceSendQueuedDrafts(u"  "_qs, {}, std::nullopt));
+        test::wait(m.turnRunner()->forceSendQueuedDrafts(u"  "_qs, {}, std::nullopt));
         for (const QString &path : {u"/inject/retract"_qs, u"/cancel"_qs, u"/message"_qs})
             QVERIFY(m_stub->requests(path).isEmpty());
     }

@@ -370,9 +370,9 @@ private Q_SLOTS:
         f.clock.advance(100);
         QVERIFY(!f.model.isForegroundStreamLive(u"s1"_qs));
         // A token of the key counts at any age; another key does not.
-        f.model.setStreamingToken(u"session:s1"_qs, QUuid::createUuid());
+        f.model.streamRegistry()->setStreamingToken(u"session:s1"_qs, QUuid::createUuid());
         QVERIFY(f.model.isForegroundStreamLive(u"s1"_qs));
-        f.model.setStreamingToken(u"session:s1"_qs, std::nullopt);
+        f.model.streamRegistry()->setStreamingToken(u"session:s1"_qs, std::nullopt);
         f.model.noteForegroundStreamEvent(u"session:other"_qs);
         QVERIFY(!f.model.isForegroundStreamLive(u"s1"_qs));
     }
@@ -474,12 +474,15 @@ private Q_SLOTS:
         QVERIFY(f.notifier.posted.isEmpty());
         QVERIFY(f.model.awaitingApprovalRowIDs().contains(u"s1"_qs));
         // The dispatch never adds to the decisions being posted.
-        QVERIFY(f.model.pendingApprovalRequestIDs().isEmpty());
+        QVERIFY(f.model.requestAnswers()->pendingApprovalRequestIDs().isEmpty());
 
         // Another session: its saved state, the island and a notification.
         f.island.playsSounds = true;
         f.dispatch(approval(u"r2"_qs, u"s2"_qs));
-        QCOMPARE(messageIDs(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages),
+        QCOMPARE(messageIDs(f.model.savedLiveStates()
+                                    ->inFlightSessionStates()
+                                    .value(u"session:s2"_qs)
+                                    .messages),
                  QStringList {u"approval-r2"_qs});
         QCOMPARE(f.notifier.posted.size(), 1);
         QCOMPARE(f.notifier.posted.first().identifier, u"approval-r2"_qs);
@@ -490,7 +493,7 @@ private Q_SLOTS:
         // A channel's approval: a card, but no island and no notification.
         f.dispatch(approval(u"r3"_qs, u"s3"_qs, u"slack"_qs));
         f.dispatch(approval(u"r4"_qs, u"s3"_qs, u"Dadeziz"_qs));
-        QVERIFY(f.model.inFlightSessionStates().contains(u"session:s3"_qs));
+        QVERIFY(f.model.savedLiveStates()->inFlightSessionStates().contains(u"session:s3"_qs));
         QCOMPARE(f.island.approvals.size(), 2);
         QCOMPARE(f.notifier.posted.size(), 1);
 
@@ -564,7 +567,7 @@ private Q_SLOTS:
         QVERIFY(f.model.containsMessage(u"question-q1"_qs));
         QCOMPARE(f.island.interactions.size(), 1);
         f.dispatch(question(u"q2"_qs, u"s2"_qs, u"slack"_qs));
-        QVERIFY(f.model.inFlightSessionStates().contains(u"session:s2"_qs));
+        QVERIFY(f.model.savedLiveStates()->inFlightSessionStates().contains(u"session:s2"_qs));
         QCOMPARE(f.island.interactions.size(), 1);
         QVERIFY(f.notifier.posted.isEmpty());
 
@@ -577,16 +580,23 @@ private Q_SLOTS:
         QVERIFY(!f.model.backgroundStreamingStatuses().contains(u"s2"_qs));
         // Answered elsewhere: the cards stay, answered, with the decision the
         // engine reports.
-        QCOMPARE(messageIDs(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages),
+        QCOMPARE(messageIDs(f.model.savedLiveStates()
+                                    ->inFlightSessionStates()
+                                    .value(u"session:s2"_qs)
+                                    .messages),
                  (QStringList {u"question-q2"_qs, u"approval-r2"_qs}));
-        QCOMPARE(f.model.approvalDecisions().value(u"r2"_qs), u"allow"_qs);
-        QVERIFY(f.model.resolvedRequestIDs().contains(u"r2"_qs));
+        QCOMPARE(f.model.requestAnswers()->approvalDecisions().value(u"r2"_qs), u"allow"_qs);
+        QVERIFY(f.model.requestAnswers()->resolvedRequestIDs().contains(u"r2"_qs));
         QVERIFY(!f.model.awaitingApprovalRowIDs().contains(u"s2"_qs));
         QCOMPARE(f.island.resolvedRequests, (QStringList {u"q2"_qs, u"r2"_qs}));
         // Resolved requests are never shown again.
         f.dispatch(question(u"q2"_qs, u"s2"_qs));
         f.dispatch(approval(u"r2"_qs, u"s2"_qs));
-        QCOMPARE(f.model.inFlightSessionStates().value(u"session:s2"_qs).messages.size(), 2);
+        QCOMPARE(f.model.savedLiveStates()
+                         ->inFlightSessionStates()
+                         .value(u"session:s2"_qs)
+                         .messages.size(),
+                 2);
     }
 
     void approvalNoticesArePlainText_data()
@@ -638,7 +648,7 @@ private Q_SLOTS:
         f.dispatch(E::AgentReply {u"writer"_qs, u"schedule"_qs, u"s7"_qs, u"done"_qs, std::nullopt,
                                   std::nullopt});
         QCOMPARE(f.notifier.posted.size(), 1);
-        QVERIFY(f.model.scheduleRunAgentNotified().isEmpty());
+        QVERIFY(f.model.engineEvents()->scheduleRunAgentNotified().isEmpty());
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::done);
         QCOMPARE(f.island.finishes.last().kind_, u"schedule"_qs);
         QVERIFY(f.model.completedUnreadSessionIDs().contains(u"s7"_qs));
@@ -706,13 +716,13 @@ private Q_SLOTS:
             status->usage = Model::UsageSnapshot {10, 5, 2, 0.5, u"m"_qs};
         });
         if (ownStreamShowedIt)
-            f.model.noteStreamDoneSession(u"s1"_qs);
+            f.model.engineEvents()->noteStreamDoneSession(u"s1"_qs);
         const int before = f.clock.pendingCalls();
         f.dispatch(E::AgentReply {u"writer"_qs, u"telegram"_qs, u"s1"_qs, u"ok"_qs, false,
                                   u"iteration_limit"_qs});
         QVERIFY(!f.model.streamingStatus());
         QCOMPARE(f.model.pendingAssistantUsageBySession().value(u"s1"_qs).totalTokens, 15);
-        QVERIFY(f.model.recentSSEDoneSessions().isEmpty());
+        QVERIFY(f.model.engineEvents()->recentSSEDoneSessions().isEmpty());
         // Only a reply the app's own stream did not show reloads the transcript
         // (the sidebar's head reconcile is scheduled either way).
         QCOMPARE(f.clock.pendingCalls() - before, ownStreamShowedIt ? 1 : 2);
@@ -961,13 +971,13 @@ private Q_SLOTS:
         const SkillRecommendation r =
                 recommendation(u"rec-1"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r});
-        test::wait(f.model.continueSkillRecommendation(r));
+        test::wait(f.model.skillRecommendations()->continueSkillRecommendation(r));
         QVERIFY(f.model.containsMessage(u"approval-cr1"_qs));
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::partial);
         QCOMPARE(f.model.currentSessionAgent(), std::nullopt);
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(!f.model.streamingStatus());
-        QVERIFY(f.model.recentSSEDoneSessions().contains(u"s1"_qs));
+        QVERIFY(f.model.engineEvents()->recentSSEDoneSessions().contains(u"s1"_qs));
 
         // A stream that ends without done fails the recommendation.
         m_stub->scriptTurns(QJsonArray {QJsonObject {
@@ -975,7 +985,7 @@ private Q_SLOTS:
         const SkillRecommendation r2 =
                 recommendation(u"rec-2"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r2});
-        test::wait(f.model.continueSkillRecommendation(r2));
+        test::wait(f.model.skillRecommendations()->continueSkillRecommendation(r2));
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-2"_qs),
                  Model::SkillRecommendationPhase::failed);
         QVERIFY(!f.model.engineEvents()->backgroundProcessing());
@@ -991,7 +1001,7 @@ private Q_SLOTS:
         const SkillRecommendation r3 =
                 recommendation(u"rec-3"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r3});
-        QCoro::Task<> continuing = f.model.continueSkillRecommendation(r3);
+        QCoro::Task<> continuing = f.model.skillRecommendations()->continueSkillRecommendation(r3);
         QVERIFY(f.model.engineEvents()->backgroundProcessing());
         AuthSnapshot signedOut;
         f.dispatch(E::AuthStateChanged {signedOut});
@@ -1005,7 +1015,7 @@ private Q_SLOTS:
 
         // A stale answer to Dismiss removes it.
         m_stub->failNext("POST", u"/skill-recommendations/rec-2/dismiss"_qs, 410, "{}");
-        test::wait(f.model.dismissSkillRecommendation(r2));
+        test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r2));
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
     }
 
@@ -1020,21 +1030,22 @@ private Q_SLOTS:
 
         // A refused dismiss keeps the card, marked so it can be tried again.
         m_stub->failNext("POST", route, 500, "{}");
-        test::wait(f.model.dismissSkillRecommendation(r));
+        test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r));
         QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-9"_qs),
                  Model::SkillRecommendationPhase::dismissFailed);
-        QCOMPARE(f.model.currentSkillRecommendation()->recommendationID, u"rec-9"_qs);
+        QCOMPARE(f.model.skillRecommendations()->currentSkillRecommendation()->recommendationID,
+                 u"rec-9"_qs);
 
         // The second try reaches the engine and the card goes.
-        test::wait(f.model.dismissSkillRecommendation(r));
+        test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r));
         QCOMPARE(m_stub->requests(route).size(), 2);
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
         QVERIFY(f.model.skillRecommendationPhases().isEmpty());
-        QVERIFY(!f.model.currentSkillRecommendation());
+        QVERIFY(!f.model.skillRecommendations()->currentSkillRecommendation());
         QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-9"_qs));
 
         // A dismiss of what is no longer offered sends nothing.
-        test::wait(f.model.dismissSkillRecommendation(r));
+        test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r));
         QCOMPARE(m_stub->requests(route).size(), 2);
     }
 
@@ -1046,41 +1057,44 @@ private Q_SLOTS:
         seedSession(u"share-s1"_qs, u"Shareable"_qs);
         // Two taps while the first request is out send one request.
         m_stub->delayNext("POST", u"/sessions/share-s1/share"_qs, 200);
-        QCoro::Task<> first = f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs);
-        test::wait(f.model.startSessionShare(u"share-s1"_qs, u"writer"_qs));
-        QVERIFY(!f.model.shareTaskStates().contains(u"share-s1"_qs));
+        QCoro::Task<> first = f.model.shareTasks()->startSessionShare(u"share-s1"_qs, u"writer"_qs);
+        test::wait(f.model.shareTasks()->startSessionShare(u"share-s1"_qs, u"writer"_qs));
+        QVERIFY(!f.model.shareTasks()->shareTaskStates().contains(u"share-s1"_qs));
         test::wait(std::move(first));
         QCOMPARE(m_stub->requests(u"/sessions/share-s1/share"_qs).size(), 1);
-        const ShareTaskState accepted = f.model.shareTaskStates().value(u"share-s1"_qs);
+        const ShareTaskState accepted =
+                f.model.shareTasks()->shareTaskStates().value(u"share-s1"_qs);
         QVERIFY(!accepted.taskID.isEmpty());
         QCOMPARE(accepted.phase, SharePhase::accepted);
         QCOMPARE(accepted.agent, u"writer"_qs);
 
         // Progress of another task or with an unknown phase changes nothing.
-        f.model.applyShareProgress(u"other"_qs, u"share-s1"_qs, u"completed"_qs, u"u"_qs, {}, {});
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"done"_qs, u"u"_qs, {}, {});
-        QCOMPARE(f.model.shareTaskStates().value(u"share-s1"_qs), accepted);
+        f.model.shareTasks()->applyShareProgress(u"other"_qs, u"share-s1"_qs, u"completed"_qs,
+                                                 u"u"_qs, {}, {});
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"done"_qs,
+                                                 u"u"_qs, {}, {});
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-s1"_qs), accepted);
         // Completed while the sheet is open: no notice; closed: a new notice each time.
-        f.model.setSessionsWithActiveShareSheet({u"share-s1"_qs});
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs, u"u1"_qs,
-                                   u"up"_qs, {});
-        QVERIFY(!f.model.shareCompletedNotice());
-        f.model.setSessionsWithActiveShareSheet({});
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs, std::nullopt,
-                                   {}, {});
-        QVERIFY(!f.model.shareCompletedNotice());
-        QCOMPARE(f.model.shareTaskStates().value(u"share-s1"_qs).url, std::nullopt);
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs, u"u1"_qs, {},
-                                   {});
-        const auto notice = f.model.shareCompletedNotice();
+        f.model.shareTasks()->setSessionsWithActiveShareSheet({u"share-s1"_qs});
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs,
+                                                 u"u1"_qs, u"up"_qs, {});
+        QVERIFY(!f.model.shareTasks()->shareCompletedNotice());
+        f.model.shareTasks()->setSessionsWithActiveShareSheet({});
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs,
+                                                 std::nullopt, {}, {});
+        QVERIFY(!f.model.shareTasks()->shareCompletedNotice());
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-s1"_qs).url, std::nullopt);
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs,
+                                                 u"u1"_qs, {}, {});
+        const auto notice = f.model.shareTasks()->shareCompletedNotice();
         QVERIFY(notice);
-        f.model.applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs, u"u1"_qs, {},
-                                   {});
-        QVERIFY(f.model.shareCompletedNotice()->id != notice->id);
+        f.model.shareTasks()->applyShareProgress(accepted.taskID, u"share-s1"_qs, u"completed"_qs,
+                                                 u"u1"_qs, {}, {});
+        QVERIFY(f.model.shareTasks()->shareCompletedNotice()->id != notice->id);
 
         // A session the engine does not know: a failed state with the user's text.
-        test::wait(f.model.startSessionShare(u"missing"_qs, std::nullopt));
-        const ShareTaskState failed = f.model.shareTaskStates().value(u"missing"_qs);
+        test::wait(f.model.shareTasks()->startSessionShare(u"missing"_qs, std::nullopt));
+        const ShareTaskState failed = f.model.shareTasks()->shareTaskStates().value(u"missing"_qs);
         QCOMPARE(failed.phase, SharePhase::failed);
         QCOMPARE(failed.taskID, QString());
         QCOMPARE(failed.error,
@@ -1088,11 +1102,12 @@ private Q_SLOTS:
 
         // Twenty-one sessions: the least recently stored leaves.
         for (int i = 0; i < 21; ++i)
-            f.model.storeShareTaskState(u"x"_qs + QString::number(i), ShareTaskState {});
-        QCOMPARE(f.model.shareTaskStates().size(), 20);
-        QVERIFY(!f.model.shareTaskStates().contains(u"share-s1"_qs));
-        QSignalSpy changes(&f.model, &Model::shareTaskStatesChanged);
-        f.model.removeShareTaskState(u"nothing"_qs);
+            f.model.shareTasks()->storeShareTaskState(u"x"_qs + QString::number(i),
+                                                      ShareTaskState {});
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().size(), 20);
+        QVERIFY(!f.model.shareTasks()->shareTaskStates().contains(u"share-s1"_qs));
+        QSignalSpy changes(f.model.shareTasks(), &ChatShareTasks::shareTaskStatesChanged);
+        f.model.shareTasks()->removeShareTaskState(u"nothing"_qs);
         QCOMPARE(changes.size(), 1);
     }
 
@@ -1109,35 +1124,39 @@ private Q_SLOTS:
             earlier.phase = SharePhase::failed;
             earlier.error = u"earlier"_qs;
             if (heldFailure)
-                f.model.storeShareTaskState(u"share-c1"_qs, earlier);
-            QSignalSpy changes(&f.model, &Model::shareTaskStatesChanged);
+                f.model.shareTasks()->storeShareTaskState(u"share-c1"_qs, earlier);
+            QSignalSpy changes(f.model.shareTasks(), &ChatShareTasks::shareTaskStatesChanged);
             {
                 RequestCanceller canceller(route);
                 m_stub->delayNext("POST", route, 5000);
-                QCoro::Task<> start = f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs);
+                QCoro::Task<> start =
+                        f.model.shareTasks()->startSessionShare(u"share-c1"_qs, u"writer"_qs);
                 QTRY_VERIFY2_WITH_TIMEOUT(canceller.cancelOne(), qPrintable(row), 20000);
                 test::wait(std::move(start));
             }
             QVERIFY2(changes.isEmpty(), qPrintable(row));
-            QCOMPARE(f.model.shareTaskStates().contains(u"share-c1"_qs), heldFailure);
+            QCOMPARE(f.model.shareTasks()->shareTaskStates().contains(u"share-c1"_qs), heldFailure);
             if (heldFailure)
-                QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs), earlier);
+                QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs), earlier);
             // Called off, the start no longer counts as running.
-            test::wait(f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs));
-            const ShareTaskState accepted = f.model.shareTaskStates().value(u"share-c1"_qs);
+            test::wait(f.model.shareTasks()->startSessionShare(u"share-c1"_qs, u"writer"_qs));
+            const ShareTaskState accepted =
+                    f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs);
             QCOMPARE(accepted.phase, SharePhase::accepted);
             QVERIFY2(!accepted.taskID.isEmpty(), qPrintable(row));
-            f.model.removeShareTaskState(u"share-c1"_qs);
+            f.model.shareTasks()->removeShareTaskState(u"share-c1"_qs);
         }
         // The engine restarts while a start is out: the start ends cancelled,
         // whatever the old engine answers.
         m_stub->delayNext("POST", route, 300);
-        QCoro::Task<> start = f.model.startSessionShare(u"share-c1"_qs, u"writer"_qs);
-        f.model.cancelRunningShareTasks();
-        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).phase, SharePhase::cancelled);
-        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).agent, u"writer"_qs);
+        QCoro::Task<> start = f.model.shareTasks()->startSessionShare(u"share-c1"_qs, u"writer"_qs);
+        f.model.shareTasks()->cancelRunningShareTasks();
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs).phase,
+                 SharePhase::cancelled);
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs).agent, u"writer"_qs);
         test::wait(std::move(start));
-        QCOMPARE(f.model.shareTaskStates().value(u"share-c1"_qs).phase, SharePhase::cancelled);
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"share-c1"_qs).phase,
+                 SharePhase::cancelled);
     }
 
     void shareErrors_data()
@@ -1255,10 +1274,10 @@ private Q_SLOTS:
         QVERIFY(f.model.completedUnreadSessionIDs().contains(u"e2e-1"_qs));
 
         // Its share task reports every phase.
-        test::wait(f.model.startSessionShare(u"e2e-1"_qs, std::nullopt));
-        QTRY_COMPARE_WITH_TIMEOUT(f.model.shareTaskStates().value(u"e2e-1"_qs).phase,
+        test::wait(f.model.shareTasks()->startSessionShare(u"e2e-1"_qs, std::nullopt));
+        QTRY_COMPARE_WITH_TIMEOUT(f.model.shareTasks()->shareTaskStates().value(u"e2e-1"_qs).phase,
                                   SharePhase::completed, 20000);
-        QVERIFY(f.model.shareCompletedNotice());
+        QVERIFY(f.model.shareTasks()->shareCompletedNotice());
 
         // An approval of a turn and its resolution after "/approval".
         f.on(u"e2e-2"_qs);
@@ -1272,7 +1291,8 @@ private Q_SLOTS:
                 test::wait(engine.streamMessage(u"hi"_qs, std::nullopt, std::nullopt, u"e2e-2"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(f.model.containsMessage(u"approval-ta1"_qs), 20000);
         test::wait(engine.resolveApproval(u"ta1"_qs, u"allow"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(f.model.resolvedRequestIDs().contains(u"ta1"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.model.requestAnswers()->resolvedRequestIDs().contains(u"ta1"_qs),
+                                 20000);
         QVERIFY(f.model.containsMessage(u"approval-ta1"_qs));
         handle.cancel();
 

@@ -337,7 +337,7 @@ private Q_SLOTS:
         turn.loopKey = turn.streamKey = u"session:d"_qs;
         turn.token = QUuid::createUuid();
         turn.candidateKeys = {turn.loopKey};
-        m.setStreamingToken(turn.loopKey, turn.token);
+        m.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
         const auto delta = [&](const QString &text) {
             test::wait(m.turnRunner()->dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {text}}));
         };

@@ -77,9 +77,9 @@ class TestSessionShareSheet : public QObject
     {
         Shown s;
         if (held && before)
-            s.fixture->model.storeShareTaskState(session, *held);
-        s.model = std::make_unique<SessionShareViewModel>(session, std::nullopt, &s.fixture->model,
-                                                          DaemonClient(m_stub->port()));
+            s.fixture->model.shareTasks()->storeShareTaskState(session, *held);
+        s.model = std::make_unique<SessionShareViewModel>(
+                session, std::nullopt, s.fixture->model.shareTasks(), DaemonClient(m_stub->port()));
         QQmlComponent component(m_engine,
                                 QUrl(u"qrc:/Vantor/Chat/sharing/SessionShareSheet.qml"_qs));
         QVariantMap initial {{u"viewModel"_qs, QVariant::fromValue(s.model.get())},
@@ -94,7 +94,7 @@ class TestSessionShareSheet : public QObject
         s.sheet->setHeight(s.sheet->implicitHeight());
         s.sheet->forceActiveFocus();
         if (held && !before)
-            s.fixture->model.storeShareTaskState(session, *held);
+            s.fixture->model.shareTasks()->storeShareTaskState(session, *held);
         return s;
     }
     QString textOf(const char *name)
@@ -282,9 +282,9 @@ private Q_SLOTS:
     void showTaskMarksTheSession()
     {
         Shown s = show(u"s"_qs, record(SharePhase::rendering), nullptr, true);
-        QVERIFY(s.fixture->model.sessionsWithActiveShareSheet().contains(u"s"_qs));
+        QVERIFY(s.fixture->model.shareTasks()->sessionsWithActiveShareSheet().contains(u"s"_qs));
         s.sheet.reset();
-        QVERIFY(!s.fixture->model.sessionsWithActiveShareSheet().contains(u"s"_qs));
+        QVERIFY(!s.fixture->model.shareTasks()->sessionsWithActiveShareSheet().contains(u"s"_qs));
         QVERIFY(m_stub->requests().isEmpty());
     }
 
@@ -301,9 +301,11 @@ private Q_SLOTS:
         QCOMPARE(s.model->state().kind, SessionShareState::Case::loading);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/sheet-retry/share"_qs).size(), 2,
                                   20000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-                !s.fixture->model.shareTaskStates().value(u"sheet-retry"_qs).taskID.isEmpty(),
-                20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!s.fixture->model.shareTasks()
+                                          ->shareTaskStates()
+                                          .value(u"sheet-retry"_qs)
+                                          .taskID.isEmpty(),
+                                 20000);
     }
 
     // Revoke asks first; Cancel keeps the link, Revoke retracts it.

@@ -68,7 +68,7 @@ class TestSessionShareViewModel : public QObject
     std::unique_ptr<SessionShareViewModel> makeShare(Fixture &f, const QString &session,
                                                      std::optional<QString> agent = {})
     {
-        return std::make_unique<SessionShareViewModel>(session, agent, &f.model,
+        return std::make_unique<SessionShareViewModel>(session, agent, f.model.shareTasks(),
                                                        DaemonClient(m_stub->port()));
     }
     int eventConnections() { return m_stub->eventStreamState().value(u"connections"_qs).toInt(); }
@@ -77,7 +77,7 @@ class TestSessionShareViewModel : public QObject
     {
         ShareTaskState done = entry(SharePhase::completed, url);
         done.uploadId = std::move(uploadID);
-        f.model.storeShareTaskState(session, done);
+        f.model.shareTasks()->storeShareTaskState(session, done);
     }
 
 private Q_SLOTS:
@@ -138,8 +138,8 @@ private Q_SLOTS:
         auto share = makeShare(f, u"s"_qs);
         QSignalSpy changes(share.get(), &SessionShareViewModel::stateChanged);
         if (record)
-            f.model.storeShareTaskState(u"s"_qs, *record);
-        f.model.storeShareTaskState(u"other"_qs, entry(SharePhase::failed));
+            f.model.shareTasks()->storeShareTaskState(u"s"_qs, *record);
+        f.model.shareTasks()->storeShareTaskState(u"other"_qs, entry(SharePhase::failed));
         QCOMPARE(share->state(), expected);
         QVERIFY(changes.size() >= (record ? 1 : 0));
     }
@@ -190,13 +190,13 @@ private Q_SLOTS:
         auto share = makeShare(f, u"vm-share"_qs, u"writer"_qs);
         design::ToastManager toasts;
         share->sheetShown(&toasts);
-        QVERIFY(f.model.sessionsWithActiveShareSheet().contains(u"vm-share"_qs));
+        QVERIFY(f.model.shareTasks()->sessionsWithActiveShareSheet().contains(u"vm-share"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(share->state().kind, State::Case::success, 20000);
         QCOMPARE(m_stub->requests(u"/sessions/vm-share/share"_qs).size(), 1);
         QCOMPARE(m_stub->lastRequest(u"/sessions/vm-share/share"_qs)[u"target"_qs].toString(),
                  u"/sessions/vm-share/share?async=true&agent=writer"_qs);
         // The sheet is open: no background notice.
-        QVERIFY(!f.model.shareCompletedNotice());
+        QVERIFY(!f.model.shareTasks()->shareCompletedNotice());
         const QString url = share->state().result->url;
 
         share->copyLink();
@@ -221,7 +221,7 @@ private Q_SLOTS:
                  qPrintable(target));
         QVERIFY(target.endsWith(u"&agent=writer"_qs));
         QCOMPARE(toastTexts(toasts).last(), qtTrId("Session.Share.Toast.RetractedFormat").arg(5));
-        QVERIFY(!f.model.shareTaskStates().contains(u"vm-share"_qs));
+        QVERIFY(!f.model.shareTasks()->shareTaskStates().contains(u"vm-share"_qs));
         // Retracted is final; nothing acts any more.
         share->copyLink();
         share->openInBrowser();
@@ -274,13 +274,15 @@ private Q_SLOTS:
     void engineRestartCancelsRunningShares()
     {
         Fixture f;
-        f.model.storeShareTaskState(u"running"_qs, entry(SharePhase::uploading));
-        f.model.storeShareTaskState(u"done"_qs, entry(SharePhase::completed, u"https://x/1"_qs));
+        f.model.shareTasks()->storeShareTaskState(u"running"_qs, entry(SharePhase::uploading));
+        f.model.shareTasks()->storeShareTaskState(u"done"_qs,
+                                                  entry(SharePhase::completed, u"https://x/1"_qs));
         auto share = makeShare(f, u"running"_qs);
-        f.model.cancelRunningShareTasks();
+        f.model.shareTasks()->cancelRunningShareTasks();
         QCOMPARE(share->state(), State::failure(SessionShareError::of(ErrorCase::daemonRestart)));
         QVERIFY(share->offersRetryNow());
-        QCOMPARE(f.model.shareTaskStates().value(u"done"_qs).phase, SharePhase::completed);
+        QCOMPARE(f.model.shareTasks()->shareTaskStates().value(u"done"_qs).phase,
+                 SharePhase::completed);
     }
 
     // ---- Retracting.
@@ -402,15 +404,15 @@ private Q_SLOTS:
     {
         Fixture f;
         auto share = makeShare(f, u"s"_qs);
-        f.model.storeShareTaskState(u"s"_qs, entry(SharePhase::rendering));
+        f.model.shareTasks()->storeShareTaskState(u"s"_qs, entry(SharePhase::rendering));
         share->sheetShown(nullptr); // running: no second start
-        QVERIFY(f.model.sessionsWithActiveShareSheet().contains(u"s"_qs));
+        QVERIFY(f.model.shareTasks()->sessionsWithActiveShareSheet().contains(u"s"_qs));
         share.reset();
-        QVERIFY(!f.model.sessionsWithActiveShareSheet().contains(u"s"_qs));
-        f.model.applyShareProgress(u"task-1"_qs, u"s"_qs, u"completed"_qs, u"https://x/2"_qs, {},
-                                   {});
-        QVERIFY(f.model.shareCompletedNotice());
-        QCOMPARE(f.model.shareCompletedNotice()->url, u"https://x/2"_qs);
+        QVERIFY(!f.model.shareTasks()->sessionsWithActiveShareSheet().contains(u"s"_qs));
+        f.model.shareTasks()->applyShareProgress(u"task-1"_qs, u"s"_qs, u"completed"_qs,
+                                                 u"https://x/2"_qs, {}, {});
+        QVERIFY(f.model.shareTasks()->shareCompletedNotice());
+        QCOMPARE(f.model.shareTasks()->shareCompletedNotice()->url, u"https://x/2"_qs);
     }
 };
 

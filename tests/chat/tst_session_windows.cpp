@@ -1245,8 +1245,8 @@ private slots:
         m.setAgents({Model::AgentItem::defaultAgent()});
         test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QVERIFY(m.containsMessage(u"approval-ap-1"_qs));
-        QVERIFY(m.resolvedRequestIDs().contains(u"ap-1"_qs));
-        QCOMPARE(m.approvalDecisions().value(u"ap-1"_qs), u"allow"_qs);
+        QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(u"ap-1"_qs));
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(u"ap-1"_qs), u"allow"_qs);
         // The read tied the answer to its call, in its own conversation.
         QCOMPARE(answeredApprovalsOfSession(f.defaults, u"S"_qs).first().toolUseID, u"tu-1"_qs);
 
@@ -1257,16 +1257,16 @@ private slots:
         request.tool = u"bash"_qs;
         request.args = u"{\"command\":\"ls\"}"_qs;
         m.engineEvents()->handleDaemonEvent(DaemonEvent {request});
-        QVERIFY(!m.resolvedRequestIDs().contains(u"ap-1"_qs));
-        QVERIFY(!m.approvalDecisions().contains(u"ap-1"_qs));
+        QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"ap-1"_qs));
+        QVERIFY(!m.requestAnswers()->approvalDecisions().contains(u"ap-1"_qs));
         QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
-        QCOMPARE(ids(m.inFlightSessionStates().value(u"session:T"_qs).messages),
+        QCOMPARE(ids(m.savedLiveStates()->inFlightSessionStates().value(u"session:T"_qs).messages),
                  QStringList {u"approval-ap-1"_qs});
         // A request decided in this run stays decided when announced again.
         m.engineEvents()->handleDaemonEvent(DaemonEvent {
                 DaemonEvent::ApprovalResolved {u"ap-1"_qs, u"deny"_qs, u"dadeziz"_qs}});
         m.engineEvents()->handleDaemonEvent(DaemonEvent {request});
-        QVERIFY(m.resolvedRequestIDs().contains(u"ap-1"_qs));
+        QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(u"ap-1"_qs));
     }
 
     // A conversation whose file is damaged opens to the notice, says why,

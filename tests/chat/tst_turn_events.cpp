@@ -35,7 +35,7 @@ struct TurnFixture : chattest::Fixture
     {
         turn.loopKey = key;
         turn.streamKey = key;
-        model.setStreamingToken(key, turn.token);
+        model.streamRegistry()->setStreamingToken(key, turn.token);
         show(u"s1"_qs);
     }
     void show(const QString &sessionID)
@@ -48,11 +48,11 @@ struct TurnFixture : chattest::Fixture
     {
         Model::InFlightSessionState state;
         state.messages = std::move(messages);
-        model.storeInFlightSessionState(turn.loopKey, state);
+        model.savedLiveStates()->storeInFlightSessionState(turn.loopKey, state);
     }
     const Model::InFlightSessionState &state() const
     {
-        return *model.inFlightSessionStates().constFind(turn.loopKey);
+        return *model.savedLiveStates()->inFlightSessionStates().constFind(turn.loopKey);
     }
 
     void tool(const QString &name, const QString &status, const std::optional<QString> &args = {},
@@ -153,7 +153,7 @@ private Q_SLOTS:
         f.tool(u"set_work_plan"_qs, u"running"_qs, u"{}"_qs);
         QVERIFY(f.model.messages().isEmpty());
         QVERIFY(f.island.updates.isEmpty());
-        QVERIFY(f.model.inFlightSessionStates().isEmpty());
+        QVERIFY(f.model.savedLiveStates()->inFlightSessionStates().isEmpty());
     }
 
     void toolEventOffScreen()
@@ -389,11 +389,11 @@ private Q_SLOTS:
         QVERIFY(!m.isAwaitingUserAnswer());
         f.approval(u"r1"_qs);
         QVERIFY(m.isAwaitingUserAnswer());
-        m.noteResolvedRequestID(u"r1"_qs);
+        m.requestAnswers()->noteResolvedRequestID(u"r1"_qs);
         QVERIFY(!m.isAwaitingUserAnswer());
         f.question(u"q1"_qs, u"Colour"_qs, u"Which one?"_qs);
         QVERIFY(m.isAwaitingUserAnswer());
-        m.noteResolvedQuestionRequestID(u"q1"_qs);
+        m.requestAnswers()->noteResolvedQuestionRequestID(u"q1"_qs);
         QVERIFY(!m.isAwaitingUserAnswer());
         // A card left before the user's last message does not hold the turn.
         Message user = message(u"u"_qs, u"next"_qs);

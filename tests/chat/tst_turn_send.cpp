@@ -67,7 +67,7 @@ struct SendFixture
         for (const QString &id : {other, shown}) {
             model.startNewSession();
             model.setCurrentSessionID(id);
-            test::wait(model.sendMessage(u"open "_qs + id));
+            test::wait(model.turnRunner()->sendMessage(u"open "_qs + id));
         }
     }
 };
@@ -154,13 +154,13 @@ class TestTurnSend : public QObject
     {
         const Model &m = f.model;
         QTRY_COMPARE_WITH_TIMEOUT(m.streamRegistry()->streamCancelHandleCount(), 0, 20000);
-        QVERIFY(m.streamingTokensBySession().isEmpty());
+        QVERIFY(m.streamRegistry()->streamingTokensBySession().isEmpty());
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         QVERIFY(m.streamRegistry()->streamCancellationTracker().cancellingTokens.isEmpty());
         QVERIFY(!m.isSending());
         QVERIFY(!m.isCancelling());
-        QVERIFY(!m.preparseStreamToken());
-        for (const auto &state : m.inFlightSessionStates()) {
+        QVERIFY(!m.streamRegistry()->preparseStreamToken());
+        for (const auto &state : m.savedLiveStates()->inFlightSessionStates()) {
             QVERIFY(!state.isSending);
             QVERIFY(!state.isStreamActive);
             QVERIFY(!state.streamingStatus);
@@ -467,8 +467,8 @@ private Q_SLOTS:
         notes.mimeType = u"application/pdf"_qs;
         notes.byteSize = 3;
         notes.filePath = u"/docs/notes.pdf"_qs;
-        test::wait(m.sendMessage(u"read this"_qs, {notes},
-                                 QList {ContentBlockPayload::text(u"read this"_qs)}));
+        test::wait(m.turnRunner()->sendMessage(u"read this"_qs, {notes},
+                                               QList {ContentBlockPayload::text(u"read this"_qs)}));
         const QList<SessionMessage> window =
                 m.sessionWindows()->cachedSessionWindows().value(windowKey).messages;
         QCOMPARE(window.size(), before + 2);
@@ -491,7 +491,7 @@ private Q_SLOTS:
                 m.sessionWindows()->resumeSession(u"held-a"_qs, SessionScope::named(u"writer"_qs)));
         const QString windowKey = u"writer::held-a"_qs;
         QVERIFY(m.sessionWindows()->cachedSessionWindows().contains(windowKey));
-        auto sending = m.sendMessage(u"[slow] gamma"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[slow] gamma"_qs);
         // The turn's answer has not come while it is sending.
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         Model::CachedSessionWindow window =
@@ -534,7 +534,7 @@ private Q_SLOTS:
         turn.loopKey = turn.streamKey = u"session:d"_qs;
         turn.token = QUuid::createUuid();
         turn.candidateKeys = {turn.loopKey};
-        m.setStreamingToken(turn.loopKey, turn.token);
+        m.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
         m.preparseStreamingText(turn.loopKey, turn.token, QString());
         Model::StreamingStatus status;
         status.toolStatuses.append(Model::ToolStatusEntry::create(u"cloud_delegate"_qs));
@@ -552,7 +552,7 @@ private Q_SLOTS:
         f.clock.advance(200);
         delta(u"x --- Research Plan ---\n1. read\n"_qs);
         QCOMPARE(m.streamingStatus()->activityLine, u"x --- Research Plan ---\n1. read"_qs);
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
         f.clock.advance(100);
         delta(u"--- Updated Research Plan --- 2"_qs);
         QCOMPARE(m.streamingStatus()->activityLine, u"x --- Research Plan ---\n1. read"_qs);
@@ -560,7 +560,7 @@ private Q_SLOTS:
         f.clock.advance(100);
         delta(u"  > a\nb\n  + c"_qs);
         QCOMPARE(m.streamingStatus()->activityLine, u"c"_qs);
-        QCOMPARE(m.deltaBuffer(), u"b"_qs);
+        QCOMPARE(m.streamRegistry()->deltaBuffer(), u"b"_qs);
         QCOMPARE(m.turnRunner()->preparseStartCount(), 0);
         f.clock.advance(200);
         delta(u"\nmore"_qs);
@@ -572,13 +572,14 @@ private Q_SLOTS:
         // The conversation leaves the screen: only its saved state follows.
         Model::InFlightSessionState saved;
         saved.streamingStatus = status;
-        m.storeInFlightSessionState(turn.loopKey, saved);
+        m.savedLiveStates()->storeInFlightSessionState(turn.loopKey, saved);
         m.setCurrentSessionID(u"other"_qs);
-        const QString shown = m.deltaBuffer();
+        const QString shown = m.streamRegistry()->deltaBuffer();
         f.clock.advance(600);
         delta(u"  ~ far\nkept"_qs);
-        QCOMPARE(m.deltaBuffer(), shown);
-        const Model::InFlightSessionState after = m.inFlightSessionStates().value(turn.loopKey);
+        QCOMPARE(m.streamRegistry()->deltaBuffer(), shown);
+        const Model::InFlightSessionState after =
+                m.savedLiveStates()->inFlightSessionStates().value(turn.loopKey);
         QCOMPARE(after.deltaBuffer, u"kept"_qs);
         QCOMPARE(after.streamingStatus->activityLine, u"far"_qs);
         QVERIFY(after.isSending);
@@ -600,14 +601,14 @@ private Q_SLOTS:
         QList<qsizetype> lengths;
         QString author;
         connect(&m, &Model::streamedTextChanged, this, [&] {
-            lengths.append(m.deltaBuffer().size());
+            lengths.append(m.streamRegistry()->deltaBuffer().size());
             author = m.streamedTextRow().author.name;
         });
-        test::wait(m.sendMessage(u"Tell me slowly [slow-stream]"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"Tell me slowly [slow-stream]"_qs));
         QCOMPARE(lengths.size(), 30);
         QVERIFY(std::is_sorted(lengths.cbegin(), lengths.cend(), std::less_equal<>()));
         QCOMPARE(author, u"Writer"_qs);
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
         const QString reply = m.messages().constLast().content;
         QVERIFY(reply.contains(u"Piece 1 of the reply, "_qs));
         QVERIFY(reply.trimmed().endsWith(u"Piece 30 of the reply."_qs));
@@ -620,7 +621,7 @@ private Q_SLOTS:
         Model &m = f.model;
         f.selectWriter();
         m.setPendingNewSession(true);
-        auto sending = m.sendMessage(u"[slow] Summarise my notes"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[slow] Summarise my notes"_qs);
         // The echo shows at once, before the engine answers.
         QTRY_VERIFY_WITH_TIMEOUT(!m.messages().isEmpty(), 20000);
         const Message echo = m.messages().first();
@@ -643,7 +644,7 @@ private Q_SLOTS:
         QCOMPARE(m.messages().at(1).content.left(18), u"Let me check that."_qs);
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
         QVERIFY(!m.streamingStatus());
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().id, session);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"[slow] Summarise my notes"_qs);
@@ -721,8 +722,8 @@ private Q_SLOTS:
         // A default-agent conversation sends its local id as the session,
         // asking for a new session only the first time.
         f.selectDefault();
-        test::wait(m.sendMessage(u"first"_qs));
-        test::wait(m.sendMessage(u"second"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"first"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"second"_qs));
         QList<QJsonObject> bodies = turnBodies();
         QCOMPARE(bodies.size(), 2);
         QVERIFY(!QUuid::fromString(bodies.at(0).value(u"session_id").toString()).isNull());
@@ -745,7 +746,7 @@ private Q_SLOTS:
         const QString annotated = ConversationReplyPrompt::compose(
                 u"why?"_qs, {ConversationAnnotation {u"quoted"_qs, u"this part"_qs}});
         QVERIFY(annotated != u"why?"_qs);
-        test::wait(m.sendMessage(annotated));
+        test::wait(m.turnRunner()->sendMessage(annotated));
         QCOMPARE(turnBodies().first().value(u"text").toString(), annotated);
         const auto sentEcho =
                 std::find_if(m.messages().cbegin(), m.messages().cend(),
@@ -759,8 +760,8 @@ private Q_SLOTS:
         m.startNewSession();
         m.setComposeProjectID(u"p1"_qs);
         m.setPendingNewSession(true);
-        test::wait(m.sendMessage(u"third"_qs));
-        test::wait(m.sendMessage(u"fourth"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"third"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"fourth"_qs));
         bodies = turnBodies();
         QCOMPARE(bodies.size(), 2);
         QCOMPARE(bodies.at(0).value(u"project_id").toString(), u"p1"_qs);
@@ -775,9 +776,9 @@ private Q_SLOTS:
         const int threads = pool.maxThreadCount();
         pool.setMaxThreadCount(1);
         pool.start([] { QThread::msleep(300); });
-        auto one = m.sendMessage(u"twice"_qs);
+        auto one = m.turnRunner()->sendMessage(u"twice"_qs);
         QVERIFY(!m.isSending());
-        auto two = m.sendMessage(u"twice"_qs);
+        auto two = m.turnRunner()->sendMessage(u"twice"_qs);
         pool.setMaxThreadCount(threads);
         test::wait(std::move(one));
         test::wait(std::move(two));
@@ -797,7 +798,7 @@ private Q_SLOTS:
         const int threads = pool.maxThreadCount();
         pool.setMaxThreadCount(1);
         pool.start([] { QThread::msleep(300); });
-        auto sending = m.sendMessage(u"for a"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"for a"_qs);
         m.setCurrentSessionID(u"echo-b"_qs);
         pool.setMaxThreadCount(threads);
         test::wait(std::move(sending));
@@ -805,8 +806,8 @@ private Q_SLOTS:
         QVERIFY(!m.isSending());
         QCOMPARE(turnBodies().size(), 1);
         QCOMPARE(turnBodies().first().value(u"session_id").toString(), u"echo-a"_qs);
-        const QStringList saved =
-                contents(m.inFlightSessionStates().value(u"session:echo-a"_qs).messages);
+        const QStringList saved = contents(
+                m.savedLiveStates()->inFlightSessionStates().value(u"session:echo-a"_qs).messages);
         QCOMPARE(saved.first(), u"for a"_qs);
         QVERIFY(saved.last().endsWith(u"Hello, world"_qs));
         verifyNothingHeld(f);
@@ -822,14 +823,14 @@ private Q_SLOTS:
 
         test::wait(
                 m.sessionWindows()->resumeSession(u"two-a"_qs, SessionScope::named(u"writer"_qs)));
-        auto inA = m.sendMessage(u"[slow] alpha"_qs);
+        auto inA = m.turnRunner()->sendMessage(u"[slow] alpha"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(
                 m.sessionWindows()->resumeSession(u"two-b"_qs, SessionScope::named(u"writer"_qs)));
-        auto inB = m.sendMessage(u"[slow] beta"_qs);
+        auto inB = m.turnRunner()->sendMessage(u"[slow] beta"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         bool onA = false;
-        for (int i = 0; i < 12 && !m.streamingTokensBySession().isEmpty(); ++i) {
+        for (int i = 0; i < 12 && !m.streamRegistry()->streamingTokensBySession().isEmpty(); ++i) {
             QTest::qWait(100);
             onA = !onA;
             test::wait(m.sessionWindows()->resumeSession(onA ? u"two-a"_qs : u"two-b"_qs,
@@ -863,15 +864,15 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"late"_qs);
         // Held until its cancel: a turn that ended by itself before the
         // wait below saw it open would leave nothing to stop.
-        auto older = m.sendMessage(u"[held] older"_qs);
+        auto older = m.turnRunner()->sendMessage(u"[held] older"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         // The force send frees the key at once; a newer turn takes it.
-        test::wait(m.stopCurrentTurn(true, false, true));
-        auto newer = m.sendMessage(u"[slow] newer"_qs);
+        test::wait(m.turnRunner()->stopCurrentTurn(true, false, true));
+        auto newer = m.turnRunner()->sendMessage(u"[slow] newer"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(std::move(older));
         QVERIFY(m.isSending());
-        QVERIFY(m.streamingTokensBySession().contains(u"session:late"_qs));
+        QVERIFY(m.streamRegistry()->streamingTokensBySession().contains(u"session:late"_qs));
         QVERIFY(!m.error());
         test::wait(std::move(newer));
         QVERIFY(m.messages().last().content.endsWith(u"Hello, world"_qs));
@@ -888,13 +889,13 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"stop-early"_qs);
         // The engine answers the send only once both presses are in.
         m_stub->hold(u"message"_qs, u"POST"_qs, u"/message"_qs);
-        auto sending = m.sendMessage(u"[hold] stop me"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[hold] stop me"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
-        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         QCOMPARE(m.streamRegistry()->pendingStreamCancellations().size(), 1);
         QVERIFY(m.isCancelling());
         // Stop twice: the second press changes nothing.
-        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         m_stub->release(u"message"_qs);
         test::wait(std::move(sending));
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/cancel"_qs).size(), 1, 20000);
@@ -902,7 +903,7 @@ private Q_SLOTS:
                  u"stop-early"_qs);
         QVERIFY(!m.error());
         verifyNothingHeld(f);
-        QVERIFY(m.inFlightSessionStates().isEmpty());
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().isEmpty());
     }
 
     void stopRunningTurn_data()
@@ -920,16 +921,16 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"stop-late"_qs);
         // Held until the stop's cancel, however long the machine takes to
         // see it open.
-        auto sending = m.sendMessage(u"[held] stop me"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[held] stop me"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
         if (forceSend)
-            test::wait(m.stopCurrentTurn(true, false, true));
+            test::wait(m.turnRunner()->stopCurrentTurn(true, false, true));
         else
-            test::wait(m.stopCurrentTurn(false, true, false));
+            test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         QVERIFY(!m.isSending());
         QVERIFY(!m.streamingStatus());
-        QCOMPARE(m.streamingTokensBySession().isEmpty(), forceSend);
+        QCOMPARE(m.streamRegistry()->streamingTokensBySession().isEmpty(), forceSend);
         // The tool block was closed by the stop.
         for (const Message &message : m.messages())
             QVERIFY(!message.toolBlock || message.toolBlock->endedAt);
@@ -991,7 +992,7 @@ private Q_SLOTS:
             m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"error"_qs},
                                               {u"data"_qs, QJsonObject {{u"error"_qs, limit}}}}});
         }
-        test::wait(m.sendMessage(text));
+        test::wait(m.turnRunner()->sendMessage(text));
         if (how == u"quota") {
             QVERIFY(m.quotaError());
             QVERIFY(!m.error());
@@ -1067,7 +1068,7 @@ private Q_SLOTS:
         if (!answered.isEmpty())
             done.insert(u"agent", answered);
         m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"done"_qs}, {u"data"_qs, done}}});
-        test::wait(m.sendMessage(u"Write a haiku about the sea"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"Write a haiku about the sea"_qs));
 
         const Message reply = m.messages().last();
         QCOMPARE(reply.content, u"Waves fold on sand"_qs);
@@ -1095,7 +1096,7 @@ private Q_SLOTS:
         m_stub->scriptTurns({QJsonObject {
                 {u"event"_qs, u"done"_qs},
                 {u"data"_qs, QJsonObject {{u"reply"_qs, reply}, {u"session_id"_qs, QString()}}}}});
-        test::wait(m.sendMessage(u"hello?"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"hello?"_qs));
         if (reply.isEmpty()) {
             QVERIFY(m.error());
             QCOMPARE(m.messages().size(), 1);
@@ -1116,12 +1117,12 @@ private Q_SLOTS:
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
         Model &m = f.model;
         f.selectDefault();
-        test::wait(m.sendMessage(u"anyone?"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"anyone?"_qs));
         QVERIFY(m.error());
         QCOMPARE(finishKinds(f.island, m.currentPendingSessionLocalID().value()).value(0),
                  Finish::Kind::failed);
         verifyNothingHeld(f);
-        QVERIFY(m.inFlightSessionStates().isEmpty());
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().isEmpty());
     }
 
     // A failure of a conversation the user left marks its row failed and
@@ -1132,14 +1133,14 @@ private Q_SLOTS:
         Model &m = f.model;
         f.openStoredConversations(u"off-b"_qs, u"off-a"_qs);
         m_stub->scriptTurns(droppedTurn(300));
-        auto sending = m.sendMessage(u"will fail"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"will fail"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.isSending(), 20000);
         test::wait(
                 m.sessionWindows()->resumeSession(u"off-b"_qs, SessionScope::named(u"writer"_qs)));
         test::wait(std::move(sending));
         QVERIFY(!m.error());
         QCOMPARE(finishKinds(f.island, u"off-a"_qs).last(), Finish::Kind::failed);
-        QVERIFY(m.inFlightSessionStates().value(u"session:off-a"_qs).error);
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().value(u"session:off-a"_qs).error);
         test::wait(
                 m.sessionWindows()->resumeSession(u"off-a"_qs, SessionScope::named(u"writer"_qs)));
         QVERIFY(m.error());
@@ -1174,12 +1175,12 @@ private Q_SLOTS:
                     {QJsonObject {{u"event"_qs, u"session_started"_qs},
                                   {u"data"_qs, QJsonObject {{u"session_id"_qs, u"early-end"_qs}}}},
                      QJsonObject {{u"delay_ms"_qs, 300}}, QJsonObject {{u"close"_qs, true}}});
-        auto sending = m.sendMessage(stop ? u"[hold] stop me"_qs : u"will drop"_qs);
+        auto sending = m.turnRunner()->sendMessage(stop ? u"[hold] stop me"_qs : u"will drop"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.currentSessionID(), 20000);
         const QString realID = *m.currentSessionID();
         QCOMPARE(m.sessionIdentityRegistry()->realID(localID), OptionalString(realID));
         if (stop)
-            test::wait(m.stopCurrentTurn(false, true, false));
+            test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
         QVERIFY(m.sessionIdentityRegistry()->realToPending().isEmpty());
@@ -1193,7 +1194,7 @@ private Q_SLOTS:
         f.selectWriter();
         m.setCurrentSessionID(u"credits"_qs);
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(true, 0));
-        test::wait(m.sendMessage(u"pay me"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"pay me"_qs));
         // No banner, the echo is gone, one retry waits.
         QVERIFY(!m.creditsError());
         QVERIFY(m.messages().isEmpty());
@@ -1210,7 +1211,7 @@ private Q_SLOTS:
 
         // A second credits failure without a refill shows the banner.
         m_stub->failNext(u"POST"_qs, u"/message"_qs, 402, creditsBody(false, 0));
-        test::wait(m.sendMessage(u"again"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"again"_qs));
         QVERIFY(m.creditsError());
         QVERIFY(!m.isRetryingAfterRefill());
         verifyNothingHeld(f);
@@ -1233,7 +1234,7 @@ private Q_SLOTS:
         notes.byteSize = 3;
         notes.filePath = u"/docs/notes.pdf"_qs;
         const QList<ContentBlockPayload> blocks {ContentBlockPayload::text(u"pay me"_qs)};
-        test::wait(m.sendMessage(u"pay me"_qs, {notes}, blocks));
+        test::wait(m.turnRunner()->sendMessage(u"pay me"_qs, {notes}, blocks));
         test::wait(m.sessionWindows()->resumeSession(u"credits-b"_qs,
                                                      SessionScope::named(u"writer"_qs)));
         f.clock.advance(2000);
@@ -1269,7 +1270,7 @@ private Q_SLOTS:
         f.selectWriter();
         m.setCurrentSessionID(u"part"_qs);
         m.setIsMessagesViewVisible(false);
-        test::wait(m.sendMessage(u"[partial] big job"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"[partial] big job"_qs));
         QCOMPARE(finishKinds(f.island, u"part"_qs), (QList<Finish::Kind> {Finish::Kind::partial}));
         QVERIFY(!f.island.finishes.first().reason.isEmpty());
         QVERIFY(m.partialSessionIDs().contains(u"part"_qs));
@@ -1285,12 +1286,12 @@ private Q_SLOTS:
         // With the island's own sound the notification is silent; hidden
         // completion notifications post nothing.
         f.island.playsSounds = true;
-        test::wait(m.sendMessage(u"again"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"again"_qs));
         QCOMPARE(f.notifier.posted.size(), 2);
         QCOMPARE(f.notifier.posted.last().sound, platform::NotificationRequest::Sound::none);
         QCOMPARE(f.notifier.posted.last().title, u"Reply ready"_qs);
         f.island.hidesCompletionNotifications = true;
-        test::wait(m.sendMessage(u"and again"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"and again"_qs));
         QCOMPARE(f.notifier.posted.size(), 2);
         QCOMPARE(f.notifier.unreadMarks, 2);
     }
@@ -1313,16 +1314,17 @@ private Q_SLOTS:
         if (switchAway)
             f.openStoredConversations(u"inj-other"_qs, u"inj-away"_qs);
         const QString key = u"session:"_qs + *m.currentSessionID();
-        auto sending = m.sendMessage(u"[hold] long task"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[hold] long task"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         // Blank drafts are dropped.
-        test::wait(m.enqueueDraftMessage(u"   "_qs, {}, std::nullopt, {}));
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"   "_qs, {}, std::nullopt, {}));
         QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
         // Away from the conversation, the engine commits the draft only
         // after the user left.
         if (switchAway)
             m_stub->hold(u"injection"_qs, u"POST"_qs, u"/message"_qs);
-        test::wait(m.enqueueDraftMessage(u"  one more thing "_qs, {}, std::nullopt, {}));
+        test::wait(
+                m.turnRunner()->enqueueDraftMessage(u"  one more thing "_qs, {}, std::nullopt, {}));
         const QList<Model::QueuedDraftMessage> queued = m.queuedDraftMessageStore().items(key);
         QCOMPARE(queued.size(), 1);
         QVERIFY(queued.first().id.startsWith(u"local-"_qs));
@@ -1337,7 +1339,7 @@ private Q_SLOTS:
             // It went into the conversation's saved state, not on screen.
             QVERIFY(std::none_of(m.messages().cbegin(), m.messages().cend(),
                                  [&](const Message &x) { return x.id == queued.first().id; }));
-            const auto state = m.inFlightSessionStates().value(key);
+            const auto state = m.savedLiveStates()->inFlightSessionStates().value(key);
             QVERIFY(std::any_of(state.messages.cbegin(), state.messages.cend(),
                                 [&](const Message &x) { return x.id == queued.first().id; }));
         }

@@ -174,18 +174,18 @@ private Q_SLOTS:
         const QString key = u"session:S"_qs;
         const QUuid older = QUuid::createUuid();
         const QUuid newer = QUuid::createUuid();
-        m.setStreamingToken(key, older);
-        m.setStreamingToken(key, newer);
-        m.storeInFlightSessionState(key, streamingState({message(u"m1"_qs)}));
+        m.streamRegistry()->setStreamingToken(key, older);
+        m.streamRegistry()->setStreamingToken(key, newer);
+        m.savedLiveStates()->storeInFlightSessionState(key, streamingState({message(u"m1"_qs)}));
         m.refreshRunningSessionIDs();
 
         m.finalizeStream(older, {key});
-        QCOMPARE(m.streamingTokensBySession().value(key), newer);
-        QVERIFY(m.inFlightSessionStates().value(key).isStreamActive);
-        QVERIFY(m.inFlightSessionOrder().contains(key));
+        QCOMPARE(m.streamRegistry()->streamingTokensBySession().value(key), newer);
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().value(key).isStreamActive);
+        QVERIFY(m.savedLiveStates()->inFlightSessionOrder().contains(key));
         QVERIFY(!m.releaseStreamToken(key, older));
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"S"_qs});
-        QVERIFY(m.isCurrentStreamToken(key, newer));
+        QVERIFY(m.streamRegistry()->isCurrentStreamToken(key, newer));
 
         QSignalSpy running(&m, &Model::runningSessionIDsChanged);
         QVERIFY(m.releaseStreamToken(key, newer));
@@ -202,16 +202,17 @@ private Q_SLOTS:
         const QString waiting = u"pending-local:L"_qs;
         const QString done = u"session:B"_qs;
         const QString other = u"session:C"_qs;
-        m.setStreamingToken(waiting, token);
-        m.setStreamingToken(done, token);
-        m.setStreamingToken(other, QUuid::createUuid());
-        m.storeInFlightSessionState(u"session:A"_qs, {});
-        m.storeInFlightSessionState(waiting, streamingState({approvalCard(u"r1"_qs)}));
-        m.storeInFlightSessionState(done, streamingState({message(u"m"_qs)}));
+        m.streamRegistry()->setStreamingToken(waiting, token);
+        m.streamRegistry()->setStreamingToken(done, token);
+        m.streamRegistry()->setStreamingToken(other, QUuid::createUuid());
+        m.savedLiveStates()->storeInFlightSessionState(u"session:A"_qs, {});
+        m.savedLiveStates()->storeInFlightSessionState(waiting,
+                                                       streamingState({approvalCard(u"r1"_qs)}));
+        m.savedLiveStates()->storeInFlightSessionState(done, streamingState({message(u"m"_qs)}));
         m.refreshRunningSessionIDs();
         int cancelled = 0;
-        m.registerStreamCancelHandle(token, [&] { ++cancelled; });
-        m.markStreamCancelling(token);
+        m.streamRegistry()->registerStreamCancelHandle(token, [&] { ++cancelled; });
+        m.streamRegistry()->markStreamCancelling(token);
         QCOMPARE(cancelled, 1);
         m.preparseStreamingText(waiting, token, u"text"_qs);
 
@@ -219,21 +220,24 @@ private Q_SLOTS:
         QCOMPARE(cancelled, 1); // dropped, not called again
         QVERIFY(!m.streamRegistry()->hasStreamCancelHandle(token));
         QVERIFY(!m.streamRegistry()->streamCancellationTracker().isCancelling(token));
-        QVERIFY(!m.preparseStreamToken());
-        QCOMPARE(m.streamingTokensBySession().keys(), QStringList {other});
+        QVERIFY(!m.streamRegistry()->preparseStreamToken());
+        QCOMPARE(m.streamRegistry()->streamingTokensBySession().keys(), QStringList {other});
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"C"_qs});
         QVERIFY(m.runningPendingSessionIDs().isEmpty());
         // The state that waits for the user stays in place, reset.
-        const Model::InFlightSessionState kept = m.inFlightSessionStates().value(waiting);
+        const Model::InFlightSessionState kept =
+                m.savedLiveStates()->inFlightSessionStates().value(waiting);
         QCOMPARE(kept.messages.size(), 1);
         QVERIFY(!kept.isSending && !kept.isStreamActive && !kept.streamingStatus);
         QVERIFY(kept.deltaBuffer.isEmpty());
-        QCOMPARE(m.inFlightSessionOrder(), (QStringList {u"session:A"_qs, waiting}));
-        QVERIFY(!m.inFlightSessionStates().contains(done));
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(),
+                 (QStringList {u"session:A"_qs, waiting}));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(done));
 
         // A second finalization only recomputes.
         m.finalizeStream(token, {waiting, done});
-        QCOMPARE(m.inFlightSessionOrder(), (QStringList {u"session:A"_qs, waiting}));
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(),
+                 (QStringList {u"session:A"_qs, waiting}));
     }
 
     void cancelBeforeTheStreamRegisters()
@@ -241,10 +245,10 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         const QUuid token = QUuid::createUuid();
-        m.markStreamCancelling(token);
+        m.streamRegistry()->markStreamCancelling(token);
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().contains(token));
         int cancelled = 0;
-        m.registerStreamCancelHandle(token, [&] { ++cancelled; });
+        m.streamRegistry()->registerStreamCancelHandle(token, [&] { ++cancelled; });
         QCOMPARE(cancelled, 1);
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
         m.finalizeStream(token, {});
@@ -262,11 +266,11 @@ private Q_SLOTS:
         m.streamRegistry()->setDeltaBuffer(u"x"_qs);
         m.refreshStreamingState(false);
         QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
-        QVERIFY(m.deltaBuffer().isEmpty());
+        QVERIFY(m.streamRegistry()->deltaBuffer().isEmpty());
 
         f.showSession(u"S"_qs);
         const QUuid token = QUuid::createUuid();
-        m.setStreamingToken(u"session:S"_qs, token);
+        m.streamRegistry()->setStreamingToken(u"session:S"_qs, token);
         QSignalSpy sending(&m, &Model::isSendingChanged);
         QSignalSpy cancelling(&m, &Model::isCancellingChanged);
         m.refreshStreamingState(false);
@@ -275,7 +279,8 @@ private Q_SLOTS:
         QCOMPARE(sending.count(), 1);
         QVERIFY(m.isStreamForCurrentSession(u"session:S"_qs, token));
         QVERIFY(!m.isStreamForCurrentSession(u"session:T"_qs, token));
-        m.markStreamCancelling(token);
+        m.streamRegistry()->markStreamCancelling(token);
+        m.refreshIsCancelling();
         QVERIFY(m.isCancelling());
         // The idle reset touches only the three flags.
         m.setStreamingStatus(Model::StreamingStatus {});
@@ -295,7 +300,7 @@ private Q_SLOTS:
         QVERIFY(m.shouldRequestNewSession(u"writer"_qs, std::nullopt));
         QVERIFY(!m.shouldRequestNewSession(QString(), std::nullopt));
         QVERIFY(m.shouldRequestNewSession(QString(), u"L"_qs));
-        m.noteSubmittedPendingSession(u"L"_qs);
+        m.streamRegistry()->noteSubmittedPendingSession(u"L"_qs);
         QVERIFY(!m.shouldRequestNewSession(QString(), u"L"_qs));
     }
 
@@ -376,13 +381,13 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.setStreamingToken(u"session:S"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:S"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         QVERIFY(m.isDadezizLocalEcho(u"S"_qs, u"dadeziz"_qs, u"writer"_qs));
         QVERIFY(!m.isDadezizLocalEcho(u"S"_qs, u"slack"_qs, u"writer"_qs));
         QVERIFY(!m.isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
         // The real id of a pending conversation whose turn runs.
-        m.setStreamingToken(u"pending-local:L"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending-local:L"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         m.sessionIdentityRegistry()->bind(u"L"_qs, u"T"_qs);
         QVERIFY(m.isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
@@ -407,13 +412,13 @@ private Q_SLOTS:
         QVERIFY(m.hasLiveStateToSave(u"pending-local:L"_qs));
         m.setMessages({questionCard(u"q1"_qs)});
         QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
-        m.noteResolvedQuestionRequestID(u"q1"_qs);
+        m.requestAnswers()->noteResolvedQuestionRequestID(u"q1"_qs);
         QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
         m.setMessages({approvalCard(u"a1"_qs)});
         QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
-        m.noteResolvedRequestID(u"a1"_qs);
+        m.requestAnswers()->noteResolvedRequestID(u"a1"_qs);
         QVERIFY(!m.hasLiveStateToSave(u"session:S"_qs));
-        m.setStreamingToken(u"session:S"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"session:S"_qs, QUuid::createUuid());
         QVERIFY(m.hasLiveStateToSave(u"session:S"_qs));
         QVERIFY(!m.hasLiveStateToSave(u"session:T"_qs));
         m.setIsSending(true);
@@ -424,17 +429,18 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QVERIFY(!m.hasUnresolvedApproval({}));
-        QVERIFY(!m.hasUnresolvedQuestion({message(u"m"_qs)}));
+        QVERIFY(!m.requestAnswers()->hasUnresolvedApproval({}));
+        QVERIFY(!m.requestAnswers()->hasUnresolvedQuestion({message(u"m"_qs)}));
         // Every question counts while none is known resolved.
-        QVERIFY(m.hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
-        m.noteResolvedQuestionRequestID(u"q1"_qs);
-        QVERIFY(!m.hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
-        QVERIFY(m.hasUnresolvedQuestion({questionCard(u"q1"_qs), questionCard(u"q2"_qs)}));
+        QVERIFY(m.requestAnswers()->hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
+        m.requestAnswers()->noteResolvedQuestionRequestID(u"q1"_qs);
+        QVERIFY(!m.requestAnswers()->hasUnresolvedQuestion({questionCard(u"q1"_qs)}));
+        QVERIFY(m.requestAnswers()->hasUnresolvedQuestion(
+                {questionCard(u"q1"_qs), questionCard(u"q2"_qs)}));
         Message bare = approvalCard(u"a1"_qs);
         bare.agentAction->approval.reset();
-        QVERIFY(!m.hasUnresolvedApproval({bare}));
-        QVERIFY(m.hasUnresolvedApproval({approvalCard(u"a1"_qs)}));
+        QVERIFY(!m.requestAnswers()->hasUnresolvedApproval({bare}));
+        QVERIFY(m.requestAnswers()->hasUnresolvedApproval({approvalCard(u"a1"_qs)}));
     }
 
     void trimmingKeepsWhatStreamsOrWaits()
@@ -443,12 +449,12 @@ private Q_SLOTS:
         Model &m = f.model;
         // Eleven states, the oldest plain: it goes.
         for (int i = 0; i < 11; ++i)
-            m.storeInFlightSessionState(
+            m.savedLiveStates()->storeInFlightSessionState(
                     u"session:" + QString::number(i),
                     i == 0 ? Model::InFlightSessionState {}
                            : streamingState({approvalCard(QString::number(i))}));
-        QCOMPARE(m.inFlightSessionStates().size(), 10);
-        QVERIFY(!m.inFlightSessionStates().contains(u"session:0"_qs));
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(u"session:0"_qs));
     }
 
     void elevenWaitingConversationsAreAllKept()
@@ -458,17 +464,19 @@ private Q_SLOTS:
         QStringList keys;
         for (int i = 0; i < 11; ++i) {
             keys.append(u"session:" + QString::number(i));
-            m.storeInFlightSessionState(keys.last(), saved({approvalCard(QString::number(i))}));
+            m.savedLiveStates()->storeInFlightSessionState(
+                    keys.last(), saved({approvalCard(QString::number(i))}));
         }
-        QCOMPARE(m.inFlightSessionStates().size(), 11);
-        QCOMPARE(m.inFlightSessionOrder(), keys);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 11);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(), keys);
         // An order entry without a state and without a stream just leaves.
-        m.removeInFlightState(u"session:3"_qs);
-        m.storeInFlightSessionState(u"session:11"_qs, saved({questionCard(u"q"_qs)}));
-        QCOMPARE(m.inFlightSessionStates().size(), 11);
+        m.savedLiveStates()->removeInFlightState(u"session:3"_qs);
+        m.savedLiveStates()->storeInFlightSessionState(u"session:11"_qs,
+                                                       saved({questionCard(u"q"_qs)}));
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 11);
         keys.removeOne(u"session:3"_qs);
         keys.append(u"session:11"_qs);
-        QCOMPARE(m.inFlightSessionOrder(), keys);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(), keys);
     }
 
     void savingAndAppending()
@@ -478,27 +486,28 @@ private Q_SLOTS:
         const QString key = u"session:S"_qs;
         m.setMessages({message(u"m1"_qs)});
         m.saveInFlightState(key, false);
-        QVERIFY(!m.inFlightSessionStates().contains(key));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(key));
         m.saveInFlightState(key, true);
-        QCOMPARE(m.inFlightSessionStates().value(key).messages.size(), 1);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(key).messages.size(), 1);
         // Not forced and nothing live: what the key had saved goes.
         m.saveInFlightState(key, false);
-        QVERIFY(!m.inFlightSessionStates().contains(key));
-        QVERIFY(!m.inFlightSessionOrder().contains(key));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(key));
+        QVERIFY(!m.savedLiveStates()->inFlightSessionOrder().contains(key));
 
         m.setIsSending(true);
         m.streamRegistry()->setDeltaBuffer(u"abc"_qs);
         m.saveInFlightState(key, false);
-        QCOMPARE(m.inFlightSessionStates().value(key).deltaBuffer, u"abc"_qs);
-        QVERIFY(m.inFlightSessionStates().value(key).isSending);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(key).deltaBuffer, u"abc"_qs);
+        QVERIFY(m.savedLiveStates()->inFlightSessionStates().value(key).isSending);
 
-        m.storeInFlightSessionState(u"session:T"_qs, {});
-        m.appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
-        m.appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
-        QCOMPARE(m.inFlightSessionStates().value(key).messages.size(), 2);
-        QCOMPARE(m.inFlightSessionOrder().last(), key);
-        m.appendMessageToInFlightState(message(u"n"_qs), u"session:U"_qs);
-        const Model::InFlightSessionState fresh = m.inFlightSessionStates().value(u"session:U"_qs);
+        m.savedLiveStates()->storeInFlightSessionState(u"session:T"_qs, {});
+        m.savedLiveStates()->appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
+        m.savedLiveStates()->appendMessageToInFlightState(approvalCard(u"a1"_qs), key);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(key).messages.size(), 2);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().last(), key);
+        m.savedLiveStates()->appendMessageToInFlightState(message(u"n"_qs), u"session:U"_qs);
+        const Model::InFlightSessionState fresh =
+                m.savedLiveStates()->inFlightSessionStates().value(u"session:U"_qs);
         QCOMPARE(fresh.messages.size(), 1);
         QVERIFY(!fresh.isSending && !fresh.isStreamActive && !fresh.streamingStatus);
 
@@ -521,14 +530,15 @@ private Q_SLOTS:
         f.showSession(u"S"_qs);
         const QString key = u"session:S"_qs;
         const QUuid token = QUuid::createUuid();
-        m.setStreamingToken(key, token);
+        m.streamRegistry()->setStreamingToken(key, token);
         m.refreshStreamingState(false);
         m.setStreamingStatus(Model::StreamingStatus {});
-        m.storeInFlightSessionState(key, streamingState({message(u"m"_qs)}));
+        m.savedLiveStates()->storeInFlightSessionState(key, streamingState({message(u"m"_qs)}));
         m.releaseStream(key, token);
-        QVERIFY(!m.hasActiveStream(key));
+        QVERIFY(!m.streamRegistry()->hasActiveStream(key));
         QVERIFY(!m.isSending() && !m.isStreamActive() && !m.streamingStatus());
-        const Model::InFlightSessionState state = m.inFlightSessionStates().value(key);
+        const Model::InFlightSessionState state =
+                m.savedLiveStates()->inFlightSessionStates().value(key);
         QVERIFY(!state.isSending && !state.streamingStatus && state.deltaBuffer.isEmpty());
         QCOMPARE(state.messages.size(), 1);
     }
@@ -580,10 +590,12 @@ private Q_SLOTS:
         lateDisk.usage = diskUsage;
         const Message extra = message(u"S-5"_qs, u"later"_qs);
 
-        QCOMPARE(Model::mergeInFlightTranscript({}, {live}).constFirst().id, u"live-2"_qs);
-        QCOMPARE(Model::mergeInFlightTranscript({disk}, {}).constFirst().id, u"S-2"_qs);
+        QCOMPARE(ChatSavedLiveStates::mergeInFlightTranscript({}, {live}).constFirst().id,
+                 u"live-2"_qs);
+        QCOMPARE(ChatSavedLiveStates::mergeInFlightTranscript({disk}, {}).constFirst().id,
+                 u"S-2"_qs);
 
-        const QList<Message> merged = Model::mergeInFlightTranscript(
+        const QList<Message> merged = ChatSavedLiveStates::mergeInFlightTranscript(
                 {echoStored, disk, extra, lateDisk}, {echo, live, approvalCard(u"a"_qs), lateLive});
         QStringList ids;
         for (const Message &message : merged)
@@ -651,18 +663,21 @@ private Q_SLOTS:
         m.engineEvents()->bindApprovalRequestRow(u"a3"_qs, u"Third"_qs);
         m.setMessages({message(u"m"_qs), approvalCard(u"a1"_qs), questionCard(u"q1"_qs),
                        approvalCard(u"a3"_qs)});
-        m.storeInFlightSessionState(u"session:X"_qs,
-                                    saved({approvalCard(u"a1"_qs), questionCard(u"q1"_qs)}));
+        m.savedLiveStates()->storeInFlightSessionState(
+                u"session:X"_qs, saved({approvalCard(u"a1"_qs), questionCard(u"q1"_qs)}));
 
         m.engineEvents()->clearSessionRequests(u"L"_qs, u"S"_qs);
         QCOMPARE(m.engineEvents()->approvalRequestRowIDs().keys(), QStringList {u"a3"_qs});
         QVERIFY(m.engineEvents()->questionRequestRowIDs().isEmpty());
-        QVERIFY(m.resolvedRequestIDs().contains(u"a1"_qs));
-        QVERIFY(m.resolvedQuestionRequestIDs().contains(u"q1"_qs));
+        QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(u"a1"_qs));
+        QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(u"q1"_qs));
         QCOMPARE(m.awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
         QCOMPARE(m.messages().size(), 2);
         QCOMPARE(m.messages().at(1).id, u"approval-a3"_qs);
-        QVERIFY(m.inFlightSessionStates().value(u"session:X"_qs).messages.isEmpty());
+        QVERIFY(m.savedLiveStates()
+                        ->inFlightSessionStates()
+                        .value(u"session:X"_qs)
+                        .messages.isEmpty());
     }
 
     void pendingSessionsOfThisApp()
@@ -671,7 +686,7 @@ private Q_SLOTS:
         Model &m = f.model;
         QVERIFY(!m.engineEvents()->isKnownPendingSession(u"S"_qs));
         m.setPendingSessions({{u"P"_qs, u"t"_qs, f.clock.now(), {}, {}}});
-        m.setStreamingToken(u"pending-local:R"_qs, QUuid::createUuid());
+        m.streamRegistry()->setStreamingToken(u"pending-local:R"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         m.setCurrentPendingSessionLocalID(u"C"_qs);
         for (const QString &id : {u"P"_qs, u"R"_qs, u"C"_qs})
@@ -1114,38 +1129,38 @@ private Q_SLOTS:
             m.engineEvents()->setBackgroundStatus(id, live);
             // Scopes of sessions with a status leave with the status.
             m.engineEvents()->rememberTaskScope(u"scope-" + id, u"w"_qs);
-            m.noteStreamDoneSession(id);
-            m.noteResolvedQuestionRequestID(id);
-            m.noteScheduleRunAgentNotified(id);
+            m.engineEvents()->noteStreamDoneSession(id);
+            m.requestAnswers()->noteResolvedQuestionRequestID(id);
+            m.engineEvents()->noteScheduleRunAgentNotified(id);
             m.engineEvents()->noteHandledMessageReceivedID(id);
             m.dropApprovalCard(id);
             m.recordSessionResult(id, false, true);
-            m.storeShareTaskState(id, {});
+            m.shareTasks()->storeShareTaskState(id, {});
             m.sessionWindows()->storeCachedSessionWindow({}, id, std::nullopt);
-            m.appendMessageToInFlightState(message(id), u"session:" + id);
+            m.savedLiveStates()->appendMessageToInFlightState(message(id), u"session:" + id);
         }
         QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
         QCOMPARE(m.engineEvents()->backgroundStatusOrder().size(), 20);
         QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
         QCOMPARE(m.backgroundTaskScopes().size(), 40);
         QCOMPARE(m.engineEvents()->backgroundTaskScopeOrder().size(), 40);
-        QCOMPARE(m.recentSSEDoneSessions().size(), 300);
-        QCOMPARE(m.resolvedQuestionRequestIDs().size(), 300);
-        QCOMPARE(m.resolvedRequestIDs().size(), 300);
-        QCOMPARE(m.resolvedRequestIDOrder().size(), 300);
-        QCOMPARE(m.scheduleRunAgentNotified().size(), 256);
+        QCOMPARE(m.engineEvents()->recentSSEDoneSessions().size(), 300);
+        QCOMPARE(m.requestAnswers()->resolvedQuestionRequestIDs().size(), 300);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDs().size(), 300);
+        QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().size(), 300);
+        QCOMPARE(m.engineEvents()->scheduleRunAgentNotified().size(), 256);
         QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
         QCOMPARE(m.partialSessionIDs().size(), 100);
         QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
-        QCOMPARE(m.shareTaskStates().size(), 20);
+        QCOMPARE(m.shareTasks()->shareTaskStates().size(), 20);
         QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
-        QCOMPARE(m.inFlightSessionStates().size(), 10);
-        QCOMPARE(m.inFlightSessionOrder().size(), 10);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
+        QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().size(), 10);
         // The newest survive.
         QVERIFY(m.backgroundStreamingStatuses().contains(u"id-9999"_qs));
         QCOMPARE(m.partialSessionIDs().first(), u"id-9999"_qs);
         // Nothing else grew.
-        QVERIFY(m.streamingTokensBySession().isEmpty());
+        QVERIFY(m.streamRegistry()->streamingTokensBySession().isEmpty());
         QVERIFY(m.awaitingApprovalRowIDs().isEmpty());
         QVERIFY(m.engineEvents()->approvalRequestRowIDs().isEmpty()
                 && m.engineEvents()->questionRequestRowIDs().isEmpty());

@@ -142,7 +142,7 @@ private Q_SLOTS:
             test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
         else
             test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
-        auto sending = m.sendMessage(u"[question] Draw a chart"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[question] Draw a chart"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.card(u"question"_qs), 20000);
         // The global copy of the request has had its chance to arrive too.
         QTest::qWait(300);
@@ -163,8 +163,8 @@ private Q_SLOTS:
         QCOMPARE(f.shape(),
                  (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"question"_qs, u"text"_qs}));
         QCOMPARE(f.speakers(), QStringList {speaker});
-        QVERIFY(m.resolvedQuestionRequestIDs().contains(question.requestID));
-        QCOMPARE(m.questionAnswers().value(question.requestID),
+        QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(question.requestID));
+        QCOMPARE(m.requestAnswers()->questionAnswers().value(question.requestID),
                  (QList<std::pair<QString, QStringList>> {{u"q1"_qs, {u"Blue"_qs}}}));
     }
 
@@ -176,7 +176,7 @@ private Q_SLOTS:
         Model &m = f.model;
         QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
         test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
-        auto sending = m.sendMessage(u"[approval] List the folder"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[approval] List the folder"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.card(u"approval"_qs), 20000);
         QTest::qWait(300);
         QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"approval"_qs}));
@@ -192,8 +192,8 @@ private Q_SLOTS:
                  (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"approval"_qs, u"tools"_qs,
                                u"text"_qs}));
         QCOMPARE(f.speakers(), QStringList {u"Vantor"_qs});
-        QVERIFY(m.resolvedRequestIDs().contains(approval.requestID));
-        QCOMPARE(m.approvalDecisions().value(approval.requestID), u"allow"_qs);
+        QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(approval.requestID));
+        QCOMPARE(m.requestAnswers()->approvalDecisions().value(approval.requestID), u"allow"_qs);
         for (const Message &message : m.messages())
             QVERIFY(!message.toolBlock || message.toolBlock->endedAt);
     }
@@ -209,10 +209,10 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"marker-stop"_qs);
         // Held until the stop's cancel, however long the machine takes to
         // see it open.
-        auto sending = m.sendMessage(u"[held] stop me"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"[held] stop me"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
-        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QCOMPARE(f.shape().last(), u"marker"_qs);
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);
@@ -223,7 +223,7 @@ private Q_SLOTS:
                 QJsonObject {{u"event"_qs, u"delta"_qs},
                              {u"data"_qs, QJsonObject {{u"text"_qs, u"Half an ans"_qs}}}},
                 QJsonObject {{u"delay_ms"_qs, 100}}, QJsonObject {{u"close"_qs, true}}});
-        test::wait(m.sendMessage(u"again"_qs));
+        test::wait(m.turnRunner()->sendMessage(u"again"_qs));
         QCOMPARE(f.shape().last(), u"marker"_qs);
         QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
         // What had streamed is kept above the marker.
@@ -243,10 +243,10 @@ private Q_SLOTS:
         test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
         QVERIFY(m.currentPendingSessionLocalID());
         const QString local = *m.currentPendingSessionLocalID();
-        auto sending = m.sendMessage(u"Take your time [long]"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"Take your time [long]"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(m.sessionIdentityRegistry()->realID(local), 20000);
         const QString session = *m.sessionIdentityRegistry()->realID(local);
-        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
 
         QCOMPARE(m.currentSessionID(), std::optional(session));
@@ -305,14 +305,15 @@ private Q_SLOTS:
         test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
         const QString session = u"stop-ids-"_qs + QString::number(QTest::currentDataTag()[0]);
         m.setCurrentSessionID(session);
-        auto sending = m.sendMessage(text);
+        auto sending = m.turnRunner()->sendMessage(text);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
         const bool replied = shape.count(u"text"_qs) == 2;
         if (replied)
-            QTRY_VERIFY_WITH_TIMEOUT(m.deltaBuffer().contains(u"Piece 2 "), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(m.streamRegistry()->deltaBuffer().contains(u"Piece 2 "),
+                                     15000);
         else
             QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
-        test::wait(m.stopCurrentTurn(false, true, false));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QVERIFY2(f.shape() == shape, qPrintable(f.shape().join(u' ')));
         QVERIFY(!Model::isPersistedMessageID(m.messages().first().id, session));

@@ -204,7 +204,7 @@ private Q_SLOTS:
                                  20000 * test::timeBudgetFactor);
         const QString link = textOf(m_window, u"sessionShareLink"_qs);
         QVERIFY2(link.startsWith(u"https://"), qPrintable(link));
-        QVERIFY(!model().shareCompletedNotice()); // the sheet is open
+        QVERIFY(!model().shareTasks()->shareCompletedNotice()); // the sheet is open
         clickItem(u"sessionShareCopy"_qs);
         QCOMPARE(QGuiApplication::clipboard()->text(), link);
         QCOMPARE(toasts.items().last().message, qtTrId("Session.Share.Toast.Copied"));
@@ -221,7 +221,7 @@ private Q_SLOTS:
         clickItem(u"sessionShareDone"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!m_view->showShareSheet(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"sessionShareTitle"_qs), 20000);
-        QVERIFY(!model().sessionsWithActiveShareSheet().contains(session));
+        QVERIFY(!model().shareTasks()->sessionsWithActiveShareSheet().contains(session));
 
         // The engine cannot render this one.
         model().startNewSession();

@@ -393,15 +393,16 @@ private Q_SLOTS:
                                                         {u"title"_qs, u"Shared"_qs}})
                                      .toJson(QJsonDocument::Compact));
         const qsizetype toastsBefore = toastMessages().size();
-        test::wait(model().startSessionShare(u"shell-share"_qs, u"main"_qs));
-        const QString taskID = model().shareTaskStates().value(u"shell-share"_qs).taskID;
+        test::wait(model().shareTasks()->startSessionShare(u"shell-share"_qs, u"main"_qs));
+        const QString taskID =
+                model().shareTasks()->shareTaskStates().value(u"shell-share"_qs).taskID;
         QVERIFY(!taskID.isEmpty());
         // The stand-in's own completion comes first; then one through the
         // control port with an address of its own.
         const QString notice = qtTrId("Session.Share.Toast.CompletedInBackground");
         QTRY_VERIFY_WITH_TIMEOUT(toastMessages().contains(notice), kUiTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(clipboard->text().startsWith(u"http"), 20000);
-        QVERIFY(!model().shareCompletedNotice());
+        QVERIFY(!model().shareTasks()->shareCompletedNotice());
         const QJsonObject event {
                 {u"event"_qs, u"share_progress"_qs},
                 {u"data"_qs,
@@ -415,7 +416,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(clipboard->text(), u"https://share.example/s/shell-share-2"_qs,
                                   kUiTimeoutMs);
         QVERIFY(toastMessages().size() > toastsBefore);
-        QVERIFY(!model().shareCompletedNotice());
+        QVERIFY(!model().shareTasks()->shareCompletedNotice());
     }
 
     // Switching "project_entity_v1" off and on adds and removes Projects;

@@ -261,7 +261,7 @@ private Q_SLOTS:
         Desk desk(*m_stub, m_engineHome.path());
         desk.chat().setCurrentSessionID(u"tidy"_qs);
         m_stub->failNext(u"POST"_qs, u"/approval"_qs, 500, R"({"error":"boom"})");
-        auto turn = desk.chat().sendMessage(u"[approval] List the folder"_qs);
+        auto turn = desk.chat().turnRunner()->sendMessage(u"[approval] List the folder"_qs);
 
         // Focus mode with the approval card, the panel opened without the
         // pointer.
@@ -310,7 +310,7 @@ private Q_SLOTS:
         Desk desk(*m_stub, m_engineHome.path());
         desk.chat().setCurrentSessionID(u"paint"_qs);
         m_stub->failNext(u"POST"_qs, u"/question"_qs, 500, R"({"error":"boom"})");
-        auto turn = desk.chat().sendMessage(u"[question] Paint the chart"_qs);
+        auto turn = desk.chat().turnRunner()->sendMessage(u"[question] Paint the chart"_qs);
 
         // The focused layout: the header as kicker, the two options.
         QQuickItem *kicker = nullptr;
@@ -343,7 +343,7 @@ private Q_SLOTS:
 
         // Another question, skipped: declined, and that turn ends too.
         desk.chat().setCurrentSessionID(u"paint-again"_qs);
-        auto skipped = desk.chat().sendMessage(u"[question] Paint it again"_qs);
+        auto skipped = desk.chat().turnRunner()->sendMessage(u"[question] Paint it again"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(desk.store.focusedRequestID(), 10000);
         const QString second = *desk.store.focusedRequestID();
         QVERIFY(second != requestID);
@@ -362,7 +362,8 @@ private Q_SLOTS:
     {
         Desk desk(*m_stub, m_engineHome.path());
         desk.chat().setCurrentSessionID(u"notes"_qs);
-        QVERIFY(test::wait(desk.chat().sendMessage(u"[suggest] Sort my notes"_qs)).succeeded());
+        QVERIFY(test::wait(desk.chat().turnRunner()->sendMessage(u"[suggest] Sort my notes"_qs))
+                        .succeeded());
         const QString suggested = u"Turn these notes into a checklist"_qs;
         QTRY_COMPARE_WITH_TIMEOUT(desk.store.state().session(u"notes"_qs)->spriteState,
                                   Sprite::done, 20000);

@@ -174,7 +174,7 @@ private Q_SLOTS:
             m_sound->pactl({u"set-sink-mute"_qs, u"vsinkB"_qs, u"toggle"_qs});
         }));
         f.model.setPendingNewSession(true);
-        auto sending = f.model.sendMessage(u"[slow] Summarise my notes"_qs);
+        auto sending = f.model.turnRunner()->sendMessage(u"[slow] Summarise my notes"_qs);
         // One working row at once, with the start cue sounding.
         QTRY_COMPARE_WITH_TIMEOUT(f.store.state().sessions.size(), 1, 20000);
         QCOMPARE(f.store.state().sessions.first().spriteState, Sprite::working);
@@ -211,7 +211,7 @@ private Q_SLOTS:
     {
         Fixture f(m_engineHome.path(), m_sound->server(), m_stub->port());
         f.model.setCurrentSessionID(u"asks"_qs);
-        auto sending = f.model.sendMessage(u"[approval] List the folder"_qs);
+        auto sending = f.model.turnRunner()->sendMessage(u"[approval] List the folder"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.store.focusedRequestID(), 20000);
         const IslandSession *row = f.store.state().session(u"asks"_qs);
         QVERIFY(row);
@@ -253,7 +253,7 @@ private Q_SLOTS:
     {
         Fixture f(m_engineHome.path(), m_sound->server(), m_stub->port());
         f.model.setCurrentSessionID(u"asks"_qs);
-        auto sending = f.model.sendMessage(u"[approval] List the folder"_qs);
+        auto sending = f.model.turnRunner()->sendMessage(u"[approval] List the folder"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.store.focusedRequestID(), 20000);
         const QString requestID = *f.store.focusedRequestID();
         QVERIFY(test::wait(f.model.respondToApproval(requestID, u"allow"_qs)).succeeded());
@@ -367,7 +367,7 @@ private Q_SLOTS:
                               {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
                  QJsonObject {{u"event"_qs, u"error"_qs},
                               {u"data"_qs, QJsonObject {{u"error"_qs, u"tool crashed"_qs}}}}});
-        test::wait(f.model.sendMessage(u"please"_qs));
+        test::wait(f.model.turnRunner()->sendMessage(u"please"_qs));
         const IslandSession *row = f.store.state().session(u"fails"_qs);
         QVERIFY(row);
         QCOMPARE(row->spriteState, Sprite::error);

@@ -723,8 +723,8 @@ void NavigationShell::appear()
     using N = platform::AppNotifications;
     // In this order; the value observers marked so run once at once.
     if (m_env.chatModel)
-        observe(connect(m_env.chatModel, &DaemonChatViewModel::shareCompletedNoticeChanged, this,
-                        &NavigationShell::showShareNotice));
+        observe(connect(m_env.chatModel->shareTasks(), &ChatShareTasks::shareCompletedNoticeChanged,
+                        this, &NavigationShell::showShareNotice));
     observe(connect(&notifications, &N::vdCommandPalette, this,
                     &NavigationShell::toggleCommandPalette));
     // The billing and integration loads, keyed on the cloud client's address
@@ -834,14 +834,14 @@ void NavigationShell::showShareNotice()
 {
     if (!m_env.chatModel)
         return;
-    const auto notice = m_env.chatModel->shareCompletedNotice();
+    const auto notice = m_env.chatModel->shareTasks()->shareCompletedNotice();
     if (!notice)
         return;
     m_env.setClipboardText(notice->url);
     if (m_env.toasts)
         m_env.toasts->show(qtTrId("Session.Share.Toast.CompletedInBackground"));
     // Notifies once more, with no notice: nothing happens then.
-    m_env.chatModel->setShareCompletedNotice(std::nullopt);
+    m_env.chatModel->shareTasks()->setShareCompletedNotice(std::nullopt);
 }
 
 void NavigationShell::forwardCapabilityState()

@@ -491,7 +491,7 @@ int main(int argc, char *argv[])
                          [supervisor, chat, last = supervisor->restartCount()]() mutable {
                              const int count = supervisor->restartCount();
                              if (count > last)
-                                 chat->cancelRunningShareTasks();
+                                 chat->shareTasks()->cancelRunningShareTasks();
                              last = count;
                          });
     }

@@ -214,7 +214,7 @@ QCoro::Task<> playInspectorSample(QPointer<DaemonChatViewModel> model, int contr
     co_await std::move(scripting);
     if (!model)
         co_return;
-    auto sending = model->sendMessage(QStringLiteral("Write up the signup survey"));
+    auto sending = model->turnRunner()->sendMessage(QStringLiteral("Write up the signup survey"));
     co_await std::move(sending);
     co_await QCoro::sleepFor(800ms);
     if (!view || open.isEmpty())

@@ -172,19 +172,19 @@ QCoro::Task<> playWorkPlanSample(QPointer<DaemonChatViewModel> model, int contro
     const QString ask = QStringLiteral("Draft the summary for the board");
     if (!refuseNextTurn) {
         // Streams on its own; the transcript is scrolled up meanwhile.
-        model->sendMessage(ask);
+        model->turnRunner()->sendMessage(ask);
         co_await QCoro::sleepFor(3500ms);
         scrollUp(model);
         co_return;
     }
-    auto sending = model->sendMessage(ask);
+    auto sending = model->turnRunner()->sendMessage(ask);
     co_await std::move(sending);
     QCoro::Task<> failing = postSampleControl(network, controlPort, QStringLiteral("/control/fail"),
                                               quotaRefusal());
     co_await std::move(failing);
     if (!model)
         co_return;
-    auto refused = model->sendMessage(QStringLiteral("Add the regional breakdown"));
+    auto refused = model->turnRunner()->sendMessage(QStringLiteral("Add the regional breakdown"));
     co_await std::move(refused);
     co_await QCoro::sleepFor(500ms);
     scrollUp(model);

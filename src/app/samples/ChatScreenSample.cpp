@@ -188,8 +188,10 @@ QCoro::Task<> playSkillRecommendation(QPointer<DaemonChatViewModel> model, int c
     co_await QCoro::sleepFor(1500ms);
     if (!model)
         co_return;
-    if (const std::optional<SkillRecommendation> shown = model->currentSkillRecommendation()) {
-        QCoro::Task<> continuing = model->continueSkillRecommendation(*shown);
+    if (const std::optional<SkillRecommendation> shown =
+                model->skillRecommendations()->currentSkillRecommendation()) {
+        QCoro::Task<> continuing =
+                model->skillRecommendations()->continueSkillRecommendation(*shown);
         co_await std::move(continuing);
     }
 }
@@ -212,7 +214,7 @@ QCoro::Task<> selectMainAgentAndSend(QPointer<DaemonChatViewModel> model, QStrin
     }
     if (!model || text.isEmpty())
         co_return;
-    auto send = model->sendMessage(text);
+    auto send = model->turnRunner()->sendMessage(text);
     co_await std::move(send);
 }
 

@@ -174,7 +174,7 @@ void DaemonSidebarView::setSearchEnabled(bool enabled)
         return;
     DaemonChatViewModel &m = *m_model;
     m.setSearchQuery(QString());
-    m.setSearchResults({});
+    m.sessionSearch()->setSearchResults({});
     m.setSearchMatchIDs({});
     if (m.searchMatchIndex() != 0)
         m.setSearchMatchIndex(0);

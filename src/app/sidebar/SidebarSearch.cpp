@@ -27,8 +27,8 @@ SearchResultRow SearchResultRow::make(const DaemonChatViewModel &model, const Se
 QList<SearchResultRow> searchResultRows(const DaemonChatViewModel &model)
 {
     QList<SearchResultRow> rows;
-    rows.reserve(model.searchResults().size());
-    for (const SearchResult &result : model.searchResults())
+    rows.reserve(model.sessionSearch()->searchResults().size());
+    for (const SearchResult &result : model.sessionSearch()->searchResults())
         rows.append(SearchResultRow::make(model, result));
     return rows;
 }
@@ -102,7 +102,7 @@ QCoro::Task<> SidebarSearchTask::run(std::shared_ptr<SidebarTaskToken> token)
     QPointer<DaemonChatViewModel> model = m_model;
     const QString signature = model->sidebarSessions()->sidebarFilterSignature();
     if (model->searchQuery().isEmpty()) {
-        model->setSearchResults({});
+        model->sessionSearch()->setSearchResults({});
         model->setSearchMatchIDs({});
         if (model->searchMatchIndex() != 0)
             model->setSearchMatchIndex(0);
@@ -117,7 +117,7 @@ QCoro::Task<> SidebarSearchTask::run(std::shared_ptr<SidebarTaskToken> token)
         || model->sidebarSessions()->sidebarFilterSignature() != signature)
         co_return;
     // The model drops the answer of a search a newer one overtook.
-    co_await model->searchSessions();
+    co_await model->sessionSearch()->searchSessions();
 }
 
 // ---- The results list.

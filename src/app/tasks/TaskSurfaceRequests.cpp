@@ -24,8 +24,8 @@ QCoro::Task<> send(QPointer<DaemonChatViewModel> model, QString text, QList<Atta
         co_return;
     // The model decides whether the send starts a new session; it shows its
     // own failures.
-    QCoro::Task<SendOutcome> sending = model->sendMessage(std::move(text), std::move(attachments),
-                                                          std::move(contentBlocks), std::nullopt);
+    QCoro::Task<SendOutcome> sending = model->turnRunner()->sendMessage(
+            std::move(text), std::move(attachments), std::move(contentBlocks), std::nullopt);
     co_await std::move(sending);
 }
 

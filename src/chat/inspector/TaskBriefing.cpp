@@ -45,7 +45,8 @@ TaskInspectorDecision::openDecisions(const QList<Message> &messages,
 QList<TaskInspectorDecision> TaskInspectorDecision::openDecisions(const QList<Message> &messages,
                                                                   const DaemonChatViewModel &chat)
 {
-    return openDecisions(messages, chat.resolvedRequestIDs(), chat.pendingApprovalRequestIDs());
+    return openDecisions(messages, chat.requestAnswers()->resolvedRequestIDs(),
+                         chat.requestAnswers()->pendingApprovalRequestIDs());
 }
 
 QList<TaskInspectorSource>

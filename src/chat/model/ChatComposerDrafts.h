@@ -20,10 +20,11 @@ class DaemonChatViewModel;
 // task's draft to follow the task into its session, and what the model asks
 // the composer to take (a text, attachments, quoted passages, a seed).
 //
-// Who calls it: the model, whose properties and operations of the same names
-// forward here (the composer pane reads and writes through them); the
-// model's send, force send, pending-session discard, deletion and open drop
-// the drafts and carries they end. It reads the draft store from the model
+// Who calls it: the composer pane and the chat screen's actions, which reach
+// it through the model's composerDrafts() for the stored drafts and the
+// carry; the model, whose injection properties forward here; the model's
+// send, force send, pending-session discard, deletion and open drop the
+// drafts and carries they end. It reads the draft store from the model
 // and changes nothing else of the model's state.
 class ChatComposerDrafts : public QObject
 {

@@ -163,8 +163,8 @@ void ChatEngineEvents::handleDaemonEvent(const DaemonEvent &event)
                 } else if constexpr (std::is_same_v<T, E::ScheduleRun>) {
                     handleScheduleRun(e);
                 } else if constexpr (std::is_same_v<T, E::ShareProgress>) {
-                    m_model.applyShareProgress(e.taskID, e.sessionID, e.phase, e.url, e.uploadId,
-                                               e.error);
+                    m_model.shareTasks()->applyShareProgress(e.taskID, e.sessionID, e.phase, e.url,
+                                                             e.uploadId, e.error);
                 } else if constexpr (std::is_same_v<T, E::AuthStateChanged>) {
                     m_model.skillRecommendations()->handleAuthStateChanged(e.snapshot);
                 } else if constexpr (std::is_same_v<T, E::SessionTitleUpdated>) {
@@ -191,7 +191,7 @@ void ChatEngineEvents::handleDaemonEvent(const DaemonEvent &event)
                     m_model.skillRecommendations()->handleSkillRecommendationEvent(
                             e.recommendation);
                 } else if constexpr (std::is_same_v<T, E::WorkPlanUpdated>) {
-                    m_model.applyWorkPlanUpdate(e.plan, e.sessionID);
+                    m_model.workPlans()->applyWorkPlanUpdate(e.plan, e.sessionID);
                 }
                 // Computer-use activity has its own consumers.
             },
@@ -324,7 +324,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     const QString &sessionID = event.sessionID;
     m_model.skillRecommendations()->noteSkillRecommendationAgentReply(sessionID, event.source,
                                                                       event.text);
-    m_model.markWorkPlanLocallyClosed(sessionID);
+    m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
     const bool partial = DaemonEvent::isPartial(event.partial, event.failureCode);
     const QString preview = DaemonChatViewModel::islandReplyPreview(event.text);
@@ -344,13 +344,13 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     if (m_model.isDadezizLocalEcho(sessionID, event.source, event.agent))
         return;
     const QString key = u"session:" + sessionID;
-    if (m_model.currentSessionScopeKey() == key && m_model.hasActiveStream(key))
+    if (m_model.currentSessionScopeKey() == key && m_model.streamRegistry()->hasActiveStream(key))
         return;
     const bool onScreen = m_model.currentSessionID() == sessionID;
     m_model.recordSessionResult(sessionID, onScreen && m_model.isMessagesViewVisible(), partial);
 
     if (event.source == u"schedule") {
-        const bool engineAnnounced = m_host.forgetEngineAnnouncedRun(sessionID);
+        const bool engineAnnounced = forgetEngineAnnouncedRun(sessionID);
         const bool hidden = m_model.islandAgentSink()
                 && m_model.islandAgentSink()->shouldHideCompletionNotifications();
         if (!engineAnnounced && m_model.isSessionInBackground(sessionID) && !hidden) {
@@ -391,7 +391,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     }
     clearBackgroundState(sessionID);
     // The app's own stream already showed a reply it finished.
-    if (onScreen && !m_model.consumeStreamDoneSession(sessionID))
+    if (onScreen && !consumeStreamDoneSession(sessionID))
         m_model.scheduleCurrentSessionRefresh();
     m_model.sidebarSessions()->promoteSessionInSidebar(sessionID, event.agent);
 }
@@ -399,7 +399,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
 void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
 {
     m_model.skillRecommendations()->noteSkillRecommendationAgentError(event.sessionID);
-    m_model.markWorkPlanLocallyClosed(event.sessionID);
+    m_model.workPlans()->markWorkPlanLocallyClosed(event.sessionID);
     const QString text = localizedAgentErrorText(event.failureCode, event.error);
     if (nonEmpty(event.sessionID) && m_model.islandAgentSink())
         m_model.islandAgentSink()->markSessionFailed(*event.sessionID, text, event.agent,
@@ -421,7 +421,7 @@ void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
         const QString &sessionID = *event.sessionID;
         if (m_model.currentSessionID() == sessionID) {
             const OptionalString key = m_model.currentSessionScopeKey();
-            if (!key || !m_model.hasActiveStream(*key)) {
+            if (!key || !m_model.streamRegistry()->hasActiveStream(*key)) {
                 m_backgroundProcessing = false;
                 m_model.setStreamingStatus(std::nullopt);
             }
@@ -435,7 +435,7 @@ void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
     if (event.source == u"schedule" && nonEmpty(event.sessionID)) {
         const QString &sessionID = *event.sessionID;
         // A failure is announced even after the engine's own notification.
-        m_host.forgetEngineAnnouncedRun(sessionID);
+        forgetEngineAnnouncedRun(sessionID);
         if (m_model.isSessionInBackground(sessionID))
             m_model.postSystemNotification(
                     QUuid::createUuid().toString(QUuid::WithoutBraces),
@@ -464,7 +464,7 @@ void ChatEngineEvents::handleScheduleRun(const DaemonEvent::ScheduleRun &event)
         }
         return;
     }
-    m_model.markWorkPlanLocallyClosed(sessionID);
+    m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
     if (!m_model.islandAgentSink())
         return;
     const bool partial = DaemonEvent::isPartial(event.partial, event.failureCode);
@@ -532,7 +532,7 @@ void ChatEngineEvents::handleEngineNotification(const DaemonEvent::Notification 
                                                : platform::NotificationRequest::Sound::none,
                                    info);
     if (nonEmpty(event.sessionID))
-        m_model.noteScheduleRunAgentNotified(*event.sessionID);
+        noteScheduleRunAgentNotified(*event.sessionID);
 }
 
 void ChatEngineEvents::handleMessageReceived(const DaemonEvent::MessageReceived &event)
@@ -544,7 +544,7 @@ void ChatEngineEvents::handleMessageReceived(const DaemonEvent::MessageReceived 
         return;
     rememberTaskScope(sessionID, event.agent);
     if (event.source == u"schedule")
-        m_host.forgetEngineAnnouncedRun(sessionID);
+        forgetEngineAnnouncedRun(sessionID);
     // Messages without an id are told apart by sender and text, so a second
     // message of the same session is not taken for the first.
     QString key;
@@ -595,6 +595,35 @@ void ChatEngineEvents::noteHandledMessageReceivedID(const QString &eventID)
     const qsizetype surplus = m_handledMessageReceivedIDs.size() - maxHandledMessageReceivedIDs;
     if (surplus > 0)
         m_handledMessageReceivedIDs.remove(0, surplus);
+}
+
+void ChatEngineEvents::noteStreamDoneSession(const QString &sessionID)
+{
+    rememberInBoundedSet(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder,
+                         maxRecentSSEDoneSessionCount);
+}
+
+bool ChatEngineEvents::consumeStreamDoneSession(const QString &sessionID)
+{
+    return removeFromBoundedIDSet(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder);
+}
+
+void ChatEngineEvents::noteScheduleRunAgentNotified(const QString &runKey)
+{
+    rememberInBoundedSet(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
+                         maxScheduleRunAgentNotifiedCount);
+}
+
+void ChatEngineEvents::clearStreamDoneSessions()
+{
+    m_recentSSEDoneSessions.clear();
+    m_recentSSEDoneSessionOrder.clear();
+}
+
+bool ChatEngineEvents::forgetEngineAnnouncedRun(const QString &sessionID)
+{
+    return removeFromBoundedIDSet(sessionID, m_scheduleRunAgentNotified,
+                                  m_scheduleRunAgentNotifiedOrder);
 }
 
 } // namespace vantor

@@ -49,8 +49,6 @@ public:
                                   const std::optional<QString> &decision) = 0;
     // The request's card leaves the transcript and every saved state.
     virtual void dropRequestCard(RequestTable table, const QString &requestID) = 0;
-    // True when the engine had announced the run itself (the mark is gone).
-    virtual bool forgetEngineAnnouncedRun(const QString &sessionID) = 0;
     // The sound of a request's notification.
     virtual platform::NotificationRequest::Sound requestSound() const = 0;
 
@@ -73,7 +71,8 @@ protected:
 // read the background tables through the model); the model's turns, answers,
 // opens and stream registry bind and release request rows and clear
 // background state through those forwarders; the skill recommendations part
-// sends a continuation's events into the dispatch. The transcript, the
+// sends a continuation's events into the dispatch; it and the turn runner
+// note the sessions whose stream they saw end. The transcript, the
 // streaming status on screen, the sidebar, the saved states, the marks of
 // requests and the notifications stay the model's: the part changes them only
 // through the model's public operations and the few it implements for the
@@ -101,6 +100,8 @@ public:
     static constexpr qsizetype maxHandledMessageReceivedIDs = 100;
     static constexpr qsizetype maxToolStatusEntries = 500;
     static constexpr qsizetype maxCloudAgentEntries = 500;
+    static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
+    static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
 
     ChatEngineEvents(DaemonChatViewModel &model, ChatEngineEventsHost &host);
     ~ChatEngineEvents() override;
@@ -179,6 +180,19 @@ public:
     const QStringList &handledMessageReceivedIDs() const { return m_handledMessageReceivedIDs; }
     // Appends a handled received-message event id, keeping the newest 100.
     void noteHandledMessageReceivedID(const QString &eventID);
+    // The sessions whose reply a turn of the app streamed to its end (the
+    // turn runner and the skill recommendations note them), the newest 300.
+    const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
+    void noteStreamDoneSession(const QString &sessionID);
+    // True when the mark was there (and is now consumed).
+    bool consumeStreamDoneSession(const QString &sessionID);
+    // The conversation on screen changes: no stream's end is remembered.
+    void clearStreamDoneSessions();
+    // The scheduled runs whose agent was told, the newest 256.
+    const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
+    void noteScheduleRunAgentNotified(const QString &runKey);
+    // Forgets that the session's scheduled run was announced; true when it was.
+    bool forgetEngineAnnouncedRun(const QString &sessionID);
 
     // ---- Approval notices: the toast's text for the engine's code, none
     // for a code it does not know.
@@ -285,6 +299,10 @@ private:
     StringMap m_approvalRequestRowIDs;
     StringMap m_questionRequestRowIDs;
     QStringList m_handledMessageReceivedIDs;
+    QStringList m_recentSSEDoneSessionOrder;
+    StringSet m_recentSSEDoneSessions;
+    QStringList m_scheduleRunAgentNotifiedOrder;
+    StringSet m_scheduleRunAgentNotified;
 };
 
 } // namespace vantor

@@ -84,8 +84,8 @@ void ChatEngineEvents::notifyRequestInBackground(const QString &requestID,
     m_model.clock().callAfter(
             DaemonChatViewModel::kUnnamedTurnNotificationDelayMs, this,
             [this, requestID, sessionID, post, notification = std::move(notification)] {
-                if (m_model.resolvedRequestIDs().contains(requestID)
-                    || m_model.resolvedQuestionRequestIDs().contains(requestID))
+                if (m_model.requestAnswers()->resolvedRequestIDs().contains(requestID)
+                    || m_model.requestAnswers()->resolvedQuestionRequestIDs().contains(requestID))
                     return;
                 if (m_model.isSessionInBackground(sessionID))
                     post(notification);
@@ -99,10 +99,10 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     // A turn of this app on screen: its stream, a decision being posted, or
     // an undecided card it placed.
     const bool liveTurnOnScreen = m_model.isStreamActive()
-            || m_model.pendingApprovalRequestIDs().contains(requestID)
-            || m_model.hasUnresolvedApproval(m_model.messages());
+            || m_model.requestAnswers()->pendingApprovalRequestIDs().contains(requestID)
+            || m_model.requestAnswers()->hasUnresolvedApproval(m_model.messages());
     m_model.admitEngineApprovalRequest(requestID);
-    if (m_model.resolvedRequestIDs().contains(requestID))
+    if (m_model.requestAnswers()->resolvedRequestIDs().contains(requestID))
         return;
     if (isKnownRequest(m_approvalRequestRowIDs, requestID, event.sessionID))
         return;
@@ -143,7 +143,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
             showOnScreen();
         } else {
             m_host.noteRequestActive(RequestTable::approvals, requestID);
-            m_model.appendMessageToInFlightState(card, key);
+            m_model.savedLiveStates()->appendMessageToInFlightState(card, key);
         }
     } else {
         if (m_model.containsMessage(card.id) || !liveTurnOnScreen)
@@ -182,7 +182,7 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
 {
     const QString &requestID = event.requestID;
     const bool hasSession = hasText(event.sessionID);
-    if (m_model.resolvedQuestionRequestIDs().contains(requestID))
+    if (m_model.requestAnswers()->resolvedQuestionRequestIDs().contains(requestID))
         return;
     if (isKnownRequest(m_questionRequestRowIDs, requestID, event.sessionID))
         return;
@@ -206,7 +206,7 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
     const QString key = hasSession ? u"session:" + *event.sessionID : QString();
     if (hasSession && m_model.currentSessionScopeKey() != key) {
         m_host.noteRequestActive(RequestTable::questions, requestID);
-        m_model.appendMessageToInFlightState(card, key);
+        m_model.savedLiveStates()->appendMessageToInFlightState(card, key);
     } else {
         if (m_model.containsMessage(card.id))
             return;
@@ -376,7 +376,7 @@ void ChatEngineEvents::clearSessionRequests(const QString &sessionID, const Opti
         m_questionRequestRowIDs.remove(requestID);
         m_host.forgetRequestMarks(RequestTable::questions, requestID);
         // A late repeat of the same question is then ignored.
-        m_model.noteResolvedQuestionRequestID(requestID);
+        m_model.requestAnswers()->noteResolvedQuestionRequestID(requestID);
         m_host.dropRequestCard(RequestTable::questions, requestID);
     }
     if (!isRowAwaitingInteraction(sessionID))

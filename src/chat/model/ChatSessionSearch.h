@@ -25,9 +25,10 @@ class DaemonChatViewModel;
 // session, passed through the status filter), and, in the conversation a
 // result opened, the messages that contain the text and the one shown.
 //
-// Who calls it: the model, whose properties and operations of the same names
-// forward here (the sidebar's search field and the transcript's match
-// stepping go through them); the model's open of a session hands it the
+// Who calls it: the sidebar's search and the chat screen, through the
+// model's sessionSearch() (the search, its results, the match stepping);
+// the model, whose properties of the same names forward here for the views
+// that follow them; the model's open of a session hands it the
 // opened transcript. It reads the engine client, the sidebar's filters and
 // list and the result marks from the model, and asks the model to scroll.
 class ChatSessionSearch : public QObject

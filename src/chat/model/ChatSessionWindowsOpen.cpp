@@ -443,7 +443,7 @@ QCoro::Task<> ChatSessionWindows::restoreSessionContext(QString sessionID, Optio
     }
     m_model.rememberResumedSessionProject(sessionID, detail.projectId);
     if (detail.workPlan)
-        m_model.applyWorkPlanUpdate(*detail.workPlan, sessionID);
+        m_model.workPlans()->applyWorkPlanUpdate(*detail.workPlan, sessionID);
 }
 
 } // namespace vantor

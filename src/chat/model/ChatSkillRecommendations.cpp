@@ -547,7 +547,7 @@ ChatSkillRecommendations::consumeSkillRecommendationStream(DaemonClient::StreamH
                     m_model.islandAgentSink()->markSessionDone(sessionID, preview, reply.agent,
                                                                std::nullopt);
             }
-            m_model.noteStreamDoneSession(sessionID);
+            m_model.engineEvents()->noteStreamDoneSession(sessionID);
             finishSkillRecommendation(r, true);
             co_return;
         }

@@ -29,10 +29,10 @@ class DaemonChatViewModel;
 // with the reader of a continuation stream, and the reset when another
 // account signs in.
 //
-// Who calls it: the model, whose properties and operations of the same names
-// forward here (the transcript's card goes through them); the engine-event
-// dispatch hands it recommendations, the replies and errors of agents and
-// the sign-in state. A continuation's events go back into the model's
+// Who calls it: the chat screen's card, through the model's
+// skillRecommendations(); the model, whose phases property forwards here;
+// the engine-event dispatch hands it recommendations, the replies and errors
+// of agents and the sign-in state. A continuation's events go back into the model's
 // dispatch, and the end of a continued turn into the model's live status,
 // background state, island row and session refresh.
 class ChatSkillRecommendations : public QObject

@@ -23,9 +23,10 @@ namespace vantor {
 // went out.
 //
 // Who calls it: the turn runner, which is handed it at construction and
-// reads and changes it as its turns start, stream, move and end; the model,
-// whose operations of the same names forward here (its saved live states,
-// conversation switches and the tests read the tables through them). It
+// reads and changes it as its turns start, stream, move and end; the model's
+// saved live states and conversation switches, the engine-event part and the
+// tests, through the model's streamRegistry(); the messages pane reads the
+// delta buffer through the model's forwarder of the same name. It
 // knows nothing of either: it only keeps the tables, and callers that must
 // tell the screen (isCancelling, the markdown cache) do so themselves.
 class ChatStreamRegistry

@@ -190,7 +190,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         }
         state.appendSentMessage(turn.localEcho);
         ensureStreamingStatus(state);
-        m_model.storeInFlightSessionState(turn.streamKey, std::move(state));
+        m_model.savedLiveStates()->storeInFlightSessionState(turn.streamKey, std::move(state));
     }
 
     m_model.updateIslandSession(turn.streamKey, turn.islandAgentName(), QString(), std::nullopt,
@@ -379,7 +379,7 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
     if (releaseStreamToken && key) {
         m_streams.replaceStreamingTokens(StreamOwnershipPlanner::releaseOwnership(
                 key, token, true, m_streams.streamingTokensBySession()));
-        m_model.removeInFlightState(*key);
+        m_model.savedLiveStates()->removeInFlightState(*key);
         m_model.refreshRunningSessionIDs();
     }
     if (reconcilePending && key) {

@@ -95,10 +95,11 @@ protected:
 // handed to it at construction, which it reads and changes as its turns
 // start, stream, move and end.
 //
-// Who calls it: the model, whose operations and properties of the same names
-// forward here (the composer, the transcript's actions, the task surface and
-// the island send, stop, edit and force-send through them); a conversation
-// switch resumes a drain it marked. It reads and changes the rest of the
+// Who calls it: the composer, the transcript's actions, the task surface,
+// the samples and the tests, which send, stop, edit and force-send through
+// the model's turnRunner(); the messages pane reads the streamed row through
+// the model's forwarder of the same name; a conversation switch resumes a
+// drain it marked. It reads and changes the rest of the
 // model through the model's public operations: the transcript only through
 // setMessages and updateMessages, so the model stays the one owner of the
 // messages and of messagesChanged; the flags, statuses, agents, pending

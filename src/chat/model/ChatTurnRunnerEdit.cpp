@@ -438,11 +438,12 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
     if (released)
         m_host.clearInFlightStreaming(edit.streamKey);
     if (!reply.sessionId.isEmpty()) {
-        m_model.noteStreamDoneSession(reply.sessionId);
+        m_model.engineEvents()->noteStreamDoneSession(reply.sessionId);
         // The island row the edit set working finishes as a turn's does; left
         // alone it would stay working, counted as running, for good.
         if (m_model.islandAgentSink()) {
-            const QString preview = DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
+            const QString preview =
+                    DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
             if (reply.isPartial())
                 m_model.islandAgentSink()->markSessionPartial(
                         reply.sessionId, preview,
@@ -575,15 +576,16 @@ void ChatTurnRunner::keepRefusedEdit(const QString &newText, const EditRetryTarg
         m_model.setCreditsError(target.credits);
         return;
     }
-    const QString existing = m_model.draftText(target.draftKey).value_or(QString());
+    const QString existing =
+            m_model.composerDrafts()->draftText(target.draftKey).value_or(QString());
     if (existing.isEmpty() || !existing.endsWith(newText))
-        m_model.setDraftText(ChatComposerDrafts::draftWithAddition(existing, newText),
-                             target.draftKey);
+        m_model.composerDrafts()->setDraftText(
+                ChatComposerDrafts::draftWithAddition(existing, newText), target.draftKey);
     // The refusal shows when the conversation is shown again, once.
     const InFlightSessionState *saved = m_host.savedLiveState(target.key);
     InFlightSessionState state = saved ? *saved : InFlightSessionState();
     state.creditsError = target.credits;
-    m_model.storeInFlightSessionState(target.key, std::move(state));
+    m_model.savedLiveStates()->storeInFlightSessionState(target.key, std::move(state));
 }
 
 void ChatTurnRunner::endEdit(EditStream &edit)

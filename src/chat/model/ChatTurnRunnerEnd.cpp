@@ -77,7 +77,7 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
                                         finalMessageID);
         resetInFlightStreamState(*state, visible);
     }
-    m_model.noteStreamDoneSession(reply.sessionId);
+    m_model.engineEvents()->noteStreamDoneSession(reply.sessionId);
 
     const QList<SessionMessage> records =
             sessionMessagesForTurn(turn.sentText, turn.localEcho.timestamp, reply.reply, now);

@@ -26,8 +26,8 @@ void ChatTurnRunner::moveTurnToKey(TurnContext &turn, const QString &newKey,
     const QString oldKey = turn.loopKey;
     if (InFlightSessionState *const state = m_host.savedLiveState(oldKey)) {
         InFlightSessionState moved = *state;
-        m_model.removeInFlightState(oldKey);
-        m_model.storeInFlightSessionState(newKey, std::move(moved));
+        m_model.savedLiveStates()->removeInFlightState(oldKey);
+        m_model.savedLiveStates()->storeInFlightSessionState(newKey, std::move(moved));
     }
     m_model.updateQueuedDraftMessageStore(
             [&](QueuedDraftStore &store) { store.moveItems(oldKey, newKey); });
@@ -178,7 +178,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     if (oldID && *oldID != sessionID && m_model.islandAgentSink())
         m_model.islandAgentSink()->renameSession(
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
-    m_model.markWorkPlanLocallyClosed(sessionID);
+    m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
     const QString preview = DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
     const bool partial = reply.isPartial();

@@ -18,17 +18,6 @@ namespace {
 const QString kCompletedUnreadSuffix = QStringLiteral(".daemonChat.completedUnreadSessions");
 const QString kPartialSuffix = QStringLiteral(".daemonChat.partialSessions");
 
-// Moves `key` to the end of `order` and drops the oldest keys with their
-// values while more than `cap` remain.
-template<typename Map>
-void touchCapped(const QString &key, Map &map, QStringList &order, qsizetype cap)
-{
-    order.removeAll(key);
-    order.append(key);
-    while (order.size() > cap)
-        map.remove(order.takeFirst());
-}
-
 } // namespace
 
 DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoordinator,
@@ -52,7 +41,18 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);
+    m_workPlans = std::make_unique<ChatWorkPlans>();
+    const ChatWorkPlans *plans = m_workPlans.get();
+    connect(plans, &ChatWorkPlans::workPlansBySessionChanged, this,
+            &DaemonChatViewModel::workPlansBySessionChanged);
+    connect(plans, &ChatWorkPlans::workPlanCollapseOverridesChanged, this,
+            &DaemonChatViewModel::workPlanCollapseOverridesChanged);
+    connect(plans, &ChatWorkPlans::workPlanLocallyClosedPlanIDsChanged, this,
+            &DaemonChatViewModel::workPlanLocallyClosedPlanIDsChanged);
+    m_requestAnswers = std::make_unique<ChatRequestAnswers>();
     m_streams = std::make_unique<ChatStreamRegistry>(clock().monotonicMs());
+    m_savedLiveStates = std::make_unique<ChatSavedLiveStates>(*m_streams, *m_requestAnswers);
     m_turnRunner = std::make_unique<ChatTurnRunner>(*this, static_cast<ChatTurnRunnerHost &>(*this),
                                                     *m_streams);
     m_engineEvents =
@@ -233,65 +233,6 @@ void DaemonChatViewModel::noteForegroundStreamEvent(const OptionalString &sessio
 {
     m_lastForegroundSSEEventAt = clock().monotonicMs();
     m_lastForegroundSSESessionKey = sessionKey;
-}
-
-// ---- Bounded rings.
-
-// What was decided or answered lives as long as its request is remembered
-// as resolved.
-void DaemonChatViewModel::noteResolvedRequestID(const QString &id)
-{
-    for (const QString &gone : rememberRecentID(id, m_resolvedRequestIDs, m_resolvedRequestIDOrder,
-                                                maxResolvedRequestIDCount)) {
-        m_approvalDecisions.remove(gone);
-        m_historyDecidedRequestIDs.remove(gone);
-    }
-}
-
-void DaemonChatViewModel::noteResolvedQuestionRequestID(const QString &id)
-{
-    for (const QString &gone :
-         rememberRecentID(id, m_resolvedQuestionRequestIDs, m_resolvedQuestionRequestIDOrder,
-                          maxResolvedRequestIDCount))
-        m_questionAnswers.remove(gone);
-}
-
-void DaemonChatViewModel::noteStreamDoneSession(const QString &sessionID)
-{
-    rememberRecentID(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder,
-                     maxRecentSSEDoneSessionCount);
-}
-
-bool DaemonChatViewModel::consumeStreamDoneSession(const QString &sessionID)
-{
-    return removeFromBoundedIDSet(sessionID, m_recentSSEDoneSessions, m_recentSSEDoneSessionOrder);
-}
-
-void DaemonChatViewModel::noteScheduleRunAgentNotified(const QString &runKey)
-{
-    rememberRecentID(runKey, m_scheduleRunAgentNotified, m_scheduleRunAgentNotifiedOrder,
-                     maxScheduleRunAgentNotifiedCount);
-}
-
-// ---- Capped stores.
-
-void DaemonChatViewModel::storeShareTaskState(const QString &sessionID, const ShareTaskState &state)
-{
-    m_shareStartsInFlight.remove(sessionID);
-    updateShareTaskStates([&](ShareTaskStateMap &states) {
-        states.insert(sessionID, state);
-        touchCapped(sessionID, states, m_shareTaskStateOrder, shareTaskStatesCap);
-    });
-}
-
-void DaemonChatViewModel::storeInFlightSessionState(const QString &key, InFlightSessionState state)
-{
-    if (key.isEmpty())
-        return;
-    m_inFlightSessionStates.insert(key, std::move(state));
-    m_inFlightSessionOrder.removeAll(key);
-    m_inFlightSessionOrder.append(key);
-    trimInFlightSessionStates();
 }
 
 // ---- Result marks and sidebar preferences.

@@ -4,12 +4,16 @@
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatRequestAnswers.h"
+#include "chat/model/ChatSavedLiveStates.h"
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
+#include "chat/model/ChatShareTasks.h"
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ChatSkillRecommendations.h"
 #include "chat/model/ChatStreamRegistry.h"
 #include "chat/model/ChatTurnRunner.h"
+#include "chat/model/ChatWorkPlans.h"
 #include "chat/model/ComposerInjections.h"
 #include "chat/model/ObservedProperty.h"
 #include "chat/model/SendOutcome.h"
@@ -18,7 +22,6 @@
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
 #include "chat/planners/QueuedDraftDrain.h"
-#include "chat/sharing/ShareTaskHost.h"
 #include "chat/sidebar/SessionListOrganization.h"
 #include "chat/sidebar/SessionProjectGrouping.h"
 #include "chat/sidebar/SidebarSessionPager.h"
@@ -125,7 +128,6 @@ class DaemonChatViewModel : public QObject,
                             public TranscriptHelpers,
                             public EventTextHelpers,
                             public TurnRows,
-                            public ShareTaskHost,
                             private ChatEngineEventsHost,
                             private ChatSessionWindowsHost,
                             private ChatTurnRunnerHost
@@ -205,8 +207,6 @@ public:
     using OptionalCreditsError = std::optional<CreditsError>;
     using SearchResultList = QList<SearchResult>;
     using OptionalStreamingStatus = std::optional<StreamingStatus>;
-    using ShareTaskStateMap = QHash<QString, ShareTaskState>;
-    using OptionalShareNotice = std::optional<ShareCompletedNotice>;
     using OptionalTextInjection = std::optional<ComposerTextInjection>;
     using OptionalAttachmentInjection = std::optional<ComposerAttachmentInjection>;
     using OptionalReplyAnchorInjection = std::optional<ReplyAnchorInjection>;
@@ -226,7 +226,6 @@ public:
 
     using DraftCarry = ChatComposerDrafts::DraftCarry;
 
-    static constexpr qsizetype maxResolvedRequestIDCount = 300;
     // The scroll anchor that asks for the end of the transcript; it stays put.
     static constexpr auto scrollToBottomAnchor = "_scroll-to-bottom";
 
@@ -243,10 +242,6 @@ private:
     using TaskHandle = platform::ScheduledCall;
 
     // Limits, fixed for the run.
-    static constexpr qsizetype shareTaskStatesCap = 20;
-    static constexpr qsizetype maxInFlightSessionStates = 10;
-    static constexpr qsizetype maxRecentSSEDoneSessionCount = 300;
-    static constexpr qsizetype maxScheduleRunAgentNotifiedCount = 256;
     static constexpr qsizetype maxSessionResultMarks = 100;
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
     static constexpr int maxPromptSuggestions = 50;
@@ -318,9 +313,15 @@ public:
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
     // Kept by the skill recommendations part (ChatSkillRecommendations.h).
     VD_CHAT_FORWARDED_SKILLS(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
-    VD_CHAT_OBSERVED(WorkPlanMap, workPlansBySession, WorkPlansBySession);
-    VD_CHAT_OBSERVED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides);
-    VD_CHAT_OBSERVED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs);
+
+public:
+    // Kept by the work plans part (ChatWorkPlans.h), reached through
+    // workPlans() for its operations.
+    ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
+    VD_FORWARDED(WorkPlanMap, workPlansBySession, WorkPlansBySession, *m_workPlans);
+    VD_FORWARDED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides, *m_workPlans);
+    VD_FORWARDED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs,
+                 *m_workPlans);
     VD_CHAT_OBSERVED(DeliverableMap, liveDeliverables, LiveDeliverables);
     VD_CHAT_OBSERVED(qint64, deliverableTick, DeliverableTick) = 0;
 
@@ -391,19 +392,12 @@ public:
     VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
 
-    // ---- Search: kept by the session search part (ChatSessionSearch.h);
-    // the model forwards.
+    // ---- Search: kept by the session search part (ChatSessionSearch.h),
+    // reached through sessionSearch() for the search, its results and the
+    // match stepping; the model forwards the properties the views follow.
 public:
     ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
     VD_CHAT_FORWARDED_SEARCH(QString, searchQuery, SearchQuery);
-
-public:
-    // Announced on every assignment.
-    const SearchResultList &searchResults() const { return m_sessionSearch->searchResults(); }
-    void setSearchResults(SearchResultList results)
-    {
-        m_sessionSearch->setSearchResults(std::move(results));
-    }
     VD_CHAT_FORWARDED_SEARCH(bool, isSearching, IsSearching);
     VD_CHAT_FORWARDED_SEARCH(QStringList, searchMatchIDs, SearchMatchIDs);
     VD_CHAT_FORWARDED_SEARCH(qint64, searchMatchIndex, SearchMatchIndex);
@@ -425,11 +419,6 @@ public:
         syncStreamingActive();
     }
     bool streamingActive() const { return m_streamingActive; }
-
-    // ---- Sharing.
-    VD_CHAT_OBSERVED(ShareTaskStateMap, shareTaskStates, ShareTaskStates);
-    VD_CHAT_OBSERVED(StringSet, sessionsWithActiveShareSheet, SessionsWithActiveShareSheet);
-    VD_CHAT_OBSERVED(OptionalShareNotice, shareCompletedNotice, ShareCompletedNotice);
 
     // ---- Composer injections, guide prompts, suggestions and drafts.
     // The composer's injections and drafts: kept by the composer drafts part
@@ -478,20 +467,6 @@ public:
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
-    const StringSet &resolvedRequestIDs() const { return m_resolvedRequestIDs; }
-    const QStringList &resolvedRequestIDOrder() const { return m_resolvedRequestIDOrder; }
-    const StringSet &resolvedQuestionRequestIDs() const { return m_resolvedQuestionRequestIDs; }
-    const StringSet &recentSSEDoneSessions() const { return m_recentSSEDoneSessions; }
-    const StringSet &scheduleRunAgentNotified() const { return m_scheduleRunAgentNotified; }
-    const QHash<QString, InFlightSessionState> &inFlightSessionStates() const
-    {
-        return m_inFlightSessionStates;
-    }
-    const QStringList &inFlightSessionOrder() const { return m_inFlightSessionOrder; }
-    const QHash<QString, QUuid> &streamingTokensBySession() const
-    {
-        return m_streams->streamingTokensBySession();
-    }
     const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
     const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
     {
@@ -505,42 +480,10 @@ public:
     // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
 
-private:
-    const QStringList &shareTaskStateOrder() const { return m_shareTaskStateOrder; }
-    const std::optional<qint64> &lastForegroundSSEEventAt() const
-    {
-        return m_lastForegroundSSEEventAt;
-    }
-
-public:
-    // ---- Bounded rings and capped stores (rememberInBoundedSet and
-    // removeFromBoundedIDSet come with TranscriptHelpers).
-    void noteResolvedRequestID(const QString &id);
-    void noteResolvedQuestionRequestID(const QString &id);
-    // A request the engine sends now waits for its answer, even where a
+    // ---- A request the engine sends now waits for its answer, even where a
     // stored conversation showed an answer under the same id.
     void admitEngineApprovalRequest(const QString &requestID);
-    void noteStreamDoneSession(const QString &sessionID);
-    // True when the mark was there (and is now consumed).
-    bool consumeStreamDoneSession(const QString &sessionID);
-    void noteScheduleRunAgentNotified(const QString &runKey);
 
-    void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
-    // Saves the live state of a conversation that goes on while another is shown.
-    void storeInFlightSessionState(const QString &key, InFlightSessionState state);
-    // Which turn owns a conversation key (none: the key is free).
-    void setStreamingToken(const QString &key, const std::optional<QUuid> &token)
-    {
-        m_streams->setStreamingToken(key, token);
-    }
-
-private:
-    // Keeps at most 10 saved states, oldest dropped first, but never one whose
-    // stream still runs or that shows an unanswered approval or question;
-    // each key is looked at once per call, so the table may stay above 10.
-    void trimInFlightSessionStates();
-
-public:
     // ---- Result marks and sidebar preferences (per account).
     // Marks a finished session unread (unless viewed) and partial (when so),
     // newest first, keeping 100 of each, and stores both lists.
@@ -572,11 +515,6 @@ public:
     // The composer draft's key: the session's, else the one new-task key;
     // none without a selected agent. A pending local id plays no part.
     OptionalString currentDraftKey() const;
-    void applyWorkPlanUpdate(const DaemonWorkPlan &plan, const QString &sessionID);
-    void clearWorkPlan(const QString &sessionID);
-    void markWorkPlanLocallyClosed(const OptionalString &sessionID);
-    void setWorkPlanCollapsed(bool collapsed, const QString &planID);
-    bool isWorkPlanCollapsed(const DaemonWorkPlan &plan) const;
     void applySessionAgentName(const OptionalString &agentName);
     void applyAgentDefaultWorkFolder(const AgentItem &agent);
     void applyComposeProjectID(const OptionalString &projectID);
@@ -662,25 +600,12 @@ private:
 
 public:
     // ---- Composer-facing state.
-    void setDraftText(const QString &text, const OptionalString &key)
-    {
-        m_composerDrafts->setDraftText(text, key);
-    }
-    bool consumeAuthorizedComposerDraftCarry(const OptionalString &from, const OptionalString &to)
-    {
-        return m_composerDrafts->consumeAuthorizedComposerDraftCarry(from, to);
-    }
     // The blocks an edited message's attachments are resent as; none when no
     // attachment converts. Image bytes are read only from the application's
     // own attachment folders, checked; other images go as file references.
     std::optional<QList<ContentBlockPayload>>
     contentBlocksFromAttachments(const std::optional<QList<Attachment>> &attachments) const;
 
-private:
-    // The draft key used when the composer has none.
-    static constexpr auto transientDraftKey = ChatComposerDrafts::transientDraftKey;
-
-public:
     // ---- Derived state of the conversation on screen.
     OptionalString currentSessionProjectID() const;
     bool isCurrentSessionRunning() const;
@@ -703,24 +628,8 @@ public:
     {
         return m_queuedDraftDrainCoordinator;
     }
-    // Kept by the turn runner (ChatTurnRunner.h); the model forwards.
-    QCoro::Task<SendOutcome>
-    forceSendQueuedDrafts(QString text, QList<Attachment> attachments,
-                          std::optional<QList<ContentBlockPayload>> contentBlocks)
-    {
-        return m_turnRunner->forceSendQueuedDrafts(std::move(text), std::move(attachments),
-                                                   std::move(contentBlocks));
-    }
-
-    // ---- Edit and resend: kept by the turn runner; the model forwards.
-    QCoro::Task<> editMessageAndResend(Message message, QString newText)
-    {
-        return m_turnRunner->editMessageAndResend(std::move(message), std::move(newText));
-    }
-    QCoro::Task<bool> startEditAndResend(Message message, QString newText)
-    {
-        return m_turnRunner->startEditAndResend(std::move(message), std::move(newText));
-    }
+    // The force send itself, the edit and the resend are the turn runner's
+    // (ChatTurnRunner.h), reached through turnRunner().
 
 public:
     // ---- Messages pane: the empty conversation's greeting and starter
@@ -755,11 +664,6 @@ public:
     // The engine session id a stream key stands for (a bound pending id gives
     // its real id); no key: the conversation on screen.
     OptionalString resolveSessionID(const OptionalString &streamKey) const;
-    bool isCurrentStreamToken(const QString &key, const QUuid &token) const
-    {
-        return m_streams->isCurrentStreamToken(key, token);
-    }
-    bool hasActiveStream(const QString &key) const { return m_streams->hasActiveStream(key); }
     bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
     // Frees the key only while this token still owns it; true when it did.
     bool releaseStreamToken(const QString &key, const QUuid &token);
@@ -793,37 +697,13 @@ public:
     OptionalString pendingSessionCWD(const QString &localID) const;
     // Lets the new-task composer draft follow the task into its session.
     void authorizeNewTaskDraftCarry(const QString &sessionID);
-    // How to stop a registered turn's engine stream; a stop asked for before
-    // runs it at once.
-    void registerStreamCancelHandle(const QUuid &token, std::function<void()> cancel)
-    {
-        m_streams->registerStreamCancelHandle(token, std::move(cancel));
-    }
-    // The user stops a turn: marks it cancelling and stops its stream, or
-    // remembers the stop until the stream registers.
-    void markStreamCancelling(const QUuid &token)
-    {
-        m_streams->markStreamCancelling(token);
-        refreshIsCancelling();
-    }
-    const std::optional<QUuid> &preparseStreamToken() const
-    {
-        return m_streams->preparseStreamToken();
-    }
+    // The reply streaming into the transcript on screen and the row it is
+    // drawn in (ChatStreamRegistry::deltaBuffer,
+    // ChatTurnRunner::streamedTextRow), for the messages pane.
     const QString &deltaBuffer() const { return m_streams->deltaBuffer(); }
-    // The row the transcript draws the delta buffer in while the reply
-    // streams (ChatTurnRunner::streamedTextRow).
     Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
-    const StringSet &submittedPendingSessionIDs() const
-    {
-        return m_streams->submittedPendingSessionIDs();
-    }
-    void noteSubmittedPendingSession(const QString &localID)
-    {
-        m_streams->noteSubmittedPendingSession(localID);
-    }
     // The local echo of the engine's own report of our turn?
     bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
                             const QString &agentName) const;
@@ -838,25 +718,17 @@ private:
     static OptionalString bareSessionKeyID(const QString &key);
 
 public:
-    // ---- Saved live states.
+    // ---- Saved live states: the table is kept by the saved live states part
+    // (ChatSavedLiveStates.h), reached through savedLiveStates().
+    ChatSavedLiveStates *savedLiveStates() const { return m_savedLiveStates.get(); }
     // Whether the conversation on screen has state worth keeping when the
     // user leaves it.
     bool hasLiveStateToSave(const QString &key) const;
-    bool hasUnresolvedApproval(const QList<Message> &messages) const;
-    bool hasUnresolvedQuestion(const QList<Message> &messages) const;
-    // The saved transcript laid over the stored one; a matched message keeps
-    // the saved content and action, takes the stored time, and keeps the
-    // tool block, usage, attachments and annotations either copy holds.
-    static QList<Message> mergeInFlightTranscript(const QList<Message> &disk,
-                                                  const QList<Message> &saved);
     // Saves the conversation on screen under `key` when it has live state
     // (always with `force`); otherwise forgets what the key had saved.
     void saveInFlightState(const QString &key, bool force);
-    void removeInFlightState(const QString &key);
     // Frees the key for the token and stops the streaming shown for it.
     void releaseStream(const QString &key, const QUuid &token);
-    // Adds a message to the saved state of a conversation not on screen.
-    void appendMessageToInFlightState(const Message &message, const QString &scopeKey);
 
 private:
     // The key's saved state stops streaming; its transcript stays.
@@ -988,17 +860,11 @@ public:
     void applyFirstPromptToPendingSession(const QString &text);
     void syncPendingSessionFolder();
     bool isInConversation() const;
-    OptionalString draftText(const OptionalString &key) const
-    {
-        return m_composerDrafts->draftText(key);
-    }
     void appendToComposer(const QString &text);
     QHash<QString, QList<SessionResource>> resourcesByMessage() const;
     QList<SessionResource> allSessionResources() const;
     std::optional<DaemonWorkPlan> currentWorkPlan() const;
     std::optional<qint64> latestPersistedMessageIndex() const;
-    bool isShareInProgress(const QString &sessionID) const;
-    void stepSearchMatch(int step) { m_sessionSearch->stepSearchMatch(step); }
 
 private:
     void forgetInFlightState(const OptionalString &key);
@@ -1017,21 +883,8 @@ private:
     void returnQueuedDraftsToComposer(const QString &key);
     bool isPendingSessionUnused(const QString &localID) const;
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
-    static QString draftWithAddition(const QString &existing, const QString &addition)
-    {
-        return ChatComposerDrafts::draftWithAddition(existing, addition);
-    }
     // The live deliverables of the session on screen.
     QList<SessionResource> currentSessionDeliverables() const;
-
-private:
-    // ---- Stream bookkeeping and the queued-draft drain: kept by the turn
-    // runner (ChatTurnRunner.h); a conversation switch hands it what the
-    // drain decided.
-    void performQueuedDraftDrainAction(const QueuedDraftDrainAction &action)
-    {
-        m_turnRunner->performQueuedDraftDrainAction(action);
-    }
 
 public:
     // ---- Answers to approvals and questions, and the agent switch.
@@ -1046,34 +899,17 @@ public:
     QCoro::Task<AnswerOutcome> respondToApproval(QString requestID, QString decision);
     QCoro::Task<AnswerOutcome> answerQuestion(QString requestID, QString action,
                                               QList<std::pair<QString, QStringList>> answers);
-    // The decision or answers the user gave to a request whose card stays in
-    // the transcript, answered ("allow", "always_allow", "deny"; the answers
-    // of each question, empty for a declined one).
-    using QuestionAnswers = QList<std::pair<QString, QStringList>>;
-    const QHash<QString, QString> &approvalDecisions() const { return m_approvalDecisions; }
-    const QHash<QString, QuestionAnswers> &questionAnswers() const { return m_questionAnswers; }
+    // What became of each request, with the decisions and answers of those
+    // whose card stays in the transcript, answered: kept by the request
+    // answers part (ChatRequestAnswers.h), reached through requestAnswers().
+    ChatRequestAnswers *requestAnswers() const { return m_requestAnswers.get(); }
+    using QuestionAnswers = ChatRequestAnswers::QuestionAnswers;
     // The conversation on screen waits for the user: its turn shows an
     // approval or question card that is not answered, nor being answered.
     bool isAwaitingUserAnswer() const;
-    const StringSet &pendingApprovalRequestIDs() const { return m_pendingApprovalRequestIDs; }
-    const StringSet &pendingQuestionRequestIDs() const { return m_pendingQuestionRequestIDs; }
-    void noteActiveQuestionRequest(const QString &requestID)
-    {
-        m_activeQuestionRequestIDs.insert(requestID);
-    }
-    const StringSet &activeQuestionRequestIDs() const { return m_activeQuestionRequestIDs; }
     // Puts another agent's conversation on screen; a later switch takes over.
     QCoro::Task<> selectAgent(OptionalAgent agent);
 
-private:
-    void removeApprovalCard(const QString &requestID) { dropApprovalCard(requestID); }
-    void removeQuestionCard(const QString &requestID) { dropQuestionCard(requestID); }
-    const QStringList &resolvedQuestionRequestIDOrder() const
-    {
-        return m_resolvedQuestionRequestIDOrder;
-    }
-
-public:
     // ---- A stopped pending turn and an interrupted one.
     void reconcilePendingStreamKey(const OptionalString &key);
     void restoreInterruptedConversation(const OptionalString &restoredSessionID,
@@ -1128,37 +964,11 @@ public:
     // ==== Turn send path: the send, its per-turn event loop, the end of a
     // turn, stopping, queued drafts typed during a turn, the retry after a
     // credit refill and the edit: kept by the turn runner (ChatTurnRunner.h);
-    // the model forwards.
+    // reached through turnRunner() (the composer, the chat screen's actions,
+    // task-window requests and the samples send through it).
     ChatTurnRunner *turnRunner() const { return m_turnRunner.get(); }
-    QCoro::Task<SendOutcome>
-    sendMessage(QString text, QList<Attachment> attachments = {},
-                std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                std::optional<bool> replacementNewSession = std::nullopt)
-    {
-        return m_turnRunner->sendMessage(std::move(text), std::move(attachments),
-                                         std::move(contentBlocks), replacementNewSession);
-    }
-    QCoro::Task<SendOutcome>
-    enqueueDraftMessage(QString text, QList<Attachment> attachments = {},
-                        std::optional<QList<ContentBlockPayload>> contentBlocks = {},
-                        QList<MessageTextAnchor> replyAnchors = {})
-    {
-        return m_turnRunner->enqueueDraftMessage(std::move(text), std::move(attachments),
-                                                 std::move(contentBlocks), std::move(replyAnchors));
-    }
-    QCoro::Task<> stopCurrentTurn(bool awaitEngineCancel, bool reconcilePending,
-                                  bool releaseStreamToken)
-    {
-        return m_turnRunner->stopCurrentTurn(awaitEngineCancel, reconcilePending,
-                                             releaseStreamToken);
-    }
 
 private:
-    void clearDeltaBuffer() { m_streams->clearDeltaBuffer(); }
-    static void placeRequestCard(MessageList &messages, const Message &card, const QDateTime &now)
-    {
-        ChatTurnRunner::placeRequestCard(messages, card, now);
-    }
     // The answered approval and question cards (DaemonChatViewModelAnswers.cpp).
     // An answered card stays where it is, showing what was decided.
     void keepAnsweredApprovalCard(const QString &requestID, const OptionalString &decision);
@@ -1192,7 +1002,6 @@ public:
     // Empties the queue on screen and returns the drafts the engine had not
     // committed yet, in queue order.
     QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
-    void hydrateDraftsIfNeeded() { m_composerDrafts->hydrateDraftsIfNeeded(); }
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
@@ -1235,15 +1044,7 @@ public:
         return m_generatedAgentAvatarDataURLCache;
     }
 
-    // -- The skill recommendation card: the recommendation of the session on
-    // screen, hidden while its continued turn awaits completion.
-    std::optional<SkillRecommendation> currentSkillRecommendation() const
-    {
-        return m_skillRecommendations->currentSkillRecommendation();
-    }
-
-    // -- Search and branching.
-    QCoro::Task<> searchSessions() { return m_sessionSearch->searchSessions(); }
+    // -- Branching.
     bool canBranchConversation(const QString &messageID) const;
     // Success once the engine forked the session and the branch is open;
     // else the engine's error, or BranchUnavailableError when there was
@@ -1259,15 +1060,10 @@ private:
     // -- Agents.
     void closeAgentEditor();
 
-public:
-    // ==== Chat screen actions: what the screen's transcript and composer
-    // actions need of the model beyond its operations.
+private:
     // A branch the model did not ask the engine for: the engine lacks
     // conversation context actions, no session is on screen, or the
     // message cannot be branched at.
-    void forgetComposerDraft(const QString &key) { m_composerDrafts->forgetComposerDraft(key); }
-
-private:
     class BranchUnavailableError : public Error
     {
     public:
@@ -1339,50 +1135,20 @@ private:
         m_messageCitations.insert(messageID, std::move(citations));
     }
     bool markRequestActive(RequestTable table, const QString &requestID) override;
-    const StringSet &activeRequestIDs() const { return m_activeRequestIDs; }
 
 public:
-    // ---- Skill recommendations: kept by the skill recommendations part
-    // (ChatSkillRecommendations.h); the model forwards.
+    // ---- Skill recommendations and the card's actions: kept by the skill
+    // recommendations part (ChatSkillRecommendations.h), reached through
+    // skillRecommendations().
     ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
-    QCoro::Task<> continueSkillRecommendation(SkillRecommendation r)
-    {
-        return m_skillRecommendations->continueSkillRecommendation(std::move(r));
-    }
-    QCoro::Task<> dismissSkillRecommendation(SkillRecommendation r)
-    {
-        return m_skillRecommendations->dismissSkillRecommendation(std::move(r));
-    }
 
 public:
-    // ---- Share tasks, prompt suggestions and project counts.
-    // Never throws: a failure becomes a failed state with the user's text.
-    QCoro::Task<> startSessionShare(QString sessionID, OptionalString agent);
-    void removeShareTaskState(const QString &sessionID);
-    // The supervisor restarted the engine: shares still running become
-    // cancelled, which the share sheet offers to retry.
-    void cancelRunningShareTasks();
-    // The share sheet's view of the share tasks.
-    const ShareTaskRecords &shareTaskRecords() const override { return m_shareTaskStates; }
-    QCoro::Task<> startShareTask(QString sessionID, OptionalString agent) override
-    {
-        return startSessionShare(std::move(sessionID), std::move(agent));
-    }
-    void clearShareTaskRecord(const QString &sessionID) override
-    {
-        removeShareTaskState(sessionID);
-    }
-    void setShareSheetOpen(const QString &sessionID, bool open) override;
-    QMetaObject::Connection observeShareTaskRecords(QObject *context,
-                                                    std::function<void()> changed) override
-    {
-        return connect(this, &DaemonChatViewModel::shareTaskStatesChanged, context,
-                       std::move(changed));
-    }
-    QObject *shareTaskHostObject() override { return this; }
-    void applyShareProgress(const QString &taskID, const QString &sessionID, const QString &phase,
-                            const OptionalString &url, const OptionalString &uploadId,
-                            const OptionalString &error);
+    // ---- Share tasks: kept by the share tasks part (ChatShareTasks.h),
+    // reached through shareTasks(); the share sheet reads them as its
+    // ShareTaskHost.
+    ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
+
+    // ---- Prompt suggestions.
     QCoro::Task<OptionalString> acceptPromptSuggestion();
     void dismissPromptSuggestion();
 
@@ -1453,9 +1219,6 @@ Q_SIGNALS:
     // A delta of the turn on screen went into the delta buffer.
     void streamedTextChanged();
     void streamingActiveChanged();
-    void shareTaskStatesChanged();
-    void sessionsWithActiveShareSheetChanged();
-    void shareCompletedNoticeChanged();
     void composerInjectionChanged();
     void attachmentInjectionChanged();
     void replyAnchorInjectionChanged();
@@ -1496,7 +1259,10 @@ private:
     // (ChatSessionWindowsHost); beginSessionLoad, resetStreamingPresentation,
     // publishTranscript, resetTranscriptRenderState and adoptAnsweredQuestions
     // are the model's own.
-    void forgetActiveRequests() override { m_activeRequestIDs.clear(); }
+    void forgetActiveRequests() override
+    {
+        m_requestAnswers->active(RequestTable::approvals).clear();
+    }
     void forgetCurrentSessionAgent() override { m_currentSessionAgent.reset(); }
     void replaceMessageCitations(Citations citations) override
     {
@@ -1505,11 +1271,6 @@ private:
     void addMessageCitations(const Citations &citations) override;
     void dropPendingAssistantUsage(const QString &sessionID, const UsageInfo &usage) override;
     void syncStreamingActive();
-    QStringList rememberRecentID(const QString &id, StringSet &set, QStringList &order,
-                                 qsizetype cap)
-    {
-        return rememberInBoundedSet(id, set, order, cap);
-    }
 
     // Collaborators.
     AgentConfigCoordinator *m_agentConfigCoordinator = nullptr;
@@ -1528,8 +1289,14 @@ private:
     std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
+    // The engine-event part hands it progress: it goes after that part.
+    std::unique_ptr<ChatShareTasks> m_shareTasks;
+    std::unique_ptr<ChatWorkPlans> m_workPlans;
+    std::unique_ptr<ChatRequestAnswers> m_requestAnswers;
     // Before the runner, which reaches it: it goes after the runner.
     std::unique_ptr<ChatStreamRegistry> m_streams;
+    // After the registry and the request answers, which it reads.
+    std::unique_ptr<ChatSavedLiveStates> m_savedLiveStates;
     std::unique_ptr<ChatTurnRunner> m_turnRunner;
     std::unique_ptr<ChatEngineEvents> m_engineEvents;
     SessionListOperations m_sessionListOperations;
@@ -1550,16 +1317,6 @@ private:
     QHash<QString, qint64> m_inFlightSessionRenameCounts;
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
-    QStringList m_shareTaskStateOrder;
-    // The share starts whose request is out, by session; storing or removing
-    // the session's state forgets its start, whose answer is then dropped.
-    struct ShareStart
-    {
-        quint64 serial = 0;
-        OptionalString agent;
-    };
-    QHash<QString, ShareStart> m_shareStartsInFlight;
-    quint64 m_shareStartSerial = 0;
     StringSet m_guidePromptsFetchInFlight;
     QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;
@@ -1571,20 +1328,6 @@ private:
     qint64 m_selectAgentGeneration = 0;
     qint64 m_sessionLoadGeneration = 0;
     TaskHandle m_refreshSessionTask;
-    StringSet m_activeRequestIDs;
-    QHash<QString, InFlightSessionState> m_inFlightSessionStates;
-    QStringList m_inFlightSessionOrder;
-    QStringList m_resolvedRequestIDOrder;
-    StringSet m_resolvedRequestIDs;
-    // The resolved requests only a stored conversation's cards showed decided.
-    StringSet m_historyDecidedRequestIDs;
-    StringSet m_pendingApprovalRequestIDs;
-    StringSet m_activeQuestionRequestIDs;
-    QStringList m_resolvedQuestionRequestIDOrder;
-    QHash<QString, QString> m_approvalDecisions;
-    QHash<QString, QuestionAnswers> m_questionAnswers;
-    StringSet m_resolvedQuestionRequestIDs;
-    StringSet m_pendingQuestionRequestIDs;
     bool m_isStreamActive = false;
     TaskHandle m_eventSubscriptionTask;
     // Grows only; filled from const lookups.
@@ -1593,10 +1336,6 @@ private:
     bool m_lastAgentLoadFailed = false;
     std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;
-    QStringList m_recentSSEDoneSessionOrder;
-    StringSet m_recentSSEDoneSessions;
-    QStringList m_scheduleRunAgentNotifiedOrder;
-    StringSet m_scheduleRunAgentNotified;
 
 public:
     // ==== Task-window requests: what the task surface store needs to prepare

@@ -40,7 +40,7 @@ QCoro::Task<DaemonChatViewModel::AnswerOutcome>
 DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
 {
     const OptionalString tool = approvalToolName(requestID);
-    m_pendingApprovalRequestIDs.insert(requestID);
+    m_requestAnswers->pending(RequestTable::approvals).insert(requestID);
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
     AnswerOutcome outcome;
@@ -65,7 +65,7 @@ DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
         if (ApprovalPresentation::isComputerUseAlwaysAllow(tool, decision))
             Q_EMIT platform::AppNotifications::shared().vdComputerUsePermissionChanged(true);
     }
-    m_pendingApprovalRequestIDs.remove(requestID);
+    m_requestAnswers->pending(RequestTable::approvals).remove(requestID);
     co_return outcome;
 }
 
@@ -73,7 +73,7 @@ QCoro::Task<DaemonChatViewModel::AnswerOutcome>
 DaemonChatViewModel::answerQuestion(QString requestID, QString action,
                                     QList<std::pair<QString, QStringList>> answers)
 {
-    m_pendingQuestionRequestIDs.insert(requestID);
+    m_requestAnswers->pending(RequestTable::questions).insert(requestID);
     QPointer<DaemonChatViewModel> self(this);
     const DaemonClient client = *m_client;
     AnswerOutcome outcome;
@@ -89,13 +89,13 @@ DaemonChatViewModel::answerQuestion(QString requestID, QString action,
     if (outcome.succeeded()) {
         if (m_islandAgentSink)
             m_islandAgentSink->resolveRequest(requestID);
-        m_activeQuestionRequestIDs.remove(requestID);
+        m_requestAnswers->active(RequestTable::questions).remove(requestID);
         m_engineEvents->releaseQuestionRequestRow(requestID);
-        noteResolvedQuestionRequestID(requestID);
+        m_requestAnswers->noteResolvedQuestionRequestID(requestID);
         keepAnsweredQuestionCard(requestID,
                                  action == u"decline" ? QuestionAnswers {} : std::move(answers));
     }
-    m_pendingQuestionRequestIDs.remove(requestID);
+    m_requestAnswers->pending(RequestTable::questions).remove(requestID);
     co_return outcome;
 }
 
@@ -105,19 +105,14 @@ DaemonChatViewModel::answerQuestion(QString requestID, QString action,
 void DaemonChatViewModel::keepAnsweredApprovalCard(const QString &requestID,
                                                    const OptionalString &decision)
 {
-    noteResolvedRequestID(requestID);
-    m_historyDecidedRequestIDs.remove(requestID);
-    if (decision && !decision->isEmpty() && !m_approvalDecisions.contains(requestID))
-        m_approvalDecisions.insert(requestID, *decision);
+    m_requestAnswers->recordApprovalDecision(requestID, decision);
     republishIfShown(u"approval-" + requestID);
 }
 
 void DaemonChatViewModel::keepAnsweredQuestionCard(const QString &requestID,
                                                    const std::optional<QuestionAnswers> &answers)
 {
-    noteResolvedQuestionRequestID(requestID);
-    if (answers && !m_questionAnswers.contains(requestID))
-        m_questionAnswers.insert(requestID, *answers);
+    m_requestAnswers->recordQuestionAnswers(requestID, answers);
     republishIfShown(u"question-" + requestID);
 }
 
@@ -139,8 +134,7 @@ void DaemonChatViewModel::rememberAnsweredApproval(const QString &requestID,
     OptionalString sessionID = rowID ? resolveSessionID(rowID) : std::nullopt;
     std::optional<ApprovalInfo> approval;
     if (sessionID) {
-        const auto state = m_inFlightSessionStates.constFind(u"session:" + *sessionID);
-        if (state != m_inFlightSessionStates.constEnd())
+        if (const InFlightSessionState *state = m_savedLiveStates->find(u"session:" + *sessionID))
             approval = findCard(state->messages);
     }
     if (!approval && (!sessionID || sessionID == m_currentSessionID)) {
@@ -155,29 +149,13 @@ void DaemonChatViewModel::rememberAnsweredApproval(const QString &requestID,
 
 void DaemonChatViewModel::adoptAnsweredQuestions(const ConvertedSessionHistory &history)
 {
-    for (auto it = history.answeredApprovals.cbegin(); it != history.answeredApprovals.cend();
-         ++it) {
-        if (!m_resolvedRequestIDs.contains(it.key()))
-            m_historyDecidedRequestIDs.insert(it.key());
-        noteResolvedRequestID(it.key());
-        if (!m_approvalDecisions.contains(it.key()))
-            m_approvalDecisions.insert(it.key(), it.value());
-    }
-    for (auto it = history.answeredQuestions.cbegin(); it != history.answeredQuestions.cend();
-         ++it) {
-        noteResolvedQuestionRequestID(it.key());
-        m_questionAnswers.insert(it.key(), it.value());
-    }
+    m_requestAnswers->adoptAnsweredQuestions(history);
 }
 
 void DaemonChatViewModel::admitEngineApprovalRequest(const QString &requestID)
 {
-    // What a stored card showed is history: a request of the engine's is
-    // decided only by the person or the engine's own resolution.
-    if (!m_historyDecidedRequestIDs.remove(requestID))
+    if (!m_requestAnswers->admitEngineApprovalRequest(requestID))
         return;
-    removeFromBoundedIDSet(requestID, m_resolvedRequestIDs, m_resolvedRequestIDOrder);
-    m_approvalDecisions.remove(requestID);
     republishIfShown(u"approval-" + requestID);
 }
 
@@ -200,13 +178,14 @@ bool DaemonChatViewModel::isAwaitingUserAnswer() const
             continue;
         if (action->approval) {
             const QString &id = action->approval->requestID;
-            if (!m_resolvedRequestIDs.contains(id) && !m_pendingApprovalRequestIDs.contains(id))
+            if (!m_requestAnswers->resolvedRequestIDs().contains(id)
+                && !m_requestAnswers->pendingApprovalRequestIDs().contains(id))
                 return true;
         }
         if (action->question) {
             const QString &id = action->question->requestID;
-            if (!m_resolvedQuestionRequestIDs.contains(id)
-                && !m_pendingQuestionRequestIDs.contains(id))
+            if (!m_requestAnswers->resolvedQuestionRequestIDs().contains(id)
+                && !m_requestAnswers->pendingQuestionRequestIDs().contains(id))
                 return true;
         }
     }
@@ -219,7 +198,7 @@ QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
 {
     if (m_editingAgent)
         setEditingAgent(std::nullopt);
-    m_activeRequestIDs.clear();
+    m_requestAnswers->active(RequestTable::approvals).clear();
     if (agent == m_selectedAgent) {
         if (!agent || agent->id.isEmpty())
             startNewSession();

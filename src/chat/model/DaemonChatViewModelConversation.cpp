@@ -40,12 +40,12 @@ std::optional<QString> questionCardRequest(const Message &message)
 
 void DaemonChatViewModel::restoreInFlightState(const QString &key)
 {
-    const auto found = m_inFlightSessionStates.constFind(key);
-    if (found == m_inFlightSessionStates.cend())
+    const InFlightSessionState *found = m_savedLiveStates->find(key);
+    if (!found)
         return;
     const InFlightSessionState saved = *found;
-    const bool waitsForUser =
-            hasUnresolvedApproval(saved.messages) || hasUnresolvedQuestion(saved.messages);
+    const bool waitsForUser = m_requestAnswers->hasUnresolvedApproval(saved.messages)
+            || m_requestAnswers->hasUnresolvedQuestion(saved.messages);
     // The failure of a turn that ended while the user was elsewhere shows
     // now, once.
     const bool keptFailure = saved.error || saved.creditsError;
@@ -54,17 +54,20 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
             setFailure(*saved.error, saved.failure);
         if (saved.creditsError)
             setCreditsError(saved.creditsError);
-        m_inFlightSessionStates[key].error.reset();
-        m_inFlightSessionStates[key].failure = nullptr;
-        m_inFlightSessionStates[key].creditsError.reset();
+        if (InFlightSessionState *held = m_savedLiveStates->find(key)) {
+            held->error.reset();
+            held->failure = nullptr;
+            held->creditsError.reset();
+        }
     }
     if (!waitsForUser && !saved.streamingStatus && !saved.isStreamActive && !saved.isSending
         && saved.messages.isEmpty()) {
-        removeInFlightState(key);
+        m_savedLiveStates->removeInFlightState(key);
         return;
     }
 
-    const QList<Message> merged = mergeInFlightTranscript(m_messages, saved.messages);
+    const QList<Message> merged =
+            ChatSavedLiveStates::mergeInFlightTranscript(m_messages, saved.messages);
     QSet<QString> seen;
     QList<Message> kept;
     QList<Message> openCards;
@@ -73,12 +76,12 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
             continue;
         seen.insert(message.id);
         if (const auto request = approvalCardRequest(message)) {
-            if (!m_resolvedRequestIDs.contains(*request))
+            if (!m_requestAnswers->resolvedRequestIDs().contains(*request))
                 openCards.append(message);
             continue;
         }
         if (const auto request = questionCardRequest(message)) {
-            if (!m_resolvedQuestionRequestIDs.contains(*request))
+            if (!m_requestAnswers->resolvedQuestionRequestIDs().contains(*request))
                 openCards.append(message);
             continue;
         }
@@ -104,17 +107,16 @@ void DaemonChatViewModel::restoreInFlightState(const QString &key)
 void DaemonChatViewModel::forgetInFlightState(const OptionalString &key)
 {
     if (key)
-        removeInFlightState(*key);
+        m_savedLiveStates->removeInFlightState(*key);
 }
 
 void DaemonChatViewModel::resetStreamingPresentation()
 {
-    m_recentSSEDoneSessions.clear();
-    m_recentSSEDoneSessionOrder.clear();
+    m_engineEvents->clearStreamDoneSessions();
     refreshStreamingState(true);
     setStreamingStatus(std::nullopt);
     m_engineEvents->setBackgroundProcessing(false);
-    clearDeltaBuffer();
+    m_streams->clearDeltaBuffer();
     if (m_currentSessionID)
         m_pendingAssistantUsageBySession.remove(*m_currentSessionID);
 }
@@ -170,8 +172,8 @@ void DaemonChatViewModel::resumeQueuedDraftDrainIfReady()
     if (!key)
         return;
     const QueuedDraftDrainAction action = m_queuedDraftDrainCoordinator.drainIfReady(
-            key, !m_queuedDraftMessageStore.items(key).isEmpty(), hasActiveStream(*key));
-    performQueuedDraftDrainAction(action);
+            key, !m_queuedDraftMessageStore.items(key).isEmpty(), m_streams->hasActiveStream(*key));
+    m_turnRunner->performQueuedDraftDrainAction(action);
 }
 
 // A new load generation with an empty message window: what was loaded for
@@ -186,7 +188,7 @@ qint64 DaemonChatViewModel::beginSessionLoad()
 
 qint64 DaemonChatViewModel::beginConversationSwitch()
 {
-    m_activeRequestIDs.clear();
+    m_requestAnswers->active(RequestTable::approvals).clear();
     const qint64 generation = beginSessionLoad();
     // Before any field of the conversation being left changes.
     if (const OptionalString leaving = currentSessionScopeKey())
@@ -269,7 +271,7 @@ void DaemonChatViewModel::returnQueuedDraftsToComposer(const QString &key)
     }
     if (texts.isEmpty())
         return;
-    const QString current = draftText(currentDraftKey()).value_or(QString());
+    const QString current = m_composerDrafts->draftText(currentDraftKey()).value_or(QString());
     setComposerInjection(
             ComposerTextInjection::create(QueuedDraftJoinPlanner::join(texts, current)));
 }
@@ -278,7 +280,7 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
 {
     const QString pendingKey = kPendingLocalPrefix + localID;
     const QString sessionKey = u"session:" + localID;
-    removeInFlightState(pendingKey);
+    m_savedLiveStates->removeInFlightState(pendingKey);
     for (const QString &key : {pendingKey, sessionKey}) {
         if (!m_queuedDraftMessageStore.items(key).isEmpty())
             updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.removeItems(key); });
@@ -339,10 +341,10 @@ bool DaemonChatViewModel::isPendingSessionUnused(const QString &localID) const
     if (m_currentPendingSessionLocalID == localID && !m_messages.isEmpty())
         return false;
     const QString key = kPendingLocalPrefix + localID;
-    if (const auto state = m_inFlightSessionStates.constFind(key);
-        state != m_inFlightSessionStates.cend() && !state->messages.isEmpty())
+    if (const InFlightSessionState *state = m_savedLiveStates->find(key);
+        state && !state->messages.isEmpty())
         return false;
-    return !hasActiveStream(key);
+    return !m_streams->hasActiveStream(key);
 }
 
 void DaemonChatViewModel::applyFirstPromptToPendingSession(const QString &text)
@@ -427,8 +429,9 @@ void DaemonChatViewModel::appendToComposer(const QString &text)
     const QString addition = text.trimmed();
     if (addition.isEmpty())
         return;
-    const QString existing = draftText(currentDraftKey()).value_or(QString());
-    setComposerInjection(ComposerTextInjection::create(draftWithAddition(existing, addition)));
+    const QString existing = m_composerDrafts->draftText(currentDraftKey()).value_or(QString());
+    setComposerInjection(ComposerTextInjection::create(
+            ChatComposerDrafts::draftWithAddition(existing, addition)));
 }
 
 QList<SessionResource> DaemonChatViewModel::currentSessionDeliverables() const
@@ -482,8 +485,8 @@ std::optional<DaemonWorkPlan> DaemonChatViewModel::currentWorkPlan() const
 {
     if (!m_currentSessionID)
         return std::nullopt;
-    const auto plan = m_workPlansBySession.constFind(*m_currentSessionID);
-    return plan != m_workPlansBySession.cend() ? std::optional(*plan) : std::nullopt;
+    const auto plan = m_workPlans->workPlansBySession().constFind(*m_currentSessionID);
+    return plan != m_workPlans->workPlansBySession().cend() ? std::optional(*plan) : std::nullopt;
 }
 
 std::optional<qint64> DaemonChatViewModel::latestPersistedMessageIndex() const
@@ -495,12 +498,6 @@ std::optional<qint64> DaemonChatViewModel::latestPersistedMessageIndex() const
             return *number + 1;
     }
     return std::nullopt;
-}
-
-bool DaemonChatViewModel::isShareInProgress(const QString &sessionID) const
-{
-    const auto state = m_shareTaskStates.constFind(sessionID);
-    return state != m_shareTaskStates.cend() && !isTerminal(state->phase);
 }
 
 } // namespace vantor

@@ -58,7 +58,7 @@ DaemonChatViewModel::sessionTitle(const QString &sessionID) const
             return title;
         break;
     }
-    for (const SearchResult &result : searchResults()) {
+    for (const SearchResult &result : m_sessionSearch->searchResults()) {
         if (result.sessionId != sessionID)
             continue;
         if (const auto title = meaningfulSessionTitle(result.sessionTitle))
@@ -109,71 +109,6 @@ DaemonChatViewModel::OptionalString DaemonChatViewModel::currentDraftKey() const
         return std::nullopt;
     return ComposerDraftKey::resolve(m_selectedAgent->id.isEmpty(), m_selectedAgent->name,
                                      m_currentSessionID);
-}
-
-// ---- Work plans.
-
-void DaemonChatViewModel::applyWorkPlanUpdate(const DaemonWorkPlan &plan, const QString &sessionID)
-{
-    const auto stored = m_workPlansBySession.constFind(sessionID);
-    if (stored != m_workPlansBySession.cend()) {
-        if (stored->planId == plan.planId && stored->revision >= plan.revision)
-            return;
-        if (stored->planId != plan.planId) {
-            const QString oldPlanID = stored->planId;
-            if (m_workPlanCollapseOverrides.contains(oldPlanID))
-                updateWorkPlanCollapseOverrides([&](BoolMap &map) { map.remove(oldPlanID); });
-            if (m_workPlanLocallyClosedPlanIDs.contains(oldPlanID))
-                updateWorkPlanLocallyClosedPlanIDs([&](StringSet &set) { set.remove(oldPlanID); });
-        }
-    }
-    if (m_workPlanLocallyClosedPlanIDs.contains(plan.planId))
-        updateWorkPlanLocallyClosedPlanIDs([&](StringSet &set) { set.remove(plan.planId); });
-    updateWorkPlansBySession([&](WorkPlanMap &plans) { plans.insert(sessionID, plan); });
-}
-
-void DaemonChatViewModel::clearWorkPlan(const QString &sessionID)
-{
-    const auto stored = m_workPlansBySession.constFind(sessionID);
-    if (stored == m_workPlansBySession.cend())
-        return;
-    const QString planID = stored->planId;
-    updateWorkPlansBySession([&](WorkPlanMap &plans) { plans.remove(sessionID); });
-    if (m_workPlanCollapseOverrides.contains(planID))
-        updateWorkPlanCollapseOverrides([&](BoolMap &map) { map.remove(planID); });
-    if (m_workPlanLocallyClosedPlanIDs.contains(planID))
-        updateWorkPlanLocallyClosedPlanIDs([&](StringSet &set) { set.remove(planID); });
-}
-
-void DaemonChatViewModel::markWorkPlanLocallyClosed(const OptionalString &sessionID)
-{
-    if (!sessionID)
-        return;
-    const auto stored = m_workPlansBySession.constFind(*sessionID);
-    if (stored == m_workPlansBySession.cend())
-        return;
-    if (stored->lifecycle == u"complete" || stored->lifecycle == u"stopped")
-        return;
-    if (m_workPlanLocallyClosedPlanIDs.contains(stored->planId))
-        return;
-    const QString planID = stored->planId;
-    updateWorkPlanLocallyClosedPlanIDs([&](StringSet &set) { set.insert(planID); });
-}
-
-void DaemonChatViewModel::setWorkPlanCollapsed(bool collapsed, const QString &planID)
-{
-    const auto stored = m_workPlanCollapseOverrides.constFind(planID);
-    if (stored != m_workPlanCollapseOverrides.cend() && *stored == collapsed)
-        return;
-    updateWorkPlanCollapseOverrides([&](BoolMap &map) { map.insert(planID, collapsed); });
-}
-
-bool DaemonChatViewModel::isWorkPlanCollapsed(const DaemonWorkPlan &plan) const
-{
-    const auto stored = m_workPlanCollapseOverrides.constFind(plan.planId);
-    if (stored != m_workPlanCollapseOverrides.cend())
-        return *stored;
-    return plan.lifecycle == u"complete";
 }
 
 // ---- Composing context.

@@ -23,7 +23,7 @@ QCoro::Task<> DaemonChatViewModel::sendGuidePrompt(GuidePrompt prompt)
     const QString text = resolvedGuideText(prompt.prompt).trimmed();
     if (text.isEmpty())
         co_return;
-    co_await sendMessage(text);
+    co_await m_turnRunner->sendMessage(text);
 }
 
 } // namespace vantor

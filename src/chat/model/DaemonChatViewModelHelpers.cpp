@@ -88,7 +88,7 @@ QCoro::Task<> DaemonChatViewModel::sendLocalizedPrompt(LocalizedString prompt)
     if (text.trimmed().isEmpty())
         co_return;
     // The text goes out as resolved, untrimmed.
-    co_await sendMessage(text);
+    co_await m_turnRunner->sendMessage(text);
 }
 
 // ---- Background tasks.

@@ -171,7 +171,7 @@ bool removeCards(QList<Message> &messages, Match &&match)
 
 void DaemonChatViewModel::dropApprovalCard(const QString &requestID)
 {
-    noteResolvedRequestID(requestID);
+    m_requestAnswers->noteResolvedRequestID(requestID);
     const QString cardID = u"approval-" + requestID;
     const auto isCard = [&](const Message &message) {
         if (message.id == cardID)
@@ -183,8 +183,8 @@ void DaemonChatViewModel::dropApprovalCard(const QString &requestID)
     QList<Message> shown = m_messages;
     if (removeCards(shown, isCard))
         setMessages(std::move(shown));
-    for (InFlightSessionState &state : m_inFlightSessionStates)
-        removeCards(state.messages, isCard);
+    m_savedLiveStates->updateEach(
+            [&](InFlightSessionState &state) { removeCards(state.messages, isCard); });
 }
 
 void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
@@ -194,27 +194,24 @@ void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
     QList<Message> shown = m_messages;
     if (removeCards(shown, isCard))
         setMessages(std::move(shown));
-    for (InFlightSessionState &state : m_inFlightSessionStates)
-        removeCards(state.messages, isCard);
+    m_savedLiveStates->updateEach(
+            [&](InFlightSessionState &state) { removeCards(state.messages, isCard); });
 }
 // ---- What the engine-event part asks of the model.
 
 bool DaemonChatViewModel::isRequestActive(RequestTable table, const QString &requestID) const
 {
-    return (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
-            .contains(requestID);
+    return m_requestAnswers->active(table).contains(requestID);
 }
 
 void DaemonChatViewModel::noteRequestActive(RequestTable table, const QString &requestID)
 {
-    (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
-            .insert(requestID);
+    m_requestAnswers->active(table).insert(requestID);
 }
 
 bool DaemonChatViewModel::markRequestActive(RequestTable table, const QString &requestID)
 {
-    StringSet &active =
-            table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs;
+    StringSet &active = m_requestAnswers->active(table);
     if (active.contains(requestID))
         return false;
     active.insert(requestID);
@@ -223,20 +220,19 @@ bool DaemonChatViewModel::markRequestActive(RequestTable table, const QString &r
 
 void DaemonChatViewModel::forgetRequestActive(RequestTable table, const QString &requestID)
 {
-    (table == RequestTable::approvals ? m_activeRequestIDs : m_activeQuestionRequestIDs)
-            .remove(requestID);
+    m_requestAnswers->active(table).remove(requestID);
 }
 
 void DaemonChatViewModel::forgetRequestMarks(RequestTable table, const QString &requestID)
 {
     forgetRequestActive(table, requestID);
-    (table == RequestTable::approvals ? m_pendingApprovalRequestIDs : m_pendingQuestionRequestIDs)
-            .remove(requestID);
+    m_requestAnswers->pending(table).remove(requestID);
 }
 
 void DaemonChatViewModel::showRequestCard(const Message &card, const QDateTime &now)
 {
-    updateMessages([&](MessageList &messages) { placeRequestCard(messages, card, now); });
+    updateMessages(
+            [&](MessageList &messages) { ChatTurnRunner::placeRequestCard(messages, card, now); });
 }
 
 void DaemonChatViewModel::keepAnsweredCard(RequestTable table, const QString &requestID,
@@ -258,8 +254,7 @@ void DaemonChatViewModel::dropRequestCard(RequestTable table, const QString &req
 
 bool DaemonChatViewModel::forgetEngineAnnouncedRun(const QString &sessionID)
 {
-    return removeFromBoundedIDSet(sessionID, m_scheduleRunAgentNotified,
-                                  m_scheduleRunAgentNotifiedOrder);
+    return m_engineEvents->forgetEngineAnnouncedRun(sessionID);
 }
 
 // ---- Assistant identity and approval lookups.

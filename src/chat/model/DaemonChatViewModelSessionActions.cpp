@@ -229,7 +229,7 @@ void DaemonChatViewModel::forgetDeletedSession(const QString &sessionID)
     m_composerDrafts->dropDraftInMemory(key);
     if (m_draftStorage)
         m_draftStorage->removeDraft(key);
-    clearWorkPlan(sessionID);
+    m_workPlans->clearWorkPlan(sessionID);
     if (indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, sessionID) >= 0)
         m_sidebarSessions->updateSidebarSessionPager(
                 [&](SidebarSessionPager &pager) { pager.removeSession(sessionID); });

@@ -70,12 +70,12 @@ DaemonChatViewModel::resolveSessionID(const OptionalString &streamKey) const
 bool DaemonChatViewModel::isStreamForCurrentSession(const QString &key, const QUuid &token) const
 {
     const OptionalString current = currentSessionScopeKey();
-    return current && *current == key && isCurrentStreamToken(key, token);
+    return current && *current == key && m_streams->isCurrentStreamToken(key, token);
 }
 
 bool DaemonChatViewModel::releaseStreamToken(const QString &key, const QUuid &token)
 {
-    if (!isCurrentStreamToken(key, token))
+    if (!m_streams->isCurrentStreamToken(key, token))
         return false;
     m_streams->setStreamingToken(key, std::nullopt);
     refreshRunningSessionIDs();
@@ -88,17 +88,17 @@ void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &
     m_streams->forgetStreamStop(token);
 
     for (const QString &key : m_streams->releaseOwnedKeys(token, candidateKeys)) {
-        const auto state = m_inFlightSessionStates.find(key);
-        if (state == m_inFlightSessionStates.end())
+        InFlightSessionState *state = m_savedLiveStates->find(key);
+        if (!state)
             continue;
         state->resetStreamingFields();
         // A conversation that still waits for the user, or whose failure the
         // user has not seen yet, keeps its saved state.
-        if (hasUnresolvedApproval(state->messages) || hasUnresolvedQuestion(state->messages)
-            || state->error || state->creditsError)
+        if (m_requestAnswers->hasUnresolvedApproval(state->messages)
+            || m_requestAnswers->hasUnresolvedQuestion(state->messages) || state->error
+            || state->creditsError)
             continue;
-        m_inFlightSessionStates.erase(state);
-        m_inFlightSessionOrder.removeAll(key);
+        m_savedLiveStates->removeInFlightState(key);
     }
     refreshRunningSessionIDs();
     m_streams->forgetPreparse(token);
@@ -122,13 +122,13 @@ void DaemonChatViewModel::refreshStreamingState(bool cancelled)
         return;
     }
     const OptionalString key = currentSessionScopeKey();
-    const bool active = key && hasActiveStream(*key);
+    const bool active = key && m_streams->hasActiveStream(*key);
     m_isStreamActive = active;
     setIsSending(active);
     if (!active) {
         if (m_streamingStatus)
             setStreamingStatus(std::nullopt);
-        clearDeltaBuffer();
+        m_streams->clearDeltaBuffer();
     }
     refreshIsCancelling();
 }

@@ -52,15 +52,18 @@ ChatCardHost::ChatCardHost(QObject *parent)
     m_approvalCheck = new ApprovalResolvedCheck(
             [this](const QString &requestID) {
                 return m_model
-                        && (m_model->resolvedRequestIDs().contains(requestID)
-                            || m_model->pendingApprovalRequestIDs().contains(requestID));
+                        && (m_model->requestAnswers()->resolvedRequestIDs().contains(requestID)
+                            || m_model->requestAnswers()->pendingApprovalRequestIDs().contains(
+                                    requestID));
             },
             this);
     m_questionCheck = new QuestionResolvedCheck(
             [this](const QString &requestID) {
                 return m_model
-                        && (m_model->resolvedQuestionRequestIDs().contains(requestID)
-                            || m_model->pendingQuestionRequestIDs().contains(requestID));
+                        && (m_model->requestAnswers()->resolvedQuestionRequestIDs().contains(
+                                    requestID)
+                            || m_model->requestAnswers()->pendingQuestionRequestIDs().contains(
+                                    requestID));
             },
             this);
 }

@@ -68,7 +68,7 @@ QObject *ChatStatusSamples::viewModel()
                   {u"Sum the expenses by category"_qs, u"in_progress"_qs},
                   {u"Draft the summary for the board"_qs, u"pending"_qs},
                   {u"Send the report to Ada for review"_qs, u"pending"_qs}};
-    model.applyWorkPlanUpdate(plan, u"sample-session"_qs);
+    model.workPlans()->applyWorkPlanUpdate(plan, u"sample-session"_qs);
     QuotaError quota;
     quota.code = u"quota_exceeded"_qs;
     quota.message = u"You have used this month's quota."_qs;

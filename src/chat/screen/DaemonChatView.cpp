@@ -122,7 +122,8 @@ void DaemonChatView::connectViewModel()
     follow(&DaemonChatViewModel::selectedAgentChanged, chrome);
     follow(&DaemonChatViewModel::currentSessionTitleChanged, chrome);
     follow(&DaemonChatViewModel::streamingStatusChanged, chrome);
-    follow(&DaemonChatViewModel::shareTaskStatesChanged, chrome);
+    m_viewModelConnections.append(
+            connect(model->shareTasks(), &ChatShareTasks::shareTaskStatesChanged, this, chrome));
     follow(&DaemonChatViewModel::isSendingChanged, both);
     follow(&DaemonChatViewModel::messagesChanged, chrome);
     follow(&DaemonChatViewModel::currentSessionIDChanged, both);
@@ -251,11 +252,11 @@ void DaemonChatView::setShowShareSheet(bool show)
         m_shareViewModel->deleteLater();
     m_shareViewModel = nullptr;
     if (show && m_viewModel && m_viewModel->currentSessionID()) {
-        // The session's agent, the chat model and a client of the same
-        // engine as the chat model's.
+        // The session's agent, the chat model's share tasks and a client of
+        // the same engine as the chat model's.
         m_shareViewModel =
                 new SessionShareViewModel(*m_viewModel->currentSessionID(), shareAgentName(),
-                                          m_viewModel, m_viewModel->client(), this);
+                                          m_viewModel->shareTasks(), m_viewModel->client(), this);
     }
     assignState(this, m_showShareSheet, show, &DaemonChatView::showShareSheetChanged);
 }
@@ -541,7 +542,8 @@ bool DaemonChatView::showsShareButton() const
     const DaemonChatViewModel &model = *m_viewModel;
     const std::optional<QString> &sessionID = model.currentSessionID();
     return sessionID && m_hasMessagesForChrome && !model.isSending()
-            && !model.streamingStatus().has_value() && !model.isShareInProgress(*sessionID);
+            && !model.streamingStatus().has_value()
+            && !model.shareTasks()->isShareInProgress(*sessionID);
 }
 
 TaskInspectorContext
@@ -784,13 +786,13 @@ int DaemonChatView::searchTotal() const
 void DaemonChatView::searchPrevious()
 {
     if (m_viewModel)
-        m_viewModel->stepSearchMatch(-1);
+        m_viewModel->sessionSearch()->stepSearchMatch(-1);
 }
 
 void DaemonChatView::searchNext()
 {
     if (m_viewModel)
-        m_viewModel->stepSearchMatch(1);
+        m_viewModel->sessionSearch()->stepSearchMatch(1);
 }
 
 void DaemonChatView::clearSearch()
@@ -807,7 +809,8 @@ void DaemonChatView::clearSearch()
 
 std::optional<SkillRecommendation> DaemonChatView::skillRecommendation() const
 {
-    return m_viewModel ? m_viewModel->currentSkillRecommendation() : std::nullopt;
+    return m_viewModel ? m_viewModel->skillRecommendations()->currentSkillRecommendation()
+                       : std::nullopt;
 }
 
 QVariant DaemonChatView::skillRecommendationValue() const
@@ -867,14 +870,14 @@ void DaemonChatView::continueSkillRecommendation()
 {
     if (const std::optional<SkillRecommendation> recommendation = skillRecommendation())
         // Runs on its own; the card follows the phase the model records.
-        m_viewModel->continueSkillRecommendation(*recommendation);
+        m_viewModel->skillRecommendations()->continueSkillRecommendation(*recommendation);
 }
 
 void DaemonChatView::dismissSkillRecommendation()
 {
     if (const std::optional<SkillRecommendation> recommendation = skillRecommendation())
         // Runs on its own, as above.
-        m_viewModel->dismissSkillRecommendation(*recommendation);
+        m_viewModel->skillRecommendations()->dismissSkillRecommendation(*recommendation);
 }
 
 bool DaemonChatView::showsQuotaBanner() const

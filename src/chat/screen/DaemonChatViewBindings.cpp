@@ -38,7 +38,7 @@ void DaemonChatView::handleAppear()
         && !model.sessionWindows()->isOpeningASession())
         // Never throws; runs on its own.
         refreshSession(m_viewModel);
-    model.hydrateDraftsIfNeeded();
+    model.composerDrafts()->hydrateDraftsIfNeeded();
     bindTranscriptModels();
     updateStopButton(model.isSending());
     syncComposerKeyState();

@@ -9,7 +9,8 @@ QCoro::Task<> resendEditedMessage(QPointer<DaemonChatViewModel> model, Message m
 {
     if (!model)
         co_return;
-    QCoro::Task<> editing = model->editMessageAndResend(std::move(message), std::move(text));
+    QCoro::Task<> editing =
+            model->turnRunner()->editMessageAndResend(std::move(message), std::move(text));
     co_await std::move(editing);
 }
 

@@ -52,14 +52,14 @@ bool carriesApproval(const QList<Message> &messages, const QString &requestID)
 
 bool approvalSettled(const Model &model, const QString &requestID)
 {
-    return model.resolvedRequestIDs().contains(requestID)
-            || model.pendingApprovalRequestIDs().contains(requestID);
+    return model.requestAnswers()->resolvedRequestIDs().contains(requestID)
+            || model.requestAnswers()->pendingApprovalRequestIDs().contains(requestID);
 }
 
 bool questionSettled(const Model &model, const QString &requestID)
 {
-    return model.resolvedQuestionRequestIDs().contains(requestID)
-            || model.pendingQuestionRequestIDs().contains(requestID);
+    return model.requestAnswers()->resolvedQuestionRequestIDs().contains(requestID)
+            || model.requestAnswers()->pendingQuestionRequestIDs().contains(requestID);
 }
 
 bool isApprovalDecision(const QString &decision)
@@ -123,7 +123,8 @@ QCoro::Task<> runEditAndResend(QPointer<Model> model, Message message, QString t
 {
     if (!model)
         co_return;
-    QCoro::Task<> editing = model->editMessageAndResend(std::move(message), std::move(text));
+    QCoro::Task<> editing =
+            model->turnRunner()->editMessageAndResend(std::move(message), std::move(text));
     co_await std::move(editing);
 }
 
@@ -157,10 +158,10 @@ QCoro::Task<> runReplyAnchorSend(QPointer<DaemonChatView> view, QPointer<Model> 
     try {
         if (model->isSending()) {
             QCoro::Task<SendOutcome> queueing =
-                    model->enqueueDraftMessage(message, {}, std::nullopt, anchors);
+                    model->turnRunner()->enqueueDraftMessage(message, {}, std::nullopt, anchors);
             outcome = co_await std::move(queueing);
         } else {
-            QCoro::Task<SendOutcome> sending = model->sendMessage(message);
+            QCoro::Task<SendOutcome> sending = model->turnRunner()->sendMessage(message);
             outcome = co_await std::move(sending);
         }
     } catch (...) {
@@ -187,12 +188,12 @@ QCoro::Task<> runReplyAnchorSend(QPointer<DaemonChatView> view, QPointer<Model> 
         co_return;
     // The composer is emptied only while it still shows the conversation
     // the reply went to and holds nothing typed since.
-    const OptionalString current = model->draftText(*draftKey);
+    const OptionalString current = model->composerDrafts()->draftText(*draftKey);
     const bool untouched = !current || current->trimmed().isEmpty() || current->trimmed() == text;
     if (model->currentDraftKey() == draftKey && untouched)
         model->setComposerInjection(ComposerTextInjection::create(QString()));
     if (untouched)
-        model->forgetComposerDraft(*draftKey);
+        model->composerDrafts()->forgetComposerDraft(*draftKey);
 }
 
 QCoro::Task<> runApproval(QPointer<DaemonChatView> view, QPointer<Model> model, QString requestID,
@@ -325,7 +326,8 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         anchors.append(anchor);
         view->setReplyAnchors(anchors);
         const OptionalString draftKey = chat->currentDraftKey();
-        const QString text = chat->draftText(draftKey).value_or(QString()).trimmed();
+        const QString text =
+                chat->composerDrafts()->draftText(draftKey).value_or(QString()).trimmed();
         chat->setScrollTrigger(chat->scrollTrigger() + 1);
         runReplyAnchorSend(view, chat, text, std::move(anchors), draftKey);
     };
@@ -400,15 +402,15 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         return chat && questionSettled(*chat, requestID);
     };
     model.approvalDecisionProvider = [chat](const QString &requestID) -> std::optional<QString> {
-        if (!chat || !chat->approvalDecisions().contains(requestID))
+        if (!chat || !chat->requestAnswers()->approvalDecisions().contains(requestID))
             return std::nullopt;
-        return chat->approvalDecisions().value(requestID);
+        return chat->requestAnswers()->approvalDecisions().value(requestID);
     };
     model.questionAnswersProvider = [chat](const QString &requestID)
             -> std::optional<QList<std::pair<QString, QStringList>>> {
-        if (!chat || !chat->questionAnswers().contains(requestID))
+        if (!chat || !chat->requestAnswers()->questionAnswers().contains(requestID))
             return std::nullopt;
-        return chat->questionAnswers().value(requestID);
+        return chat->requestAnswers()->questionAnswers().value(requestID);
     };
 }
 

@@ -56,7 +56,8 @@ void DaemonComposerPane::setViewModel(DaemonChatViewModel *model)
     // They are the initial values, so no change reaction runs for them.
     m_activeDraftKey = model ? model->currentDraftKey() : std::nullopt;
     m_observedDraftKey = m_activeDraftKey;
-    m_draftText = model ? model->draftText(m_activeDraftKey).value_or(QString()) : QString();
+    m_draftText = model ? model->composerDrafts()->draftText(m_activeDraftKey).value_or(QString())
+                        : QString();
     m_placeholderOverride.reset();
     if (model)
         connectModel();
@@ -216,7 +217,7 @@ void DaemonComposerPane::setDraftText(const QString &text)
     // Every change is kept under the key the text belongs to, so a switch of
     // conversation never loses typed text.
     if (m_model)
-        m_model->setDraftText(text, m_activeDraftKey);
+        m_model->composerDrafts()->setDraftText(text, m_activeDraftKey);
     if (m_placeholderOverride && !text.isEmpty())
         setPlaceholderOverride(std::nullopt);
 }
@@ -428,26 +429,26 @@ void DaemonComposerPane::draftKeySwitch()
     if (isInputMethodComposing())
         commitInputMethodComposition();
 
-    m_model->setDraftText(m_draftText, oldKey);
+    m_model->composerDrafts()->setDraftText(m_draftText, oldKey);
     setActiveDraftKey(newKey);
 
     const bool carried = ComposerDraftKey::carriesDraft(oldKey, newKey)
-            || m_model->consumeAuthorizedComposerDraftCarry(oldKey, newKey);
+            || m_model->composerDrafts()->consumeAuthorizedComposerDraftCarry(oldKey, newKey);
     if (!m_draftText.isEmpty() && carried) {
-        m_model->setDraftText(m_draftText, newKey);
+        m_model->composerDrafts()->setDraftText(m_draftText, newKey);
         // Without an old key the text was kept under the transient key.
-        m_model->setDraftText(QString(), oldKey);
+        m_model->composerDrafts()->setDraftText(QString(), oldKey);
         return;
     }
     // A composition that could not be committed keeps its text in the
     // editor; it is kept for the new conversation too, but never over a
     // draft that conversation already has.
     if (!m_draftText.isEmpty() && isInputMethodComposing()
-        && m_model->draftText(newKey).value_or(QString()).isEmpty()) {
-        m_model->setDraftText(m_draftText, newKey);
+        && m_model->composerDrafts()->draftText(newKey).value_or(QString()).isEmpty()) {
+        m_model->composerDrafts()->setDraftText(m_draftText, newKey);
         return;
     }
-    setDraftText(m_model->draftText(newKey).value_or(QString()));
+    setDraftText(m_model->composerDrafts()->draftText(newKey).value_or(QString()));
 }
 
 void DaemonComposerPane::applyComposerSeed()
@@ -538,14 +539,15 @@ QCoro::Task<> DaemonComposerPane::runSend(QPointer<DaemonComposerPane> pane,
     try {
         if (kind == SendKind::forceSend) {
             QCoro::Task<SendOutcome> sending =
-                    model->forceSendQueuedDrafts(text, attachments, contentBlocks);
+                    model->turnRunner()->forceSendQueuedDrafts(text, attachments, contentBlocks);
             outcome = co_await std::move(sending);
         } else if (model->isSending()) {
-            QCoro::Task<SendOutcome> queueing =
-                    model->enqueueDraftMessage(text, attachments, contentBlocks, anchors);
+            QCoro::Task<SendOutcome> queueing = model->turnRunner()->enqueueDraftMessage(
+                    text, attachments, contentBlocks, anchors);
             outcome = co_await std::move(queueing);
         } else {
-            QCoro::Task<SendOutcome> sending = model->sendMessage(text, attachments, contentBlocks);
+            QCoro::Task<SendOutcome> sending =
+                    model->turnRunner()->sendMessage(text, attachments, contentBlocks);
             outcome = co_await std::move(sending);
         }
     } catch (...) {
@@ -572,7 +574,7 @@ void DaemonComposerPane::stop()
     // The engine's cancel goes out from a task of its own; the stop does not
     // wait for it.
     if (m_model)
-        m_model->stopCurrentTurn(false, true, false);
+        m_model->turnRunner()->stopCurrentTurn(false, true, false);
 }
 
 QCoro::Task<> DaemonComposerPane::acceptGhost()

@@ -13,7 +13,7 @@
 namespace vantor {
 
 // What the share sheet's model needs of the one that keeps the share tasks
-// (the chat session model): their records by session, a start, the removal
+// (the chat session model's share tasks part): their records by session, a start, the removal
 // of a record and the mark of an open sheet. The sheet's model holds it
 // weakly, through its object.
 class ShareTaskHost

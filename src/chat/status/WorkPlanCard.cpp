@@ -131,14 +131,15 @@ QString WorkPlanCard::summary() const
 
 bool WorkPlanCard::collapsed() const
 {
-    return m_model && m_plan && m_model->isWorkPlanCollapsed(*m_plan);
+    return m_model && m_plan && m_model->workPlans()->isWorkPlanCollapsed(*m_plan);
 }
 
 void WorkPlanCard::toggleCollapsed()
 {
     if (!m_model || !m_plan)
         return;
-    m_model->setWorkPlanCollapsed(!m_model->isWorkPlanCollapsed(*m_plan), m_plan->planId);
+    m_model->workPlans()->setWorkPlanCollapsed(!m_model->workPlans()->isWorkPlanCollapsed(*m_plan),
+                                               m_plan->planId);
 }
 
 } // namespace vantor

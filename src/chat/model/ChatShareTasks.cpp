@@ -1,9 +1,12 @@
-// Sharing a session as a public link (the task and its progress), and the
-// engine's suggested follow-up prompt: accepted into the composer or dismissed.
+// Sharing a session as a public link: the start of a share task, its
+// progress from the engine, the table of the sessions' latest shares and the
+// notice of a finished one.
 
-#include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/ChatShareTasks.h"
 
 #include "chat/sharing/SessionShareError.h"
+#include "engine/client/DaemonClient.h"
+#include "engine/records/DaemonClientError.h"
 #include "platform/Log.h"
 
 #include <QPointer>
@@ -12,7 +15,29 @@ namespace vantor {
 
 VANTOR_DECLARE_LOG(lcChatModel)
 
-QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, OptionalString agent)
+namespace {
+
+// Moves `key` to the end of `order` and drops the oldest keys with their
+// values while more than `cap` remain.
+template<typename Map>
+void touchCapped(const QString &key, Map &map, QStringList &order, qsizetype cap)
+{
+    order.removeAll(key);
+    order.append(key);
+    while (order.size() > cap)
+        map.remove(order.takeFirst());
+}
+
+} // namespace
+
+ChatShareTasks::ChatShareTasks(const DaemonClient &client)
+    : m_client(client)
+{
+}
+
+ChatShareTasks::~ChatShareTasks() = default;
+
+QCoro::Task<> ChatShareTasks::startSessionShare(QString sessionID, OptionalString agent)
 {
     if (isShareInProgress(sessionID) || m_shareStartsInFlight.contains(sessionID))
         co_return;
@@ -21,11 +46,11 @@ QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, Optional
     const quint64 serial = ++m_shareStartSerial;
     m_shareStartsInFlight.insert(sessionID, ShareStart {serial, agent});
 
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatShareTasks> self(this);
     std::optional<SessionShareTaskHandle> handle;
     std::exception_ptr failure;
     try {
-        const DaemonClient client = *m_client;
+        const DaemonClient client = m_client;
         QCoro::Task<SessionShareTaskHandle> request = client.startSessionShare(sessionID, agent);
         handle = co_await std::move(request);
     } catch (...) {
@@ -64,14 +89,14 @@ QCoro::Task<> DaemonChatViewModel::startSessionShare(QString sessionID, Optional
     storeShareTaskState(sessionID, failed);
 }
 
-void DaemonChatViewModel::removeShareTaskState(const QString &sessionID)
+void ChatShareTasks::removeShareTaskState(const QString &sessionID)
 {
     m_shareStartsInFlight.remove(sessionID);
     updateShareTaskStates([&](ShareTaskStateMap &states) { states.remove(sessionID); });
     m_shareTaskStateOrder.removeAll(sessionID);
 }
 
-void DaemonChatViewModel::setShareSheetOpen(const QString &sessionID, bool open)
+void ChatShareTasks::setShareSheetOpen(const QString &sessionID, bool open)
 {
     if (m_sessionsWithActiveShareSheet.contains(sessionID) == open)
         return;
@@ -83,7 +108,7 @@ void DaemonChatViewModel::setShareSheetOpen(const QString &sessionID, bool open)
     });
 }
 
-void DaemonChatViewModel::cancelRunningShareTasks()
+void ChatShareTasks::cancelRunningShareTasks()
 {
     // A restarted engine has forgotten its tasks: no event will end them. A
     // start still out ends cancelled too, whatever the old engine answers.
@@ -107,10 +132,9 @@ void DaemonChatViewModel::cancelRunningShareTasks()
     }
 }
 
-void DaemonChatViewModel::applyShareProgress(const QString &taskID, const QString &sessionID,
-                                             const QString &phase, const OptionalString &url,
-                                             const OptionalString &uploadId,
-                                             const OptionalString &error)
+void ChatShareTasks::applyShareProgress(const QString &taskID, const QString &sessionID,
+                                        const QString &phase, const OptionalString &url,
+                                        const OptionalString &uploadId, const OptionalString &error)
 {
     const auto held = m_shareTaskStates.constFind(sessionID);
     // Progress of another (older) task of the same session is ignored.
@@ -131,49 +155,19 @@ void DaemonChatViewModel::applyShareProgress(const QString &taskID, const QStrin
         setShareCompletedNotice(ShareCompletedNotice::create(sessionID, *url));
 }
 
-// ---- Prompt suggestions.
-
-QCoro::Task<DaemonChatViewModel::OptionalString> DaemonChatViewModel::acceptPromptSuggestion()
+void ChatShareTasks::storeShareTaskState(const QString &sessionID, const ShareTaskState &state)
 {
-    const OptionalString key = currentSessionScopeKey();
-    if (!key)
-        co_return std::nullopt;
-    const OptionalString suggestion = m_sessionPromptSuggestions.value(key);
-    if (!suggestion || !m_currentSessionID)
-        co_return std::nullopt;
-    const QString sessionID = *m_currentSessionID;
-    updateSessionPromptSuggestions([&](PromptSuggestionStore &store) { store.removeValue(key); });
-    if (m_islandAgentSink)
-        m_islandAgentSink->clearSuggestedReply(sessionID);
-    const OptionalString agent = m_selectedAgent && !m_selectedAgent->id.isEmpty()
-            ? OptionalString(m_selectedAgent->name)
-            : std::nullopt;
-    // The engine only learns that the suggestion was taken: a refusal or an
-    // unreachable engine does not undo it here.
-    try {
-        const DaemonClient client = *m_client;
-        QCoro::Task<std::optional<DaemonClient::AcceptSuggestionResponse>> request =
-                client.acceptSuggestion(sessionID, agent);
-        co_await std::move(request);
-    } catch (const std::exception &error) {
-        qCInfo(lcChatModel).noquote()
-                << platform::LogLine(QStringLiteral("chat"),
-                                     QStringLiteral("suggestion accept not recorded"))
-                           .kv(u"session", sessionID)
-                           .kv(u"reason", describeError(error))
-                           .text();
-    }
-    co_return suggestion;
+    m_shareStartsInFlight.remove(sessionID);
+    updateShareTaskStates([&](ShareTaskStateMap &states) {
+        states.insert(sessionID, state);
+        touchCapped(sessionID, states, m_shareTaskStateOrder, shareTaskStatesCap);
+    });
 }
 
-void DaemonChatViewModel::dismissPromptSuggestion()
+bool ChatShareTasks::isShareInProgress(const QString &sessionID) const
 {
-    const OptionalString key = currentSessionScopeKey();
-    if (!key)
-        return;
-    updateSessionPromptSuggestions([&](PromptSuggestionStore &store) { store.removeValue(key); });
-    if (m_currentSessionID && m_islandAgentSink)
-        m_islandAgentSink->clearSuggestedReply(*m_currentSessionID);
+    const auto state = m_shareTaskStates.constFind(sessionID);
+    return state != m_shareTaskStates.cend() && !isTerminal(state->phase);
 }
 
 } // namespace vantor
