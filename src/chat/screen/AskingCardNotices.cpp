@@ -1,5 +1,6 @@
 #include "chat/screen/AskingCardNotices.h"
 
+#include "chat/model/ChatRequestAnswers.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/ApprovalCardModel.h"
 
@@ -36,8 +37,9 @@ void AskingCardNotices::check()
 {
     if (!m_model || !m_active)
         return;
-    const QStringList words = newlyAsked(m_model->messages(), m_model->resolvedRequestIDs(),
-                                         m_model->resolvedQuestionRequestIDs(), m_told);
+    const ChatRequestAnswers &answers = *m_model->requestAnswers();
+    const QStringList words = newlyAsked(m_model->messages(), answers.resolvedRequestIDs(),
+                                         answers.resolvedQuestionRequestIDs(), m_told);
     for (const QString &each : words)
         Q_EMIT asked(each);
 }
