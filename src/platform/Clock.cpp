@@ -106,4 +106,14 @@ int ManualClock::pendingCalls() const
     return n;
 }
 
+bool ManualClock::hasCallDueIn(qint64 delayMs) const
+{
+    const qint64 due = m_monotonic + delayMs;
+    for (auto it = m_pending.lower_bound({due, 0}); it != m_pending.end() && it->first.first == due;
+         ++it)
+        if (!*it->second.cancelled)
+            return true;
+    return false;
+}
+
 } // namespace vantor::platform

@@ -73,6 +73,9 @@ public:
     // Moves the wall clock only (a user changing the time); monotonic time stays.
     void setWallTime(const QDateTime &time);
     int pendingCalls() const;
+    // Whether a call is due exactly `delayMs` from now (a test waits for the
+    // one it is about to step to, not for any).
+    bool hasCallDueIn(qint64 delayMs) const;
 
 private:
     struct Pending

@@ -236,13 +236,11 @@ private Q_SLOTS:
         h.view->appear();
         QVERIFY(spin([&] { return requestCount(u"/agents"_s) == 1; }));
         const QList<qint64> pauses {2, 4, 8, 15, 15, 15, 15};
-        qint64 elapsed = 0;
         for (int i = 0; i < pauses.size(); ++i) {
-            // The pause is on the clock once the failure has been taken;
-            // until 8 s have passed the placeholder's watchdog waits beside it.
-            const int waiting = elapsed < 8000 ? 2 : 1;
-            QVERIFY(spin([&] { return h.f.clock.pendingCalls() >= waiting; }));
-            elapsed += pauses[i] * 1000;
+            // The pause is on the clock once the failure has been taken
+            // (which a busy machine delays; other calls may be due meanwhile).
+            QVERIFY2(spin([&] { return h.f.clock.hasCallDueIn(pauses[i] * 1000); }),
+                     qPrintable(QString::number(i)));
             h.f.clock.advance(pauses[i] * 1000 - 1);
             test::runQueuedWork();
             QCOMPARE(requestCount(u"/agents"_s), i + 1);

@@ -274,8 +274,10 @@ private Q_SLOTS:
             }
         };
         QTRY_VERIFY_WITH_TIMEOUT(kept(), 10000);
-        f.clock.advance(500);
-        QTRY_VERIFY_WITH_TIMEOUT(Model::isPersistedMessageID(m.messages().first().id, session),
+        // The read-back is retried on the clock, and a retry may be set
+        // after any one step of it: the clock goes on while one is due.
+        QTRY_VERIFY_WITH_TIMEOUT((f.clock.pendingCalls() > 0 ? f.clock.advance(500) : void(),
+                                  Model::isPersistedMessageID(m.messages().first().id, session)),
                                  10000);
         QCOMPARE(m.messages().first().content, u"Take your time [long]"_qs);
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);
@@ -329,8 +331,10 @@ private Q_SLOTS:
             }
         };
         QTRY_COMPARE_WITH_TIMEOUT(kept(), shape.size() - (replied ? 1 : 0), 10000);
-        f.clock.advance(500);
-        QTRY_VERIFY_WITH_TIMEOUT(Model::isPersistedMessageID(m.messages().first().id, session),
+        // The read-back is retried on the clock, and a retry may be set
+        // after any one step of it: the clock goes on while one is due.
+        QTRY_VERIFY_WITH_TIMEOUT((f.clock.pendingCalls() > 0 ? f.clock.advance(500) : void(),
+                                  Model::isPersistedMessageID(m.messages().first().id, session)),
                                  10000);
         QCOMPARE(f.shape(), shape);
         QCOMPARE(m.messages().first().content, text);
