@@ -1026,11 +1026,16 @@ def answer_question(j):
     # The choices: the card's buttons above Confirm, aligned with it (the steps' button and the
     # island's copy of the card stand elsewhere).
     confirm_x, confirm_y, _, _ = j.box(confirm)
-    # They read as the choice they are: radio buttons (one of them) or check boxes.
-    options = [n for n in j.nodes(within=page)
-               if n.getRoleName() in ("radio button", "check box") and n.name
-               and abs(j.box(n)[0] - confirm_x) <= 2 and j.box(n)[1] < confirm_y]
-    if not options:
+
+    # They read as the choice they are: radio buttons (one of them) or check boxes. Read again
+    # should the page draw the card anew while they are read (a node gone meanwhile).
+    def choices():
+        return [n for n in j.nodes(within=page)
+                if n.getRoleName() in ("radio button", "check box") and n.name
+                and abs(j.box(n)[0] - confirm_x) <= 2 and j.box(n)[1] < confirm_y]
+    try:
+        options = j.wait(choices, "the question's choices", 10)
+    except JourneyFailed:
         raise JourneyFailed("the question offers no choice read as a radio button or check box")
     if any(j.state(n, "checked") for n in options):
         raise JourneyFailed("a choice of the question reads checked before anything is chosen")
