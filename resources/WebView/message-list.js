@@ -1162,6 +1162,10 @@
             aheadBox.appendChild(node);
         });
         prepared = byId;
+        // A hidden page (the chat screen is not on screen while a row of
+        // Home's sidebar is pressed) draws no frames: its styles and layout
+        // would wait for the frame the open shows it in. Worked out now.
+        if (aheadBox.lastChild) void aheadBox.lastChild.offsetHeight;
     };
     // What a message's drawing is made of, but for its actions: those
     // depend on the conversation on screen, which the open changes, and on
