@@ -608,6 +608,30 @@ class Run:
                 raise RuntimeError(f"open {sid}: the transcript was not drawn")
             time.sleep(0.005)
 
+    def drawn_after(self, app, index, rendered, timeout=5.0):
+        """The page's report that the frame after the one that drew the load
+        has begun: the newest messages have then been handed on to the
+        screen. The open's figure runs to it."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            for m in app.since(index, "page-drawn"):
+                if m[0] >= rendered[0]:
+                    return m
+            time.sleep(0.002)
+        raise RuntimeError("open: the page never reported the load drawn")
+
+    def note_phases(self, app, index, sid, rendered, drawn):
+        """Where the page's time went: its phases (ms from the load's
+        script starting) of the load it drew."""
+        for m in app.since(index, "page-phases"):
+            if rendered[0] - 5e6 <= m[0] <= drawn[0]:
+                for part in m[2].split(","):
+                    name, _, value = part.partition("=")
+                    try:
+                        self.note(f"open {sid}: page phase {name} (ms)", float(value))
+                    except ValueError:
+                        pass
+
     def go_home(self, app):
         index = app.count()
         app.send("home")
@@ -674,7 +698,11 @@ class Run:
                 if sid == "bench-md300":
                     continue  # the long conversation's workload, below
                 index, opened, rendered = self.open_session(app, sid)
-                self.add(f"open/{sid}", "ours", (rendered[0] - opened[0]) / 1e6)
+                drawn = self.drawn_after(app, index, rendered)
+                self.add(f"open/{sid}", "ours", (drawn[0] - opened[0]) / 1e6)
+                self.note(f"open {sid}: release to the page's drawing call (ms)",
+                          (rendered[0] - opened[0]) / 1e6)
+                self.note_phases(app, index, sid, rendered, drawn)
                 # Where the open's time goes: the history read (on its worker)
                 # and the page's drawing after the payload went to it.
                 reads = [m for m in app.since(index, "history-read") if m[0] <= rendered[0]]
@@ -754,7 +782,11 @@ class Run:
         line typed into the composer while a markdown reply streams in."""
         sid = "bench-md300"
         index, opened, rendered = self.open_session(app, sid)
-        self.add(f"open/{sid}", "ours", (rendered[0] - opened[0]) / 1e6)
+        drawn = self.drawn_after(app, index, rendered)
+        self.add(f"open/{sid}", "ours", (drawn[0] - opened[0]) / 1e6)
+        self.note(f"open {sid}: release to the page's drawing call (ms)",
+                  (rendered[0] - opened[0]) / 1e6)
+        self.note_phases(app, index, sid, rendered, drawn)
         sent = [m for m in app.since(index, "page-payload-sent") if m[0] <= rendered[0]]
         reads = [m for m in app.since(index, "history-read") if m[0] <= rendered[0]]
         if reads:
@@ -767,6 +799,19 @@ class Run:
                                          rendered[0])
         self.add(f"open/{sid}/responsive", "ours", max(frame, stall))
         time.sleep(1.0)
+        # VANTOR_BENCH_OPEN_ONLY=1 (with VANTOR_BENCH_LONG_ONLY=1): the long
+        # conversation opened four times more from Home, and nothing else.
+        if os.environ.get("VANTOR_BENCH_OPEN_ONLY"):
+            for _ in range(4):
+                self.go_home(app)
+                index, opened, rendered = self.open_session(app, sid)
+                drawn = self.drawn_after(app, index, rendered)
+                self.add(f"open/{sid}", "ours", (drawn[0] - opened[0]) / 1e6)
+                self.note(f"open {sid}: release to the page's drawing call (ms)",
+                          (rendered[0] - opened[0]) / 1e6)
+                self.note_phases(app, index, sid, rendered, drawn)
+                time.sleep(1.0)
+            return
         self.scroll_through(app)
         self.go_home(app)
         self.typing_while_streaming(app)
@@ -975,8 +1020,10 @@ ROWS = [
     ("start-up", "floor", "x one-TextArea window", 2.0, "ms to the New Task composer's first key"),
     ("start-up/launching", "floor", "x one-TextArea window", None,
      "the same, the window launching the engine"),
-    ("open/bench-10k", "floor", "x simdjson session decode", 3.0, "ms, click to painted"),
-    ("open/bench-55mb", "floor", "x simdjson session decode", 3.0, "ms, click to painted"),
+    ("open/bench-10k", "floor", "x simdjson session decode", 3.0,
+     "ms, release to the newest messages drawn"),
+    ("open/bench-55mb", "floor", "x simdjson session decode", 3.0,
+     "ms, release to the newest messages drawn"),
     ("open/bench-55mb/responsive", None, "ms longest frame/stall", 100, "while it loads"),
     ("open/bench-10k/responsive", None, "ms longest frame/stall", 100, "while it loads"),
     ("memory/idle", "floor", "x one-WebEngineView window", 1.5, "MiB PSS, all processes"),
@@ -987,7 +1034,7 @@ ROWS = [
     ("stream/last-visible", None, "ms", 50, "last delta to its text drawn"),
     ("stream/delta-drawn", None, "ms", 50, "95th percentile, a delta to its text drawn"),
     ("open/bench-md300", "floor", "x simdjson session decode", 3.0,
-     "ms, click to painted: 300 turns of 5 KB markdown"),
+     "ms, release to drawn: 300 turns of 5 KB markdown"),
     ("open/bench-md300/responsive", None, "ms longest frame/stall", 100, "while it loads"),
     ("scroll/longest-frame", None, "ms", 33, "wheel, newest to oldest and back"),
     ("scroll/longest-stall", None, "ms", 50, "the same, longest time the window does not answer"),

@@ -1143,8 +1143,72 @@
         scheduleCollection();
     }
 
-    window.loadMessages = function (json, scrollTargetId, anchorId, generation) {
+    // The newest messages of a conversation about to be opened, drawn ahead
+    // (while its row in the sidebar is still pressed) off the document:
+    // the load that opens it takes the node of each message it brings as it
+    // was drawn ahead. Anything that changes how a message is drawn, and
+    // every load, drops them.
+    // They wait in a box of the page's width that shows nothing and takes
+    // no room (and that a screen reader does not read), where the page
+    // works out their styles and lays them out before the release.
+    var prepared = null;
+    var aheadBox = el('div', 'ahead');
+    aheadBox.setAttribute('aria-hidden', 'true');
+    list.after(aheadBox);
+    function dropPrepared() {
+        prepared = null;
+        aheadBox.textContent = '';
+    }
+    window.prepareMessages = function (json) {
+        dropPrepared();
         var messages = parse(json, []);
+        if (!Array.isArray(messages) || !messages.length) return;
+        var byId = Object.create(null);
+        messages.slice(batchStart(messages, firstBatch)).forEach(function (m) {
+            if (!m || typeof m !== 'object') return;
+            var node = renderMessage(m);
+            byId[m.id] = { message: m, node: node };
+            aheadBox.appendChild(node);
+        });
+        prepared = byId;
+        // A hidden page (the chat screen is not on screen while a row of
+        // Home's sidebar is pressed) draws no frames: its styles and layout
+        // would wait for the frame the open shows it in. Worked out now.
+        if (aheadBox.lastChild) void aheadBox.lastChild.offsetHeight;
+    };
+    // What a message's drawing is made of, but for its actions: those
+    // depend on the conversation on screen, which the open changes, and on
+    // the agents a reply can go on with; they are drawn anew.
+    function drawingOf(message) {
+        return JSON.stringify(Object.assign({}, message, { canRetry: undefined, canBranch: undefined }));
+    }
+    // The node drawn ahead for `message`, with its actions drawn for it; or null.
+    function preparedNode(ahead, message) {
+        var entry = ahead && ahead[message.id];
+        if (!entry || drawingOf(entry.message) !== drawingOf(message)) return null;
+        delete ahead[message.id];
+        var node = entry.node;
+        var body = node.querySelector(':scope > .body');
+        if (!body) return null;
+        var old = body.querySelector(':scope > .actions');
+        var fresh = roleOf(message) !== 'system' && (message.content || message.canRetry)
+            ? renderActions(message, node) : null;
+        if (old && fresh) old.replaceWith(fresh);
+        else if (old) old.remove();
+        else if (fresh) body.appendChild(fresh);
+        return node;
+    }
+
+    // Where a load's time goes in the page, for the window benchmark.
+    var phaseLog = null;
+    function phase(name) {
+        if (phaseLog) phaseLog.push(name + '=' + (performance.now() - phaseLog.start).toFixed(2));
+    }
+    window.loadMessages = function (json, scrollTargetId, anchorId, generation) {
+        if (state.frameReports) { phaseLog = []; phaseLog.start = performance.now(); }
+        var ahead = editing ? null : prepared;
+        var messages = parse(json, []);
+        phase('parse');
         if (!Array.isArray(messages)) messages = [];
         var replaced = list.firstChild !== null;
         var editorFocused = isEditorFocused();
@@ -1155,19 +1219,45 @@
         state.byId = {};
         state.messages = messages;
         var start = batchStart(messages, firstBatch);
-        messages.slice(start).forEach(function (m) { put(m); });
+        var reused = 0;
+        messages.slice(start).forEach(function (m) {
+            var node = preparedNode(ahead, m);
+            if (!node) return put(m);
+            reused++;
+            state.byId[m.id] = { message: m, node: node };
+            list.appendChild(node);
+        });
+        dropPrepared();
+        phase('draw');
+        if (phaseLog) phaseLog.push('reused=' + reused);
         state.backlog = messages.slice(0, start);
         state.backlog.forEach(function (m) { state.pending[m.id] = true; });
         dropEditorUnlessShown();
         markLast();
         toBottom();
+        phase('layout');
         fillView();
+        phase('fill');
         var target = scrollTargetId || anchorId;
         if (target) drawBacklogTo(target);
         if (target && state.byId[target]) scrollToNode(state.byId[target].node, false);
         else toBottom();
         if (editorFocused && editing && state.byId[editing.id]) focusEditor(state.byId[editing.id].node, editing.start, editing.end);
+        phase('end');
         requestFrame(function () {
+            phase('frame');
+            if (phaseLog) {
+                post({ action: 'phases', phases: phaseLog.join(',') + ',messages=' + list.children.length });
+                // The window benchmark's end of an open: the frame after the
+                // one that drew the load begins once that one is handed on,
+                // so the newest messages are then on their way to the screen.
+                var log = phaseLog;
+                window.requestAnimationFrame(function () {
+                    post({ action: 'phases', phases: 'drawn=' + (performance.now() - log.start).toFixed(2) });
+                    post({ action: 'drawn', count: messages.length });
+                });
+                phaseLog = null;
+            }
             post({ action: 'rendered', generation: typeof generation === 'number' ? generation : null, count: messages.length });
             reportScroll();
             if (replaced) collectReplacedConversation();
@@ -1180,7 +1270,9 @@
     // right after its newest ones: they join the backlog, to be drawn as
     // the backlog is.
     window.addOlderMessages = function (json) {
+        var olderStart = performance.now();
         var older = parse(json, []);
+        if (phaseLog) phaseLog.push('older-parse=' + (performance.now() - olderStart).toFixed(2) + ',older-at=' + (olderStart - phaseLog.start).toFixed(2));
         if (!Array.isArray(older)) return;
         older = older.filter(function (m) {
             return m && typeof m === 'object' && !state.byId[m.id] && !state.pending[m.id];
@@ -1351,7 +1443,9 @@
     };
 
     window.setDefaultAgentAvatarURL = function (url) {
-        state.defaultAvatar = typeof url === 'string' ? url : '';
+        var next = typeof url === 'string' ? url : '';
+        if (next !== state.defaultAvatar) dropPrepared();
+        state.defaultAvatar = next;
         list.querySelectorAll('.msg.assistant img.avatar:not([src])').forEach(function (img) {
             setAvatarSource(img, state.defaultAvatar);
         });
@@ -1632,6 +1726,31 @@
         var onChange = function () { post({ action: 'appearanceChanged' }); };
         if (scheme.addEventListener) scheme.addEventListener('change', onChange);
     }
+
+    // The first reply drawn in a process pays for the markdown renderer's
+    // first runs (the script engine compiles it as it goes), several times
+    // what a later one takes: a long markdown conversation's newest reply
+    // would wait for it. A few renders of the kinds of text replies hold,
+    // off the document while the page is idle, take that cost early.
+    var warmSample = [
+        '## Heading\n\nA paragraph with **bold**, *emphasis*, `code`, a [link](https://e.example/a) ' +
+            'and https://e.example/b linked as it is typed.\n\n',
+        '```python\ndef f(items):\n    return [i * 2 for i in items if i]\n```\n\n',
+        '| a | b | c |\n|---|---:|:---:|\n| 1 | 2 | 3 |\n| x | y | z |\n\n',
+        '- one\n  - two *nested*\n  - three\n- four\n  1. five\n  2. six\n\n',
+        '> quoted ~~text~~\n\n1. first\n2. second\n\n---\n\n'
+    ].join('');
+    var warmRuns = 3;
+    function warmMarkdown() {
+        if (warmRuns-- <= 0) return;
+        try { renderMarkdown(warmSample + warmSample + warmSample); } catch (e) { return; }
+        idle(warmMarkdown);
+    }
+    function idle(fn) {
+        if (window.requestIdleCallback) window.requestIdleCallback(fn, { timeout: 4000 });
+        else setTimeout(fn, 200);
+    }
+    idle(warmMarkdown);
 
     post({ action: 'ready' });
 })();

@@ -480,13 +480,12 @@ private Q_SLOTS:
         ToolBlockSnapshot block;
         block.id = u"b1"_qs;
         block.startedAt = at;
-        block.tools = {ToolEntrySnapshot {u"file_read#0"_qs, u"file_read"_qs,
-                                          ToolRunStatus::completed, 0.1, false,
-                                          u"{\"path\":\"notes.md\"}"_qs,
-                                          u"# Notes\n- buy milk"_qs, u"tu-1"_qs},
-                       ToolEntrySnapshot {u"web_search#1"_qs, u"web_search"_qs,
-                                          ToolRunStatus::completed, 0.2, false, std::nullopt,
-                                          std::nullopt, u"tu-2"_qs}};
+        block.tools = {
+                ToolEntrySnapshot {u"file_read#0"_qs, u"file_read"_qs, ToolRunStatus::completed,
+                                   0.1, false, u"{\"path\":\"notes.md\"}"_qs,
+                                   u"# Notes\n- buy milk"_qs, u"tu-1"_qs},
+                ToolEntrySnapshot {u"web_search#1"_qs, u"web_search"_qs, ToolRunStatus::completed,
+                                   0.2, false, std::nullopt, std::nullopt, u"tu-2"_qs}};
         tools.toolBlock = block; // open, its call done
         Message card = from(u"approval-ap-1"_qs, speaker);
         AgentAction action;
@@ -551,8 +550,7 @@ private Q_SLOTS:
         QCOMPARE(text_(u".msg.system .content"_qs).trimmed(), u"Stopped"_qs);
         // The text's actions, reached from the keyboard, show over the tool
         // group that goes on from it, not under it.
-        const QString textAction =
-                u"document.querySelector('[data-id=\"t1\"] .actions button')"_qs;
+        const QString textAction = u"document.querySelector('[data-id=\"t1\"] .actions button')"_qs;
         page.eval(textAction + u".focus(); true"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(
                 page.eval(u"(function(){var b="_qs + textAction
@@ -896,6 +894,97 @@ private Q_SLOTS:
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
     }
 
+    // Where a load's first call ends: at most firstPayloadCount messages,
+    // and no more text than firstPayloadText past the newest message.
+    void firstPayloadIsBoundByCountAndText()
+    {
+        struct Case
+        {
+            int count;
+            int length;
+            qsizetype sent;
+        };
+        const Case cases[] = {
+                {0, 10, 0}, {3, 10, 3}, {150, 10, 40}, {30, 10000, 2}, {10, 5000, 4}, {5, 30000, 1},
+        };
+        for (const Case &c : cases) {
+            QList<Message> messages;
+            for (int i = 0; i < c.count; ++i) {
+                Message m;
+                m.id = u"m"_qs + QString::number(i);
+                m.content = QString(c.length, u'x');
+                messages.append(m);
+            }
+            QCOMPARE(messages.size() - MessageWebViewCoordinator::firstPayloadStart(messages),
+                     c.sent);
+        }
+    }
+
+    // The newest messages of a conversation about to open are drawn ahead,
+    // unseen; its load shows those very nodes, with the actions the open
+    // conversation gives them, and draws anew a message that changed.
+    void aConversationDrawnAheadIsShownByItsLoad()
+    {
+        PageHarness page;
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        const auto conversation = [&](const QString &prefix, int count) {
+            QList<Message> messages;
+            for (int i = 0; i < count; ++i) {
+                Message m;
+                m.id = prefix + QString::number(i);
+                m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
+                                 : User {u"local"_qs, u"You"_qs, std::nullopt, true};
+                m.timestamp = at.addSecs(i);
+                m.content = u"## Part "_qs + QString::number(i)
+                        + u"\n\n```cpp\nint f() { return 1; }\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n"_qs;
+                messages.append(m);
+            }
+            return messages;
+        };
+        page.model.messages = conversation(u"a-"_qs, 4);
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+
+        QList<Message> other = conversation(u"b-"_qs, 6);
+        page.model.coordinator->prepareMessages(u"other"_qs, other);
+        const QString ahead = u"document.querySelectorAll('.ahead .msg').length"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(page.eval(ahead).toInt() > 0, kLoadTimeoutMs);
+        // Unseen and taking no room: the conversation on screen stays as it was.
+        QCOMPARE(page.eval(u"document.querySelector('.ahead').getBoundingClientRect().height"_qs)
+                         .toInt(),
+                 0);
+        QCOMPARE(page.eval(u"document.querySelectorAll('#messages .msg').length"_qs).toInt(), 4);
+        page.eval(u"document.querySelectorAll('.ahead .msg').forEach(function (n) {"
+                  " n.dataset.ahead = 'yes'; }); true"_qs);
+
+        // The open changes a message's actions and another's text.
+        page.model.canRetryProvider = [](const QString &) { return true; };
+        other[4].content = u"Changed since the press"_qs;
+        page.model.messages = other;
+        const int renders = int(page.log.count(u"post rendered"_qs));
+        page.model.coordinator->loadMessages();
+        QVERIFY(page.waitPosted(u"rendered"_qs, renders + 1));
+        const auto aheadOf = [&](const QString &id) {
+            return page
+                    .eval(u"(function () { var n = document.querySelector('#messages "
+                          "[data-id=\"%1\"]'); return n ? (n.dataset.ahead || 'no') : "
+                          "'missing'; })()"_qs.arg(id))
+                    .toString();
+        };
+        QCOMPARE(aheadOf(u"b-5"_qs), u"yes"_qs);
+        QCOMPARE(aheadOf(u"b-4"_qs), u"no"_qs);
+        QVERIFY(page.eval(u"!!document.querySelector('#messages [data-id=\"b-5\"] .actions .retry')"_qs)
+                        .toBool());
+        QVERIFY(page.eval(u"document.querySelector('#messages [data-id=\"b-4\"]')"
+                          ".textContent.indexOf('Changed since the press') >= 0"_qs)
+                        .toBool());
+        QCOMPARE(page.eval(ahead).toInt(), 0);
+        QCOMPARE(page.eval(u"document.querySelector('#messages .msg:last-child').dataset.id"_qs)
+                         .toString(),
+                 u"b-5"_qs);
+    }
+
     // A long transcript: the newest messages are drawn and reported first,
     // the older ones follow, and whatever needs an older message finds it
     // drawn in place.
@@ -922,11 +1011,21 @@ private Q_SLOTS:
             return p.value(u"action").toString() == u"rendered";
         });
         // The newest part of the load went first, the older part in a call
-        // of its own right after it.
+        // of its own once the page had drawn the newest, with nothing that
+        // holds a message between them.
         QCOMPARE(rendered->value(u"count").toInt(),
                  int(MessageWebViewCoordinator::firstPayloadCount));
+        QTRY_VERIFY_WITH_TIMEOUT(page.callNames().contains(u"addOlderMessages"_qs), kLoadTimeoutMs);
         const QStringList calls = page.callNames();
-        QCOMPARE(calls.indexOf(u"addOlderMessages"_qs), calls.indexOf(u"loadMessages"_qs) + 1);
+        const qsizetype loadCall = calls.indexOf(u"loadMessages"_qs);
+        const qsizetype olderCall = calls.indexOf(u"addOlderMessages"_qs);
+        QVERIFY(loadCall >= 0 && olderCall > loadCall);
+        for (qsizetype k = loadCall + 1; k < olderCall; ++k)
+            QVERIFY2(calls.at(k).startsWith(u"set"), qPrintable(calls.at(k)));
+        const auto olderSent = std::find_if(page.log.cbegin(), page.log.cend(), [](auto &entry) {
+            return entry.startsWith(u"call addOlderMessages("_qs);
+        });
+        QVERIFY(page.log.indexOf(u"post rendered"_qs) < olderSent - page.log.cbegin());
 
         const auto drawn = [&] {
             return page

@@ -225,8 +225,9 @@ QCoro::Task<> ChatSessionWindows::runHistoryPrefetch(QString sessionID, Optional
     // (and for the frame the wait lets in) after the release. An open that
     // comes first waits for this parse as for the read.
     const qint64 startIndex = std::max<qint64>(0, read.totalCount - read.messages.size());
-    QCoro::Task<> parsing = m_model.markdownCache()->prepare(markdownEntries(
-            historyMessages(read.messages, sessionID, read.createdAt, startIndex).messages));
+    QList<Message> converted =
+            historyMessages(read.messages, sessionID, read.createdAt, startIndex).messages;
+    QCoro::Task<> parsing = m_model.markdownCache()->prepare(markdownEntries(converted));
     co_await std::move(parsing);
     if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
         co_return;
@@ -235,6 +236,9 @@ QCoro::Task<> ChatSessionWindows::runHistoryPrefetch(QString sessionID, Optional
         co_return;
     storeCachedSessionWindow(std::move(read), sessionID, agentName);
     m_prefetchedWindowKey = key;
+    // Read on a press (of a sidebar or palette row) or for an open: the
+    // release or the open usually follows within the press.
+    Q_EMIT windowReadAhead(sessionID, converted);
     const quint64 fill = ++m_prefetchFill;
     m_model.clock().callAfter(historyPrefetchLifetimeMs, this, [this, key, fill] {
         if (m_prefetchFill != fill || m_prefetchedWindowKey != key)

@@ -246,6 +246,11 @@ Q_SIGNALS:
     void isLoadingEarlierMessagesChanged();
     void hasEarlierMessagesChanged();
     void unreadableSessionsChanged();
+    // A read ahead of an open (readSessionHistoryAhead, on a row's press, or
+    // prefetchSessionHistory) holds these newest messages, converted as the
+    // open will show them unless what they are drawn with changes first:
+    // the transcript may draw them ahead.
+    void windowReadAhead(const QString &sessionID, const QList<vantor::Message> &messages);
 
 private:
     // ---- Opening, refreshing, paging and jumping.

@@ -9,8 +9,8 @@
 #include "chat/model/ChatSessionWindows.h"
 
 #include "chat/model/AnsweredApprovals.h"
-#include "chat/model/InterruptedTurns.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/InterruptedTurns.h"
 #include "core/Json.h"
 #include "core/WindowProbe.h"
 #include "engine/client/DaemonClient.h"
@@ -255,6 +255,7 @@ QCoro::Task<> ChatSessionWindows::resumeSession(QString sessionID, SessionScope 
     }
     m_model.setSelectedAgent(selected);
 
+    windowprobe::mark("open-step", "begin");
     const qint64 generation = m_host.beginSessionLoad();
     // A session is being opened now, whatever switch was under way.
     m_model.setIsSwitchingAgent(false);
@@ -288,6 +289,7 @@ QCoro::Task<> ChatSessionWindows::loadSessionHistory(QString sessionID, qint64 g
     if (!searching) {
         QCoro::Task<> prefetched = awaitHistoryPrefetch(key);
         co_await std::move(prefetched);
+        windowprobe::mark("open-step", "prefetched");
         if (superseded())
             co_return;
     }
@@ -355,10 +357,13 @@ QCoro::Task<> ChatSessionWindows::showSessionHistory(QString sessionID, qint64 g
     updateHasEarlierMessages();
 
     const qint64 startIndex = std::max<qint64>(0, total - count);
+    windowprobe::mark("open-step", "show");
     ConvertedSessionHistory converted = convertedHistory(window, sessionID, createdAt, startIndex);
     window.clear();
+    windowprobe::mark("open-step", "converted");
     QCoro::Task<> parsing = m_model.markdownCache()->prepare(markdownEntries(converted.messages));
     co_await std::move(parsing);
+    windowprobe::mark("open-step", "markdown-prepared");
     if (!self || m_model.sessionLoadGeneration() != generation)
         co_return;
 
@@ -390,7 +395,9 @@ QCoro::Task<> ChatSessionWindows::showSessionHistory(QString sessionID, qint64 g
         m_model.setActiveSearchQuery(std::nullopt);
         m_model.requestScroll(QString::fromLatin1(DaemonChatViewModel::scrollToBottomAnchor));
     }
+    windowprobe::mark("open-step", "publish");
     m_host.publishTranscript(std::move(converted.messages));
+    windowprobe::mark("open-step", "published");
     m_model.restoreInFlightState(
             DaemonChatViewModel::sessionScopeKey(sessionID, std::nullopt, std::nullopt));
     m_model.resumeQueuedDraftDrainIfReady();

@@ -381,10 +381,13 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
             view->setIsImagePreviewOpen(open);
     };
 
-    model.canRetryProvider = [chat](const QString &messageID) {
+    model.canRetryProvider = [chat, webModel = QPointer<MessageWebViewModel>(&model)](
+                                     const QString &messageID) {
         if (!chat)
             return false;
-        const OptionalString &session = chat->currentSessionID();
+        const OptionalString session = webModel && webModel->sessionBeingPrepared
+                ? webModel->sessionBeingPrepared
+                : chat->currentSessionID();
         return session && !session->isEmpty() && Model::isPersistedMessageID(messageID, session);
     };
     model.canBranchProvider = [chat](const QString &messageID) {

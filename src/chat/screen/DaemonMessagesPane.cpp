@@ -4,6 +4,7 @@
 #include "chat/screen/PaneTasks.h"
 #include "chat/transcript/ChatWebViewResyncPlanner.h"
 #include "chat/transcript/MessageWebViewModel.h"
+#include "core/WindowProbe.h"
 
 #include <algorithm>
 
@@ -87,6 +88,15 @@ void DaemonMessagesPane::attachModel()
         }));
     };
     watch(&Model::messagesChanged, true, true);
+    // A conversation read while its row is pressed: the page draws its
+    // newest messages ahead, so that the open after the release only has
+    // to show them.
+    m_modelConnections.append(
+            connect(m_model->sessionWindows(), &ChatSessionWindows::windowReadAhead, this,
+                    [this](const QString &sessionID, const QList<Message> &messages) {
+                        if (TranscriptPage *page = attachedPage(); page && page->isReady())
+                            page->prepareMessages(sessionID, messages);
+                    }));
     watch(&Model::transcriptPublishRevisionChanged, true);
     watch(&Model::isSendingChanged, true);
     watch(&Model::streamingStatusChanged, true);
@@ -176,6 +186,7 @@ void DaemonMessagesPane::scheduleFlush()
 void DaemonMessagesPane::flushPendingChanges()
 {
     m_flushScheduled = false;
+    windowprobe::mark("open-step", "pane-flush");
     if (!m_model)
         return;
     // Emptied and filled again within the turn, as a switch to a live
@@ -369,9 +380,11 @@ void DaemonMessagesPane::resyncPage()
     if (commands.isEmpty() || !page)
         return;
     syncModel(m_model->messages());
-    // The page holds the conversation an open under way is about to replace:
-    // drawing it again, or repainting it, only delays the new one.
-    const bool replacing = m_model->sessionWindows()->isOpeningAnotherSession();
+    // The page holds the conversation an open under way is about to replace,
+    // or to draw anew when it opens the same one again (from Home, say):
+    // drawing it now, or repainting it, only delays the open's own drawing,
+    // which comes a moment later and is the one the reader waits for.
+    const bool replacing = m_model->sessionWindows()->isOpeningASession();
     using Kind = ChatWebViewResyncCommand::Kind;
     for (const ChatWebViewResyncCommand &command : commands) {
         switch (command.kind) {

@@ -55,6 +55,13 @@ void CoordinatorTranscriptPage::loadAllMessages(const std::optional<QString> &sc
         m_model->coordinator->loadMessages(scrollTargetID, anchorUserMessageID, renderGeneration);
 }
 
+void CoordinatorTranscriptPage::prepareMessages(const QString &sessionID,
+                                                const QList<Message> &messages)
+{
+    if (isAttached())
+        m_model->coordinator->prepareMessages(sessionID, messages);
+}
+
 void CoordinatorTranscriptPage::appendMessage(const QString &payloadJSON)
 {
     if (isAttached())

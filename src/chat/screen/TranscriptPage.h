@@ -38,6 +38,13 @@ public:
                                  const std::optional<QString> &anchorUserMessageID,
                                  std::optional<qint64> renderGeneration) = 0;
     virtual void appendMessage(const QString &payloadJSON) = 0;
+    // The newest messages of a conversation an open is about to load, drawn
+    // ahead by the page (see MessageWebViewCoordinator::prepareMessages).
+    virtual void prepareMessages(const QString &sessionID, const QList<Message> &messages)
+    {
+        Q_UNUSED(sessionID)
+        Q_UNUSED(messages)
+    }
     virtual void updateMessage(const QString &messageID, const QString &payloadJSON) = 0;
     virtual void prependMessages(const QList<Message> &messages,
                                  const std::optional<QString> &targetID) = 0;
@@ -67,6 +74,7 @@ public:
                          const std::optional<QString> &anchorUserMessageID,
                          std::optional<qint64> renderGeneration) override;
     void appendMessage(const QString &payloadJSON) override;
+    void prepareMessages(const QString &sessionID, const QList<Message> &messages) override;
     void updateMessage(const QString &messageID, const QString &payloadJSON) override;
     void prependMessages(const QList<Message> &messages,
                          const std::optional<QString> &targetID) override;

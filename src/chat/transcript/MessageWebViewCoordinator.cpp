@@ -15,6 +15,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 VANTOR_DEFINE_LOG(lcCoordinator, "chat.transcript")
 
 namespace vantor {
@@ -76,6 +78,20 @@ void MessageWebViewCoordinator::send(const QString &script)
 {
     if (!m_isReady || !m_webView || !m_webView->hasView())
         return;
+    // The calls that hold no message and need none leave the older part of
+    // a load waiting for the page's drawing of its newest part.
+    static constexpr QLatin1StringView stateCalls[] = {
+            QLatin1StringView("set"),
+            QLatin1StringView("window.__i18n"),
+            QLatin1StringView("window.VantorLightbox"),
+            QLatin1StringView("repaintViewport"),
+            QLatin1StringView("scrollToBottom"),
+            QLatin1StringView("prepareMessages"),
+    };
+    if (!m_olderMessages.isEmpty()
+        && std::none_of(std::begin(stateCalls), std::end(stateCalls),
+                        [&](QLatin1StringView prefix) { return script.startsWith(prefix); }))
+        sendOlderMessages();
     Q_EMIT scriptSent(script);
     m_webView->runJavaScript(script);
 }
@@ -95,6 +111,29 @@ void MessageWebViewCoordinator::cancelPendingUpdates()
     m_lastUpdateTimeByID.clear();
 }
 
+qsizetype MessageWebViewCoordinator::firstPayloadStart(const QList<Message> &messages)
+{
+    qsizetype start = messages.size();
+    qsizetype text = 0;
+    while (start > 0 && messages.size() - start < firstPayloadCount) {
+        const qsizetype length = messages.at(start - 1).content.size();
+        if (start < messages.size() && text + length > firstPayloadText)
+            break;
+        text += length;
+        --start;
+    }
+    return start;
+}
+
+void MessageWebViewCoordinator::sendOlderMessages()
+{
+    if (m_olderMessages.isEmpty() || !m_viewModel)
+        return;
+    const QList<Message> older = std::exchange(m_olderMessages, {});
+    send(QStringLiteral("addOlderMessages(%1)")
+                 .arg(jsStringLiteral(m_viewModel->payloadsJSON(older))));
+}
+
 void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrollTargetID,
                                              const std::optional<QString> &anchorMessageID,
                                              std::optional<qint64> renderGeneration)
@@ -104,6 +143,7 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
     ++m_messageReloadGeneration;
     cancelPendingUpdates();
     m_streamed = {};
+    m_olderMessages.clear();
     if (!m_isReady)
         return;
     m_viewModel->imageSchemeHandler()->removeAllEntries();
@@ -111,10 +151,9 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
     const std::span<const Message> all(messages.constData(), size_t(messages.size()));
     // A load that goes to a given message sends everything at once: that
     // message may be anywhere in it. Otherwise the page gets the newest part
-    // first, and the older part is built while the page draws.
+    // first, and the older part once the page has drawn it.
     const bool targeted = scrollTargetID || anchorMessageID;
-    const size_t older =
-            targeted ? 0 : size_t(std::max<qsizetype>(0, messages.size() - firstPayloadCount));
+    const size_t older = targeted ? 0 : size_t(firstPayloadStart(messages));
     windowprobe::mark("page-payload-start", QByteArray::number(messages.size()));
     const QString payloads = m_viewModel->payloadsJSON(all.subspan(older));
     windowprobe::mark("page-payload-sent", QByteArray::number(payloads.size()));
@@ -124,10 +163,27 @@ void MessageWebViewCoordinator::loadMessages(const std::optional<QString> &scrol
                  .arg(jsStringLiteral(payloads), literalOrNull(scrollTargetID),
                       literalOrNull(anchorMessageID),
                       generation ? QString::number(*generation) : QStringLiteral("null")));
-    if (older > 0)
-        send(QStringLiteral("addOlderMessages(%1)")
-                     .arg(jsStringLiteral(m_viewModel->payloadsJSON(all.first(older)))));
+    // The selection state goes first: it holds no message.
     syncSelectionState();
+    if (older > 0)
+        m_olderMessages = messages.first(qsizetype(older));
+}
+
+void MessageWebViewCoordinator::prepareMessages(const QString &sessionID,
+                                                const QList<Message> &messages)
+{
+    if (!m_isReady || !m_viewModel || messages.isEmpty())
+        return;
+    // The same part of the list, and the same builder, as the load's first
+    // payload: the page takes its drawing only for an identical payload.
+    const qsizetype first = firstPayloadStart(messages);
+    const std::span<const Message> newest(messages.constData() + first,
+                                          size_t(messages.size() - first));
+    m_viewModel->sessionBeingPrepared = sessionID;
+    const QString payloads = m_viewModel->payloadsJSON(newest);
+    m_viewModel->sessionBeingPrepared.reset();
+    windowprobe::mark("page-prepare-sent", QByteArray::number(payloads.size()));
+    send(QStringLiteral("prepareMessages(%1)").arg(jsStringLiteral(payloads)));
 }
 
 void MessageWebViewCoordinator::appendMessages(const QString &payloadJSON)
@@ -561,9 +617,19 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
         const QString where = text(body, u"position").value_or(QString());
         if (position.match(where).hasMatch())
             windowprobe::mark("page-scrolled", where.toLatin1());
+    } else if (action == u"phases") {
+        // Where a drawing's time went in the page, for the window benchmark:
+        // names and milliseconds only reach the mark.
+        static const QRegularExpression phases(QStringLiteral("^[a-z=0-9.,-]{1,400}$"));
+        const QString what = text(body, u"phases").value_or(QString());
+        if (phases.match(what).hasMatch())
+            windowprobe::mark("page-phases", what.toLatin1());
+    } else if (action == u"drawn") {
+        windowprobe::mark("page-drawn", QByteArray::number(integer(body, u"count").value_or(-1)));
     } else if (action == u"rendered") {
         windowprobe::mark("page-rendered",
                           QByteArray::number(integer(body, u"count").value_or(-1)));
+        sendOlderMessages();
         call(model->onContentRendered, integer(body, u"generation"));
     } else if (action == u"copy") {
         if (const auto content = text(body, u"content"))

@@ -117,6 +117,10 @@ public:
     std::function<void()> onReady;
 
     // Payload providers; a missing one counts as false or as an empty list.
+    // While the coordinator builds the payload of a conversation drawn
+    // ahead (prepareMessages), `sessionBeingPrepared` names it: a provider
+    // that asks about the conversation on screen asks about that one then.
+    std::optional<QString> sessionBeingPrepared;
     std::function<bool(const QString &messageID)> canRetryProvider;
     std::function<bool(const QString &messageID)> canBranchProvider;
     std::function<QList<ParsedCitation>(const QString &messageID)> citationsProvider;
@@ -208,6 +212,12 @@ public:
     // fill the view with (it draws ten, more while the view is not full);
     // the older ones follow in a second call.
     static constexpr qsizetype firstPayloadCount = 40;
+    // ... and no more text than this (past the newest message): a long
+    // reply fills the view on its own, and the first call's size is what
+    // the page reads, compiles and parses before it draws.
+    static constexpr qsizetype firstPayloadText = 24000;
+    // Where the first payload of `messages` begins.
+    static qsizetype firstPayloadStart(const QList<Message> &messages);
 
     MessageWebViewCoordinator(MessageWebViewModel *model, TranscriptWebView *view);
     ~MessageWebViewCoordinator() override;
@@ -222,6 +232,10 @@ public:
                       const std::optional<QString> &anchorMessageID = std::nullopt,
                       std::optional<qint64> renderGeneration = std::nullopt);
     void appendMessages(const QString &payloadJSON);
+    // The newest messages of a conversation that a load may bring next (an
+    // open whose row is still pressed): the page draws them ahead, off
+    // screen, and the load that brings the same payload shows that drawing.
+    void prepareMessages(const QString &sessionID, const QList<Message> &messages);
     void prependMessages(const QList<Message> &olderMessages,
                          const std::optional<QString> &anchorMessageID = std::nullopt);
     void updateMessage(const QString &messageID, const QString &payloadJSON);
@@ -304,6 +318,11 @@ private:
         QString tail;
     };
     StreamedRow m_streamed;
+    // The older part of the last load, sent once the page has drawn the
+    // newest part (its "rendered"), or before any other call that could
+    // need one of its messages; empty when sent.
+    QList<Message> m_olderMessages;
+    void sendOlderMessages();
     int m_readyRecoveryAttempts = 0;
     quint64 m_messageReloadGeneration = 0;
 };

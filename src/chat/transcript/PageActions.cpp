@@ -19,6 +19,8 @@ constexpr QStringView kActions[] = {
         u"rendered",
         u"painted",
         u"scrolled",
+        u"phases",
+        u"drawn",
         u"copy",
         u"previewResource",
         u"edit",
