@@ -25,6 +25,10 @@
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/DaemonSidebarView.h"
 #include "app/sidebar/SidebarListDeriver.h"
+#include "app/skills/SkillEditor.h"
+#include "app/skills/SkillsPage.h"
+#include "app/skills/SkillsSplitState.h"
+#include "app/skills/SkillsViewModel.h"
 #include "e2e/WebViewTestMain.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -37,9 +41,11 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
+#include "support/ZipBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -228,6 +234,22 @@ QStringList outOfReach(QQuickItem *frame, QQuickItem *item, const QString &frame
 QStringList cutsIn(QQuickItem *frame, const QString &frameName)
 {
     return cutTexts(frame) + overflowing(frame) + outOfReach(frame, frame, frameName);
+}
+
+// Where `frame`, a sheet's box, reaches past the window's edges.
+QStringList pastWindow(QQuickItem *frame, QSize windowSize, const QString &frameName)
+{
+    const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    if (box.top() < -0.5 || box.bottom() > windowSize.height() + 0.5 || box.left() < -0.5
+        || box.right() > windowSize.width() + 0.5)
+        return {u"the %1 (%2,%3 to %4,%5 in a window %6x%7)"_qs.arg(frameName)
+                        .arg(box.left())
+                        .arg(box.top())
+                        .arg(box.right())
+                        .arg(box.bottom())
+                        .arg(windowSize.width())
+                        .arg(windowSize.height())};
+    return {};
 }
 
 DaemonStatus statusWith(const QStringList &capabilities)
@@ -1008,6 +1030,144 @@ ComposerView {
         if (sheet == u"new project")
             QQmlProperty(host.get(), u"page.isAddingNew"_qs).write(false);
         host.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+    // The Skills page's sheets over a window of the default and the minimum
+    // size, in each language: a marketplace skill's detail (installed, with
+    // a long description, its facts and its preview), the secrets of a skill
+    // that declares three, the new skill's chooser and its form, and the
+    // comparison of an uploaded skill with the installed one of its name.
+    // Each sheet lies within the window with its buttons, nothing in it is
+    // cut, and what does not fit is reached by scrolling.
+    void skillSheetFits_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        for (const char *sheet : {"detail", "secrets", "chooser", "form", "compare"}) {
+            for (const char *language : {"en", "ja", "zh-Hans"}) {
+                QTest::addRow("%s, %s, default size", sheet, language)
+                        << QString::fromLatin1(sheet) << QString::fromLatin1(language)
+                        << QSize(int(defaultWindowWidth), 700);
+                QTest::addRow("%s, %s, minimum size", sheet, language)
+                        << QString::fromLatin1(sheet) << QString::fromLatin1(language)
+                        << QSize(int(minimumWindowWidth), 500);
+            }
+        }
+    }
+
+    void skillSheetFits()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        const QString description =
+                u"Turns a week of notes, meetings and messages into one short report with the "
+                u"decisions taken, the work still open, who holds it and when it is due, and "
+                u"sends it to the people who asked for it before the Monday meeting."_qs;
+        const QString prompt = QString(description + u"\n"_qs).repeated(8);
+        QJsonArray secrets;
+        for (const QString &label : {u"Notes service token for the shared workspace"_qs,
+                                     u"Calendar account"_qs, u"Mail server password"_qs})
+            secrets.append(QJsonObject {{u"key"_qs, label.section(u' ', 0, 0).toUpper()},
+                                        {u"label"_qs, label},
+                                        {u"required"_qs, true}});
+        m_stub.controlCall(
+                "POST", u"/control/skills"_qs,
+                QJsonDocument(QJsonObject {{u"replace"_qs, true},
+                                           {u"skills"_qs,
+                                            QJsonArray {QJsonObject {
+                                                    {u"name"_qs, u"weekly-report"_qs},
+                                                    {u"description"_qs, description},
+                                                    {u"prompt"_qs, prompt},
+                                                    {u"source"_qs, u"marketplace"_qs},
+                                                    {u"install_source"_qs, u"marketplace"_qs},
+                                                    {u"marketplace_slug"_qs, u"weekly-report"_qs},
+                                                    {u"required_secrets"_qs, secrets}}}}})
+                        .toJson(QJsonDocument::Compact));
+        m_stub.controlCall(
+                "POST", u"/control/skills/store"_qs,
+                QJsonDocument(
+                        QJsonObject {
+                                {u"marketplace"_qs,
+                                 QJsonArray {QJsonObject {
+                                         {u"slug"_qs, u"weekly-report"_qs},
+                                         {u"name"_qs, u"weekly-report"_qs},
+                                         {u"description"_qs,
+                                          QString(description + u" "_qs).repeated(3)},
+                                         {u"author"_qs,
+                                          u"the garden and greenhouse cooperative"_qs},
+                                         {u"license"_qs, u"MIT"_qs},
+                                         {u"homepage"_qs,
+                                          u"https://pondrix.example/weekly-report"_qs},
+                                         {u"downloads"_qs, QJsonValue(1234567)},
+                                         {u"stars"_qs, QJsonValue(4321)},
+                                         {u"version"_qs, u"1.0.0"_qs},
+                                         {u"security"_qs,
+                                          QJsonObject {{u"virustotal"_qs, u"clean"_qs},
+                                                       {u"yarnbeck"_qs, u"no known issues"_qs}}},
+                                         {u"preview"_qs, prompt}}}},
+                                {u"official"_qs, QJsonArray {}},
+                                {u"stale"_qs, QJsonValue::Null},
+                                {u"size"_qs, QJsonValue::Null}})
+                        .toJson(QJsonDocument::Compact));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSkillsView { width: %1; height: %2 }"_qs
+                        .arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(view);
+        auto *page = view->property("page").value<app::SkillsPage *>();
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->installedSkills().size(), qsizetype(1), 20000);
+        QString popupName;
+        if (sheet == u"detail") {
+            page->showMarketplaceDetail(u"weekly-report"_qs);
+            popupName = u"skillDetailPopup"_qs;
+        } else if (sheet == u"secrets") {
+            page->split()->configureSecrets(u"weekly-report"_qs);
+            popupName = u"skillSecretsPopup"_qs;
+        } else if (sheet == u"chooser" || sheet == u"form") {
+            page->createManually();
+            QVERIFY(page->editor());
+            if (sheet == u"form")
+                page->editor()->selectScratch();
+            popupName = u"skillEditorSheet"_qs;
+        } else {
+            QTemporaryDir dir;
+            QFile file(dir.filePath(u"weekly-report.zip"_qs));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(test::skillZip(u"weekly-report"_qs, description, prompt));
+            file.close();
+            page->viewModel()->startUpload(QUrl::fromLocalFile(file.fileName()), false);
+            QTRY_VERIFY_WITH_TIMEOUT(page->isConflictAlertShowing(), 20000);
+            page->conflictCompare();
+            popupName = u"skillComparePopup"_qs;
+        }
+        QQuickItem *frame = nullptr;
+        const auto opened = [&] {
+            QObject *popup = view->findChild<QObject *>(popupName);
+            if (!popup || !popup->property("opened").toBool())
+                return false;
+            auto *content = popup->property("contentItem").value<QQuickItem *>();
+            frame = content ? content->parentItem() : nullptr;
+            return frame != nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(popupName), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        const QStringList cut =
+                cutsIn(frame, u"sheet"_qs) + pastWindow(frame, windowSize, u"sheet"_qs);
+        if (page->editor())
+            page->closeEditor();
+        view.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
