@@ -19,6 +19,7 @@
 #include "app/billing/BillingCoordinator.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
+#include "app/navigation/NavigationShell.h"
 #include "app/onboarding/OnboardingViewModel.h"
 #include "app/projects/MoveToProjectSheet.h"
 #include "app/published/PublishedFilesPageState.h"
@@ -29,6 +30,7 @@
 #include "app/skills/SkillsPage.h"
 #include "app/skills/SkillsSplitState.h"
 #include "app/skills/SkillsViewModel.h"
+#include "design/feedback/ToastManager.h"
 #include "e2e/WebViewTestMain.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -1167,6 +1169,95 @@ ComposerView {
                 cutsIn(frame, u"sheet"_qs) + pastWindow(frame, windowSize, u"sheet"_qs);
         if (page->editor())
             page->closeEditor();
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+    // The sidebar beside a page, as high as the window's default and minimum
+    // sizes make it, with More open, in each language: the new-task row, the
+    // section rows, the task list with tasks of long titles and the account
+    // button. Nothing in it is cut, and what does not fit is reached by
+    // scrolling.
+    void sidebarFits_data() { addLanguageAndSizeRows(); }
+
+    void sidebarFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        preparePages();
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
+        auto client = apptest::connectedClient(m_stub);
+        QVERIFY(fixture.store.bind(*client));
+        DaemonChatViewModel &model = fixture.model();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QStringList titles {
+                u"Plan the spring planting, order the seeds for the greenhouse and write to the "
+                u"neighbours about the shared hedge"_qs,
+                u"Weekly report"_qs,
+                u"Compare the quotes for the new greenhouse roof and the heating"_qs};
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            m_stub.controlCall(
+                    "POST", u"/control/sessions"_qs,
+                    QJsonDocument(QJsonObject {{u"id"_qs, u"fit-sidebar-%1"_qs.arg(i)},
+                                               {u"title"_qs, titles.at(i)},
+                                               {u"msg_count"_qs, 1},
+                                               {u"created_at"_qs,
+                                                now.addSecs(-60 * (i + 1)).toString(Qt::ISODate)}})
+                            .toJson(QJsonDocument::Compact));
+        model.setSessionListOrganization(SessionListOrganization::byDate);
+        fixture.clock.setWallTime(now);
+        DaemonSidebarView::Environment environment;
+        environment.model = &model;
+        environment.inbox = fixture.store.inboxVM();
+        environment.clock = &fixture.clock;
+        DaemonSidebarView taskList(std::move(environment));
+        PendingTaskRequestBox box;
+        design::ToastManager toasts(fixture.clock);
+        NavigationShell::Environment shellEnvironment;
+        shellEnvironment.chatModel = &model;
+        shellEnvironment.agentEditor = m_editor.get();
+        shellEnvironment.pendingBox = &box;
+        shellEnvironment.openTaskWindow = [](const TaskWindowRequest &) {};
+        shellEnvironment.openNewSessionWithAgent = [](const QString &) {};
+        shellEnvironment.projectsSupported = [] { return true; };
+        shellEnvironment.meetingCaptureAvailable = [] { return true; };
+        shellEnvironment.defaults = m_defaults.get();
+        shellEnvironment.openUrl = [](const QUrl &) {};
+        shellEnvironment.preferredLanguages = [language] { return QStringList {language}; };
+        shellEnvironment.toasts = &toasts;
+        shellEnvironment.setClipboardText = [](const QString &) {};
+        NavigationShell shell(std::move(shellEnvironment));
+        shell.setSidebarMoreExpanded(true);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nChatSidebar { width: %1; height: %2 }"_qs
+                        .arg(sidebarWidth)
+                        .arg(windowSize.height()),
+                m_window.contentItem(), nullptr,
+                {{u"shell"_qs, QVariant::fromValue(&shell)},
+                 {u"taskList"_qs, QVariant::fromValue(&taskList)}}));
+        QVERIFY(view);
+        // The tasks are listed (the manual clock moves on whenever something
+        // waits on it).
+        const auto listed = [&] {
+            return taskList.deriver().derivation().rows.recent.size() >= titles.size()
+                    && test::visibleItem(view.get(), u"navRow_4"_qs);
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (!listed() && timer.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (fixture.clock.pendingCalls() > 0)
+                fixture.clock.advance(1000);
+        }
+        QVERIFY2(listed(), "the tasks are not listed");
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        const QStringList cut = cutsIn(view.get(), u"sidebar"_qs);
         view.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));

@@ -40,7 +40,9 @@ Rectangle {
         Flickable {
             id: chooserScroll
             objectName: "skillEditorChooserScroll"
-            width: parent.width
+            // Into the sheet's right margin, so that its scroll bar lies beside
+            // the fields, not over them.
+            width: parent.width + 16
             height: parent.height - chooserFooter.height - 16
             contentWidth: width
             contentHeight: chooserBody.implicitHeight
@@ -51,7 +53,7 @@ Rectangle {
             }
             Column {
                 id: chooserBody
-                width: chooserScroll.width
+                width: chooserScroll.width - 16
                 spacing: 16
 
 
@@ -316,7 +318,9 @@ Rectangle {
         Flickable {
             id: formScroll
             objectName: "skillEditorFormScroll"
-            width: parent.width
+            // Into the sheet's right margin, so that its scroll bar lies beside
+            // the fields, not over them.
+            width: parent.width + 16
             height: parent.height - formFooter.height - 16
             contentWidth: width
             contentHeight: formBody.implicitHeight
@@ -327,7 +331,7 @@ Rectangle {
             }
             Column {
                 id: formBody
-                width: formScroll.width
+                width: formScroll.width - 16
                 spacing: 16
 
                 Row {
