@@ -1262,6 +1262,65 @@ ComposerView {
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
+    // The sign-in screens filling a window of the default and the minimum
+    // size, in each language: the welcome screen, the e-mail sign-in, the
+    // sign-up, the forgotten password, the check-your-mail screens of a
+    // sign-up and of a reset (for a long address), the browser login and the
+    // progress of a sign-in. Nothing in them is cut, and what does not fit
+    // is reached by scrolling.
+    void signInScreenFits_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        const QStringList screens {
+                u"WelcomeView { anchors.fill: parent }"_qs,
+                u"SignInView { anchors.fill: parent }"_qs,
+                u"SignUpView { anchors.fill: parent }"_qs,
+                u"ForgotPasswordView { anchors.fill: parent }"_qs,
+                u"CheckEmailView { anchors.fill: parent; email: \"%1\" }"_qs,
+                u"CheckEmailView { anchors.fill: parent; resetMode: true; email: \"%1\" }"_qs,
+                u"LoginView { anchors.fill: parent }"_qs,
+                u"AuthLoadingView { anchors.fill: parent }"_qs};
+        for (const QString &screen : screens) {
+            const QString name = screen.section(u' ', 0, 0)
+                    + (screen.contains(u"resetMode"_qs) ? u" (reset)"_qs : QString());
+            for (const char *language : {"en", "ja", "zh-Hans"}) {
+                QTest::addRow("%s, %s, default size", qPrintable(name), language)
+                        << screen << QString::fromLatin1(language)
+                        << QSize(int(defaultWindowWidth), 700);
+                QTest::addRow("%s, %s, minimum size", qPrintable(name), language)
+                        << screen << QString::fromLatin1(language)
+                        << QSize(int(minimumWindowWidth), 500);
+            }
+        }
+    }
+
+    void signInScreenFits()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        const QString document = screen.arg(
+                u"margaret.hollingsworth-vandermeer@garden-and-greenhouse-cooperative.example"_qs);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nItem { width: %1; height: %2; clip: true\n"
+                u"%3 }"_qs.arg(windowSize.width())
+                        .arg(windowSize.height())
+                        .arg(document),
+                m_window.contentItem()));
+        QVERIFY(view);
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        const QStringList cut = cutsIn(view.get(), u"window"_qs);
+        view.reset();
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(u"cut at %1x%2: "_qs.arg(windowSize.width()).arg(windowSize.height())
+                            + cut.join(u" | ")));
+    }
     // The Delete Task question over a window of the default and the minimum
     // size, in each language, for a task with a long title: the title and
     // the sentence whole, the question within the window.
