@@ -30,6 +30,8 @@
 #include "app/skills/SkillsPage.h"
 #include "app/skills/SkillsSplitState.h"
 #include "app/skills/SkillsViewModel.h"
+#include "app/updates/ReleaseNote.h"
+#include "app/updates/WhatsNewController.h"
 #include "design/feedback/ToastManager.h"
 #include "e2e/WebViewTestMain.h"
 #include "engine/agents/AgentConfigCoordinator.h"
@@ -912,10 +914,12 @@ ComposerView {
     // The sheets over a window of the default and the minimum size, in each
     // language: New Project, New Agent, Move to Project, an artifact's
     // deletion, the episodic memory's first run, Permissions, the browser
-    // setup, the agent editor's skill and avatar pickers, the server setup and
-    // the WeCom, Teams, WeChat and LINE connections (Feishu's and Lark's sheet opens from the
-    // Connectors page's own state only, and is not among them). Each sheet lies within the window,
-    // nothing in it is cut, and what does not fit is reached by scrolling.
+    // setup, the agent editor's skill and avatar pickers, the server setup,
+    // the WeCom, Teams, WeChat and LINE connections and every release's
+    // notes (Feishu's and Lark's sheet opens from the Connectors page's own
+    // state only, and is not among them). Each sheet lies within the
+    // window, nothing in it is cut, and what does not fit is reached by
+    // scrolling.
     void sheetFits_data()
     {
         QTest::addColumn<QString>("sheet");
@@ -926,7 +930,7 @@ ComposerView {
                 u"delete artifact"_qs, u"episodic memory"_qs, u"permissions"_qs,
                 u"browser setup"_qs,   u"skill picker"_qs,    u"WeCom"_qs,
                 u"Teams"_qs,           u"WeChat"_qs,          u"LINE"_qs,
-                u"server setup"_qs,    u"avatar picker"_qs};
+                u"server setup"_qs,    u"avatar picker"_qs,   u"What's New"_qs};
         for (const QString &sheet : sheets) {
             for (const char *language : {"en", "ja", "zh-Hans"}) {
                 QTest::addRow("%s, %s, default size", qPrintable(sheet), language)
@@ -952,6 +956,10 @@ ComposerView {
         session.id = u"s1"_qs;
         session.title = u"Plan the spring planting and order the seeds for the greenhouse"_qs;
         app::MoveToProjectSheet move(session, nullptr, {});
+        app::WhatsNewController whatsNew(
+                m_defaults.get(), [] { return app::ReleaseNote::catalog(); },
+                [] { return std::optional<qint64>(1000000); }, true);
+        whatsNew.showAll();
         QString document;
         QString frameName;
         if (sheet == u"new project") {
@@ -981,16 +989,20 @@ ComposerView {
                     {u"LINE"_qs, u"CodeLinkSheet { isShown: true; channel: \"line\" }"_qs},
                     {u"server setup"_qs, u"SetupSheet { visible: true }"_qs},
                     {u"avatar picker"_qs,
-                     u"AvatarPickerView { visible: true; viewModel: parent.editor }"_qs}};
-            document = u"Item { anchors.fill: parent; property AgentEditorViewModel editor\n%1 }"_qs
-                               .arg(sheetDocuments.value(sheet));
+                     u"AvatarPickerView { visible: true; viewModel: parent.editor }"_qs},
+                    // Every release's notes, as Help shows them.
+                    {u"What's New"_qs,
+                     u"WhatsNewSheet { visible: true; controller: parent.whatsNew }"_qs}};
+            document = u"Item { anchors.fill: parent; property AgentEditorViewModel editor\n"
+                       u"property WhatsNewController whatsNew\n%1 }"_qs.arg(
+                               sheetDocuments.value(sheet));
         }
         std::unique_ptr<QQuickItem> host(test::createInlineItem(
                 m_engine, u"import QtQuick\nimport Vantor.App\n"_qs + document,
                 m_window.contentItem(), nullptr,
                 sheet == u"skill picker" || sheet == u"avatar picker"
                         ? QVariantMap {{u"editor"_qs, QVariant::fromValue(m_editor.get())}}
-                        : QVariantMap {}));
+                        : QVariantMap {{u"whatsNew"_qs, QVariant::fromValue(&whatsNew)}}));
         QVERIFY(host);
         if (sheet == u"new project")
             QQmlProperty(host.get(), u"page.isAddingNew"_qs).write(true);
