@@ -1047,11 +1047,13 @@ ComposerView {
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
+
     // The Skills page's sheets over a window of the default and the minimum
     // size, in each language: a marketplace skill's detail (installed, with
     // a long description, its facts and its preview), the secrets of a skill
-    // that declares three, the new skill's chooser and its form, and the
-    // comparison of an uploaded skill with the installed one of its name.
+    // that declares three, the new skill's chooser and its form, the
+    // comparison of an uploaded skill with the installed one of its name,
+    // the question that clash asks first, and the uninstall warning.
     // Each sheet lies within the window with its buttons, nothing in it is
     // cut, and what does not fit is reached by scrolling.
     void skillSheetFits_data()
@@ -1059,7 +1061,8 @@ ComposerView {
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("windowSize");
-        for (const char *sheet : {"detail", "secrets", "chooser", "form", "compare"}) {
+        for (const char *sheet :
+             {"detail", "secrets", "chooser", "form", "compare", "clash", "uninstall"}) {
             for (const char *language : {"en", "ja", "zh-Hans"}) {
                 QTest::addRow("%s, %s, default size", sheet, language)
                         << QString::fromLatin1(sheet) << QString::fromLatin1(language)
@@ -1152,6 +1155,9 @@ ComposerView {
             if (sheet == u"form")
                 page->editor()->selectScratch();
             popupName = u"skillEditorSheet"_qs;
+        } else if (sheet == u"uninstall") {
+            page->split()->startUninstall(u"weekly-report"_qs);
+            popupName = u"skillUninstallConfirm"_qs;
         } else {
             QTemporaryDir dir;
             QFile file(dir.filePath(u"weekly-report.zip"_qs));
@@ -1160,8 +1166,9 @@ ComposerView {
             file.close();
             page->viewModel()->startUpload(QUrl::fromLocalFile(file.fileName()), false);
             QTRY_VERIFY_WITH_TIMEOUT(page->isConflictAlertShowing(), 20000);
-            page->conflictCompare();
-            popupName = u"skillComparePopup"_qs;
+            if (sheet == u"compare")
+                page->conflictCompare();
+            popupName = sheet == u"compare" ? u"skillComparePopup"_qs : u"skillConflictAlert"_qs;
         }
         QQuickItem *frame = nullptr;
         const auto opened = [&] {
