@@ -19,12 +19,20 @@
 #include "app/billing/BillingCoordinator.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
+#include "app/navigation/NavigationShell.h"
 #include "app/onboarding/OnboardingViewModel.h"
 #include "app/projects/MoveToProjectSheet.h"
 #include "app/published/PublishedFilesPageState.h"
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/DaemonSidebarView.h"
 #include "app/sidebar/SidebarListDeriver.h"
+#include "app/skills/SkillEditor.h"
+#include "app/skills/SkillsPage.h"
+#include "app/skills/SkillsSplitState.h"
+#include "app/skills/SkillsViewModel.h"
+#include "app/updates/ReleaseNote.h"
+#include "app/updates/WhatsNewController.h"
+#include "design/feedback/ToastManager.h"
 #include "e2e/WebViewTestMain.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -37,9 +45,11 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
+#include "support/ZipBuilder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -228,6 +238,22 @@ QStringList outOfReach(QQuickItem *frame, QQuickItem *item, const QString &frame
 QStringList cutsIn(QQuickItem *frame, const QString &frameName)
 {
     return cutTexts(frame) + overflowing(frame) + outOfReach(frame, frame, frameName);
+}
+
+// Where `frame`, a sheet's box, reaches past the window's edges.
+QStringList pastWindow(QQuickItem *frame, QSize windowSize, const QString &frameName)
+{
+    const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    if (box.top() < -0.5 || box.bottom() > windowSize.height() + 0.5 || box.left() < -0.5
+        || box.right() > windowSize.width() + 0.5)
+        return {u"the %1 (%2,%3 to %4,%5 in a window %6x%7)"_qs.arg(frameName)
+                        .arg(box.left())
+                        .arg(box.top())
+                        .arg(box.right())
+                        .arg(box.bottom())
+                        .arg(windowSize.width())
+                        .arg(windowSize.height())};
+    return {};
 }
 
 DaemonStatus statusWith(const QStringList &capabilities)
@@ -888,10 +914,12 @@ ComposerView {
     // The sheets over a window of the default and the minimum size, in each
     // language: New Project, New Agent, Move to Project, an artifact's
     // deletion, the episodic memory's first run, Permissions, the browser
-    // setup, the agent editor's skill and avatar pickers, the server setup and
-    // the WeCom, Teams, WeChat and LINE connections (Feishu's and Lark's sheet opens from the
-    // Connectors page's own state only, and is not among them). Each sheet lies within the window,
-    // nothing in it is cut, and what does not fit is reached by scrolling.
+    // setup, the agent editor's skill and avatar pickers, the server setup,
+    // the WeCom, Teams, WeChat and LINE connections and every release's
+    // notes (Feishu's and Lark's sheet opens from the Connectors page's own
+    // state only, and is not among them). Each sheet lies within the
+    // window, nothing in it is cut, and what does not fit is reached by
+    // scrolling.
     void sheetFits_data()
     {
         QTest::addColumn<QString>("sheet");
@@ -902,7 +930,7 @@ ComposerView {
                 u"delete artifact"_qs, u"episodic memory"_qs, u"permissions"_qs,
                 u"browser setup"_qs,   u"skill picker"_qs,    u"WeCom"_qs,
                 u"Teams"_qs,           u"WeChat"_qs,          u"LINE"_qs,
-                u"server setup"_qs,    u"avatar picker"_qs};
+                u"server setup"_qs,    u"avatar picker"_qs,   u"What's New"_qs};
         for (const QString &sheet : sheets) {
             for (const char *language : {"en", "ja", "zh-Hans"}) {
                 QTest::addRow("%s, %s, default size", qPrintable(sheet), language)
@@ -928,6 +956,10 @@ ComposerView {
         session.id = u"s1"_qs;
         session.title = u"Plan the spring planting and order the seeds for the greenhouse"_qs;
         app::MoveToProjectSheet move(session, nullptr, {});
+        app::WhatsNewController whatsNew(
+                m_defaults.get(), [] { return app::ReleaseNote::catalog(); },
+                [] { return std::optional<qint64>(1000000); }, true);
+        whatsNew.showAll();
         QString document;
         QString frameName;
         if (sheet == u"new project") {
@@ -957,16 +989,20 @@ ComposerView {
                     {u"LINE"_qs, u"CodeLinkSheet { isShown: true; channel: \"line\" }"_qs},
                     {u"server setup"_qs, u"SetupSheet { visible: true }"_qs},
                     {u"avatar picker"_qs,
-                     u"AvatarPickerView { visible: true; viewModel: parent.editor }"_qs}};
-            document = u"Item { anchors.fill: parent; property AgentEditorViewModel editor\n%1 }"_qs
-                               .arg(sheetDocuments.value(sheet));
+                     u"AvatarPickerView { visible: true; viewModel: parent.editor }"_qs},
+                    // Every release's notes, as Help shows them.
+                    {u"What's New"_qs,
+                     u"WhatsNewSheet { visible: true; controller: parent.whatsNew }"_qs}};
+            document = u"Item { anchors.fill: parent; property AgentEditorViewModel editor\n"
+                       u"property WhatsNewController whatsNew\n%1 }"_qs.arg(
+                               sheetDocuments.value(sheet));
         }
         std::unique_ptr<QQuickItem> host(test::createInlineItem(
                 m_engine, u"import QtQuick\nimport Vantor.App\n"_qs + document,
                 m_window.contentItem(), nullptr,
                 sheet == u"skill picker" || sheet == u"avatar picker"
                         ? QVariantMap {{u"editor"_qs, QVariant::fromValue(m_editor.get())}}
-                        : QVariantMap {}));
+                        : QVariantMap {{u"whatsNew"_qs, QVariant::fromValue(&whatsNew)}}));
         QVERIFY(host);
         if (sheet == u"new project")
             QQmlProperty(host.get(), u"page.isAddingNew"_qs).write(true);
@@ -1010,6 +1046,299 @@ ComposerView {
         host.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The Skills page's sheets over a window of the default and the minimum
+    // size, in each language: a marketplace skill's detail (installed, with
+    // a long description, its facts and its preview), the secrets of a skill
+    // that declares three, the new skill's chooser and its form, the
+    // comparison of an uploaded skill with the installed one of its name,
+    // the question that clash asks first, and the uninstall warning.
+    // Each sheet lies within the window with its buttons, nothing in it is
+    // cut, and what does not fit is reached by scrolling.
+    void skillSheetFits_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        for (const char *sheet :
+             {"detail", "secrets", "chooser", "form", "compare", "clash", "uninstall"}) {
+            for (const char *language : {"en", "ja", "zh-Hans"}) {
+                QTest::addRow("%s, %s, default size", sheet, language)
+                        << QString::fromLatin1(sheet) << QString::fromLatin1(language)
+                        << QSize(int(defaultWindowWidth), 700);
+                QTest::addRow("%s, %s, minimum size", sheet, language)
+                        << QString::fromLatin1(sheet) << QString::fromLatin1(language)
+                        << QSize(int(minimumWindowWidth), 500);
+            }
+        }
+    }
+
+    void skillSheetFits()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        const QString description =
+                u"Turns a week of notes, meetings and messages into one short report with the "
+                u"decisions taken, the work still open, who holds it and when it is due, and "
+                u"sends it to the people who asked for it before the Monday meeting."_qs;
+        const QString prompt = QString(description + u"\n"_qs).repeated(8);
+        QJsonArray secrets;
+        for (const QString &label : {u"Notes service token for the shared workspace"_qs,
+                                     u"Calendar account"_qs, u"Mail server password"_qs})
+            secrets.append(QJsonObject {{u"key"_qs, label.section(u' ', 0, 0).toUpper()},
+                                        {u"label"_qs, label},
+                                        {u"required"_qs, true}});
+        m_stub.controlCall(
+                "POST", u"/control/skills"_qs,
+                QJsonDocument(QJsonObject {{u"replace"_qs, true},
+                                           {u"skills"_qs,
+                                            QJsonArray {QJsonObject {
+                                                    {u"name"_qs, u"weekly-report"_qs},
+                                                    {u"description"_qs, description},
+                                                    {u"prompt"_qs, prompt},
+                                                    {u"source"_qs, u"marketplace"_qs},
+                                                    {u"install_source"_qs, u"marketplace"_qs},
+                                                    {u"marketplace_slug"_qs, u"weekly-report"_qs},
+                                                    {u"required_secrets"_qs, secrets}}}}})
+                        .toJson(QJsonDocument::Compact));
+        m_stub.controlCall(
+                "POST", u"/control/skills/store"_qs,
+                QJsonDocument(
+                        QJsonObject {
+                                {u"marketplace"_qs,
+                                 QJsonArray {QJsonObject {
+                                         {u"slug"_qs, u"weekly-report"_qs},
+                                         {u"name"_qs, u"weekly-report"_qs},
+                                         {u"description"_qs,
+                                          QString(description + u" "_qs).repeated(3)},
+                                         {u"author"_qs,
+                                          u"the garden and greenhouse cooperative"_qs},
+                                         {u"license"_qs, u"MIT"_qs},
+                                         {u"homepage"_qs,
+                                          u"https://pondrix.example/weekly-report"_qs},
+                                         {u"downloads"_qs, QJsonValue(1234567)},
+                                         {u"stars"_qs, QJsonValue(4321)},
+                                         {u"version"_qs, u"1.0.0"_qs},
+                                         {u"security"_qs,
+                                          QJsonObject {{u"virustotal"_qs, u"clean"_qs},
+                                                       {u"yarnbeck"_qs, u"no known issues"_qs}}},
+                                         {u"preview"_qs, prompt}}}},
+                                {u"official"_qs, QJsonArray {}},
+                                {u"stale"_qs, QJsonValue::Null},
+                                {u"size"_qs, QJsonValue::Null}})
+                        .toJson(QJsonDocument::Compact));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nSkillsView { width: %1; height: %2 }"_qs
+                        .arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(view);
+        auto *page = view->property("page").value<app::SkillsPage *>();
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->installedSkills().size(), qsizetype(1), 20000);
+        QString popupName;
+        if (sheet == u"detail") {
+            page->showMarketplaceDetail(u"weekly-report"_qs);
+            popupName = u"skillDetailPopup"_qs;
+        } else if (sheet == u"secrets") {
+            page->split()->configureSecrets(u"weekly-report"_qs);
+            popupName = u"skillSecretsPopup"_qs;
+        } else if (sheet == u"chooser" || sheet == u"form") {
+            page->createManually();
+            QVERIFY(page->editor());
+            if (sheet == u"form")
+                page->editor()->selectScratch();
+            popupName = u"skillEditorSheet"_qs;
+        } else if (sheet == u"uninstall") {
+            page->split()->startUninstall(u"weekly-report"_qs);
+            popupName = u"skillUninstallConfirm"_qs;
+        } else {
+            QTemporaryDir dir;
+            QFile file(dir.filePath(u"weekly-report.zip"_qs));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(test::skillZip(u"weekly-report"_qs, description, prompt));
+            file.close();
+            page->viewModel()->startUpload(QUrl::fromLocalFile(file.fileName()), false);
+            QTRY_VERIFY_WITH_TIMEOUT(page->isConflictAlertShowing(), 20000);
+            if (sheet == u"compare")
+                page->conflictCompare();
+            popupName = sheet == u"compare" ? u"skillComparePopup"_qs : u"skillConflictAlert"_qs;
+        }
+        QQuickItem *frame = nullptr;
+        const auto opened = [&] {
+            QObject *popup = view->findChild<QObject *>(popupName);
+            if (!popup || !popup->property("opened").toBool())
+                return false;
+            auto *content = popup->property("contentItem").value<QQuickItem *>();
+            frame = content ? content->parentItem() : nullptr;
+            return frame != nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(popupName), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        const QStringList cut =
+                cutsIn(frame, u"sheet"_qs) + pastWindow(frame, windowSize, u"sheet"_qs);
+        if (page->editor())
+            page->closeEditor();
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+    // The sidebar beside a page, as high as the window's default and minimum
+    // sizes make it, with More open, in each language: the new-task row, the
+    // section rows, the task list with tasks of long titles and the account
+    // button. Nothing in it is cut, and what does not fit is reached by
+    // scrolling.
+    void sidebarFits_data() { addLanguageAndSizeRows(); }
+
+    void sidebarFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        preparePages();
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
+        auto client = apptest::connectedClient(m_stub);
+        QVERIFY(fixture.store.bind(*client));
+        DaemonChatViewModel &model = fixture.model();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QStringList titles {
+                u"Plan the spring planting, order the seeds for the greenhouse and write to the "
+                u"neighbours about the shared hedge"_qs,
+                u"Weekly report"_qs,
+                u"Compare the quotes for the new greenhouse roof and the heating"_qs};
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            m_stub.controlCall(
+                    "POST", u"/control/sessions"_qs,
+                    QJsonDocument(QJsonObject {{u"id"_qs, u"fit-sidebar-%1"_qs.arg(i)},
+                                               {u"title"_qs, titles.at(i)},
+                                               {u"msg_count"_qs, 1},
+                                               {u"created_at"_qs,
+                                                now.addSecs(-60 * (i + 1)).toString(Qt::ISODate)}})
+                            .toJson(QJsonDocument::Compact));
+        model.setSessionListOrganization(SessionListOrganization::byDate);
+        fixture.clock.setWallTime(now);
+        DaemonSidebarView::Environment environment;
+        environment.model = &model;
+        environment.inbox = fixture.store.inboxVM();
+        environment.clock = &fixture.clock;
+        DaemonSidebarView taskList(std::move(environment));
+        PendingTaskRequestBox box;
+        design::ToastManager toasts(fixture.clock);
+        NavigationShell::Environment shellEnvironment;
+        shellEnvironment.chatModel = &model;
+        shellEnvironment.agentEditor = m_editor.get();
+        shellEnvironment.pendingBox = &box;
+        shellEnvironment.openTaskWindow = [](const TaskWindowRequest &) {};
+        shellEnvironment.openNewSessionWithAgent = [](const QString &) {};
+        shellEnvironment.projectsSupported = [] { return true; };
+        shellEnvironment.meetingCaptureAvailable = [] { return true; };
+        shellEnvironment.defaults = m_defaults.get();
+        shellEnvironment.openUrl = [](const QUrl &) {};
+        shellEnvironment.preferredLanguages = [language] { return QStringList {language}; };
+        shellEnvironment.toasts = &toasts;
+        shellEnvironment.setClipboardText = [](const QString &) {};
+        NavigationShell shell(std::move(shellEnvironment));
+        shell.setSidebarMoreExpanded(true);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nChatSidebar { width: %1; height: %2 }"_qs
+                        .arg(sidebarWidth)
+                        .arg(windowSize.height()),
+                m_window.contentItem(), nullptr,
+                {{u"shell"_qs, QVariant::fromValue(&shell)},
+                 {u"taskList"_qs, QVariant::fromValue(&taskList)}}));
+        QVERIFY(view);
+        // The tasks are listed (the manual clock moves on whenever something
+        // waits on it).
+        const auto listed = [&] {
+            return taskList.deriver().derivation().rows.recent.size() >= titles.size()
+                    && test::visibleItem(view.get(), u"navRow_4"_qs);
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (!listed() && timer.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (fixture.clock.pendingCalls() > 0)
+                fixture.clock.advance(1000);
+        }
+        QVERIFY2(listed(), "the tasks are not listed");
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        const QStringList cut = cutsIn(view.get(), u"sidebar"_qs);
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+    // The sign-in screens filling a window of the default and the minimum
+    // size, in each language: the welcome screen, the e-mail sign-in, the
+    // sign-up, the forgotten password, the check-your-mail screens of a
+    // sign-up and of a reset (for a long address), the browser login and the
+    // progress of a sign-in. Nothing in them is cut, and what does not fit
+    // is reached by scrolling.
+    void signInScreenFits_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        const QStringList screens {
+                u"WelcomeView { anchors.fill: parent }"_qs,
+                u"SignInView { anchors.fill: parent }"_qs,
+                u"SignUpView { anchors.fill: parent }"_qs,
+                u"ForgotPasswordView { anchors.fill: parent }"_qs,
+                u"CheckEmailView { anchors.fill: parent; email: \"%1\" }"_qs,
+                u"CheckEmailView { anchors.fill: parent; resetMode: true; email: \"%1\" }"_qs,
+                u"LoginView { anchors.fill: parent }"_qs,
+                u"AuthLoadingView { anchors.fill: parent }"_qs};
+        for (const QString &screen : screens) {
+            const QString name = screen.section(u' ', 0, 0)
+                    + (screen.contains(u"resetMode"_qs) ? u" (reset)"_qs : QString());
+            for (const char *language : {"en", "ja", "zh-Hans"}) {
+                QTest::addRow("%s, %s, default size", qPrintable(name), language)
+                        << screen << QString::fromLatin1(language)
+                        << QSize(int(defaultWindowWidth), 700);
+                QTest::addRow("%s, %s, minimum size", qPrintable(name), language)
+                        << screen << QString::fromLatin1(language)
+                        << QSize(int(minimumWindowWidth), 500);
+            }
+        }
+    }
+
+    void signInScreenFits()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        const QString document = screen.arg(
+                u"margaret.hollingsworth-vandermeer@garden-and-greenhouse-cooperative.example"_qs);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nItem { width: %1; height: %2; clip: true\n"
+                u"%3 }"_qs.arg(windowSize.width())
+                        .arg(windowSize.height())
+                        .arg(document),
+                m_window.contentItem()));
+        QVERIFY(view);
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        const QStringList cut = cutsIn(view.get(), u"window"_qs);
+        view.reset();
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(u"cut at %1x%2: "_qs.arg(windowSize.width()).arg(windowSize.height())
+                            + cut.join(u" | ")));
     }
     // The Delete Task question over a window of the default and the minimum
     // size, in each language, for a task with a long title: the title and

@@ -344,6 +344,12 @@ Item {
                 color: Theme.vdTextPrimary
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                // One line; the whole title shows on hover (and is the row's
+                // accessible name).
+                readonly property bool showsWholeTextOnHover: true
+                ToolTip.visible: hover.hovered && truncated && visible
+                ToolTip.text: text
+                ToolTip.delay: 600
             }
             Item {
                 visible: !root.isEditing

@@ -63,101 +63,122 @@ Item {
             implicitHeight: 1
             color: Theme.faded(Theme.vdBorderColor, 0.8)
         }
-        ColumnLayout {
+        // The body grows with its content up to the sheet's limit; in a
+        // window too low for it, it scrolls between the header and the
+        // buttons, which stay in view.
+        Flickable {
+            id: bodyScroll
+            objectName: "skillDetailSheetBody"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 20
-            spacing: 18
-            Text {
-                Layout.fillWidth: true
-                text: sheet.detail.description
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: VdFont.vdBody
-                color: Theme.vdTextPrimary
+            Layout.preferredHeight: body.implicitHeight + 40
+            contentWidth: width
+            contentHeight: body.implicitHeight + 40
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {
+                policy: bodyScroll.contentHeight > bodyScroll.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
             }
-            GridLayout {
-                objectName: "skillDetailSheetFacts"
-                columns: 2
-                columnSpacing: 16
-                rowSpacing: 8
-                Repeater {
-                    model: sheet.facts
-                    delegate: Text {
-                        id: factLabel
-                        // SkillFactListModel's roles.
-                        required property string label
-                        required property int index
-                        Layout.row: index
-                        Layout.column: 0
-                        text: factLabel.label
+            ColumnLayout {
+                id: body
+                x: 20
+                y: 20
+                width: bodyScroll.width - 40
+                spacing: 18
+                Text {
+                    Layout.fillWidth: true
+                    text: sheet.detail.description
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.vdBody
+                    color: Theme.vdTextPrimary
+                }
+                GridLayout {
+                    objectName: "skillDetailSheetFacts"
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: 16
+                    rowSpacing: 8
+                    Repeater {
+                        model: sheet.facts
+                        delegate: Text {
+                            id: factLabel
+                            // SkillFactListModel's roles.
+                            required property string label
+                            required property int index
+                            Layout.row: index
+                            Layout.column: 0
+                            text: factLabel.label
+                            textFormat: Text.PlainText
+                            font.pixelSize: 10
+                            font.weight: Font.DemiBold
+                            color: Theme.vdTextSecondary
+                        }
+                    }
+                    Repeater {
+                        model: sheet.facts
+                        delegate: Text {
+                            id: factValue
+                            required property string value
+                            required property int index
+                            objectName: "skillDetailSheetFact" + index
+                            Layout.row: index
+                            Layout.column: 1
+                            Layout.fillWidth: true
+                            text: factValue.value
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            font: VdFont.vdCaption
+                            color: Theme.vdTextPrimary
+                        }
+                    }
+                }
+                ColumnLayout {
+                    objectName: "skillDetailSheetPreview"
+                    Layout.fillWidth: true
+                    visible: sheet.installed && sheet.detail.preview !== ""
+                    spacing: 6
+                    Text {
+                        text: qsTrId("Skills.Detail.PreviewLabel")
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
                         color: Theme.vdTextSecondary
                     }
-                }
-                Repeater {
-                    model: sheet.facts
-                    delegate: Text {
-                        id: factValue
-                        required property string value
-                        required property int index
-                        objectName: "skillDetailSheetFact" + index
-                        Layout.row: index
-                        Layout.column: 1
-                        text: factValue.value
-                        textFormat: Text.PlainText
-                        font: VdFont.vdCaption
-                        color: Theme.vdTextPrimary
-                    }
-                }
-            }
-            ColumnLayout {
-                objectName: "skillDetailSheetPreview"
-                Layout.fillWidth: true
-                visible: sheet.installed && sheet.detail.preview !== ""
-                spacing: 6
-                Text {
-                    text: qsTrId("Skills.Detail.PreviewLabel")
-                    textFormat: Text.PlainText
-                    font.pixelSize: 10
-                    font.weight: Font.DemiBold
-                    color: Theme.vdTextSecondary
-                }
-                Rectangle {
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: Math.min(180, previewText.implicitHeight + 24)
-                    radius: 6
-                    color: Qt.rgba(0, 0, 0, 0.2)
-                    clip: true
-                    ScrollView {
-                        id: previewScroll
-                        anchors.fill: parent
-                        contentWidth: availableWidth
-                        ScrollBar.vertical.policy: ScrollBar.AsNeeded
-                        Text {
-                            id: previewText
-                            objectName: "skillDetailSheetPreviewText"
-                            width: previewScroll.availableWidth
-                            padding: 12
-                            text: sheet.detail.preview
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            font.family: "monospace"
-                            font.pixelSize: 11
-                            color: Theme.vdTextPrimary
-                        }
-                    }
-                    // The fade at the bottom; presses and scrolling pass.
                     Rectangle {
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.bottom: parent.bottom
-                        height: 24
-                        gradient: Gradient {
-                            GradientStop { position: 0; color: Theme.faded(Theme.vdSurface, 0) }
-                            GradientStop { position: 1; color: Theme.faded(Theme.vdSurface, 0.85) }
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Math.min(180, previewText.implicitHeight + 24)
+                        radius: 6
+                        color: Qt.rgba(0, 0, 0, 0.2)
+                        clip: true
+                        ScrollView {
+                            id: previewScroll
+                            anchors.fill: parent
+                            contentWidth: availableWidth
+                            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+                            Text {
+                                id: previewText
+                                objectName: "skillDetailSheetPreviewText"
+                                width: previewScroll.availableWidth
+                                padding: 12
+                                text: sheet.detail.preview
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                font.family: "monospace"
+                                font.pixelSize: 11
+                                color: Theme.vdTextPrimary
+                            }
+                        }
+                        // The fade at the bottom; presses and scrolling pass.
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: 24
+                            gradient: Gradient {
+                                GradientStop { position: 0; color: Theme.faded(Theme.vdSurface, 0) }
+                                GradientStop { position: 1; color: Theme.faded(Theme.vdSurface, 0.85) }
+                            }
                         }
                     }
                 }

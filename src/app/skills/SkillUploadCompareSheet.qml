@@ -156,8 +156,11 @@ Item {
             Layout.topMargin: 16
             Layout.bottomMargin: 16
             ColumnLayout {
+                Layout.fillWidth: true
                 spacing: 2
                 Text {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
                     text: qsTrId("Skills.Upload.Compare.Title")
                     textFormat: Text.PlainText
                     font: VdFont.poppinsMedium(17)
@@ -165,14 +168,14 @@ Item {
                 }
                 Text {
                     objectName: "skillCompareSubtitle"
+                    // The installed skill's name whole, on as many lines as it takes.
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
                     text: qsTrId("Skills.Upload.Compare.Subtitle").arg(sheet.hasConflict ? sheet.conflict.existingName : "")
                     textFormat: Text.PlainText
                     font: VdFont.poppins(13)
                     color: Theme.vdTextSecondary
                 }
-            }
-            Item {
-                Layout.fillWidth: true
             }
             VdButton {
                 objectName: "skillCompareAsk"

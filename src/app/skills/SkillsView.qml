@@ -177,6 +177,9 @@ Rectangle {
         anchors.centerIn: parent
         modal: true
         padding: 0
+        // At most as high as the window, less a margin; what does not fit
+        // scrolls inside.
+        height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
         visible: pageModel.editor !== null
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
@@ -318,7 +321,9 @@ Rectangle {
         modal: true
         padding: 0
         width: 780
-        height: 560
+        // At most as high as the window, less a margin; what does not fit
+        // scrolls inside.
+        height: Math.min(560, parent ? parent.height - 24 : 560)
         visible: pageModel.showingUploadCompare
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
@@ -347,6 +352,9 @@ Rectangle {
         modal: true
         padding: 0
         width: 520
+        // At most as high as the window, less a margin; what does not fit
+        // scrolls inside.
+        height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
         visible: pageModel.hasMarketplaceDetail
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
