@@ -2109,10 +2109,13 @@ def focus_entry(node):
 
 
 def tab_to(watch, role, name, limit=60):
-    """Presses Tab until the node of that role and name has the keyboard, and returns it."""
+    """Presses Tab until the node of that role and name (or a name the pattern finds) has the
+    keyboard, and returns it."""
     for _ in range(limit):
         node = watch.next_focus(["Tab"])
-        if node is not None and focus_entry(node) == (role, name):
+        entry = node is not None and focus_entry(node)
+        if entry and entry[0] == role and (entry[1] == name if isinstance(name, str)
+                                           else name.search(entry[1])):
             return node
     raise JourneyFailed(f"Tab never reaches the {role} {name!r}")
 
@@ -4134,12 +4137,29 @@ def focus_lands_on_next(j):
         j.key("Escape")
         j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Schedule sheet closed")
 
-        # The Delete Task question: the keyboard on Cancel, never on Delete.
+        # A task row's Pin and Rename, from the keys: the keyboard stays on the row.
         new_task(j)
         j.send("Hello there")
         wait_turn_done(j)
+        wx, wy, ww, wh = j.box(j.window)
+        j.hover(wx + ww - 60, wy + wh - 60)
+        for action, title in (("Pin", "Hello there"), ("Rename", "Garden plans")):
+            tab_to(watch, "list item", re.compile(r"^(Hello there|Garden plans)"))
+            watch.next_focus(["Menu"])
+            arrow_to(watch, "menu item", action, 8)
+            landed = watch.next_focus(["Return"])
+            if action == "Rename":
+                j.key("ctrl+a")
+                j.type(title)
+                landed = watch.next_focus(["Return"])
+            j.wait_node("list item", title, within=j.window)
+            entry = lands_showing(j, landed, action)
+            if entry != ("list item", title):
+                raise JourneyFailed(f"{action} left the keyboard on {entry}, not on its row")
+
+        # The Delete Task question: the keyboard on Cancel, never on Delete.
         j.key("ctrl+n")
-        row_menu(j, "Hello there")
+        row_menu(j, "Garden plans")
         j.click_on("menu item", "Delete")
         sheet = j.wait(lambda: j.node("dialog", within=j.window), "the Delete Task question")
         j.wait(lambda: any(j.state(n, "focused") and n.getRoleName() in OPERABLE_ROLES
