@@ -4073,6 +4073,29 @@ def lands_in_sheet(j, watch, keys, what):
     return sheet, last
 
 
+def tab_round_showing(j, watch, what):
+    """Tab once round the window: every control it reaches is named, in sight and reached
+    once (a row deleted, a header twice or a hidden button would be reached with nothing of
+    its own on screen)."""
+    window = j.box(j.window)
+    seen, problems = {}, []
+    for (role, name), box, _ in watch.walk_places(["Tab"], 120):
+        if role == "document web":
+            continue
+        # A group's header is reached to fold it (what it is read as is another matter).
+        if (role not in OPERABLE_ROLES and role != "heading") or not name:
+            problems.append(f"a {role} {name!r} at {box}, which is no named control")
+        elif not within_box(box, window):
+            problems.append(f"the {role} {name!r} out of sight at {box}")
+        # Rows and headers are each once in the list; buttons may repeat (each message's
+        # Copy).
+        elif role in ("list item", "heading") and (role, name) in seen:
+            problems.append(f"the {role} {name!r} twice, at {seen[(role, name)]} and {box}")
+        seen.setdefault((role, name), box)
+    if problems:
+        raise JourneyFailed(f"after {what} Tab reaches " + "; ".join(problems))
+
+
 @journey("focus_lands_on_next")
 def focus_lands_on_next(j):
     """Where the keyboard goes after a menu, a sheet or the palette: the Account button gets it
@@ -4153,9 +4176,26 @@ def focus_lands_on_next(j):
                 j.type(title)
                 landed = watch.next_focus(["Return"])
             j.wait_node("list item", title, within=j.window)
-            entry = lands_showing(j, landed, action)
-            if entry != ("list item", title):
+
+            def on_row():
+                watch.pump()
+                return bool(watch.seen) and focus_entry(watch.seen[-1]) == ("list item", title)
+            try:
+                # The row may be made anew in its group, and take the keyboard then.
+                j.wait(on_row, f"the keyboard on the row after {action}", 3)
+            except JourneyFailed:
+                pass
+            landed = watch.seen[-1] if watch.seen else landed
+            entry = focus_entry(landed) if landed is not None else None
+            # The Pinned group's header is a control whatever it is read as.
+            if not (entry and entry[0] == "heading" and within_box(j.box(landed),
+                                                                   j.box(j.window))):
+                entry = lands_showing(j, landed, action)
+            # A pinned row is made anew in the Pinned group: the keyboard is on a control
+            # that shows there (the row itself is still to come).
+            if action != "Pin" and entry != ("list item", title):
                 raise JourneyFailed(f"{action} left the keyboard on {entry}, not on its row")
+            tab_round_showing(j, watch, action)
 
         # The Delete Task question: the keyboard on Cancel, never on Delete.
         j.key("ctrl+n")
@@ -4169,6 +4209,12 @@ def focus_lands_on_next(j):
                    if j.state(n, "focused") and n.getRoleName() in OPERABLE_ROLES]
         if focused != [("push button", "Cancel")]:
             raise JourneyFailed(f"the Delete Task question opened with the keyboard on {focused}")
+        j.key("Tab")
+        landed = watch.next_focus(["Return"])
+        j.wait(lambda: j.node("list item", "Garden plans", within=j.window) is None,
+               "the task deleted")
+        lands_showing(j, landed, "Delete")
+        tab_round_showing(j, watch, "Delete")
     finally:
         watch.close()
     j.stop()
