@@ -4209,6 +4209,7 @@ def focus_lands_on_next(j):
                    if j.state(n, "focused") and n.getRoleName() in OPERABLE_ROLES]
         if focused != [("push button", "Cancel")]:
             raise JourneyFailed(f"the Delete Task question opened with the keyboard on {focused}")
+        j.shot("delete-question")
         j.key("Tab")
         landed = watch.next_focus(["Return"])
         j.wait(lambda: j.node("list item", "Garden plans", within=j.window) is None,

@@ -21,8 +21,9 @@ Dialog {
     // first other control (Cancel), with its ring.
     onOpened: {
         const button = alert.primaryButton(alert.footer)
+        // With its ring: the person sees which answer the keys give.
         if (button)
-            button.forceActiveFocus(Qt.OtherFocusReason)
+            button.forceActiveFocus(Qt.TabFocusReason)
         else
             focusReturn.focusFirstControl(item => item.variant === VdButton.Destructive
                                                   || item.variant === VdButton.DestructiveFilled)
