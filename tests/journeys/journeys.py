@@ -2114,10 +2114,13 @@ def focus_entry(node):
 
 
 def tab_to(watch, role, name, limit=60):
-    """Presses Tab until the node of that role and name has the keyboard, and returns it."""
+    """Presses Tab until the node of that role and name (or a name the pattern finds) has the
+    keyboard, and returns it."""
     for _ in range(limit):
         node = watch.next_focus(["Tab"])
-        if node is not None and focus_entry(node) == (role, name):
+        entry = node is not None and focus_entry(node)
+        if entry and entry[0] == role and (entry[1] == name if isinstance(name, str)
+                                           else name.search(entry[1])):
             return node
     raise JourneyFailed(f"Tab never reaches the {role} {name!r}")
 
@@ -3337,8 +3340,8 @@ def reader_new_agent(j):
     watch = FocusWatch(j)
     try:
         tab_to(watch, "push button", "Create agent")
-        j.key("Return")
-        j.wait_node("menu item", "Create manually")
+        watch.next_focus(["Return"])
+        arrow_to(watch, "menu item", "Create manually", 4)
         arrow_to(watch, "menu item", "Create manually", 4)
         j.key("Return")
         j.wait_node("push button", "Start from scratch")
@@ -4039,6 +4042,190 @@ def roles_and_states(j):
     j.stop()
 
 
+def looks_ringed(j, watch, node, ringed, what, timeout=3):
+    """Fails unless the control `node` comes to look, in the band round it where the focus
+    ring goes, as in the picture `ringed`, taken while Tab had given it the keyboard."""
+    x, y, w, h = j.box(node)
+    band = (max(0, x - 5), max(0, y - 5), w + 10, h + 10)
+    end = time.monotonic() + timeout
+    while True:
+        now = watch.picture(keep=ringed)
+        if not image_region_differs(ringed, now, band):
+            return
+        if time.monotonic() > end:
+            raise JourneyFailed(f"{what} left the keyboard on {focus_entry(node)} without its "
+                                f"ring")
+
+
+def lands_in_sheet(j, watch, keys, what):
+    """The keys open a sheet; the keyboard is then on a named control inside it, not on the
+    sheet itself. The sheet, and the control."""
+    watch.next_focuses(keys)
+    sheet = j.wait(lambda: j.node("dialog", within=j.window), f"{what} open")
+
+    def on_control():
+        watch.pump()
+        entry = watch.seen and focus_entry(watch.seen[-1])
+        return bool(entry) and entry[0] in OPERABLE_ROLES and bool(entry[1])
+    try:
+        j.wait(on_control, f"the keyboard on a control of {what}", 3)
+    except JourneyFailed:
+        pass
+    last = watch.seen[-1] if watch.seen else None
+    landed = lands_showing(j, last, f"opening {what}")
+    if not within_box(j.box(last), j.box(sheet)):
+        raise JourneyFailed(f"opening {what} left the keyboard on {landed}, outside it")
+    return sheet, last
+
+
+def tab_round_showing(j, watch, what):
+    """Tab once round the window: every control it reaches is named, in sight and reached
+    once (a row deleted, a header twice or a hidden button would be reached with nothing of
+    its own on screen)."""
+    window = j.box(j.window)
+    seen, problems = {}, []
+    for (role, name), box, _ in watch.walk_places(["Tab"], 120):
+        if role == "document web":
+            continue
+        # A group's header is reached to fold it (what it is read as is another matter).
+        if (role not in OPERABLE_ROLES and role != "heading") or not name:
+            problems.append(f"a {role} {name!r} at {box}, which is no named control")
+        elif not within_box(box, window):
+            problems.append(f"the {role} {name!r} out of sight at {box}")
+        # Rows and headers are each once in the list; buttons may repeat (each message's
+        # Copy).
+        elif role in ("list item", "heading") and (role, name) in seen:
+            problems.append(f"the {role} {name!r} twice, at {seen[(role, name)]} and {box}")
+        seen.setdefault((role, name), box)
+    if problems:
+        raise JourneyFailed(f"after {what} Tab reaches " + "; ".join(problems))
+
+
+@journey("focus_lands_on_next")
+def focus_lands_on_next(j):
+    """Where the keyboard goes after a menu, a sheet or the palette: the Account button gets it
+    back from its menu with its ring, and the menu's first row has its ring too; the Delete
+    Task, New Agent and New Schedule sheets give it to their first control, not to the sheet
+    itself; and Return chooses in the palette opened over Customize as keypad Enter does."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        # The account menu, from the keys.
+        account = tab_to(watch, "push button", "Account")
+        ringed = j.shot("account-ringed")
+        first = watch.next_focus(["Return"])
+        if first is None or focus_entry(first) != ("menu item", "Settings"):
+            raise JourneyFailed(f"the account menu opened on {first and focus_entry(first)}")
+        unringed = j.shot("menu-opened")
+        # Down and Up again: the first row has the keyboard from the arrows.
+        watch.next_focus(["Down"])
+        again = watch.next_focus(["Up"])
+        if again is None or focus_entry(again) != ("menu item", "Settings"):
+            raise JourneyFailed(f"Up in the account menu went to {again and focus_entry(again)}")
+        arrowed = watch.picture(keep=unringed)
+        x, y, w, h = j.box(first)
+        if image_region_differs(unringed, arrowed, (max(0, x - 5), max(0, y - 5), w + 10, h + 10)):
+            raise JourneyFailed("the account menu's first row has the keyboard without its ring")
+        back = watch.next_focus(["Escape"])
+        if back is None or focus_entry(back) != ("push button", "Account"):
+            raise JourneyFailed(f"Escape from the account menu went to {back and focus_entry(back)}")
+        looks_ringed(j, watch, account, ringed, "Escape from the account menu")
+
+        # The palette over Customize: Return chooses.
+        for key in ("Return", "KP_Enter"):
+            open_section(j, "Customize")
+            open_section(j, "Browser")
+            j.key("ctrl+k")
+            j.wait_node("text", "Search tasks, agents, and actions\u2026")
+            j.type("Settings")
+            # The search of the tasks for the words comes first; the command after it.
+            j.wait_node("list item", "Settings", within=j.window)
+            j.key("Down")
+            j.key(key)
+            j.wait(lambda: j.node("text", "Search tasks, agents, and actions\u2026") is None,
+                   f"{key} choosing Settings in the palette over Customize", 10)
+            j.wait_node("list item", "General", within=j.window)
+            j.click_on("push button", "Back", within=j.window)
+        open_section(j, "Customize")
+
+        # The New Agent sheet.
+        open_section(j, "Agents")
+        tab_to(watch, "push button", "Create agent")
+        watch.next_focus(["Return"])
+        arrow_to(watch, "menu item", "Create manually", 4)
+        sheet, _ = lands_in_sheet(j, watch, ["Return"], "the New Agent sheet")
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Agent sheet closed")
+
+        # The New Schedule sheet.
+        j.click_on("push button", "Back", within=j.window)
+        open_section(j, "Schedules")
+        tab_to(watch, "push button", "Create manually")
+        lands_in_sheet(j, watch, ["Return"], "the New Schedule sheet")
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Schedule sheet closed")
+
+        # A task row's Pin and Rename, from the keys: the keyboard stays on the row.
+        new_task(j)
+        j.send("Hello there")
+        wait_turn_done(j)
+        wx, wy, ww, wh = j.box(j.window)
+        j.hover(wx + ww - 60, wy + wh - 60)
+        for action, title in (("Pin", "Hello there"), ("Rename", "Garden plans")):
+            tab_to(watch, "list item", re.compile(r"^(Hello there|Garden plans)"))
+            watch.next_focus(["Menu"])
+            arrow_to(watch, "menu item", action, 8)
+            landed = watch.next_focus(["Return"])
+            if action == "Rename":
+                j.key("ctrl+a")
+                j.type(title)
+                landed = watch.next_focus(["Return"])
+            j.wait_node("list item", title, within=j.window)
+
+            def on_row():
+                watch.pump()
+                return bool(watch.seen) and focus_entry(watch.seen[-1]) == ("list item", title)
+            try:
+                # The row may be made anew in its group, and take the keyboard then.
+                j.wait(on_row, f"the keyboard on the row after {action}", 3)
+            except JourneyFailed:
+                pass
+            landed = watch.seen[-1] if watch.seen else landed
+            entry = focus_entry(landed) if landed is not None else None
+            # The Pinned group's header is a control whatever it is read as.
+            if not (entry and entry[0] == "heading" and within_box(j.box(landed),
+                                                                   j.box(j.window))):
+                entry = lands_showing(j, landed, action)
+            # A pinned row is made anew in the Pinned group: the keyboard is on a control
+            # that shows there (the row itself is still to come).
+            if action != "Pin" and entry != ("list item", title):
+                raise JourneyFailed(f"{action} left the keyboard on {entry}, not on its row")
+            tab_round_showing(j, watch, action)
+
+        # The Delete Task question: the keyboard on Cancel, never on Delete.
+        j.key("ctrl+n")
+        row_menu(j, "Garden plans")
+        j.click_on("menu item", "Delete")
+        sheet = j.wait(lambda: j.node("dialog", within=j.window), "the Delete Task question")
+        j.wait(lambda: any(j.state(n, "focused") and n.getRoleName() in OPERABLE_ROLES
+                           for n in j.nodes(within=sheet)),
+               "the keyboard on a control of the Delete Task question", 5)
+        focused = [focus_entry(n) for n in j.nodes(within=sheet)
+                   if j.state(n, "focused") and n.getRoleName() in OPERABLE_ROLES]
+        if focused != [("push button", "Cancel")]:
+            raise JourneyFailed(f"the Delete Task question opened with the keyboard on {focused}")
+        j.shot("delete-question")
+        j.key("Tab")
+        landed = watch.next_focus(["Return"])
+        j.wait(lambda: j.node("list item", "Garden plans", within=j.window) is None,
+               "the task deleted")
+        lands_showing(j, landed, "Delete")
+        tab_round_showing(j, watch, "Delete")
+    finally:
+        watch.close()
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
@@ -4100,5 +4287,6 @@ def main():
 
 if __name__ == "__main__":
     sys.exit(main())
+
 
 

@@ -144,6 +144,11 @@ Item {
                     entryKind: kind
                     keyOfEntry: entryKey
                     entryValue: entry
+                    // A delegate kept for reuse stays where it was, only no
+                    // longer drawn: hidden, it takes no Tab and is not read,
+                    // as a row deleted or moved to another group would be.
+                    ListView.onPooled: visible = false
+                    ListView.onReused: visible = true
                 }
             }
 

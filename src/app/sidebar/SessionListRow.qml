@@ -59,6 +59,10 @@ Item {
     // Editing state.
     property string editingText: ""
     property bool skipFocusLossCommit: false
+    // A rename ended from the keys in its field (Return, Escape) gives the
+    // keyboard back to the row, where the person goes on; hidden, the field
+    // would leave it on the next control.
+    property bool keyboardBackToRow: false
     readonly property bool editingFocused: titleField.activeFocus
 
     // Draws the row as hovered without a pointer (the design gallery).
@@ -140,10 +144,12 @@ Item {
     }
     function commitRename() {
         skipFocusLossCommit = true
+        keyboardBackToRow = titleField.activeFocus
         renameCommitted(editingText)
     }
     function cancelRename() {
         skipFocusLossCommit = true
+        keyboardBackToRow = titleField.activeFocus
         renameCancelled()
     }
     function focusAndSelectAll() {
@@ -171,6 +177,10 @@ Item {
             Qt.callLater(() => { if (root.isEditing) clickMonitor.install() })
         } else {
             clickMonitor.remove()
+            if (keyboardBackToRow) {
+                keyboardBackToRow = false
+                root.forceActiveFocus(Qt.TabFocusReason)
+            }
         }
     }
     onEditingFocusedChanged: {

@@ -14,14 +14,19 @@ Dialog {
     modal: true
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
-    VdFocusReturn { popup: alert }
+    VdFocusReturn { id: focusReturn; popup: alert }
     // An alert that answers with a plain primary button (OK, Start) gives it
     // the keyboard, so Return or Space answers; a destructive answer is
-    // never one key away, and Tab reaches it.
+    // never one key away, and Tab reaches it: the keyboard goes to the
+    // first other control (Cancel), with its ring.
     onOpened: {
         const button = alert.primaryButton(alert.footer)
+        // With its ring: the person sees which answer the keys give.
         if (button)
-            button.forceActiveFocus(Qt.OtherFocusReason)
+            button.forceActiveFocus(Qt.TabFocusReason)
+        else
+            focusReturn.focusFirstControl(item => item.variant === VdButton.Destructive
+                                                  || item.variant === VdButton.DestructiveFilled)
     }
 
     function primaryButton(item) {

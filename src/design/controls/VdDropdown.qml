@@ -120,6 +120,9 @@ Item {
         focus: true
         VdFocusReturn { popup: popup }
         onAboutToShow: {
+            // Opened from the keys (the trigger takes no keyboard on a
+            // click): the row the keyboard starts on shows its ring.
+            menuColumn.keyed = trigger.activeFocus
             if (!root.hasOpened) {
                 // The rows that waited are made now, and laid out before
                 // the menu's size is read for its place.
@@ -172,6 +175,7 @@ Item {
 
         contentItem: Column {
             id: menuColumn
+            property bool keyed: false
             // The popup is read as the menu it is, named as its trigger
             // is, not as a dialog without a name.
             readonly property int accessiblePopupRole: Accessible.PopupMenu
@@ -220,7 +224,7 @@ Item {
                 const chosen = rows.find(row => row.isSelected)
                 const first = chosen || rows[0]
                 if (first)
-                    first.forceActiveFocus(Qt.PopupFocusReason)
+                    first.forceActiveFocus(keyed ? Qt.TabFocusReason : Qt.PopupFocusReason)
                 else
                     forceActiveFocus(Qt.PopupFocusReason)
             }

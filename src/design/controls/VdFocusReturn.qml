@@ -11,6 +11,9 @@ QtObject {
 
     property T.Popup popup: null
     property Item focusBefore: null
+    // Whether the keyboard came to `focusBefore` from the keys (its ring
+    // drawn): it goes back the same way, so that the ring shows again.
+    property bool keyedBefore: false
 
     function insidePopup(item) {
         const popupItem = popup && popup.contentItem ? popup.contentItem.parent : null
@@ -20,11 +23,38 @@ QtObject {
         return false
     }
 
+    // Puts the keyboard on the popup's first control that Tab reaches and
+    // that shows, unless a control inside it has it already: a popup left
+    // with the keyboard on itself would have no ring, and a screen reader
+    // would read no control. `passes(item)` true skips an item (a
+    // destructive answer is never one key away). Its ring shows: a person
+    // sees where the keys go.
+    function focusFirstControl(passes) {
+        const box = popup && popup.contentItem ? popup.contentItem.parent : null
+        if (!box || !popup.visible)
+            return
+        const now = box.Window.activeFocusItem
+        if (now && now !== box && now.activeFocusOnTab && insidePopup(now))
+            return
+        let at = box
+        for (let n = 0; n < 200; ++n) {
+            at = at.nextItemInFocusChain(true)
+            if (!at || at === box || !insidePopup(at))
+                return
+            if (at.visible && at.enabled && at.width > 0 && at.height > 0 && !(passes && passes(at))) {
+                at.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
     readonly property Connections watcher: Connections {
         target: focusReturn.popup
         function onAboutToShow() {
             const owner = focusReturn.popup.parent
             focusReturn.focusBefore = owner ? owner.Window.activeFocusItem : null
+            focusReturn.keyedBefore = focusReturn.focusBefore !== null
+                    && focusReturn.focusBefore.visualFocus === true
         }
         function onClosed() {
             const item = focusReturn.focusBefore
@@ -37,9 +67,14 @@ QtObject {
             const owner = focusReturn.popup.parent
             const now = owner ? owner.Window.activeFocusItem : null
             const window = owner ? owner.Window.window : null
-            if (now && window && now !== window.contentItem && !focusReturn.insidePopup(now))
+            if (now && window && now !== window.contentItem && now !== item
+                    && !focusReturn.insidePopup(now))
                 return
-            item.forceActiveFocus()
+            item.forceActiveFocus(focusReturn.keyedBefore ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            // Given back already, by the window's focus keeper, for no
+            // reason of the keys': its ring shows all the same.
+            if (focusReturn.keyedBefore && item.focusReason !== undefined)
+                item.focusReason = Qt.TabFocusReason
         }
     }
 }

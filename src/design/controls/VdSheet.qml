@@ -16,6 +16,9 @@ Popup {
     modal: true
     focus: true
     readonly property VdFocusReturn focusReturn: VdFocusReturn { popup: sheet }
+    // The keyboard on the sheet's first control, not on the sheet itself,
+    // once what the sheet shows first has been made.
+    onOpened: Qt.callLater(focusReturn.focusFirstControl)
     // What a screen reader calls the sheet: its title. A popup is no item
     // and takes no accessible name of its own; its item, a page, is named
     // by its title.
