@@ -36,16 +36,30 @@ QtObject {
         const now = box.Window.activeFocusItem
         if (now && now !== box && now.activeFocusOnTab && insidePopup(now))
             return
+        // A popup whose first control is one of its buttons (nothing to
+        // type in first) keeps Return for its primary action: the primary
+        // button takes the keyboard, as a dialog's default button does.
+        let first = null
+        let primary = null
         let at = box
         for (let n = 0; n < 200; ++n) {
             at = at.nextItemInFocusChain(true)
             if (!at || at === box || !insidePopup(at))
-                return
+                break
             if (at.visible && at.enabled && at.width > 0 && at.height > 0 && !(passes && passes(at))) {
-                at.forceActiveFocus(Qt.TabFocusReason)
-                return
+                if (!first)
+                    first = at
+                if (!passes && at.variant === VdButton.Primary) {
+                    primary = at
+                    break
+                }
+                if (first.variant === undefined)
+                    break
             }
         }
+        const chosen = first && first.variant !== undefined && primary ? primary : first
+        if (chosen)
+            chosen.forceActiveFocus(Qt.TabFocusReason)
     }
 
     readonly property Connections watcher: Connections {
