@@ -34,7 +34,9 @@ QtObject {
         if (!box || !popup.visible)
             return
         const now = box.Window.activeFocusItem
-        if (now && now !== box && now.activeFocusOnTab && insidePopup(now))
+        // A control inside has it already, or an item of the popup's content
+        // took it on purpose (to answer Escape and Return itself): it stays.
+        if (now && now !== box && now !== popup.contentItem && insidePopup(now))
             return
         // A popup whose first control is one of its buttons (nothing to
         // type in first) keeps Return for its primary action: the primary
