@@ -12,7 +12,8 @@ through the X server (xdotool); checks read only what the screen shows (pictures
 ImageMagick's import) or what the accessibility tree says (pyatspi, with Qt's bridge always on;
 the web views' trees are there by the application's own doing, as for a screen reader). A journey
 fails when the application crashes or writes a QML warning ("qml:" or ".qml:NN" lines), a binding
-loop or a missing module to its standard error.
+loop, a missing module or a sanitizer's report to its standard error. On a sanitized build
+(scripts/sanitize) the journeys run with the settings of scripts/sanitizer/environment.sh.
 
 CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
 the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
@@ -82,6 +83,57 @@ BAD_LINES = [
     re.compile(r"Cannot load library|cannot load plugin|Could not load the Qt platform plugin"),
     re.compile(r"Segmentation fault|Aborted \(core dumped\)|terminate called"),
 ]
+
+# A sanitized build's reports (scripts/sanitize): an error of AddressSanitizer, leaks found at
+# exit, undefined behaviour, a signal the sanitizers caught. Each fails the journey, also when
+# the application goes on after it (undefined behaviour does not stop it unless told to) or
+# quits as asked; a report runs from its first line to its summary.
+SANITIZER_START = re.compile(
+    r"==\d+==ERROR: \w+Sanitizer|\bruntime error: |\w+Sanitizer:DEADLYSIGNAL")
+SANITIZER_END = re.compile(r"^SUMMARY: \w+Sanitizer")
+BAD_LINES += [SANITIZER_START, SANITIZER_END]
+
+
+def sanitizer_reports(path):
+    """The sanitizers' reports in the application's output, each as its lines."""
+    reports, current = [], None
+    try:
+        with open(path, errors="replace") as f:
+            for line in f:
+                line = line.rstrip("\n")
+                if current is None:
+                    if SANITIZER_START.search(line):
+                        current = [line]
+                    continue
+                current.append(line)
+                if SANITIZER_END.search(line):
+                    reports.append(current)
+                    current = None
+    except OSError:
+        return []
+    # One cut short: the process ended (or was ended) while writing it.
+    if current is not None:
+        reports.append(current)
+    return reports
+
+
+def sanitizer_environment(build):
+    """The settings scripts/sanitize runs with (scripts/sanitizer/environment.sh), for a sanitized
+    build whose journeys are started directly: without them the suppressions of Qt's own leaks
+    are missing, and the slow unwinder hangs beside the GL driver that compiles at run time.
+    Nothing when the build is not sanitized or the settings are already there."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as f:
+            sanitized = "VANTOR_SANITIZE:BOOL=ON" in f.read()
+    except OSError:
+        return {}
+    if not sanitized or "ASAN_OPTIONS" in os.environ:
+        return {}
+    script = os.path.join(ROOT, "scripts", "sanitizer", "environment.sh")
+    listed = subprocess.run(["bash", "-c", 'source "$1" && env -0', "-", script],
+                            capture_output=True, check=True).stdout
+    found = dict(entry.split("=", 1) for entry in listed.decode().split("\0") if "=" in entry)
+    return {k: v for k, v in found.items() if os.environ.get(k) != v and k != "_"}
 
 
 def number_range(variable):
@@ -322,7 +374,8 @@ class Journey:
                     pass
             self.log.close()
         if code not in (0, -signal.SIGTERM, 128 + signal.SIGTERM):
-            raise JourneyFailed(f"the application ended with {code} when asked to quit")
+            raise JourneyFailed(f"the application ended with {code} when asked to quit"
+                                + self.reports_told())
         self.check_output()
 
     def restart(self, *args, keys=None):
@@ -333,7 +386,14 @@ class Journey:
         if self.app is not None and self.app.poll() is not None:
             code = self.app.returncode
             self.app = None
-            raise JourneyFailed(f"the application ended by itself with {code}")
+            raise JourneyFailed(f"the application ended by itself with {code}"
+                                + self.reports_told())
+
+    def reports_told(self):
+        """A word on the sanitizers' reports in the application's output, when there are any
+        (run_one prints them whole)."""
+        count = len(sanitizer_reports(self.log_path))
+        return f" ({count} sanitizer report(s) in its output)" if count else ""
 
     def check_output(self):
         with open(self.log_path, errors="replace") as f:
@@ -2938,11 +2998,21 @@ def run_one(name, build, keep, dark):
         desktop = Desktop(work)
         j = Journey(name, build, desktop, work, dark)
         JOURNEYS[name](j)
+        # A journey that leaves the application running: it quits now, as asked, and what it
+        # writes then counts too (leaks are reported only at exit).
+        if j.app is not None:
+            j.stop()
         print(f"journey {name}: passed in {time.monotonic() - began:.1f} s", flush=True)
         return True
     except Exception as error:
         if j is not None:
             j.shot("failed")
+            # Ended before its output is read: the sanitizers' reports at exit are in it then.
+            if j.app is not None:
+                try:
+                    j.stop()
+                except Exception:
+                    pass
         print(f"journey {name}: FAILED after {time.monotonic() - began:.1f} s: "
               f"{error if isinstance(error, JourneyFailed) else traceback.format_exc()}",
               flush=True)
@@ -2951,6 +3021,9 @@ def run_one(name, build, keep, dark):
             with open(log, errors="replace") as f:
                 tail = f.readlines()[-40:]
             print("the application's last output:\n" + "".join(tail), flush=True)
+            # Whole, however long: the work folder goes unless kept.
+            for number, report in enumerate(sanitizer_reports(log), 1):
+                print(f"sanitizer report {number}:\n" + "\n".join(report), flush=True)
         return False
     finally:
         if j is not None and j.app is not None:
@@ -4261,6 +4334,7 @@ def main():
         finally:
             shutil.rmtree(work, ignore_errors=True)
     build = os.path.abspath(options.build)
+    os.environ.update(sanitizer_environment(build))
     missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xprop", "import", "compare")
                if shutil.which(tool) is None]
     try:

@@ -75,6 +75,26 @@ bool popupShows(const QQuickWindow *window)
     return false;
 }
 
+// A guarded item that casts down here rather than inside QPointer: the item
+// that has the keyboard may be the web engine's own, whose class carries no
+// type information, and the sanitizers' check of that cast is left out for
+// this file only (scripts/sanitizer/ubsan.supp).
+class ItemPointer
+{
+public:
+    ItemPointer() = default;
+    ItemPointer(QQuickItem *item)
+        : m_object(item)
+    {
+    }
+    QQuickItem *data() const { return static_cast<QQuickItem *>(m_object.data()); }
+    operator QQuickItem *() const { return data(); }
+    QQuickItem *operator->() const { return data(); }
+
+private:
+    QPointer<QObject> m_object;
+};
+
 class FocusKeeper final : public QObject
 {
     Q_OBJECT
@@ -189,7 +209,7 @@ private:
             m_last->forceActiveFocus(Qt::OtherFocusReason);
             return;
         }
-        for (const QPointer<QQuickItem> &holder : std::as_const(m_holders)) {
+        for (const ItemPointer &holder : std::as_const(m_holders)) {
             if (QQuickItem *inside = firstShowingWithin(holder)) {
                 inside->forceActiveFocus(Qt::OtherFocusReason);
                 return;
@@ -240,10 +260,10 @@ private:
     }
 
     QPointer<QQuickWindow> m_window;
-    QList<QPointer<QQuickItem>> m_holders;
-    QPointer<QQuickItem> m_last;
-    QPointer<QQuickItem> m_after;
-    QPointer<QQuickItem> m_before;
+    QList<ItemPointer> m_holders;
+    ItemPointer m_last;
+    ItemPointer m_after;
+    ItemPointer m_before;
     QList<QMetaObject::Connection> m_watches;
     int m_tabbing = 0;
     bool m_afterCameRound = false;
