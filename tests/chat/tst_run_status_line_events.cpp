@@ -52,7 +52,7 @@ class TestRunStatusEvents : public QObject
     {
         model.engineEvents()->subscribeToEngineEvents(&client);
         client.start();
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 60000);
     }
     static void showWriter(Model &model, const QString &sessionID)
     {

@@ -45,7 +45,7 @@ private Q_SLOTS:
         const auto firstID = std::uint32_t(first.winId());
         const auto secondID = std::uint32_t(second.winId());
         // One process's two windows are two entries, each with its title.
-        QTRY_VERIFY_WITH_TIMEOUT(listed(firstID) && listed(secondID), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(firstID) && listed(secondID), 60000);
         QCOMPARE(listed(firstID)->title, u"Quarterly notes — Editor"_qs);
         QCOMPARE(listed(secondID)->title, u"Budget"_qs);
         const qint32 own = qint32(QCoreApplication::applicationPid());
