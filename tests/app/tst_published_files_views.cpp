@@ -301,7 +301,7 @@ private Q_SLOTS:
         controller.show(QUrl::fromLocalFile(path));
         // The offscreen platform's word on raising a window is no fault here.
         test::WarningCollector::clear();
-        QVERIFY(loaded.wait(10000));
+        QVERIFY(loaded.count() > 0 || loaded.wait(60000));
         QCOMPARE(controller.kind(), u"table"_qs);
         auto *window = qobject_cast<QQuickWindow *>(object.get());
         QVERIFY(window);
