@@ -202,6 +202,13 @@ VdSheet {
             keyNavigationEnabled: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // The list's ring, inside its edge (the list clips what lies out).
+            VdFocusRing {
+                parent: list
+                target: list
+                gap: -3
+                targetRadius: 0
+            }
             Accessible.role: Accessible.List
             Accessible.name: sheet.localPath(sheet.folder)
             Keys.onReturnPressed: if (currentIndex >= 0) sheet.activate(currentIndex)
