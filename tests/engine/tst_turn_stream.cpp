@@ -423,6 +423,28 @@ private Q_SLOTS:
         handle.cancel(); // after the end: harmless
     }
 
+    // A turn that only waits keeps its quiet stream alive with comment lines,
+    // as the engine does: the client ends a stream silent for its 60 s idle
+    // limit, and a long tool or an unanswered approval is not a dead turn.
+    void aWaitingTurnKeepsItsStreamAlive()
+    {
+        m_stub.scriptTurns({deltaRecord(u"first"_qs), QJsonObject {{u"hold_ms"_qs, 300000}},
+                            deltaRecord(u"never"_qs)});
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_stub.baseUrl().toString() + u"/message"_qs));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_qs);
+        request.setRawHeader("Accept", "text/event-stream");
+        std::unique_ptr<QNetworkReply> reply(network.post(request, R"({"text":"hi"})"));
+        QByteArray seen;
+        connect(reply.get(), &QNetworkReply::readyRead, this,
+                [&] { seen += reply->readAll(); });
+        QTRY_VERIFY_WITH_TIMEOUT(seen.contains("first"), 20000);
+        // The beat comes every 15 s; a minute is far inside what a busy machine needs.
+        QTRY_VERIFY_WITH_TIMEOUT(seen.contains("\n: keep-alive\n\n"), 60000);
+        QVERIFY(!seen.contains("never"));
+        reply->abort();
+    }
+
     void cancelReachesATaskMadeLater()
     {
         QNetworkAccessManager network;

@@ -43,6 +43,27 @@ struct TurnState
     std::set<std::string> released;
 };
 
+// A turn that only waits (a long tool, a person's answer) still sends a
+// comment line now and then, as the engine does, so that the client's idle
+// limit on a quiet stream (60 s) does not end a turn that is alive.
+class QuietBeat
+{
+public:
+    // False once the client is gone.
+    bool keep(httplib::DataSink &sink)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_last < std::chrono::seconds(15))
+            return sink.is_writable();
+        m_last = now;
+        static constexpr char beat[] = ": keep-alive\n\n";
+        return sink.write(beat, sizeof beat - 1);
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+};
+
 std::string dataText(const json &value)
 {
     return value.is_string() ? value.get<std::string>() : value.dump();
@@ -260,21 +281,23 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                             + std::chrono::milliseconds(step["hold_ms"].get<int>());
                     // A default turn's wait ends early on its cancel, as
                     // the engine's running tools do.
+                    QuietBeat beat;
                     while (std::chrono::steady_clock::now() < until
                            && !(live && state->live.isCancelled(*live, liveSince))) {
-                        if (!sink.is_writable()) {
+                        if (!beat.keep(sink)) {
                             finishWith(&TurnState::clientGone);
                             return false;
                         }
                         std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     }
                 } else if (step.contains("hold_for_injection_ms") && live) {
+                    QuietBeat beat;
                     const auto until = std::chrono::steady_clock::now()
                             + std::chrono::milliseconds(step["hold_for_injection_ms"].get<int>());
                     while (std::chrono::steady_clock::now() < until
                            && !state->live.hasInjection(*live)
                            && !state->live.isCancelled(*live, liveSince)) {
-                        if (!sink.is_writable()) {
+                        if (!beat.keep(sink)) {
                             finishWith(&TurnState::clientGone);
                             return false;
                         }
@@ -282,6 +305,7 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                     }
                 } else if (step.contains("await_release") && step["await_release"].is_string()) {
                     const std::string name = step["await_release"].get<std::string>();
+                    QuietBeat beat;
                     const auto until = std::chrono::steady_clock::now()
                             + std::chrono::milliseconds(step.value("timeout_ms", 120000));
                     while (std::chrono::steady_clock::now() < until
@@ -291,15 +315,16 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                             if (state->released.erase(name) > 0)
                                 break;
                         }
-                        if (!sink.is_writable()) {
+                        if (!beat.keep(sink)) {
                             finishWith(&TurnState::clientGone);
                             return false;
                         }
                         std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     }
                 } else if (step.contains("await_answer")) {
+                    QuietBeat beat;
                     awaitAnswer(step, [&] {
-                        return sink.is_writable()
+                        return beat.keep(sink)
                                 && !(live && state->live.isCancelled(*live, liveSince));
                     });
                 } else if (step.contains("publish") && step["publish"].is_string()) {

@@ -33,7 +33,8 @@ class StubEngine;
 //       {"delay_ms":N}           a pause
 //       {"flood":N,"event","data"}  N copies of one record in one write
 //       {"hold_ms":N}            keep the turn open until the client leaves
-//                                or N ms pass
+//                                or N ms pass (a comment line every 15 s, as
+//                                on every wait of a turn)
 //       {"close":true}           break the connection (no clean end)
 //   GET  /control/turns/state   {"open","started","completed","broken",
 //                                "client_gone","queued_scripts"}
