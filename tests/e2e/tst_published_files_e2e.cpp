@@ -247,10 +247,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((web = test::itemNamed(root, u"publishedFileWebView"_qs)),
                                  kUiTimeoutMs);
         QVERIFY(!web->property("settings").value<QObject *>()->property("errorPageEnabled").toBool());
+        // The page opens its first file by itself once its rows have come;
+        // that load ends before the broken one starts, or it would replace it.
+        QTRY_VERIFY_WITH_TIMEOUT(!root->property("requestedUrl").toString().isEmpty()
+                                         && !web->property("loading").toBool(),
+                                 60000);
         // Nothing listens on the discard port.
         QMetaObject::invokeMethod(root, "loadUrl",
                                   Q_ARG(QVariant, u"http://127.0.0.1:9/gone.html"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT(web->property("failed").toBool(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(web->property("failed").toBool(), 60000);
         QCOMPARE(web->property("backgroundColor").value<QColor>().alpha(), 0);
     }
 };
