@@ -2807,9 +2807,14 @@ def click_close_box(j, title):
         steady = got == last[0]
         last[0] = got
         return got if steady else None
-    (_, right, top, _), (x, y, width, _) = j.wait(placed, f"the window {title!r} framed in its place")
+    (left, right, top, bottom), (x, y, width, height) = j.wait(
+        placed, f"the window {title!r} framed in its place")
     # The close box is the last of the title bar's buttons, square in its height.
-    j.click(x + width + right - top / 2 - 1, y - top / 2)
+    at = (x + width + right - top / 2 - 1, y - top / 2)
+    if at[1] < 0 or at[0] < 0:
+        raise JourneyFailed(f"the title bar of {title!r} is off the screen: the window at "
+                            f"{(x, y, width, height)}, its frame's edges {(left, right, top, bottom)}")
+    j.click(*at)
 
 
 def risk_decisions(j, intent):

@@ -619,9 +619,15 @@ void ComputerUseStatusItemController::fitRiskConfirmationPanel()
     QMetaObject::invokeMethod(m_riskPanel, "contentHeight", Q_RETURN_ARG(QVariant, contentHeight));
     const int height = std::max(int(std::ceil(contentHeight.toDouble())), riskPanelMinimumHeight);
     // Fixed in size: the window manager offers no resizing.
-    m_riskPanel->setMinimumSize(QSize(riskPanelWidth, height));
-    m_riskPanel->setMaximumSize(QSize(riskPanelWidth, height));
-    m_riskPanel->resize(riskPanelWidth, height);
+    const QSize size(riskPanelWidth, height);
+    m_riskPanel->setMinimumSize(size);
+    m_riskPanel->setMaximumSize(size);
+    // Only a new size is sent. A resize sends the window's place with it, and
+    // while the window manager frames a window just shown the toolkit may
+    // hold that place wrong for a moment (the screen's corner): sent back, it
+    // would move the window there, its title bar and close box off the screen.
+    if (m_riskPanel->size() != size)
+        m_riskPanel->resize(size);
 }
 
 void ComputerUseStatusItemController::centreRiskConfirmationPanel()
