@@ -73,6 +73,24 @@ QStringList playAnswering(const DaemonClient &client, SSEEventStream &stream,
     return out;
 }
 
+// Reads a "[long]" turn up to its tool step, after which it waits; the
+// conversation's id.
+QString readToTheToolStep(SSEEventStream &stream)
+{
+    QString session;
+    auto steps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await stream.next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(u"tool|file_read|completed"))
+                co_return;
+        }
+    };
+    QCoro::waitFor(steps());
+    return session;
+}
+
 QString outline(const SessionMessage &message)
 {
     QString line = message.role + u':' + message.content;
@@ -545,17 +563,7 @@ void TestStubRestart::aTurnCutByTheEnginesStopKeepsItsWords()
 {
     const DaemonClient::StreamHandle handle =
             wait(m_client->streamMessage(u"Take your time [long]"_qs));
-    QString session;
-    auto firstSteps = [&]() -> QCoro::Task<> {
-        while (auto event = co_await handle.stream->next()) {
-            const QString line = describe(*event);
-            if (line.startsWith(u"session_started|"))
-                session = line.section(u'|', 1, 1);
-            if (line.startsWith(u"tool|file_read|completed"))
-                co_return;
-        }
-    };
-    QCoro::waitFor(firstSteps());
+    const QString session = readToTheToolStep(*handle.stream);
     QVERIFY(!session.isEmpty());
 
     restart();
@@ -576,17 +584,7 @@ void TestStubRestart::aTurnCutByAKillKeepsTheMessage()
 {
     const QString text = u"Take your time [long]"_qs;
     const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(text));
-    QString session;
-    auto firstSteps = [&]() -> QCoro::Task<> {
-        while (auto event = co_await handle.stream->next()) {
-            const QString line = describe(*event);
-            if (line.startsWith(u"session_started|"))
-                session = line.section(u'|', 1, 1);
-            if (line.startsWith(u"tool|file_read|completed"))
-                co_return;
-        }
-    };
-    QCoro::waitFor(firstSteps());
+    const QString session = readToTheToolStep(*handle.stream);
     QVERIFY(!session.isEmpty());
 
     m_client.reset();

@@ -758,6 +758,12 @@ class Journey:
                   if self.state(n, "editable") and self.state(n, "focusable")]
         return fields[-1] if fields else None
 
+    def composer_keeps_keyboard(self, what):
+        """Fails unless the composer still has the keyboard after `what` came."""
+        field = self.composer()
+        if field is None or not self.state(field, "focused"):
+            raise JourneyFailed(f"{what} took the keyboard from the composer")
+
     def send(self, text):
         field = self.wait(self.composer, "the composer")
         self.click_node(field)
@@ -3592,18 +3598,14 @@ def native_approval_announced(j):
     j.send("List the folder [approval]")
     j.wait(lambda: j.heard("notice", re.compile(r"bash")),
            "the approval card announced with its tool", 30)
-    field = j.composer()
-    if field is None or not j.state(field, "focused"):
-        raise JourneyFailed("the card took the keyboard from the composer")
+    j.composer_keeps_keyboard("the card")
     # A question card too, with what it asks.
     j.click_on("push button", ALLOW_ONCE, within=j.window)
     wait_turn_done(j)
     j.send("Ask me [question]")
     j.wait(lambda: j.heard("notice", re.compile(r"Which colour should the chart use\?")),
            "the question card announced with its question", 30)
-    field = j.composer()
-    if field is None or not j.state(field, "focused"):
-        raise JourneyFailed("the question card took the keyboard from the composer")
+    j.composer_keeps_keyboard("the question card")
     j.stop()
 
 
@@ -3772,9 +3774,7 @@ def web_cards_announced(j):
         j.send(text)
         j.wait_node(*control, within=j.transcript(), timeout=30)
         j.wait(lambda: j.heard("notice", words), f"the card of {text!r} announced", 10)
-        field = j.composer()
-        if field is None or not j.state(field, "focused"):
-            raise JourneyFailed(f"the card of {text!r} took the keyboard from the composer")
+        j.composer_keeps_keyboard(f"the card of {text!r}")
         if len(j.heard("notice", words)) != 1:
             raise JourneyFailed(f"the card of {text!r} was announced "
                                 f"{len(j.heard('notice', words))} times")
