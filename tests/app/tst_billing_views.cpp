@@ -334,13 +334,13 @@ private Q_SLOTS:
         QSignalSpy loaded(&controller, &PublishedFileQuickLookController::contentLoaded);
         controller.show(QUrl::fromLocalFile(path));
         QVERIFY(window->isVisible());
-        QVERIFY(loaded.wait(10000));
+        // Read and scaled on a worker: a busy machine takes its time.
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0, 60000);
         QCOMPARE(controller.kind(), u"image"_qs);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QQuickItem *image = itemNamed(window->contentItem(), u"quickLookImage"_qs);
         QVERIFY(image && image->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(image->property("status").toInt(), 1, 20000); // Image.Ready
-        QTest::qWait(200);
         saveShot(*window, u"preview-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
         controller.close();
         QVERIFY(!window->isVisible());
