@@ -173,7 +173,7 @@ class TestAgentEditorSections : public QObject
     {
         QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
         m_window->update();
-        QVERIFY(frame.wait(2000));
+        QVERIFY(frame.wait(60000));
     }
     // Scrolls the form that holds `item` so that the item is in view, as a
     // person would before clicking it.

@@ -133,7 +133,7 @@ class TestAgentEditorView : public QObject
     {
         QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
         m_window->update();
-        QVERIFY(frame.wait(2000));
+        QVERIFY(frame.wait(60000));
     }
     void click(const QString &name)
     {

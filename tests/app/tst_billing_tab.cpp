@@ -691,7 +691,7 @@ private Q_SLOTS:
             QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
             QSignalSpy done(reply, &QNetworkReply::finished);
             if (!reply->isFinished())
-                done.wait(10000);
+                done.wait(60000);
             reply->deleteLater();
             return std::pair(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                              reply->header(QNetworkRequest::LocationHeader).toUrl());

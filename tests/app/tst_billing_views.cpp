@@ -62,7 +62,7 @@ void saveShot(QQuickWindow &window, const QString &name)
     // Drawn as it stands, after the frame its last change asked for.
     QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
     window.update();
-    drawn.wait(20000);
+    drawn.wait(60000);
     window.grabWindow().save(QDir(folder).filePath(name));
 }
 

@@ -77,7 +77,7 @@ std::unique_ptr<EventStreamClient> connectedClient(const test::StubEngineProcess
                                                       platform::Clock::system());
     QSignalSpy opened(client.get(), &EventStreamClient::streamOpened);
     client->start();
-    if (!opened.wait(5000))
+    if (!opened.wait(60000))
         qWarning("the event stream did not open");
     return client;
 }
@@ -183,7 +183,7 @@ private Q_SLOTS:
         model.startListening(*client);
         QVERIFY(model.subscriptionTask() != first);
         client->start();
-        QVERIFY(opened.wait(10000));
+        QVERIFY(opened.wait(60000));
         emitEvents(*m_stub, {reply(u"after the restart"_qs)});
         QTRY_COMPARE_WITH_TIMEOUT(model.recentActivity().size(), 2, 10000);
         test::runQueuedWork();

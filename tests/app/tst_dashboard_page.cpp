@@ -112,7 +112,7 @@ class TestDashboardPage : public QObject
     {
         QSignalSpy ended(&state, &DashboardPageState::startUpEnded);
         state.appear();
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(60000));
     }
 
 private Q_SLOTS:

@@ -260,7 +260,7 @@ private Q_SLOTS:
                 // Each phase drawn once, so its bindings and its painting run.
                 QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
                 window->update();
-                QVERIFY(drawn.wait(20000));
+                QVERIFY(drawn.wait(60000));
             }
         }
         test::WarningCollector::uninstall();

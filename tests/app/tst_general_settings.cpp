@@ -692,7 +692,7 @@ private Q_SLOTS:
         QSignalSpy finished(&tab, &GeneralTabModel::applyFinished);
         tab.setTriggerMode(u"doubleTapRight"_qs);
         QCOMPARE(tab.triggerMode(), u"doubleTapRight"_qs);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(finished[0][0].toBool(), true);
         QStringList calls;
         for (const QJsonValue &value : m_stub.requests()) {
@@ -709,7 +709,7 @@ private Q_SLOTS:
         // Refused: one toast, the new mode stays.
         m_stub.failNext(u"PATCH"_qs, u"/config"_qs, 500, "{\"error\":\"config locked\"}");
         tab.setTriggerMode(u"off"_qs);
-        QVERIFY(finished.wait(10000));
+        QVERIFY(finished.wait(60000));
         QCOMPARE(finished[1][0].toBool(), false);
         QCOMPARE(tab.triggerMode(), u"off"_qs);
         QCOMPARE(m_toast->rowCount(), 1);

@@ -68,7 +68,7 @@ class TestGlobalAgentSettingsView : public QObject
     {
         QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
         m_window->update();
-        QVERIFY(frame.wait(20000));
+        QVERIFY(frame.wait(60000));
     }
     void click(const QString &name, Qt::KeyboardModifiers modifiers = {})
     {

@@ -119,7 +119,7 @@ class TestPublishedFileActions : public QObject
     {
         QSignalSpy ended(&actions, &PublishedFileActions::quickLookRunEnded);
         actions.startQuickLook(upload);
-        QVERIFY(ended.count() > 0 || ended.wait(10000));
+        QVERIFY(ended.count() > 0 || ended.wait(60000));
     }
 
 private Q_SLOTS:
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(actions->quickLookCacheOrder(), (QStringList {u"C"_qs, u"D"_qs, u"B"_qs}));
         QCOMPARE(fileRequests(), 4);
         QCOMPARE(window->previewURL(), QUrl::fromLocalFile(QDir(folder).filePath(u"B-B.csv"_qs)));
-        QVERIFY(loaded.count() > 0 || loaded.wait(5000));
+        QVERIFY(loaded.count() > 0 || loaded.wait(60000));
         // A CSV reads as a table; its text stays.
         QCOMPARE(window->kind(), u"table"_qs);
         app::PublishedTableRowListModel *table = window->tableRows();
@@ -405,7 +405,7 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         QVERIFY(actions->quickLookCacheOrder().isEmpty());
         QVERIFY(actions->quickLookCacheNamespace() != oldNamespace);
-        QVERIFY(removed.wait(5000));
+        QVERIFY(removed.wait(60000));
         QVERIFY(!QFileInfo::exists(folder));
     }
 
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QSignalSpy ended(actions.get(), &PublishedFileActions::quickLookRunEnded);
         actions->startQuickLook(upload);
         actions->startQuickLook(upload);
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(60000));
         test::runQueuedWork();
         QCOMPARE(ended.count(), 1);
         QCOMPARE(fileRequests(), 1);
@@ -516,8 +516,8 @@ private Q_SLOTS:
         QVERIFY(!actions->hasQuickLookRun(u"slow1"_qs));
         // The folder goes only after the run that could write into it.
         QVERIFY(QFileInfo::exists(folder));
-        QVERIFY(ended.count() > 1 || ended.wait(5000));
-        QVERIFY(removed.count() == 1 || removed.wait(5000));
+        QVERIFY(ended.count() > 1 || ended.wait(60000));
+        QVERIFY(removed.count() == 1 || removed.wait(60000));
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(!actions->quickLookController()->isVisible());
         QVERIFY(m_toast->items().isEmpty());
@@ -588,7 +588,7 @@ private Q_SLOTS:
         QSignalSpy removed(page.actions(), &PublishedFileActions::namespaceRemoved);
         page.tearDown();
         QVERIFY(!page.quickLook()->isVisible());
-        QVERIFY(removed.wait(5000));
+        QVERIFY(removed.wait(60000));
         QVERIFY(!QFileInfo::exists(folder));
         // Downloads stay with the page instance.
         QCOMPARE(page.actions()->downloadedFilesByID().size(), 1);

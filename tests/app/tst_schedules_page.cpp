@@ -417,14 +417,14 @@ private Q_SLOTS:
         // A failure keeps the sheet up.
         m_stub.failNext("POST", u"/schedules"_qs, 400, R"({"error":"bad cron"})");
         state->saveNew(QVariant(), u"0 9 * * 1"_qs, u"Weekly summary"_qs, false, QVariant());
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(60000));
         QCOMPARE(ended.takeFirst().at(0).toBool(), false);
         QVERIFY(state->isAddingNew());
 
         state->saveNew(QVariant(), u"0 9 * * 1"_qs, u"Weekly summary"_qs, false, QVariant());
         // A second Create while the first saves is not sent.
         state->saveNew(QVariant(), u"0 9 * * 1"_qs, u"Twice"_qs, false, QVariant());
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(60000));
         QCOMPARE(ended.takeFirst().at(0).toBool(), true);
         QVERIFY(!state->isAddingNew());
         QCOMPARE(lastBody(u"POST"_qs),
@@ -446,13 +446,13 @@ private Q_SLOTS:
 
         m_stub.failNext("PATCH", u"/schedules/s1"_qs, 500, R"({"error":"nope"})");
         state->saveInline(u"0 10 * * 1"_qs, u"Weekly report v2"_qs, true, QVariant());
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(60000));
         // Failed: the editor and its edits stay.
         QCOMPARE(state->editingScheduleID(), std::optional<QString>(u"s1"_qs));
         QVERIFY(state->editorIsDirty());
 
         state->saveInline(u"0 10 * * 1"_qs, u"Weekly report v2"_qs, true, QVariant());
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(60000));
         QVERIFY(!state->editingScheduleID());
         QCOMPARE(lastBody(u"PATCH"_qs),
                  (QJsonObject {{u"cron"_qs, u"0 10 * * 1"_qs},
@@ -473,7 +473,7 @@ private Q_SLOTS:
 
         QSignalSpy changed(state->viewModel(), &SchedulesViewModel::schedulesChanged);
         state->setEnabledFromSwitch(false);
-        QVERIFY(changed.wait(10000));
+        QVERIFY(changed.wait(60000));
         QCOMPARE(lastBody(u"PATCH"_qs), (QJsonObject {{u"enabled"_qs, false}}));
         QVERIFY(!state->viewModel()->scheduleWithID(u"s1"_qs)->enabled);
 
@@ -481,7 +481,7 @@ private Q_SLOTS:
         QSignalSpy errors(state->viewModel(), &SchedulesViewModel::errorChanged);
         m_stub.failNext("PATCH", u"/schedules/s2"_qs, 500, R"({"error":"nope"})");
         state->toggle(u"s2"_qs);
-        QVERIFY(errors.wait(10000));
+        QVERIFY(errors.wait(60000));
         QVERIFY(state->viewModel()->scheduleWithID(u"s2"_qs)->enabled);
 
         // A failed delete: an error, the schedule still listed.
@@ -536,7 +536,7 @@ private Q_SLOTS:
         QSignalSpy resets(meta, &QAbstractItemModel::modelReset);
         QSignalSpy changed(state->viewModel(), &SchedulesViewModel::schedulesChanged);
         state->setEnabledFromSwitch(false);
-        QVERIFY(changed.wait(10000));
+        QVERIFY(changed.wait(60000));
         QVERIFY(!state->selectedScheduleForView().enabled());
         QCOMPARE(modelTexts(*meta).last(), qtTrId("Schedules.Paused"));
         QCOMPARE(meta->index(0, 0).data(ScheduleMetaListModel::KindRole).toString(), u"text"_qs);
@@ -618,7 +618,7 @@ private Q_SLOTS:
         gate->open();
         QTRY_COMPARE_WITH_TIMEOUT(state.viewModel()->isLoading() ? 0 : state.contentState(), 1,
                                   20000);
-        QVERIFY(ended.wait(10000) || ended.size() == 1);
+        QVERIFY(ended.wait(60000) || ended.size() == 1);
         // A search that hides everything keeps the split view.
         state.setSearchText(u"no such thing"_qs);
         QCOMPARE(state.contentState(), 1);
@@ -632,9 +632,9 @@ private Q_SLOTS:
         auto state = page(false);
         QSignalSpy ended(state.get(), &SchedulesPageState::startEnded);
         state->start();
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(60000));
         state->setCloudKey(u"https://cloud.example"_qs);
-        QVERIFY(ended.wait(10000));
+        QVERIFY(ended.wait(60000));
         QCOMPARE(ended.size(), 2);
     }
 

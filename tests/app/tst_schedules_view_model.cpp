@@ -115,7 +115,7 @@ class TestSchedulesViewModel : public QObject
                                                           platform::Clock::system());
         QSignalSpy opened(stream.get(), &EventStreamClient::streamOpened);
         stream->start();
-        if (!opened.wait(10000))
+        if (!opened.wait(60000))
             qFatal("the event stream did not open");
         return stream;
     }

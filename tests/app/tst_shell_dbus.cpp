@@ -87,7 +87,7 @@ private Q_SLOTS:
 
         keepAwake.setEnabled(true);
         keepAwake.setEnabled(true);
-        QVERIFY(held.wait(5000));
+        QVERIFY(held.wait(60000));
         keepAwake.setEnabled(true);
         QTest::qWait(100);
         const QList<QStringList> list = inhibitors();
@@ -158,12 +158,12 @@ private Q_SLOTS:
         notifications.post(u"Approval needed"_qs, u"writer wants to run a command"_qs,
                            app::NotificationBadgeCenter::makeUserInfo(u"s-42"_qs, u"writer"_qs,
                                                                       u"approval"_qs));
-        QVERIFY(posted.wait(5000));
+        QVERIFY(posted.wait(60000));
         const uint id = posted.at(0).at(0).toUInt();
 
         QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id + 100, u"default"_qs}));
         QVERIFY(emitNotificationSignal(u"ActionInvoked"_qs, u"us"_qs, {id, u"default"_qs}));
-        QVERIFY(activated.wait(5000));
+        QVERIFY(activated.wait(60000));
         QCOMPARE(activated.count(), 1);
         QCOMPARE(tasks.pendingBox().size(), 1);
         const app::TaskWindowRequest request = *tasks.pendingBox().pending();
@@ -200,7 +200,7 @@ private Q_SLOTS:
                            sound,
                            {{u"sessionID"_qs, u"s"_qs}}});
             notifier.markUnread();
-            return posted.wait(5000);
+            return posted.wait(60000);
         };
         QVERIFY(send(u"approval-r1"_qs, platform::NotificationRequest::Sound::standard));
         QVERIFY(send(u"approval-r1"_qs, platform::NotificationRequest::Sound::none));

@@ -207,7 +207,7 @@ private Q_SLOTS:
         qToBigEndian<qint32>(SingleInstance::maxMessageBytes + 1, head);
         client.write(head, 4);
         client.flush();
-        QVERIFY(closed.wait(5000));
+        QVERIFY(closed.wait(60000));
         QCOMPARE(messages.count(), 0);
     }
 

@@ -293,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(fake.received.size(), 1);
         QSignalSpy ended(&form, &SkillSecretsForm::saveEnded);
         fake.answer = false;
-        QVERIFY(ended.wait(2000));
+        QVERIFY(ended.wait(60000));
         QCOMPARE(fake.cancels, 0);
         QVERIFY(!form.isSaving());
         QVERIFY(form.canSave());

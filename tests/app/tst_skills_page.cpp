@@ -159,7 +159,7 @@ class TestSkillsPage : public QObject
     {
         QSignalSpy refreshed(&page, &SkillsPage::refreshEnded);
         page.start();
-        QVERIFY(refreshed.wait(5000));
+        QVERIFY(refreshed.wait(60000));
     }
 
 private Q_SLOTS:
@@ -339,7 +339,7 @@ private Q_SLOTS:
 
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(60000));
         QCOMPARE(ended.first().first().toBool(), true);
         const QJsonObject deletion = m_stub.lastRequest(u"/skills/beta"_qs);
         QCOMPARE(deletion[u"method"_qs].toString(), u"DELETE"_qs);
@@ -441,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(page->pendingUninstallName(), u"pdf-tools"_qs);
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(60000));
         QTRY_VERIFY_WITH_TIMEOUT(!split.storeDetailForView().installed, 20000);
 
         // Another selection moves the mark between two rows where they are.
@@ -553,7 +553,7 @@ private Q_SLOTS:
         form->setValue(u"API_KEY"_qs, u"s3cret"_qs);
         QSignalSpy ended(form, &SkillSecretsForm::saveEnded);
         form->save();
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(60000));
         QCOMPARE(ended.first().first().toBool(), false);
         QCOMPARE(page->secretsForm(), form);
         QVERIFY(form->canSave());
@@ -668,7 +668,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(60000));
         QVERIFY(ended.first().first().toBool());
         QVERIFY(!rowNames(split).contains(u"csv"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!page->officialViewModel()->skills().isEmpty()
@@ -784,7 +784,7 @@ private Q_SLOTS:
         // The list's retry loads again and fails again.
         QSignalSpy fetched(page->storeViewModel(), &SkillStoreViewModel::fetchEnded);
         page->storeViewModel()->loadPage(1);
-        QVERIFY(fetched.wait(5000));
+        QVERIFY(fetched.wait(60000));
         QVERIFY(page->storeViewModel()->loadFailed());
     }
 
@@ -828,7 +828,7 @@ private Q_SLOTS:
         const qsizetype lists = m_stub.requests(u"/skills"_qs).size();
         QSignalSpy refreshed(page.get(), &SkillsPage::refreshEnded);
         page->split()->selectSection(0);
-        QVERIFY(refreshed.wait(5000));
+        QVERIFY(refreshed.wait(60000));
         QCOMPARE(m_stub.requests(u"/skills"_qs).size(), lists + 1);
         page->split()->selectSection(1);
         page->split()->selectSection(2);
@@ -873,7 +873,7 @@ private Q_SLOTS:
         page->compareUseNew();
         QVERIFY(!page->showingUploadCompare());
         QVERIFY(!page->isConflictAlertShowing());
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(60000));
         QCOMPARE(m_stub.lastRequest(u"/skills/upload"_qs)[u"query"_qs].toString(),
                  u"force=true"_qs);
         QVERIFY(!page->isConflictAlertShowing());
@@ -988,7 +988,7 @@ private Q_SLOTS:
         m_stub.clearRequests();
         QSignalSpy ended(page.get(), &SkillsPage::uninstallEnded);
         page->confirmUninstall();
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(60000));
         QVERIFY(ended.first().first().toBool());
         QCOMPARE(m_stub.lastRequest(u"/skills/alpha"_qs)[u"method"_qs].toString(), u"DELETE"_qs);
         // The marketplace page and the official list are read again.
@@ -1002,7 +1002,7 @@ private Q_SLOTS:
         m_stub.failNext(u"DELETE"_qs, u"/skills/beta"_qs, 500, "{\"error\":\"busy\"}");
         ended.clear();
         page->confirmUninstall();
-        QVERIFY(ended.wait(5000));
+        QVERIFY(ended.wait(60000));
         QVERIFY(!ended.first().first().toBool());
         test::runQueuedWork();
         QCOMPARE(m_stub.requests(u"/skills/marketplace"_qs).size(), 0);

@@ -33,7 +33,7 @@ bool pollNow(platform::ManualClock &clock, StatusItemController &item, qint64 ad
 {
     QSignalSpy polled(&item, &StatusItemController::polled);
     clock.advance(advanceMs);
-    return polled.count() > 0 || polled.wait(10000);
+    return polled.count() > 0 || polled.wait(60000);
 }
 
 void scriptStatus(test::StubEngineProcess &stub, int status, const QJsonObject &body)

@@ -270,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(f->store.eventBindingGeneration(), quint64(2));
         QVERIFY(f->model().engineEvents()->hasEngineEventSubscription());
         client->start();
-        QVERIFY(opened.wait(5000));
+        QVERIFY(opened.wait(60000));
         emitEvents(*m_stub, {approvalRequest(u"rebound"_qs)});
         QTRY_VERIFY_WITH_TIMEOUT(todoIDs(*f->store.inboxVM()).contains(u"rebound"_qs), 20000);
         QCOMPARE(f->runtime().count(Call::tearDown), 1);

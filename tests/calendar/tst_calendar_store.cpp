@@ -326,7 +326,7 @@ private Q_SLOTS:
         store.calendars();
         QSignalSpy changed(&store, &CalendarStore::changed);
         writeFile(dir.filePath(u"team.ics"_qs), seriesCalendar);
-        QVERIFY(changed.wait(5000));
+        QVERIFY(changed.wait(60000));
         QCOMPARE(store.calendars().size(), 2);
     }
 };

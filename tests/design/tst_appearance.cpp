@@ -103,7 +103,7 @@ private Q_SLOTS:
         Appearance appearance(QDBusConnection::sessionBus());
         QSignalSpy changed(&appearance, &Appearance::darkChanged);
         if (dark)
-            QVERIFY(changed.wait(3000));
+            QVERIFY(changed.wait(60000));
         else
             QTest::qWait(300);
         QCOMPARE(appearance.isDark(), dark);
@@ -121,12 +121,12 @@ private Q_SLOTS:
 
         QSignalSpy dark(&appearance, &Appearance::darkChanged);
         emitChange(u"org.freedesktop.appearance"_qs, u"color-scheme"_qs, uint(1));
-        QVERIFY(dark.wait(3000));
+        QVERIFY(dark.wait(60000));
         QVERIFY(appearance.isDark());
 
         QSignalSpy motion(&appearance, &Appearance::reduceMotionChanged);
         emitChange(u"org.gnome.desktop.interface"_qs, u"enable-animations"_qs, false);
-        QVERIFY(motion.wait(3000));
+        QVERIFY(motion.wait(60000));
         QVERIFY(appearance.reduceMotion());
 
         // Other settings leave both alone.

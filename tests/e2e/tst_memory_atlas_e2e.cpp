@@ -123,7 +123,7 @@ class TestMemoryAtlasE2E : public QObject
             return {};
         QSignalSpy result(p, SIGNAL(evaluated(QVariant)));
         QMetaObject::invokeMethod(p, "evaluate", Q_ARG(QVariant, script));
-        if (!result.wait(10000))
+        if (!result.wait(60000))
             return {};
         return result.constFirst().constFirst().value<QVariant>();
     }

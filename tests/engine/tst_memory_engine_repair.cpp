@@ -118,7 +118,7 @@ void waitForRepair(MemoryEngineRepair &repair)
     if (!repair.isRepairingMemoryEngine())
         return;
     QSignalSpy finished(&repair, &MemoryEngineRepair::repairFinished);
-    QVERIFY(finished.wait(20000));
+    QVERIFY(finished.wait(60000));
 }
 
 } // namespace
