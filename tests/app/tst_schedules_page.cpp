@@ -618,7 +618,7 @@ private Q_SLOTS:
         gate->open();
         QTRY_COMPARE_WITH_TIMEOUT(state.viewModel()->isLoading() ? 0 : state.contentState(), 1,
                                   20000);
-        QVERIFY(ended.wait(60000) || ended.size() == 1);
+        QVERIFY(ended.size() == 1 || ended.wait(60000));
         // A search that hides everything keeps the split view.
         state.setSearchText(u"no such thing"_qs);
         QCOMPARE(state.contentState(), 1);
