@@ -224,6 +224,9 @@ VdSheet {
                 VdDropdown {
                     id: picker
                     objectName: "feishuAgentPicker"
+                    // The agent chosen, read under the label above it.
+                    picksValue: true
+                    Accessible.name: qsTrId("Agent")
                     Layout.fillWidth: true
                     minWidth: 220
                     readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
