@@ -4601,6 +4601,21 @@ def screen_table(j):
         for section in ("Skills", "Connectors", "Browser", "MCP Servers"):
             open_section(j, section)
             table_row(j, watch, table, section, scroll_at=content_point(j))
+            if section != "Connectors":
+                continue
+            # The connectors' sheets, with their agent pickers.
+            for channel in ("LINE", "WeChat", "WeCom"):
+                j.click_on("list item", channel, within=j.window)
+                connect = j.wait(lambda: [n for n in j.nodes("push button", within=j.window)
+                                          if re.match(r"^(Connect|Add|Link|Set up)", n.name or "")
+                                          and "Workspace" not in n.name],
+                                 f"the {channel} pane's button that opens its sheet")[0]
+                press(connect)
+                sheet = j.wait(lambda: j.node("dialog", within=j.window), f"the {channel} sheet")
+                table_row(j, watch, table, f"the {channel} sheet", within=sheet)
+                j.key("Escape")
+                j.wait(lambda: j.node("dialog", within=j.window) is None,
+                       f"the {channel} sheet closed")
         j.key("ctrl+comma")
         j.wait_node("list item", "General", within=j.window)
         pages = [n.name for n in j.nodes("list item", within=j.window)]

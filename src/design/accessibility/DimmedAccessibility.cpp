@@ -331,6 +331,15 @@ public:
             const QString name = popupContentSays("accessiblePopupName").toString();
             if (!name.isEmpty())
                 return name;
+            // A secret's field is named by what it declares
+            // (`accessibleName`): the attached properties of this Qt keep
+            // a password field's name back together with its text, though
+            // the name is no part of the secret.
+            const QString own = QAccessibleQuickItem::text(QAccessible::Name);
+            const QString declared = item()->property("accessibleName").toString();
+            if (own.isEmpty() && !declared.isEmpty())
+                return declared;
+            return own;
         }
         return QAccessibleQuickItem::text(kind);
     }

@@ -77,21 +77,13 @@ VdSheet {
                 color: Theme.vdTextSecondary
                 font: VdFont.poppins(13)
             }
-            Text {
+            // A link a person reaches with Tab and a screen reader reads as
+            // one, as the other sheets' console links are.
+            ExternalLinkLabel {
                 objectName: "weComConsoleLink"
-                visible: sheet.consoleURL.toString() !== ""
                 Layout.topMargin: 2
-                text: qsTrId("Open WeCom admin console to create a smart bot app") + " ↗"
-                textFormat: Text.PlainText
-                font.family: VdFont.poppins(13).family
-                font.pixelSize: 13
-                font.underline: true
-                color: Theme.linkBlue
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: WebLinks.open(String(sheet.consoleURL))
-                }
+                text: qsTrId("Open WeCom admin console to create a smart bot app")
+                url: sheet.consoleURL.toString()
             }
         }
         ColumnLayout {
