@@ -266,6 +266,10 @@ VdSheet {
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         placeholderText: qsTrId("Optional")
+                        // Named by its label above it; the placeholder says it
+                        // may stay empty.
+                        Accessible.name: qsTrId("Display Name")
+                        Accessible.description: placeholderText
                         text: sheet.vm ? sheet.vm.feishuAppDisplayName : ""
                         onTextEdited: sheet.vm.feishuAppDisplayName = text
                     }
