@@ -10332,5 +10332,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Granted</source>
         <translation>Granted</translation>
     </message>
+    <message id="Reply mode">
+        <source>Reply mode</source>
+        <translation>Reply mode</translation>
+    </message>
+    <message id="Project">
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
 </context>
 </TS>

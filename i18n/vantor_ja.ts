@@ -10320,5 +10320,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Granted</source>
         <translation>許可済み</translation>
     </message>
+    <message id="Reply mode">
+        <source>Reply mode</source>
+        <translation>返信モード</translation>
+    </message>
+    <message id="Project">
+        <source>Project</source>
+        <translation>プロジェクト</translation>
+    </message>
 </context>
 </TS>

@@ -10320,5 +10320,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Granted</source>
         <translation>已授权</translation>
     </message>
+    <message id="Reply mode">
+        <source>Reply mode</source>
+        <translation>回复模式</translation>
+    </message>
+    <message id="Project">
+        <source>Project</source>
+        <translation>项目</translation>
+    </message>
 </context>
 </TS>

@@ -252,6 +252,80 @@ private Q_SLOTS:
         flushDeletes();
     }
 
+    // A control that opens a list or a menu says so and opens from a screen
+    // reader's action (this Qt's interface offers none for these roles),
+    // as a click opens it; a plain button offers no menu.
+    void openersOpenFromTheirAction_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a picker") << u"Accessible.ComboBox"_qs << true;
+        QTest::newRow("a menu button") << u"Accessible.ButtonMenu"_qs << true;
+        QTest::newRow("a plain button") << u"Accessible.Button"_qs << false;
+    }
+    void openersOpenFromTheirAction()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, opens);
+        QPointer<QQuickItem> button = create(u"Button { text: 'Effort'; property int presses: 0\n"
+                                             u"    onClicked: presses++\n"
+                                             u"    Accessible.onPressAction: clicked()\n"
+                                             u"    readonly property int accessibleRole: "_qs
+                                             + role + u" }"_qs);
+        QVERIFY(button);
+        auto guard = qScopeGuard([&] { delete button.data(); });
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button.data());
+        QVERIFY(face && face->actionInterface());
+        const QStringList actions = face->actionInterface()->actionNames();
+        QCOMPARE(actions.contains(QAccessibleActionInterface::showMenuAction()), opens);
+        QCOMPARE(bool(face->state().hasPopup), opens);
+        if (!opens)
+            return;
+        QVERIFY(actions.contains(QAccessibleActionInterface::pressAction()));
+        face->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QCOMPARE(button->property("presses").toInt(), 1);
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(button->property("presses").toInt(), 2);
+    }
+
+    // What a control declares of its state is told to a listening screen
+    // reader as it changes: a choice checked, a disclosure opened.
+    void declaredStateChangeIsTold_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("a choice") << u"accessibleChecked"_qs << true << false;
+        QTest::newRow("a disclosure") << u"accessibleExpanded"_qs << false << true;
+    }
+    void declaredStateChangeIsTold()
+    {
+        QFETCH(QString, property);
+        QFETCH(bool, checked);
+        QFETCH(bool, expanded);
+        QPointer<QQuickItem> control = create(u"AbstractButton { text: 'Advanced Settings'\n"
+                                              u"    property bool accessibleExpandable: true\n"
+                                              u"    property bool accessibleExpanded: false\n"
+                                              u"    property bool accessibleChecked: false }"_qs);
+        QVERIFY(control);
+        auto guard = qScopeGuard([&] { delete control.data(); });
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(control.data());
+        QVERIFY(face && face->isValid());
+        static QList<QAccessible::State> told;
+        told.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::StateChanged)
+                told.append(static_cast<QAccessibleStateChangeEvent *>(event)->changedStates());
+        });
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
+        control->setProperty(property.toUtf8().constData(), true);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(bool(told.first().checked), checked);
+        QCOMPARE(bool(told.first().expanded), expanded);
+        QCOMPARE(bool(face->state().checked), checked);
+        QCOMPARE(bool(face->state().expanded), expanded);
+    }
+
     // The texts a person reads are in the tree as static text named by
     // their words, wherever they are drawn (at the top of the window, deep
     // in a page, in the design library's text components, a read-only text

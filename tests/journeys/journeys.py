@@ -1922,7 +1922,7 @@ def check_screen(j, watch, screen, wanted, titled=True, within=None):
 SIDEBAR = [("push button", "New Task"), ("list item", "Home"), ("list item", "Meetings"),
            ("list item", "Projects"), ("list item", "Schedules"), ("list item", "Customize"),
            ("push button", "More"), ("text", "Search tasks"),
-           ("push button", re.compile(r"^Filter by agent")), ("push button", "Organize and filter"),
+           ("combo box", "Filter by agent"), ("push button", "Organize and filter"),
            ("push button", "Account")]
 CUSTOMIZE = [("push button", "Back"), ("list item", "Agents"), ("list item", "Skills"),
              ("list item", "Connectors"), ("list item", "Browser"), ("list item", "MCP Servers")]
@@ -1962,7 +1962,7 @@ def names_everywhere(j):
             ("list item", "Hello there"), ("push button", "Share"),
             ("push button", "Task Inspector"), ("push button", "Copy"),
             ("push button", "Retry"), ("push button", "Edit"), ("text", "Message"),
-            ("push button", "Attach file"), ("combo box", "Default"),
+            ("push button", "Attach file"), ("combo box", "Agent"),
             ("push button", "Send")])
         # The date group's header folds its rows: it says whether it is open.
         today = j.wait_node("push button", "Today", within=j.window)
@@ -4304,6 +4304,346 @@ def focus_lands_on_next(j):
     j.stop()
 
 
+
+
+def states_of(j, node):
+    import pyatspi
+    try:
+        states = node.getState()
+        return {pyatspi.stateToString(s) for s in states.getStates()}
+    except Exception:
+        return set()
+
+
+def role_state_faults(j, nodes):
+    """What the tree says wrongly of the nodes ((node, role, name)): a toggle read as a pressed
+    button rather than a checked one, options of which none reads chosen, a disclosure that
+    says neither expanded nor collapsed, and a combo box that says no value."""
+    faults = []
+    options = {}
+    for node, role, name in nodes:
+        states = states_of(j, node)
+        if role == "push button" and "pressed" in states:
+            faults.append(f"the push button {name!r} reads pressed: a toggle is to read checked")
+        if role == "radio button":
+            try:
+                options.setdefault(node.parent, []).append((name, "checked" in states))
+            except Exception:
+                pass
+        if "expandable" in states and not ({"expanded", "collapsed"} & states):
+            faults.append(f"the {role} {name!r} says neither expanded nor collapsed")
+        if role == "combo box":
+            try:
+                value = (node.description or "").strip()
+            except Exception:
+                value = ""
+            if not value:
+                faults.append(f"the combo box {name!r} says no value")
+    # One of a set of options is always chosen: a set of which none reads checked cannot say
+    # which (the options of a question before it is answered are check boxes or unchosen).
+    for group in options.values():
+        if len(group) > 1 and not any(checked for _, checked in group):
+            faults.append(f"the options {[n for n, _ in group]} read none of them checked")
+    return faults
+
+
+def actions_of(node):
+    try:
+        action = node.queryAction()
+        return action, [action.getName(i) for i in range(action.nActions)]
+    except Exception:
+        return None, []
+
+
+def opener_faults(j, nodes):
+    """Each control of `nodes` that says it opens something (a combo box, or a button that
+    offers to show its menu) is opened as a screen reader opens it, and what opens is read: a
+    list of values, one of them chosen, is to be opened by a combo box, which says the value
+    chosen; a menu of commands by a menu button. A combo box or a menu button that offers no
+    way to open it, or opens nothing, is wrong too. Escape closes what opened."""
+    faults = []
+    for node, role, name in nodes:
+        action, names = actions_of(node)
+        if role != "combo box" and "ShowMenu" not in names:
+            continue
+        if "ShowMenu" not in names:
+            faults.append(f"the {role} {name!r} offers no action to open it ({names})")
+            continue
+        before = len(j.nodes("popup menu", within=j.window))
+        action.doAction(names.index("ShowMenu"))
+
+        def rows():
+            menus = j.nodes("popup menu", within=j.window)
+            if len(menus) <= before:
+                return None
+            got = [(r, states_of(j, r)) for r in j.nodes(within=menus[-1])
+                   if r.getRoleName() in ("menu item", "check menu item", "radio menu item",
+                                          "list item", "radio button", "check box")]
+            return got or None
+        try:
+            got = j.wait(rows, f"the {role} {name!r} opening its rows", 10)
+        except JourneyFailed:
+            faults.append(f"the {role} {name!r} opens no menu of rows (the window reads "
+                          f"{[focus_entry(m) for m in j.nodes(within=j.window) if m.getRoleName() in ('popup menu', 'dialog', 'menu', 'list', 'window')]})")
+            continue
+        chosen = [r for r, states in got if "checked" in states or "selected" in states]
+        if role != "combo box" and len(chosen) == 1 and len(got) > 1:
+            faults.append(f"the {role} {name!r} opens a list of {len(got)} values, one "
+                          f"chosen: it is to read as a combo box")
+        j.key("Escape")
+        j.wait(lambda: len(j.nodes("popup menu", within=j.window)) <= before,
+               f"the menu of {name!r} closed", 10)
+    return faults
+
+
+def tab_stops(j, watch, screen, within=None, limit=160):
+    """Tab from the control that has the keyboard round to it again: the distinct controls
+    reached, and the problems of the stops. Each stop is to come to show, in sight (a form
+    scrolls to it), named and a control: one that does not within a few seconds is a stop on
+    something not showing."""
+    area = within if within is not None else j.window
+    reached, problems, first = [], [], None
+    # Where the walk starts: a control Tab never moves from is its one stop.
+    holder = [n for n in j.nodes(within=area) if "focused" in states_of(j, n)]
+    for _ in range(limit):
+        nodes = watch.next_focuses(["Tab"])
+        if not nodes:
+            break
+        node = nodes[-1]
+        entry = focus_entry(node)
+        if entry is None:
+            continue
+        key = (entry, getattr(node, "path", None))
+        if key == first:
+            break
+        first = first or key
+        role, name = entry
+        if role == "document web":
+            continue  # the page on its way to its own controls
+        if key not in reached:
+            reached.append(key)
+
+        def in_sight():
+            return ("showing" in states_of(j, node)
+                    and within_box(j.box(node), j.box(area)))
+        try:
+            j.wait(in_sight, f"the {role} {name!r} Tab reached in sight", 3)
+        except JourneyFailed:
+            if states_of(j, node):  # not a row made anew since
+                problems.append(f"Tab stops on the {role} {name!r} at {place(j, node)}, "
+                                f"which is not showing")
+            continue
+        if (role not in OPERABLE_ROLES and role != "heading") or not name:
+            problems.append(f"Tab stops on a {role} {name!r} at {place(j, node)}, "
+                            f"no named control")
+    if not reached and holder and focus_entry(holder[-1]):
+        reached = [(focus_entry(holder[-1]), None)]
+    return [entry for entry, _ in reached], problems
+
+
+def page_controls(j, within):
+    """The operable nodes below `within` that are on the page, shown or scrolled out of
+    sight (visible, not necessarily showing), as (node, role, name)."""
+    found, todo = [], [within]
+    while todo:
+        node = todo.pop(0)
+        states = states_of(j, node)
+        # What is hidden is hidden with all below it.
+        if node is not within and "visible" not in states:
+            continue
+        try:
+            role = node.getRoleName()
+            if node is not within and role in OPERABLE_ROLES and (
+                    role != "text" or "editable" in states):
+                found.append((node, role, (node.name or "").strip()))
+        except Exception:
+            continue
+        todo[0:0] = j.children(node)
+    return found
+
+
+def settled_page(j, screen, within, wanted=()):
+    """The page's controls (page_controls), read until two readings in a row agree and hold
+    every one of `wanted` ((role, name))."""
+    last = []
+
+    def settled():
+        got = page_controls(j, within)
+        names = sorted((role, name) for _, role, name in got)
+        if last and last[0] == names and not missing(names):
+            return got
+        last[:] = [names, got]
+        return None
+
+    def missing(names):
+        return [(role, name) for role, name in wanted
+                if not any(r == role and (n == name if isinstance(name, str)
+                                          else name.search(n)) for r, n in names)]
+    try:
+        return j.wait(settled, f"a settled accessibility tree on {screen}", 30), []
+    except JourneyFailed:
+        if not last:
+            raise
+        return last[1], [f"the {role} {name!r} is not in the tree" for role, name in
+                         missing(last[0])]
+
+
+def content_point(j, across=0.98):
+    """A point in the page's own content, right of the sections' list (`across` the window's
+    width): where the wheel scrolls the page."""
+    x, y, w, h = j.box(j.window)
+    return x + w * across, y + h * 0.6
+
+
+def press(node):
+    """Presses the control as a screen reader does, through its action."""
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index(next(n for n in names if n.lower() in ("press", "click"))))
+
+
+def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None):
+    """One screen's row of the table: its controls seen, reached by Tab, unnamed, and read with
+    a wrong role or state; the problems found are kept with it. A screen taller than the
+    window is read a part at a time, scrolled on with the wheel at the point `scroll_at` until
+    a turn of the wheel brings no control not seen before."""
+    area = within if within is not None else j.window
+    seen, wrong, turned = {}, [], False
+    for _ in range(30):
+        got, _ = settled_page(j, screen, area)
+        new = [(n, r, m) for n, r, m in got if (r, m, getattr(n, "path", None)) not in seen]
+        for node, role, name in new:
+            seen[(role, name, getattr(node, "path", None))] = (node, role, name)
+        wrong += role_state_faults(j, new) + opener_faults(j, new)
+        if scroll_at is None or (turned and not new):
+            break
+        turned = True
+        j.hover(*scroll_at)
+        j.xdo("click", "--repeat", "5", "5")
+    got = list(seen.values())
+    names = [(role, name) for _, role, name in got]
+    absent = [f"the {role} {name!r} is not in the tree" for role, name in wanted
+              if not any(r == role and (n == name if isinstance(name, str) else name.search(n))
+                         for r, n in names)]
+    unnamed = [f"a {role} at {place(j, node)} has no name" for node, role, name in got
+               if not name] + absent
+    distinct, stops = tab_stops(j, watch, screen, within)
+    wrong += stops
+    if os.environ.get("JOURNEY_DUMP"):
+        print(f" {screen}:", flush=True)
+        for node, role, name in got:
+            print(f"   {role:16} {name!r:40} "
+                  f"{sorted(states_of(j, node) - {'visible', 'showing', 'enabled', 'sensitive'})} "
+                  f"{(node.description or '')!r} {actions_of(node)[1]}", flush=True)
+        print("   Tab: " + ", ".join(f"{r} {n!r}" for r, n in distinct), flush=True)
+    table.append((screen, len(got), len(distinct), len(unnamed), len(wrong),
+                  [f"{screen}: {p}" for p in unnamed + wrong]))
+    j.shot(re.sub(r"\W+", "-", screen))
+
+
+def print_table(table):
+    width = max(len(row[0]) for row in table)
+    lines = [f"{'screen':{width}}  seen  Tab  unnamed  wrong"]
+    for screen, seen, tab, unnamed, wrong, _ in table:
+        lines.append(f"{screen:{width}}  {seen:4}  {tab:3}  {unnamed:7}  {wrong:5}")
+    print("\n".join(lines), flush=True)
+
+
+@journey("screen_table")
+def screen_table(j):
+    """Every screen and sheet, read from the accessibility tree and walked with Tab: the table
+    of its controls seen, reached by Tab, unnamed and read with a wrong role or state. Fails
+    on any unnamed control, a toggle that cannot say it is checked, a disclosure without its
+    open state, a list of values opened by anything but a combo box, a menu opened by a button
+    that does not say so, and a Tab stop on something not showing."""
+    j.start()
+    watch = FocusWatch(j)
+    table = []
+    try:
+        table_row(j, watch, table, "Home", wanted=SIDEBAR)
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        j.click_node(j.composer())
+        table_row(j, watch, table, "a task with a reply", wanted=[("push button", "Copy")])
+        open_section(j, "Projects")
+        table_row(j, watch, table, "Projects", wanted=[("push button", "New Project")])
+        sheet, _ = open_sheet(j, watch, "push button", "New Project")
+        table_row(j, watch, table, "New Project", within=sheet)
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+        open_section(j, "Schedules")
+        table_row(j, watch, table, "Schedules", wanted=[("push button", "Create manually")])
+        sheet, _ = open_sheet(j, watch, "push button", "Create manually")
+        table_row(j, watch, table, "New Schedule", within=sheet)
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Schedule sheet closed")
+        open_section(j, "Customize")
+        table_row(j, watch, table, "Customize", wanted=CUSTOMIZE)
+        open_section(j, "Agents")
+        table_row(j, watch, table, "Agents", wanted=[("push button", "Create agent")])
+        j.click_on("push button", "Create agent", within=j.window)
+        j.click_on("menu item", "Create manually")
+        sheet = j.wait(lambda: j.node("dialog", within=j.window), "the New Agent sheet")
+        table_row(j, watch, table, "New Agent", within=sheet,
+                  wanted=[("push button", "Start from scratch")])
+        j.click_on("push button", "Start from scratch")
+        fill(j, j.wait_node("text", "Agent name"), "Gardener")
+        j.click_on("push button", "Create")
+        j.wait_node("push button", "Choose Avatar", within=j.window)
+        # The editor with its advanced settings open: its pickers are there.
+        advanced = j.wait(lambda: j.nodes("push button", "Advanced Settings", within=j.window,
+                                          showing=False)[0], "the editor's Advanced Settings")
+        press(advanced)
+        j.wait(lambda: j.state(advanced, "expanded"), "the advanced settings open", 10)
+        # The wheel in the form's margin, under its Save, where no field takes it.
+        x, y, w, h = j.box(j.wait_node("push button", "Save", within=j.window))
+        wx, wy, ww, wh = j.box(j.window)
+        table_row(j, watch, table, "the agent editor", scroll_at=(x + w + 6, wy + wh / 2),
+                  wanted=[("push button", "Save"), ("combo box", "Effort"),
+                          ("combo box", "Response detail"), ("combo box", "Reply language")])
+        for section in ("Skills", "Connectors", "Browser", "MCP Servers"):
+            open_section(j, section)
+            table_row(j, watch, table, section, scroll_at=content_point(j))
+            if section != "Connectors":
+                continue
+            # The connectors' sheets, with their agent pickers.
+            for channel in ("LINE", "WeChat", "WeCom"):
+                j.click_on("list item", channel, within=j.window)
+                connect = j.wait(lambda: [n for n in j.nodes("push button", within=j.window)
+                                          if re.match(r"^(Connect|Add|Link|Set up)", n.name or "")
+                                          and "Workspace" not in n.name],
+                                 f"the {channel} pane's button that opens its sheet")[0]
+                press(connect)
+                sheet = j.wait(lambda: j.node("dialog", within=j.window), f"the {channel} sheet")
+                table_row(j, watch, table, f"the {channel} sheet", within=sheet)
+                j.key("Escape")
+                j.wait(lambda: j.node("dialog", within=j.window) is None,
+                       f"the {channel} sheet closed")
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        pages = [n.name for n in j.nodes("list item", within=j.window)]
+        for page in pages:
+            open_section(j, page)
+            table_row(j, watch, table, f"Settings: {page}", scroll_at=content_point(j, 0.6))
+        j.click_on("push button", "Back", within=j.window)
+        j.key("ctrl+k")
+        field = j.wait_node("text", "Search tasks, agents, and actions\u2026")
+        palette, chain = field, []
+        while palette is not None and palette.getRoleName() not in ("dialog", "frame"):
+            chain.append(focus_entry(palette))
+            palette = palette.parent
+        table_row(j, watch, table, "the command palette", within=palette)
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the screens' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
@@ -4366,6 +4706,3 @@ def main():
 
 if __name__ == "__main__":
     sys.exit(main())
-
-
-

@@ -152,6 +152,9 @@ Item {
     Rectangle {
         id: panel
         objectName: "commandPalettePanel"
+        // Read as the dialog it is over the window, named by its command.
+        Accessible.role: Accessible.Dialog
+        Accessible.name: qsTrId("Command Palette")
         width: 500
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: parent.top

@@ -47,9 +47,16 @@ T.AbstractButton {
     }
 
     readonly property string selectionName: selection.isSet ? selection.displayName : qsTrId("Sidebar.AllAgents")
-    Accessible.role: Accessible.ButtonDropDown
+    // One agent (or all) chosen among the agents: read as a combo box named
+    // by what it filters by, the agent chosen its value (a button of this
+    // Qt puts its own role over the attached one).
+    readonly property int accessibleRole: Accessible.ComboBox
+    Accessible.role: Accessible.ComboBox
     readonly property string tooltipText: qsTrId("Sidebar.FilterByAgent") + ": " + selectionName
-    Accessible.name: tooltipText
+    Accessible.name: qsTrId("Sidebar.FilterByAgent")
+    Accessible.description: selectionName
+    // A screen reader opens it as a click does.
+    Accessible.onPressAction: clicked()
     ToolTip.visible: hovered && !popover.visible
     ToolTip.delay: 600
     ToolTip.text: tooltipText
@@ -145,6 +152,10 @@ T.AbstractButton {
         contentItem: ListView {
             id: rows
             objectName: "agentFilterRows"
+            // The popover is read as the list of choices it is, named as
+            // the control that opened it.
+            readonly property int accessiblePopupRole: Accessible.PopupMenu
+            readonly property string accessiblePopupName: qsTrId("Sidebar.FilterByAgent")
             clip: true
             spacing: 2
             boundsBehavior: Flickable.StopAtBounds

@@ -27,6 +27,9 @@ T.MenuItem {
     implicitHeight: topPadding + bottomPadding + contentItem.implicitHeight
     Accessible.name: title
     Accessible.checked: isSelected
+    // The menu item of this Qt puts its own, never checked, over the
+    // attached state: the chosen row says it is chosen through this.
+    readonly property bool accessibleChecked: isSelected
     onClicked: row.tapped()
 
     PointerCursor { }

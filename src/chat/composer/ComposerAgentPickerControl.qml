@@ -36,9 +36,11 @@ VdDropdown {
     minWidth: 220
     arrowEdge: VdDropdown.BottomEdge
     plainTrigger: false
-    // The task's agent, picked among the agents.
+    // The task's agent, picked among the agents: named by what it picks,
+    // the agent picked its value.
     picksValue: true
-    Accessible.name: triggerLabel
+    Accessible.name: qsTrId("Agent")
+    Accessible.description: triggerLabel
 
     triggerContent: Component {
         Row {

@@ -30,7 +30,11 @@ VdDropdown {
     minWidth: 260
     arrowEdge: VdDropdown.BottomEdge
     plainTrigger: selectedProject !== null && selectedProject !== undefined
-    Accessible.name: plainTrigger ? (selectedProject.name || "") : qsTrId("Projects.Picker.SelectProject")
+    // The task's project, picked among the projects: named by what it
+    // picks, the project picked (or none yet) its value.
+    picksValue: true
+    Accessible.name: qsTrId("Project")
+    Accessible.description: plainTrigger ? (selectedProject.name || "") : qsTrId("Projects.Picker.NoProject")
 
     Connections {
         target: root.menu

@@ -58,6 +58,9 @@ Item {
                 height: Math.max(16, title.implicitHeight)
                 accessibleName: card.summary
                 accessibleDescription: qsTrId("WorkPlan.Accessibility.ToggleHint")
+                // It folds the steps, and says whether they show.
+                accessibleExpandable: true
+                accessibleExpanded: !root.collapsed
                 onClicked: card.toggleCollapsed()
 
                 Row {

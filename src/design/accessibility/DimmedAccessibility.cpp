@@ -1,8 +1,10 @@
 #include "design/accessibility/DimmedAccessibility.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QAccessible>
+#include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
@@ -174,6 +176,60 @@ void listTexts(QQuickItem *item, bool listed = true, QList<Cover> covers = {})
     }
 }
 
+// Tells a screen reader when what an item declares of its state changes
+// (`accessibleChecked`, `accessibleExpanded`): a choice made or a
+// disclosure opened is heard as it happens, and a client that keeps the
+// states it was told reads them anew. Lives as long as the item.
+class DeclaredStateNotifier final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DeclaredStateNotifier(QQuickItem *item)
+        : QObject(item)
+        , m_item(item)
+    {
+        const QMetaObject *meta = item->metaObject();
+        const QMetaObject *own = metaObject();
+        for (const auto &[property, slot] :
+             {std::pair {"accessibleChecked", "checkedChanged()"},
+              std::pair {"accessibleExpanded", "expandedChanged()"}}) {
+            const int index = meta->indexOfProperty(property);
+            if (index >= 0 && meta->property(index).hasNotifySignal()) {
+                QObject::connect(item, meta->property(index).notifySignal(), this,
+                                 own->method(own->indexOfSlot(slot)));
+            }
+        }
+    }
+
+public Q_SLOTS:
+    void checkedChanged()
+    {
+        QAccessible::State changed;
+        changed.checked = true;
+        tell(changed);
+    }
+
+    void expandedChanged()
+    {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        tell(changed);
+    }
+
+private:
+    void tell(const QAccessible::State &changed)
+    {
+        if (!QAccessible::isActive() || isHalfDestroyed(m_item))
+            return;
+        QAccessibleStateChangeEvent event(m_item, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QQuickItem *m_item;
+};
+
 // Qt's own interface of an item, with the item's enabled property in its
 // state (as later versions of Qt do themselves), and gone from the tree as
 // soon as the item is being destroyed.
@@ -194,6 +250,13 @@ public:
             QAccessibleStateChangeEvent event(item, changed);
             QAccessible::updateAccessibility(&event);
         });
+        // What the item declares of its state is told as it changes; one
+        // notifier an item, however often its interface is made anew.
+        const QMetaObject *meta = item->metaObject();
+        if ((meta->indexOfProperty("accessibleChecked") >= 0
+             || meta->indexOfProperty("accessibleExpanded") >= 0)
+            && !item->findChild<DeclaredStateNotifier *>(QString(), Qt::FindDirectChildrenOnly))
+            new DeclaredStateNotifier(item);
         // A text named by its words tells a screen reader when they change.
         if (readsItsText()) {
             const auto nameChanged = [item] {
@@ -268,6 +331,15 @@ public:
             const QString name = popupContentSays("accessiblePopupName").toString();
             if (!name.isEmpty())
                 return name;
+            // A secret's field is named by what it declares
+            // (`accessibleName`): the attached properties of this Qt keep
+            // a password field's name back together with its text, though
+            // the name is no part of the secret.
+            const QString own = QAccessibleQuickItem::text(QAccessible::Name);
+            const QString declared = item()->property("accessibleName").toString();
+            if (own.isEmpty() && !declared.isEmpty())
+                return declared;
+            return own;
         }
         return QAccessibleQuickItem::text(kind);
     }
@@ -312,6 +384,9 @@ public:
             // Tab passes a dimmed control by.
             state.focusable = false;
         }
+        // A control that opens a list or a menu says so.
+        if (opensPopup())
+            state.hasPopup = true;
         // A disclosure says whether it is open: the attached properties of
         // this Qt have no such state.
         if (it->property("accessibleExpandable").toBool()) {
@@ -322,7 +397,53 @@ public:
         return state;
     }
 
+    // A control that opens a list or a menu is pressed to open it, and
+    // offers to show its menu, as the desktop's own menu buttons and combo
+    // boxes do: Qt's interface offers no action at all for these roles,
+    // and this Qt's bridge tells assistive technology of the menu only by
+    // that action (it drops the state that says so).
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleQuickItem::actionNames();
+        if (opensPopup()) {
+            if (!names.contains(QAccessibleActionInterface::pressAction()))
+                names.prepend(QAccessibleActionInterface::pressAction());
+            if (!names.contains(QAccessibleActionInterface::showMenuAction()))
+                names.prepend(QAccessibleActionInterface::showMenuAction());
+        }
+        return names;
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (opensPopup()
+            && (actionName == QAccessibleActionInterface::showMenuAction()
+                || actionName == QAccessibleActionInterface::pressAction())) {
+            // Pressed as a screen reader presses a button: the control
+            // hears it through its attached properties, whatever its role.
+            if (auto *own = QQuickAccessibleAttached::attachedProperties(item())) {
+                own->doAction(QAccessibleActionInterface::pressAction());
+                return;
+            }
+        }
+        QAccessibleQuickItem::doAction(actionName);
+    }
+
 private:
+    // Whether the item opens a list or a menu: a combo box, or a button
+    // that declares it opens a menu.
+    bool opensPopup() const
+    {
+        switch (role()) {
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+        case QAccessible::ComboBox:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // A text item listed without `Accessible` properties of its own: read
     // as static text named by its words.
     bool readsItsText() const
@@ -394,3 +515,5 @@ void installDimmedAccessibility()
 }
 
 } // namespace vantor::design
+
+#include "DimmedAccessibility.moc"

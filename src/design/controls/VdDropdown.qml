@@ -68,8 +68,10 @@ Item {
         background.visible: !root.plainTrigger
         onClicked: root.isPresented = !root.isPresented
         // The dropdown's own name (an icon's or a custom label's) is the
-        // trigger's: assistive technology reads it on the button.
-        readonly property int accessibleRole: root.picksValue ? Accessible.ComboBox : Accessible.Button
+        // trigger's: assistive technology reads it on the button. A picker
+        // reads as a combo box; any other trigger as a button that opens a
+        // menu, so that a screen reader tells a menu is to come.
+        readonly property int accessibleRole: root.picksValue ? Accessible.ComboBox : Accessible.ButtonMenu
         Accessible.name: root.Accessible.name !== "" ? root.Accessible.name : root.text
         Accessible.description: root.Accessible.description !== "" || root.Accessible.name === ""
                                 ? root.Accessible.description : root.text

@@ -64,6 +64,9 @@ Column {
             accessibleName: root.count === 1
                             ? qsTrId("1 Source")
                             : qsTrId("%lld Sources").replace("%lld", Number(root.count).toLocaleString(Qt.locale(), "f", 0))
+            // It shows and hides the sources, and says which.
+            accessibleExpandable: true
+            accessibleExpanded: root.isExpanded
             onClicked: root.toggle()
         }
     }

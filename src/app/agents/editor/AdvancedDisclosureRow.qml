@@ -26,6 +26,11 @@ T.AbstractButton {
     // subtitle as its description.
     Accessible.name: title
     Accessible.description: subtitle
+    // It opens and closes the area under it, and says which.
+    readonly property bool accessibleExpandable: true
+    readonly property bool accessibleExpanded: isExpanded
+    // A screen reader opens and closes it as a click does.
+    Accessible.onPressAction: clicked()
 
     background: Item {}
     contentItem: RowLayout {

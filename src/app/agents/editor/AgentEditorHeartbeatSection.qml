@@ -119,6 +119,7 @@ ColumnLayout {
             }
             AgentEditorMenuPicker {
                 objectName: "heartbeatModelPicker"
+                label: qsTrId("Model")
                 Layout.preferredWidth: 200
                 options: section.modelOptions
                 currentIndex: section.indexOf(section.form.heartbeatModel)

@@ -48,6 +48,7 @@ ColumnLayout {
     }
     AgentEditorMenuPicker {
         objectName: "replyLanguagePicker"
+        label: qsTrId("Reply language")
         Layout.preferredWidth: 300
         options: section.options
         currentIndex: section.currentIndex

@@ -13,6 +13,11 @@ Item {
     property int currentIndex: -1
     // Shown while no entry is chosen.
     property string placeholder: ""
+    // What the picker chooses (the title beside it): its name to a screen
+    // reader, which reads it as a combo box with the chosen entry's title.
+    property string label: ""
+    readonly property string shownText: currentIndex >= 0 && currentIndex < options.length
+                                        ? options[currentIndex].title : placeholder
     readonly property bool isOpen: menu.isPresented
 
     signal chosen(int index)
@@ -41,6 +46,9 @@ Item {
         anchors.fill: parent
         minWidth: width
         plainTrigger: true
+        picksValue: true
+        Accessible.name: picker.label
+        Accessible.description: picker.shownText
         Repeater {
             model: picker.options
             VdDropdownItem {
@@ -65,8 +73,7 @@ Item {
         anchors.right: chevron.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        text: picker.currentIndex >= 0 && picker.currentIndex < picker.options.length
-              ? picker.options[picker.currentIndex].title : picker.placeholder
+        text: picker.shownText
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: VdFont.poppins(13)

@@ -131,6 +131,7 @@ ColumnLayout {
     }
     AgentEditorMenuPicker {
         objectName: "effortPicker"
+        label: qsTrId("Effort")
         Layout.preferredWidth: 200
         options: section.effortOptions
         currentIndex: section.indexOf(section.effortOptions, section.form.effortTier)
@@ -150,6 +151,7 @@ ColumnLayout {
     }
     AgentEditorMenuPicker {
         objectName: "responseDetailPicker"
+        label: qsTrId("ResponseDetail.Title")
         visible: section.form.supportsResponseDetail
         Layout.preferredWidth: 200
         options: section.detailOptions

@@ -207,7 +207,7 @@ ColumnLayout {
     AgentEditorMenuPicker {
         objectName: "globalEffortPicker"
         Layout.preferredWidth: 200
-        Accessible.name: qsTrId("Effort")
+        label: qsTrId("Effort")
         options: block.effortOptions
         currentIndex: block.indexOf(block.effortOptions, block.form.effort)
         onChosen: index => block.form.effort = block.effortOptions[index].value
@@ -226,7 +226,7 @@ ColumnLayout {
         objectName: "globalDetailPicker"
         visible: block.form.supportsResponseDetail
         Layout.preferredWidth: 200
-        Accessible.name: qsTrId("ResponseDetail.Title")
+        label: qsTrId("ResponseDetail.Title")
         options: block.detailOptions
         currentIndex: block.indexOf(block.detailOptions, block.form.responseDetail)
         onChosen: index => block.form.responseDetail = block.detailOptions[index].value

@@ -132,6 +132,9 @@ ColumnLayout {
                     anchors.fill: parent
                     minWidth: width
                     plainTrigger: true
+                    picksValue: true
+                    Accessible.name: qsTrId("Model")
+                    Accessible.description: panel.form.exactModelDisplayName
                     Repeater {
                         model: panel.form.modelMenu
                         // One entry, under its section's header when it is
@@ -207,6 +210,7 @@ ColumnLayout {
             }
             AgentEditorMenuPicker {
                 objectName: "exactEffortPicker"
+                label: qsTrId("Effort")
                 Layout.preferredWidth: 240
                 options: panel.effortOptions
                 currentIndex: panel.effortIndex(panel.form.effort)

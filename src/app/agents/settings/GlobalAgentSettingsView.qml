@@ -313,7 +313,7 @@ Item {
                                 AgentEditorMenuPicker {
                                     objectName: "globalLanguagePicker"
                                     Layout.preferredWidth: 300
-                                    Accessible.name: qsTrId("Reply language")
+                                    label: qsTrId("Reply language")
                                     options: languageBlock.options
                                     currentIndex: languageBlock.stored === "" ? 0
                                                 : languageBlock.isOther ? languageBlock.options.length - 1

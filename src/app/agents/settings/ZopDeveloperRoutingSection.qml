@@ -63,6 +63,7 @@ ColumnLayout {
                 }
                 AgentEditorMenuPicker {
                     objectName: "zopModelPicker_" + box.key
+                    label: qsTrId("zop.developer.routing.model")
                     Layout.preferredWidth: 240
                     options: box.models.map(id => ({ title: id }))
                     currentIndex: section.model ? box.models.indexOf(section.model[box.modelField]) : -1
@@ -81,6 +82,7 @@ ColumnLayout {
                 }
                 AgentEditorMenuPicker {
                     objectName: "zopVoicePicker_" + box.key
+                    label: qsTrId("zop.developer.routing.voice")
                     Layout.preferredWidth: 240
                     options: box.voices.map(id => ({ title: id }))
                     currentIndex: section.model ? box.voices.indexOf(section.model[box.voiceField]) : -1

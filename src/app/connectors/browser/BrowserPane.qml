@@ -323,6 +323,7 @@ ScrollView {
                         }
                         ChannelMenu {
                             objectName: "browserProfilePicker"
+                            Accessible.name: qsTrId("Source Profile")
                             menuWidth: 260
                             enabled: !browserState.isUpdatingChromeProfile
                             options: browserState.profileOptions

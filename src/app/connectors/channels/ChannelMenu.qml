@@ -14,6 +14,10 @@ VdDropdown {
     property string currentLabel: ""
     signal chosen(string value)
 
+    // One value among several: read as a combo box (named where it is
+    // used, by what it chooses), the value chosen its description.
+    picksValue: true
+    Accessible.description: currentLabel
     Layout.preferredWidth: menuWidth
     triggerMaxWidth: menuWidth
     minWidth: menuWidth

@@ -150,6 +150,7 @@ ColumnLayout {
                                 ChannelMenu {
                                     id: modeMenu
                                     objectName: "feishuReplyMode_" + chatRow.chatId
+                                    Accessible.name: qsTrId("Reply mode")
                                     menuWidth: chatRow.replyMenuWidth
                                     options: chatRow.replyOptions
                                     currentLabel: chatRow.replyLabel
@@ -159,6 +160,7 @@ ColumnLayout {
                                 }
                                 ChannelMenu {
                                     objectName: "feishuAgent_" + chatRow.chatId
+                                    Accessible.name: qsTrId("Agent")
                                     menuWidth: 140
                                     options: chatRow.agentOptions
                                     currentLabel: chatRow.agentLabel

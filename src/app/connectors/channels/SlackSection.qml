@@ -176,6 +176,10 @@ ColumnLayout {
                             triggerMaxWidth: 140
                             minWidth: 140
                             readonly property string label: channelRow.agentLabel
+                            // The channel's agent, chosen among the agents.
+                            picksValue: true
+                            Accessible.name: qsTrId("Agent")
+                            Accessible.description: label
                             triggerContent: Component {
                                 RowLayout {
                                     spacing: 6

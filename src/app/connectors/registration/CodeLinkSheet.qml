@@ -77,6 +77,9 @@ VdSheet {
             VdDropdown {
                 id: picker
                 objectName: "codeLinkAgentPicker_" + sheet.channel
+                // The agent chosen, read under the label above it.
+                picksValue: true
+                Accessible.name: qsTrId("Agent")
                 Layout.fillWidth: true
                 Layout.preferredWidth: sheet.availableWidth
                 minWidth: 200

@@ -224,6 +224,9 @@ VdSheet {
                 VdDropdown {
                     id: picker
                     objectName: "feishuAgentPicker"
+                    // The agent chosen, read under the label above it.
+                    picksValue: true
+                    Accessible.name: qsTrId("Agent")
                     Layout.fillWidth: true
                     minWidth: 220
                     readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
@@ -263,6 +266,10 @@ VdSheet {
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         placeholderText: qsTrId("Optional")
+                        // Named by its label above it; the placeholder says it
+                        // may stay empty.
+                        Accessible.name: qsTrId("Display Name")
+                        Accessible.description: placeholderText
                         text: sheet.vm ? sheet.vm.feishuAppDisplayName : ""
                         onTextEdited: sheet.vm.feishuAppDisplayName = text
                     }

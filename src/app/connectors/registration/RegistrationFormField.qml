@@ -28,6 +28,13 @@ ColumnLayout {
         Layout.fillWidth: true
         variant: VdFieldChrome.Subtle
         placeholderText: group.placeholder
+        // Named by its label above it (a placeholder is an example, not a
+        // name; a secret's field is named through `accessibleName`, as this
+        // Qt says no name of a password field); the placeholder is its
+        // description.
+        readonly property string accessibleName: group.label !== "" ? group.label : group.placeholder
+        Accessible.name: accessibleName
+        Accessible.description: group.placeholder
         text: group.value
         echoMode: group.masked ? TextInput.Password : TextInput.Normal
         font.family: "monospace"

@@ -125,6 +125,10 @@ VdSheet {
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("Optional")
+                    // Named by its label above it; the placeholder says it
+                    // may stay empty.
+                    Accessible.name: qsTrId("Display Name")
+                    Accessible.description: placeholderText
                     text: sheet.vm ? sheet.vm.teamsDisplayName : ""
                     onTextEdited: sheet.vm.teamsDisplayName = text
                 }

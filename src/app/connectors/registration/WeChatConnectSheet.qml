@@ -103,6 +103,9 @@ VdSheet {
             VdDropdown {
                 id: picker
                 objectName: "weChatAgentPicker"
+                // The agent chosen, read under the label above it.
+                picksValue: true
+                Accessible.name: qsTrId("Agent")
                 Layout.fillWidth: true
                 minWidth: 220
                 readonly property bool agentsLoaded: sheet.page !== null && sheet.page.hasAgents

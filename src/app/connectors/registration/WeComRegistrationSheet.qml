@@ -77,21 +77,13 @@ VdSheet {
                 color: Theme.vdTextSecondary
                 font: VdFont.poppins(13)
             }
-            Text {
+            // A link a person reaches with Tab and a screen reader reads as
+            // one, as the other sheets' console links are.
+            ExternalLinkLabel {
                 objectName: "weComConsoleLink"
-                visible: sheet.consoleURL.toString() !== ""
                 Layout.topMargin: 2
-                text: qsTrId("Open WeCom admin console to create a smart bot app") + " ↗"
-                textFormat: Text.PlainText
-                font.family: VdFont.poppins(13).family
-                font.pixelSize: 13
-                font.underline: true
-                color: Theme.linkBlue
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: WebLinks.open(String(sheet.consoleURL))
-                }
+                text: qsTrId("Open WeCom admin console to create a smart bot app")
+                url: sheet.consoleURL.toString()
             }
         }
         ColumnLayout {
@@ -131,6 +123,9 @@ VdSheet {
                 VdDropdown {
                     id: picker
                     objectName: "weComAgentPicker"
+                    // The agent chosen, read under the label above it.
+                    picksValue: true
+                    Accessible.name: qsTrId("Agent")
                     Layout.fillWidth: true
                     minWidth: 220
                     readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
@@ -179,6 +174,10 @@ VdSheet {
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("Optional")
+                    // Named by its label above it; the placeholder says it
+                    // may stay empty.
+                    Accessible.name: qsTrId("Display Name")
+                    Accessible.description: placeholderText
                     text: sheet.vm ? sheet.vm.weComDisplayName : ""
                     onTextEdited: sheet.vm.weComDisplayName = text
                 }
