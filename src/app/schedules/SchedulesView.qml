@@ -52,6 +52,10 @@ Rectangle {
             ids.push(String(rows.data(rows.index(index, 0), ScheduleListModel.ScheduleIdRole)))
         return ids
     }
+    function focusCreatedScheduleLater() {
+        if (createdTakesKeyboard)
+            Qt.callLater(root.focusCreatedSchedule)
+    }
     function focusCreatedSchedule() {
         if (!createdTakesKeyboard)
             return
@@ -76,7 +80,7 @@ Rectangle {
     Connections {
         target: pageState
         function onSelectionChanged() {
-            Qt.callLater(root.focusCreatedSchedule)
+            root.focusCreatedScheduleLater()
         }
     }
 
@@ -358,7 +362,7 @@ Rectangle {
             if (made) {
                 root.createdFocusReason = focusReturn.keyedBefore ? Qt.TabFocusReason : Qt.OtherFocusReason
                 root.createdTakesKeyboard = true
-                Qt.callLater(root.focusCreatedSchedule)
+                root.focusCreatedScheduleLater()
             }
         }
     }

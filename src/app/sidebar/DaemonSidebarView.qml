@@ -31,6 +31,11 @@ Item {
 
     implicitWidth: 280
 
+    // Tab goes through the list's rows and headers in the order they show.
+    readonly property VdTabOrderByPlace tabOrder: VdTabOrderByPlace {
+        container: listView.contentItem
+    }
+
     // A row acted on from the keys that moves to another group (pinned, or
     // back from the pinned ones) is made anew there: the keyboard goes to
     // the new row, with its ring, at the first change of the list that
@@ -42,6 +47,10 @@ Item {
         followedSession = sessionID
         followedFromKey = fromKey
     }
+    function keyboardToFollowedRowLater() {
+        if (followedSession !== "")
+            Qt.callLater(root.keyboardToFollowedRow)
+    }
     function keyboardToFollowedRow() {
         if (followedSession === "" || !root.list || root.list.indexOfKey(followedFromKey) >= 0)
             return
@@ -52,7 +61,7 @@ Item {
             return
         listView.positionViewAtIndex(index, ListView.Contain)
         listView.forceLayout()
-        const entry = listView.itemAtIndex(index)
+        const entry = listView.itemAtIndex(index) as SessionGroupListEntryView
         if (entry && entry.entryItem && entry.entryItem.activeFocusOnTab)
             entry.entryItem.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -186,10 +195,10 @@ Item {
                 }
                 // Once the list is whole again (its keys are indexed after
                 // the last of its change signals).
-                function onRowsInserted() { Qt.callLater(root.keyboardToFollowedRow) }
-                function onRowsRemoved() { Qt.callLater(root.keyboardToFollowedRow) }
-                function onDataChanged() { Qt.callLater(root.keyboardToFollowedRow) }
-                function onModelReset() { Qt.callLater(root.keyboardToFollowedRow) }
+                function onRowsInserted() { root.keyboardToFollowedRowLater() }
+                function onRowsRemoved() { root.keyboardToFollowedRowLater() }
+                function onDataChanged() { root.keyboardToFollowedRowLater() }
+                function onModelReset() { root.keyboardToFollowedRowLater() }
             }
         }
     }

@@ -19,7 +19,7 @@ Item {
     // The entry, never undefined while a removed delegate goes away.
     readonly property var e: entryValue || ({})
     // What the entry draws: the row, the header or the button.
-    readonly property Item entryItem: content.item
+    readonly property Item entryItem: content.item as Item
 
     // An action from the keys on the row moves it to another group (Pin,
     // Unpin): the keyboard is to follow it there.
