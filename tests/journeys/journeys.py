@@ -4318,7 +4318,9 @@ def lands_ringed(j, watch, node, what):
     x, y, w, h = j.box(node)
     band = (max(0, x - 5), max(0, y - 5), w + 10, h + 10)
     landed = settled_picture(watch)
-    keep = os.path.join(j.work, "landed.png")
+    # Kept among the journey's pictures, to look at.
+    j.shots += 1
+    keep = os.path.join(j.work, f"{j.shots:02d}-{re.sub(r'[^a-z]+', '-', what.lower())}.png")
     shutil.copyfile(landed, keep)
     away = watch.next_focus(["Tab"])
     unringed = settled_picture(watch)

@@ -249,6 +249,10 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         clip: true
+                        // Room for the keyboard's ring round the first and
+                        // last rows, inside the clip.
+                        topMargin: 4
+                        bottomMargin: 4
                         boundsBehavior: Flickable.StopAtBounds
                         model: pageState.rows
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
