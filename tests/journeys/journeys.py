@@ -4485,7 +4485,7 @@ def focus_follows_rows(j):
 def focus_after_saving(j):
     """Where the keyboard goes after a page opens or something is saved, from the keys, each
     time on a control in sight that draws its ring: Customize and Settings opened (their first
-    control, the next Tab inside them), the agent editor opened (its first control) and saved
+    control, the next Tab inside them) and left (the Customize row again), the agent editor opened (its first control) and saved
     (the agent's row), a skill installed from the marketplace (its row), a schedule created
     (its row), a project saved (the "+" that opened its sheet), and the "No web browser could
     be opened" dialog closed (the Account button whose menu opened it)."""
@@ -4505,9 +4505,12 @@ def focus_after_saving(j):
         if following is None or focus_entry(following) == ("push button", "New Task"):
             raise JourneyFailed(f"Tab after opening Settings went to "
                                 f"{following and focus_entry(following)}")
+        # Back, the keyboard is where it was before: on the Customize row.
         tab_to(watch, "push button", "Back")
-        watch.next_focus(["Return"])
+        node = landed_after(j, watch, ["Return"], "Back from Settings",
+                            ("list item", "Customize"))
         j.wait_node("push button", "New Task", within=j.window)
+        lands_ringed(j, watch, node, "Back from Settings")
 
         # The agent editor: opened on its first control, saved onto the agent's row.
         open_section(j, "Customize")
