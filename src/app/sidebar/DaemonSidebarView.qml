@@ -31,9 +31,11 @@ Item {
 
     implicitWidth: 280
 
-    // Tab goes through the list's rows and headers in the order they show.
+    // Tab goes through the list's rows and headers in the order they show,
+    // and on to those it has not made yet (scrolled out of sight), which
+    // scroll into view as they take the keyboard.
     readonly property VdTabOrderByPlace tabOrder: VdTabOrderByPlace {
-        container: listView.contentItem
+        view: listView
     }
 
     // A row acted on from the keys that moves to another group (pinned, or
