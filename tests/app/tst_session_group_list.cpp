@@ -150,6 +150,7 @@ private slots:
     void pressReachesStoredRowsOnly();
     void newPassChangesOnlyWhatDiffers();
     void largeListComposesEveryRow();
+    void rowFoundWhereItMoved();
 };
 
 void TestSessionGroupList::effectiveExpandedGroupID_data()
@@ -695,6 +696,25 @@ void TestSessionGroupList::largeListComposesEveryRow()
     list.setInputs(singleList({}, ids));
     QCOMPARE(list.rowCount(), 5001);
     QCOMPARE(list.indexOfKey(u"row:recent:4999"_s), 5000);
+}
+
+// A pinned row is found in the pinned section, where the keyboard follows
+// it; in a folded section it is found nowhere.
+void TestSessionGroupList::rowFoundWhereItMoved()
+{
+    SessionGroupList list;
+    Inputs in = singleList({}, {u"a"_s, u"b"_s});
+    list.setInputs(in);
+    const int before = list.indexOfRow(u"b"_s);
+    QCOMPARE(list.indexOfKey(list.entries()[before].key), before);
+    in.recent[1].isPinned = true;
+    list.setInputs(in);
+    const int pinned = list.indexOfRow(u"b"_s);
+    QCOMPARE(list.entries()[pinned].key.startsWith(u"row:pinned:"_s), true);
+    QVERIFY(pinned < list.indexOfRow(u"a"_s));
+    QCOMPARE(list.indexOfRow(u"gone"_s), -1);
+    list.tapEntry(u"section:pinned"_s);
+    QCOMPARE(list.indexOfRow(u"b"_s), -1);
 }
 
 QTEST_MAIN(TestSessionGroupList)

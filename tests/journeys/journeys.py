@@ -4303,6 +4303,288 @@ def focus_lands_on_next(j):
         watch.close()
     j.stop()
 
+def settled_picture(watch):
+    """A picture of the screen once two in a row are alike: what the last key did is drawn."""
+    last = watch.picture()
+    for _ in range(10):
+        now = watch.picture(keep=last)
+        differ = subprocess.run(["compare", "-metric", "AE", last, now, "null:"],
+                                capture_output=True, text=True).stderr.split()
+        if differ and differ[0] == "0":
+            return now
+        last = now
+    return last
+
+
+def lands_ringed(j, watch, node, what):
+    """The control the keyboard landed on after `what` draws its ring, as Tab would draw it:
+    the band round it looks as it does once Tab leaves and Shift+Tab comes back, and otherwise
+    than when the keyboard is on the next control."""
+    x, y, w, h = j.box(node)
+    band = (max(0, x - 5), max(0, y - 5), w + 10, h + 10)
+    landed = settled_picture(watch)
+    # Kept among the journey's pictures, to look at.
+    j.shots += 1
+    keep = os.path.join(j.work, f"{j.shots:02d}-{re.sub(r'[^a-z]+', '-', what.lower())}.png")
+    shutil.copyfile(landed, keep)
+    away = watch.next_focus(["Tab"])
+    unringed = settled_picture(watch)
+    unringed_keep = os.path.join(j.work, "unringed.png")
+    shutil.copyfile(unringed, unringed_keep)
+    back = watch.next_focus(["shift+Tab"])
+    if back is None or focus_entry(back) != focus_entry(node):
+        raise JourneyFailed(f"Shift+Tab after {what} went to {back and focus_entry(back)}, not "
+                            f"back to {focus_entry(node)} (Tab went to "
+                            f"{away and focus_entry(away)})")
+    ringed = settled_picture(watch)
+    if image_region_differs(keep, ringed, band) or not image_region_differs(
+            keep, unringed_keep, band):
+        j.shot(f"{what}-unringed".replace(" ", "-"))
+        raise JourneyFailed(f"{what} left the keyboard on {focus_entry(node)} without its ring")
+
+
+def landed_after(j, watch, keys, what, wanted=None, timeout=10):
+    """Presses the keys; the node that has the keyboard once it has settled on a named control
+    in sight (the one `wanted` names, (role, name or pattern), when given)."""
+    def matches(entry):
+        if wanted is None:
+            return entry[0] in OPERABLE_ROLES and bool(entry[1])
+        role, name = wanted
+        return entry[0] == role and (entry[1] == name if isinstance(name, str)
+                                     else bool(name.search(entry[1])))
+
+    def settled():
+        watch.pump()
+        entry = watch.seen and focus_entry(watch.seen[-1])
+        return bool(entry) and matches(entry)
+    watch.next_focuses(keys)
+    try:
+        j.wait(settled, f"the keyboard on {wanted or 'a control'} after {what}", timeout)
+    except JourneyFailed:
+        pass
+    node = watch.seen[-1] if watch.seen else None
+    entry = lands_showing(j, node, what)
+    if not matches(entry):
+        raise JourneyFailed(f"{what} left the keyboard on {entry}, not on {wanted}")
+    return node
+
+
+def to_list_top(j, watch):
+    """The keyboard on Organize and filter, the sidebar's list below it scrolled to its top
+    with the mouse wheel (the pointer then put aside)."""
+    organize = tab_to(watch, "push button", "Organize and filter")
+    ox, oy, ow, oh = j.box(organize)
+    j.hover(ox + ow / 2, oy + oh + 120)
+    for _ in range(40):
+        j.xdo("click", "4")
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+
+
+def tab_through_list(j, watch, what, limit=80):
+    """Tab from the control before the sidebar's list (Organize and filter), its list scrolled
+    to the top first, down through the list to the Account button below it: the (role, name) of
+    each control reached on the way, in order, failing on one that is not a named control in
+    sight, and on a row or a group's header reached twice. (The list makes its rows as it
+    scrolls: Tab goes into it at the first row it has made.)"""
+    to_list_top(j, watch)
+    window = j.box(j.window)
+    reached, problems = [], []
+    for _ in range(limit):
+        node = watch.next_focus(["Tab"])
+        entry = node is not None and focus_entry(node)
+        if not entry:
+            continue
+        if entry == ("push button", "Account"):
+            break
+        role, name = entry
+        box = j.box(node)
+        if (role not in OPERABLE_ROLES and role != "heading") or not name:
+            problems.append(f"a {role} {name!r} at {box}, which is no named control")
+        elif not within_box(box, window):
+            problems.append(f"the {role} {name!r} out of sight at {box}")
+        elif entry in reached:
+            problems.append(f"the {role} {name!r} twice")
+        reached.append(entry)
+    else:
+        problems.append(f"not Account in {limit} presses: {reached}")
+    if problems:
+        raise JourneyFailed(f"after {what} Tab through the list reaches " + "; ".join(problems))
+    return reached
+
+
+@journey("focus_follows_rows")
+def focus_follows_rows(j):
+    """The sidebar's list from the keys, grouped by date: Pin from a row's menu gives the
+    keyboard to the row in the Pinned group, with its ring; the rows of the Pinned group
+    folded away take no Tab; "Load earlier tasks" takes Tab while it shows and none once the
+    earlier tasks are in; and Tab goes through the rows in the order they show, the "Today"
+    header once."""
+    import datetime
+    j.use_stub_control()
+    j.start()
+    # More tasks than one page of the list holds, all of today.
+    now = datetime.datetime.now(datetime.timezone.utc)
+    for n in range(1, 25):
+        when = (now - datetime.timedelta(minutes=n)).strftime("%Y-%m-%dT%H:%M:%SZ")
+        j.stub_control("POST", "/control/sessions", {
+            "id": f"seed-{n:02d}", "title": f"Chore {n:02d}", "msg_count": 2,
+            "turns": [{"user": f"Chore {n:02d}", "reply": "On it."}], "created_at": when})
+    j.restart()
+    j.click_on("push button", "Organize and filter", within=j.window)
+    j.click_on("menu item", "By date")
+    j.wait(lambda: j.node("menu item", "Single list") is None, "the organize menu closed", 10)
+    j.wait_node("list item", "Chore 01", within=j.window)
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    watch = FocusWatch(j)
+    try:
+        # Pin from the row's menu: the keyboard goes with the row to the Pinned group.
+        tab_to(watch, "list item", "Chore 03")
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Pin", 8)
+        row = landed_after(j, watch, ["Return"], "Pin", ("list item", "Chore 03"))
+        header = j.wait_node("heading", "Pinned (1)", within=j.window)
+        if j.box(row)[1] < j.box(header)[1]:
+            raise JourneyFailed("the keyboard is on a row of Chore 03 above the Pinned header")
+        lands_ringed(j, watch, row, "Pin")
+        walked = tab_through_list(j, watch, "Pin")
+        if walked[:2] != [("heading", "Pinned (1)"), ("list item", "Chore 03")]:
+            raise JourneyFailed(f"Tab through the list after Pin begins {walked[:2]}")
+
+        # The Pinned group folded: its row takes no Tab.
+        to_list_top(j, watch)
+        tab_to(watch, "heading", "Pinned (1)", 2)
+        j.key("Return")
+        j.wait(lambda: not j.nodes("list item", "Chore 03", within=j.window),
+               "the Pinned group folded")
+        if ("list item", "Chore 03") in tab_through_list(j, watch, "folding the Pinned group"):
+            raise JourneyFailed("Tab reaches the row of the folded Pinned group")
+
+        # "Load earlier tasks" takes Tab while it shows; once the earlier tasks are in, it is
+        # gone and Tab passes no place of it.
+        tab_to(watch, "push button", "Load earlier tasks", 80)
+        j.key("Return")
+        j.wait(lambda: j.nodes("list item", "Chore 24", within=j.window, showing=False),
+               "the earlier tasks listed")
+        j.wait(lambda: not j.nodes("push button", "Load earlier tasks", within=j.window),
+               "\"Load earlier tasks\" gone")
+        reached = tab_through_list(j, watch, "loading the earlier tasks")
+        if ("push button", "Load earlier tasks") in reached:
+            raise JourneyFailed("Tab reaches \"Load earlier tasks\" once the earlier tasks "
+                                "are in")
+        # Every row, in the order the list shows them: the rows made as the list scrolls come
+        # where they show, not last.
+        rows = [name for role, name in reached if role == "list item" and name.startswith("Chore")]
+        if rows != [f"Chore {n:02d}" for n in range(1, 25) if n != 3]:
+            raise JourneyFailed(f"Tab through the list reaches the rows {rows}")
+        todays = [entry for entry in reached if entry[1] == "Today"]
+        if len(todays) != 1:
+            raise JourneyFailed(f"Tab reaches the Today header {len(todays)} times: {todays}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("focus_after_saving")
+def focus_after_saving(j):
+    """Where the keyboard goes after a page opens or something is saved, from the keys, each
+    time on a control in sight that draws its ring: Customize and Settings opened (their first
+    control, the next Tab inside them) and left (the Customize row again), the agent editor opened (its first control) and saved
+    (the agent's row), a skill installed from the marketplace (its row), a schedule created
+    (its row), a project saved (the "+" that opened its sheet), and the "No web browser could
+    be opened" dialog closed (the Account button whose menu opened it)."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        # Customize and Settings open on their first control.
+        tab_to(watch, "list item", "Home")
+        arrow_to(watch, "list item", "Customize", 8)
+        node = landed_after(j, watch, ["Return"], "opening Customize", ("push button", "Back"))
+        j.wait_node("list item", "Browser", within=j.window)
+        lands_ringed(j, watch, node, "opening Customize")
+        node = landed_after(j, watch, ["ctrl+comma"], "opening Settings", ("push button", "Back"))
+        j.wait_node("list item", "General", within=j.window)
+        lands_ringed(j, watch, node, "opening Settings")
+        following = watch.next_focus(["Tab"])
+        if following is None or focus_entry(following) == ("push button", "New Task"):
+            raise JourneyFailed(f"Tab after opening Settings went to "
+                                f"{following and focus_entry(following)}")
+        # Back, the keyboard is where it was before: on the Customize row.
+        tab_to(watch, "push button", "Back")
+        node = landed_after(j, watch, ["Return"], "Back from Settings",
+                            ("list item", "Customize"))
+        j.wait_node("push button", "New Task", within=j.window)
+        lands_ringed(j, watch, node, "Back from Settings")
+
+        # The agent editor: opened on its first control, saved onto the agent's row.
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        tab_to(watch, "push button", "Create agent")
+        watch.next_focus(["Return"])
+        arrow_to(watch, "menu item", "Create manually", 4)
+        watch.next_focus(["Return"])
+        tab_to(watch, "push button", "Start from scratch", 12)
+        watch.next_focus(["space"])
+        j.type("Night Owl")
+        node = landed_after(j, watch, ["Return"], "opening the agent editor",
+                            ("push button", "Back"))
+        j.wait_node("push button", "Choose Avatar", within=j.window)
+        lands_ringed(j, watch, node, "opening the agent editor")
+        tab_to(watch, "push button", "Save")
+        node = landed_after(j, watch, ["Return"], "Save in the agent editor",
+                            ("list item", "Night Owl"))
+        lands_ringed(j, watch, node, "Save in the agent editor")
+
+        # A skill installed from the marketplace: its row.
+        open_section(j, "Skills")
+        tab_to(watch, "page tab", "Public store")
+        watch.next_focus(["Return"])
+        j.wait_node("push button", "Install", within=j.window)
+        tab_to(watch, "push button", "Install")
+        node = landed_after(j, watch, ["Return"], "Install", ("list item", "pdf-tools"))
+        j.wait_node("push button", "Uninstall", within=j.window)
+        lands_ringed(j, watch, node, "Install")
+
+        # A schedule created: its row.
+        j.click_on("push button", "Back", within=j.window)
+        open_section(j, "Schedules")
+        tab_to(watch, "push button", "Create manually")
+        watch.next_focus(["Return"])
+        tab_to(watch, "text", "Schedule (cron)")
+        j.type("0 9 * * 1")
+        tab_to(watch, "text", "Prompt")
+        j.type("Water the plants")
+        tab_to(watch, "push button", "Create")
+        node = landed_after(j, watch, ["Return"], "Create in the new schedule's sheet",
+                            ("list item", re.compile(r"^Water the plants")))
+        lands_ringed(j, watch, node, "Create in the new schedule's sheet")
+
+        # A project saved: the "+" that opened its sheet.
+        open_section(j, "Projects")
+        tab_to(watch, "push button", "New Project")
+        watch.next_focus(["Return"])
+        j.type("Garden")
+        tab_to(watch, "push button", "Save")
+        node = landed_after(j, watch, ["Return"], "Save in the New Project sheet",
+                            ("push button", "New Project"))
+        j.wait_node("list item", "Garden", within=j.window)
+        lands_ringed(j, watch, node, "Save in the New Project sheet")
+
+        # The "No web browser could be opened" dialog, opened from the account menu: closed,
+        # the keyboard is back on Account.
+        account = tab_to(watch, "push button", "Account")
+        ringed = j.shot("account-ringed")
+        watch.next_focus(["Return"])
+        arrow_to(watch, "menu item", "Get Help", 4)
+        landed_after(j, watch, ["Return"], "Get Help", ("push button", "Copy Address"))
+        j.wait_node("text", "Address", within=j.window)
+        landed_after(j, watch, ["Escape"], "closing the dialog", ("push button", "Account"))
+        looks_ringed(j, watch, account, ringed, "closing the \"No web browser\" dialog")
+    finally:
+        watch.close()
+    j.stop()
+
 
 
 
@@ -4706,3 +4988,7 @@ def main():
 
 if __name__ == "__main__":
     sys.exit(main())
+
+
+
+

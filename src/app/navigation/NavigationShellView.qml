@@ -23,6 +23,34 @@ Item {
     readonly property string detailTitle: shell ? shell.detailTitle : ""
     readonly property int sidebarMode: shell ? shell.sidebarMode : 0
 
+    // Back from Customize or Settings, the keyboard returns to what had it
+    // when the chat's sidebar gave way to theirs (the Customize row, the
+    // Account button, the composer), where the person was, should it still
+    // show; else the window's focus keeper finds it a place.
+    property Item keyboardBeforeSubmenu: null
+    property int shownMode: 0
+    onSidebarModeChanged: {
+        const window = root.Window.window
+        if (shownMode === 0 && sidebarMode !== 0)
+            keyboardBeforeSubmenu = window ? window.activeFocusItem : null
+        else if (sidebarMode === 0 && shownMode !== 0)
+            Qt.callLater(root.keyboardBackFromSubmenu)
+        shownMode = sidebarMode
+    }
+    function keyboardBackFromSubmenu() {
+        const item = keyboardBeforeSubmenu
+        keyboardBeforeSubmenu = null
+        const window = root.Window.window
+        if (sidebarMode !== 0 || !item || !window || item === window.contentItem || !item.visible
+                || !item.enabled)
+            return
+        for (let at = item; at; at = at.parent) {
+            if (!at.visible)
+                return
+        }
+        item.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function syncAppearance() {
         if (!shell)
             return

@@ -35,6 +35,55 @@ Rectangle {
     Component.onCompleted: Qt.callLater(function() { if (pageState) pageState.start() })
     Component.onDestruction: pageState.stop()
 
+    // A schedule made in the new-schedule sheet is the one selected once
+    // the engine took it: the keyboard goes to its row, the item made, and
+    // not back to what opened the sheet (the empty state's "Create
+    // manually" goes with the first schedule). Its ring shows when the keys
+    // opened the sheet. Tried as the sheet closes, and once more when the
+    // selection comes later.
+    property bool createdTakesKeyboard: false
+    property int createdFocusReason: Qt.OtherFocusReason
+    // The ids listed when Create was pressed: the one made is the new one.
+    property var idsBeforeCreate: []
+    function listedIDs() {
+        const ids = []
+        const rows = pageState.rows
+        for (let index = 0; index < rows.rowCount(); ++index)
+            ids.push(String(rows.data(rows.index(index, 0), ScheduleListModel.ScheduleIdRole)))
+        return ids
+    }
+    function focusCreatedScheduleLater() {
+        if (createdTakesKeyboard)
+            Qt.callLater(root.focusCreatedSchedule)
+    }
+    function focusCreatedSchedule() {
+        if (!createdTakesKeyboard)
+            return
+        const ids = listedIDs()
+        let index = ids.findIndex(id => !idsBeforeCreate.includes(id))
+        // Not listed (the search or the filter leaves it out): the
+        // selected one, once there is one.
+        if (index < 0) {
+            for (let at = 0; at < ids.length && index < 0; ++at) {
+                if (pageState.rows.data(pageState.rows.index(at, 0), ScheduleListModel.IsSelectedRole) === true)
+                    index = at
+            }
+        }
+        if (index < 0)
+            return
+        createdTakesKeyboard = false
+        scheduleList.positionViewAtIndex(index, ListView.Contain)
+        const row = scheduleList.itemAtIndex(index)
+        if (row)
+            row.forceActiveFocus(createdFocusReason)
+    }
+    Connections {
+        target: pageState
+        function onSelectionChanged() {
+            root.focusCreatedScheduleLater()
+        }
+    }
+
     // The arrows are handled in every case, even with nothing to move to.
     Keys.onUpPressed: (event) => { pageState.moveSelection(-1); event.accepted = true }
     Keys.onDownPressed: (event) => { pageState.moveSelection(1); event.accepted = true }
@@ -200,6 +249,10 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         clip: true
+                        // Room for the keyboard's ring round the first and
+                        // last rows, inside the clip.
+                        topMargin: 4
+                        bottomMargin: 4
                         boundsBehavior: Flickable.StopAtBounds
                         model: pageState.rows
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -291,12 +344,31 @@ Rectangle {
                 agents: pageState.viewModel.agents
                 supportsBroadcastGate: pageState.viewModel.supportsBroadcastGate
                 enabled: !pageState.viewModel.isSaving
-                onSave: (agent, cron, prompt, stateful, broadcast) =>
-                        pageState.saveNew(agent, cron, prompt, stateful, broadcast)
-                onCancel: pageState.isAddingNew = false
+                onSave: (agent, cron, prompt, stateful, broadcast) => {
+                    newSheet.saveAsked = true
+                    root.idsBeforeCreate = root.listedIDs()
+                    pageState.saveNew(agent, cron, prompt, stateful, broadcast)
+                }
+                onCancel: {
+                    newSheet.saveAsked = false
+                    pageState.isAddingNew = false
+                }
             }
         }
-        onClosed: pageState.isAddingNew = false
+        // Closed by the engine taking the schedule, not by Cancel or
+        // Escape (which leave the model adding).
+        property bool saveAsked: false
+        onAboutToShow: saveAsked = false
+        onClosed: {
+            const made = saveAsked && !pageState.isAddingNew
+            saveAsked = false
+            pageState.isAddingNew = false
+            if (made) {
+                root.createdFocusReason = focusReturn.keyedBefore ? Qt.TabFocusReason : Qt.OtherFocusReason
+                root.createdTakesKeyboard = true
+                root.focusCreatedScheduleLater()
+            }
+        }
     }
 
     VdConfirmAlert {

@@ -31,6 +31,43 @@ Item {
 
     implicitWidth: 280
 
+    // Tab goes through the list's rows and headers in the order they show,
+    // and on to those it has not made yet (scrolled out of sight), which
+    // scroll into view as they take the keyboard.
+    readonly property VdTabOrderByPlace tabOrder: VdTabOrderByPlace {
+        view: listView
+    }
+
+    // A row acted on from the keys that moves to another group (pinned, or
+    // back from the pinned ones) is made anew there: the keyboard goes to
+    // the new row, with its ring, at the first change of the list that
+    // takes the row from its old place. Should its new group be closed,
+    // the window's focus keeper puts the keyboard near where it was.
+    property string followedSession: ""
+    property string followedFromKey: ""
+    function followWithKeyboard(sessionID, fromKey) {
+        followedSession = sessionID
+        followedFromKey = fromKey
+    }
+    function keyboardToFollowedRowLater() {
+        if (followedSession !== "")
+            Qt.callLater(root.keyboardToFollowedRow)
+    }
+    function keyboardToFollowedRow() {
+        if (followedSession === "" || !root.list || root.list.indexOfKey(followedFromKey) >= 0)
+            return
+        const index = root.list.indexOfRow(followedSession)
+        followedSession = ""
+        followedFromKey = ""
+        if (index < 0 || !listView.visible)
+            return
+        listView.positionViewAtIndex(index, ListView.Contain)
+        listView.forceLayout()
+        const entry = listView.itemAtIndex(index) as SessionGroupListEntryView
+        if (entry && entry.entryItem && entry.entryItem.activeFocusOnTab)
+            entry.entryItem.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     // The view's tasks belong to its appearance.
     function syncAppearance() {
         if (!view)
@@ -149,6 +186,7 @@ Item {
                     // as a row deleted or moved to another group would be.
                     ListView.onPooled: visible = false
                     ListView.onReused: visible = true
+                    onKeyboardFollows: sessionID => root.followWithKeyboard(sessionID, entryKey)
                 }
             }
 
@@ -157,6 +195,12 @@ Item {
                 function onScrollToEntryRequested(index) {
                     listView.positionViewAtIndex(index, ListView.Beginning)
                 }
+                // Once the list is whole again (its keys are indexed after
+                // the last of its change signals).
+                function onRowsInserted() { root.keyboardToFollowedRowLater() }
+                function onRowsRemoved() { root.keyboardToFollowedRowLater() }
+                function onDataChanged() { root.keyboardToFollowedRowLater() }
+                function onModelReset() { root.keyboardToFollowedRowLater() }
             }
         }
     }

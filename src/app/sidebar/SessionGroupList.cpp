@@ -672,6 +672,16 @@ int SessionGroupList::indexOfKey(const QString &key) const
     return m_indexByKey.value(key, -1);
 }
 
+int SessionGroupList::indexOfRow(const QString &sessionID) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const SessionGroupListEntry &e = m_entries.at(i);
+        if (e.kind == SessionGroupListEntry::Kind::row && e.row.id == sessionID)
+            return int(i);
+    }
+    return -1;
+}
+
 const SessionGroupListEntry *SessionGroupList::entry(const QString &key) const
 {
     const int at = indexOfKey(key);

@@ -211,6 +211,9 @@ public:
     }
     // The index of an entry by key; -1 when absent.
     Q_INVOKABLE int indexOfKey(const QString &key) const;
+    // The index of the row of a session; -1 when none shows it (its group
+    // is closed).
+    Q_INVOKABLE int indexOfRow(const QString &sessionID) const;
 
     // The view appears and disappears: the Ctrl-hold monitor and the first
     // page of an open group follow it.

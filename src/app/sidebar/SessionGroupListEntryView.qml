@@ -18,6 +18,12 @@ Item {
     property SessionGroupList list: null
     // The entry, never undefined while a removed delegate goes away.
     readonly property var e: entryValue || ({})
+    // What the entry draws: the row, the header or the button.
+    readonly property Item entryItem: content.item as Item
+
+    // An action from the keys on the row moves it to another group (Pin,
+    // Unpin): the keyboard is to follow it there.
+    signal keyboardFollows(string sessionID)
 
     // The gap above: group headers sit 5 apart, rows 2.
     readonly property real gap: (entryKind === "folder" || entryKind === "project" || entryKind === "date")
@@ -141,7 +147,11 @@ Item {
             onRenameBegan: root.list.beginRename(root.keyOfEntry)
             onRenameCommitted: (title) => root.list.commitRename(root.keyOfEntry, title)
             onRenameCancelled: root.list.cancelRename(root.keyOfEntry)
-            onPinToggled: root.list.togglePin(root.keyOfEntry)
+            onPinToggled: {
+                if (menuHadKeyboard())
+                    root.keyboardFollows(row.id)
+                root.list.togglePin(root.keyOfEntry)
+            }
             onFavoriteToggled: root.list.toggleFavorite(root.keyOfEntry)
             onMoveToProjectChosen: root.list.moveToProject(root.keyOfEntry)
         }

@@ -135,6 +135,20 @@ Item {
                            "action": () => root.deleteChosen() })
         return entries
     }
+    // Whether the keyboard was on the row (or its more button) when the
+    // menu now open opened: what the menu does is then done from the keys,
+    // and the keyboard follows the row.
+    function menuHadKeyboard() {
+        for (const menu of [contextMenu, moreMenu]) {
+            if (!menu.visible)
+                continue
+            for (let at = menu.focusReturn.focusBefore; at; at = at.parent) {
+                if (at === root)
+                    return true
+            }
+        }
+        return false
+    }
     readonly property var moreMenuEntries: menuEntries(false)
     readonly property var contextMenuEntries: menuEntries(true)
 

@@ -38,10 +38,39 @@ Item {
     // The same for a row chosen from the keyboard, so the arrow keys go on
     // from it.
     property string rowFocusOf: ""
+    // The skill installed from the keys in the detail card: once it is in,
+    // the keyboard goes from the card (where Install went away) to the
+    // skill's row, the installed item.
+    property string installFocusOf: ""
     Connections {
         target: view.split
-        function onSearchTextChanged() { view.switchFocusOf = ""; view.rowFocusOf = "" }
-        function onSelectedSectionChanged() { view.switchFocusOf = ""; view.rowFocusOf = "" }
+        function onSearchTextChanged() { view.switchFocusOf = ""; view.rowFocusOf = ""; view.installFocusOf = "" }
+        function onSelectedSectionChanged() { view.switchFocusOf = ""; view.rowFocusOf = ""; view.installFocusOf = "" }
+    }
+    // Whether the keyboard is inside `item`, or on nothing.
+    function keyboardWithin(item) {
+        const window = view.Window.window
+        const now = window ? window.activeFocusItem : null
+        if (!now || now === window.contentItem)
+            return true
+        for (let at = now; at; at = at.parent) {
+            if (at === item)
+                return true
+        }
+        return false
+    }
+    function installFromKeys(card, name) {
+        const window = view.Window.window
+        const now = window ? window.activeFocusItem : null
+        view.installFocusOf = now && now.visualFocus === true && view.keyboardWithin(card) ? name : ""
+    }
+    // The installed row takes the keyboard, if it is still in the card.
+    function followInstall(row, name, card) {
+        if (view.installFocusOf !== name)
+            return
+        view.installFocusOf = ""
+        if (view.keyboardWithin(card))
+            row.focusRow()
     }
     // Whether the keyboard went down with the rows of `list` as they were
     // drawn afresh (it is nowhere else, or still inside the list), so that a
@@ -296,6 +325,7 @@ Item {
                                 x: 8
                                 width: storeRepeater.width - 16
                                 StoreSkillListRow {
+                                    id: storeRow
                                     width: parent.width
                                     slug: storeSlot.slug
                                     name: storeSlot.name
@@ -305,6 +335,10 @@ Item {
                                     isSelected: storeSlot.isSelected
                                     accentColor: view.storeAccent
                                     onTapped: view.split.selectStoreEntry(storeSlot.slug)
+                                    onInstalledChanged: if (installed)
+                                                            view.followInstall(storeRow, storeSlot.slug, storeCard)
+                                    Component.onCompleted: if (installed)
+                                                               view.followInstall(storeRow, storeSlot.slug, storeCard)
                                 }
                                 Rectangle {
                                     visible: storeSlot.index < storeSlot.ListView.view.count - 1
@@ -419,6 +453,7 @@ Item {
                                     color: Theme.faded(Theme.vdBorderColor, 0.6)
                                 }
                                 OfficialSkillListRow {
+                                    id: officialRow
                                     width: parent.width
                                     name: officialDelegate.name
                                     description: officialDelegate.description
@@ -429,9 +464,15 @@ Item {
                                         view.rowFocusOf = rowHasFocus ? officialDelegate.name : ""
                                         view.split.selectOfficial(officialDelegate.name)
                                     }
-                                    Component.onCompleted: if (view.rowFocusOf === officialDelegate.name
-                                                               && view.focusLeftWith(officialScroll))
-                                                               focusRow()
+                                    Component.onCompleted: {
+                                        if (view.rowFocusOf === officialDelegate.name
+                                                && view.focusLeftWith(officialScroll))
+                                            focusRow()
+                                        else if (installed)
+                                            view.followInstall(officialRow, officialDelegate.name, officialCard)
+                                    }
+                                    onInstalledChanged: if (installed)
+                                                            view.followInstall(officialRow, officialDelegate.name, officialCard)
                                 }
                             }
                         }
@@ -512,6 +553,7 @@ Item {
             }
 
             SkillsCard {
+                id: storeCard
                 objectName: "storeCard"
                 anchors.fill: parent
                 anchors.leftMargin: 16
@@ -531,7 +573,10 @@ Item {
                     loadFailed: view.split ? view.split.storeDetailLoadFailed : false
                     isInstalling: view.split ? view.split.storeIsInstalling : false
                     accentColor: view.storeAccent
-                    onInstall: view.split.installStoreEntry()
+                    onInstall: {
+                        view.installFromKeys(storeCard, view.split.storeDetail.slug)
+                        view.split.installStoreEntry()
+                    }
                     onUninstall: view.split.uninstallStoreEntry()
                     onCancelInstall: view.split.cancelStoreInstall()
                     onRetry: view.split.retryStoreDetail()
@@ -545,6 +590,7 @@ Item {
             }
 
             SkillsCard {
+                id: officialCard
                 objectName: "officialCard"
                 anchors.fill: parent
                 anchors.leftMargin: 16
@@ -560,7 +606,10 @@ Item {
                     skill: view.split ? view.split.officialSkill : view.noOfficialSkill
                     isInstalling: view.split ? view.split.officialIsInstalling : false
                     accentColor: view.officialAccent
-                    onInstall: view.split.installOfficialSkill()
+                    onInstall: {
+                        view.installFromKeys(officialCard, view.split.officialSkill.name)
+                        view.split.installOfficialSkill()
+                    }
                 }
                 SkillsPlaceholder {
                     anchors.fill: parent

@@ -21,6 +21,10 @@ Item {
 
     signal tapped()
 
+    function focusRow() {
+        storeKeys.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     objectName: "storeSkillRow-" + slug
     implicitHeight: Math.max(32, content.implicitHeight) + 20
     implicitWidth: 240
@@ -33,6 +37,7 @@ Item {
     // The row for the keyboard and assistive technology; the pointer is the
     // row's own tap.
     VdClickable {
+        id: storeKeys
         objectName: "storeSkillRowKeys"
         anchors.fill: parent
         tapEnabled: false

@@ -118,11 +118,16 @@ private:
         if (event->type() == QEvent::KeyPress && watched == m_window) {
             const int key = static_cast<QKeyEvent *>(event)->key();
             m_tabbing = key == Qt::Key_Tab ? 1 : key == Qt::Key_Backtab ? -1 : 0;
+            m_keyed = true;
             // A key for what no longer shows goes from where the keyboard
             // is put back.
             recover();
         } else if (event->type() == QEvent::KeyRelease && watched == m_window) {
             m_tabbing = 0;
+        } else if ((event->type() == QEvent::MouseButtonPress
+                    || event->type() == QEvent::TouchBegin)
+                   && watched == m_window) {
+            m_keyed = false;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -130,6 +135,8 @@ private:
     void focusMoved()
     {
         QQuickItem *item = m_window->activeFocusItem();
+        if (m_keyed && item && !popupShows(m_window))
+            showRing(item);
         if (isShowing(item, m_window, m_tabbing != 0)) {
             m_last = item;
             m_after = item->nextItemInFocusChain(true);
@@ -171,6 +178,21 @@ private:
         checkLater();
     }
 
+    // A control the keyboard goes to after a key press (put there by what
+    // the key did, not by Tab) draws its ring all the same: a person
+    // working from the keys sees where they went. A control draws its ring
+    // for the focus reasons of the keys.
+    static void showRing(QQuickItem *item)
+    {
+        const QVariant reason = item->property("focusReason");
+        if (!reason.isValid())
+            return;
+        const int now = reason.toInt();
+        if (now != Qt::TabFocusReason && now != Qt::BacktabFocusReason
+            && now != Qt::ShortcutFocusReason)
+            item->setProperty("focusReason", QVariant::fromValue(Qt::TabFocusReason));
+    }
+
 private Q_SLOTS:
     // After what is already queued has run (a view that gives the keyboard
     // to something itself does so from there), and once more after that.
@@ -201,17 +223,20 @@ private:
         QQuickItem *now = m_window->activeFocusItem();
         if (isShowing(now, m_window))
             return;
+        // A person working from the keys sees where the keyboard went: the
+        // control it lands on draws its ring, as when Tab takes it there.
+        const Qt::FocusReason reason = m_keyed ? Qt::TabFocusReason : Qt::OtherFocusReason;
         // What had the keyboard, if it shows again; else the first control
         // inside what took the keyboard from it (a view made anew); else
         // the control after it, or before it when the one after is the
         // window's first (the Tab order came round).
         if (isShowing(m_last, m_window)) {
-            m_last->forceActiveFocus(Qt::OtherFocusReason);
+            m_last->forceActiveFocus(reason);
             return;
         }
         for (const ItemPointer &holder : std::as_const(m_holders)) {
             if (QQuickItem *inside = firstShowingWithin(holder)) {
-                inside->forceActiveFocus(Qt::OtherFocusReason);
+                inside->forceActiveFocus(reason);
                 return;
             }
             // A loader still making its view: looked at again once it has.
@@ -226,14 +251,14 @@ private:
                 : QList<QQuickItem *> {m_after.data(), m_before.data()};
         for (QQuickItem *candidate : neighbours) {
             if (isShowing(candidate, m_window)) {
-                candidate->forceActiveFocus(Qt::OtherFocusReason);
+                candidate->forceActiveFocus(reason);
                 return;
             }
         }
         QQuickItem *first = m_window->contentItem()->nextItemInFocusChain(true);
         for (int step = 0; first && step < 500; ++step) {
             if (isShowing(first, m_window)) {
-                first->forceActiveFocus(Qt::OtherFocusReason);
+                first->forceActiveFocus(reason);
                 return;
             }
             QQuickItem *next = first->nextItemInFocusChain(true);
@@ -266,6 +291,8 @@ private:
     ItemPointer m_before;
     QList<QMetaObject::Connection> m_watches;
     int m_tabbing = 0;
+    // Whether the last press was a key's, not the pointer's.
+    bool m_keyed = false;
     bool m_afterCameRound = false;
     bool m_checkQueued = false;
 };

@@ -12,7 +12,10 @@ namespace vantor::design {
 // it, when that shows again, else to the control after it or before it in
 // the Tab order, else to the window's first control. Tab and Shift+Tab pass
 // by an item that takes the keyboard without showing (empty, faded out, or
-// clipped away by what holds it). Nothing is done while a popup shows
+// clipped away by what holds it). After a key press (not the pointer's) the
+// control the keyboard lands on, put there by the keeper or by what the key
+// did, draws its focus ring, as when Tab takes it there: a person working
+// from the keys sees where they went. Nothing is done while a popup shows
 // (it gives the keyboard back itself) or the window is not active. Calling
 // again for the same window does nothing; the keeper goes with the window.
 void keepFocusShowing(QQuickWindow *window);

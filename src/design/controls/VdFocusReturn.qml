@@ -75,14 +75,22 @@ QtObject {
         function onClosed() {
             const item = focusReturn.focusBefore
             focusReturn.focusBefore = null
-            if (!item || !item.visible)
-                return
-            // A closing handler that has put the keyboard somewhere on
-            // purpose keeps it there; left to itself the window gives it to
-            // its content.
             const owner = focusReturn.popup.parent
             const now = owner ? owner.Window.activeFocusItem : null
             const window = owner ? owner.Window.window : null
+            if (!item || !item.visible) {
+                // What had the keyboard went with a popup of its own (the
+                // row of a menu that opened this one): the window has given
+                // the keyboard back to what opened that menu. The keys
+                // brought it there, so its ring shows again.
+                if (focusReturn.keyedBefore && now && window && now !== window.contentItem
+                        && !focusReturn.insidePopup(now) && now.focusReason !== undefined)
+                    now.focusReason = Qt.TabFocusReason
+                return
+            }
+            // A closing handler that has put the keyboard somewhere on
+            // purpose keeps it there; left to itself the window gives it to
+            // its content.
             if (now && window && now !== window.contentItem && now !== item
                     && !focusReturn.insidePopup(now))
                 return

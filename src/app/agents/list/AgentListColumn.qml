@@ -18,6 +18,29 @@ Item {
 
     readonly property var summary: page ? page.workforceSummary : ({})
 
+    // Gives the keyboard to the selected agent's row, brought into view:
+    // the agent just saved.
+    function focusSelectedRow() {
+        if (!page || page.selectedID === null || page.selectedID === undefined)
+            return false
+        const before = list.contentY
+        for (let index = 0; index < list.count; ++index) {
+            let slot = list.itemAtIndex(index)
+            // A row out of view is made as the list comes to it.
+            if (!slot) {
+                list.positionViewAtIndex(index, ListView.Contain)
+                slot = list.itemAtIndex(index)
+            }
+            if (slot && slot.agentID === page.selectedID) {
+                list.positionViewAtIndex(index, ListView.Contain)
+                slot.row.forceActiveFocus(Qt.OtherFocusReason)
+                return true
+            }
+        }
+        list.contentY = before
+        return false
+    }
+
     Column {
         id: header
         width: parent.width
@@ -210,6 +233,7 @@ Item {
             required property bool hasMemory
             required property avatarAgent avatarAgent
             required property int index
+            readonly property alias row: listRow
             objectName: "agentRow_" + (agentID === "" ? "default" : agentID)
             x: 8
             width: list.width - 16

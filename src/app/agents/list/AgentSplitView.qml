@@ -36,6 +36,10 @@ FocusScope {
     function appearNow() {
         pageModel.appear()
     }
+    // Once the editor that saved it has gone.
+    function focusSavedAgent() {
+        agentList.focusSelectedRow()
+    }
 
     // The arrow keys move the selection while nothing inside has the
     // keyboard; Tab goes straight to the page's controls, not to the page.
@@ -197,6 +201,7 @@ FocusScope {
         anchors.bottom: parent.bottom
 
         AgentListColumn {
+            id: agentList
             width: columns.width * 3 / 7
             height: columns.height
             page: pageModel
@@ -275,6 +280,43 @@ FocusScope {
             function back() {
                 pageModel.editorBack()
             }
+            // Opened, the editor has the keyboard on its first control, not
+            // on the "+" or Edit that opened it (Edit fades away): Tab goes
+            // on inside it. (The window's focus keeper draws its ring when
+            // the keys opened it.)
+            function isInside(item) {
+                for (let at = item; at; at = at.parent) {
+                    if (at === editorSlot)
+                        return true
+                }
+                return false
+            }
+            function takeKeyboard() {
+                const window = editorSlot.Window.window
+                if (!window || !editorSlot.visible || editorSlot.isInside(window.activeFocusItem))
+                    return
+                let at = editorSlot
+                for (let n = 0; n < 200; ++n) {
+                    at = at.nextItemInFocusChain(true)
+                    if (!at || at === editorSlot || !editorSlot.isInside(at))
+                        return
+                    if (at.visible && at.enabled && at.width > 0 && at.height > 0) {
+                        at.forceActiveFocus(Qt.OtherFocusReason)
+                        return
+                    }
+                }
+            }
+            Component.onCompleted: Qt.callLater(editorSlot.takeKeyboard)
+            // Saved from the editor, the keyboard goes to the saved agent's
+            // row, where the person goes on, unless it is elsewhere: the
+            // editor goes away.
+            function keyboardAfterSave() {
+                const window = editorSlot.Window.window
+                const now = window ? window.activeFocusItem : null
+                if (now && now !== window.contentItem && !editorSlot.isInside(now))
+                    return
+                Qt.callLater(page.focusSavedAgent)
+            }
             // One editor view per edited agent: another agent gets a fresh
             // view, with none of the last one's view state.
             readonly property string identity: editingAgent.identity
@@ -288,7 +330,10 @@ FocusScope {
                     toast: page.toast
                     onBack: editorSlot.back()
                     onDeleteConfirmed: pageModel.editorDeleted()
-                    onSaved: pageModel.editorSaved()
+                    onSaved: {
+                        editorSlot.keyboardAfterSave()
+                        pageModel.editorSaved()
+                    }
                 }
             }
         }
