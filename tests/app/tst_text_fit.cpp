@@ -32,7 +32,11 @@
 #include "app/skills/SkillsViewModel.h"
 #include "app/updates/ReleaseNote.h"
 #include "app/updates/WhatsNewController.h"
+#include "chat/screen/DaemonChatView.h"
+#include "chat/screen/DaemonMessagesPane.h"
+#include "chat/transcript/ChatCardSamples.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/Theme.h"
 #include "e2e/WebViewTestMain.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -59,10 +63,15 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
+
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -293,6 +302,48 @@ void addLanguageAndSizeRows()
         QTest::addRow("%s, minimum size", language)
                 << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
     }
+}
+
+// A case of each of `names` in each language at the window's default and
+// at its minimum size, in the columns `column`, "language" and "windowSize".
+void addNamedLanguageAndSizeRows(const char *column, const QStringList &names)
+{
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("windowSize");
+    for (const QString &name : names) {
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, %s, default size", qPrintable(name), language)
+                    << name << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+            QTest::addRow("%s, %s, minimum size", qPrintable(name), language)
+                    << name << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
+        }
+    }
+}
+
+// With VANTOR_TEXT_FIT_PICTURES set to a folder: the window as the case
+// leaves it, light and dark, saved there under the case's name, for a
+// person to look at (`suffix` tells apart two of one case).
+void savePictures(QQuickWindow &window, const QString &suffix = {})
+{
+    const QString folder = qEnvironmentVariable("VANTOR_TEXT_FIT_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+            + QString::fromLatin1(QTest::currentDataTag()) + suffix;
+    name.replace(QRegularExpression(u"[^A-Za-z0-9-]+"_qs), u"_"_qs);
+    auto &theme = design::Theme::shared();
+    window.setColor(theme.vdSurface());
+    window.grabWindow().save(folder + u'/' + name + u"-light.png");
+    theme.setAppearanceOverride(1);
+    window.setColor(theme.vdSurface());
+    // What redraws itself on the change by a queued call has done so.
+    QCoreApplication::processEvents();
+    (void)QQuickTest::qWaitForPolish(&window);
+    window.grabWindow().save(folder + u'/' + name + u"-dark.png");
+    theme.setAppearanceOverride(-1);
+    window.setColor(Qt::white);
+    QCoreApplication::processEvents();
 }
 
 // The application's texts in `language` for as long as it lives.
@@ -1046,6 +1097,419 @@ ComposerView {
         host.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The questions and sheets a page opens from its own state, over a
+    // window of the default and the minimum size, in each language: the
+    // Schedules page's deletion and unsaved-changes questions, the Projects
+    // page's, General's sign-out and restart notices, the Agents page's
+    // unsaved-changes (on switching agents) and removal questions, the agent
+    // editor's unsaved-changes and deletion questions, the agents' defaults'
+    // unsaved-changes question, and the Feishu and Lark sheet (its
+    // credentials and its permission step). Each lies within the window,
+    // nothing in it is cut, and what does not fit is reached by scrolling.
+    void pageOverlayFits_data()
+    {
+        addNamedLanguageAndSizeRows(
+                "overlay",
+                {u"schedule delete"_qs, u"schedule unsaved"_qs, u"project delete"_qs,
+                 u"project unsaved"_qs, u"sign out"_qs, u"language restart"_qs, u"agents switch"_qs,
+                 u"agents removal"_qs, u"agent editor unsaved"_qs, u"agent editor delete"_qs,
+                 u"agent defaults unsaved"_qs, u"Feishu"_qs, u"Lark"_qs, u"Lark permission"_qs});
+    }
+
+    void pageOverlayFits()
+    {
+        QFETCH(QString, overlay);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        preparePages();
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        app::IntegrationsViewModel connectors;
+        // Each overlay's page, what the page is handed, the overlay's name,
+        // and how the page is brought to open it (by default it is opened as
+        // its own binding would).
+        struct Overlay
+        {
+            QString page;
+            QVariantMap initial;
+            QString popup;
+            std::function<void(QQuickItem *)> open;
+        };
+        const QVariantMap agentsInitial {
+                {u"agents"_qs, QVariant::fromValue(m_agents.get())},
+                {u"agentEditorVM"_qs, QVariant::fromValue(m_editor.get())}};
+        const QVariantMap editorInitial {{u"viewModel"_qs, QVariant::fromValue(m_editor.get())}};
+        const QVariantMap settingsInitial {
+                {u"billingCoordinator"_qs, QVariant::fromValue(m_billing.get())}};
+        const QString connectorsPage = u"IntegrationsView { anchors.fill: parent; title: "
+                                       u"\"Connectors\"; viewModel: parent.connectors }"_qs;
+        const auto presentFeishu = [&connectors](const QString &channel, int step) {
+            return [&connectors, channel, step](QQuickItem *) {
+                connectors.presentFeishuAppRegistration(channel);
+                if (step > 1)
+                    connectors.setFeishuAppRegistrationStep(step);
+            };
+        };
+        const QMap<QString, Overlay> overlays {
+                {u"schedule delete"_qs,
+                 {u"SchedulesView { anchors.fill: parent }"_qs,
+                  {},
+                  u"scheduleDeleteAlert"_qs,
+                  [](QQuickItem *page) {
+                      QQmlProperty(page, u"page.deleteTarget"_qs).write(u"s1"_qs);
+                  }}},
+                {u"schedule unsaved"_qs,
+                 {u"SchedulesView { anchors.fill: parent }"_qs,
+                  {},
+                  u"scheduleUnsavedAlert"_qs,
+                  {}}},
+                {u"project delete"_qs,
+                 {u"ProjectsView { anchors.fill: parent; title: \"Projects\" }"_qs,
+                  {},
+                  u"projectDeleteAlert"_qs,
+                  [](QQuickItem *page) {
+                      // The project with the long name, once the page lists it.
+                      QObject *state = QQmlProperty(page, u"page"_qs).read().value<QObject *>();
+                      QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(state, "requestDelete",
+                                                                          Q_ARG(QString, u"p1"_qs)),
+                                                state->property("hasDeleteTarget").toBool()),
+                                               20000);
+                  }}},
+                {u"project unsaved"_qs,
+                 {u"ProjectsView { anchors.fill: parent; title: \"Projects\" }"_qs,
+                  {},
+                  u"projectUnsavedAlert"_qs,
+                  {}}},
+                {u"sign out"_qs,
+                 {u"SettingsView { anchors.fill: parent; selectedPane: \"general\" }"_qs,
+                  settingsInitial,
+                  u"signOutAlert"_qs,
+                  {}}},
+                {u"language restart"_qs,
+                 {u"SettingsView { anchors.fill: parent; selectedPane: \"general\" }"_qs,
+                  settingsInitial,
+                  u"languageRestartAlert"_qs,
+                  {}}},
+                {u"agents switch"_qs,
+                 {u"AgentSplitView { anchors.fill: parent; title: \"Agents\" }"_qs,
+                  agentsInitial,
+                  u"agentsUnsavedAlert"_qs,
+                  {}}},
+                {u"agents removal"_qs,
+                 {u"AgentSplitView { anchors.fill: parent; title: \"Agents\" }"_qs, agentsInitial,
+                  u"agentsRemovalAlert"_qs,
+                  [](QQuickItem *page) {
+                      QObject *model = page->property("model").value<QObject *>();
+                      QVERIFY(model);
+                      QVERIFY(QMetaObject::invokeMethod(model, "requestRemoval",
+                                                        Q_ARG(QString, u"writer"_qs)));
+                  }}},
+                {u"agent editor unsaved"_qs,
+                 {u"AgentEditorView { anchors.fill: parent }"_qs, editorInitial,
+                  u"agentEditorUnsavedAlert"_qs,
+                  [](QQuickItem *page) { page->setProperty("showUnsavedAlert", true); }}},
+                {u"agent editor delete"_qs,
+                 {u"AgentEditorView { anchors.fill: parent }"_qs, editorInitial,
+                  u"agentEditorDeleteAlert"_qs,
+                  [](QQuickItem *page) { page->setProperty("showDeleteAlert", true); }}},
+                {u"agent defaults unsaved"_qs,
+                 {u"GlobalAgentSettingsView { anchors.fill: parent }"_qs,
+                  {},
+                  u"globalUnsavedAlert"_qs,
+                  [](QQuickItem *page) { page->setProperty("showUnsavedAlert", true); }}},
+                {u"Feishu"_qs,
+                 {connectorsPage,
+                  {},
+                  u"sheet_feishuAppRegistration"_qs,
+                  presentFeishu(u"feishu"_qs, 1)}},
+                {u"Lark"_qs,
+                 {connectorsPage,
+                  {},
+                  u"sheet_feishuAppRegistration"_qs,
+                  presentFeishu(u"lark"_qs, 1)}},
+                {u"Lark permission"_qs,
+                 {connectorsPage,
+                  {},
+                  u"sheet_feishuAppRegistration"_qs,
+                  presentFeishu(u"lark"_qs, 2)}}};
+        QVERIFY2(overlays.contains(overlay), qPrintable(overlay));
+        const Overlay &wanted = overlays.value(overlay);
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nItem { anchors.fill: parent\n"
+                u"property IntegrationsViewModel connectors\n%1 }"_qs.arg(wanted.page),
+                m_window.contentItem(), nullptr,
+                {{u"connectors"_qs, QVariant::fromValue(&connectors)}}));
+        QVERIFY(host);
+        QQuickItem *page = host->childItems().value(0);
+        QVERIFY(page);
+        for (auto it = wanted.initial.cbegin(); it != wanted.initial.cend(); ++it)
+            QVERIFY2(page->setProperty(qPrintable(it.key()), it.value()), qPrintable(it.key()));
+        QObject *popup = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((popup = host->findChild<QObject *>(wanted.popup)),
+                                  qPrintable(wanted.popup), 20000);
+        if (wanted.open)
+            wanted.open(page);
+        else
+            QVERIFY(QMetaObject::invokeMethod(popup, "open"));
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *frame = nullptr;
+        const auto opened = [&] {
+            if (!popup->property("opened").toBool())
+                return false;
+            auto *content = popup->property("contentItem").value<QQuickItem *>();
+            frame = content ? content->parentItem() : nullptr;
+            return frame != nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(wanted.popup), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        const QStringList cut =
+                cutsIn(frame, u"overlay"_qs) + pastWindow(frame, windowSize, u"overlay"_qs);
+        savePictures(m_window);
+        popup->setProperty("visible", false);
+        host.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The chat screen beside the sidebar as the window's default and minimum
+    // sizes leave it (under the menu bar), in each language, for a task of a
+    // long title: its header with the title and the task's buttons, the
+    // column, the task inspector opened beside it and the side chat opened
+    // from the inspector; and the approval and question cards at the width a
+    // row of the transcript gives them (described, computer use and e-mail
+    // approvals, several questions, one with a preview, a pair, answered).
+    // Nothing is cut, and nothing lies where no scrolling reaches it.
+    void chatScreenFits_data()
+    {
+        addNamedLanguageAndSizeRows(
+                "part",
+                {u"header"_qs, u"inspector"_qs, u"side chat"_qs, u"native transcript"_qs,
+                 u"approval described"_qs, u"approval computer_use"_qs, u"approval email"_qs,
+                 u"approval answered-described"_qs, u"question multi"_qs, u"question single"_qs,
+                 u"question pair"_qs, u"question answered-pair"_qs});
+    }
+
+    void chatScreenFits()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        const double width = windowSize.width() - sidebarWidth;
+        const double height = windowSize.height() - 30;
+        std::unique_ptr<QQuickItem> view;
+        if (part.startsWith(u"approval"_qs) || part.startsWith(u"question"_qs)) {
+            // A row keeps 24 each side within the column, and a card at most
+            // 560 wide.
+            const double cardWidth = std::min(560.0, width - 48);
+            const bool approval = part.startsWith(u"approval"_qs);
+            view.reset(test::createInlineItem(
+                    m_engine,
+                    (approval ? u"import QtQuick\nimport Vantor.Chat\nApprovalCardView { "
+                                u"width: %1; agentName: \"Weekly report writer\"; "
+                                u"info: ChatCardSamples.approval(\"%2\"); "
+                                u"approvalAction: ChatCardSamples.approvalAction; "
+                                u"resolvedCheck: ChatCardSamples.approvalResolvedCheck }"_qs
+                              : u"import QtQuick\nimport Vantor.Chat\nQuestionCardView { "
+                                u"width: %1; info: ChatCardSamples.question(\"%2\"); "
+                                u"questionAction: ChatCardSamples.questionAction; "
+                                u"resolvedCheck: ChatCardSamples.questionResolvedCheck }"_qs)
+                            .arg(cardWidth)
+                            .arg(part.section(u' ', 1)),
+                    m_window.contentItem()));
+            QVERIFY(view);
+            QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+            (void)m_window.grabWindow();
+            // The card grows to hold what it shows: nothing is cut or lies
+            // past its sides.
+            const QStringList cut = cutTexts(view.get()) + overflowing(view.get())
+                    + pastEdges(view.get(), visualDescendants(view.get()), u"card"_qs);
+            savePictures(m_window);
+            view.reset();
+            m_window.resize(1400, 900);
+            QVERIFY2(cut.isEmpty(),
+                     qPrintable(u"cut at %1 px: "_qs.arg(cardWidth) + cut.join(u" | ")));
+            return;
+        }
+        // The transcript's rows drawn by the application itself (the web
+        // page's are the page's), from here until the case ends.
+        const bool native = part == u"native transcript";
+        DaemonMessagesPane::setNativeTranscript(native);
+        const auto webTranscript =
+                qScopeGuard([] { DaemonMessagesPane::setNativeTranscript(false); });
+        apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
+        DaemonChatViewModel &model = fixture.model();
+        view.reset(test::createInlineItem(m_engine,
+                                          uR"(import QtQuick
+import Vantor.Chat
+Item {
+    width: %1
+    height: %2
+    clip: true
+    property DaemonChatViewModel chatModel
+    readonly property alias screen: chatScreen
+    ChatToolbar {
+        id: toolbar
+        width: parent.width
+        view: chatScreen.view
+    }
+    ChatScreen {
+        id: chatScreen
+        anchors.top: toolbar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        viewModel: parent.chatModel
+    }
+})"_qs.arg(width)
+                                                  .arg(height),
+                                          m_window.contentItem(), nullptr,
+                                          {{u"chatModel"_qs, QVariant::fromValue(&model)}}));
+        QVERIFY(view);
+        QQuickItem *screen = view->property("screen").value<QQuickItem *>();
+        QVERIFY(screen);
+        auto *chat = screen->property("view").value<DaemonChatView *>();
+        QVERIFY(chat);
+        model.setCurrentSessionID(u"fit-chat"_qs);
+        model.setCurrentSessionTitle(
+                u"Plan the spring planting, order the seeds for the greenhouse and write to the "
+                u"neighbours about the shared hedge before the end of March"_qs);
+        // A question and its long answer, the engine's saved messages.
+        Message question;
+        question.id = u"fit-chat-0"_qs;
+        question.author.id = u"local"_qs;
+        question.author.name = u"You"_qs;
+        question.content = longDescription;
+        Message answer;
+        answer.id = u"fit-chat-1"_qs;
+        answer.author.id = u"agent-writer"_qs;
+        answer.author.name = u"Weekly report writer"_qs;
+        answer.content = QString(longDescription + u"\n\n"_qs).repeated(6);
+        QList<Message> messages {question, answer};
+        if (native) {
+            // A run of tools with long arguments, an approval and a question
+            // the agent asks, and a reply whose line no space breaks.
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            Message tools;
+            tools.id = u"fit-chat-tools"_qs;
+            tools.author = answer.author;
+            tools.timestamp = now;
+            ToolBlockSnapshot block;
+            block.id = u"fit-block"_qs;
+            block.startedAt = now.addSecs(-30);
+            block.endedAt = now;
+            for (const QString &tool : {u"bash"_qs, u"web_search"_qs, u"read_file"_qs}) {
+                ToolEntrySnapshot entry;
+                entry.id = tool;
+                entry.name = tool;
+                entry.status = ToolRunStatus::completed;
+                entry.elapsed = 2.5;
+                entry.args = QString::fromUtf8(
+                        QJsonDocument(QJsonObject {{u"command"_qs, longDescription},
+                                                   {u"query"_qs, longDescription},
+                                                   {u"path"_qs,
+                                                    QJsonValue(u"/home/u/Dadeziz/"_qs
+                                                               + QString(90, u'x'))}})
+                                .toJson(QJsonDocument::Compact));
+                entry.preview = longDescription;
+                block.tools << entry;
+            }
+            tools.toolBlock = block;
+            ChatCardSamples samples;
+            Message approval;
+            approval.id = u"fit-chat-2"_qs;
+            approval.author = answer.author;
+            approval.timestamp = now;
+            AgentAction approvalAction;
+            approvalAction.type = AgentAction::ActionType::approval;
+            approvalAction.approval = ApprovalInfo::fromJson(
+                    QJsonObject::fromVariantMap(samples.approval(u"described"_qs)));
+            approval.agentAction = approvalAction;
+            Message asking;
+            asking.id = u"fit-chat-3"_qs;
+            asking.author = answer.author;
+            asking.timestamp = now;
+            AgentAction questionAction;
+            questionAction.type = AgentAction::ActionType::question;
+            questionAction.question = QuestionInfo::fromJson(
+                    QJsonObject::fromVariantMap(samples.question(u"pair"_qs)));
+            asking.agentAction = questionAction;
+            Message unbroken = answer;
+            unbroken.id = u"fit-chat-4"_qs;
+            unbroken.content = u"https://example.com/reports/weekly/"_qs + QString(160, u'x');
+            messages = {question, tools, answer, approval, asking, unbroken};
+        }
+        model.setMessages(messages);
+        chat->setHasMessagesForChrome(true);
+        QString panel;
+        if (part == u"inspector" || part == u"side chat") {
+            chat->toggleInspector();
+            panel = u"TaskInspectorPanel"_qs;
+            if (part == u"side chat") {
+                QTRY_VERIFY_WITH_TIMEOUT(chat->showResourcesInspector(), 20000);
+                QVERIFY(chat->openSideChatFromInspector());
+                panel = u"ConversationSideChatPanel"_qs;
+            }
+        }
+        QQuickItem *shown = nullptr;
+        if (native) {
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(screen, u"rowQuestionCard"_qs), 20000);
+        }
+        if (!panel.isEmpty()) {
+            // The panel has slid fully in.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    (shown = test::visibleItem(screen, panel))
+                            && std::abs(shown->x() + shown->width() - screen->width()) < 0.5,
+                    20000);
+        }
+        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        QStringList cut = cutsIn(view.get(), u"page"_qs);
+        savePictures(m_window);
+        if (native) {
+            // The table makes the rows in view: its first ones too, once
+            // scrolled to.
+            QQuickItem *table = test::visibleItem(screen, u"NativeMessageTable"_qs);
+            QVERIFY(table);
+            auto *list = table->property("listView").value<QQuickItem *>();
+            QVERIFY(list);
+            QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(screen, u"rowApprovalCard"_qs)
+                                             || list->property("atYBeginning").toBool(),
+                                     20000);
+            // With the run of tools open.
+            QQuickItem *summary = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((summary = test::visibleItem(screen, u"toolStepsSummary"_qs)),
+                                     20000);
+            QObject *rowState =
+                    summary->parentItem()->parentItem()->property("rowState").value<QObject *>();
+            QVERIFY(rowState);
+            QVERIFY(QMetaObject::invokeMethod(rowState, "toggleToolSteps"));
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(screen, u"toolStepsList"_qs), 20000);
+            // (The table follows its bottom as a row grows: it is brought
+            // back for as long as it does.)
+            QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(list, "positionViewAtBeginning"),
+                                      QQuickTest::qWaitForPolish(&m_window)
+                                              && test::visibleItem(screen, u"toolStepsList"_qs)),
+                                     20000);
+            (void)m_window.grabWindow();
+            cut << cutsIn(view.get(), u"page"_qs);
+            savePictures(m_window, u" top"_qs);
+        }
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height) + cut.join(u" | ")));
     }
 
     // The Skills page's sheets over a window of the default and the minimum

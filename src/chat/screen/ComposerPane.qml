@@ -165,6 +165,9 @@ Item {
         bottomTrailingAccessory: Component {
             ComposerAgentPickerControl {
                 objectName: "ComposerAgentPickerControl"
+                // Beside the side chat at the window's smallest the column
+                // is narrow: the name is cut at its tail there.
+                triggerMaxWidth: Math.min(160, view.trailingAccessoryRoom)
                 agents: logic.agents
                 selectedAgent: logic.selectedAgent
                 onSelect: (agent) => root.selectAgent(agent)
