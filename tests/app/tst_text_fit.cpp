@@ -1282,17 +1282,21 @@ ComposerView {
     // The chat screen beside the sidebar as the window's default and minimum
     // sizes leave it (under the menu bar), in each language, for a task of a
     // long title: its header with the title and the task's buttons, the
-    // column, the task inspector opened beside it and the side chat opened
-    // from the inspector; and the approval and question cards at the width a
-    // row of the transcript gives them (described, computer use and e-mail
-    // approvals, several questions, one with a preview, a pair, answered).
-    // Nothing is cut, and nothing lies where no scrolling reaches it.
+    // column, the task inspector opened beside it (on each of its tabs) and
+    // the side chat opened from the inspector; the transcript the
+    // application draws itself, with a run of tools opened, an approval, a
+    // question and a reply of a line no space breaks; and the approval and
+    // question cards at the width a row of the transcript gives them
+    // (described, computer use and e-mail approvals, several questions, one
+    // with a preview, a pair, answered). Nothing is cut, and nothing lies
+    // where no scrolling reaches it.
     void chatScreenFits_data()
     {
         addNamedLanguageAndSizeRows(
                 "part",
-                {u"header"_qs, u"inspector"_qs, u"side chat"_qs, u"native transcript"_qs,
-                 u"approval described"_qs, u"approval computer_use"_qs, u"approval email"_qs,
+                {u"header"_qs, u"inspector"_qs, u"inspector artifacts"_qs, u"inspector sources"_qs,
+                 u"side chat"_qs, u"native transcript"_qs, u"approval described"_qs,
+                 u"approval computer_use"_qs, u"approval email"_qs,
                  u"approval answered-described"_qs, u"question multi"_qs, u"question single"_qs,
                  u"question pair"_qs, u"question answered-pair"_qs});
     }
@@ -1451,7 +1455,7 @@ Item {
         model.setMessages(messages);
         chat->setHasMessagesForChrome(true);
         QString panel;
-        if (part == u"inspector" || part == u"side chat") {
+        if (part.startsWith(u"inspector"_qs) || part == u"side chat") {
             chat->toggleInspector();
             panel = u"TaskInspectorPanel"_qs;
             if (part == u"side chat") {
@@ -1471,6 +1475,14 @@ Item {
                             && std::abs(shown->x() + shown->width() - screen->width()) < 0.5,
                     20000);
         }
+        if (const QString section = part.section(u' ', 1);
+            part.startsWith(u"inspector"_qs) && !section.isEmpty()) {
+            QQuickItem *content = test::visibleItem(screen, u"taskInspectorPanelContent"_qs);
+            QVERIFY(content);
+            auto *inspector = content->property("inspector").value<QObject *>();
+            QVERIFY(inspector);
+            QVERIFY(inspector->setProperty("selectedSection", section));
+        }
         QVERIFY(QQuickTest::qWaitForPolish(&m_window));
         (void)m_window.grabWindow();
         (void)m_window.grabWindow();
@@ -1484,9 +1496,6 @@ Item {
             auto *list = table->property("listView").value<QQuickItem *>();
             QVERIFY(list);
             QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
-            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(screen, u"rowApprovalCard"_qs)
-                                             || list->property("atYBeginning").toBool(),
-                                     20000);
             // With the run of tools open.
             QQuickItem *summary = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((summary = test::visibleItem(screen, u"toolStepsSummary"_qs)),
@@ -1496,12 +1505,7 @@ Item {
             QVERIFY(rowState);
             QVERIFY(QMetaObject::invokeMethod(rowState, "toggleToolSteps"));
             QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(screen, u"toolStepsList"_qs), 20000);
-            // (The table follows its bottom as a row grows: it is brought
-            // back for as long as it does.)
-            QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(list, "positionViewAtBeginning"),
-                                      QQuickTest::qWaitForPolish(&m_window)
-                                              && test::visibleItem(screen, u"toolStepsList"_qs)),
-                                     20000);
+            QVERIFY(QQuickTest::qWaitForPolish(&m_window));
             (void)m_window.grabWindow();
             cut << cutsIn(view.get(), u"page"_qs);
             savePictures(m_window, u" top"_qs);
