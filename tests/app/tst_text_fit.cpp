@@ -1106,16 +1106,42 @@ ComposerView {
     // unsaved-changes (on switching agents) and removal questions, the agent
     // editor's unsaved-changes and deletion questions, the agents' defaults'
     // unsaved-changes question, and the Feishu and Lark sheet (its
-    // credentials and its permission step). Each lies within the window,
+    // credentials and its permission step), the Connectors page's
+    // confirmations, the MCP servers' deletion question, the
+    // Remote Control pane's revoking, the Meetings page's cancelling, and
+    // the no-browser and microphone alerts. Each lies within the window,
     // nothing in it is cut, and what does not fit is reached by scrolling.
     void pageOverlayFits_data()
     {
-        addNamedLanguageAndSizeRows(
-                "overlay",
-                {u"schedule delete"_qs, u"schedule unsaved"_qs, u"project delete"_qs,
-                 u"project unsaved"_qs, u"sign out"_qs, u"language restart"_qs, u"agents switch"_qs,
-                 u"agents removal"_qs, u"agent editor unsaved"_qs, u"agent editor delete"_qs,
-                 u"agent defaults unsaved"_qs, u"Feishu"_qs, u"Lark"_qs, u"Lark permission"_qs});
+        const QStringList overlays {u"schedule delete"_qs,
+                                    u"schedule unsaved"_qs,
+                                    u"project delete"_qs,
+                                    u"project unsaved"_qs,
+                                    u"sign out"_qs,
+                                    u"language restart"_qs,
+                                    u"agents switch"_qs,
+                                    u"agents removal"_qs,
+                                    u"agent editor unsaved"_qs,
+                                    u"agent editor delete"_qs,
+                                    u"agent defaults unsaved"_qs,
+                                    u"Feishu"_qs,
+                                    u"Lark"_qs,
+                                    u"Lark permission"_qs,
+                                    u"MCP server delete"_qs,
+
+                                    u"remote revoke"_qs,
+                                    u"meeting cancel"_qs,
+                                    u"no browser"_qs,
+                                    u"microphone consent"_qs};
+        addNamedLanguageAndSizeRows("overlay", overlays + connectorConfirmations());
+    }
+
+    // The Connectors page's confirmations, by the kind each is named after.
+    static QStringList connectorConfirmations()
+    {
+        return {u"deleteFeishuApp"_qs, u"disconnectSlack"_qs, u"disconnectFeishu"_qs,
+                u"deleteWeCom"_qs,     u"deleteWeChat"_qs,    u"deleteTeamsInstall"_qs,
+                u"unbindTeams"_qs,     u"disconnectLine"_qs};
     }
 
     void pageOverlayFits()
@@ -1153,7 +1179,9 @@ ComposerView {
                     connectors.setFeishuAppRegistrationStep(step);
             };
         };
-        const QMap<QString, Overlay> overlays {
+        const QString mcpPage = u"IntegrationsView { anchors.fill: parent; title: "
+                                u"\"Connectors\"; pane: \"mcp\"; viewModel: parent.connectors }"_qs;
+        QMap<QString, Overlay> overlays {
                 {u"schedule delete"_qs,
                  {u"SchedulesView { anchors.fill: parent }"_qs,
                   {},
@@ -1234,18 +1262,36 @@ ComposerView {
                  {connectorsPage,
                   {},
                   u"sheet_feishuAppRegistration"_qs,
-                  presentFeishu(u"lark"_qs, 2)}}};
+                  presentFeishu(u"lark"_qs, 2)}},
+                {u"MCP server delete"_qs, {mcpPage, {}, u"confirm_deleteMCPServer"_qs, {}}},
+                {u"remote revoke"_qs,
+                 {u"SettingsView { anchors.fill: parent; selectedPane: \"remote\" }"_qs,
+                  settingsInitial,
+                  u"revokeDialog"_qs,
+                  {}}},
+                {u"meeting cancel"_qs,
+                 {u"MeetingsView { anchors.fill: parent; title: \"Meetings\" }"_qs,
+                  {},
+                  u"meetingCancelDialog"_qs,
+                  {}}},
+                // Alerts of their own, over an empty window.
+                {u"no browser"_qs, {u"NoBrowserDialog {}"_qs, {}, u"noBrowserDialog"_qs, {}}},
+                {u"microphone consent"_qs,
+                 {u"MicrophoneConsentDialog {}"_qs, {}, u"microphoneConsentDialog"_qs, {}}}};
+        for (const QString &kind : connectorConfirmations())
+            overlays.insert(kind, {connectorsPage, {}, u"confirm_"_qs + kind, {}});
         QVERIFY2(overlays.contains(overlay), qPrintable(overlay));
         const Overlay &wanted = overlays.value(overlay);
         std::unique_ptr<QQuickItem> host(test::createInlineItem(
                 m_engine,
-                u"import QtQuick\nimport Vantor.App\nItem { anchors.fill: parent\n"
+                u"import QtQuick\nimport Vantor.Design\nimport Vantor.App\nItem { anchors.fill: "
+                u"parent\n"
                 u"property IntegrationsViewModel connectors\n%1 }"_qs.arg(wanted.page),
                 m_window.contentItem(), nullptr,
                 {{u"connectors"_qs, QVariant::fromValue(&connectors)}}));
         QVERIFY(host);
-        QQuickItem *page = host->childItems().value(0);
-        QVERIFY(page);
+        // (An alert of its own is no item: the host stands for its page.)
+        QQuickItem *page = host->childItems().value(0, host.get());
         for (auto it = wanted.initial.cbegin(); it != wanted.initial.cend(); ++it)
             QVERIFY2(page->setProperty(qPrintable(it.key()), it.value()), qPrintable(it.key()));
         QObject *popup = nullptr;
@@ -1270,8 +1316,12 @@ ComposerView {
         QTest::qWait(0);
         (void)m_window.grabWindow();
         (void)m_window.grabWindow();
-        const QStringList cut =
+        QStringList cut =
                 cutsIn(frame, u"overlay"_qs) + pastWindow(frame, windowSize, u"overlay"_qs);
+        // Measured while it was open (a page that closes it again would
+        // leave nothing to measure).
+        if (!popup->property("opened").toBool() || !frame->isVisible())
+            cut << u"the overlay closed before it was measured"_qs;
         savePictures(m_window);
         popup->setProperty("visible", false);
         host.reset();
