@@ -72,6 +72,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <functional>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -322,8 +323,15 @@ void addNamedLanguageAndSizeRows(const char *column, const QStringList &names)
 }
 
 // With VANTOR_TEXT_FIT_PICTURES set to a folder: the window as the case
-// leaves it, light and dark, saved there under the case's name, for a
-// person to look at (`suffix` tells apart two of one case).
+// leaves it, saved there under the case's name, for a person to look at
+// (`suffix` tells apart two of one case). With VANTOR_TEXT_FIT_APPEARANCE
+// set to "dark" the whole run is in the dark appearance: each case is drawn
+// as it was made, with no change of colours still under way.
+bool picturesDark()
+{
+    return qEnvironmentVariable("VANTOR_TEXT_FIT_APPEARANCE") == u"dark";
+}
+
 void savePictures(QQuickWindow &window, const QString &suffix = {})
 {
     const QString folder = qEnvironmentVariable("VANTOR_TEXT_FIT_PICTURES");
@@ -332,18 +340,8 @@ void savePictures(QQuickWindow &window, const QString &suffix = {})
     QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-'
             + QString::fromLatin1(QTest::currentDataTag()) + suffix;
     name.replace(QRegularExpression(u"[^A-Za-z0-9-]+"_qs), u"_"_qs);
-    auto &theme = design::Theme::shared();
-    window.setColor(theme.vdSurface());
-    window.grabWindow().save(folder + u'/' + name + u"-light.png");
-    theme.setAppearanceOverride(1);
-    window.setColor(theme.vdSurface());
-    // What redraws itself on the change by a queued call has done so.
-    QCoreApplication::processEvents();
-    (void)QQuickTest::qWaitForPolish(&window);
-    window.grabWindow().save(folder + u'/' + name + u"-dark.png");
-    theme.setAppearanceOverride(-1);
-    window.setColor(Qt::white);
-    QCoreApplication::processEvents();
+    window.grabWindow().save(folder + u'/' + name
+                             + (picturesDark() ? u"-dark.png"_qs : u"-light.png"_qs));
 }
 
 // The application's texts in `language` for as long as it lives.
@@ -426,12 +424,38 @@ class TestTextFit : public QObject
                 app::BillingCoordinator::Environment {m_defaults.get(), nullptr, nullptr});
     }
 
+    // A navigation shell over `model`, with nothing to open windows or links
+    // with, in `language`.
+    std::unique_ptr<NavigationShell> makeShell(DaemonChatViewModel &model,
+                                               PendingTaskRequestBox &box,
+                                               design::ToastManager &toasts,
+                                               const QString &language)
+    {
+        NavigationShell::Environment environment;
+        environment.chatModel = &model;
+        environment.agentEditor = m_editor.get();
+        environment.pendingBox = &box;
+        environment.openTaskWindow = [](const TaskWindowRequest &) {};
+        environment.openNewSessionWithAgent = [](const QString &) {};
+        environment.projectsSupported = [] { return true; };
+        environment.meetingCaptureAvailable = [] { return true; };
+        environment.defaults = m_defaults.get();
+        environment.openUrl = [](const QUrl &) {};
+        environment.preferredLanguages = [language] { return QStringList {language}; };
+        environment.toasts = &toasts;
+        environment.setClipboardText = [](const QString &) {};
+        return std::make_unique<NavigationShell>(std::move(environment));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         // The Artifacts page lists the stand-in engine's published files.
         QVERIFY(m_stub.startAsEngine(m_dir.filePath(u"engine"_qs)));
         m_engine.addImportPath(u"qrc:/"_qs);
+        if (picturesDark())
+            design::Theme::shared().setAppearanceOverride(1);
+        m_window.setColor(design::Theme::shared().vdSurface());
         m_window.resize(1400, 900);
         m_window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
@@ -1108,8 +1132,9 @@ ComposerView {
     // unsaved-changes question, and the Feishu and Lark sheet (its
     // credentials and its permission step), the Connectors page's
     // confirmations, the MCP servers' deletion question, the
-    // Remote Control pane's revoking, the Meetings page's cancelling, and
-    // the no-browser and microphone alerts. Each lies within the window,
+    // Remote Control pane's revoking, the Meetings page's cancelling, the
+    // no-browser and microphone alerts, and the window's question before
+    // leaving unsaved changes. Each lies within the window,
     // nothing in it is cut, and what does not fit is reached by scrolling.
     void pageOverlayFits_data()
     {
@@ -1132,7 +1157,8 @@ ComposerView {
                                     u"remote revoke"_qs,
                                     u"meeting cancel"_qs,
                                     u"no browser"_qs,
-                                    u"microphone consent"_qs};
+                                    u"microphone consent"_qs,
+                                    u"leaving unsaved"_qs};
         addNamedLanguageAndSizeRows("overlay", overlays + connectorConfirmations());
     }
 
@@ -1179,6 +1205,16 @@ ComposerView {
                     connectors.setFeishuAppRegistrationStep(step);
             };
         };
+        // The window's own questions are the navigation shell's.
+        std::optional<apptest::StoreFixture> shellStore;
+        PendingTaskRequestBox box;
+        std::unique_ptr<design::ToastManager> toasts;
+        std::unique_ptr<NavigationShell> shell;
+        if (overlay == u"leaving unsaved") {
+            shellStore.emplace(m_stub.port(), m_dir.filePath(u"engine"_qs));
+            toasts = std::make_unique<design::ToastManager>(shellStore->clock);
+            shell = makeShell(shellStore->model(), box, *toasts, language);
+        }
         const QString mcpPage = u"IntegrationsView { anchors.fill: parent; title: "
                                 u"\"Connectors\"; pane: \"mcp\"; viewModel: parent.connectors }"_qs;
         QMap<QString, Overlay> overlays {
@@ -1276,6 +1312,11 @@ ComposerView {
                   {}}},
                 // Alerts of their own, over an empty window.
                 {u"no browser"_qs, {u"NoBrowserDialog {}"_qs, {}, u"noBrowserDialog"_qs, {}}},
+                {u"leaving unsaved"_qs,
+                 {u"ShellOverlays { anchors.fill: parent; showsFooter: false }"_qs,
+                  {{u"shell"_qs, QVariant::fromValue(shell.get())}},
+                  u"unsavedChangesAlert"_qs,
+                  [&shell](QQuickItem *) { shell->setShowNavigationUnsavedAlert(true); }}},
                 {u"microphone consent"_qs,
                  {u"MicrophoneConsentDialog {}"_qs, {}, u"microphoneConsentDialog"_qs, {}}}};
         for (const QString &kind : connectorConfirmations())
@@ -1294,15 +1335,16 @@ ComposerView {
         QQuickItem *page = host->childItems().value(0, host.get());
         for (auto it = wanted.initial.cbegin(); it != wanted.initial.cend(); ++it)
             QVERIFY2(page->setProperty(qPrintable(it.key()), it.value()), qPrintable(it.key()));
+        // (A page may make its overlay only once it is to show.)
+        if (wanted.open)
+            wanted.open(page);
+        if (QTest::currentTestFailed())
+            return;
         QObject *popup = nullptr;
         QTRY_VERIFY2_WITH_TIMEOUT((popup = host->findChild<QObject *>(wanted.popup)),
                                   qPrintable(wanted.popup), 20000);
-        if (wanted.open)
-            wanted.open(page);
-        else
+        if (!wanted.open)
             QVERIFY(QMetaObject::invokeMethod(popup, "open"));
-        if (QTest::currentTestFailed())
-            return;
         QQuickItem *frame = nullptr;
         const auto opened = [&] {
             if (!popup->property("opened").toBool())
@@ -1753,28 +1795,15 @@ Item {
         DaemonSidebarView taskList(std::move(environment));
         PendingTaskRequestBox box;
         design::ToastManager toasts(fixture.clock);
-        NavigationShell::Environment shellEnvironment;
-        shellEnvironment.chatModel = &model;
-        shellEnvironment.agentEditor = m_editor.get();
-        shellEnvironment.pendingBox = &box;
-        shellEnvironment.openTaskWindow = [](const TaskWindowRequest &) {};
-        shellEnvironment.openNewSessionWithAgent = [](const QString &) {};
-        shellEnvironment.projectsSupported = [] { return true; };
-        shellEnvironment.meetingCaptureAvailable = [] { return true; };
-        shellEnvironment.defaults = m_defaults.get();
-        shellEnvironment.openUrl = [](const QUrl &) {};
-        shellEnvironment.preferredLanguages = [language] { return QStringList {language}; };
-        shellEnvironment.toasts = &toasts;
-        shellEnvironment.setClipboardText = [](const QString &) {};
-        NavigationShell shell(std::move(shellEnvironment));
-        shell.setSidebarMoreExpanded(true);
+        const std::unique_ptr<NavigationShell> shell = makeShell(model, box, toasts, language);
+        shell->setSidebarMoreExpanded(true);
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
                 m_engine,
                 u"import QtQuick\nimport Vantor.App\nChatSidebar { width: %1; height: %2 }"_qs
                         .arg(sidebarWidth)
                         .arg(windowSize.height()),
                 m_window.contentItem(), nullptr,
-                {{u"shell"_qs, QVariant::fromValue(&shell)},
+                {{u"shell"_qs, QVariant::fromValue(shell.get())},
                  {u"taskList"_qs, QVariant::fromValue(&taskList)}}));
         QVERIFY(view);
         // The tasks are listed (the manual clock moves on whenever something
