@@ -1130,7 +1130,7 @@ ComposerView {
     // unsaved-changes (on switching agents) and removal questions, the agent
     // editor's unsaved-changes and deletion questions, the agents' defaults'
     // unsaved-changes question, and the Feishu and Lark sheet (its
-    // credentials and its permission step), the Connectors page's
+    // credentials, refused, and its permission step), the Connectors page's
     // confirmations, the MCP servers' deletion question, the
     // Remote Control pane's revoking, the Meetings page's cancelling, the
     // no-browser and microphone alerts, and the window's question before
@@ -1152,6 +1152,7 @@ ComposerView {
                                     u"Feishu"_qs,
                                     u"Lark"_qs,
                                     u"Lark permission"_qs,
+                                    u"Feishu refused"_qs,
                                     u"MCP server delete"_qs,
 
                                     u"remote revoke"_qs,
@@ -1299,6 +1300,21 @@ ComposerView {
                   {},
                   u"sheet_feishuAppRegistration"_qs,
                   presentFeishu(u"lark"_qs, 2)}},
+                // Refused: both fields' errors and the form's, a sentence
+                // as long as a server gives.
+                {u"Feishu refused"_qs,
+                 {connectorsPage,
+                  {},
+                  u"sheet_feishuAppRegistration"_qs,
+                  [&connectors](QQuickItem *) {
+                      connectors.presentFeishuAppRegistration(u"feishu"_qs);
+                      connectors.setFeishuAppIdError(qtTrId("No whitespace allowed"));
+                      connectors.setFeishuAppSecretError(qtTrId("Required"));
+                      connectors.setFeishuAppFormError(
+                              u"The app could not be registered: the platform answered that the "
+                              u"app secret does not belong to this app id, or that the app has "
+                              u"not been published yet."_qs);
+                  }}},
                 {u"MCP server delete"_qs, {mcpPage, {}, u"confirm_deleteMCPServer"_qs, {}}},
                 {u"remote revoke"_qs,
                  {u"SettingsView { anchors.fill: parent; selectedPane: \"remote\" }"_qs,
