@@ -5,8 +5,10 @@
 // questionnaire's two steps, the new-schedule sheet with its templates, the
 // new task's composer with its controls, a table of the other pages beside
 // the sidebar (Home, Meetings, Projects, Agents, the agent editor, Connectors
-// and its panes, every Settings pane), one of the sheets over the window and
-// the Delete Task question, in English, Japanese and Simplified Chinese. A
+// and its panes, every Settings pane), one of the sheets over the window, the
+// questions and sheets the pages open from their own state, the chat screen
+// with its panels, its own transcript and its cards, and the Delete Task
+// question, in English, Japanese and Simplified Chinese. A
 // text that elides, or is cut at its line limit, while it could wrap fails
 // the test with its words (unless it shows its whole text on hover); so does
 // a text pushed past its own box, a layout's or a row's item pushed past it,
