@@ -245,11 +245,31 @@ QStringList outOfReach(QQuickItem *frame, QQuickItem *item, const QString &frame
     return out;
 }
 
+// Every visible text under `item` that shows a text's id instead of its
+// words ("Agent.DisplayName.Error.Required"): one looked up before the
+// translations were in, or missing from them.
+QStringList untranslatedIds(QQuickItem *item)
+{
+    static const QRegularExpression id(u"^[A-Z][A-Za-z0-9]*(\\.[A-Z][A-Za-z0-9]*){2,}$"_qs);
+    QStringList out;
+    if (!item->isVisible() || item->opacity() == 0)
+        return out;
+    if ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")
+         || item->inherits("QQuickTextInput"))
+        && id.match(item->property("text").toString()).hasMatch())
+        out << u"%1 (a text's id, not its words)"_qs.arg(item->property("text").toString());
+    for (QQuickItem *child : walkedChildren(item))
+        out << untranslatedIds(child);
+    return out;
+}
+
 // A page's or a sheet's cuts: texts cut or pushed past their boxes, items
-// past their layouts, and what lies out of reach of `frame`.
+// past their layouts, what lies out of reach of `frame`, and texts that show
+// their ids.
 QStringList cutsIn(QQuickItem *frame, const QString &frameName)
 {
-    return cutTexts(frame) + overflowing(frame) + outOfReach(frame, frame, frameName);
+    return cutTexts(frame) + overflowing(frame) + outOfReach(frame, frame, frameName)
+            + untranslatedIds(frame);
 }
 
 // Where `frame`, a sheet's box, reaches past the window's edges.
@@ -409,10 +429,6 @@ class TestTextFit : public QObject
         ProjectsStore::shared().applyDaemonStatus(statusWith({u"project_entity_v1"_qs}));
         m_defaults = std::make_unique<platform::Defaults>(m_dir.filePath(u"pages.ini"_qs));
         m_agentConfig = std::make_unique<AgentConfigCoordinator>(DaemonClient(m_stub.port()));
-        m_editor = std::make_unique<app::AgentEditorViewModel>(
-                std::make_shared<DaemonAgentEditorClient>(DaemonClient(m_stub.port())),
-                m_agentConfig.get());
-        test::wait(m_editor->load(u"writer"_qs));
         m_agents = std::make_unique<app::AgentItemListModel>();
         DaemonChatViewModelTypes::AgentItem writer;
         writer.id = u"writer"_qs;
@@ -424,6 +440,17 @@ class TestTextFit : public QObject
         // No cloud: the plans are the built-in catalogue's.
         m_billing = std::make_unique<app::BillingCoordinator>(
                 app::BillingCoordinator::Environment {m_defaults.get(), nullptr, nullptr});
+    }
+
+    // The agent editor's model, made anew once the case's translations are
+    // in, as the application makes it after installing them: it keeps the
+    // words of a form's errors from when it checked the form.
+    void prepareEditor()
+    {
+        m_editor = std::make_unique<app::AgentEditorViewModel>(
+                std::make_shared<DaemonAgentEditorClient>(DaemonClient(m_stub.port())),
+                m_agentConfig.get());
+        test::wait(m_editor->load(u"writer"_qs));
     }
 
     // A navigation shell over `model`, with nothing to open windows or links
@@ -916,6 +943,7 @@ ComposerView {
         QFETCH(QSize, windowSize);
         preparePages();
         const Translated translated(language);
+        prepareEditor();
         const double width = windowSize.width() - sidebarWidth;
         const double height = windowSize.height() - 30;
         QString document;
@@ -1027,6 +1055,7 @@ ComposerView {
         QFETCH(QSize, windowSize);
         preparePages();
         const Translated translated(language);
+        prepareEditor();
         m_window.resize(windowSize);
         QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         DaemonSession session;
@@ -1180,6 +1209,7 @@ ComposerView {
         QFETCH(QSize, windowSize);
         preparePages();
         const Translated translated(language);
+        prepareEditor();
         m_window.resize(windowSize);
         QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         app::IntegrationsViewModel connectors;
@@ -1783,6 +1813,7 @@ Item {
         QFETCH(QSize, windowSize);
         preparePages();
         const Translated translated(language);
+        prepareEditor();
         m_window.resize(windowSize);
         QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
