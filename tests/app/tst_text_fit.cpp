@@ -33,6 +33,8 @@
 #include "app/skills/SkillsSplitState.h"
 #include "app/skills/SkillsViewModel.h"
 #include "app/updates/ReleaseNote.h"
+#include "app/updates/UpdateBackend.h"
+#include "app/updates/UpdaterViewModel.h"
 #include "app/updates/WhatsNewController.h"
 #include "chat/screen/DaemonChatView.h"
 #include "chat/screen/DaemonMessagesPane.h"
@@ -1190,7 +1192,11 @@ ComposerView {
                                     u"meeting cancel"_qs,
                                     u"no browser"_qs,
                                     u"microphone consent"_qs,
-                                    u"leaving unsaved"_qs};
+                                    u"leaving unsaved"_qs,
+                                    u"meeting link"_qs,
+                                    u"update running work"_qs,
+                                    u"update failed"_qs,
+                                    u"MCP server enable"_qs};
         addNamedLanguageAndSizeRows("overlay", overlays + connectorConfirmations());
     }
 
@@ -1243,11 +1249,14 @@ ComposerView {
         PendingTaskRequestBox box;
         std::unique_ptr<design::ToastManager> toasts;
         std::unique_ptr<NavigationShell> shell;
-        if (overlay == u"leaving unsaved") {
+        if (overlay == u"leaving unsaved" || overlay == u"meeting link") {
             shellStore.emplace(m_stub.port(), m_dir.filePath(u"engine"_qs));
             toasts = std::make_unique<design::ToastManager>(shellStore->clock);
             shell = makeShell(shellStore->model(), box, *toasts, language);
         }
+        // The updater with no backend: an update offered whose install fails.
+        app::UpdaterViewModel updater;
+        const QVariantMap updaterInitial {{u"updater"_qs, QVariant::fromValue(&updater)}};
         const QString mcpPage = u"IntegrationsView { anchors.fill: parent; title: "
                                 u"\"Connectors\"; pane: \"mcp\"; viewModel: parent.connectors }"_qs;
         QMap<QString, Overlay> overlays {
@@ -1365,6 +1374,41 @@ ComposerView {
                   {{u"shell"_qs, QVariant::fromValue(shell.get())}},
                   u"unsavedChangesAlert"_qs,
                   [&shell](QQuickItem *) { shell->setShowNavigationUnsavedAlert(true); }}},
+                // A meeting link, asked before it starts a recording.
+                {u"meeting link"_qs,
+                 {u"ShellOverlays { anchors.fill: parent; showsFooter: false }"_qs,
+                  {{u"shell"_qs, QVariant::fromValue(shell.get())}},
+                  u"meetingStartQuestion"_qs,
+                  [&shell](QQuickItem *) { shell->showMeetings(true); }}},
+                // The updater's question before relaunching over running
+                // tasks, and its alert of a failed install, with the reason
+                // as long as the system gives it.
+                {u"update running work"_qs,
+                 {u"UpdateReadyBanner {}"_qs, updaterInitial, u"runningWorkConfirmation"_qs,
+                  [](QQuickItem *banner) {
+                      banner->setProperty("showingRunningWorkConfirmation", true);
+                  }}},
+                {u"update failed"_qs,
+                 {u"UpdateReadyBanner {}"_qs, updaterInitial, u"updaterAlert"_qs,
+                  [&updater](QQuickItem *) {
+                      updater.offerUpdate(u"2.4.1"_qs, [] {
+                          throw app::UpdateError(
+                                  u"vantor.updates"_qs, 7,
+                                  u"The downloaded update does not match its signature, so it "
+                                  u"was not installed. Download it again from the website, or "
+                                  u"wait for the next check."_qs);
+                      });
+                      updater.installNow();
+                  }}},
+                // Enabling a server that signs in first, of a long name.
+                {u"MCP server enable"_qs,
+                 {mcpPage,
+                  {},
+                  u"confirm_enableMCPServer"_qs,
+                  [&connectors](QQuickItem *) {
+                      connectors.setPendingAuthConfirmServerName(
+                              u"github-enterprise-issues-and-pull-requests"_qs);
+                  }}},
                 {u"microphone consent"_qs,
                  {u"MicrophoneConsentDialog {}"_qs, {}, u"microphoneConsentDialog"_qs, {}}}};
         for (const QString &kind : connectorConfirmations())
