@@ -18,6 +18,7 @@
 #include "app/TaskSurfaceFixture.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentItemListModel.h"
+#include "app/atlas/MemoryAtlasPageModel.h"
 #include "app/billing/BillingCoordinator.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
@@ -56,6 +57,7 @@
 #include "support/ZipBuilder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
@@ -801,6 +803,74 @@ Item {
         }
         cut << pastEdges(page.get(), texts, u"page"_qs);
         page.reset();
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The Memory Atlas page in its other states beside the sidebar, as the
+    // window's default and minimum sizes leave it, in each language: its
+    // memory being built (the engine's memory on, no bundle yet), in need of
+    // repair, too sparse for a graph (well-formed files that link nothing)
+    // and failed (a file that does not read). Nothing is cut, and nothing
+    // lies where no scrolling reaches it.
+    void memoryAtlasStateFits_data()
+    {
+        addNamedLanguageAndSizeRows("state",
+                                    {u"building"_qs, u"repair"_qs, u"sparse"_qs, u"failed"_qs});
+    }
+
+    void memoryAtlasStateFits()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        // The engine's current bundle, in the test's own home.
+        QDir memory(QDir::homePath() + u"/.morvane/memory"_qs);
+        QVERIFY(memory.removeRecursively());
+        const auto removeMemory = qScopeGuard([&memory] { memory.removeRecursively(); });
+        const QMap<QString, QByteArray> registries {{u"sparse"_qs, "{}"},
+                                                    {u"failed"_qs, "not json"}};
+        if (registries.contains(state)) {
+            QVERIFY(memory.mkpath(u"current"_qs));
+            for (const auto &[name, bytes] :
+                 {std::pair {u"entity_registry.json"_qs, registries.value(state)},
+                  std::pair {u"fact_view.json"_qs, QByteArray("[]")}}) {
+                QFile file(memory.filePath(u"current/"_qs + name));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+            }
+        }
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
+                u"title: \"Memory Atlas\" }"_qs.arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(page);
+        auto *model = page->property("model").value<MemoryAtlasPageModel *>();
+        QVERIFY(model);
+        // What the engine says of its memory: a page that has heard nothing
+        // keeps its spinner.
+        MemoryStatus status;
+        status.provider = u"enabled"_qs;
+        if (state == u"repair") {
+            status.reason = u"qzt_binary_too_old"_qs;
+            status.detail = MemoryStatusDetail {std::nullopt, MemoryRepairNeeded {}};
+        }
+        model->setMemoryStatus(status);
+        const QMap<QString, int> phases {{u"building"_qs, MemoryAtlasPageModel::Building},
+                                         {u"repair"_qs, MemoryAtlasPageModel::Repair},
+                                         {u"sparse"_qs, MemoryAtlasPageModel::Sparse},
+                                         {u"failed"_qs, MemoryAtlasPageModel::Failed}};
+        QTRY_COMPARE_WITH_TIMEOUT(model->phaseKind(), phases.value(state), 20000);
+        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        (void)m_window.grabWindow();
+        const QStringList cut = cutsIn(page.get(), u"page"_qs);
+        savePictures(m_window);
+        page.reset();
+        m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
