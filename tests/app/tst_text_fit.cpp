@@ -40,6 +40,9 @@
 #include "chat/screen/DaemonChatView.h"
 #include "chat/screen/DaemonMessagesPane.h"
 #include "chat/transcript/ChatCardSamples.h"
+#include "chat/transcript/TranscriptHost.h"
+#include "chat/transcript/TranscriptSample.h"
+#include "chat/transcript/TranscriptWebView.h"
 #include "design/feedback/ToastManager.h"
 #include "design/theme/Theme.h"
 #include "e2e/WebViewTestMain.h"
@@ -62,6 +65,7 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -385,6 +389,116 @@ public:
 private:
     QList<QTranslator *> m_before;
 };
+
+// Takes the result of a script a web page ran.
+class ScriptResult : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::optional<QVariant> value;
+    Q_INVOKABLE void take(const QVariant &result) { value = result; }
+};
+
+// Runs `script` in the page of the web view `view` (a WebEngineView item)
+// and waits for its result.
+QVariant evaluateInPage(QQuickItem *view, const QString &script)
+{
+    QJSEngine *js = qmlEngine(view);
+    if (!js)
+        return {};
+    ScriptResult sink;
+    QJSEngine::setObjectOwnership(&sink, QJSEngine::CppOwnership);
+    QJSValue callback =
+            js->evaluate(u"(function (sink) { return function (r) { sink.take(r); }; })"_qs)
+                    .call({js->newQObject(&sink)});
+    QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script),
+                              Q_ARG(QJSValue, callback));
+    if (!QTest::qWaitFor([&] { return sink.value.has_value(); }, 20000))
+        qWarning() << "no result from" << script.left(80);
+    return sink.value.value_or(QVariant());
+}
+
+// Run inside a web page: every shown element whose text is cut (wider
+// than its box, or past its line limit, where the box hides the rest, with
+// no title holding the whole text), and every shown element that reaches
+// past the page's sides where no scrolling reaches it, with its words.
+const QString pageCutsScript = uR"((function () {
+    const out = [];
+    const pageWidth = document.documentElement.clientWidth;
+    const words = el => (el.innerText || el.textContent || '').replace(/\s+/g, ' ').trim();
+    const named = el => {
+        const classes = typeof el.className === 'string' && el.className
+            ? '.' + el.className.trim().split(/\s+/).join('.') : '';
+        return el.tagName.toLowerCase() + classes + ' "' + words(el).slice(0, 60) + '"';
+    };
+    const titled = (el, text) => {
+        for (let node = el; node && node.getAttribute; node = node.parentElement) {
+            const title = (node.getAttribute('title') || node.getAttribute('aria-label') || '')
+                .replace(/\s+/g, ' ').trim();
+            if (title && title.includes(text))
+                return true;
+        }
+        return false;
+    };
+    const hides = style => style.overflowX === 'hidden' || style.overflowX === 'clip';
+    const scrolls = style => style.overflowX === 'auto' || style.overflowX === 'scroll';
+    // Kept for a screen reader only: a box of a pixel, clipped to nothing.
+    const spokenOnly = el => {
+        for (let node = el; node && node !== document.body; node = node.parentElement) {
+            const box = node.getBoundingClientRect();
+            if (box.width <= 1 && box.height <= 1 && getComputedStyle(node).overflow === 'hidden')
+                return true;
+        }
+        return false;
+    };
+    for (const el of document.body.querySelectorAll('*')) {
+        if (el.getClientRects().length === 0 || spokenOnly(el))
+            continue;
+        const style = getComputedStyle(el);
+        if (style.visibility === 'hidden' || style.opacity === '0')
+            continue;
+        const text = words(el);
+        if (text && !titled(el, text)) {
+            if ((hides(style) || style.textOverflow === 'ellipsis')
+                && el.scrollWidth > el.clientWidth + 1)
+                out.push('cut: ' + named(el) + ' (' + el.scrollWidth + ' px in ' + el.clientWidth + ')');
+            else if (style.webkitLineClamp && style.webkitLineClamp !== 'none'
+                     && el.scrollHeight > el.clientHeight + 1)
+                out.push('cut at its line limit: ' + named(el));
+        }
+        const box = el.getBoundingClientRect();
+        if (box.width > 0 && (box.left < -1 || box.right > pageWidth + 1)) {
+            // Reached by a box that scrolls sideways, or cut by one that
+            // hides it (told above, by that box's words).
+            let held = false;
+            for (let node = el.parentElement; node && node !== document.body; node = node.parentElement) {
+                const outer = getComputedStyle(node);
+                if (scrolls(outer) || hides(outer)) {
+                    held = true;
+                    break;
+                }
+            }
+            const pageScrolls = document.documentElement.scrollWidth > pageWidth
+                && scrolls(getComputedStyle(document.documentElement));
+            if (!held && !pageScrolls)
+                out.push('past the page: ' + named(el) + ' (' + Math.round(box.left) + ' to '
+                         + Math.round(box.right) + ' in ' + pageWidth + ')');
+        }
+    }
+    return out;
+})())"_qs;
+
+// Long words, addresses and code, as a reply gives them.
+QString longWordsReply()
+{
+    return u"A link with no space in it: https://example.com/reports/weekly/2026/"_qs
+            + QString(120, u'x') + u"\n\nA word no space breaks: "_qs + QString(150, u'w')
+            + u"\n\nInline code: `"_qs + u"pg_dump --snapshot=SNAPSHOT_"_qs + QString(100, u'0')
+            + u"`\n\n```bash\npsql billing_v2 --command=\"SELECT "_qs + QString(200, u'a')
+            + u"\"\n```\n\n| Stage | What is done, in full |\n|---|---|\n| Export | "_qs
+            + QString(90, u'e') + u" |\n\n"_qs + longDescription;
+}
 
 } // namespace
 
@@ -1768,6 +1882,86 @@ Item {
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(),
                  qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height) + cut.join(u" | ")));
+    }
+
+    // The chat transcript's web page as wide and high as the chat screen's
+    // column at the window's default and minimum sizes, in each language:
+    // the sample conversation (a message with a picture, a reply with a
+    // heading, code and sources, a run of tools, an approval and a
+    // question) and a reply of long words, an address, inline code, a long
+    // line of code and a table. Checked inside the page: no text is cut and
+    // nothing reaches past the page's sides where it cannot be scrolled to.
+    void transcriptPageFits_data() { addLanguageAndSizeRows(); }
+
+    void transcriptPageFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        TranscriptHost host;
+        QTemporaryDir folder;
+        const TranscriptSample::Fixture sample = TranscriptSample::fixture(folder.path());
+        TranscriptSample::load(host, sample);
+        QList<Message> messages = sample.messages;
+        Message reply = messages.at(1);
+        reply.id = u"fit-long-words"_qs;
+        reply.timestamp = reply.timestamp.addSecs(600);
+        reply.content = longWordsReply();
+        messages << reply;
+        bool rendered = false;
+        QObject::connect(&host, &TranscriptHost::rendered, &host, [&] { rendered = true; });
+        host.showMessages(messages, 2);
+        // Under the toolbar, beside the sidebar.
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.Chat\nMessageWebView { width: %1; height: %2 }"_qs
+                        .arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30 - 52),
+                m_window.contentItem(), nullptr,
+                {{u"webViewModel"_qs, QVariant::fromValue(&host.model())}}));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(rendered && host.model().webView && host.model().webView->view(),
+                                 60000);
+        QQuickItem *page = host.model().webView->view();
+        QTRY_COMPARE_WITH_TIMEOUT(
+                evaluateInPage(page, u"document.querySelectorAll('.msg').length"_qs).toInt(),
+                int(messages.size()), 20000);
+        // Its fonts in: a text measured in a stand-in font may fit or not
+        // by chance.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                evaluateInPage(page, u"document.fonts.status === 'loaded'"_qs).toBool(), 20000);
+        const QStringList cut = evaluateInPage(page, pageCutsScript).toStringList();
+        (void)m_window.grabWindow();
+        savePictures(m_window);
+        if (!qEnvironmentVariableIsEmpty("VANTOR_TEXT_FIT_PICTURES")) {
+            // Its first messages too, once the page has drawn them.
+            evaluateInPage(page,
+                           u"window.__fitDrawn = false; document.querySelectorAll('*')"
+                           u".forEach(e => { e.scrollTop = 0; }); window.scrollTo(0, 0);"
+                           u"requestAnimationFrame(() => requestAnimationFrame(() => "
+                           u"{ window.__fitDrawn = true; })); true"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(evaluateInPage(page, u"window.__fitDrawn"_qs).toBool(), 20000);
+            (void)m_window.grabWindow();
+            savePictures(m_window, u" top"_qs);
+        }
+        // The check sees a text cut in its box and a box past the page's side.
+        const QStringList planted =
+                evaluateInPage(page,
+                               u"const planted = document.createElement('div');"
+                               u"planted.innerHTML = '<div style=\"width: 40px; overflow: hidden; "
+                               u"white-space: nowrap\">A sentence cut short</div><div "
+                               u"style=\"width: 4000px\">Too wide</div>';"
+                               u"document.body.appendChild(planted);"_qs
+                                       + pageCutsScript)
+                        .toStringList();
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+        QVERIFY2(planted.filter(u"A sentence cut short"_qs).size() == 1
+                         && planted.filter(u"Too wide"_qs).size() == 1,
+                 qPrintable(planted.join(u" | ")));
     }
 
     // The Skills page's sheets over a window of the default and the minimum
