@@ -19,6 +19,7 @@
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentItemListModel.h"
 #include "app/atlas/MemoryAtlasPageModel.h"
+#include "app/atlas/MemoryAtlasSessionState.h"
 #include "app/billing/BillingCoordinator.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
@@ -426,6 +427,11 @@ QVariant evaluateInPage(QQuickItem *view, const QString &script)
 const QString pageCutsScript = uR"((function () {
     const out = [];
     const pageWidth = document.documentElement.clientWidth;
+    const pageHeight = document.documentElement.clientHeight;
+    const scrolling = document.scrollingElement || document.documentElement;
+    const pageScrollsDown = scrolling.scrollHeight > pageHeight
+        && getComputedStyle(document.body).overflowY !== 'hidden'
+        && getComputedStyle(document.documentElement).overflowY !== 'hidden';
     const words = el => (el.innerText || el.textContent || '').replace(/\s+/g, ' ').trim();
     const named = el => {
         const classes = typeof el.className === 'string' && el.className
@@ -468,6 +474,19 @@ const QString pageCutsScript = uR"((function () {
                 out.push('cut at its line limit: ' + named(el));
         }
         const box = el.getBoundingClientRect();
+        if (box.height > 0 && box.bottom > pageHeight + 1 && !pageScrollsDown) {
+            let held = false;
+            for (let node = el.parentElement; node && node !== document.body; node = node.parentElement) {
+                const outer = getComputedStyle(node);
+                if (outer.overflowY !== 'visible') {
+                    held = true;
+                    break;
+                }
+            }
+            if (!held)
+                out.push('below the page: ' + named(el) + ' (' + Math.round(box.top) + ' to '
+                         + Math.round(box.bottom) + ' in ' + pageHeight + ')');
+        }
         if (box.width > 0 && (box.left < -1 || box.right > pageWidth + 1)) {
             // Reached by a box that scrolls sideways, or cut by one that
             // hides it (told above, by that box's words).
@@ -1962,6 +1981,120 @@ Item {
         QVERIFY2(planted.filter(u"A sentence cut short"_qs).size() == 1
                          && planted.filter(u"Too wide"_qs).size() == 1,
                  qPrintable(planted.join(u" | ")));
+    }
+
+    // The Memory Atlas's graph page beside the sidebar, as the window's
+    // default and minimum sizes leave it, in each language: its panel (the
+    // bundle, search, projections, the kinds of memory listed, the filters)
+    // with the graph, and a memory's detail opened (its facts), for memories
+    // of long names and relations. Checked inside the page: no text is cut,
+    // and nothing lies past the page's edges where no scrolling reaches it.
+    void memoryAtlasGraphFits_data()
+    {
+        addNamedLanguageAndSizeRows("part", {u"graph"_qs, u"detail"_qs});
+    }
+
+    void memoryAtlasGraphFits()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        QDir memory(QDir::homePath() + u"/.morvane/memory"_qs);
+        QVERIFY(memory.removeRecursively());
+        const auto removeMemory = qScopeGuard([&memory] { memory.removeRecursively(); });
+        const QString bundle = u"bundle-of-the-garden-and-greenhouse-cooperative-2026"_qs;
+        QVERIFY(memory.mkpath(bundle));
+        QVERIFY(QFile::link(memory.filePath(bundle), memory.filePath(u"current"_qs)));
+        QJsonObject entities;
+        const QStringList people {
+                u"Margaret Hollingsworth-Vandermeer of the garden and greenhouse cooperative"_qs,
+                u"Ravi"_qs, u"Ann Lee"_qs};
+        for (qsizetype i = 0; i < people.size(); ++i)
+            entities.insert(u"p%1"_qs.arg(i),
+                            QJsonObject {{u"entity_type"_qs, u"Person"_qs},
+                                         {u"canonical_label"_qs, people.at(i)}});
+        entities.insert(
+                u"o1"_qs,
+                QJsonObject {{u"entity_type"_qs,
+                              u"OrganisationOfTheNeighbourhoodGardensAndAllotments"_qs},
+                             {u"canonical_label"_qs,
+                              u"Northwind gardens, greenhouses and allotments association"_qs}});
+        const auto fact = [](const QString &head, const QString &relation, const QString &tail) {
+            return QJsonObject {{u"head"_qs, head},         {u"tail"_qs, tail},
+                                {u"relation"_qs, relation}, {u"status"_qs, u"active"_qs},
+                                {u"support_count"_qs, 3},   {u"event_date"_qs, u"2026-01-02"_qs}};
+        };
+        const QJsonArray facts {
+                fact(u"p0"_qs, u"works_at_the_weekend_as_a_volunteer_gardener_for"_qs, u"o1"_qs),
+                fact(u"p1"_qs, u"works_at"_qs, u"o1"_qs), fact(u"p0"_qs, u"knows"_qs, u"p1"_qs),
+                fact(u"p2"_qs, u"works_at"_qs, u"o1"_qs)};
+        for (const auto &[name, bytes] :
+             {std::pair {u"entity_registry.json"_qs,
+                         QJsonDocument(QJsonObject {{u"entities"_qs, entities}}).toJson()},
+              std::pair {u"fact_view.json"_qs, QJsonDocument(facts).toJson()}}) {
+            QFile file(memory.filePath(bundle + u'/' + name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(bytes) == bytes.size());
+        }
+        // The page opens where the last one was left: on the long-named
+        // memory, for the detail.
+        QVERIFY(MemoryAtlasSessionState::shared().acceptReport(QString::fromUtf8(
+                QJsonDocument(
+                        QJsonObject {{u"bundle"_qs, bundle},
+                                     {u"selected"_qs,
+                                      part == u"detail"_qs ? QJsonValue(u"p0"_qs) : QJsonValue()}})
+                        .toJson(QJsonDocument::Compact))));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
+                u"title: \"Memory Atlas\" }"_qs.arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(view);
+        auto *model = view->property("model").value<MemoryAtlasPageModel *>();
+        QVERIFY(model);
+        MemoryStatus status;
+        status.provider = u"enabled"_qs;
+        model->setMemoryStatus(status);
+        QTRY_COMPARE_WITH_TIMEOUT(model->phaseKind(), int(MemoryAtlasPageModel::Ready), 20000);
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = test::visibleItem(view.get(), u"memoryAtlasWebView"_qs)),
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                evaluateInPage(page, u"window.__atlas ? window.__atlas.shownCount() : -1"_qs)
+                        .toInt(),
+                4, 20000);
+        QCOMPARE(evaluateInPage(page, u"window.__atlas.selected()"_qs).toString(),
+                 part == u"detail"_qs ? u"p0"_qs : QString());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                evaluateInPage(page, u"document.fonts.status === 'loaded'"_qs).toBool(), 20000);
+        // Its cards (the panel, a memory's detail, the hints) lie side by
+        // side: none is drawn over another's text.
+        const QStringList overlapping = evaluateInPage(page, uR"((function () {
+    const cards = Array.from(document.querySelectorAll('.card'))
+        .filter(card => card.getClientRects().length > 0 && !card.closest('.overlay'));
+    const out = [];
+    for (let i = 0; i < cards.length; ++i) {
+        for (let j = i + 1; j < cards.length; ++j) {
+            const a = cards[i].getBoundingClientRect(), b = cards[j].getBoundingClientRect();
+            if (a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1)
+                out.push(cards[i].id + ' over ' + cards[j].id + ' (' + Math.round(Math.max(a.top, b.top))
+                         + ' to ' + Math.round(Math.min(a.bottom, b.bottom)) + ')');
+        }
+    }
+    return out;
+})())"_qs)
+                                                .toStringList();
+        const QStringList cut = evaluateInPage(page, pageCutsScript).toStringList()
+                + cutsIn(view.get(), u"page"_qs) + overlapping;
+        (void)m_window.grabWindow();
+        savePictures(m_window);
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
     // The Skills page's sheets over a window of the default and the minimum
