@@ -7,13 +7,17 @@
 // the sidebar (Home, Meetings, Projects, Agents, the agent editor, Connectors
 // and its panes, every Settings pane), one of the sheets over the window, the
 // questions and sheets the pages open from their own state, the chat screen
-// with its panels, its own transcript and its cards, and the Delete Task
-// question, in English, Japanese and Simplified Chinese. A
+// with its panels, its own transcript and its cards, the Memory Atlas in each
+// of its states, and the Delete Task question, in English, Japanese and
+// Simplified Chinese. A
 // text that elides, or is cut at its line limit, while it could wrap fails
 // the test with its words (unless it shows its whole text on hover); so does
 // a text pushed past its own box, a layout's or a row's item pushed past it,
-// where it is clipped or drawn under its neighbours, and a text or control
-// of a page or sheet that lies past its edges where no scrolling reaches it.
+// where it is clipped or drawn under its neighbours, a text or control
+// of a page or sheet that lies past its edges where no scrolling reaches it,
+// and a text that shows its id instead of its words. The web pages (the chat
+// transcript's, the Memory Atlas's graph) are checked the same way from
+// inside the page.
 
 #include "app/TaskSurfaceFixture.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
@@ -1369,8 +1373,10 @@ ComposerView {
     // credentials, refused, and its permission step), the Connectors page's
     // confirmations, the MCP servers' deletion question, the
     // Remote Control pane's revoking, the Meetings page's cancelling, the
-    // no-browser and microphone alerts, and the window's question before
-    // leaving unsaved changes. Each lies within the window,
+    // no-browser and microphone alerts, the window's question before
+    // leaving unsaved changes and before a meeting link starts a recording,
+    // the updater's question over running tasks and its alert of a failed
+    // install, and an MCP server's enabling question. Each lies within the window,
     // nothing in it is cut, and what does not fit is reached by scrolling.
     void pageOverlayFits_data()
     {
@@ -1991,7 +1997,7 @@ Item {
     // and nothing lies past the page's edges where no scrolling reaches it.
     void memoryAtlasGraphFits_data()
     {
-        addNamedLanguageAndSizeRows("part", {u"graph"_qs, u"detail"_qs});
+        addNamedLanguageAndSizeRows("part", {u"graph"_qs, u"detail"_qs, u"nothing shown"_qs});
     }
 
     void memoryAtlasGraphFits()
@@ -2041,12 +2047,18 @@ Item {
         }
         // The page opens where the last one was left: on the long-named
         // memory, for the detail.
-        QVERIFY(MemoryAtlasSessionState::shared().acceptReport(QString::fromUtf8(
-                QJsonDocument(
-                        QJsonObject {{u"bundle"_qs, bundle},
-                                     {u"selected"_qs,
-                                      part == u"detail"_qs ? QJsonValue(u"p0"_qs) : QJsonValue()}})
-                        .toJson(QJsonDocument::Compact))));
+        // The page opens where the last one was left: searching, on the
+        // long-named memory for the detail, or with every kind hidden (its
+        // message that nothing is shown, with its way back).
+        QJsonObject saved {{u"bundle"_qs, bundle}, {u"search"_qs, u"Margaret"_qs}};
+        if (part == u"detail"_qs)
+            saved.insert(u"selected"_qs, u"p0"_qs);
+        if (part == u"nothing shown"_qs)
+            saved.insert(u"hiddenTypes"_qs,
+                         QJsonArray {u"Person"_qs,
+                                     u"OrganisationOfTheNeighbourhoodGardensAndAllotments"_qs});
+        QVERIFY(MemoryAtlasSessionState::shared().acceptReport(
+                QString::fromUtf8(QJsonDocument(saved).toJson(QJsonDocument::Compact))));
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
                 m_engine,
                 u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
@@ -2066,16 +2078,18 @@ Item {
         QTRY_COMPARE_WITH_TIMEOUT(
                 evaluateInPage(page, u"window.__atlas ? window.__atlas.shownCount() : -1"_qs)
                         .toInt(),
-                4, 20000);
+                part == u"nothing shown"_qs ? 0 : 4, 20000);
+        QCOMPARE(evaluateInPage(page, u"document.getElementById('no-match').hidden"_qs).toBool(),
+                 part != u"nothing shown"_qs);
         QCOMPARE(evaluateInPage(page, u"window.__atlas.selected()"_qs).toString(),
                  part == u"detail"_qs ? u"p0"_qs : QString());
         QTRY_VERIFY_WITH_TIMEOUT(
                 evaluateInPage(page, u"document.fonts.status === 'loaded'"_qs).toBool(), 20000);
-        // Its cards (the panel, a memory's detail, the hints) lie side by
-        // side: none is drawn over another's text.
+        // Its cards (the panel, a memory's detail, the hints, a message over
+        // the graph) lie side by side: none is drawn over another's text.
         const QStringList overlapping = evaluateInPage(page, uR"((function () {
     const cards = Array.from(document.querySelectorAll('.card'))
-        .filter(card => card.getClientRects().length > 0 && !card.closest('.overlay'));
+        .filter(card => card.getClientRects().length > 0);
     const out = [];
     for (let i = 0; i < cards.length; ++i) {
         for (let j = i + 1; j < cards.length; ++j) {
