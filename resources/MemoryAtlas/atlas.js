@@ -750,7 +750,9 @@
 
     byId('bundle-label').textContent = t('bundle');
     byId('bundle-name').textContent = bundle;
-    byId('bundle-name').title = bundle;
+    // The line elides as a whole (a long name pushes the label's line past
+    // the panel): hovering anywhere on it shows it whole.
+    byId('bundle-name').parentElement.title = t('bundle') + ' ' + bundle;
     var search = byId('search');
     search.placeholder = t('search.placeholder');
     search.value = state.search;

@@ -5,17 +5,25 @@
 // questionnaire's two steps, the new-schedule sheet with its templates, the
 // new task's composer with its controls, a table of the other pages beside
 // the sidebar (Home, Meetings, Projects, Agents, the agent editor, Connectors
-// and its panes, every Settings pane), one of the sheets over the window and
-// the Delete Task question, in English, Japanese and Simplified Chinese. A
+// and its panes, every Settings pane), one of the sheets over the window, the
+// questions and sheets the pages open from their own state, the chat screen
+// with its panels, its own transcript and its cards, the Memory Atlas in each
+// of its states, and the Delete Task question, in English, Japanese and
+// Simplified Chinese. A
 // text that elides, or is cut at its line limit, while it could wrap fails
 // the test with its words (unless it shows its whole text on hover); so does
 // a text pushed past its own box, a layout's or a row's item pushed past it,
-// where it is clipped or drawn under its neighbours, and a text or control
-// of a page or sheet that lies past its edges where no scrolling reaches it.
+// where it is clipped or drawn under its neighbours, a text or control
+// of a page or sheet that lies past its edges where no scrolling reaches it,
+// and a text that shows its id instead of its words. The web pages (the chat
+// transcript's, the Memory Atlas's graph) are checked the same way from
+// inside the page.
 
 #include "app/TaskSurfaceFixture.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
 #include "app/agents/list/AgentItemListModel.h"
+#include "app/atlas/MemoryAtlasPageModel.h"
+#include "app/atlas/MemoryAtlasSessionState.h"
 #include "app/billing/BillingCoordinator.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/dashboard/DashboardHero.h"
@@ -31,8 +39,17 @@
 #include "app/skills/SkillsSplitState.h"
 #include "app/skills/SkillsViewModel.h"
 #include "app/updates/ReleaseNote.h"
+#include "app/updates/UpdateBackend.h"
+#include "app/updates/UpdaterViewModel.h"
 #include "app/updates/WhatsNewController.h"
+#include "chat/screen/DaemonChatView.h"
+#include "chat/screen/DaemonMessagesPane.h"
+#include "chat/transcript/ChatCardSamples.h"
+#include "chat/transcript/TranscriptHost.h"
+#include "chat/transcript/TranscriptSample.h"
+#include "chat/transcript/TranscriptWebView.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/Theme.h"
 #include "e2e/WebViewTestMain.h"
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -48,10 +65,12 @@
 #include "support/ZipBuilder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QJSEngine>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -59,10 +78,16 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
+
+#include <functional>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -233,11 +258,31 @@ QStringList outOfReach(QQuickItem *frame, QQuickItem *item, const QString &frame
     return out;
 }
 
+// Every visible text under `item` that shows a text's id instead of its
+// words ("Agent.DisplayName.Error.Required"): one looked up before the
+// translations were in, or missing from them.
+QStringList untranslatedIds(QQuickItem *item)
+{
+    static const QRegularExpression id(u"^[A-Z][A-Za-z0-9]*(\\.[A-Z][A-Za-z0-9]*){2,}$"_qs);
+    QStringList out;
+    if (!item->isVisible() || item->opacity() == 0)
+        return out;
+    if ((item->inherits("QQuickText") || item->inherits("QQuickTextEdit")
+         || item->inherits("QQuickTextInput"))
+        && id.match(item->property("text").toString()).hasMatch())
+        out << u"%1 (a text's id, not its words)"_qs.arg(item->property("text").toString());
+    for (QQuickItem *child : walkedChildren(item))
+        out << untranslatedIds(child);
+    return out;
+}
+
 // A page's or a sheet's cuts: texts cut or pushed past their boxes, items
-// past their layouts, and what lies out of reach of `frame`.
+// past their layouts, what lies out of reach of `frame`, and texts that show
+// their ids.
 QStringList cutsIn(QQuickItem *frame, const QString &frameName)
 {
-    return cutTexts(frame) + overflowing(frame) + outOfReach(frame, frame, frameName);
+    return cutTexts(frame) + overflowing(frame) + outOfReach(frame, frame, frameName)
+            + untranslatedIds(frame);
 }
 
 // Where `frame`, a sheet's box, reaches past the window's edges.
@@ -295,6 +340,45 @@ void addLanguageAndSizeRows()
     }
 }
 
+// A case of each of `names` in each language at the window's default and
+// at its minimum size, in the columns `column`, "language" and "windowSize".
+void addNamedLanguageAndSizeRows(const char *column, const QStringList &names)
+{
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("windowSize");
+    for (const QString &name : names) {
+        for (const char *language : {"en", "ja", "zh-Hans"}) {
+            QTest::addRow("%s, %s, default size", qPrintable(name), language)
+                    << name << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+            QTest::addRow("%s, %s, minimum size", qPrintable(name), language)
+                    << name << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
+        }
+    }
+}
+
+// With VANTOR_TEXT_FIT_PICTURES set to a folder: the window as the case
+// leaves it, saved there under the case's name, for a person to look at
+// (`suffix` tells apart two of one case). With VANTOR_TEXT_FIT_APPEARANCE
+// set to "dark" the whole run is in the dark appearance: each case is drawn
+// as it was made, with no change of colours still under way.
+bool picturesDark()
+{
+    return qEnvironmentVariable("VANTOR_TEXT_FIT_APPEARANCE") == u"dark";
+}
+
+void savePictures(QQuickWindow &window, const QString &suffix = {})
+{
+    const QString folder = qEnvironmentVariable("VANTOR_TEXT_FIT_PICTURES");
+    if (folder.isEmpty())
+        return;
+    QString name = QString::fromLatin1(QTest::currentTestFunction()) + u'-'
+            + QString::fromLatin1(QTest::currentDataTag()) + suffix;
+    name.replace(QRegularExpression(u"[^A-Za-z0-9-]+"_qs), u"_"_qs);
+    window.grabWindow().save(folder + u'/' + name
+                             + (picturesDark() ? u"-dark.png"_qs : u"-light.png"_qs));
+}
+
 // The application's texts in `language` for as long as it lives.
 class Translated
 {
@@ -310,6 +394,134 @@ public:
 private:
     QList<QTranslator *> m_before;
 };
+
+// Takes the result of a script a web page ran.
+class ScriptResult : public QObject
+{
+    Q_OBJECT
+
+public:
+    std::optional<QVariant> value;
+    Q_INVOKABLE void take(const QVariant &result) { value = result; }
+};
+
+// Runs `script` in the page of the web view `view` (a WebEngineView item)
+// and waits for its result.
+QVariant evaluateInPage(QQuickItem *view, const QString &script)
+{
+    QJSEngine *js = qmlEngine(view);
+    if (!js)
+        return {};
+    ScriptResult sink;
+    QJSEngine::setObjectOwnership(&sink, QJSEngine::CppOwnership);
+    QJSValue callback =
+            js->evaluate(u"(function (sink) { return function (r) { sink.take(r); }; })"_qs)
+                    .call({js->newQObject(&sink)});
+    QMetaObject::invokeMethod(view, "runJavaScript", Q_ARG(QString, script),
+                              Q_ARG(QJSValue, callback));
+    if (!QTest::qWaitFor([&] { return sink.value.has_value(); }, 20000))
+        qWarning() << "no result from" << script.left(80);
+    return sink.value.value_or(QVariant());
+}
+
+// Run inside a web page: every shown element whose text is cut (wider
+// than its box, or past its line limit, where the box hides the rest, with
+// no title holding the whole text), and every shown element that reaches
+// past the page's sides where no scrolling reaches it, with its words.
+const QString pageCutsScript = uR"((function () {
+    const out = [];
+    const pageWidth = document.documentElement.clientWidth;
+    const pageHeight = document.documentElement.clientHeight;
+    const scrolling = document.scrollingElement || document.documentElement;
+    const pageScrollsDown = scrolling.scrollHeight > pageHeight
+        && getComputedStyle(document.body).overflowY !== 'hidden'
+        && getComputedStyle(document.documentElement).overflowY !== 'hidden';
+    const words = el => (el.innerText || el.textContent || '').replace(/\s+/g, ' ').trim();
+    const named = el => {
+        const classes = typeof el.className === 'string' && el.className
+            ? '.' + el.className.trim().split(/\s+/).join('.') : '';
+        return el.tagName.toLowerCase() + classes + ' "' + words(el).slice(0, 60) + '"';
+    };
+    const titled = (el, text) => {
+        for (let node = el; node && node.getAttribute; node = node.parentElement) {
+            const title = (node.getAttribute('title') || node.getAttribute('aria-label') || '')
+                .replace(/\s+/g, ' ').trim();
+            if (title && title.includes(text))
+                return true;
+        }
+        return false;
+    };
+    const hides = style => style.overflowX === 'hidden' || style.overflowX === 'clip';
+    const scrolls = style => style.overflowX === 'auto' || style.overflowX === 'scroll';
+    // Kept for a screen reader only: a box of a pixel, clipped to nothing.
+    const spokenOnly = el => {
+        for (let node = el; node && node !== document.body; node = node.parentElement) {
+            const box = node.getBoundingClientRect();
+            if (box.width <= 1 && box.height <= 1 && getComputedStyle(node).overflow === 'hidden')
+                return true;
+        }
+        return false;
+    };
+    for (const el of document.body.querySelectorAll('*')) {
+        if (el.getClientRects().length === 0 || spokenOnly(el))
+            continue;
+        const style = getComputedStyle(el);
+        if (style.visibility === 'hidden' || style.opacity === '0')
+            continue;
+        const text = words(el);
+        if (text && !titled(el, text)) {
+            if ((hides(style) || style.textOverflow === 'ellipsis')
+                && el.scrollWidth > el.clientWidth + 1)
+                out.push('cut: ' + named(el) + ' (' + el.scrollWidth + ' px in ' + el.clientWidth + ')');
+            else if (style.webkitLineClamp && style.webkitLineClamp !== 'none'
+                     && el.scrollHeight > el.clientHeight + 1)
+                out.push('cut at its line limit: ' + named(el));
+        }
+        const box = el.getBoundingClientRect();
+        if (box.height > 0 && box.bottom > pageHeight + 1 && !pageScrollsDown) {
+            let held = false;
+            for (let node = el.parentElement; node && node !== document.body; node = node.parentElement) {
+                const outer = getComputedStyle(node);
+                if (outer.overflowY !== 'visible') {
+                    held = true;
+                    break;
+                }
+            }
+            if (!held)
+                out.push('below the page: ' + named(el) + ' (' + Math.round(box.top) + ' to '
+                         + Math.round(box.bottom) + ' in ' + pageHeight + ')');
+        }
+        if (box.width > 0 && (box.left < -1 || box.right > pageWidth + 1)) {
+            // Reached by a box that scrolls sideways, or cut by one that
+            // hides it (told above, by that box's words).
+            let held = false;
+            for (let node = el.parentElement; node && node !== document.body; node = node.parentElement) {
+                const outer = getComputedStyle(node);
+                if (scrolls(outer) || hides(outer)) {
+                    held = true;
+                    break;
+                }
+            }
+            const pageScrolls = document.documentElement.scrollWidth > pageWidth
+                && scrolls(getComputedStyle(document.documentElement));
+            if (!held && !pageScrolls)
+                out.push('past the page: ' + named(el) + ' (' + Math.round(box.left) + ' to '
+                         + Math.round(box.right) + ' in ' + pageWidth + ')');
+        }
+    }
+    return out;
+})())"_qs;
+
+// Long words, addresses and code, as a reply gives them.
+QString longWordsReply()
+{
+    return u"A link with no space in it: https://example.com/reports/weekly/2026/"_qs
+            + QString(120, u'x') + u"\n\nA word no space breaks: "_qs + QString(150, u'w')
+            + u"\n\nInline code: `"_qs + u"pg_dump --snapshot=SNAPSHOT_"_qs + QString(100, u'0')
+            + u"`\n\n```bash\npsql billing_v2 --command=\"SELECT "_qs + QString(200, u'a')
+            + u"\"\n```\n\n| Stage | What is done, in full |\n|---|---|\n| Export | "_qs
+            + QString(90, u'e') + u" |\n\n"_qs + longDescription;
+}
 
 } // namespace
 
@@ -358,10 +570,6 @@ class TestTextFit : public QObject
         ProjectsStore::shared().applyDaemonStatus(statusWith({u"project_entity_v1"_qs}));
         m_defaults = std::make_unique<platform::Defaults>(m_dir.filePath(u"pages.ini"_qs));
         m_agentConfig = std::make_unique<AgentConfigCoordinator>(DaemonClient(m_stub.port()));
-        m_editor = std::make_unique<app::AgentEditorViewModel>(
-                std::make_shared<DaemonAgentEditorClient>(DaemonClient(m_stub.port())),
-                m_agentConfig.get());
-        test::wait(m_editor->load(u"writer"_qs));
         m_agents = std::make_unique<app::AgentItemListModel>();
         DaemonChatViewModelTypes::AgentItem writer;
         writer.id = u"writer"_qs;
@@ -375,12 +583,49 @@ class TestTextFit : public QObject
                 app::BillingCoordinator::Environment {m_defaults.get(), nullptr, nullptr});
     }
 
+    // The agent editor's model, made anew once the case's translations are
+    // in, as the application makes it after installing them: it keeps the
+    // words of a form's errors from when it checked the form.
+    void prepareEditor()
+    {
+        m_editor = std::make_unique<app::AgentEditorViewModel>(
+                std::make_shared<DaemonAgentEditorClient>(DaemonClient(m_stub.port())),
+                m_agentConfig.get());
+        test::wait(m_editor->load(u"writer"_qs));
+    }
+
+    // A navigation shell over `model`, with nothing to open windows or links
+    // with, in `language`.
+    std::unique_ptr<NavigationShell> makeShell(DaemonChatViewModel &model,
+                                               PendingTaskRequestBox &box,
+                                               design::ToastManager &toasts,
+                                               const QString &language)
+    {
+        NavigationShell::Environment environment;
+        environment.chatModel = &model;
+        environment.agentEditor = m_editor.get();
+        environment.pendingBox = &box;
+        environment.openTaskWindow = [](const TaskWindowRequest &) {};
+        environment.openNewSessionWithAgent = [](const QString &) {};
+        environment.projectsSupported = [] { return true; };
+        environment.meetingCaptureAvailable = [] { return true; };
+        environment.defaults = m_defaults.get();
+        environment.openUrl = [](const QUrl &) {};
+        environment.preferredLanguages = [language] { return QStringList {language}; };
+        environment.toasts = &toasts;
+        environment.setClipboardText = [](const QString &) {};
+        return std::make_unique<NavigationShell>(std::move(environment));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
         // The Artifacts page lists the stand-in engine's published files.
         QVERIFY(m_stub.startAsEngine(m_dir.filePath(u"engine"_qs)));
         m_engine.addImportPath(u"qrc:/"_qs);
+        if (picturesDark())
+            design::Theme::shared().setAppearanceOverride(1);
+        m_window.setColor(design::Theme::shared().vdSurface());
         m_window.resize(1400, 900);
         m_window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
@@ -698,6 +943,74 @@ Item {
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
+    // The Memory Atlas page in its other states beside the sidebar, as the
+    // window's default and minimum sizes leave it, in each language: its
+    // memory being built (the engine's memory on, no bundle yet), in need of
+    // repair, too sparse for a graph (well-formed files that link nothing)
+    // and failed (a file that does not read). Nothing is cut, and nothing
+    // lies where no scrolling reaches it.
+    void memoryAtlasStateFits_data()
+    {
+        addNamedLanguageAndSizeRows("state",
+                                    {u"building"_qs, u"repair"_qs, u"sparse"_qs, u"failed"_qs});
+    }
+
+    void memoryAtlasStateFits()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        // The engine's current bundle, in the test's own home.
+        QDir memory(QDir::homePath() + u"/.morvane/memory"_qs);
+        QVERIFY(memory.removeRecursively());
+        const auto removeMemory = qScopeGuard([&memory] { memory.removeRecursively(); });
+        const QMap<QString, QByteArray> registries {{u"sparse"_qs, "{}"},
+                                                    {u"failed"_qs, "not json"}};
+        if (registries.contains(state)) {
+            QVERIFY(memory.mkpath(u"current"_qs));
+            for (const auto &[name, bytes] :
+                 {std::pair {u"entity_registry.json"_qs, registries.value(state)},
+                  std::pair {u"fact_view.json"_qs, QByteArray("[]")}}) {
+                QFile file(memory.filePath(u"current/"_qs + name));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+            }
+        }
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
+                u"title: \"Memory Atlas\" }"_qs.arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(page);
+        auto *model = page->property("model").value<MemoryAtlasPageModel *>();
+        QVERIFY(model);
+        // What the engine says of its memory: a page that has heard nothing
+        // keeps its spinner.
+        MemoryStatus status;
+        status.provider = u"enabled"_qs;
+        if (state == u"repair") {
+            status.reason = u"qzt_binary_too_old"_qs;
+            status.detail = MemoryStatusDetail {std::nullopt, MemoryRepairNeeded {}};
+        }
+        model->setMemoryStatus(status);
+        const QMap<QString, int> phases {{u"building"_qs, MemoryAtlasPageModel::Building},
+                                         {u"repair"_qs, MemoryAtlasPageModel::Repair},
+                                         {u"sparse"_qs, MemoryAtlasPageModel::Sparse},
+                                         {u"failed"_qs, MemoryAtlasPageModel::Failed}};
+        QTRY_COMPARE_WITH_TIMEOUT(model->phaseKind(), phases.value(state), 20000);
+        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        (void)m_window.grabWindow();
+        const QStringList cut = cutsIn(page.get(), u"page"_qs);
+        savePictures(m_window);
+        page.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
     // The Schedules page with a schedule's detail beside the list, in a
     // window of the default and the minimum size: the header's status, its
     // meta line (timing, agent, next run) and run mode beside the switch and
@@ -839,6 +1152,7 @@ ComposerView {
         QFETCH(QSize, windowSize);
         preparePages();
         const Translated translated(language);
+        prepareEditor();
         const double width = windowSize.width() - sidebarWidth;
         const double height = windowSize.height() - 30;
         QString document;
@@ -950,6 +1264,7 @@ ComposerView {
         QFETCH(QSize, windowSize);
         preparePages();
         const Translated translated(language);
+        prepareEditor();
         m_window.resize(windowSize);
         QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         DaemonSession session;
@@ -1044,6 +1359,754 @@ ComposerView {
         if (sheet == u"new project")
             QQmlProperty(host.get(), u"page.isAddingNew"_qs).write(false);
         host.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The questions and sheets a page opens from its own state, over a
+    // window of the default and the minimum size, in each language: the
+    // Schedules page's deletion and unsaved-changes questions, the Projects
+    // page's, General's sign-out and restart notices, the Agents page's
+    // unsaved-changes (on switching agents) and removal questions, the agent
+    // editor's unsaved-changes and deletion questions, the agents' defaults'
+    // unsaved-changes question, and the Feishu and Lark sheet (its
+    // credentials, refused, and its permission step), the Connectors page's
+    // confirmations, the MCP servers' deletion question, the
+    // Remote Control pane's revoking, the Meetings page's cancelling, the
+    // no-browser and microphone alerts, the window's question before
+    // leaving unsaved changes and before a meeting link starts a recording,
+    // the updater's question over running tasks and its alert of a failed
+    // install, and an MCP server's enabling question. Each lies within the window,
+    // nothing in it is cut, and what does not fit is reached by scrolling.
+    void pageOverlayFits_data()
+    {
+        const QStringList overlays {u"schedule delete"_qs,
+                                    u"schedule unsaved"_qs,
+                                    u"project delete"_qs,
+                                    u"project unsaved"_qs,
+                                    u"sign out"_qs,
+                                    u"language restart"_qs,
+                                    u"agents switch"_qs,
+                                    u"agents removal"_qs,
+                                    u"agent editor unsaved"_qs,
+                                    u"agent editor delete"_qs,
+                                    u"agent defaults unsaved"_qs,
+                                    u"Feishu"_qs,
+                                    u"Lark"_qs,
+                                    u"Lark permission"_qs,
+                                    u"Feishu refused"_qs,
+                                    u"MCP server delete"_qs,
+
+                                    u"remote revoke"_qs,
+                                    u"meeting cancel"_qs,
+                                    u"no browser"_qs,
+                                    u"microphone consent"_qs,
+                                    u"leaving unsaved"_qs,
+                                    u"meeting link"_qs,
+                                    u"update running work"_qs,
+                                    u"update failed"_qs,
+                                    u"MCP server enable"_qs};
+        addNamedLanguageAndSizeRows("overlay", overlays + connectorConfirmations());
+    }
+
+    // The Connectors page's confirmations, by the kind each is named after.
+    static QStringList connectorConfirmations()
+    {
+        return {u"deleteFeishuApp"_qs, u"disconnectSlack"_qs, u"disconnectFeishu"_qs,
+                u"deleteWeCom"_qs,     u"deleteWeChat"_qs,    u"deleteTeamsInstall"_qs,
+                u"unbindTeams"_qs,     u"disconnectLine"_qs};
+    }
+
+    void pageOverlayFits()
+    {
+        QFETCH(QString, overlay);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        preparePages();
+        const Translated translated(language);
+        prepareEditor();
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        app::IntegrationsViewModel connectors;
+        // Each overlay's page, what the page is handed, the overlay's name,
+        // and how the page is brought to open it (by default it is opened as
+        // its own binding would).
+        struct Overlay
+        {
+            QString page;
+            QVariantMap initial;
+            QString popup;
+            std::function<void(QQuickItem *)> open;
+        };
+        const QVariantMap agentsInitial {
+                {u"agents"_qs, QVariant::fromValue(m_agents.get())},
+                {u"agentEditorVM"_qs, QVariant::fromValue(m_editor.get())}};
+        const QVariantMap editorInitial {{u"viewModel"_qs, QVariant::fromValue(m_editor.get())}};
+        const QVariantMap settingsInitial {
+                {u"billingCoordinator"_qs, QVariant::fromValue(m_billing.get())}};
+        const QString connectorsPage = u"IntegrationsView { anchors.fill: parent; title: "
+                                       u"\"Connectors\"; viewModel: parent.connectors }"_qs;
+        const auto presentFeishu = [&connectors](const QString &channel, int step) {
+            return [&connectors, channel, step](QQuickItem *) {
+                connectors.presentFeishuAppRegistration(channel);
+                if (step > 1)
+                    connectors.setFeishuAppRegistrationStep(step);
+            };
+        };
+        // The window's own questions are the navigation shell's.
+        std::optional<apptest::StoreFixture> shellStore;
+        PendingTaskRequestBox box;
+        std::unique_ptr<design::ToastManager> toasts;
+        std::unique_ptr<NavigationShell> shell;
+        if (overlay == u"leaving unsaved" || overlay == u"meeting link") {
+            shellStore.emplace(m_stub.port(), m_dir.filePath(u"engine"_qs));
+            toasts = std::make_unique<design::ToastManager>(shellStore->clock);
+            shell = makeShell(shellStore->model(), box, *toasts, language);
+        }
+        // The updater with no backend: an update offered whose install fails.
+        app::UpdaterViewModel updater;
+        const QVariantMap updaterInitial {{u"updater"_qs, QVariant::fromValue(&updater)}};
+        const QString mcpPage = u"IntegrationsView { anchors.fill: parent; title: "
+                                u"\"Connectors\"; pane: \"mcp\"; viewModel: parent.connectors }"_qs;
+        QMap<QString, Overlay> overlays {
+                {u"schedule delete"_qs,
+                 {u"SchedulesView { anchors.fill: parent }"_qs,
+                  {},
+                  u"scheduleDeleteAlert"_qs,
+                  [](QQuickItem *page) {
+                      QQmlProperty(page, u"page.deleteTarget"_qs).write(u"s1"_qs);
+                  }}},
+                {u"schedule unsaved"_qs,
+                 {u"SchedulesView { anchors.fill: parent }"_qs,
+                  {},
+                  u"scheduleUnsavedAlert"_qs,
+                  {}}},
+                {u"project delete"_qs,
+                 {u"ProjectsView { anchors.fill: parent; title: \"Projects\" }"_qs,
+                  {},
+                  u"projectDeleteAlert"_qs,
+                  [](QQuickItem *page) {
+                      // The project with the long name, once the page lists it.
+                      QObject *state = QQmlProperty(page, u"page"_qs).read().value<QObject *>();
+                      QTRY_VERIFY_WITH_TIMEOUT((QMetaObject::invokeMethod(state, "requestDelete",
+                                                                          Q_ARG(QString, u"p1"_qs)),
+                                                state->property("hasDeleteTarget").toBool()),
+                                               20000);
+                  }}},
+                {u"project unsaved"_qs,
+                 {u"ProjectsView { anchors.fill: parent; title: \"Projects\" }"_qs,
+                  {},
+                  u"projectUnsavedAlert"_qs,
+                  {}}},
+                {u"sign out"_qs,
+                 {u"SettingsView { anchors.fill: parent; selectedPane: \"general\" }"_qs,
+                  settingsInitial,
+                  u"signOutAlert"_qs,
+                  {}}},
+                {u"language restart"_qs,
+                 {u"SettingsView { anchors.fill: parent; selectedPane: \"general\" }"_qs,
+                  settingsInitial,
+                  u"languageRestartAlert"_qs,
+                  {}}},
+                {u"agents switch"_qs,
+                 {u"AgentSplitView { anchors.fill: parent; title: \"Agents\" }"_qs,
+                  agentsInitial,
+                  u"agentsUnsavedAlert"_qs,
+                  {}}},
+                {u"agents removal"_qs,
+                 {u"AgentSplitView { anchors.fill: parent; title: \"Agents\" }"_qs, agentsInitial,
+                  u"agentsRemovalAlert"_qs,
+                  [](QQuickItem *page) {
+                      QObject *model = page->property("model").value<QObject *>();
+                      QVERIFY(model);
+                      QVERIFY(QMetaObject::invokeMethod(model, "requestRemoval",
+                                                        Q_ARG(QString, u"writer"_qs)));
+                  }}},
+                {u"agent editor unsaved"_qs,
+                 {u"AgentEditorView { anchors.fill: parent }"_qs, editorInitial,
+                  u"agentEditorUnsavedAlert"_qs,
+                  [](QQuickItem *page) { page->setProperty("showUnsavedAlert", true); }}},
+                {u"agent editor delete"_qs,
+                 {u"AgentEditorView { anchors.fill: parent }"_qs, editorInitial,
+                  u"agentEditorDeleteAlert"_qs,
+                  [](QQuickItem *page) { page->setProperty("showDeleteAlert", true); }}},
+                {u"agent defaults unsaved"_qs,
+                 {u"GlobalAgentSettingsView { anchors.fill: parent }"_qs,
+                  {},
+                  u"globalUnsavedAlert"_qs,
+                  [](QQuickItem *page) { page->setProperty("showUnsavedAlert", true); }}},
+                {u"Feishu"_qs,
+                 {connectorsPage,
+                  {},
+                  u"sheet_feishuAppRegistration"_qs,
+                  presentFeishu(u"feishu"_qs, 1)}},
+                {u"Lark"_qs,
+                 {connectorsPage,
+                  {},
+                  u"sheet_feishuAppRegistration"_qs,
+                  presentFeishu(u"lark"_qs, 1)}},
+                {u"Lark permission"_qs,
+                 {connectorsPage,
+                  {},
+                  u"sheet_feishuAppRegistration"_qs,
+                  presentFeishu(u"lark"_qs, 2)}},
+                // Refused: both fields' errors and the form's, a sentence
+                // as long as a server gives.
+                {u"Feishu refused"_qs,
+                 {connectorsPage,
+                  {},
+                  u"sheet_feishuAppRegistration"_qs,
+                  [&connectors](QQuickItem *) {
+                      connectors.presentFeishuAppRegistration(u"feishu"_qs);
+                      connectors.setFeishuAppIdError(qtTrId("No whitespace allowed"));
+                      connectors.setFeishuAppSecretError(qtTrId("Required"));
+                      connectors.setFeishuAppFormError(
+                              u"The app could not be registered: the platform answered that the "
+                              u"app secret does not belong to this app id, or that the app has "
+                              u"not been published yet."_qs);
+                  }}},
+                {u"MCP server delete"_qs, {mcpPage, {}, u"confirm_deleteMCPServer"_qs, {}}},
+                {u"remote revoke"_qs,
+                 {u"SettingsView { anchors.fill: parent; selectedPane: \"remote\" }"_qs,
+                  settingsInitial,
+                  u"revokeDialog"_qs,
+                  {}}},
+                {u"meeting cancel"_qs,
+                 {u"MeetingsView { anchors.fill: parent; title: \"Meetings\" }"_qs,
+                  {},
+                  u"meetingCancelDialog"_qs,
+                  {}}},
+                // Alerts of their own, over an empty window.
+                {u"no browser"_qs, {u"NoBrowserDialog {}"_qs, {}, u"noBrowserDialog"_qs, {}}},
+                {u"leaving unsaved"_qs,
+                 {u"ShellOverlays { anchors.fill: parent; showsFooter: false }"_qs,
+                  {{u"shell"_qs, QVariant::fromValue(shell.get())}},
+                  u"unsavedChangesAlert"_qs,
+                  [&shell](QQuickItem *) { shell->setShowNavigationUnsavedAlert(true); }}},
+                // A meeting link, asked before it starts a recording.
+                {u"meeting link"_qs,
+                 {u"ShellOverlays { anchors.fill: parent; showsFooter: false }"_qs,
+                  {{u"shell"_qs, QVariant::fromValue(shell.get())}},
+                  u"meetingStartQuestion"_qs,
+                  [&shell](QQuickItem *) { shell->showMeetings(true); }}},
+                // The updater's question before relaunching over running
+                // tasks, and its alert of a failed install, with the reason
+                // as long as the system gives it.
+                {u"update running work"_qs,
+                 {u"UpdateReadyBanner {}"_qs, updaterInitial, u"runningWorkConfirmation"_qs,
+                  [](QQuickItem *banner) {
+                      banner->setProperty("showingRunningWorkConfirmation", true);
+                  }}},
+                {u"update failed"_qs,
+                 {u"UpdateReadyBanner {}"_qs, updaterInitial, u"updaterAlert"_qs,
+                  [&updater](QQuickItem *) {
+                      updater.offerUpdate(u"2.4.1"_qs, [] {
+                          throw app::UpdateError(
+                                  u"vantor.updates"_qs, 7,
+                                  u"The downloaded update does not match its signature, so it "
+                                  u"was not installed. Download it again from the website, or "
+                                  u"wait for the next check."_qs);
+                      });
+                      updater.installNow();
+                  }}},
+                // Enabling a server that signs in first, of a long name.
+                {u"MCP server enable"_qs,
+                 {mcpPage,
+                  {},
+                  u"confirm_enableMCPServer"_qs,
+                  [&connectors](QQuickItem *) {
+                      connectors.setPendingAuthConfirmServerName(
+                              u"github-enterprise-issues-and-pull-requests"_qs);
+                  }}},
+                {u"microphone consent"_qs,
+                 {u"MicrophoneConsentDialog {}"_qs, {}, u"microphoneConsentDialog"_qs, {}}}};
+        for (const QString &kind : connectorConfirmations())
+            overlays.insert(kind, {connectorsPage, {}, u"confirm_"_qs + kind, {}});
+        QVERIFY2(overlays.contains(overlay), qPrintable(overlay));
+        const Overlay &wanted = overlays.value(overlay);
+        std::unique_ptr<QQuickItem> host(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.Design\nimport Vantor.App\nItem { anchors.fill: "
+                u"parent\n"
+                u"property IntegrationsViewModel connectors\n%1 }"_qs.arg(wanted.page),
+                m_window.contentItem(), nullptr,
+                {{u"connectors"_qs, QVariant::fromValue(&connectors)}}));
+        QVERIFY(host);
+        // (An alert of its own is no item: the host stands for its page.)
+        QQuickItem *page = host->childItems().value(0, host.get());
+        for (auto it = wanted.initial.cbegin(); it != wanted.initial.cend(); ++it)
+            QVERIFY2(page->setProperty(qPrintable(it.key()), it.value()), qPrintable(it.key()));
+        // (A page may make its overlay only once it is to show.)
+        if (wanted.open)
+            wanted.open(page);
+        if (QTest::currentTestFailed())
+            return;
+        QObject *popup = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((popup = host->findChild<QObject *>(wanted.popup)),
+                                  qPrintable(wanted.popup), 20000);
+        if (!wanted.open)
+            QVERIFY(QMetaObject::invokeMethod(popup, "open"));
+        QQuickItem *frame = nullptr;
+        const auto opened = [&] {
+            if (!popup->property("opened").toBool())
+                return false;
+            auto *content = popup->property("contentItem").value<QQuickItem *>();
+            frame = content ? content->parentItem() : nullptr;
+            return frame != nullptr;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(wanted.popup), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
+        QTest::qWait(0);
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        QStringList cut =
+                cutsIn(frame, u"overlay"_qs) + pastWindow(frame, windowSize, u"overlay"_qs);
+        // Measured while it was open (a page that closes it again would
+        // leave nothing to measure).
+        if (!popup->property("opened").toBool() || !frame->isVisible())
+            cut << u"the overlay closed before it was measured"_qs;
+        savePictures(m_window);
+        popup->setProperty("visible", false);
+        host.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+    }
+
+    // The chat screen beside the sidebar as the window's default and minimum
+    // sizes leave it (under the menu bar), in each language, for a task of a
+    // long title: its header with the title and the task's buttons, the
+    // column, the task inspector opened beside it (on each of its tabs) and
+    // the side chat opened from the inspector; the transcript the
+    // application draws itself, with a run of tools opened, an approval, a
+    // question and a reply of a line no space breaks; and the approval and
+    // question cards at the width a row of the transcript gives them
+    // (described, computer use and e-mail approvals, several questions, one
+    // with a preview, a pair, answered). Nothing is cut, and nothing lies
+    // where no scrolling reaches it.
+    void chatScreenFits_data()
+    {
+        addNamedLanguageAndSizeRows(
+                "part",
+                {u"header"_qs, u"inspector"_qs, u"inspector artifacts"_qs, u"inspector sources"_qs,
+                 u"side chat"_qs, u"native transcript"_qs, u"approval described"_qs,
+                 u"approval computer_use"_qs, u"approval email"_qs,
+                 u"approval answered-described"_qs, u"question multi"_qs, u"question single"_qs,
+                 u"question pair"_qs, u"question answered-pair"_qs});
+    }
+
+    void chatScreenFits()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        const double width = windowSize.width() - sidebarWidth;
+        const double height = windowSize.height() - 30;
+        std::unique_ptr<QQuickItem> view;
+        if (part.startsWith(u"approval"_qs) || part.startsWith(u"question"_qs)) {
+            // A row keeps 24 each side within the column, and a card at most
+            // 560 wide.
+            const double cardWidth = std::min(560.0, width - 48);
+            const bool approval = part.startsWith(u"approval"_qs);
+            view.reset(test::createInlineItem(
+                    m_engine,
+                    (approval ? u"import QtQuick\nimport Vantor.Chat\nApprovalCardView { "
+                                u"width: %1; agentName: \"Weekly report writer\"; "
+                                u"info: ChatCardSamples.approval(\"%2\"); "
+                                u"approvalAction: ChatCardSamples.approvalAction; "
+                                u"resolvedCheck: ChatCardSamples.approvalResolvedCheck }"_qs
+                              : u"import QtQuick\nimport Vantor.Chat\nQuestionCardView { "
+                                u"width: %1; info: ChatCardSamples.question(\"%2\"); "
+                                u"questionAction: ChatCardSamples.questionAction; "
+                                u"resolvedCheck: ChatCardSamples.questionResolvedCheck }"_qs)
+                            .arg(cardWidth)
+                            .arg(part.section(u' ', 1)),
+                    m_window.contentItem()));
+            QVERIFY(view);
+            QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+            (void)m_window.grabWindow();
+            // The card grows to hold what it shows: nothing is cut or lies
+            // past its sides.
+            const QStringList cut = cutTexts(view.get()) + overflowing(view.get())
+                    + pastEdges(view.get(), visualDescendants(view.get()), u"card"_qs);
+            savePictures(m_window);
+            view.reset();
+            m_window.resize(1400, 900);
+            QVERIFY2(cut.isEmpty(),
+                     qPrintable(u"cut at %1 px: "_qs.arg(cardWidth) + cut.join(u" | ")));
+            return;
+        }
+        // The transcript's rows drawn by the application itself (the web
+        // page's are the page's), from here until the case ends.
+        const bool native = part == u"native transcript";
+        DaemonMessagesPane::setNativeTranscript(native);
+        const auto webTranscript =
+                qScopeGuard([] { DaemonMessagesPane::setNativeTranscript(false); });
+        apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
+        DaemonChatViewModel &model = fixture.model();
+        view.reset(test::createInlineItem(m_engine,
+                                          uR"(import QtQuick
+import Vantor.Chat
+Item {
+    width: %1
+    height: %2
+    clip: true
+    property DaemonChatViewModel chatModel
+    readonly property alias screen: chatScreen
+    ChatToolbar {
+        id: toolbar
+        width: parent.width
+        view: chatScreen.view
+    }
+    ChatScreen {
+        id: chatScreen
+        anchors.top: toolbar.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+        viewModel: parent.chatModel
+    }
+})"_qs.arg(width)
+                                                  .arg(height),
+                                          m_window.contentItem(), nullptr,
+                                          {{u"chatModel"_qs, QVariant::fromValue(&model)}}));
+        QVERIFY(view);
+        QQuickItem *screen = view->property("screen").value<QQuickItem *>();
+        QVERIFY(screen);
+        auto *chat = screen->property("view").value<DaemonChatView *>();
+        QVERIFY(chat);
+        model.setCurrentSessionID(u"fit-chat"_qs);
+        model.setCurrentSessionTitle(
+                u"Plan the spring planting, order the seeds for the greenhouse and write to the "
+                u"neighbours about the shared hedge before the end of March"_qs);
+        // A question and its long answer, the engine's saved messages.
+        Message question;
+        question.id = u"fit-chat-0"_qs;
+        question.author.id = u"local"_qs;
+        question.author.name = u"You"_qs;
+        question.content = longDescription;
+        Message answer;
+        answer.id = u"fit-chat-1"_qs;
+        answer.author.id = u"agent-writer"_qs;
+        answer.author.name = u"Weekly report writer"_qs;
+        answer.content = QString(longDescription + u"\n\n"_qs).repeated(6);
+        QList<Message> messages {question, answer};
+        if (native) {
+            // A run of tools with long arguments, an approval and a question
+            // the agent asks, and a reply whose line no space breaks.
+            const QDateTime now = QDateTime::currentDateTimeUtc();
+            Message tools;
+            tools.id = u"fit-chat-tools"_qs;
+            tools.author = answer.author;
+            tools.timestamp = now;
+            ToolBlockSnapshot block;
+            block.id = u"fit-block"_qs;
+            block.startedAt = now.addSecs(-30);
+            block.endedAt = now;
+            for (const QString &tool : {u"bash"_qs, u"web_search"_qs, u"read_file"_qs}) {
+                ToolEntrySnapshot entry;
+                entry.id = tool;
+                entry.name = tool;
+                entry.status = ToolRunStatus::completed;
+                entry.elapsed = 2.5;
+                entry.args = QString::fromUtf8(
+                        QJsonDocument(QJsonObject {{u"command"_qs, longDescription},
+                                                   {u"query"_qs, longDescription},
+                                                   {u"path"_qs,
+                                                    QJsonValue(u"/home/u/Dadeziz/"_qs
+                                                               + QString(90, u'x'))}})
+                                .toJson(QJsonDocument::Compact));
+                entry.preview = longDescription;
+                block.tools << entry;
+            }
+            tools.toolBlock = block;
+            ChatCardSamples samples;
+            Message approval;
+            approval.id = u"fit-chat-2"_qs;
+            approval.author = answer.author;
+            approval.timestamp = now;
+            AgentAction approvalAction;
+            approvalAction.type = AgentAction::ActionType::approval;
+            approvalAction.approval = ApprovalInfo::fromJson(
+                    QJsonObject::fromVariantMap(samples.approval(u"described"_qs)));
+            approval.agentAction = approvalAction;
+            Message asking;
+            asking.id = u"fit-chat-3"_qs;
+            asking.author = answer.author;
+            asking.timestamp = now;
+            AgentAction questionAction;
+            questionAction.type = AgentAction::ActionType::question;
+            questionAction.question = QuestionInfo::fromJson(
+                    QJsonObject::fromVariantMap(samples.question(u"pair"_qs)));
+            asking.agentAction = questionAction;
+            Message unbroken = answer;
+            unbroken.id = u"fit-chat-4"_qs;
+            unbroken.content = u"https://example.com/reports/weekly/"_qs + QString(160, u'x');
+            messages = {question, tools, answer, approval, asking, unbroken};
+        }
+        model.setMessages(messages);
+        chat->setHasMessagesForChrome(true);
+        QString panel;
+        if (part.startsWith(u"inspector"_qs) || part == u"side chat") {
+            chat->toggleInspector();
+            panel = u"TaskInspectorPanel"_qs;
+            if (part == u"side chat") {
+                QTRY_VERIFY_WITH_TIMEOUT(chat->showResourcesInspector(), 20000);
+                QVERIFY(chat->openSideChatFromInspector());
+                panel = u"ConversationSideChatPanel"_qs;
+            }
+        }
+        QQuickItem *shown = nullptr;
+        if (native) {
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(screen, u"rowQuestionCard"_qs), 20000);
+        }
+        if (!panel.isEmpty()) {
+            // The panel has slid fully in.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    (shown = test::visibleItem(screen, panel))
+                            && std::abs(shown->x() + shown->width() - screen->width()) < 0.5,
+                    20000);
+        }
+        if (const QString section = part.section(u' ', 1);
+            part.startsWith(u"inspector"_qs) && !section.isEmpty()) {
+            QQuickItem *content = test::visibleItem(screen, u"taskInspectorPanelContent"_qs);
+            QVERIFY(content);
+            auto *inspector = content->property("inspector").value<QObject *>();
+            QVERIFY(inspector);
+            QVERIFY(inspector->setProperty("selectedSection", section));
+        }
+        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        (void)m_window.grabWindow();
+        (void)m_window.grabWindow();
+        QStringList cut = cutsIn(view.get(), u"page"_qs);
+        savePictures(m_window);
+        if (native) {
+            // The table makes the rows in view: its first ones too, once
+            // scrolled to.
+            QQuickItem *table = test::visibleItem(screen, u"NativeMessageTable"_qs);
+            QVERIFY(table);
+            auto *list = table->property("listView").value<QQuickItem *>();
+            QVERIFY(list);
+            QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtBeginning"));
+            // With the run of tools open.
+            QQuickItem *summary = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((summary = test::visibleItem(screen, u"toolStepsSummary"_qs)),
+                                     20000);
+            QObject *rowState =
+                    summary->parentItem()->parentItem()->property("rowState").value<QObject *>();
+            QVERIFY(rowState);
+            QVERIFY(QMetaObject::invokeMethod(rowState, "toggleToolSteps"));
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(screen, u"toolStepsList"_qs), 20000);
+            QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+            (void)m_window.grabWindow();
+            cut << cutsIn(view.get(), u"page"_qs);
+            savePictures(m_window, u" top"_qs);
+        }
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height) + cut.join(u" | ")));
+    }
+
+    // The chat transcript's web page as wide and high as the chat screen's
+    // column at the window's default and minimum sizes, in each language:
+    // the sample conversation (a message with a picture, a reply with a
+    // heading, code and sources, a run of tools, an approval and a
+    // question) and a reply of long words, an address, inline code, a long
+    // line of code and a table. Checked inside the page: no text is cut and
+    // nothing reaches past the page's sides where it cannot be scrolled to.
+    void transcriptPageFits_data() { addLanguageAndSizeRows(); }
+
+    void transcriptPageFits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        TranscriptHost host;
+        QTemporaryDir folder;
+        const TranscriptSample::Fixture sample = TranscriptSample::fixture(folder.path());
+        TranscriptSample::load(host, sample);
+        QList<Message> messages = sample.messages;
+        Message reply = messages.at(1);
+        reply.id = u"fit-long-words"_qs;
+        reply.timestamp = reply.timestamp.addSecs(600);
+        reply.content = longWordsReply();
+        messages << reply;
+        bool rendered = false;
+        QObject::connect(&host, &TranscriptHost::rendered, &host, [&] { rendered = true; });
+        host.showMessages(messages, 2);
+        // Under the toolbar, beside the sidebar.
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.Chat\nMessageWebView { width: %1; height: %2 }"_qs
+                        .arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30 - 52),
+                m_window.contentItem(), nullptr,
+                {{u"webViewModel"_qs, QVariant::fromValue(&host.model())}}));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(rendered && host.model().webView && host.model().webView->view(),
+                                 60000);
+        QQuickItem *page = host.model().webView->view();
+        QTRY_COMPARE_WITH_TIMEOUT(
+                evaluateInPage(page, u"document.querySelectorAll('.msg').length"_qs).toInt(),
+                int(messages.size()), 20000);
+        // Its fonts in: a text measured in a stand-in font may fit or not
+        // by chance.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                evaluateInPage(page, u"document.fonts.status === 'loaded'"_qs).toBool(), 20000);
+        const QStringList cut = evaluateInPage(page, pageCutsScript).toStringList();
+        (void)m_window.grabWindow();
+        savePictures(m_window);
+        if (!qEnvironmentVariableIsEmpty("VANTOR_TEXT_FIT_PICTURES")) {
+            // Its first messages too, once the page has drawn them.
+            evaluateInPage(page,
+                           u"window.__fitDrawn = false; document.querySelectorAll('*')"
+                           u".forEach(e => { e.scrollTop = 0; }); window.scrollTo(0, 0);"
+                           u"requestAnimationFrame(() => requestAnimationFrame(() => "
+                           u"{ window.__fitDrawn = true; })); true"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(evaluateInPage(page, u"window.__fitDrawn"_qs).toBool(), 20000);
+            (void)m_window.grabWindow();
+            savePictures(m_window, u" top"_qs);
+        }
+        // The check sees a text cut in its box and a box past the page's side.
+        const QStringList planted =
+                evaluateInPage(page,
+                               u"const planted = document.createElement('div');"
+                               u"planted.innerHTML = '<div style=\"width: 40px; overflow: hidden; "
+                               u"white-space: nowrap\">A sentence cut short</div><div "
+                               u"style=\"width: 4000px\">Too wide</div>';"
+                               u"document.body.appendChild(planted);"_qs
+                                       + pageCutsScript)
+                        .toStringList();
+        view.reset();
+        m_window.resize(1400, 900);
+        QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+        QVERIFY2(planted.filter(u"A sentence cut short"_qs).size() == 1
+                         && planted.filter(u"Too wide"_qs).size() == 1,
+                 qPrintable(planted.join(u" | ")));
+    }
+
+    // The Memory Atlas's graph page beside the sidebar, as the window's
+    // default and minimum sizes leave it, in each language: its panel (the
+    // bundle, search, projections, the kinds of memory listed, the filters)
+    // with the graph, and a memory's detail opened (its facts), for memories
+    // of long names and relations. Checked inside the page: no text is cut,
+    // and nothing lies past the page's edges where no scrolling reaches it.
+    void memoryAtlasGraphFits_data()
+    {
+        addNamedLanguageAndSizeRows("part", {u"graph"_qs, u"detail"_qs, u"nothing shown"_qs});
+    }
+
+    void memoryAtlasGraphFits()
+    {
+        QFETCH(QString, part);
+        QFETCH(QString, language);
+        QFETCH(QSize, windowSize);
+        const Translated translated(language);
+        m_window.resize(windowSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        QDir memory(QDir::homePath() + u"/.morvane/memory"_qs);
+        QVERIFY(memory.removeRecursively());
+        const auto removeMemory = qScopeGuard([&memory] { memory.removeRecursively(); });
+        const QString bundle = u"bundle-of-the-garden-and-greenhouse-cooperative-2026"_qs;
+        QVERIFY(memory.mkpath(bundle));
+        QVERIFY(QFile::link(memory.filePath(bundle), memory.filePath(u"current"_qs)));
+        QJsonObject entities;
+        const QStringList people {
+                u"Margaret Hollingsworth-Vandermeer of the garden and greenhouse cooperative"_qs,
+                u"Ravi"_qs, u"Ann Lee"_qs};
+        for (qsizetype i = 0; i < people.size(); ++i)
+            entities.insert(u"p%1"_qs.arg(i),
+                            QJsonObject {{u"entity_type"_qs, u"Person"_qs},
+                                         {u"canonical_label"_qs, people.at(i)}});
+        entities.insert(
+                u"o1"_qs,
+                QJsonObject {{u"entity_type"_qs,
+                              u"OrganisationOfTheNeighbourhoodGardensAndAllotments"_qs},
+                             {u"canonical_label"_qs,
+                              u"Northwind gardens, greenhouses and allotments association"_qs}});
+        const auto fact = [](const QString &head, const QString &relation, const QString &tail) {
+            return QJsonObject {{u"head"_qs, head},         {u"tail"_qs, tail},
+                                {u"relation"_qs, relation}, {u"status"_qs, u"active"_qs},
+                                {u"support_count"_qs, 3},   {u"event_date"_qs, u"2026-01-02"_qs}};
+        };
+        const QJsonArray facts {
+                fact(u"p0"_qs, u"works_at_the_weekend_as_a_volunteer_gardener_for"_qs, u"o1"_qs),
+                fact(u"p1"_qs, u"works_at"_qs, u"o1"_qs), fact(u"p0"_qs, u"knows"_qs, u"p1"_qs),
+                fact(u"p2"_qs, u"works_at"_qs, u"o1"_qs)};
+        for (const auto &[name, bytes] :
+             {std::pair {u"entity_registry.json"_qs,
+                         QJsonDocument(QJsonObject {{u"entities"_qs, entities}}).toJson()},
+              std::pair {u"fact_view.json"_qs, QJsonDocument(facts).toJson()}}) {
+            QFile file(memory.filePath(bundle + u'/' + name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(bytes) == bytes.size());
+        }
+        // The page opens where the last one was left: on the long-named
+        // memory, for the detail.
+        // The page opens where the last one was left: searching, on the
+        // long-named memory for the detail, or with every kind hidden (its
+        // message that nothing is shown, with its way back).
+        QJsonObject saved {{u"bundle"_qs, bundle}, {u"search"_qs, u"Margaret"_qs}};
+        if (part == u"detail"_qs)
+            saved.insert(u"selected"_qs, u"p0"_qs);
+        if (part == u"nothing shown"_qs)
+            saved.insert(u"hiddenTypes"_qs,
+                         QJsonArray {u"Person"_qs,
+                                     u"OrganisationOfTheNeighbourhoodGardensAndAllotments"_qs});
+        QVERIFY(MemoryAtlasSessionState::shared().acceptReport(
+                QString::fromUtf8(QJsonDocument(saved).toJson(QJsonDocument::Compact))));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
+                u"title: \"Memory Atlas\" }"_qs.arg(windowSize.width() - sidebarWidth)
+                        .arg(windowSize.height() - 30),
+                m_window.contentItem()));
+        QVERIFY(view);
+        auto *model = view->property("model").value<MemoryAtlasPageModel *>();
+        QVERIFY(model);
+        MemoryStatus status;
+        status.provider = u"enabled"_qs;
+        model->setMemoryStatus(status);
+        QTRY_COMPARE_WITH_TIMEOUT(model->phaseKind(), int(MemoryAtlasPageModel::Ready), 20000);
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = test::visibleItem(view.get(), u"memoryAtlasWebView"_qs)),
+                                 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                evaluateInPage(page, u"window.__atlas ? window.__atlas.shownCount() : -1"_qs)
+                        .toInt(),
+                part == u"nothing shown"_qs ? 0 : 4, 20000);
+        QCOMPARE(evaluateInPage(page, u"document.getElementById('no-match').hidden"_qs).toBool(),
+                 part != u"nothing shown"_qs);
+        QCOMPARE(evaluateInPage(page, u"window.__atlas.selected()"_qs).toString(),
+                 part == u"detail"_qs ? u"p0"_qs : QString());
+        QTRY_VERIFY_WITH_TIMEOUT(
+                evaluateInPage(page, u"document.fonts.status === 'loaded'"_qs).toBool(), 20000);
+        // Its cards (the panel, a memory's detail, the hints, a message over
+        // the graph) lie side by side: none is drawn over another's text.
+        const QStringList overlapping = evaluateInPage(page, uR"((function () {
+    const cards = Array.from(document.querySelectorAll('.card'))
+        .filter(card => card.getClientRects().length > 0);
+    const out = [];
+    for (let i = 0; i < cards.length; ++i) {
+        for (let j = i + 1; j < cards.length; ++j) {
+            const a = cards[i].getBoundingClientRect(), b = cards[j].getBoundingClientRect();
+            if (a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1)
+                out.push(cards[i].id + ' over ' + cards[j].id + ' (' + Math.round(Math.max(a.top, b.top))
+                         + ' to ' + Math.round(Math.min(a.bottom, b.bottom)) + ')');
+        }
+    }
+    return out;
+})())"_qs)
+                                                .toStringList();
+        const QStringList cut = evaluateInPage(page, pageCutsScript).toStringList()
+                + cutsIn(view.get(), u"page"_qs) + overlapping;
+        (void)m_window.grabWindow();
+        savePictures(m_window);
+        view.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
@@ -1205,6 +2268,7 @@ ComposerView {
         QFETCH(QSize, windowSize);
         preparePages();
         const Translated translated(language);
+        prepareEditor();
         m_window.resize(windowSize);
         QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
@@ -1235,28 +2299,15 @@ ComposerView {
         DaemonSidebarView taskList(std::move(environment));
         PendingTaskRequestBox box;
         design::ToastManager toasts(fixture.clock);
-        NavigationShell::Environment shellEnvironment;
-        shellEnvironment.chatModel = &model;
-        shellEnvironment.agentEditor = m_editor.get();
-        shellEnvironment.pendingBox = &box;
-        shellEnvironment.openTaskWindow = [](const TaskWindowRequest &) {};
-        shellEnvironment.openNewSessionWithAgent = [](const QString &) {};
-        shellEnvironment.projectsSupported = [] { return true; };
-        shellEnvironment.meetingCaptureAvailable = [] { return true; };
-        shellEnvironment.defaults = m_defaults.get();
-        shellEnvironment.openUrl = [](const QUrl &) {};
-        shellEnvironment.preferredLanguages = [language] { return QStringList {language}; };
-        shellEnvironment.toasts = &toasts;
-        shellEnvironment.setClipboardText = [](const QString &) {};
-        NavigationShell shell(std::move(shellEnvironment));
-        shell.setSidebarMoreExpanded(true);
+        const std::unique_ptr<NavigationShell> shell = makeShell(model, box, toasts, language);
+        shell->setSidebarMoreExpanded(true);
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
                 m_engine,
                 u"import QtQuick\nimport Vantor.App\nChatSidebar { width: %1; height: %2 }"_qs
                         .arg(sidebarWidth)
                         .arg(windowSize.height()),
                 m_window.contentItem(), nullptr,
-                {{u"shell"_qs, QVariant::fromValue(&shell)},
+                {{u"shell"_qs, QVariant::fromValue(shell.get())},
                  {u"taskList"_qs, QVariant::fromValue(&taskList)}}));
         QVERIFY(view);
         // The tasks are listed (the manual clock moves on whenever something

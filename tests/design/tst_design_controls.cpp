@@ -673,6 +673,46 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
     }
 
+    // An alert open while the appearance changes redraws its message in the
+    // new appearance's text colour, as one opened afterwards draws it: a
+    // message left in the old colour is unreadable on the new card.
+    void alertFollowsAppearanceWhileOpen_data()
+    {
+        QTest::addColumn<bool>("startDark");
+        QTest::newRow("light to dark") << false;
+        QTest::newRow("dark to light") << true;
+    }
+    void alertFollowsAppearanceWhileOpen()
+    {
+        QFETCH(bool, startDark);
+        Theme::shared().setAppearanceOverride(startDark ? 1 : 0);
+        const auto restore = qScopeGuard([] { Theme::shared().setAppearanceOverride(-1); });
+        QQuickItem *host =
+                create(u"import QtQuick.Controls\n"
+                       u"Item {\n"
+                       u"    width: 800; height: 600\n"
+                       u"    VdAlertDialog {\n"
+                       u"        width: 400\n"
+                       u"        objectName: 'alert'; title: 'Unsaved Changes'\n"
+                       u"        Label { objectName: 'message'; text: 'Discard them?' }\n"
+                       u"        footer: VdAlertButtons { VdButton { text: 'Cancel' } }\n"
+                       u"    }\n"
+                       u"}"_qs);
+        QVERIFY(host);
+        auto *alert = host->findChild<QObject *>(u"alert"_qs);
+        QVERIFY(alert);
+        QVERIFY(QMetaObject::invokeMethod(alert, "open"));
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
+        auto *message = alert->findChild<QQuickItem *>(u"message"_qs);
+        QVERIFY(message);
+        QCOMPARE(colour(message, "color").rgba(), Theme::shared().vdTextPrimary().rgba());
+        Theme::shared().setAppearanceOverride(startDark ? 0 : 1);
+        QCOMPARE(Theme::shared().isDark(), !startDark);
+        QTRY_COMPARE_WITH_TIMEOUT(colour(message, "color").rgba(),
+                                  Theme::shared().vdTextPrimary().rgba(), 20000);
+        QVERIFY(QMetaObject::invokeMethod(alert, "close"));
+    }
+
     // Every kind of control takes the keyboard the same way: Tab reaches it,
     // the one focus ring shows round it in the accent colour, standing out
     // from the surface in both appearances, Space, Return and Enter press it,

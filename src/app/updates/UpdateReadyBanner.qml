@@ -148,8 +148,10 @@ Item {
         sourceComponent: VdAlertDialog {
             objectName: "runningWorkConfirmation"
             // A wrapped label's implicit width is its unwrapped line: the
-            // dialog takes the width the text wraps at.
-            width: Math.max(340, confirmText.width + leftPadding + rightPadding)
+            // dialog takes the width the text wraps at, or its three
+            // buttons' row where that is wider (in Japanese).
+            width: Math.max(340, confirmText.width + leftPadding + rightPadding,
+                            footer ? footer.implicitWidth : 0)
             visible: runningWorkConfirmation.wanted
             title: qsTrId("Vantor is still working")
             Label {

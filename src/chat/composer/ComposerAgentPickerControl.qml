@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Vantor.Design
 import Vantor.Chat
 
@@ -54,9 +55,11 @@ VdDropdown {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                id: triggerName
                 // What the trigger's width leaves after its padding, the
-                // avatar, the chevron and the gaps; cut at the tail.
-                width: Math.min(implicitWidth, root.triggerMaxWidth - 24 - 24 - 9 - 12)
+                // avatar, the chevron and the gaps; cut at the tail, whole on
+                // hover (and to a screen reader, in the trigger's name).
+                width: Math.max(0, Math.min(implicitWidth, root.triggerMaxWidth - 24 - 24 - 9 - 12))
                 text: root.triggerLabel
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
@@ -64,6 +67,10 @@ VdDropdown {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 anchors.verticalCenter: parent.verticalCenter
+                readonly property bool showsWholeTextOnHover: true
+                ToolTip.visible: nameHover.hovered && truncated
+                ToolTip.text: text
+                HoverHandler { id: nameHover }
             }
             VantorIcon {
                 name: "chevron.down"

@@ -43,6 +43,12 @@ Item {
     // The owner's controls after the attach button and before the send button.
     property Component bottomLeadingAccessory: null
     property Component bottomTrailingAccessory: null
+    // The width the controls' line leaves the trailing accessory beside the
+    // attach and send buttons (on the line of its own the leading ones leave
+    // it): an accessory that can narrow (the agent picker) keeps within it.
+    readonly property real trailingAccessoryRoom: Math.max(0, controlsRow.width
+            - attachButton.Layout.preferredWidth - sendControl.Layout.preferredWidth
+            - 4 * controlsRow.columnSpacing)
 
     readonly property ComposerModel model: composer
     readonly property AttachmentState attachments: composer.attachmentState

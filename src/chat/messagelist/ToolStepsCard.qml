@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Vantor.Design
 import Vantor.Chat
@@ -118,6 +119,7 @@ Rectangle {
                         color: Theme.vdTextPrimary
                     }
                     Text {
+                        id: stepDetail
                         Layout.fillWidth: true
                         text: step.detail
                         elide: Text.ElideRight
@@ -126,6 +128,14 @@ Rectangle {
                         font.family: "monospace"
                         font.pixelSize: 12
                         color: Theme.vdTextSecondary
+                        // The call's arguments in one line, as the run's
+                        // list keeps a line a call: a longer summary shows
+                        // whole on hover and to a screen reader.
+                        readonly property bool showsWholeTextOnHover: true
+                        Accessible.name: text
+                        ToolTip.visible: detailHover.hovered && truncated
+                        ToolTip.text: text
+                        HoverHandler { id: detailHover }
                     }
                     Text {
                         text: step.elapsed

@@ -54,6 +54,10 @@ Rectangle {
                     font.weight: Font.Medium
                     font.letterSpacing: -0.32
                     color: Theme.vdTextPrimary
+                    // Kept to one line at most 420 wide: a longer title shows
+                    // whole on hover and to a screen reader.
+                    readonly property bool showsWholeTextOnHover: true
+                    Accessible.name: text
                     ToolTip.visible: titleHover.hovered && titleText.truncated
                     ToolTip.text: text
                     HoverHandler { id: titleHover }

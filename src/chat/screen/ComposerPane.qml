@@ -23,6 +23,8 @@ Item {
     property var pendingImageInjection: null
     property bool hasMessagesForChrome: false
     property bool composerStopButtonVisible: false
+    // The width the composer's controls leave the agent picker.
+    readonly property real agentPickerRoom: view.trailingAccessoryRoom
     property bool ownsComposerKeyState: false
     property int fixedLines: 0
     // The passages the next message replies to; null for none.
@@ -165,6 +167,9 @@ Item {
         bottomTrailingAccessory: Component {
             ComposerAgentPickerControl {
                 objectName: "ComposerAgentPickerControl"
+                // Beside the side chat at the window's smallest the column
+                // is narrow: the name is cut at its tail there.
+                triggerMaxWidth: Math.min(160, root.agentPickerRoom)
                 agents: logic.agents
                 selectedAgent: logic.selectedAgent
                 onSelect: (agent) => root.selectAgent(agent)

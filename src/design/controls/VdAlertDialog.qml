@@ -51,6 +51,19 @@ Dialog {
     palette.button: Theme.vdSurfaceSecondary
     palette.buttonText: Theme.vdTextPrimary
     palette.base: Theme.vdSurface
+    // A popup passes a change of its palette to its own item but not on to
+    // what that item holds: set on the content too, a message (a Label)
+    // follows a change of appearance while the alert is open instead of
+    // keeping the old appearance's colour on the new card.
+    Instantiator {
+        model: ["window", "windowText", "text", "button", "buttonText", "base"]
+        delegate: Binding {
+            required property string modelData
+            target: alert.contentItem
+            property: "palette." + modelData
+            value: alert.palette[modelData]
+        }
+    }
 
     background: VdAlertCard {}
     // Dims what lies behind, in the dark appearance too: what is behind the

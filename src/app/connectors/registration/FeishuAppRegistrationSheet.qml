@@ -39,6 +39,8 @@ VdSheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 480
+    // Within a low window, 12 from its top and bottom.
+    height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
     modal: true
     padding: 20
     visible: isShown
@@ -121,212 +123,237 @@ VdSheet {
     contentItem: ColumnLayout {
         spacing: 18
 
-        RowLayout {
+        // What the sheet says and asks, scrolled within a low window above
+        // the buttons, which stay in view.
+        Flickable {
+            id: bodyScroll
+            objectName: "feishuSheetScroll"
             Layout.fillWidth: true
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 4
-                Text {
-                    objectName: "feishuTitle"
-                    text: sheet.mode === "review"
-                          ? (sheet.isLark ? qsTrId("View Lark Bot") : qsTrId("View Feishu Bot"))
-                          : (sheet.isLark ? qsTrId("Add Lark Bot") : qsTrId("Add Feishu Bot"))
-                    textFormat: Text.PlainText
-                    color: Theme.vdTextPrimary
-                    font: VdFont.poppinsMedium(17)
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: sheet.mode === "review"
-                          ? qsTrId("Review the configuration you used when registering this bot.")
-                          : sheet.isLark
-                            ? qsTrId("Create a Lark bot app and choose which agent answers incoming messages.")
-                            : qsTrId("Create a Feishu bot app and choose which agent answers incoming messages.")
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: Theme.vdTextSecondary
-                    font: VdFont.poppins(13)
-                }
-                ExternalLinkLabel {
-                    objectName: "feishuConsoleLink"
-                    Layout.topMargin: 2
-                    visible: sheet.mode === "credentials" && url.toString().startsWith("https://")
-                    text: sheet.isLark ? qsTrId("Open developer portal to create a Lark bot app")
-                                       : qsTrId("Open developer portal to create a Feishu bot app")
-                    url: sheet.page && sheet.page.formsRevision >= 0
-                            ? sheet.page.feishuDeveloperConsoleURL() : ""
-                }
-            }
-            Rectangle {
-                objectName: "feishuRegisteredBadge"
-                Layout.alignment: Qt.AlignTop
-                visible: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.feishuShowsBadge() : false
-                implicitWidth: badgeRow.implicitWidth + 16
-                implicitHeight: badgeRow.implicitHeight + 6
-                radius: height / 2
-                color: Theme.faded(Theme.vdSuccess, 0.12)
-                Row {
-                    id: badgeRow
-                    anchors.centerIn: parent
-                    spacing: 4
-                    VantorIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: "checkmark.circle.fill"
-                        size: 11
-                        color: Theme.vdSuccess
-                    }
-                    Text {
-                        text: qsTrId("Registered")
-                        textFormat: Text.PlainText
-                        color: Theme.vdSuccess
-                        font: VdFont.poppins(12)
-                    }
-                }
-            }
-        }
+            Layout.fillHeight: true
+            Layout.preferredHeight: bodyColumn.implicitHeight
+            contentWidth: width
+            contentHeight: bodyColumn.implicitHeight
+            // Clipped only while it scrolls: the fields' focus rings reach
+            // past its sides.
+            clip: interactive
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
-        // ---- Credentials.
-        ColumnLayout {
-            visible: sheet.mode === "credentials"
-            Layout.fillWidth: true
-            spacing: 12
-            RegistrationFormField {
-                objectName: "feishuAppIdField"
-                Layout.fillWidth: true
-                label: qsTrId("App ID")
-                placeholder: "cli_xxxxxxxxxxxx"
-                value: sheet.vm ? sheet.vm.feishuAppId : ""
-                errorText: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.feishuError("appId") : ""
-                onEdited: text => sheet.vm.feishuAppId = text
-            }
-            RegistrationFormField {
-                objectName: "feishuAppSecretField"
-                Layout.fillWidth: true
-                label: qsTrId("App Secret")
-                placeholder: qsTrId("app_secret")
-                masked: true
-                value: sheet.vm ? sheet.vm.feishuAppSecret : ""
-                errorText: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.feishuError("appSecret") : ""
-                onEdited: text => sheet.vm.feishuAppSecret = text
-            }
             ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 8
-                Text {
-                    text: qsTrId("Agent")
-                    textFormat: Text.PlainText
-                    color: Theme.vdTextSecondary
-                    font: VdFont.poppins(13)
-                }
-                VdDropdown {
-                    id: picker
-                    objectName: "feishuAgentPicker"
-                    // The agent chosen, read under the label above it.
-                    picksValue: true
-                    Accessible.name: qsTrId("Agent")
+                id: bodyColumn
+                width: bodyScroll.width
+                spacing: 18
+
+                RowLayout {
                     Layout.fillWidth: true
-                    minWidth: 220
-                    readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
-                    enabled: hasAgents
-                    text: {
-                        if (!hasAgents)
-                            return qsTrId("No agents available")
-                        return sheet.vm ? sheet.page.listedAgentLabel(sheet.vm.feishuAppAgentName) : ""
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Text {
+                            objectName: "feishuTitle"
+                            text: sheet.mode === "review"
+                                  ? (sheet.isLark ? qsTrId("View Lark Bot") : qsTrId("View Feishu Bot"))
+                                  : (sheet.isLark ? qsTrId("Add Lark Bot") : qsTrId("Add Feishu Bot"))
+                            textFormat: Text.PlainText
+                            color: Theme.vdTextPrimary
+                            font: VdFont.poppinsMedium(17)
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            text: sheet.mode === "review"
+                                  ? qsTrId("Review the configuration you used when registering this bot.")
+                                  : sheet.isLark
+                                    ? qsTrId("Create a Lark bot app and choose which agent answers incoming messages.")
+                                    : qsTrId("Create a Feishu bot app and choose which agent answers incoming messages.")
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            color: Theme.vdTextSecondary
+                            font: VdFont.poppins(13)
+                        }
+                        ExternalLinkLabel {
+                            objectName: "feishuConsoleLink"
+                            Layout.topMargin: 2
+                            visible: sheet.mode === "credentials" && url.toString().startsWith("https://")
+                            text: sheet.isLark ? qsTrId("Open developer portal to create a Lark bot app")
+                                               : qsTrId("Open developer portal to create a Feishu bot app")
+                            url: sheet.page && sheet.page.formsRevision >= 0
+                                    ? sheet.page.feishuDeveloperConsoleURL() : ""
+                        }
                     }
-                    Repeater {
-                        model: sheet.page ? sheet.page.agentOptions : null
-                        delegate: VdDropdownItem {
-                            id: agentOption
-                            required property string value
-                            required property string label
-                            width: 240
-                            text: label
-                            isSelected: sheet.vm !== null && value === sheet.vm.feishuAppAgentName
-                            onSelect: {
-                                picker.isPresented = false
-                                sheet.vm.feishuAppAgentName = agentOption.value
+                    Rectangle {
+                        objectName: "feishuRegisteredBadge"
+                        Layout.alignment: Qt.AlignTop
+                        visible: sheet.page && sheet.page.formsRevision >= 0
+                                ? sheet.page.feishuShowsBadge() : false
+                        implicitWidth: badgeRow.implicitWidth + 16
+                        implicitHeight: badgeRow.implicitHeight + 6
+                        radius: height / 2
+                        color: Theme.faded(Theme.vdSuccess, 0.12)
+                        Row {
+                            id: badgeRow
+                            anchors.centerIn: parent
+                            spacing: 4
+                            VantorIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "checkmark.circle.fill"
+                                size: 11
+                                color: Theme.vdSuccess
+                            }
+                            Text {
+                                text: qsTrId("Registered")
+                                textFormat: Text.PlainText
+                                color: Theme.vdSuccess
+                                font: VdFont.poppins(12)
                             }
                         }
                     }
                 }
+
+                // ---- Credentials.
                 ColumnLayout {
+                    visible: sheet.mode === "credentials"
                     Layout.fillWidth: true
-                    spacing: 4
-                    Text {
-                        text: qsTrId("Display Name")
-                        textFormat: Text.PlainText
-                        color: Theme.vdTextSecondary
+                    spacing: 12
+                    RegistrationFormField {
+                        objectName: "feishuAppIdField"
+                        Layout.fillWidth: true
+                        label: qsTrId("App ID")
+                        placeholder: "cli_xxxxxxxxxxxx"
+                        value: sheet.vm ? sheet.vm.feishuAppId : ""
+                        errorText: sheet.page && sheet.page.formsRevision >= 0
+                                ? sheet.page.feishuError("appId") : ""
+                        onEdited: text => sheet.vm.feishuAppId = text
+                    }
+                    RegistrationFormField {
+                        objectName: "feishuAppSecretField"
+                        Layout.fillWidth: true
+                        label: qsTrId("App Secret")
+                        placeholder: qsTrId("app_secret")
+                        masked: true
+                        value: sheet.vm ? sheet.vm.feishuAppSecret : ""
+                        errorText: sheet.page && sheet.page.formsRevision >= 0
+                                ? sheet.page.feishuError("appSecret") : ""
+                        onEdited: text => sheet.vm.feishuAppSecret = text
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        Text {
+                            text: qsTrId("Agent")
+                            textFormat: Text.PlainText
+                            color: Theme.vdTextSecondary
+                            font: VdFont.poppins(13)
+                        }
+                        VdDropdown {
+                            id: picker
+                            objectName: "feishuAgentPicker"
+                            // The agent chosen, read under the label above it.
+                            picksValue: true
+                            Accessible.name: qsTrId("Agent")
+                            Layout.fillWidth: true
+                            minWidth: 220
+                            readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
+                            enabled: hasAgents
+                            text: {
+                                if (!hasAgents)
+                                    return qsTrId("No agents available")
+                                return sheet.vm ? sheet.page.listedAgentLabel(sheet.vm.feishuAppAgentName) : ""
+                            }
+                            Repeater {
+                                model: sheet.page ? sheet.page.agentOptions : null
+                                delegate: VdDropdownItem {
+                                    id: agentOption
+                                    required property string value
+                                    required property string label
+                                    width: 240
+                                    text: label
+                                    isSelected: sheet.vm !== null && value === sheet.vm.feishuAppAgentName
+                                    onSelect: {
+                                        picker.isPresented = false
+                                        sheet.vm.feishuAppAgentName = agentOption.value
+                                    }
+                                }
+                            }
+                        }
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            Text {
+                                text: qsTrId("Display Name")
+                                textFormat: Text.PlainText
+                                color: Theme.vdTextSecondary
+                                font: VdFont.poppins(13)
+                            }
+                            VdTextField {
+                                objectName: "feishuDisplayNameField"
+                                Layout.fillWidth: true
+                                variant: VdFieldChrome.Subtle
+                                placeholderText: qsTrId("Optional")
+                                // Named by its label above it; the placeholder says it
+                                // may stay empty.
+                                Accessible.name: qsTrId("Display Name")
+                                Accessible.description: placeholderText
+                                text: sheet.vm ? sheet.vm.feishuAppDisplayName : ""
+                                onTextEdited: sheet.vm.feishuAppDisplayName = text
+                            }
+                        }
+                    }
+                    VantorIconLabel {
+                        objectName: "feishuFormError"
+                wraps: true
+                        readonly property string message: sheet.page && sheet.page.formsRevision >= 0
+                                ? sheet.page.feishuError("form") : ""
+                        visible: message !== ""
+                        Layout.fillWidth: true
+                        vantorIcon: "exclamationmark.triangle.fill"
+                        text: message
+                        color: Theme.vdDestructive
                         font: VdFont.poppins(13)
                     }
-                    VdTextField {
-                        objectName: "feishuDisplayNameField"
-                        Layout.fillWidth: true
-                        variant: VdFieldChrome.Subtle
-                        placeholderText: qsTrId("Optional")
-                        // Named by its label above it; the placeholder says it
-                        // may stay empty.
-                        Accessible.name: qsTrId("Display Name")
-                        Accessible.description: placeholderText
-                        text: sheet.vm ? sheet.vm.feishuAppDisplayName : ""
-                        onTextEdited: sheet.vm.feishuAppDisplayName = text
+                }
+
+                // ---- Permission.
+                ColumnLayout {
+                    objectName: "feishuPermissionStep"
+                    visible: sheet.mode === "permission"
+                    Layout.fillWidth: true
+                    spacing: 14
+                    PermissionBlock {}
+                }
+
+                // ---- Review.
+                ColumnLayout {
+                    objectName: "feishuReview"
+                    visible: sheet.mode === "review"
+                    Layout.fillWidth: true
+                    spacing: 14
+                    DetailRow {
+                        objectName: "feishuReviewAppId"
+                        label: qsTrId("App ID")
+                        value: sheet.vm ? sheet.vm.feishuAppId : ""
                     }
+                    DetailRow {
+                        objectName: "feishuReviewAgent"
+                        label: qsTrId("Agent")
+                        value: sheet.page && sheet.page.formsRevision >= 0
+                                ? sheet.page.feishuReviewAgentLabel() : ""
+                    }
+                    DetailRow {
+                        objectName: "feishuReviewDisplayName"
+                        readonly property string trimmed: sheet.vm ? sheet.vm.feishuAppDisplayName.trim() : ""
+                        visible: trimmed !== ""
+                        label: qsTrId("Display Name")
+                        value: trimmed
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 1
+                        color: Theme.faded(Theme.vdBorderColor, 0.6)
+                    }
+                    PermissionBlock {}
                 }
             }
-            VantorIconLabel {
-                objectName: "feishuFormError"
-                readonly property string message: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.feishuError("form") : ""
-                visible: message !== ""
-                Layout.fillWidth: true
-                vantorIcon: "exclamationmark.triangle.fill"
-                text: message
-                color: Theme.vdDestructive
-                font: VdFont.poppins(13)
-            }
-        }
-
-        // ---- Permission.
-        ColumnLayout {
-            objectName: "feishuPermissionStep"
-            visible: sheet.mode === "permission"
-            Layout.fillWidth: true
-            spacing: 14
-            PermissionBlock {}
-        }
-
-        // ---- Review.
-        ColumnLayout {
-            objectName: "feishuReview"
-            visible: sheet.mode === "review"
-            Layout.fillWidth: true
-            spacing: 14
-            DetailRow {
-                objectName: "feishuReviewAppId"
-                label: qsTrId("App ID")
-                value: sheet.vm ? sheet.vm.feishuAppId : ""
-            }
-            DetailRow {
-                objectName: "feishuReviewAgent"
-                label: qsTrId("Agent")
-                value: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.feishuReviewAgentLabel() : ""
-            }
-            DetailRow {
-                objectName: "feishuReviewDisplayName"
-                readonly property string trimmed: sheet.vm ? sheet.vm.feishuAppDisplayName.trim() : ""
-                visible: trimmed !== ""
-                label: qsTrId("Display Name")
-                value: trimmed
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: 1
-                color: Theme.faded(Theme.vdBorderColor, 0.6)
-            }
-            PermissionBlock {}
         }
 
         RowLayout {

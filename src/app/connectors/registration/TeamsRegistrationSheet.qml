@@ -135,6 +135,7 @@ VdSheet {
             }
             VantorIconLabel {
                 objectName: "teamsFormError"
+                wraps: true
                 readonly property string message: sheet.errorOf("form")
                 visible: message !== ""
                 Layout.fillWidth: true
