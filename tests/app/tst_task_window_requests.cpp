@@ -81,7 +81,7 @@ class TestTaskWindowRequests : public QObject
     std::unique_ptr<StoreFixture> loadedFixture()
     {
         auto f = fixture();
-        test::wait(f->model().loadAgents());
+        test::wait(f->model().chatAgents()->loadAgents());
         m_stub->clearRequests();
         return f;
     }

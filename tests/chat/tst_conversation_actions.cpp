@@ -298,22 +298,22 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"s1"_qs);
 
         // Only whitespace differs: nothing is sent.
-        QVERIFY(test::wait(m.renameSession(one, u"  One \n"_qs)));
+        QVERIFY(test::wait(m.sessionActions()->renameSession(one, u"  One \n"_qs)));
         QVERIFY(stub().requests(u"/sessions/s1"_qs).isEmpty());
 
-        auto running = m.renameSession(one, u" Renamed "_qs);
+        auto running = m.sessionActions()->renameSession(one, u" Renamed "_qs);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Renamed"_qs);
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Renamed"_qs));
-        QVERIFY(m.isRenameInFlight(u"s1"_qs));
+        QVERIFY(m.sessionActions()->isRenameInFlight(u"s1"_qs));
         QVERIFY(test::wait(std::move(running)));
-        QVERIFY(!m.isRenameInFlight(u"s1"_qs));
+        QVERIFY(!m.sessionActions()->isRenameInFlight(u"s1"_qs));
         const QJsonValue patch = stub().lastRequest(u"/sessions/s1"_qs);
         QCOMPARE(patch.toObject().value(u"target"_qs).toString(), u"/sessions/s1?agent=writer"_qs);
         QCOMPARE(bodyOf(patch), (QJsonObject {{u"title"_qs, u"Renamed"_qs}}));
 
         // "New Session" changes the row but not the current title.
-        test::wait(m.renameSession(m.sidebarSessions()->sidebarSessionPager().sessions.first(),
-                                   u"New Session"_qs));
+        test::wait(m.sessionActions()->renameSession(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first(), u"New Session"_qs));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"New Session"_qs);
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Renamed"_qs));
@@ -322,7 +322,7 @@ private Q_SLOTS:
         // newer rename already shown stays.
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"disk full\"}");
         const DaemonSession current = m.sidebarSessions()->sidebarSessionPager().sessions.first();
-        QVERIFY(!test::wait(m.renameSession(current, u"Broken"_qs)));
+        QVERIFY(!test::wait(m.sessionActions()->renameSession(current, u"Broken"_qs)));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"New Session"_qs);
         QVERIFY(m.error());
@@ -334,30 +334,32 @@ private Q_SLOTS:
                 {u"delay_ms"_qs, 1500},      {u"count"_qs, 1}};
         stub().controlCall("POST", u"/control/fail"_qs, QJsonDocument(lateFailure).toJson());
         const qsizetype patches = stub().requests(u"/sessions/s1"_qs).size();
-        auto first = m.renameSession(current, u"First"_qs);
+        auto first = m.sessionActions()->renameSession(current, u"First"_qs);
         // The two requests travel on their own connections: the second goes
         // only once the first has arrived, so the late failure is the first's.
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions/s1"_qs).size(), patches + 1, 20000);
-        auto second = m.renameSession(m.sidebarSessions()->sidebarSessionPager().sessions.first(),
-                                      u"Second"_qs);
+        auto second = m.sessionActions()->renameSession(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first(), u"Second"_qs);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Second"_qs);
         QVERIFY(test::wait(std::move(second)));
         QVERIFY(!test::wait(std::move(first)));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Second"_qs);
         QCOMPARE(m.error(), OptionalString(u"Couldn't rename this conversation. Late."_qs));
-        QVERIFY(!m.isRenameInFlight(u"s1"_qs));
+        QVERIFY(!m.sessionActions()->isRenameInFlight(u"s1"_qs));
     }
 
     void agentRouteOfASession()
     {
         Model &m = model();
         m.setSelectedAgent(agent(u"writer"_qs));
-        QCOMPARE(m.sessionAgentRoute(row(u"a"_qs, {}, u"coder"_qs)), OptionalString(u"coder"_qs));
+        QCOMPARE(m.sessionActions()->sessionAgentRoute(row(u"a"_qs, {}, u"coder"_qs)),
+                 OptionalString(u"coder"_qs));
         // An empty agent is the default agent: no fallback to the selection.
-        QCOMPARE(m.sessionAgentRoute(row(u"a"_qs, {}, u""_qs)), OptionalString());
-        QCOMPARE(m.sessionAgentRoute(row(u"a"_qs, {})), OptionalString(u"writer"_qs));
+        QCOMPARE(m.sessionActions()->sessionAgentRoute(row(u"a"_qs, {}, u""_qs)), OptionalString());
+        QCOMPARE(m.sessionActions()->sessionAgentRoute(row(u"a"_qs, {})),
+                 OptionalString(u"writer"_qs));
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        QCOMPARE(m.sessionAgentRoute(row(u"a"_qs, {})), OptionalString());
+        QCOMPARE(m.sessionActions()->sessionAgentRoute(row(u"a"_qs, {})), OptionalString());
     }
 
     void pinningAndFavourites()
@@ -382,7 +384,7 @@ private Q_SLOTS:
         });
 
         // Unpinning resets the global and the folder cursor.
-        QVERIFY(test::wait(m.togglePinned(one)));
+        QVERIFY(test::wait(m.sessionActions()->togglePinned(one)));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned,
                  std::optional(false));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
@@ -398,29 +400,29 @@ private Q_SLOTS:
         // Pinning resets nothing.
         m.sidebarSessions()->updateSidebarSessionPager(
                 [&](SidebarSessionPager &pager) { pager.globalCursor = cursor(); });
-        QVERIFY(test::wait(
-                m.togglePinned(m.sidebarSessions()->sidebarSessionPager().sessions.first())));
+        QVERIFY(test::wait(m.sessionActions()->togglePinned(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first())));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().globalCursor.nextOffset, 20);
 
         // A failed pin of a row without a mark leaves it unpinned.
         DaemonSession bare = row(u"s1"_qs, u"One"_qs);
         m.replaceSidebarSessions({bare});
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
-        QVERIFY(!test::wait(m.togglePinned(bare)));
+        QVERIFY(!test::wait(m.sessionActions()->togglePinned(bare)));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned.value_or(false),
                  false);
         QCOMPARE(m.error(), OptionalString(u"Couldn't pin this conversation. Nope."_qs));
 
         // Favourites send only their mark, and clear the error on success.
-        QVERIFY(test::wait(m.toggleFavorite(bare)));
+        QVERIFY(test::wait(m.sessionActions()->toggleFavorite(bare)));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
                  (QJsonObject {{u"favorite"_qs, true}}));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().favorite,
                  std::optional(true));
         QVERIFY(!m.error());
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
-        QVERIFY(!test::wait(
-                m.toggleFavorite(m.sidebarSessions()->sidebarSessionPager().sessions.first())));
+        QVERIFY(!test::wait(m.sessionActions()->toggleFavorite(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first())));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().favorite,
                  std::optional(true));
     }
@@ -440,7 +442,7 @@ private Q_SLOTS:
             pager.entityCursors.insert(kUnfiled, used);
             pager.entityCursors.insert(u"p2"_qs, used);
         });
-        QVERIFY(test::wait(m.moveSessionToProject(one, QString())));
+        QVERIFY(test::wait(m.sessionActions()->moveSessionToProject(one, QString())));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
                  (QJsonObject {{u"project_id"_qs, u""_qs}}));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().projectId,
@@ -458,7 +460,7 @@ private Q_SLOTS:
 
         m.setError(u"earlier"_qs);
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
-        QVERIFY(!test::wait(m.moveSessionToProject(one, u"p2"_qs)));
+        QVERIFY(!test::wait(m.sessionActions()->moveSessionToProject(one, u"p2"_qs)));
         QCOMPARE(m.error(), OptionalString(u"Couldn't move this conversation. Nope."_qs));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().projectId,
                  OptionalString(u""_qs));
@@ -482,7 +484,8 @@ private Q_SLOTS:
         m.setPartialSessionIDs({u"s2"_qs});
 
         // Not the current one: its stores go, the transcript stays.
-        QVERIFY(test::wait(m.deleteSession(row(u"s2"_qs, u"Two"_qs, u"writer"_qs))));
+        QVERIFY(test::wait(
+                m.sessionActions()->deleteSession(row(u"s2"_qs, u"Two"_qs, u"writer"_qs))));
         QCOMPARE(stub().lastRequest(u"/sessions/s2"_qs).value(u"method"_qs).toString(),
                  u"DELETE"_qs);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
@@ -494,12 +497,14 @@ private Q_SLOTS:
 
         // A failure removes nothing.
         stub().failNext(u"DELETE"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"locked\"}");
-        QVERIFY(!test::wait(m.deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
+        QVERIFY(!test::wait(
+                m.sessionActions()->deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
         QCOMPARE(m.error(), OptionalString(u"Couldn't delete this conversation. Locked."_qs));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
 
         // The current one, with a named agent selected: the new-task state.
-        QVERIFY(test::wait(m.deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
+        QVERIFY(test::wait(
+                m.sessionActions()->deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
         QVERIFY(!m.currentSessionID());
         QVERIFY(m.messages().isEmpty());
         QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
@@ -516,12 +521,12 @@ private Q_SLOTS:
         m.replaceSidebarSessions({a, b});
         m.setComposeProjectID(u"P"_qs);
         // Nothing for an empty id.
-        m.removeProjectSessionsLocally(QString());
+        m.sessionActions()->removeProjectSessionsLocally(QString());
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 2);
 
         m.setCurrentSessionID(u"a"_qs);
         m.setMessages({chattest::message(u"a-0"_qs)});
-        m.removeProjectSessionsLocally(u"P"_qs);
+        m.sessionActions()->removeProjectSessionsLocally(u"P"_qs);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().id, u"b"_qs);
         QVERIFY(!m.composeProjectID());
@@ -535,8 +540,8 @@ private Q_SLOTS:
     {
         Model &m = model();
         QSignalSpy errors(&m, &Model::errorChanged);
-        const Model::CreateAgentResult created =
-                test::wait(m.createAgent(u"Helper Bot"_qs, u"Be helpful"_qs));
+        const ChatAgents::CreateAgentResult created =
+                test::wait(m.chatAgents()->createAgent(u"Helper Bot"_qs, u"Be helpful"_qs));
         QVERIFY(created.succeeded);
         QCOMPARE(created.name, OptionalString(u"helper-bot"_qs));
         QJsonObject sent;
@@ -551,8 +556,8 @@ private Q_SLOTS:
 
         // The engine refuses the name: the localized text, and no error line.
         const int errorWrites = errors.size();
-        const Model::CreateAgentResult taken =
-                test::wait(m.createAgent(u"Helper Bot"_qs, u"again"_qs));
+        const ChatAgents::CreateAgentResult taken =
+                test::wait(m.chatAgents()->createAgent(u"Helper Bot"_qs, u"again"_qs));
         QVERIFY(!taken.succeeded);
         QCOMPARE(taken.message,
                  OptionalString(
@@ -565,10 +570,10 @@ private Q_SLOTS:
         m.setSelectedAgent(agent(u"helper-bot"_qs));
         m.setEditingAgent(u"helper-bot"_qs);
         stub().failNext(u"DELETE"_qs, u"/agents/helper-bot"_qs, 500, "{\"error\":\"busy\"}");
-        test::wait(m.deleteAgent(u"helper-bot"_qs));
+        test::wait(m.chatAgents()->deleteAgent(u"helper-bot"_qs));
         QCOMPARE(m.editingAgent(), OptionalString(u"helper-bot"_qs));
         QCOMPARE(m.error(), OptionalString(u"Daemon error (500): busy"_qs));
-        test::wait(m.deleteAgent(u"helper-bot"_qs));
+        test::wait(m.chatAgents()->deleteAgent(u"helper-bot"_qs));
         QVERIFY(!m.editingAgent());
         QVERIFY(!m.error());
         QCOMPARE(m.selectedAgent()->name, m.agents().first().name);
@@ -581,23 +586,23 @@ private Q_SLOTS:
         Model &m = model();
         Model::AgentItem remote = agent(u"r"_qs);
         remote.avatar = u"https://example.com/a.png"_qs;
-        QCOMPARE(m.generatedAgentAvatarURL(remote),
+        QCOMPARE(m.chatAgents()->generatedAgentAvatarURL(remote),
                  std::optional(QUrl(u"https://example.com/a.png"_qs)));
-        QVERIFY(!m.generatedAgentAvatarURL(Model::AgentItem::defaultAgent()));
+        QVERIFY(!m.chatAgents()->generatedAgentAvatarURL(Model::AgentItem::defaultAgent()));
 
         const std::optional<QUrl> first =
-                m.generatedAgentAvatarURL(agent(u"coder"_qs, u"Coder"_qs));
+                m.chatAgents()->generatedAgentAvatarURL(agent(u"coder"_qs, u"Coder"_qs));
         QVERIFY(first);
         QVERIFY(first->toString().startsWith(u"data:image/png;base64,"_qs));
         // The same label, index and monogram share one entry.
         Model::AgentItem twin = agent(u"coder"_qs, u"Coder"_qs);
         twin.id = u"other-id"_qs;
-        QCOMPARE(m.generatedAgentAvatarURL(twin), first);
-        QCOMPARE(m.generatedAgentAvatarDataURLCache().size(), 1);
+        QCOMPARE(m.chatAgents()->generatedAgentAvatarURL(twin), first);
+        QCOMPARE(m.chatAgents()->generatedAgentAvatarDataURLCache().size(), 1);
         Model::AgentItem hearted = agent(u"coder"_qs, u"Coder"_qs);
         hearted.avatar = u"vantor-heart://3"_qs;
-        QVERIFY(m.generatedAgentAvatarURL(hearted));
-        QCOMPARE(m.generatedAgentAvatarDataURLCache().size(), 2);
+        QVERIFY(m.chatAgents()->generatedAgentAvatarURL(hearted));
+        QCOMPARE(m.chatAgents()->generatedAgentAvatarDataURLCache().size(), 2);
     }
 
     void displayNameErrorTexts_data()

@@ -651,7 +651,7 @@ private Q_SLOTS:
         m.setIslandAgentSink(&island);
         QCOMPARE(island.names.value(u"w"_qs), u"Writer"_qs);
         QVERIFY(!island.names.contains(QString())); // the default agent has no entry
-        m.publishAgentsToIsland();
+        m.chatAgents()->publishAgentsToIsland();
         QCOMPARE(island.nameWrites, 1);
         QCOMPARE(island.itemWrites, 1);
 
@@ -1001,7 +1001,7 @@ private Q_SLOTS:
         FakeIsland island;
         m.setIslandAgentSink(&island);
         m.setSelectedAgent(agent(u"vanished"_qs));
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(island.items.size(), m.agents().size() - 1); // not the default agent
         QVERIFY(m.agents().size() >= 2);
         QCOMPARE(m.agents().first(), Model::AgentItem::defaultAgent());
@@ -1016,7 +1016,7 @@ private Q_SLOTS:
 
         stub.failNext(u"GET"_qs, u"/agents"_qs, 500, kErrorBody);
         m.setError(std::nullopt);
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(m.agents(), Model::AgentList {Model::AgentItem::defaultAgent()});
         QVERIFY(m.error());
         QVERIFY2(m.error()->startsWith(u"Daemon: "), qPrintable(*m.error()));
@@ -1024,11 +1024,11 @@ private Q_SLOTS:
 
         // A name that does not resolve after that failure loads the agents again.
         const QString listed = u"main"_qs;
-        const auto resolved = test::wait(m.resolveAgent(listed));
+        const auto resolved = test::wait(m.chatAgents()->resolveAgent(listed));
         QVERIFY(resolved);
         QCOMPARE(resolved->name, listed);
         QVERIFY(!m.error());
-        QVERIFY(!test::wait(m.resolveAgent(u"nobody"_qs)));
+        QVERIFY(!test::wait(m.chatAgents()->resolveAgent(u"nobody"_qs)));
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 

@@ -716,13 +716,15 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
-        QCOMPARE(m.assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        QCOMPARE(m.assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
         m.setSelectedAgent(agent(u"writer"_qs, u"Writer"_qs));
-        QCOMPARE(m.assistantDisplayName(QString(), std::nullopt), u"Writer"_qs);
-        QCOMPARE(m.assistantDisplayName(u"Explicit"_qs, std::nullopt), u"Explicit"_qs);
-        QCOMPARE(m.assistantDisplayName(std::nullopt, agent(u"x"_qs, u"X"_qs)), u"X"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(QString(), std::nullopt), u"Writer"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(u"Explicit"_qs, std::nullopt),
+                 u"Explicit"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(std::nullopt, agent(u"x"_qs, u"X"_qs)),
+                 u"X"_qs);
 
         Model::AgentItem first = agent(u"a"_qs, u"Shared"_qs);
         first.avatar = u"https://img.example/a.png"_qs;
@@ -735,17 +737,18 @@ private slots:
             return std::optional(QUrl(QString::fromLatin1(text)));
         };
         // The first listed agent with that display name.
-        QCOMPARE(m.agentAvatarURL(std::nullopt, u" Shared "_qs, std::nullopt),
+        QCOMPARE(m.chatAgents()->agentAvatarURL(std::nullopt, u" Shared "_qs, std::nullopt),
                  url("https://img.example/a.png"));
-        QCOMPARE(m.agentAvatarURL(u"b"_qs, u"Shared"_qs, std::nullopt),
+        QCOMPARE(m.chatAgents()->agentAvatarURL(u"b"_qs, u"Shared"_qs, std::nullopt),
                  url("https://img.example/b.png"));
         // Not listed: the fallback when it matches every value given.
-        QCOMPARE(m.agentAvatarURL(std::nullopt, u"Outside"_qs, outsider),
+        QCOMPARE(m.chatAgents()->agentAvatarURL(std::nullopt, u"Outside"_qs, outsider),
                  url("https://img.example/c.png"));
-        QCOMPARE(m.agentAvatarURL(u"c"_qs, u"Outside"_qs, outsider),
+        QCOMPARE(m.chatAgents()->agentAvatarURL(u"c"_qs, u"Outside"_qs, outsider),
                  url("https://img.example/c.png"));
-        QCOMPARE(m.agentAvatarURL(u"zzz"_qs, u"Outside"_qs, outsider), std::nullopt);
-        QCOMPARE(m.agentAvatarURL(std::nullopt, u"nobody"_qs, std::nullopt), std::nullopt);
+        QCOMPARE(m.chatAgents()->agentAvatarURL(u"zzz"_qs, u"Outside"_qs, outsider), std::nullopt);
+        QCOMPARE(m.chatAgents()->agentAvatarURL(std::nullopt, u"nobody"_qs, std::nullopt),
+                 std::nullopt);
     }
 
     void titlesToolsAndApprovalRows()

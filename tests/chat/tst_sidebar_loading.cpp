@@ -300,21 +300,21 @@ private Q_SLOTS:
                            R"("agent_default_cwd_v1","conversation_context_actions_v1"]})");
         Fixture f;
         Model &m = f.model;
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QVERIFY(m.supportsGlobalScope());
         QVERIFY(m.supportsFolderGrouping());
         QVERIFY(m.supportsAgentDefaultCWD());
         QVERIFY(m.supportsConversationContextActions());
 
         stub().failNext(u"GET"_qs, u"/status"_qs, 500, R"({"error":"no"})");
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QVERIFY(m.supportsFolderGrouping());
 
         // Tokens compare whole and exactly.
         stub().controlCall("POST", u"/control/status"_qs,
                            R"({"capabilities":["Session_projects_v1","session_projects_v2",)"
                            R"("sessions_scope_all "]})");
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QVERIFY(!m.supportsGlobalScope());
         QVERIFY(!m.supportsFolderGrouping());
         QVERIFY(!m.supportsAgentDefaultCWD());
@@ -610,10 +610,10 @@ private Q_SLOTS:
         FakeIsland island;
         FakePrefetcher prefetcher;
         m.setIslandAgentSink(&island);
-        m.setAgentAvatarPrefetcher(&prefetcher);
+        m.chatAgents()->setAgentAvatarPrefetcher(&prefetcher);
         m.setSelectedAgent(agent(u"main"_qs, u"Old name"_qs));
         m.setSidebarAgentFilter(agent(u"coder"_qs, u"Old coder"_qs));
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
 
         QCOMPARE(m.agents().size(), 3);
         QCOMPARE(m.agents().first(), Model::AgentItem::defaultAgent());
@@ -633,13 +633,13 @@ private Q_SLOTS:
         QCOMPARE(m.sidebarAgentFilter()->displayName, u"coder"_qs);
         QVERIFY(sessionTargets().isEmpty());
         const int nameWrites = island.nameWrites;
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(island.nameWrites, nameWrites); // unchanged maps are not handed over again
 
         // A vanished selection stays; a vanished filter is cleared and reloads.
         m.setSelectedAgent(agent(u"gone"_qs));
         m.setSidebarAgentFilter(agent(u"gone"_qs));
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(m.selectedAgent(), std::optional(agent(u"gone"_qs)));
         QVERIFY(!m.sidebarAgentFilter());
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
@@ -647,7 +647,7 @@ private Q_SLOTS:
         // A failed agent request leaves the default agent and skips the status.
         stub().clearRequests();
         stub().failNext(u"GET"_qs, u"/agents"_qs, 500, R"({"error":"down"})");
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(m.agents(), Model::AgentList {Model::AgentItem::defaultAgent()});
         QVERIFY(m.error() && m.error()->startsWith(u"Daemon: "));
         QVERIFY(stub().requests(u"/status"_qs).isEmpty());
@@ -684,10 +684,10 @@ private Q_SLOTS:
                                                       : agent(*filter));
         QCOMPARE(m.sidebarSessions()->sidebarShowsSessionOfAgent(session), shown);
         // The same rule against the selected agent; nothing selected: false.
-        QVERIFY(!m.sessionBelongsToSelectedAgent(session));
+        QVERIFY(!m.chatAgents()->sessionBelongsToSelectedAgent(session));
         if (filter) {
             m.setSelectedAgent(m.sidebarAgentFilter());
-            QCOMPARE(m.sessionBelongsToSelectedAgent(session), shown);
+            QCOMPARE(m.chatAgents()->sessionBelongsToSelectedAgent(session), shown);
         }
     }
 
@@ -696,15 +696,16 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setAgents({Model::AgentItem::defaultAgent(), agent(u"coder"_qs, u"Coder"_qs)});
-        QCOMPARE(m.sidebarAgentTag(std::nullopt), qtTrId("Sidebar.DefaultAgentTag"));
-        QCOMPARE(m.sidebarAgentTag(u""_qs), qtTrId("Sidebar.DefaultAgentTag"));
-        QCOMPARE(m.sidebarAgentTag(u"coder"_qs), u"Coder"_qs);
-        QCOMPARE(m.sidebarAgentTag(u"stranger"_qs), u"stranger"_qs);
+        QCOMPARE(m.chatAgents()->sidebarAgentTag(std::nullopt), qtTrId("Sidebar.DefaultAgentTag"));
+        QCOMPARE(m.chatAgents()->sidebarAgentTag(u""_qs), qtTrId("Sidebar.DefaultAgentTag"));
+        QCOMPARE(m.chatAgents()->sidebarAgentTag(u"coder"_qs), u"Coder"_qs);
+        QCOMPARE(m.chatAgents()->sidebarAgentTag(u"stranger"_qs), u"stranger"_qs);
 
-        QCOMPARE(m.sidebarAgentItem(u"coder"_qs).displayName, u"Coder"_qs);
-        QCOMPARE(m.sidebarAgentItem(u"stranger"_qs), Model::AgentItem::defaultAgent());
+        QCOMPARE(m.chatAgents()->sidebarAgentItem(u"coder"_qs).displayName, u"Coder"_qs);
+        QCOMPARE(m.chatAgents()->sidebarAgentItem(u"stranger"_qs),
+                 Model::AgentItem::defaultAgent());
         m.setAgents({agent(u"coder"_qs)});
-        QCOMPARE(m.sidebarAgentItem(std::nullopt), Model::AgentItem::defaultAgent());
+        QCOMPARE(m.chatAgents()->sidebarAgentItem(std::nullopt), Model::AgentItem::defaultAgent());
 
         m.setSupportsFolderGrouping(true);
         m.sidebarSessions()->setAvailableSessionProjects(

@@ -960,8 +960,8 @@ private Q_SLOTS:
         m.replaceSidebarSessions({session(u"s"_qs, u" Sidebar title "_qs)});
         QCOMPARE(m.sessionDisplayTitle(u"s"_qs, u"ghost"_qs), u"Sidebar title"_qs);
 
-        QCOMPARE(m.agentDisplayName(u"w"_qs), OptionalString(u"Writer"_qs));
-        QVERIFY(!m.agentDisplayName(u"W"_qs));
+        QCOMPARE(m.chatAgents()->agentDisplayName(u"w"_qs), OptionalString(u"Writer"_qs));
+        QVERIFY(!m.chatAgents()->agentDisplayName(u"W"_qs));
         QCOMPARE(m.activeAgentName(), OptionalString(u"w"_qs));
         m.setCurrentSessionAgent(u"other"_qs);
         QCOMPARE(m.activeAgentName(), OptionalString(u"other"_qs));

@@ -166,7 +166,7 @@ private Q_SLOTS:
         DaemonSession row;
         row.id = session;
         row.agent = u"main"_qs;
-        test::wait(model().renameSession(row, u"Weekly planning"_qs));
+        test::wait(model().sessionActions()->renameSession(row, u"Weekly planning"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(m_window, u"toolbarTitle"_qs), u"Weekly planning"_qs,
                                   20000);
         QVERIFY(visibleItem(m_window, u"toolbarNewTask"_qs));

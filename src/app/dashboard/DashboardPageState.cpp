@@ -470,7 +470,7 @@ QCoro::Task<> DashboardPageState::runStartUp(QPointer<DashboardPageState> self,
         self->refreshEngine();
     if (self->m_chat && self->m_chat->agents().isEmpty()) {
         QPointer<DaemonChatViewModel> chat = self->m_chat;
-        QCoro::Task<> loading = chat->loadAgents();
+        QCoro::Task<> loading = chat->chatAgents()->loadAgents();
         co_await loading;
     }
     if (self && !*token)

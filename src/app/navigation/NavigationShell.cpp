@@ -923,7 +923,7 @@ void NavigationShell::deleteAgent(const QString &name)
 {
     // The page has asked already; a failure lands in the chat model's error.
     if (QPointer<DaemonChatViewModel> model = m_env.chatModel)
-        model->deleteAgent(name);
+        model->chatAgents()->deleteAgent(name);
 }
 
 void NavigationShell::startChat(const QString &agentID, const QString &agentName)
@@ -946,7 +946,7 @@ void NavigationShell::startChatWithPrompt(const QString &agentID, const QString 
 void NavigationShell::agentSaved()
 {
     if (m_env.chatModel)
-        m_env.chatModel->loadAgents();
+        m_env.chatModel->chatAgents()->loadAgents();
 }
 
 void NavigationShell::agentCreated(const QString &name)
@@ -963,7 +963,7 @@ void NavigationShell::dismissCreateAgent()
 void NavigationShell::agentsListShown()
 {
     if (m_env.chatModel)
-        m_env.chatModel->loadAgents();
+        m_env.chatModel->chatAgents()->loadAgents();
 }
 
 void NavigationShell::prepareAgentsPage(QObject *page)

@@ -87,7 +87,7 @@ MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &stor
     // desktop notifications, counted by the badge, whose clicks the
     // application routes back here.
     if (DaemonChatViewModel *model = store.daemonViewModel()) {
-        model->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
+        model->chatAgents()->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
         model->setSystemNotifier(&DesktopSystemNotifier::shared());
     }
     // The agents are read from the engine each time it comes up: the list

@@ -453,7 +453,7 @@ QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
     QPointer<DaemonChatViewModel> model = m_model;
     if (!model->selectedAgent()) {
         // The first agent without an id, else the synthetic default one.
-        co_await model->selectAgent(model->sidebarAgentItem(std::nullopt));
+        co_await model->selectAgent(model->chatAgents()->sidebarAgentItem(std::nullopt));
         if (!self || !model)
             co_return;
     }
@@ -462,7 +462,7 @@ QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
 
     if (!token->cancelled) {
         for (int attempt = 0;; ++attempt) {
-            co_await model->loadAgents();
+            co_await model->chatAgents()->loadAgents();
             if (!self || !model)
                 co_return;
             const bool failed = model->agents().size() < 2 && model->error().has_value();
@@ -625,7 +625,7 @@ void DaemonSidebarView::confirmDelete()
     const DaemonSession session = *std::exchange(m_sessionToDelete, std::nullopt);
     Q_EMIT sessionToDeleteChanged();
     if (m_model)
-        m_model->deleteSession(session);
+        m_model->sessionActions()->deleteSession(session);
 }
 
 void DaemonSidebarView::dismissDeleteAlert()
@@ -639,7 +639,7 @@ void DaemonSidebarView::dismissDeleteAlert()
 void DaemonSidebarView::rename(const SessionRow &row, const QString &title)
 {
     if (const std::optional<DaemonSession> found = lookUpSession(row))
-        m_model->renameSession(*found, title);
+        m_model->sessionActions()->renameSession(*found, title);
 }
 
 void DaemonSidebarView::togglePin(const SessionRow &row)
@@ -677,8 +677,8 @@ QCoro::Task<> DaemonSidebarView::toggleMark(DaemonSession session, bool pin)
     QPointer<DaemonChatViewModel> model = m_model;
     // The notice tells the state chosen now, not the one the engine answers with.
     const bool newState = pin ? !(session.pinned == true) : !(session.favorite == true);
-    const bool ok =
-            pin ? co_await model->togglePinned(session) : co_await model->toggleFavorite(session);
+    const bool ok = pin ? co_await model->sessionActions()->togglePinned(session)
+                        : co_await model->sessionActions()->toggleFavorite(session);
     if (!self || !ok || !m_toast)
         co_return;
     const char *key = pin ? (newState ? "Sessions.PinnedToast" : "Sessions.UnpinnedToast")
@@ -732,10 +732,10 @@ void DaemonSidebarView::closeMoveSheet()
 DaemonChatViewModel::AgentItem DaemonSidebarView::agentIconAgent(const SessionRow &row) const
 {
     if (row.agent && !row.agent->isEmpty())
-        return m_model->sidebarAgentItem(row.agent);
+        return m_model->chatAgents()->sidebarAgentItem(row.agent);
     if (const auto &filter = m_model->sidebarAgentFilter())
         return *filter;
-    return m_model->sidebarAgentItem(std::nullopt);
+    return m_model->chatAgents()->sidebarAgentItem(std::nullopt);
 }
 
 QString DaemonSidebarView::searchQuery() const

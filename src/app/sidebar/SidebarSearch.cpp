@@ -19,7 +19,7 @@ SearchResultRow SearchResultRow::make(const DaemonChatViewModel &model, const Se
     row.isSelected = model.currentSessionID() && *model.currentSessionID() == result.sessionId;
     if (model.supportsFolderGrouping())
         row.projectLabel = model.sidebarSessions()->sessionProjectTitle(result.cwd);
-    row.agentLabel = model.sidebarAgentTag(result.agent);
+    row.agentLabel = model.chatAgents()->sidebarAgentTag(result.agent);
     row.highlighted = highlightedSnippet(withoutMarkdown(result.snippet));
     return row;
 }

@@ -150,7 +150,7 @@ QCoro::Task<> TaskSurfaceStore::loadAgentsIfNeeded()
     if (agentsLoaded() && !m_agentsStale)
         co_return;
     m_agentsStale = false;
-    QCoro::Task<> loading = m_daemonViewModel->loadAgents();
+    QCoro::Task<> loading = m_daemonViewModel->chatAgents()->loadAgents();
     co_await std::move(loading);
 }
 
@@ -207,7 +207,7 @@ QCoro::Task<> TaskSurfaceStore::openNewSession(NewSessionInput input, quint64 ep
         // A list left over from a failed load still counts as loaded but
         // holds only Default: ask once more before falling back to it.
         if (!resolved && wasLoaded && !name.isEmpty()) {
-            QCoro::Task<> reloading = model->loadAgents();
+            QCoro::Task<> reloading = model->chatAgents()->loadAgents();
             co_await std::move(reloading);
             if (!self)
                 co_return;
@@ -299,7 +299,7 @@ QCoro::Task<> TaskSurfaceStore::resumeSession(TaskWindowRequest request, quint64
         const bool listed = std::any_of(agents.cbegin(), agents.cend(),
                                         [&](const AgentItem &a) { return a.name == agentName; });
         if (!listed) {
-            QCoro::Task<> loading = model->loadAgents();
+            QCoro::Task<> loading = model->chatAgents()->loadAgents();
             co_await std::move(loading);
             if (!self)
                 co_return;
@@ -328,7 +328,7 @@ QCoro::Task<> TaskSurfaceStore::resumeSession(TaskWindowRequest request, quint64
     const QString key = DaemonChatViewModel::sessionScopeKey(sessionID, std::nullopt, std::nullopt);
     model->updateSessionPromptSuggestions(
             [&key](DaemonChatViewModel::PromptSuggestionStore &store) { store.removeValue(key); });
-    model->acceptSuggestion(sessionID, agent);
+    model->sessionActions()->acceptSuggestion(sessionID, agent);
 
     if (isRequestCancelled(epoch))
         co_return;

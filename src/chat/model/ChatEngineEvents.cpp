@@ -168,7 +168,7 @@ void ChatEngineEvents::handleDaemonEvent(const DaemonEvent &event)
                 } else if constexpr (std::is_same_v<T, E::AuthStateChanged>) {
                     m_model.skillRecommendations()->handleAuthStateChanged(e.snapshot);
                 } else if constexpr (std::is_same_v<T, E::SessionTitleUpdated>) {
-                    if (m_model.isRenameInFlight(e.sessionID))
+                    if (m_model.sessionActions()->isRenameInFlight(e.sessionID))
                         return;
                     if (e.title.trimmed().isEmpty())
                         return;

@@ -119,7 +119,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     }
 
     const OptionalString displayName =
-            event.agent ? m_model.agentDisplayName(*event.agent) : std::nullopt;
+            event.agent ? m_model.chatAgents()->agentDisplayName(*event.agent) : std::nullopt;
     const QString agentName = displayName.value_or(QStringLiteral("Agent"));
     AgentAction action;
     action.type = AgentAction::ActionType::approval;
@@ -128,7 +128,8 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     const QDateTime now = m_model.clock().now();
     const Message card =
             requestCard(u"approval-" + requestID, agentName,
-                        m_model.agentAvatarURL(event.agent, agentName, std::nullopt), action, now);
+                        m_model.chatAgents()->agentAvatarURL(event.agent, agentName, std::nullopt),
+                        action, now);
 
     const auto showOnScreen = [&] {
         m_host.noteRequestActive(RequestTable::approvals, requestID);
@@ -192,16 +193,17 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
         bindQuestionRequestRow(requestID, *event.sessionID);
 
     const OptionalString displayName =
-            event.agent ? m_model.agentDisplayName(*event.agent) : std::nullopt;
+            event.agent ? m_model.chatAgents()->agentDisplayName(*event.agent) : std::nullopt;
     const QString agentName = displayName.value_or(localized("Agent", u"Agent"));
     const QuestionInfo info {requestID, event.questions, event.autoResolutionMs};
     AgentAction action;
     action.type = AgentAction::ActionType::question;
     action.label = agentName;
     action.question = info;
-    const Message card = requestCard(u"question-" + requestID, agentName,
-                                     m_model.agentAvatarURL(event.agent, agentName, std::nullopt),
-                                     action, m_model.clock().now());
+    const Message card =
+            requestCard(u"question-" + requestID, agentName,
+                        m_model.chatAgents()->agentAvatarURL(event.agent, agentName, std::nullopt),
+                        action, m_model.clock().now());
 
     const QString key = hasSession ? u"session:" + *event.sessionID : QString();
     if (hasSession && m_model.currentSessionScopeKey() != key) {

@@ -64,9 +64,10 @@ ChatSessionWindows::OptionalString ChatSessionWindows::historyAgentName() const
 SessionHistoryPresentation ChatSessionWindows::historyPresentation() const
 {
     SessionHistoryPresentation presentation;
-    presentation.assistantName = m_model.assistantDisplayName(std::nullopt, std::nullopt);
-    presentation.assistantAvatar = m_model.agentAvatarURL(std::nullopt, presentation.assistantName,
-                                                          m_model.selectedAgent());
+    presentation.assistantName =
+            m_model.chatAgents()->assistantDisplayName(std::nullopt, std::nullopt);
+    presentation.assistantAvatar = m_model.chatAgents()->agentAvatarURL(
+            std::nullopt, presentation.assistantName, m_model.selectedAgent());
     presentation.userDisplayName = m_model.defaults().string(QStringLiteral("userDisplayName"));
     presentation.userPictureURL = m_model.defaults().string(QStringLiteral("userPictureURL"));
     return presentation;

@@ -143,7 +143,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
 
     // One speaker for the whole turn: the name and avatar the stored
     // conversation is shown under when it is opened again.
-    turn.speakerName = m_model.assistantDisplayName(std::nullopt, turn.agentAtSend);
+    turn.speakerName = m_model.chatAgents()->assistantDisplayName(std::nullopt, turn.agentAtSend);
     turn.token = QUuid::createUuid();
     turn.candidateKeys = {turn.streamKey};
     turn.snapshotMessages = m_model.messages();
@@ -169,7 +169,8 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     // (the echo's own preparation among its work).
     turn.agentAvatarURL = turn.agentAtSend.id.isEmpty()
             ? agentAvatarRemoteURL(turn.agentAtSend.avatar)
-            : m_model.agentAvatarURL(turn.agentAtSend.id, turn.speakerName, turn.agentAtSend);
+            : m_model.chatAgents()->agentAvatarURL(turn.agentAtSend.id, turn.speakerName,
+                                                   turn.agentAtSend);
     // The wait let other work run: when the user opened another conversation
     // meanwhile, the message still goes out, shown in its own conversation.
     const bool onScreen = m_model.currentSessionScopeKey() == turn.streamKey;
@@ -362,7 +363,8 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
                 if (token)
                     appendTurnEndMarker(
                             messages, streamed,
-                            turnRowAuthor(m_model.assistantDisplayName(std::nullopt, speaker),
+                            turnRowAuthor(m_model.chatAgents()->assistantDisplayName(std::nullopt,
+                                                                                     speaker),
                                           speaker, agentAvatarRemoteURL(speaker.avatar)),
                             qtTrId("Stopped"), now);
             });
@@ -473,8 +475,8 @@ Message ChatTurnRunner::streamedTextRow() const
     } else {
         // A buffer restored with its conversation: the agent on screen speaks.
         const AgentItem speaker = m_model.selectedAgent().value_or(AgentItem::defaultAgent());
-        author = turnRowAuthor(m_model.assistantDisplayName(std::nullopt, speaker), speaker,
-                               agentAvatarRemoteURL(speaker.avatar));
+        author = turnRowAuthor(m_model.chatAgents()->assistantDisplayName(std::nullopt, speaker),
+                               speaker, agentAvatarRemoteURL(speaker.avatar));
     }
     return agentMessage(QStringLiteral("streamed-reply"), author, m_streams.deltaBuffer(),
                         m_model.clock().now());

@@ -185,10 +185,10 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     // rows of one turn under two names would show two headers until the
     // conversation is read again.
     edit.agentDisplayName = m_model.selectedAgent()
-            ? m_model.assistantDisplayName(std::nullopt, m_model.selectedAgent())
+            ? m_model.chatAgents()->assistantDisplayName(std::nullopt, m_model.selectedAgent())
             : QStringLiteral("Agent");
-    edit.agentAvatar =
-            m_model.agentAvatarURL(agentName, edit.agentDisplayName, m_model.selectedAgent());
+    edit.agentAvatar = m_model.chatAgents()->agentAvatarURL(agentName, edit.agentDisplayName,
+                                                            m_model.selectedAgent());
 
     while (true) {
         std::optional<SSEEvent> event;
@@ -406,9 +406,9 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         Message finalMessage;
         finalMessage.id = finalID;
         finalMessage.channelID = replyName;
-        finalMessage.author =
-                cardAuthor(u"agent-" + replyName, replyName,
-                           m_model.agentAvatarURL(reply.agent, replyName, m_model.selectedAgent()));
+        finalMessage.author = cardAuthor(u"agent-" + replyName, replyName,
+                                         m_model.chatAgents()->agentAvatarURL(
+                                                 reply.agent, replyName, m_model.selectedAgent()));
         finalMessage.content = parsed.body;
         finalMessage.usage = reply.usage;
         const QDateTime now = m_model.clock().now();

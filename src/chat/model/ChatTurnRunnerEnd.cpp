@@ -46,15 +46,16 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
     const QDateTime now = m_model.clock().now();
     const OptionalString replyAgent =
             reply.agent && !reply.agent->isEmpty() ? reply.agent : OptionalString();
-    Message finalMessage = agentMessage(
-            finalMessageID,
-            // The author id keeps the engine's name, as the turn's other rows do.
-            TurnRowAuthor {replyAgent.value_or(turn.agentAtSend.name.isEmpty()
-                                                       ? replyAgentName
-                                                       : turn.agentAtSend.name),
-                           replyAgentName,
-                           m_model.agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
-            body, now);
+    Message finalMessage =
+            agentMessage(finalMessageID,
+                         // The author id keeps the engine's name, as the turn's other rows do.
+                         TurnRowAuthor {replyAgent.value_or(turn.agentAtSend.name.isEmpty()
+                                                                    ? replyAgentName
+                                                                    : turn.agentAtSend.name),
+                                        replyAgentName,
+                                        m_model.chatAgents()->agentAvatarURL(
+                                                replyAgent, replyAgentName, turn.agentAtSend)},
+                         body, now);
     finalMessage.channelID = turn.agentDisplayName();
     finalMessage.usage = reply.usage;
 

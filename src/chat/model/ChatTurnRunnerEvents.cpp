@@ -219,8 +219,9 @@ void ChatTurnRunner::handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent:
 User ChatTurnRunner::turnCardAuthor(const TurnContext &turn) const
 {
     const QString &displayName = turn.agentDisplayName();
-    return cardAuthor(u"agent-" + displayName, displayName,
-                      m_model.agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
+    return cardAuthor(
+            u"agent-" + displayName, displayName,
+            m_model.chatAgents()->agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
 }
 
 bool ChatTurnRunner::isTurnOutOfSight(const TurnContext &turn) const

@@ -180,7 +180,8 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
     m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
-    const QString preview = DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
+    const QString preview =
+            DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
     const bool partial = reply.isPartial();
     if (m_model.islandAgentSink()) {
         if (partial) {

@@ -6,6 +6,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "engine/projects/ProjectsStore.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 
@@ -41,6 +42,9 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    m_chatAgents = std::make_unique<ChatAgents>(*this);
+    m_sessionActions = std::make_unique<ChatSessionActions>(
+            *this, static_cast<ChatSessionActionsHost &>(*this));
     m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);
     m_workPlans = std::make_unique<ChatWorkPlans>();
     const ChatWorkPlans *plans = m_workPlans.get();
@@ -177,7 +181,7 @@ platform::Clock &DaemonChatViewModel::clock() const
 void DaemonChatViewModel::setIslandAgentSink(IslandAgentSink *sink)
 {
     m_islandAgentSink = sink;
-    publishAgentsToIsland();
+    m_chatAgents->publishAgentsToIsland();
 }
 
 // ---- Properties with side effects.
@@ -318,6 +322,11 @@ void DaemonChatViewModel::restoreSessionResultMarks()
 {
     setCompletedUnreadSessionIDs(storedList(sessionResultMarksKey(kCompletedUnreadSuffix)));
     setPartialSessionIDs(storedList(sessionResultMarksKey(kPartialSuffix)));
+}
+
+ProjectsStore &DaemonChatViewModel::projectsStore() const
+{
+    return m_projectsStore ? *m_projectsStore : ProjectsStore::shared();
 }
 
 } // namespace vantor

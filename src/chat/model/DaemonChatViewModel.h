@@ -1,11 +1,13 @@
 #pragma once
 
+#include "chat/model/ChatAgents.h"
 #include "chat/model/ChatComposerDrafts.h"
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ChatRequestAnswers.h"
 #include "chat/model/ChatSavedLiveStates.h"
+#include "chat/model/ChatSessionActions.h"
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatShareTasks.h"
@@ -130,6 +132,7 @@ class DaemonChatViewModel : public QObject,
                             public TurnRows,
                             private ChatEngineEventsHost,
                             private ChatSessionWindowsHost,
+                            private ChatSessionActionsHost,
                             private ChatTurnRunnerHost
 {
     Q_OBJECT
@@ -262,16 +265,12 @@ public:
     // application's shared one unless set.
     void setProjectsStore(ProjectsStore *store) { m_projectsStore = store; }
     ProjectsStore &projectsStore() const;
-    void setAgentAvatarPrefetcher(AgentAvatarPrefetcher *prefetcher)
-    {
-        m_agentAvatarPrefetcher = prefetcher;
-    }
 
 private:
-    // How many avatar image addresses an agent load hands to the prefetcher.
-    static constexpr qsizetype maxPrefetchedAgentAvatars = 80;
-
-    // ---- Agents and engine capabilities.
+    // ---- Agents and engine capabilities: the list, the selection and the
+    // flags the views follow; their load, lookups, creation and deletion
+    // are kept by the agents part (ChatAgents.h), reached through
+    // chatAgents().
     VD_CHAT_OBSERVED(AgentList, agents, Agents);
     VD_CHAT_OBSERVED(OptionalAgent, selectedAgent, SelectedAgent);
     VD_CHAT_OBSERVED(bool, supportsGlobalScope, SupportsGlobalScope) = false;
@@ -300,10 +299,7 @@ public:
     VD_CHAT_FORWARDED_SIDEBAR(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
 
 public:
-    // ---- The agents of listed sessions.
-    bool sessionBelongsToSelectedAgent(const OptionalString &agentName) const;
-    QString sidebarAgentTag(const OptionalString &agentName) const;
-    AgentItem sidebarAgentItem(const OptionalString &agentName) const;
+    ChatAgents *chatAgents() const { return m_chatAgents.get(); }
 
     // ---- Current session, skill recommendations, work plans and deliverables.
     const OptionalString &currentSessionID() const { return m_currentSessionID; }
@@ -522,29 +518,15 @@ public:
     bool isForegroundStreamLive() const;
     void requestScroll(const OptionalString &messageID);
 
-    // The agent list is never left empty: a failed load leaves "Default" and
-    // sets `error`. Never throws.
-    QCoro::Task<> loadAgents();
     QCoro::Task<> loadAgentGuidePromptsIfNeeded();
     QCoro::Task<> refreshChromeStatus();
     QCoro::Task<> toggleBrowserVisibility();
-    // Resolves an agent name against the list, reloading the agents once when
-    // it is not there (a failed load leaves only "Default").
-    QCoro::Task<OptionalAgent> resolveAgent(QString name);
 
 private:
-    // The continuation of a successful agent load: the four capability flags
-    // from the engine's status; a failed read keeps them.
-    QCoro::Task<> applyEngineCapabilities();
     void syncPendingSessionProjectID();
-    // Hands the first avatar image addresses of the list to the prefetcher.
-    void prefetchAgentAvatars();
 
 public:
     // ---- Shared rules.
-    // Publishes the engine agents' name-keyed maps to the island (first name
-    // wins; the default agent is left out), each only when it differs.
-    void publishAgentsToIsland();
     // True when a message with this exact id is in the transcript.
     bool containsMessage(const QString &messageID) const;
     // The status row an engine tool event applies to, or -1.
@@ -753,7 +735,6 @@ public:
     QString sessionDisplayTitle(const QString &sessionID, const OptionalString &agentName) const;
     // The conversation is not what the user is looking at.
     bool isSessionInBackground(const OptionalString &sessionID) const;
-    OptionalString agentDisplayName(const QString &name) const;
     // The agent of the conversation on screen, else the selected agent's
     // name when it has an id (never the default agent's).
     OptionalString activeAgentName() const;
@@ -810,16 +791,6 @@ private:
 
 public:
     // ---- Assistant identity and approval lookups.
-    // The explicit name when non-empty; else the agent's (or the selected
-    // one's) display name; "Vantor" for the default agent or none.
-    QString assistantDisplayName(const OptionalString &explicitName,
-                                 const OptionalAgent &agent) const;
-    // The avatar of the first listed agent whose id, name or display name is
-    // `id` (else `name`), else of `fallback` when it matches both.
-    std::optional<QUrl> agentAvatarURL(const OptionalString &id, const OptionalString &name,
-                                       const OptionalAgent &fallback) const;
-    // An agent's avatar address: its remote image address when it has one.
-    std::optional<QUrl> generatedAgentAvatarURL(const AgentItem &agent) const;
     void applySessionTitleIfCurrent(const OptionalString &title, const QString &sessionID);
     // The tool of the oldest approval card for the request.
     OptionalString approvalToolName(const QString &requestID) const;
@@ -1007,42 +978,10 @@ public:
         return m_queuedDraftDrainCoordinator;
     }
 
-    // -- Session actions. Each changes the sidebar row first where safe and
-    // reverts only while the row still shows the optimistic value.
-    // The agent sent with a session route for this row.
-    OptionalString sessionAgentRoute(const DaemonSession &row) const;
-    bool isRenameInFlight(const QString &sessionID) const
-    {
-        return m_inFlightSessionRenameCounts.value(sessionID) > 0;
-    }
-    // Applies the title at once; the returned task runs on its own and ends
-    // true once the engine holds the title (also when it was unchanged or
-    // blank, as nothing was asked), false when the engine refused it.
-    QCoro::Task<bool> renameSession(DaemonSession row, QString newTitle);
-    QCoro::Task<bool> togglePinned(DaemonSession row);
-    QCoro::Task<bool> toggleFavorite(DaemonSession row);
-    // Why the last move or delete of a conversation failed, in a person's
-    // words; empty after one that succeeded. Kept apart from `error`, which
-    // the chat screen shows and clears at once, for the sheet that made it.
-    const QString &sessionActionFailure() const { return m_sessionActionFailure; }
-    QCoro::Task<bool> moveSessionToProject(DaemonSession row, QString projectID);
-    QCoro::Task<bool> deleteSession(DaemonSession row);
-    // After the caller deleted the project on the engine.
-    void removeProjectSessionsLocally(const QString &projectID);
-    QCoro::Task<> acceptSuggestion(QString sessionID, OptionalString agent = std::nullopt);
-
-    struct CreateAgentResult
-    {
-        bool succeeded = false;
-        OptionalString name;
-        OptionalString message;
-    };
-    QCoro::Task<CreateAgentResult> createAgent(QString displayName, QString prompt);
-    QCoro::Task<> deleteAgent(QString name);
-    const QHash<QString, QUrl> &generatedAgentAvatarDataURLCache() const
-    {
-        return m_generatedAgentAvatarDataURLCache;
-    }
+    // -- Session actions (rename, pin, favourite, move, delete, a deleted
+    // project's sessions, suggestions): kept by the session actions part
+    // (ChatSessionActions.h), reached through sessionActions().
+    ChatSessionActions *sessionActions() const { return m_sessionActions.get(); }
 
     // -- Branching.
     bool canBranchConversation(const QString &messageID) const;
@@ -1056,9 +995,6 @@ private:
     // The ids of the drafts the engine reports as already committed; all
     // retractions run at once; an empty list sends nothing.
     QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
-    void applySessionTitleLocally(const QString &title, const QString &sessionID);
-    // -- Agents.
-    void closeAgentEditor();
 
 private:
     // A branch the model did not ask the engine for: the engine lacks
@@ -1069,22 +1005,10 @@ private:
     public:
         BranchUnavailableError();
     };
-    // What deleting a session clears besides its transcript.
-    void forgetDeletedSession(const QString &sessionID);
-    // The transcript of a deleted session leaves the screen.
-    void leaveDeletedConversation(bool clearComposeProject);
-    void resetPagerCursor(SidebarSessionPager::Cursor &cursor);
-    QCoro::Task<bool> toggleSessionMark(DaemonSession row, bool pinned);
-    QCoro::Task<bool> runRename(QString sessionID, QString title, OptionalString agent,
-                                QString previousTitle);
+    // The transcript of a deleted session leaves the screen
+    // (ChatSessionActionsHost).
+    void leaveDeletedConversation(bool clearComposeProject) override;
     std::optional<qint64> branchPosition(const QString &messageID) const;
-    // Awaits the engine request of a user action; its failure goes to
-    // `error` while the model exists, worded for a person when the call was
-    // a change to a conversation (`action`), else the failure's own text.
-    // True on success.
-    QCoro::Task<bool> reportingFailure(QCoro::Task<> request,
-                                       std::optional<SessionAction> action = std::nullopt);
-    QString m_sessionActionFailure;
 
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,
@@ -1281,7 +1205,6 @@ private:
     SessionIdentityRegistry *m_sessionIdentityRegistry = nullptr;
     IslandAgentSink *m_islandAgentSink = nullptr;
     ProjectsStore *m_projectsStore = nullptr;
-    AgentAvatarPrefetcher *m_agentAvatarPrefetcher = nullptr;
     SystemNotifier *m_systemNotifier = nullptr;
     // The owned parts: declared before the model's own state, they go after it.
     std::unique_ptr<ChatSidebarSessions> m_sidebarSessions;
@@ -1289,6 +1212,8 @@ private:
     std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
+    std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatAgents> m_chatAgents;
     // The engine-event part hands it progress: it goes after that part.
     std::unique_ptr<ChatShareTasks> m_shareTasks;
     std::unique_ptr<ChatWorkPlans> m_workPlans;
@@ -1314,7 +1239,6 @@ private:
     // Plain state: never announced; only the operations read it.
     OptionalString m_currentSessionAgent;
     QueuedDraftDrainCoordinator m_queuedDraftDrainCoordinator;
-    QHash<QString, qint64> m_inFlightSessionRenameCounts;
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
     StringSet m_guidePromptsFetchInFlight;
@@ -1330,10 +1254,6 @@ private:
     TaskHandle m_refreshSessionTask;
     bool m_isStreamActive = false;
     TaskHandle m_eventSubscriptionTask;
-    // Grows only; filled from const lookups.
-    mutable QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
-    // The last agent list load failed; its message is in `error`.
-    bool m_lastAgentLoadFailed = false;
     std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;
 

@@ -306,6 +306,24 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
 
 // ---- The new-task compose state.
 
+void DaemonChatViewModel::leaveDeletedConversation(bool clearComposeProject)
+{
+    setCurrentSessionID(std::nullopt);
+    m_messageCitations.clear();
+    resetTranscriptRenderState();
+    setMessages({});
+    resetStreamingPresentation();
+    if (clearComposeProject)
+        setComposeProjectID(std::nullopt);
+    if (!m_selectedAgent || !m_selectedAgent->id.isEmpty()) {
+        prepareNewTaskCompose();
+    } else if (!m_pendingSessions.isEmpty()) {
+        openPendingSession(m_pendingSessions.first().id);
+    } else {
+        createPendingSession();
+    }
+}
+
 void DaemonChatViewModel::startNewSession()
 {
     beginConversationSwitch();

@@ -14,26 +14,6 @@
 namespace vantor {
 
 VANTOR_DECLARE_LOG(lcChatModel)
-
-void DaemonChatViewModel::publishAgentsToIsland()
-{
-    if (!m_islandAgentSink)
-        return;
-    QHash<QString, QString> displayNames;
-    QHash<QString, AgentItem> items;
-    for (const AgentItem &agent : m_agents) {
-        // The first agent of a name wins; the default agent has no entry.
-        if (agent.id.isEmpty() || items.contains(agent.name))
-            continue;
-        displayNames.insert(agent.name, agent.displayName);
-        items.insert(agent.name, agent);
-    }
-    if (m_islandAgentSink->agentDisplayNames() != displayNames)
-        m_islandAgentSink->setAgentDisplayNames(displayNames);
-    if (m_islandAgentSink->agentItems() != items)
-        m_islandAgentSink->setAgentItems(items);
-}
-
 bool DaemonChatViewModel::containsMessage(const QString &messageID) const
 {
     return std::any_of(m_messages.cbegin(), m_messages.cend(),

@@ -10,18 +10,6 @@
 
 namespace vantor {
 
-namespace {
-
-DaemonChatViewModel::OptionalString trimmedOrNone(const DaemonChatViewModel::OptionalString &text)
-{
-    if (!text)
-        return std::nullopt;
-    const QString trimmed = text->trimmed();
-    return trimmed.isEmpty() ? std::nullopt : DaemonChatViewModel::OptionalString(trimmed);
-}
-
-} // namespace
-
 // ---- Lookups.
 
 QString DaemonChatViewModel::sessionDisplayTitle(const QString &sessionID,
@@ -68,16 +56,6 @@ bool DaemonChatViewModel::isSessionInBackground(const OptionalString &sessionID)
         return true;
     return !m_isMessagesViewVisible;
 }
-
-DaemonChatViewModel::OptionalString DaemonChatViewModel::agentDisplayName(const QString &name) const
-{
-    for (const AgentItem &agent : m_agents) {
-        if (agent.name == name)
-            return agent.displayName;
-    }
-    return std::nullopt;
-}
-
 DaemonChatViewModel::OptionalString DaemonChatViewModel::activeAgentName() const
 {
     if (m_currentSessionAgent)
@@ -256,49 +234,6 @@ bool DaemonChatViewModel::forgetEngineAnnouncedRun(const QString &sessionID)
 {
     return m_engineEvents->forgetEngineAnnouncedRun(sessionID);
 }
-
-// ---- Assistant identity and approval lookups.
-
-QString DaemonChatViewModel::assistantDisplayName(const OptionalString &explicitName,
-                                                  const OptionalAgent &agent) const
-{
-    if (explicitName && !explicitName->isEmpty())
-        return *explicitName;
-    const OptionalAgent &chosen = agent ? agent : m_selectedAgent;
-    if (!chosen || chosen->id.isEmpty())
-        return QStringLiteral("Vantor");
-    return chosen->displayName;
-}
-
-std::optional<QUrl> DaemonChatViewModel::agentAvatarURL(const OptionalString &id,
-                                                        const OptionalString &name,
-                                                        const OptionalAgent &fallback) const
-{
-    const OptionalString byID = trimmedOrNone(id);
-    const OptionalString byName = trimmedOrNone(name);
-    const auto matches = [](const AgentItem &agent, const QString &value) {
-        return agent.id == value || agent.name == value || agent.displayName == value;
-    };
-    for (const OptionalString &value : {byID, byName}) {
-        if (!value)
-            continue;
-        const auto found =
-                std::find_if(m_agents.cbegin(), m_agents.cend(),
-                             [&](const AgentItem &agent) { return matches(agent, *value); });
-        if (found == m_agents.cend())
-            continue;
-        if (std::optional<QUrl> url = generatedAgentAvatarURL(*found))
-            return url;
-    }
-    if (!fallback)
-        return std::nullopt;
-    const bool matchesID = !byID || matches(*fallback, *byID);
-    const bool matchesName = !byName || matches(*fallback, *byName);
-    if (matchesID && matchesName)
-        return generatedAgentAvatarURL(*fallback);
-    return std::nullopt;
-}
-
 void DaemonChatViewModel::applySessionTitleIfCurrent(const OptionalString &title,
                                                      const QString &sessionID)
 {

@@ -4,9 +4,9 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "core/Text.h"
 #include "design/markdown/MarkdownCache.h"
 #include "design/markdown/SourcesParser.h"
-#include "core/Text.h"
 
 namespace vantor {
 
