@@ -46,7 +46,7 @@ void fill(vantor::DaemonChatViewModel &model)
         unread << QStringLiteral("session-%1").arg(i, 6, 10, QLatin1Char('0'));
     model.setCompletedUnreadSessionIDs(unread);
     model.setSupportsFolderGrouping(true);
-    model.setSessionListOrganization(vantor::SessionListOrganization::byFolder);
+    model.sidebarSessions()->setSessionListOrganization(vantor::SessionListOrganization::byFolder);
 }
 
 void deriveFolderGroups(benchmark::State &state)

@@ -335,7 +335,7 @@ private Q_SLOTS:
                 QVERIFY2(m.workFolderSelection().path == c.folder, c.name);
             QVERIFY2(m.composeProjectID() == c.project, c.name);
             QVERIFY2(m.pendingForegroundHint() == c.hint, c.name);
-            QVERIFY2(m.pendingComposerSeed() == c.seed, c.name);
+            QVERIFY2(m.composerDrafts()->pendingComposerSeed() == c.seed, c.name);
             QVERIFY2(sent().isEmpty(), c.name);
         }
     }
@@ -359,14 +359,14 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"text"_qs).toString(), u"  plan my week \n"_qs);
         QCOMPARE(body.value(u"agent"_qs).toString(), u"coder"_qs);
         QVERIFY(!m.pendingForegroundHint());
-        QVERIFY(!m.pendingComposerSeed());
+        QVERIFY(!m.composerDrafts()->pendingComposerSeed());
         QCOMPARE(m.selectedAgent()->name, u"coder"_qs);
 
         // An empty prompt counts as given: the send path gets it, nothing is seeded.
         payload.prompt = u""_qs;
         payload.agentName.reset();
         handle(f->store, newSession(payload));
-        QVERIFY(!m.pendingComposerSeed());
+        QVERIFY(!m.composerDrafts()->pendingComposerSeed());
     }
 
     void resumeWithoutASessionDoesNothing()
@@ -532,11 +532,12 @@ private Q_SLOTS:
         test::wait(std::move(running));
         test::wait(std::move(waiting));
         QVERIFY(sent().isEmpty());
-        QVERIFY(!f->model().pendingComposerSeed());
+        QVERIFY(!f->model().composerDrafts()->pendingComposerSeed());
 
         seeding.prompt = u"later"_qs;
         handle(f->store, newSession(seeding));
-        QCOMPARE(f->model().pendingComposerSeed()->fill, OptionalString(u"later"_qs));
+        QCOMPARE(f->model().composerDrafts()->pendingComposerSeed()->fill,
+                 OptionalString(u"later"_qs));
     }
 };
 

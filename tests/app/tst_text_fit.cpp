@@ -1226,7 +1226,7 @@ ComposerView {
                                                {u"created_at"_qs,
                                                 now.addSecs(-60 * (i + 1)).toString(Qt::ISODate)}})
                             .toJson(QJsonDocument::Compact));
-        model.setSessionListOrganization(SessionListOrganization::byDate);
+        model.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byDate);
         fixture.clock.setWallTime(now);
         DaemonSidebarView::Environment environment;
         environment.model = &model;
@@ -1369,7 +1369,7 @@ ComposerView {
                                      {u"msg_count"_qs, 1},
                                      {u"created_at"_qs, now.addSecs(-60).toString(Qt::ISODate)}})
                         .toJson(QJsonDocument::Compact));
-        model.setSessionListOrganization(SessionListOrganization::byDate);
+        model.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byDate);
         fixture.clock.setWallTime(now);
         DaemonSidebarView::Environment environment;
         environment.model = &model;

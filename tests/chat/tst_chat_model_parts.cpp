@@ -440,7 +440,7 @@ private Q_SLOTS:
             m.setPartialSessionIDs({real});
             break;
         case Mark::awaitingApproval:
-            m.setAwaitingApprovalRowIDs({real});
+            m.engineEvents()->setAwaitingApprovalRowIDs({real});
             break;
         case Mark::running:
             m.setRunningSessionIDs({real});
@@ -658,23 +658,20 @@ private Q_SLOTS:
         Fixture f;
         ChatSessionWindows &windows = *f.model.sessionWindows();
         QSignalSpy partEarlier(&windows, &ChatSessionWindows::hasEarlierMessagesChanged);
-        QSignalSpy modelEarlier(&f.model, &DaemonChatViewModel::hasEarlierMessagesChanged);
-        QSignalSpy modelLoading(&f.model, &DaemonChatViewModel::isLoadingEarlierMessagesChanged);
+        QSignalSpy partLoading(&windows, &ChatSessionWindows::isLoadingEarlierMessagesChanged);
         windows.setSessionMessageCounts(loaded, total);
         QCOMPARE(windows.hasEarlierMessages(), earlier);
-        QCOMPARE(f.model.hasEarlierMessages(), earlier);
+        QCOMPARE(f.model.sessionWindows()->hasEarlierMessages(), earlier);
         QCOMPARE(partEarlier.count(), earlier ? 1 : 0);
-        QCOMPARE(modelEarlier.count(), partEarlier.count());
         // A switch of the conversation empties the window and ends its loads.
         windows.setIsLoadingEarlierMessages(true);
-        QCOMPARE(modelLoading.count(), 1);
+        QCOMPARE(partLoading.count(), 1);
         windows.emptyWindow();
         QCOMPARE(windows.loadedSessionMessageCount(), 0);
         QCOMPARE(windows.totalSessionMessageCount(), 0);
-        QVERIFY(!f.model.hasEarlierMessages());
-        QVERIFY(!f.model.isLoadingEarlierMessages());
-        QCOMPARE(modelLoading.count(), 2);
-        QCOMPARE(modelEarlier.count(), partEarlier.count());
+        QVERIFY(!f.model.sessionWindows()->hasEarlierMessages());
+        QVERIFY(!f.model.sessionWindows()->isLoadingEarlierMessages());
+        QCOMPARE(partLoading.count(), 2);
     }
 
     // A stopped turn the engine has not kept yet: a refresh that finds the
@@ -894,7 +891,7 @@ private Q_SLOTS:
         ChatSidebarSessions &sidebar = *f.model.sidebarSessions();
         QSet<QString> seen {sidebar.sidebarFilterSignature()};
         const QList<std::function<void()>> changes {
-                [&] { f.model.setSearchQuery(u"report"_qs); },
+                [&] { f.model.sessionSearch()->setSearchQuery(u"report"_qs); },
                 [&] { sidebar.setSidebarAgentFilter(agent(u"writer"_qs)); },
                 [&] { sidebar.setSidebarProjectFilterID(u"/w/a"_qs); },
                 [&] { sidebar.setSidebarStatusFilter(SidebarSessionStatusFilter::completed); },

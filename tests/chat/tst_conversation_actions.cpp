@@ -219,18 +219,18 @@ private Q_SLOTS:
         a.attachments = {file};
         const Model::QueuedDraftMessage b = draft(u"b"_qs, u"B"_qs);
         m.restoreQueuedDraftsToComposer({a, b});
-        QCOMPARE(m.composerInjection()->text, u"A\nB\nC"_qs);
-        QCOMPARE(m.attachmentInjection()->attachments.size(), 1);
-        QCOMPARE(m.replyAnchorInjection()->anchors, a.replyAnchors);
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"A\nB\nC"_qs);
+        QCOMPARE(m.composerDrafts()->attachmentInjection()->attachments.size(), 1);
+        QCOMPARE(m.composerDrafts()->replyAnchorInjection()->anchors, a.replyAnchors);
 
         // Into an empty composer; no attachments or anchors clear those.
-        const QUuid before = m.composerInjection()->id;
+        const QUuid before = m.composerDrafts()->composerInjection()->id;
         m.composerDrafts()->setSessionDraft(u"session:S"_qs, QString());
         m.restoreQueuedDraftsToComposer({b, draft(u"c"_qs, u"B"_qs)});
-        QCOMPARE(m.composerInjection()->text, u"B\nB"_qs);
-        QVERIFY(m.composerInjection()->id != before);
-        QVERIFY(!m.attachmentInjection());
-        QVERIFY(!m.replyAnchorInjection());
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"B\nB"_qs);
+        QVERIFY(m.composerDrafts()->composerInjection()->id != before);
+        QVERIFY(!m.composerDrafts()->attachmentInjection());
+        QVERIFY(!m.composerDrafts()->replyAnchorInjection());
     }
 
     void editingAndDeletingQueuedDrafts()
@@ -701,16 +701,16 @@ private Q_SLOTS:
 
         // Only blanks: emptied without asking the engine.
         m.sessionSearch()->setSearchResults({SearchResult()});
-        m.setSearchQuery(u" \t "_qs);
+        m.sessionSearch()->setSearchQuery(u" \t "_qs);
         test::wait(m.sessionSearch()->searchSessions());
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
         QVERIFY(stub().requests(u"/sessions/search"_qs).isEmpty());
 
         // Two hits in s1 give one result; s2 is found in its file too.
-        m.setSearchQuery(u" needle "_qs);
+        m.sessionSearch()->setSearchQuery(u" needle "_qs);
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().size(), 2);
-        QVERIFY(!m.isSearching());
+        QVERIFY(!m.sessionSearch()->isSearching());
         QStringList found;
         for (const SearchResult &r : m.sessionSearch()->searchResults())
             found.append(r.sessionId);
@@ -722,15 +722,15 @@ private Q_SLOTS:
 
         // The default agent as filter: the agent-scoped search without a name.
         stub().clearRequests();
-        m.setSidebarAgentFilter(Model::AgentItem::defaultAgent());
+        m.sidebarSessions()->setSidebarAgentFilter(Model::AgentItem::defaultAgent());
         test::wait(m.sessionSearch()->searchSessions());
         const QString target = targetsOf(stub().requests(u"/sessions/search"_qs)).first();
         QVERIFY2(!target.contains(u"agent="_qs), qPrintable(target));
         QVERIFY2(!target.contains(u"scope=all"_qs), qPrintable(target));
 
         // Status filter "completed": running or unread sessions stay out.
-        m.setSidebarAgentFilter(std::nullopt);
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
+        m.sidebarSessions()->setSidebarAgentFilter(std::nullopt);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
         m.setRunningSessionIDs({u"s1"_qs});
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().size(), 1);
@@ -740,16 +740,16 @@ private Q_SLOTS:
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().size(), 1);
         QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s1"_qs);
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s2"_qs);
 
         // A failed search shows nothing and no error.
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
         stub().failNext(u"GET"_qs, u"/sessions/search"_qs, 500, "{\"error\":\"down\"}");
         test::wait(m.sessionSearch()->searchSessions());
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
-        QVERIFY(!m.isSearching());
+        QVERIFY(!m.sessionSearch()->isSearching());
         QVERIFY(!m.error());
     }
 
@@ -762,13 +762,13 @@ private Q_SLOTS:
                QJsonArray {QJsonObject {{u"user"_qs, u"alpha beta"_qs}, {u"reply"_qs, u"x"_qs}}}}});
         stub().delayNext(u"GET"_qs, u"/sessions/search"_qs, 400,
                          QJsonObject {{u"q"_qs, u"alpha"_qs}});
-        m.setSearchQuery(u"alpha"_qs);
+        m.sessionSearch()->setSearchQuery(u"alpha"_qs);
         auto slow = m.sessionSearch()->searchSessions();
-        m.setSearchQuery(u"zzz"_qs);
+        m.sessionSearch()->setSearchQuery(u"zzz"_qs);
         auto fast = m.sessionSearch()->searchSessions();
         test::wait(std::move(fast));
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
-        QVERIFY(!m.isSearching());
+        QVERIFY(!m.sessionSearch()->isSearching());
         test::wait(std::move(slow));
         // The older answer arrived last and was dropped.
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
@@ -787,10 +787,11 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"S"_qs);
         QCOMPARE(m.skillRecommendations()->currentSkillRecommendation()->recommendationID,
                  u"rec-1"_qs);
-        m.setSkillRecommendationPhases(
+        m.skillRecommendations()->setSkillRecommendationPhases(
                 {{u"rec-1"_qs, Model::SkillRecommendationPhase::awaitingCompletion}});
         QVERIFY(!m.skillRecommendations()->currentSkillRecommendation());
-        m.setSkillRecommendationPhases({{u"rec-1"_qs, Model::SkillRecommendationPhase::failed}});
+        m.skillRecommendations()->setSkillRecommendationPhases(
+                {{u"rec-1"_qs, Model::SkillRecommendationPhase::failed}});
         QVERIFY(m.skillRecommendations()->currentSkillRecommendation());
     }
 

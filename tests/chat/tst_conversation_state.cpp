@@ -216,9 +216,9 @@ private Q_SLOTS:
         m.composerDrafts()->setSessionDraft(u"session:s1"_qs, existing);
         m.appendToComposer(added);
         if (expected.isEmpty())
-            QVERIFY(!m.composerInjection());
+            QVERIFY(!m.composerDrafts()->composerInjection());
         else
-            QCOMPARE(m.composerInjection()->text, expected);
+            QCOMPARE(m.composerDrafts()->composerInjection()->text, expected);
 
         QCOMPARE(m.activeAgentName(), std::optional(u"writer"_qs));
         m.setCurrentSessionAgent(QString());
@@ -266,13 +266,13 @@ private Q_SLOTS:
         QVERIFY(!m.shareTasks()->isShareInProgress(u"T"_qs));
         QVERIFY(!m.currentWorkPlan());
 
-        m.setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});
-        m.setSearchMatchIndex(2);
+        m.sessionSearch()->setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});
+        m.sessionSearch()->setSearchMatchIndex(2);
         m.sessionSearch()->stepSearchMatch(1);
-        QCOMPARE(m.searchMatchIndex(), 0);
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
         QCOMPARE(m.scrollAnchorID(), std::optional(u"a"_qs));
         m.sessionSearch()->stepSearchMatch(-1);
-        QCOMPARE(m.searchMatchIndex(), 2);
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 2);
         QCOMPARE(m.scrollAnchorID(), std::optional(u"c"_qs));
     }
 
@@ -588,7 +588,7 @@ private Q_SLOTS:
         QCOMPARE(permission.size(), 1);
         QCOMPARE(permission.first().first().toBool(), true);
         // The question still holds the row.
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"row"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
 
         m.setMessages({approvalCard(u"r2"_qs, u"computer_use"_qs)});
         QVERIFY(test::wait(m.respondToApproval(u"r2"_qs, u"allow"_qs)));
@@ -611,7 +611,7 @@ private Q_SLOTS:
         m.setMessages({questionCard(u"q1"_qs)});
         m.requestAnswers()->active(ChatRequestAnswers::RequestTable::questions).insert(u"q1"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"row"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
         QVERIFY(test::wait(m.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
         QCOMPARE(lastBody(u"/question"_qs),
                  (QJsonObject {{u"request_id"_qs, u"q1"_qs}, {u"action"_qs, u"decline"_qs}}));
@@ -621,7 +621,7 @@ private Q_SLOTS:
         QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(u"q1"_qs));
         QCOMPARE(island.resolved, QStringList {u"q1"_qs});
         QVERIFY(m.requestAnswers()->activeQuestionRequestIDs().isEmpty());
-        QVERIFY(!m.awaitingApprovalRowIDs().contains(u"row"_qs));
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
 
         m.setMessages({questionCard(u"q2"_qs)});
         m_stub->failNext(u"POST"_qs, u"/question"_qs, 500, "{}");
@@ -749,7 +749,7 @@ private Q_SLOTS:
         m.setMessages({message(u"m"_qs)});
         queue(m, u"pending-local:" + second, {u"first"_qs, u"second"_qs});
         m.reconcilePendingStreamKey(u"pending-local:" + second);
-        QCOMPARE(m.composerInjection()->text, u"first\nsecond"_qs);
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"first\nsecond"_qs);
         QVERIFY(m.queuedDraftMessageStore().items(u"pending-local:" + second).isEmpty());
 
         // Bound to R: promoted, queue moved, provisional row.

@@ -78,6 +78,8 @@ struct PropertyCase
     std::function<void(Model &)> assignDifferent;
     std::function<void(Model &)> assignEqual;
     std::function<void(Model &)> changeInPlace;
+    // The object that announces: the model, or a part it owns.
+    std::function<QObject *(Model &)> announcer = [](Model &m) -> QObject * { return &m; };
 };
 
 } // namespace
@@ -94,8 +96,8 @@ private Q_SLOTS:
         Fixture f;
         const Model &m = f.model;
         QVERIFY(m.isAtBottom());
-        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
-        QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
+        QCOMPARE(m.sidebarSessions()->sessionListOrganization(), SessionListOrganization::byDate);
+        QCOMPARE(m.sidebarSessions()->sidebarStatusFilter(), SidebarSessionStatusFilter::all);
         QVERIFY(m.agents().isEmpty());
         QVERIFY(!m.supportsGlobalScope() && !m.supportsFolderGrouping());
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::standard);
@@ -132,9 +134,17 @@ private Q_SLOTS:
                 [](Model &m) { m.setError(m.error()); },
                 [](Model &m) { m.updateError([](auto &e) { e = u"x"_qs; }); }};
         QTest::newRow("loadingProjectIDs") << PropertyCase {
-                "loadingProjectIDsChanged", [](Model &m) { m.setLoadingProjectIDs({u"/a"_qs}); },
-                [](Model &m) { m.setLoadingProjectIDs(m.loadingProjectIDs()); },
-                [](Model &m) { m.updateLoadingProjectIDs([](auto &s) { s.insert(u"/b"_qs); }); }};
+                "loadingProjectIDsChanged",
+                [](Model &m) { m.sidebarSessions()->setLoadingProjectIDs({u"/a"_qs}); },
+                [](Model &m) {
+                    m.sidebarSessions()->setLoadingProjectIDs(
+                            m.sidebarSessions()->loadingProjectIDs());
+                },
+                [](Model &m) {
+                    m.sidebarSessions()->updateLoadingProjectIDs(
+                            [](auto &s) { s.insert(u"/b"_qs); });
+                },
+                [](Model &m) -> QObject * { return m.sidebarSessions(); }};
         QTest::newRow("isSending")
                 << PropertyCase {"isSendingChanged", [](Model &m) { m.setIsSending(true); },
                                  [](Model &m) { m.setIsSending(m.isSending()); },
@@ -157,7 +167,7 @@ private Q_SLOTS:
         QFETCH(PropertyCase, c);
         Fixture f;
         const QByteArray signature = QByteArray("2") + c.signal + "()";
-        QSignalSpy spy(&f.model, signature.constData());
+        QSignalSpy spy(c.announcer(f.model), signature.constData());
         QVERIFY(spy.isValid());
         c.assignDifferent(f.model);
         const int afterFirst = spy.count();
@@ -172,8 +182,9 @@ private Q_SLOTS:
     void propertiesWithoutEqualityAlwaysAnnounce()
     {
         Fixture f;
-        QSignalSpy pager(&f.model, &Model::sidebarSessionPagerChanged);
-        QSignalSpy results(&f.model, &Model::searchResultsChanged);
+        QSignalSpy pager(f.model.sidebarSessions(),
+                         &ChatSidebarSessions::sidebarSessionPagerChanged);
+        QSignalSpy results(f.model.sessionSearch(), &ChatSessionSearch::searchResultsChanged);
         QSignalSpy resumed(&f.model, &Model::resumedSessionProjectChanged);
         for (int i = 0; i < 2; ++i) {
             f.model.sidebarSessions()->setSidebarSessionPager(
@@ -227,10 +238,11 @@ private Q_SLOTS:
         // Folder options are rebuilt from the projects and the pinned set.
         DaemonSessionProject project {u"/work/a"_qs, f.clock.now(), 3};
         m.sidebarSessions()->setAvailableSessionProjects({project});
-        QCOMPARE(m.sessionProjectOptions().size(), 1);
-        QVERIFY(!m.sessionProjectOptions().at(0).isPinned);
-        m.sidebarSessions()->setPinnedProjectIDs({m.sessionProjectOptions().at(0).id});
-        QVERIFY(m.sessionProjectOptions().at(0).isPinned);
+        QCOMPARE(m.sidebarSessions()->sessionProjectOptions().size(), 1);
+        QVERIFY(!m.sidebarSessions()->sessionProjectOptions().at(0).isPinned);
+        m.sidebarSessions()->setPinnedProjectIDs(
+                {m.sidebarSessions()->sessionProjectOptions().at(0).id});
+        QVERIFY(m.sidebarSessions()->sessionProjectOptions().at(0).isPinned);
     }
 
     void boundedRings()
@@ -293,10 +305,10 @@ private Q_SLOTS:
         QCOMPARE(shares.count(), 21);
         for (int i = 0; i < 41; ++i)
             m.engineEvents()->rememberTaskScope(QString::number(i), u"writer"_qs);
-        QCOMPARE(m.backgroundTaskScopes().size(), 40);
+        QCOMPARE(m.engineEvents()->backgroundTaskScopes().size(), 40);
         for (int i = 0; i < 21; ++i)
             m.engineEvents()->setBackgroundStatus(QString::number(i), {});
-        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundStreamingStatuses().size(), 20);
         QCOMPARE(m.engineEvents()->backgroundStatusOrder().first(), u"1"_qs);
     }
 
@@ -351,19 +363,20 @@ private Q_SLOTS:
         QFETCH(SessionListOrganization, expected);
         Fixture f;
         Model &m = f.model;
-        m.setSessionListOrganization(SessionListOrganization::singleList);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::singleList);
         f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs), stored);
         f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"status"_qs),
                             u"inProgress"_qs);
         f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs),
                             u"/x"_qs);
-        m.setExpandedTimeBucket(u"today"_qs);
+        m.sidebarSessions()->setExpandedTimeBucket(u"today"_qs);
         m.sidebarSessions()->restoreSidebarPreferences();
-        QCOMPARE(m.sessionListOrganization(), expected);
-        QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::inProgress);
+        QCOMPARE(m.sidebarSessions()->sessionListOrganization(), expected);
+        QCOMPARE(m.sidebarSessions()->sidebarStatusFilter(),
+                 SidebarSessionStatusFilter::inProgress);
         QVERIFY(!f.defaults.contains(
                 m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs)));
-        QVERIFY(!m.expandedTimeBucket());
+        QVERIFY(!m.sidebarSessions()->expandedTimeBucket());
     }
 
     void preferencesRoundTripPerAccount()
@@ -371,9 +384,9 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         f.defaults.setValue(u"userEmail"_qs, u"a@x.org"_qs);
-        m.setSessionListOrganization(SessionListOrganization::byProject);
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
-        m.setSidebarProjectFilterID(u"/work/a"_qs);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byProject);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+        m.sidebarSessions()->setSidebarProjectFilterID(u"/work/a"_qs);
         m.sidebarSessions()->setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
         m.sidebarSessions()->persistSidebarPreferences();
         m.recordSessionResult(u"s1"_qs, false, true);
@@ -384,11 +397,11 @@ private Q_SLOTS:
         f.defaults.setValue(u"userEmail"_qs, u"b@x.org"_qs);
         m.sidebarSessions()->restoreSidebarPreferences();
         m.restoreSessionResultMarks();
-        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
-        QVERIFY(!m.sidebarProjectFilterID());
+        QCOMPARE(m.sidebarSessions()->sessionListOrganization(), SessionListOrganization::byDate);
+        QVERIFY(!m.sidebarSessions()->sidebarProjectFilterID());
         QVERIFY(m.sidebarSessions()->pinnedProjectIDs().isEmpty());
         QVERIFY(m.partialSessionIDs().isEmpty());
-        m.setSidebarProjectFilterID(std::nullopt);
+        m.sidebarSessions()->setSidebarProjectFilterID(std::nullopt);
         m.sidebarSessions()->persistSidebarPreferences();
         QVERIFY(!f.defaults.contains(
                 m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs)));
@@ -399,18 +412,20 @@ private Q_SLOTS:
                     Model::Environment {&f.defaults, &f.clock, {}, {}});
         fresh.sidebarSessions()->restoreSidebarPreferences();
         fresh.restoreSessionResultMarks();
-        QCOMPARE(fresh.sessionListOrganization(), SessionListOrganization::byProject);
-        QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::needsAttention);
-        QCOMPARE(fresh.sidebarProjectFilterID(), std::optional(u"/work/a"_qs));
+        QCOMPARE(fresh.sidebarSessions()->sessionListOrganization(),
+                 SessionListOrganization::byProject);
+        QCOMPARE(fresh.sidebarSessions()->sidebarStatusFilter(),
+                 SidebarSessionStatusFilter::needsAttention);
+        QCOMPARE(fresh.sidebarSessions()->sidebarProjectFilterID(), std::optional(u"/work/a"_qs));
         QCOMPARE(fresh.sidebarSessions()->pinnedProjectIDs(),
                  (QSet<QString> {u"/work/a"_qs, u"/work/b"_qs}));
         QCOMPARE(fresh.partialSessionIDs(), QStringList {u"s1"_qs});
         QCOMPARE(fresh.completedUnreadSessionIDs(), QStringList {u"s1"_qs});
 
         // Restoring again for the same account changes nothing.
-        fresh.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
+        fresh.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
         fresh.sidebarSessions()->restoreSidebarPreferences();
-        QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
+        QCOMPARE(fresh.sidebarSessions()->sidebarStatusFilter(), SidebarSessionStatusFilter::all);
     }
 
     void sessionResultMarks()
@@ -436,21 +451,21 @@ private Q_SLOTS:
         Model &m = f.model;
         chattest::ProjectsFixture projects;
         m.setProjectsStore(&projects.store);
-        m.setSessionListOrganization(SessionListOrganization::byFolder);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byFolder);
         QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
                  SessionListOrganization::byDate);
-        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byFolder);
+        QCOMPARE(m.sidebarSessions()->sessionListOrganization(), SessionListOrganization::byFolder);
         m.setSupportsFolderGrouping(true);
         QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
                  SessionListOrganization::byFolder);
-        m.setSessionListOrganization(SessionListOrganization::byProject);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byProject);
         QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
                  SessionListOrganization::byDate);
         projects.setSupported(true);
         QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
                  SessionListOrganization::byProject);
 
-        m.setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);
+        m.sidebarSessions()->setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);
         QCOMPARE(m.sidebarSessions()->activeSidebarProjectFilterID(), std::optional(QString()));
         m.setSupportsFolderGrouping(false);
         QVERIFY(!m.sidebarSessions()->activeSidebarProjectFilterID());
@@ -459,10 +474,11 @@ private Q_SLOTS:
         const QChar sep(0x0001);
         QCOMPARE(g.model.sidebarSessions()->sidebarFilterSignature(),
                  QString(QString(3, sep) + u"all"));
-        g.model.setSearchQuery(u"tax"_qs);
-        g.model.setSidebarAgentFilter(agent(u"writer"_qs));
-        g.model.setSidebarProjectFilterID(u"/p"_qs);
-        g.model.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+        g.model.sessionSearch()->setSearchQuery(u"tax"_qs);
+        g.model.sidebarSessions()->setSidebarAgentFilter(agent(u"writer"_qs));
+        g.model.sidebarSessions()->setSidebarProjectFilterID(u"/p"_qs);
+        g.model.sidebarSessions()->setSidebarStatusFilter(
+                SidebarSessionStatusFilter::needsAttention);
         QCOMPARE(g.model.sidebarSessions()->sidebarFilterSignature(),
                  QString(u"tax" + sep + u"writer" + sep + u"/p" + sep + u"needsAttention"));
         QVERIFY(!g.model.sidebarSessions()->isSidebarAgentFilterEmpty());
@@ -626,9 +642,9 @@ private Q_SLOTS:
 
         // Earlier messages.
         m.sessionWindows()->setSessionMessageCounts(50, 80);
-        QVERIFY(m.hasEarlierMessages());
+        QVERIFY(m.sessionWindows()->hasEarlierMessages());
         m.sessionWindows()->setSessionMessageCounts(80, 80);
-        QVERIFY(!m.hasEarlierMessages());
+        QVERIFY(!m.sessionWindows()->hasEarlierMessages());
 
         // Foreground liveness: an open stream, or an event under 2 s ago.
         QVERIFY(!m.isForegroundStreamLive());
@@ -683,10 +699,12 @@ private Q_SLOTS:
             QCOMPARE(Model::isBrowserTool(name), browser);
 
         m.setSupportsFolderGrouping(true);
-        m.setProjectLoadErrors({{u"/work/a"_qs, u"x"_qs}, {u"/work/b"_qs, u"y"_qs}});
+        m.sidebarSessions()->setProjectLoadErrors(
+                {{u"/work/a"_qs, u"x"_qs}, {u"/work/b"_qs, u"y"_qs}});
         m.sidebarSessions()->setAvailableSessionProjects({{u"/work/b/"_qs, f.clock.now(), 1}});
         m.sidebarSessions()->pruneProjectLoadErrors();
-        QCOMPARE(m.projectLoadErrors(), (QHash<QString, QString> {{u"/work/b"_qs, u"y"_qs}}));
+        QCOMPARE(m.sidebarSessions()->projectLoadErrors(),
+                 (QHash<QString, QString> {{u"/work/b"_qs, u"y"_qs}}));
     }
 
     void starterPrompts()
@@ -843,9 +861,9 @@ private Q_SLOTS:
         m.setPendingSessions({{u"local-2"_qs, u"Fresh"_qs, s1.createdAt.addSecs(30), {}, {}}});
         m.updateRunningPendingSessionIDs([](auto &ids) { ids.insert(u"local-2"_qs); });
         // A background task without a recorded scope.
-        m.setBackgroundActivitySessionIDs({u"bg"_qs});
+        m.engineEvents()->setBackgroundActivitySessionIDs({u"bg"_qs});
         // Awaiting approval only: work, not a task.
-        m.setAwaitingApprovalRowIDs({u"s3"_qs});
+        m.engineEvents()->setAwaitingApprovalRowIDs({u"s3"_qs});
 
         QCOMPARE(m.runningTaskSessionIDs(),
                  (QSet<QString> {u"s1"_qs, u"s2"_qs, u"local-2"_qs, u"bg"_qs}));
@@ -905,12 +923,12 @@ private Q_SLOTS:
             m.setIsSending(true);
         } else if (input == u"approval-pending") {
             m.replaceSidebarSessions({listed});
-            m.setAwaitingApprovalRowIDs({u"local-1"_qs});
+            m.engineEvents()->setAwaitingApprovalRowIDs({u"local-1"_qs});
         } else if (input == u"binding") {
             m.setRunningPendingSessionIDs({u"local-1"_qs});
             m.setRunningSessionIDs({u"s1"_qs});
         } else if (input == u"ends") {
-            m.setBackgroundActivitySessionIDs({u"bg"_qs});
+            m.engineEvents()->setBackgroundActivitySessionIDs({u"bg"_qs});
         }
         QCOMPARE(m.runningWorkCount(), before);
         QCOMPARE(m.runningWorkCount(), int(m.runningWorkSessionIDs().size()));
@@ -933,18 +951,18 @@ private Q_SLOTS:
             m.setCurrentPendingSessionLocalID(u"local-1"_qs);
             m.setIsSending(true);
         } else if (input == u"background") {
-            m.setBackgroundActivitySessionIDs({u"bg"_qs});
+            m.engineEvents()->setBackgroundActivitySessionIDs({u"bg"_qs});
         } else if (input == u"sidebar") {
             listed.inProgress = true;
             m.replaceSidebarSessions({listed});
         } else if (input == u"approval") {
-            m.setAwaitingApprovalRowIDs({u"s2"_qs});
+            m.engineEvents()->setAwaitingApprovalRowIDs({u"s2"_qs});
         } else if (input == u"approval-pending") {
             m.sessionIdentityRegistry()->bind(u"local-1"_qs, u"s1"_qs);
         } else if (input == u"binding") {
             m.sessionIdentityRegistry()->bind(u"local-1"_qs, u"s1"_qs);
         } else if (input == u"ends") {
-            m.setBackgroundActivitySessionIDs({});
+            m.engineEvents()->setBackgroundActivitySessionIDs({});
         }
         QCOMPARE(m.runningWorkCount(), after);
         QCOMPARE(m.runningWorkCount(), int(m.runningWorkSessionIDs().size()));
@@ -960,7 +978,7 @@ private Q_SLOTS:
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         m.setCurrentSessionID(u"cur"_qs);
         m.setStreamingStatus(Model::StreamingStatus());
-        m.setBackgroundActivitySessionIDs({u"b"_qs, u"a"_qs});
+        m.engineEvents()->setBackgroundActivitySessionIDs({u"b"_qs, u"a"_qs});
         auto snapshots = m.dashboardActiveTaskSnapshots();
         QCOMPARE(snapshots.size(), 3);
         // Equal start times: ascending ids.
@@ -1103,7 +1121,7 @@ private Q_SLOTS:
                                                              m.sessionLoadGeneration()));
         QCOMPARE(m.workFolderSelection().path, std::optional(u"/work/site"_qs));
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
-        QCOMPARE(m.workPlansBySession().value(u"s1"_qs).revision, quint64(4));
+        QCOMPARE(m.workPlans()->workPlansBySession().value(u"s1"_qs).revision, quint64(4));
 
         m.setWorkFolderSelection({});
         auto stale = m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt,

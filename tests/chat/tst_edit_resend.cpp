@@ -448,8 +448,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
         QVERIFY(m.creditsError());
-        QVERIFY(m.composerInjection());
-        QCOMPARE(m.composerInjection()->text, u"once more"_qs);
+        QVERIFY(m.composerDrafts()->composerInjection());
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"once more"_qs);
         QCOMPARE(m.messages(), before);
     }
 

@@ -504,14 +504,14 @@ private Q_SLOTS:
         for (const auto &[lifecycle, card] : QList<std::pair<QString, bool>> {
                      {u"active"_qs, true}, {u"complete"_qs, false}, {u"stopped"_qs, false}}) {
             plan.lifecycle = lifecycle;
-            m.setWorkPlansBySession({{u"S"_qs, plan}});
+            m.workPlans()->setWorkPlansBySession({{u"S"_qs, plan}});
             QCOMPARE(p.pane.shouldShowWorkPlanCard(), card);
         }
         plan.lifecycle = u"active"_qs;
-        m.setWorkPlansBySession({{u"S"_qs, plan}});
-        m.setWorkPlanLocallyClosedPlanIDs({u"P"_qs});
+        m.workPlans()->setWorkPlansBySession({{u"S"_qs, plan}});
+        m.workPlans()->setWorkPlanLocallyClosedPlanIDs({u"P"_qs});
         QVERIFY(!p.pane.shouldShowWorkPlanCard());
-        m.setWorkPlanLocallyClosedPlanIDs({});
+        m.workPlans()->setWorkPlanLocallyClosedPlanIDs({});
         QVERIFY(p.pane.shouldShowWorkPlanCard());
         QVERIFY(shown.count() > 0);
 

@@ -156,7 +156,7 @@ private Q_SLOTS:
         DaemonWorkPlan plan;
         plan.planId = u"P"_qs;
         plan.lifecycle = u"active"_qs;
-        m.setWorkPlansBySession({{u"S"_qs, plan}});
+        m.workPlans()->setWorkPlansBySession({{u"S"_qs, plan}});
         QTRY_VERIFY_WITH_TIMEOUT(shown(pane.get(), u"WorkPlanCardView"_qs), 20000);
         Model::StreamingStatus status;
         status.activityLine = u"Reading"_qs;

@@ -772,12 +772,12 @@ private slots:
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"T"_qs);
         m.engineEvents()->bindApprovalRequestRow(u"r3"_qs, u"T"_qs);
         m.engineEvents()->releaseApprovalRequestRow(u"r1"_qs);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"S"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"S"_qs));
         m.engineEvents()->releaseApprovalRequestRow(u"r2"_qs);
-        QVERIFY(!m.awaitingApprovalRowIDs().contains(u"S"_qs));
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"S"_qs));
         // A question still waits in T.
         m.engineEvents()->releaseApprovalRequestRow(u"r3"_qs);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"T"_qs));
         m.engineEvents()->releaseApprovalRequestRow(u"unknown"_qs);
         QVERIFY(!m.engineEvents()->approvalRequestRowIDs().contains(u"r3"_qs));
     }
@@ -871,7 +871,7 @@ private slots:
         test::wait(m.sessionWindows()->refreshCurrentSession());
         QCOMPARE(windows.loadedSessionMessageCount(), 353);
         QCOMPARE(windows.totalSessionMessageCount(), 1003);
-        QVERIFY(m.hasEarlierMessages());
+        QVERIFY(m.sessionWindows()->hasEarlierMessages());
         QCOMPARE(span(m.messages()), u"S-650 .. S-1002 (353)"_qs);
         QVERIFY(!m.pendingAssistantUsageBySession().contains(u"S"_qs));
         // The last reply (S-1002 is the user's).
@@ -1001,22 +1001,23 @@ private slots:
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(span(m.messages()), u"S-250 .. S-449 (200)"_qs);
-        QSignalSpy loading(&m, &Model::isLoadingEarlierMessagesChanged);
+        QSignalSpy loading(m.sessionWindows(),
+                           &ChatSessionWindows::isLoadingEarlierMessagesChanged);
         test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(span(m.messages()), u"S-50 .. S-449 (400)"_qs);
         QCOMPARE(windows.loadedSessionMessageCount(), 400);
-        QVERIFY(m.hasEarlierMessages());
+        QVERIFY(m.sessionWindows()->hasEarlierMessages());
         QCOMPARE(loading.count(), 2);
         test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(span(m.messages()), u"S-0 .. S-449 (450)"_qs);
-        QVERIFY(!m.hasEarlierMessages());
+        QVERIFY(!m.sessionWindows()->hasEarlierMessages());
         test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(m.messages().size(), 450);
         // Neither load touches the cache.
         QCOMPARE(
                 m.sessionWindows()->cachedSessionWindows().value(u"_default::S"_qs).messages.size(),
                 200);
-        QVERIFY(!m.isLoadingEarlierMessages());
+        QVERIFY(!m.sessionWindows()->isLoadingEarlierMessages());
 
         writeSessionFile(f.history.engineHome(), {}, u"J"_qs, 500);
         test::wait(m.sessionWindows()->resumeSession(u"J"_qs, SessionScope::defaultScope()));
@@ -1030,7 +1031,7 @@ private slots:
         QCOMPARE(span(m.messages()), u"J-37 .. J-499 (463)"_qs);
         QCOMPARE(windows.loadedSessionMessageCount(), 463);
         QCOMPARE(windows.totalSessionMessageCount(), 500);
-        QVERIFY(!m.isLoadingEarlierMessages());
+        QVERIFY(!m.sessionWindows()->isLoadingEarlierMessages());
     }
 
     void earlierLoadFailuresAndWaits()
@@ -1048,12 +1049,12 @@ private slots:
                                    u"session messages for S: "_qs));
         test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(m.messages().size(), 200);
-        QVERIFY(!m.isLoadingEarlierMessages());
+        QVERIFY(!m.sessionWindows()->isLoadingEarlierMessages());
         QTest::ignoreMessage(QtInfoMsg,
                              QRegularExpression(u"^\\[DaemonChatViewModel\\] Could not load jump "
                                                 u"target for S: "_qs));
         QVERIFY(!test::wait(m.sessionWindows()->loadJumpTarget(u"S-5"_qs)));
-        QVERIFY(!m.isLoadingEarlierMessages());
+        QVERIFY(!m.sessionWindows()->isLoadingEarlierMessages());
 
         // A jump waits for a running refresh (its read held here), then reads.
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 300);
@@ -1168,7 +1169,7 @@ private slots:
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
         QTRY_VERIFY_WITH_TIMEOUT(m.resumedSessionProject().has_value(), 20000);
         QCOMPARE(m.resumedSessionProject()->project, u"proj-1"_qs);
-        QCOMPARE(m.workPlansBySession().value(u"chat-1"_qs).revision, quint64(2));
+        QCOMPARE(m.workPlans()->workPlansBySession().value(u"chat-1"_qs).revision, quint64(2));
         const QJsonArray detail = stub.requests(u"/sessions/chat-1"_qs);
         QVERIFY(!detail.isEmpty());
 
@@ -1193,8 +1194,8 @@ private slots:
         test::wait(m.sessionWindows()->resumeSession(u"long"_qs, SessionScope::named(u"writer"_qs),
                                                      u"needle"_qs));
         QCOMPARE(m.messages().size(), 450);
-        QCOMPARE(m.searchMatchIDs(), (QStringList {u"long-3"_qs, u"long-420"_qs}));
-        QCOMPARE(m.searchMatchIndex(), 0);
+        QCOMPARE(m.sessionSearch()->searchMatchIDs(), (QStringList {u"long-3"_qs, u"long-420"_qs}));
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
         QCOMPARE(m.scrollTrigger(), trigger + 1);
         QCOMPARE(m.takeScrollAnchor(), OptionalString(u"long-3"_qs));
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"writer::long"_qs));
@@ -1203,9 +1204,9 @@ private slots:
         // Another conversation opened without a search ends this one's.
         test::wait(
                 m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
-        QVERIFY(m.searchMatchIDs().isEmpty());
-        QCOMPARE(m.searchMatchIndex(), 0);
-        QVERIFY(!m.activeSearchQuery());
+        QVERIFY(m.sessionSearch()->searchMatchIDs().isEmpty());
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
+        QVERIFY(!m.sessionSearch()->activeSearchQuery());
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 
@@ -1262,7 +1263,7 @@ private slots:
         m.engineEvents()->handleDaemonEvent(DaemonEvent {request});
         QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"ap-1"_qs));
         QVERIFY(!m.requestAnswers()->approvalDecisions().contains(u"ap-1"_qs));
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"T"_qs));
         QCOMPARE(ids(m.savedLiveStates()->inFlightSessionStates().value(u"session:T"_qs).messages),
                  QStringList {u"approval-ap-1"_qs});
         // A request decided in this run stays decided when announced again.
@@ -1421,7 +1422,7 @@ private slots:
                  plain.sessionWindows()->loadedSessionMessageCount());
         QCOMPARE(windows.totalSessionMessageCount(),
                  plain.sessionWindows()->totalSessionMessageCount());
-        QCOMPARE(m.hasEarlierMessages(), plain.hasEarlierMessages());
+        QCOMPARE(m.sessionWindows()->hasEarlierMessages(), plain.sessionWindows()->hasEarlierMessages());
         QCOMPARE(windows.optimisticLoadedMessageCount(), 0);
         QCOMPARE(m.currentSessionID(), plain.currentSessionID());
 

@@ -326,9 +326,9 @@ private Q_SLOTS:
         m.engineEvents()->bindApprovalRequestRow(u"a1"_qs, u"L2"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"L2"_qs);
         m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"X"_qs);
-        QCOMPARE(m.awaitingApprovalRowIDs(), (QSet<QString> {u"L2"_qs, u"X"_qs}));
+        QCOMPARE(m.engineEvents()->awaitingApprovalRowIDs(), (QSet<QString> {u"L2"_qs, u"X"_qs}));
 
-        QSignalSpy awaiting(&m, &Model::awaitingApprovalRowIDsChanged);
+        QSignalSpy awaiting(m.engineEvents(), &ChatEngineEvents::awaitingApprovalRowIDsChanged);
         // Same ids, a slot key, or nothing to move: no change.
         m.rebindRequestRows(u"pending-local:L2"_qs, u"session:L2"_qs,
                             Model::RequestTable::approvals);
@@ -336,13 +336,13 @@ private Q_SLOTS:
         m.rebindRequestRows(u"pending-local:X"_qs, u"session:R2"_qs,
                             Model::RequestTable::questions);
         QCOMPARE(awaiting.count(), 0);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"X"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"X"_qs));
 
         m.rebindRequestRows(u"pending-local:L2"_qs, u"session:R2"_qs,
                             Model::RequestTable::approvals);
         QCOMPARE(m.engineEvents()->approvalRequestRowIDs().value(u"a1"_qs), u"R2"_qs);
         QCOMPARE(m.engineEvents()->questionRequestRowIDs().value(u"q1"_qs), u"L2"_qs);
-        QCOMPARE(m.awaitingApprovalRowIDs(), (QSet<QString> {u"R2"_qs, u"X"_qs}));
+        QCOMPARE(m.engineEvents()->awaitingApprovalRowIDs(), (QSet<QString> {u"R2"_qs, u"X"_qs}));
         m.rebindRequestRows(u"pending-local:L2"_qs, u"session:R2"_qs,
                             Model::RequestTable::questions);
         QCOMPARE(m.engineEvents()->questionRequestRowIDs().value(u"q1"_qs), u"R2"_qs);
@@ -641,13 +641,13 @@ private Q_SLOTS:
         m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"A"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q2"_qs, u"A"_qs);
         m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"B"_qs);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"A"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"A"_qs));
         m.engineEvents()->bindQuestionRequestRow(u"q2"_qs, u"B"_qs);
-        QVERIFY(!m.awaitingApprovalRowIDs().contains(u"A"_qs));
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"A"_qs));
         QVERIFY(m.engineEvents()->isRowAwaitingInteraction(u"B"_qs));
         QVERIFY(!m.engineEvents()->isRowAwaitingInteraction(u"A"_qs));
 
-        QSignalSpy awaiting(&m, &Model::awaitingApprovalRowIDsChanged);
+        QSignalSpy awaiting(m.engineEvents(), &ChatEngineEvents::awaitingApprovalRowIDsChanged);
         m.engineEvents()->setAwaitingApproval(u"B"_qs, true);
         m.engineEvents()->setAwaitingApproval(u"Z"_qs, false);
         QCOMPARE(awaiting.count(), 0);
@@ -671,7 +671,7 @@ private Q_SLOTS:
         QVERIFY(m.engineEvents()->questionRequestRowIDs().isEmpty());
         QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(u"a1"_qs));
         QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(u"q1"_qs));
-        QCOMPARE(m.awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
+        QCOMPARE(m.engineEvents()->awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
         QCOMPARE(m.messages().size(), 2);
         QCOMPARE(m.messages().at(1).id, u"approval-a3"_qs);
         QVERIFY(m.savedLiveStates()
@@ -754,14 +754,14 @@ private Q_SLOTS:
         // Storing again moves a session to the newest end.
         m.engineEvents()->setBackgroundStatus(u"0"_qs, running);
         m.engineEvents()->setBackgroundStatus(u"20"_qs, running);
-        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
-        QVERIFY(m.backgroundStreamingStatuses().contains(u"0"_qs));
+        QCOMPARE(m.engineEvents()->backgroundStreamingStatuses().size(), 20);
+        QVERIFY(m.engineEvents()->backgroundStreamingStatuses().contains(u"0"_qs));
         // The least recent loses status, scope and activity mark in one step.
-        QVERIFY(!m.backgroundStreamingStatuses().contains(u"1"_qs));
-        QVERIFY(!m.backgroundTaskScopes().contains(u"1"_qs));
-        QVERIFY(!m.backgroundActivitySessionIDs().contains(u"1"_qs));
+        QVERIFY(!m.engineEvents()->backgroundStreamingStatuses().contains(u"1"_qs));
+        QVERIFY(!m.engineEvents()->backgroundTaskScopes().contains(u"1"_qs));
+        QVERIFY(!m.engineEvents()->backgroundActivitySessionIDs().contains(u"1"_qs));
         QVERIFY(!m.engineEvents()->backgroundTaskScopeOrder().contains(u"1"_qs));
-        QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundActivitySessionIDs().size(), 20);
         QCOMPARE(m.engineEvents()->backgroundStatusOrder().last(), u"20"_qs);
     }
 
@@ -769,15 +769,15 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QSignalSpy scopes(&m, &Model::backgroundTaskScopesChanged);
+        QSignalSpy scopes(m.engineEvents(), &ChatEngineEvents::backgroundTaskScopesChanged);
         m.engineEvents()->rememberTaskScope(u"s"_qs, std::nullopt);
-        QVERIFY(m.backgroundTaskScopes().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundTaskScopes().isEmpty());
         QVERIFY(m.engineEvents()->backgroundTaskScopeOrder().isEmpty());
         m.engineEvents()->rememberTaskScope(u"s"_qs, u"Default"_qs);
-        QVERIFY(m.backgroundTaskScopes().value(u"s"_qs, SessionScope::unknown())
+        QVERIFY(m.engineEvents()->backgroundTaskScopes().value(u"s"_qs, SessionScope::unknown())
                 == SessionScope::defaultScope());
         m.engineEvents()->rememberTaskScope(u"t"_qs, u"  writer "_qs);
-        QVERIFY(m.backgroundTaskScopes().value(u"t"_qs, SessionScope::unknown())
+        QVERIFY(m.engineEvents()->backgroundTaskScopes().value(u"t"_qs, SessionScope::unknown())
                 == SessionScope::named(u"writer"_qs));
         QCOMPARE(scopes.count(), 2);
         // The same scope again: no write, but the order moves.
@@ -788,9 +788,9 @@ private Q_SLOTS:
         m.engineEvents()->setBackgroundStatus(u"t"_qs, {});
         for (int i = 0; i < 40; ++i)
             m.engineEvents()->rememberTaskScope(QString::number(i), u"w"_qs);
-        QCOMPARE(m.backgroundTaskScopes().size(), 40);
-        QVERIFY(!m.backgroundTaskScopes().contains(u"t"_qs));
-        QVERIFY(m.backgroundStreamingStatuses().contains(u"t"_qs));
+        QCOMPARE(m.engineEvents()->backgroundTaskScopes().size(), 40);
+        QVERIFY(!m.engineEvents()->backgroundTaskScopes().contains(u"t"_qs));
+        QVERIFY(m.engineEvents()->backgroundStreamingStatuses().contains(u"t"_qs));
     }
 
     void liveActivity_data()
@@ -836,23 +836,24 @@ private Q_SLOTS:
         Model::StreamingStatus status;
         status.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
-        QVERIFY(m.backgroundActivitySessionIDs().contains(u"s"_qs));
-        QSignalSpy activity(&m, &Model::backgroundActivitySessionIDsChanged);
+        QVERIFY(m.engineEvents()->backgroundActivitySessionIDs().contains(u"s"_qs));
+        QSignalSpy activity(m.engineEvents(),
+                            &ChatEngineEvents::backgroundActivitySessionIDsChanged);
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         QCOMPARE(activity.count(), 0);
         status.toolStatuses[0].status = Model::ToolRunStatus::completed;
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
-        QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundActivitySessionIDs().isEmpty());
 
         status.runState = Model::RunState::hardIdle();
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         m.engineEvents()->rememberTaskScope(u"s"_qs, u"w"_qs);
         m.engineEvents()->clearBackgroundState(u"s"_qs);
-        QVERIFY(m.backgroundStreamingStatuses().isEmpty());
-        QVERIFY(m.backgroundTaskScopes().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundStreamingStatuses().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundTaskScopes().isEmpty());
         QVERIFY(m.engineEvents()->backgroundStatusOrder().isEmpty()
                 && m.engineEvents()->backgroundTaskScopeOrder().isEmpty());
-        QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundActivitySessionIDs().isEmpty());
     }
 
     // The setters the turn code writes most announce only a real change.
@@ -872,18 +873,18 @@ private Q_SLOTS:
         m.setStreamingStatus(std::nullopt);
         QCOMPARE(status.count(), 3);
 
-        QSignalSpy filter(&m, &Model::sidebarAgentFilterChanged);
-        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
-        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
-        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"Writer"_qs));
+        QSignalSpy filter(m.sidebarSessions(), &ChatSidebarSessions::sidebarAgentFilterChanged);
+        m.sidebarSessions()->setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
+        m.sidebarSessions()->setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
+        m.sidebarSessions()->setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"Writer"_qs));
         QCOMPARE(filter.count(), 2);
 
-        QSignalSpy anchors(&m, &Model::replyAnchorInjectionChanged);
+        QSignalSpy anchors(m.composerDrafts(), &ChatComposerDrafts::replyAnchorInjectionChanged);
         Model::ReplyAnchorInjection injection = Model::ReplyAnchorInjection::create({});
-        m.setReplyAnchorInjection(injection);
-        m.setReplyAnchorInjection(injection);
+        m.composerDrafts()->setReplyAnchorInjection(injection);
+        m.composerDrafts()->setReplyAnchorInjection(injection);
         injection.anchors = {MessageTextAnchor {u"a"_qs, u"m"_qs, u"text"_qs, 0, 4, {}}};
-        m.setReplyAnchorInjection(injection);
+        m.composerDrafts()->setReplyAnchorInjection(injection);
         QCOMPARE(anchors.count(), 2);
     }
 
@@ -1023,7 +1024,7 @@ private Q_SLOTS:
         DaemonSession running = session(u"s"_qs);
         running.inProgress = true;
         m.replaceSidebarSessions({session(u"a"_qs), running});
-        QSignalSpy pager(&m, &Model::sidebarSessionPagerChanged);
+        QSignalSpy pager(m.sidebarSessions(), &ChatSidebarSessions::sidebarSessionPagerChanged);
         m.clearSidebarSessionInProgress(u"a"_qs);
         QCOMPARE(pager.count(), 0);
         m.clearSidebarSessionInProgress(u"s"_qs);
@@ -1139,10 +1140,10 @@ private Q_SLOTS:
             m.sessionWindows()->storeCachedSessionWindow({}, id, std::nullopt);
             m.savedLiveStates()->appendMessageToInFlightState(message(id), u"session:" + id);
         }
-        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundStreamingStatuses().size(), 20);
         QCOMPARE(m.engineEvents()->backgroundStatusOrder().size(), 20);
-        QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
-        QCOMPARE(m.backgroundTaskScopes().size(), 40);
+        QCOMPARE(m.engineEvents()->backgroundActivitySessionIDs().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundTaskScopes().size(), 40);
         QCOMPARE(m.engineEvents()->backgroundTaskScopeOrder().size(), 40);
         QCOMPARE(m.engineEvents()->recentSSEDoneSessions().size(), 300);
         QCOMPARE(m.requestAnswers()->resolvedQuestionRequestIDs().size(), 300);
@@ -1157,11 +1158,11 @@ private Q_SLOTS:
         QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
         QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().size(), 10);
         // The newest survive.
-        QVERIFY(m.backgroundStreamingStatuses().contains(u"id-9999"_qs));
+        QVERIFY(m.engineEvents()->backgroundStreamingStatuses().contains(u"id-9999"_qs));
         QCOMPARE(m.partialSessionIDs().first(), u"id-9999"_qs);
         // Nothing else grew.
         QVERIFY(m.streamRegistry()->streamingTokensBySession().isEmpty());
-        QVERIFY(m.awaitingApprovalRowIDs().isEmpty());
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().isEmpty());
         QVERIFY(m.engineEvents()->approvalRequestRowIDs().isEmpty()
                 && m.engineEvents()->questionRequestRowIDs().isEmpty());
         QVERIFY(m.runningSessionIDs().isEmpty());

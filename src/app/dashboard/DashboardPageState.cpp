@@ -145,7 +145,8 @@ void DashboardPageState::connectInputs()
     if (m_chat) {
         m_inputConnections
                 << connect(m_chat, &DaemonChatViewModel::agentsChanged, this, activity)
-                << connect(m_chat, &DaemonChatViewModel::sidebarSessionPagerChanged, this, activity)
+                << connect(m_chat->sidebarSessions(),
+                           &ChatSidebarSessions::sidebarSessionPagerChanged, this, activity)
                 << connect(m_chat, &DaemonChatViewModel::pendingSessionsChanged, this, activity)
                 << connect(m_chat, &DaemonChatViewModel::runningSessionIDsChanged, this, activity)
                 << connect(m_chat, &DaemonChatViewModel::runningPendingSessionIDsChanged, this,

@@ -106,13 +106,17 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
              {&DaemonChatViewModel::runningSessionIDsChanged,
               &DaemonChatViewModel::runningPendingSessionIDsChanged,
               &DaemonChatViewModel::streamingActiveChanged, &DaemonChatViewModel::isSendingChanged,
-              &DaemonChatViewModel::backgroundActivitySessionIDsChanged,
-              &DaemonChatViewModel::awaitingApprovalRowIDsChanged,
-              &DaemonChatViewModel::sidebarSessionPagerChanged,
               &DaemonChatViewModel::currentSessionIDChanged,
               &DaemonChatViewModel::currentPendingSessionLocalIDChanged,
               &DaemonChatViewModel::selectedAgentChanged, &DaemonChatViewModel::agentsChanged})
             connect(m_env.chatModel, signal, this, &NavigationShell::chatModelChanged);
+        for (auto signal : {&ChatEngineEvents::backgroundActivitySessionIDsChanged,
+                            &ChatEngineEvents::awaitingApprovalRowIDsChanged})
+            connect(m_env.chatModel->engineEvents(), signal, this,
+                    &NavigationShell::chatModelChanged);
+        connect(m_env.chatModel->sidebarSessions(),
+                &ChatSidebarSessions::sidebarSessionPagerChanged, this,
+                &NavigationShell::chatModelChanged);
         m_agentList.setAgents(m_env.chatModel->agents());
         connect(m_env.chatModel, &DaemonChatViewModel::agentsChanged, this,
                 [this] { m_agentList.setAgents(m_env.chatModel->agents()); });

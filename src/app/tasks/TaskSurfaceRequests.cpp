@@ -259,7 +259,7 @@ QCoro::Task<> TaskSurfaceStore::openNewSession(NewSessionInput input, quint64 ep
     OptionalString placeholder = payload.placeholder;
     if (placeholder && placeholder->isEmpty())
         placeholder.reset();
-    model->setPendingComposerSeed(
+    model->composerDrafts()->setPendingComposerSeed(
             DaemonChatViewModel::ComposerSeed {payload.prompt, std::move(placeholder), true});
     // After the seed: keys typed while the task opened follow its text.
     Q_EMIT platform::AppNotifications::shared().vdNewTaskShown();

@@ -178,11 +178,13 @@ QCoro::Task<> ChatAgents::loadAgents()
         if (const OptionalAgent listed = listedWithID(m_model.selectedAgent()->id))
             m_model.setSelectedAgent(listed);
     }
-    if (m_model.sidebarAgentFilter() && !m_model.sidebarAgentFilter()->id.isEmpty()) {
-        if (const OptionalAgent listed = listedWithID(m_model.sidebarAgentFilter()->id)) {
-            m_model.setSidebarAgentFilter(listed);
+    if (m_model.sidebarSessions()->sidebarAgentFilter()
+        && !m_model.sidebarSessions()->sidebarAgentFilter()->id.isEmpty()) {
+        if (const OptionalAgent listed =
+                    listedWithID(m_model.sidebarSessions()->sidebarAgentFilter()->id)) {
+            m_model.sidebarSessions()->setSidebarAgentFilter(listed);
         } else {
-            m_model.setSidebarAgentFilter(std::nullopt);
+            m_model.sidebarSessions()->setSidebarAgentFilter(std::nullopt);
             co_await m_model.sidebarSessions()->reloadSidebarSessions();
             if (!self)
                 co_return;

@@ -34,6 +34,10 @@ class DaemonChatViewModel;
 class ChatSessionSearch : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(QStringList searchMatchIDs READ searchMatchIDs NOTIFY searchMatchIDsChanged)
+    Q_PROPERTY(qint64 searchMatchIndex READ searchMatchIndex NOTIFY searchMatchIndexChanged)
 
 public:
     using OptionalString = std::optional<QString>;

@@ -93,6 +93,9 @@ protected:
 class ChatSessionWindows : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool isLoadingEarlierMessages READ isLoadingEarlierMessages NOTIFY
+                       isLoadingEarlierMessagesChanged)
+    Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY hasEarlierMessagesChanged)
     // The sessions whose file the last read could not read.
     Q_PROPERTY(QStringList unreadableSessionIDs READ unreadableSessionIDs NOTIFY
                        unreadableSessionsChanged)

@@ -373,7 +373,7 @@ QCoro::Task<> ChatSessionWindows::showSessionHistory(QString sessionID, qint64 g
     m_model.setCurrentPendingSessionLocalID(std::nullopt);
     m_model.setPendingNewSession(false);
     m_host.resetStreamingPresentation();
-    const auto &background = m_model.backgroundStreamingStatuses();
+    const auto &background = m_model.engineEvents()->backgroundStreamingStatuses();
     if (const auto found = background.constFind(sessionID); found != background.cend()) {
         DaemonChatViewModelTypes::StreamingStatus status = *found;
         status.ownerSessionID = sessionID;
@@ -390,10 +390,10 @@ QCoro::Task<> ChatSessionWindows::showSessionHistory(QString sessionID, qint64 g
     } else {
         // The matches of a search belong to the conversation it ran in: a
         // conversation opened otherwise ends it, and its bar goes.
-        if (!m_model.searchMatchIDs().isEmpty())
-            m_model.setSearchMatchIDs({});
-        m_model.setSearchMatchIndex(0);
-        m_model.setActiveSearchQuery(std::nullopt);
+        if (!m_model.sessionSearch()->searchMatchIDs().isEmpty())
+            m_model.sessionSearch()->setSearchMatchIDs({});
+        m_model.sessionSearch()->setSearchMatchIndex(0);
+        m_model.sessionSearch()->setActiveSearchQuery(std::nullopt);
         m_model.requestScroll(QString::fromLatin1(DaemonChatViewModel::scrollToBottomAnchor));
     }
     windowprobe::mark("open-step", "publish");

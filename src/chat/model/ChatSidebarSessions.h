@@ -40,6 +40,8 @@ class DaemonChatViewModel;
 class ChatSidebarSessions : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool isLoadingMoreSessions READ isLoadingMoreSessions NOTIFY
+                       isLoadingMoreSessionsChanged)
 
 public:
     using OptionalString = std::optional<QString>;

@@ -47,13 +47,6 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
             *this, static_cast<ChatSessionActionsHost &>(*this));
     m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);
     m_workPlans = std::make_unique<ChatWorkPlans>();
-    const ChatWorkPlans *plans = m_workPlans.get();
-    connect(plans, &ChatWorkPlans::workPlansBySessionChanged, this,
-            &DaemonChatViewModel::workPlansBySessionChanged);
-    connect(plans, &ChatWorkPlans::workPlanCollapseOverridesChanged, this,
-            &DaemonChatViewModel::workPlanCollapseOverridesChanged);
-    connect(plans, &ChatWorkPlans::workPlanLocallyClosedPlanIDsChanged, this,
-            &DaemonChatViewModel::workPlanLocallyClosedPlanIDsChanged);
     m_requestAnswers = std::make_unique<ChatRequestAnswers>();
     m_streams = std::make_unique<ChatStreamRegistry>(clock().monotonicMs());
     m_savedLiveStates = std::make_unique<ChatSavedLiveStates>(*m_streams, *m_requestAnswers);
@@ -61,80 +54,6 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
                                                     *m_streams);
     m_engineEvents =
             std::make_unique<ChatEngineEvents>(*this, static_cast<ChatEngineEventsHost &>(*this));
-    const ChatEngineEvents *events = m_engineEvents.get();
-    connect(events, &ChatEngineEvents::backgroundStreamingStatusesChanged, this,
-            &DaemonChatViewModel::backgroundStreamingStatusesChanged);
-    connect(events, &ChatEngineEvents::backgroundActivitySessionIDsChanged, this,
-            &DaemonChatViewModel::backgroundActivitySessionIDsChanged);
-    connect(events, &ChatEngineEvents::backgroundTaskScopesChanged, this,
-            &DaemonChatViewModel::backgroundTaskScopesChanged);
-    connect(events, &ChatEngineEvents::awaitingApprovalRowIDsChanged, this,
-            &DaemonChatViewModel::awaitingApprovalRowIDsChanged);
-    const ChatSessionWindows *windows = m_sessionWindows.get();
-    connect(windows, &ChatSessionWindows::isLoadingEarlierMessagesChanged, this,
-            &DaemonChatViewModel::isLoadingEarlierMessagesChanged);
-    connect(windows, &ChatSessionWindows::hasEarlierMessagesChanged, this,
-            &DaemonChatViewModel::hasEarlierMessagesChanged);
-    const ChatComposerDrafts *drafts = m_composerDrafts.get();
-    connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
-            &DaemonChatViewModel::composerInjectionChanged);
-    connect(drafts, &ChatComposerDrafts::attachmentInjectionChanged, this,
-            &DaemonChatViewModel::attachmentInjectionChanged);
-    connect(drafts, &ChatComposerDrafts::replyAnchorInjectionChanged, this,
-            &DaemonChatViewModel::replyAnchorInjectionChanged);
-    connect(drafts, &ChatComposerDrafts::pendingComposerSeedChanged, this,
-            &DaemonChatViewModel::pendingComposerSeedChanged);
-    const ChatSessionSearch *search = m_sessionSearch.get();
-    connect(search, &ChatSessionSearch::searchQueryChanged, this,
-            &DaemonChatViewModel::searchQueryChanged);
-    connect(search, &ChatSessionSearch::searchResultsChanged, this,
-            &DaemonChatViewModel::searchResultsChanged);
-    connect(search, &ChatSessionSearch::isSearchingChanged, this,
-            &DaemonChatViewModel::isSearchingChanged);
-    connect(search, &ChatSessionSearch::searchMatchIDsChanged, this,
-            &DaemonChatViewModel::searchMatchIDsChanged);
-    connect(search, &ChatSessionSearch::searchMatchIndexChanged, this,
-            &DaemonChatViewModel::searchMatchIndexChanged);
-    connect(search, &ChatSessionSearch::activeSearchQueryChanged, this,
-            &DaemonChatViewModel::activeSearchQueryChanged);
-    const ChatSkillRecommendations *skills = m_skillRecommendations.get();
-    connect(skills, &ChatSkillRecommendations::skillRecommendationsBySessionChanged, this,
-            &DaemonChatViewModel::skillRecommendationsBySessionChanged);
-    connect(skills, &ChatSkillRecommendations::skillRecommendationPhasesChanged, this,
-            &DaemonChatViewModel::skillRecommendationPhasesChanged);
-    const ChatSidebarSessions *sidebar = m_sidebarSessions.get();
-    connect(sidebar, &ChatSidebarSessions::sidebarSessionPagerChanged, this,
-            &DaemonChatViewModel::sidebarSessionPagerChanged);
-    connect(sidebar, &ChatSidebarSessions::availableSessionProjectsChanged, this,
-            &DaemonChatViewModel::availableSessionProjectsChanged);
-    connect(sidebar, &ChatSidebarSessions::pinnedProjectIDsChanged, this,
-            &DaemonChatViewModel::pinnedProjectIDsChanged);
-    connect(sidebar, &ChatSidebarSessions::sessionListOrganizationChanged, this,
-            &DaemonChatViewModel::sessionListOrganizationChanged);
-    connect(sidebar, &ChatSidebarSessions::sidebarProjectFilterIDChanged, this,
-            &DaemonChatViewModel::sidebarProjectFilterIDChanged);
-    connect(sidebar, &ChatSidebarSessions::sidebarStatusFilterChanged, this,
-            &DaemonChatViewModel::sidebarStatusFilterChanged);
-    connect(sidebar, &ChatSidebarSessions::expandedProjectIDChanged, this,
-            &DaemonChatViewModel::expandedProjectIDChanged);
-    connect(sidebar, &ChatSidebarSessions::expandedProjectEntityIDChanged, this,
-            &DaemonChatViewModel::expandedProjectEntityIDChanged);
-    connect(sidebar, &ChatSidebarSessions::expandedTimeBucketChanged, this,
-            &DaemonChatViewModel::expandedTimeBucketChanged);
-    connect(sidebar, &ChatSidebarSessions::sessionProjectOptionsChanged, this,
-            &DaemonChatViewModel::sessionProjectOptionsChanged);
-    connect(sidebar, &ChatSidebarSessions::isLoadingMoreSessionsChanged, this,
-            &DaemonChatViewModel::isLoadingMoreSessionsChanged);
-    connect(sidebar, &ChatSidebarSessions::loadingProjectIDsChanged, this,
-            &DaemonChatViewModel::loadingProjectIDsChanged);
-    connect(sidebar, &ChatSidebarSessions::projectLoadErrorsChanged, this,
-            &DaemonChatViewModel::projectLoadErrorsChanged);
-    connect(sidebar, &ChatSidebarSessions::loadingProjectEntityIDsChanged, this,
-            &DaemonChatViewModel::loadingProjectEntityIDsChanged);
-    connect(sidebar, &ChatSidebarSessions::projectEntityLoadErrorsChanged, this,
-            &DaemonChatViewModel::projectEntityLoadErrorsChanged);
-    connect(sidebar, &ChatSidebarSessions::sidebarAgentFilterChanged, this,
-            &DaemonChatViewModel::sidebarAgentFilterChanged);
     // Every input of the count of sessions with work in progress: the
     // update banner asks before a relaunch only while it is above zero.
     for (auto changed :
@@ -142,11 +61,14 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
           &DaemonChatViewModel::runningPendingSessionIDsChanged,
           &DaemonChatViewModel::streamingActiveChanged, &DaemonChatViewModel::isSendingChanged,
           &DaemonChatViewModel::currentSessionIDChanged,
-          &DaemonChatViewModel::currentPendingSessionLocalIDChanged,
-          &DaemonChatViewModel::backgroundActivitySessionIDsChanged,
-          &DaemonChatViewModel::sidebarSessionPagerChanged,
-          &DaemonChatViewModel::awaitingApprovalRowIDsChanged})
+          &DaemonChatViewModel::currentPendingSessionLocalIDChanged})
         connect(this, changed, this, &DaemonChatViewModel::recountRunningWork);
+    connect(m_engineEvents.get(), &ChatEngineEvents::backgroundActivitySessionIDsChanged, this,
+            &DaemonChatViewModel::recountRunningWork);
+    connect(m_sidebarSessions.get(), &ChatSidebarSessions::sidebarSessionPagerChanged, this,
+            &DaemonChatViewModel::recountRunningWork);
+    connect(m_engineEvents.get(), &ChatEngineEvents::awaitingApprovalRowIDsChanged, this,
+            &DaemonChatViewModel::recountRunningWork);
     connect(m_sessionIdentityRegistry, &SessionIdentityRegistry::mappingChanged, this,
             &DaemonChatViewModel::recountRunningWork);
 }

@@ -105,21 +105,6 @@ struct DaemonChatViewModelEnvironment
 
 // An observable property of the model itself (see ObservedProperty.h).
 #define VD_CHAT_OBSERVED(Type, name, Name) VD_OBSERVED(DaemonChatViewModel, Type, name, Name)
-// A property of the sidebar sessions part, reached through the model.
-#define VD_CHAT_FORWARDED_SIDEBAR(Type, name, Name) \
-    VD_FORWARDED(Type, name, Name, *m_sidebarSessions)
-// A property of the skill recommendations part, reached through the model.
-// A property of the session search part, reached through the model.
-#define VD_CHAT_FORWARDED_SEARCH(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_sessionSearch)
-// A property of the composer drafts part, reached through the model.
-#define VD_CHAT_FORWARDED_DRAFTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_composerDrafts)
-#define VD_CHAT_FORWARDED_SKILLS(Type, name, Name) \
-    VD_FORWARDED(Type, name, Name, *m_skillRecommendations)
-// A property of the engine-event part, reached through the model.
-#define VD_CHAT_FORWARDED_EVENTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_engineEvents)
-// A property of the session-windows part, reached through the model.
-#define VD_CHAT_FORWARDED_WINDOWS(Type, name, Name) \
-    VD_FORWARDED(Type, name, Name, *m_sessionWindows)
 
 // The one chat session model: the state of every open conversation, its limits
 // and its persisted preferences. Lives on the GUI thread; asynchronous work
@@ -154,8 +139,6 @@ class DaemonChatViewModel : public QObject,
                        supportsFolderGroupingChanged)
     Q_PROPERTY(bool supportsConversationContextActions READ supportsConversationContextActions
                        NOTIFY supportsConversationContextActionsChanged)
-    Q_PROPERTY(bool isLoadingMoreSessions READ isLoadingMoreSessions NOTIFY
-                       isLoadingMoreSessionsChanged)
     Q_PROPERTY(qint64 deliverableTick READ deliverableTick NOTIFY deliverableTickChanged)
     Q_PROPERTY(bool resumedFromSidebar READ resumedFromSidebar NOTIFY resumedFromSidebarChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
@@ -173,10 +156,6 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(bool isAtBottom READ isAtBottom WRITE setIsAtBottom NOTIFY isAtBottomChanged)
     Q_PROPERTY(bool isInitialAgentLoadComplete READ isInitialAgentLoadComplete NOTIFY
                        isInitialAgentLoadCompleteChanged)
-    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
-    Q_PROPERTY(QStringList searchMatchIDs READ searchMatchIDs NOTIFY searchMatchIDsChanged)
-    Q_PROPERTY(qint64 searchMatchIndex READ searchMatchIndex NOTIFY searchMatchIndexChanged)
     Q_PROPERTY(bool showCreateAgent READ showCreateAgent NOTIFY showCreateAgentChanged)
     Q_PROPERTY(bool streamingActive READ streamingActive NOTIFY streamingActiveChanged)
     Q_PROPERTY(bool isBrowserVisible READ isBrowserVisible NOTIFY isBrowserVisibleChanged)
@@ -186,9 +165,6 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(QStringList completedUnreadSessionIDs READ completedUnreadSessionIDs NOTIFY
                        completedUnreadSessionIDsChanged)
     Q_PROPERTY(QStringList partialSessionIDs READ partialSessionIDs NOTIFY partialSessionIDsChanged)
-    Q_PROPERTY(bool isLoadingEarlierMessages READ isLoadingEarlierMessages NOTIFY
-                       isLoadingEarlierMessagesChanged)
-    Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY hasEarlierMessagesChanged)
 
 public:
     using StringSet = QSet<QString>;
@@ -283,20 +259,6 @@ public:
     // ---- The sidebar's list, paging, filters and organisation: kept by the
     // sidebar sessions part (ChatSidebarSessions.h); the model forwards.
     ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
-    VD_CHAT_FORWARDED_SIDEBAR(SessionListOrganization, sessionListOrganization,
-                              SessionListOrganization);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
-    VD_CHAT_FORWARDED_SIDEBAR(SidebarSessionStatusFilter, sidebarStatusFilter, SidebarStatusFilter);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedProjectID, ExpandedProjectID);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedProjectEntityID, ExpandedProjectEntityID);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedTimeBucket, ExpandedTimeBucket);
-    VD_CHAT_FORWARDED_SIDEBAR(ProjectOptionList, sessionProjectOptions, SessionProjectOptions);
-    VD_CHAT_FORWARDED_SIDEBAR(bool, isLoadingMoreSessions, IsLoadingMoreSessions);
-    VD_CHAT_FORWARDED_SIDEBAR(StringSet, loadingProjectIDs, LoadingProjectIDs);
-    VD_CHAT_FORWARDED_SIDEBAR(StringMap, projectLoadErrors, ProjectLoadErrors);
-    VD_CHAT_FORWARDED_SIDEBAR(StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
-    VD_CHAT_FORWARDED_SIDEBAR(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
 
 public:
     ChatAgents *chatAgents() const { return m_chatAgents.get(); }
@@ -308,16 +270,11 @@ public:
 
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
     // Kept by the skill recommendations part (ChatSkillRecommendations.h).
-    VD_CHAT_FORWARDED_SKILLS(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
 
 public:
     // Kept by the work plans part (ChatWorkPlans.h), reached through
     // workPlans() for its operations.
     ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
-    VD_FORWARDED(WorkPlanMap, workPlansBySession, WorkPlansBySession, *m_workPlans);
-    VD_FORWARDED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides, *m_workPlans);
-    VD_FORWARDED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs,
-                 *m_workPlans);
     VD_CHAT_OBSERVED(DeliverableMap, liveDeliverables, LiveDeliverables);
     VD_CHAT_OBSERVED(qint64, deliverableTick, DeliverableTick) = 0;
 
@@ -393,11 +350,6 @@ public:
     // match stepping; the model forwards the properties the views follow.
 public:
     ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
-    VD_CHAT_FORWARDED_SEARCH(QString, searchQuery, SearchQuery);
-    VD_CHAT_FORWARDED_SEARCH(bool, isSearching, IsSearching);
-    VD_CHAT_FORWARDED_SEARCH(QStringList, searchMatchIDs, SearchMatchIDs);
-    VD_CHAT_FORWARDED_SEARCH(qint64, searchMatchIndex, SearchMatchIndex);
-    VD_CHAT_FORWARDED_SEARCH(OptionalString, activeSearchQuery, ActiveSearchQuery);
 
     // ---- Agent editing and live status.
     VD_CHAT_OBSERVED(OptionalString, editingAgent, EditingAgent);
@@ -421,11 +373,6 @@ public:
     // (ChatComposerDrafts.h); the model forwards.
 public:
     ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
-    VD_CHAT_FORWARDED_DRAFTS(OptionalTextInjection, composerInjection, ComposerInjection);
-    VD_CHAT_FORWARDED_DRAFTS(OptionalAttachmentInjection, attachmentInjection, AttachmentInjection);
-    VD_CHAT_FORWARDED_DRAFTS(OptionalReplyAnchorInjection, replyAnchorInjection,
-                             ReplyAnchorInjection);
-    VD_CHAT_FORWARDED_DRAFTS(OptionalComposerSeed, pendingComposerSeed, PendingComposerSeed);
 
 public:
     VD_CHAT_OBSERVED(GuidePromptMap, agentGuidePromptsByName, AgentGuidePromptsByName);
@@ -442,21 +389,14 @@ public:
 
     // ---- Background sessions: kept by the engine-event part
     // (ChatEngineEvents.h); the model forwards.
-    VD_CHAT_FORWARDED_EVENTS(StreamingStatusMap, backgroundStreamingStatuses,
-                             BackgroundStreamingStatuses);
-    VD_CHAT_FORWARDED_EVENTS(StringSet, backgroundActivitySessionIDs, BackgroundActivitySessionIDs);
-    VD_CHAT_FORWARDED_EVENTS(SessionScopeMap, backgroundTaskScopes, BackgroundTaskScopes);
 
     // ---- History windows: kept by the session-windows part
     // (ChatSessionWindows.h); the model forwards.
-    VD_CHAT_FORWARDED_WINDOWS(bool, isLoadingEarlierMessages, IsLoadingEarlierMessages);
-    VD_CHAT_FORWARDED_WINDOWS(bool, hasEarlierMessages, HasEarlierMessages);
 
     // ---- Running streams.
     VD_CHAT_OBSERVED(StringSet, runningSessionIDs, RunningSessionIDs);
     VD_CHAT_OBSERVED(StringSet, runningPendingSessionIDs, RunningPendingSessionIDs);
     // Kept with the request rows by the engine-event part.
-    VD_CHAT_FORWARDED_EVENTS(StringSet, awaitingApprovalRowIDs, AwaitingApprovalRowIDs);
 
 public:
     // ---- Plain state read by the operations and by tests.
@@ -1078,34 +1018,13 @@ public:
 
 Q_SIGNALS:
     void agentsChanged();
-    void sidebarSessionPagerChanged();
     void selectedAgentChanged();
     void supportsGlobalScopeChanged();
     void supportsAgentDefaultCWDChanged();
     void supportsFolderGroupingChanged();
     void supportsConversationContextActionsChanged();
-    void availableSessionProjectsChanged();
-    void sessionListOrganizationChanged();
-    void sidebarProjectFilterIDChanged();
-    void sidebarStatusFilterChanged();
-    void pinnedProjectIDsChanged();
-    void expandedProjectIDChanged();
-    void expandedProjectEntityIDChanged();
-    void expandedTimeBucketChanged();
-    void sessionProjectOptionsChanged();
-    void isLoadingMoreSessionsChanged();
-    void loadingProjectIDsChanged();
-    void projectLoadErrorsChanged();
-    void loadingProjectEntityIDsChanged();
-    void projectEntityLoadErrorsChanged();
-    void sidebarAgentFilterChanged();
     void currentSessionIDChanged();
     void currentSessionTitleChanged();
-    void skillRecommendationsBySessionChanged();
-    void skillRecommendationPhasesChanged();
-    void workPlansBySessionChanged();
-    void workPlanCollapseOverridesChanged();
-    void workPlanLocallyClosedPlanIDsChanged();
     void liveDeliverablesChanged();
     void deliverableTickChanged();
     void currentPendingSessionLocalIDChanged();
@@ -1131,22 +1050,12 @@ Q_SIGNALS:
     void isInitialAgentLoadCompleteChanged();
     void quotaErrorChanged();
     void creditsErrorChanged();
-    void searchQueryChanged();
-    void searchResultsChanged();
-    void isSearchingChanged();
-    void searchMatchIDsChanged();
-    void searchMatchIndexChanged();
-    void activeSearchQueryChanged();
     void editingAgentChanged();
     void showCreateAgentChanged();
     void streamingStatusChanged();
     // A delta of the turn on screen went into the delta buffer.
     void streamedTextChanged();
     void streamingActiveChanged();
-    void composerInjectionChanged();
-    void attachmentInjectionChanged();
-    void replyAnchorInjectionChanged();
-    void pendingComposerSeedChanged();
     void agentGuidePromptsByNameChanged();
     void sessionPromptSuggestionsChanged();
     void isBrowserVisibleChanged();
@@ -1155,14 +1064,8 @@ Q_SIGNALS:
     void completedUnreadSessionIDsChanged();
     void partialSessionIDsChanged();
     void browserToggleErrorChanged();
-    void backgroundStreamingStatusesChanged();
-    void backgroundActivitySessionIDsChanged();
-    void backgroundTaskScopesChanged();
-    void isLoadingEarlierMessagesChanged();
-    void hasEarlierMessagesChanged();
     void runningSessionIDsChanged();
     void runningPendingSessionIDsChanged();
-    void awaitingApprovalRowIDsChanged();
     void runningWorkCountChanged();
 
 private:
@@ -1278,11 +1181,5 @@ public:
 };
 
 #undef VD_CHAT_OBSERVED
-#undef VD_CHAT_FORWARDED_SIDEBAR
-#undef VD_CHAT_FORWARDED_SKILLS
-#undef VD_CHAT_FORWARDED_DRAFTS
-#undef VD_CHAT_FORWARDED_SEARCH
-#undef VD_CHAT_FORWARDED_EVENTS
-#undef VD_CHAT_FORWARDED_WINDOWS
 
 } // namespace vantor

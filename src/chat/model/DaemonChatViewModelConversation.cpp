@@ -272,7 +272,7 @@ void DaemonChatViewModel::returnQueuedDraftsToComposer(const QString &key)
     if (texts.isEmpty())
         return;
     const QString current = m_composerDrafts->draftText(currentDraftKey()).value_or(QString());
-    setComposerInjection(
+    m_composerDrafts->setComposerInjection(
             ComposerTextInjection::create(QueuedDraftJoinPlanner::join(texts, current)));
 }
 
@@ -448,7 +448,7 @@ void DaemonChatViewModel::appendToComposer(const QString &text)
     if (addition.isEmpty())
         return;
     const QString existing = m_composerDrafts->draftText(currentDraftKey()).value_or(QString());
-    setComposerInjection(ComposerTextInjection::create(
+    m_composerDrafts->setComposerInjection(ComposerTextInjection::create(
             ChatComposerDrafts::draftWithAddition(existing, addition)));
 }
 

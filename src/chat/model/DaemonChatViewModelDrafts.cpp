@@ -46,13 +46,14 @@ void DaemonChatViewModel::restoreQueuedDraftsToComposer(const QList<QueuedDraftM
         attachments.append(draft.attachments);
         anchors.append(draft.replyAnchors);
     }
-    setComposerInjection(
+    m_composerDrafts->setComposerInjection(
             ComposerTextInjection::create(QueuedDraftJoinPlanner::join(texts, current)));
-    setAttachmentInjection(attachments.isEmpty()
-                                   ? OptionalAttachmentInjection()
-                                   : ComposerAttachmentInjection::create(attachments));
-    setReplyAnchorInjection(anchors.isEmpty() ? OptionalReplyAnchorInjection()
-                                              : ReplyAnchorInjection::create(anchors));
+    m_composerDrafts->setAttachmentInjection(
+            attachments.isEmpty() ? OptionalAttachmentInjection()
+                                  : ComposerAttachmentInjection::create(attachments));
+    m_composerDrafts->setReplyAnchorInjection(anchors.isEmpty()
+                                                      ? OptionalReplyAnchorInjection()
+                                                      : ReplyAnchorInjection::create(anchors));
 }
 
 QCoro::Task<std::optional<DaemonChatViewModel::QueuedDraftMessage>>

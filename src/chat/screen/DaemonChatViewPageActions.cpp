@@ -191,7 +191,7 @@ QCoro::Task<> runReplyAnchorSend(QPointer<DaemonChatView> view, QPointer<Model> 
     const OptionalString current = model->composerDrafts()->draftText(*draftKey);
     const bool untouched = !current || current->trimmed().isEmpty() || current->trimmed() == text;
     if (model->currentDraftKey() == draftKey && untouched)
-        model->setComposerInjection(ComposerTextInjection::create(QString()));
+        model->composerDrafts()->setComposerInjection(ComposerTextInjection::create(QString()));
     if (untouched)
         model->composerDrafts()->forgetComposerDraft(*draftKey);
 }

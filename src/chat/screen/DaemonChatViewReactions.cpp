@@ -78,7 +78,9 @@ void DaemonChatView::installReactions()
     // 5. The passages the next message replies to are mirrored into the page
     // (connected once, in installNotificationReactions).
     // 6. Passages handed over by the model are taken once.
-    follow(&Model::replyAnchorInjectionChanged, [this] { consumeReplyAnchorInjection(); });
+    m_viewModelConnections.append(connect(model->composerDrafts(),
+                                          &ChatComposerDrafts::replyAnchorInjectionChanged, this,
+                                          [this] { consumeReplyAnchorInjection(); }));
     // 7. The page offers the selection's actions only where the engine can.
     follow(&Model::supportsConversationContextActionsChanged, [this] {
         MessageWebViewModel *page = activeWebViewModel();
@@ -101,8 +103,12 @@ void DaemonChatView::installReactions()
     follow(&Model::messagesChanged, [this] { handleMessagesChange(m_viewModel->messages()); });
     // 15 and 16. Notifications (installNotificationReactions).
     // 17. Earlier history loading.
-    follow(&Model::isLoadingEarlierMessagesChanged,
-           [this] { handleLoadingEarlierChange(m_viewModel->isLoadingEarlierMessages()); });
+    m_viewModelConnections.append(
+            connect(model->sessionWindows(), &ChatSessionWindows::isLoadingEarlierMessagesChanged,
+                    this, [this] {
+                        handleLoadingEarlierChange(
+                                m_viewModel->sessionWindows()->isLoadingEarlierMessages());
+                    }));
     // 18. The number of queued drafts of the conversation on screen.
     const auto queueMoved = [this] {
         const qsizetype count = queuedDraftCount();
@@ -191,10 +197,10 @@ void DaemonChatView::mirrorReplyAnchors()
 void DaemonChatView::consumeReplyAnchorInjection()
 {
     const DaemonChatViewModel::OptionalReplyAnchorInjection injection =
-            m_viewModel->replyAnchorInjection();
+            m_viewModel->composerDrafts()->replyAnchorInjection();
     if (!injection)
         return;
-    m_viewModel->setReplyAnchorInjection(std::nullopt);
+    m_viewModel->composerDrafts()->setReplyAnchorInjection(std::nullopt);
     QSet<QString> known;
     for (const MessageTextAnchor &anchor : std::as_const(m_replyAnchors))
         known.insert(anchor.id);

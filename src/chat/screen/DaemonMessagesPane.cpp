@@ -87,6 +87,11 @@ void DaemonMessagesPane::attachModel()
                 scheduleFlush();
         }));
     };
+    // A part's property the pane only draws.
+    const auto watchPart = [this](auto *part, auto signal) {
+        m_modelConnections.append(
+                connect(part, signal, this, [this] { Q_EMIT presentationChanged(); }));
+    };
     watch(&Model::messagesChanged, true, true);
     // A conversation read while its row is pressed: the page draws its
     // newest messages ahead, so that the open after the release only has
@@ -118,12 +123,16 @@ void DaemonMessagesPane::attachModel()
     }));
     for (auto signal : {&Model::isLoadingChanged, &Model::isAwaitingContentRenderChanged,
                         &Model::didWebContentLoadFailChanged, &Model::didDocumentLoadFailChanged,
-                        &Model::isAtBottomChanged, &Model::hasEarlierMessagesChanged,
-                        &Model::isLoadingEarlierMessagesChanged, &Model::workPlansBySessionChanged,
-                        &Model::workPlanLocallyClosedPlanIDsChanged, &Model::selectedAgentChanged,
-                        &Model::agentGuidePromptsByNameChanged, &Model::runningSessionIDsChanged,
-                        &Model::sidebarSessionPagerChanged})
+                        &Model::isAtBottomChanged, &Model::selectedAgentChanged,
+                        &Model::agentGuidePromptsByNameChanged, &Model::runningSessionIDsChanged})
         watch(signal, false);
+    for (auto signal : {&ChatSessionWindows::hasEarlierMessagesChanged,
+                        &ChatSessionWindows::isLoadingEarlierMessagesChanged})
+        watchPart(m_model->sessionWindows(), signal);
+    for (auto signal : {&ChatWorkPlans::workPlansBySessionChanged,
+                        &ChatWorkPlans::workPlanLocallyClosedPlanIDsChanged})
+        watchPart(m_model->workPlans(), signal);
+    watchPart(m_model->sidebarSessions(), &ChatSidebarSessions::sidebarSessionPagerChanged);
 }
 
 MessageWebViewModel *DaemonMessagesPane::webViewModel() const
@@ -478,7 +487,7 @@ bool DaemonMessagesPane::shouldShowWorkPlanCard() const
         return false;
     const std::optional<DaemonWorkPlan> plan = m_model->currentWorkPlan();
     return plan && plan->lifecycle != u"complete" && plan->lifecycle != u"stopped"
-            && !m_model->workPlanLocallyClosedPlanIDs().contains(plan->planId)
+            && !m_model->workPlans()->workPlanLocallyClosedPlanIDs().contains(plan->planId)
             && !m_model->isCurrentSessionFromMessagingChannel();
 }
 
@@ -522,12 +531,12 @@ bool DaemonMessagesPane::isCurrentSessionRunning() const
 
 bool DaemonMessagesPane::hasEarlierMessages() const
 {
-    return m_model && m_model->hasEarlierMessages();
+    return m_model && m_model->sessionWindows()->hasEarlierMessages();
 }
 
 bool DaemonMessagesPane::isLoadingEarlierMessages() const
 {
-    return m_model && m_model->isLoadingEarlierMessages();
+    return m_model && m_model->sessionWindows()->isLoadingEarlierMessages();
 }
 
 QStringList DaemonMessagesPane::starterPromptTitles() const
