@@ -321,17 +321,17 @@ private Q_SLOTS:
         QList<SessionResource> all;
         for (auto it = after.cbegin(); it != after.cend(); ++it)
             all.append(*it);
-        s.model().setLiveDeliverables({{u"S"_qs, all}});
-        s.model().setDeliverableTick(s.model().deliverableTick() + 1);
-        QCOMPARE(s.web().resourcesByMessage, s.model().resourcesByMessage());
+        s.model().deliverables()->setLiveDeliverables({{u"S"_qs, all}});
+        s.model().deliverables()->setDeliverableTick(s.model().deliverables()->deliverableTick() + 1);
+        QCOMPARE(s.web().resourcesByMessage, s.model().deliverables()->resourcesByMessage());
         QStringList log = s.page->take();
         log.sort();
         QCOMPARE(log, sent);
 
         // Without a page the map is still kept.
         s.page->attached = false;
-        s.model().setLiveDeliverables({});
-        s.model().setDeliverableTick(s.model().deliverableTick() + 1);
+        s.model().deliverables()->setLiveDeliverables({});
+        s.model().deliverables()->setDeliverableTick(s.model().deliverables()->deliverableTick() + 1);
         QVERIFY(s.web().resourcesByMessage.isEmpty());
         QVERIFY(s.page->take().isEmpty());
     }

@@ -251,10 +251,10 @@ private Q_SLOTS:
         SessionResource tied;
         tied.id = u"r2"_qs;
         tied.messageID = u"S-3"_qs;
-        m.setLiveDeliverables({{u"S"_qs, {loose, tied}}});
-        QCOMPARE(m.resourcesByMessage().size(), 1);
-        QCOMPARE(m.resourcesByMessage().value(u"S-3"_qs).first().id, u"r2"_qs);
-        QCOMPARE(m.allSessionResources().size(), 2);
+        m.deliverables()->setLiveDeliverables({{u"S"_qs, {loose, tied}}});
+        QCOMPARE(m.deliverables()->resourcesByMessage().size(), 1);
+        QCOMPARE(m.deliverables()->resourcesByMessage().value(u"S-3"_qs).first().id, u"r2"_qs);
+        QCOMPARE(m.deliverables()->allSessionResources().size(), 2);
 
         ShareTaskState share;
         share.phase = SharePhase::listing;

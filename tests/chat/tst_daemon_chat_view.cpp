@@ -440,7 +440,7 @@ private Q_SLOTS:
         SessionResource deliverable;
         deliverable.id = u"d"_qs;
         deliverable.source = SessionResource::Source::deliverable;
-        s.f.model.setLiveDeliverables({{u"S"_qs, {deliverable}}});
+        s.f.model.deliverables()->setLiveDeliverables({{u"S"_qs, {deliverable}}});
         // Nothing cached while the inspector is hidden.
         QCOMPARE(s.view.inspectorContext({}, {}).artifactCount, 0);
         s.view.toggleInspector();

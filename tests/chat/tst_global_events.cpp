@@ -466,11 +466,11 @@ private Q_SLOTS:
             rejected.path = bad;
             f.dispatch(rejected);
         }
-        QCOMPARE(f.model.deliverableTick(), 0);
+        QCOMPARE(f.model.deliverables()->deliverableTick(), 0);
         f.model.setMessages({message(u"s1-3"_qs, u"Here it is"_qs)});
         f.dispatch(d);
-        QCOMPARE(f.model.deliverableTick(), 1);
-        QList<SessionResource> live = f.model.currentLiveDeliverables();
+        QCOMPARE(f.model.deliverables()->deliverableTick(), 1);
+        QList<SessionResource> live = f.model.deliverables()->currentLiveDeliverables();
         QCOMPARE(live.size(), 1);
         QCOMPARE(live.first().kind, SessionResource::Kind::image);
         QCOMPARE(live.first().messageID, u"s1-3"_qs);
@@ -481,11 +481,11 @@ private Q_SLOTS:
         f.dispatch(d);
         d.id = u"d2"_qs;
         f.dispatch(d);
-        live = f.model.currentLiveDeliverables();
+        live = f.model.deliverables()->currentLiveDeliverables();
         QCOMPARE(live.size(), 2);
         QCOMPARE(live.first().messageID, u"s1-3"_qs);
         QCOMPARE(live.first().kind, SessionResource::Kind::file);
-        QCOMPARE(f.model.deliverableTick(), 3);
+        QCOMPARE(f.model.deliverables()->deliverableTick(), 3);
     }
 
     // ---- Approvals and questions from the engine.

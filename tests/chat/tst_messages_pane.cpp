@@ -268,13 +268,13 @@ private Q_SLOTS:
         resource.id = u"r1"_qs;
         resource.messageID = u"m1"_qs;
         p.model.bumpSessionLoadGeneration();
-        p.model.setLiveDeliverables({{u"S"_qs, {resource}}});
+        p.model.deliverables()->setLiveDeliverables({{u"S"_qs, {resource}}});
         p.model.setCurrentSessionID(u"S"_qs);
         p.model.setMessages(conversation(2));
         QCOMPARE(p.settle(), (QStringList {u"load - - 1"_qs}));
         QCOMPARE(p.web.messages, conversation(2));
         QCOMPARE(p.web.contentRenderGeneration, std::optional<qint64>(1));
-        QCOMPARE(p.web.resourcesByMessage, p.model.resourcesByMessage());
+        QCOMPARE(p.web.resourcesByMessage, p.model.deliverables()->resourcesByMessage());
         QVERIFY(p.pane.hasMessagesForChrome());
         QCOMPARE(chrome.count(), 1);
         p.model.setMessages(conversation(3));

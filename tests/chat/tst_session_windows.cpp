@@ -828,23 +828,23 @@ private slots:
         live.id = u"r1"_qs;
         live.title = u"Kept"_qs;
         live.messageID = u"S-1"_qs;
-        m.setLiveDeliverables({{u"S"_qs, {live}}});
+        m.deliverables()->setLiveDeliverables({{u"S"_qs, {live}}});
         SessionResource reloaded = live;
         reloaded.title = u"Changed"_qs;
         SessionResource fresh;
         fresh.id = u"r2"_qs;
         const QHash<QString, QString> anchors {{u"t1"_qs, u"9"_qs}};
-        m.applyReloadedDeliverables({{reloaded, u"t0"_qs}}, u"S"_qs, anchors);
-        QCOMPARE(m.deliverableTick(), 0);
-        m.applyReloadedDeliverables({{reloaded, u"t1"_qs}, {fresh, u"t2"_qs}}, u"S"_qs, anchors);
-        QCOMPARE(m.deliverableTick(), 1);
-        const QList<SessionResource> now = m.liveDeliverables().value(u"S"_qs);
+        m.deliverables()->applyReloadedDeliverables({{reloaded, u"t0"_qs}}, u"S"_qs, anchors);
+        QCOMPARE(m.deliverables()->deliverableTick(), 0);
+        m.deliverables()->applyReloadedDeliverables({{reloaded, u"t1"_qs}, {fresh, u"t2"_qs}}, u"S"_qs, anchors);
+        QCOMPARE(m.deliverables()->deliverableTick(), 1);
+        const QList<SessionResource> now = m.deliverables()->liveDeliverables().value(u"S"_qs);
         QCOMPARE(now.size(), 2);
         QCOMPARE(now.at(0).title, u"Kept"_qs);
         QCOMPARE(now.at(0).messageID, u"S-9"_qs);
         QCOMPARE(now.at(1).messageID, QString());
-        m.applyReloadedDeliverables({}, u"S"_qs, anchors);
-        QCOMPARE(m.deliverableTick(), 1);
+        m.deliverables()->applyReloadedDeliverables({}, u"S"_qs, anchors);
+        QCOMPARE(m.deliverables()->deliverableTick(), 1);
     }
 
     // ---- The refresh.

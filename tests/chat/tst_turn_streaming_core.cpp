@@ -992,14 +992,14 @@ private Q_SLOTS:
         tied.messageID = u"earlier"_qs;
         SessionResource loose;
         loose.id = u"r2"_qs;
-        m.setLiveDeliverables({{u"s"_qs, {tied, loose}}});
-        m.attachLiveDeliverables(u"reply"_qs, u"s"_qs);
-        QCOMPARE(m.liveDeliverables().value(u"s"_qs).at(0).messageID, u"earlier"_qs);
-        QCOMPARE(m.liveDeliverables().value(u"s"_qs).at(1).messageID, u"reply"_qs);
-        QCOMPARE(m.deliverableTick(), 1);
-        m.attachLiveDeliverables(u"again"_qs, u"s"_qs);
-        m.attachLiveDeliverables(u"again"_qs, u"none"_qs);
-        QCOMPARE(m.deliverableTick(), 1);
+        m.deliverables()->setLiveDeliverables({{u"s"_qs, {tied, loose}}});
+        m.deliverables()->attachLiveDeliverables(u"reply"_qs, u"s"_qs);
+        QCOMPARE(m.deliverables()->liveDeliverables().value(u"s"_qs).at(0).messageID, u"earlier"_qs);
+        QCOMPARE(m.deliverables()->liveDeliverables().value(u"s"_qs).at(1).messageID, u"reply"_qs);
+        QCOMPARE(m.deliverables()->deliverableTick(), 1);
+        m.deliverables()->attachLiveDeliverables(u"again"_qs, u"s"_qs);
+        m.deliverables()->attachLiveDeliverables(u"again"_qs, u"none"_qs);
+        QCOMPARE(m.deliverables()->deliverableTick(), 1);
 
         QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, std::nullopt),
                  u"_default::s"_qs);

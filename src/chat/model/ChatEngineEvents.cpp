@@ -302,7 +302,7 @@ void ChatEngineEvents::handleDeliverable(const DaemonEvent::Deliverable &event)
     resource.title = event.title;
     resource.messageID = messageID;
     resource.timestamp = m_model.clock().now();
-    QList<SessionResource> list = m_model.liveDeliverables().value(event.sessionID);
+    QList<SessionResource> list = m_model.deliverables()->liveDeliverables().value(event.sessionID);
     const auto same = std::find_if(list.begin(), list.end(),
                                    [&](const SessionResource &r) { return r.id == resource.id; });
     if (same != list.end()) {
@@ -312,9 +312,9 @@ void ChatEngineEvents::handleDeliverable(const DaemonEvent::Deliverable &event)
     } else {
         list.append(resource);
     }
-    m_model.updateLiveDeliverables(
+    m_model.deliverables()->updateLiveDeliverables(
             [&](DaemonChatViewModel::DeliverableMap &map) { map.insert(event.sessionID, list); });
-    m_model.setDeliverableTick(m_model.deliverableTick() + 1);
+    m_model.deliverables()->setDeliverableTick(m_model.deliverables()->deliverableTick() + 1);
 }
 
 // ---- Run results.

@@ -301,8 +301,8 @@ QCoro::Task<> ChatSessionWindows::loadSessionHistory(QString sessionID, qint64 g
         if (!self)
             co_return;
         if (cached) {
-            m_model.applyReloadedDeliverables(cached->deliverables, sessionID,
-                                              cached->deliverableAnchors);
+            m_model.deliverables()->applyReloadedDeliverables(cached->deliverables, sessionID,
+                                                              cached->deliverableAnchors);
             if (m_model.sessionLoadGeneration() == generation)
                 m_optimisticLoadedMessageCount = cached->optimisticCount;
             QCoro::Task<> showing =
@@ -332,7 +332,8 @@ QCoro::Task<> ChatSessionWindows::loadSessionHistory(QString sessionID, qint64 g
     // and applies the deliverables.
     if (!searching && result->fingerprint)
         storeCachedSessionWindow(windowOfRead(*result), sessionID, agentName);
-    m_model.applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    m_model.deliverables()->applyReloadedDeliverables(result->deliverables, sessionID,
+                                                      result->deliverableAnchors);
     // The optimistic count belongs to the window on screen: only ours resets it.
     if (!searching && m_model.sessionLoadGeneration() == generation)
         m_optimisticLoadedMessageCount = 0;

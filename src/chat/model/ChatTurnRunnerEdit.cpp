@@ -391,7 +391,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
     if (!parsed.body.trimmed().isEmpty()) {
         if (!parsed.citations.isEmpty())
             m_host.setMessageCitations(finalID, parsed.citations);
-        m_model.attachLiveDeliverables(finalID, reply.sessionId);
+        m_model.deliverables()->attachLiveDeliverables(finalID, reply.sessionId);
         if (!m_model.markdownCache()->parsed(finalID)) {
             QPointer<ChatTurnRunner> self(this);
             QList<MessageCacheEntry> entries;

@@ -225,7 +225,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     if (!parsed.body.trimmed().isEmpty()) {
         if (!parsed.citations.isEmpty())
             m_host.setMessageCitations(finalMessageID, parsed.citations);
-        m_model.attachLiveDeliverables(finalMessageID, sessionID);
+        m_model.deliverables()->attachLiveDeliverables(finalMessageID, sessionID);
         if (!m_model.markdownCache()->parsed(finalMessageID)) {
             QPointer<ChatTurnRunner> self(this);
             QList<MessageCacheEntry> entries;

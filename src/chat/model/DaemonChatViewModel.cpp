@@ -43,6 +43,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_chatAgents = std::make_unique<ChatAgents>(*this);
+    m_deliverables = std::make_unique<ChatDeliverables>(*this);
     m_sessionActions = std::make_unique<ChatSessionActions>(
             *this, static_cast<ChatSessionActionsHost &>(*this));
     m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);

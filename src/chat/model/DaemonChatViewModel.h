@@ -2,6 +2,7 @@
 
 #include "chat/model/ChatAgents.h"
 #include "chat/model/ChatComposerDrafts.h"
+#include "chat/model/ChatDeliverables.h"
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
@@ -139,7 +140,6 @@ class DaemonChatViewModel : public QObject,
                        supportsFolderGroupingChanged)
     Q_PROPERTY(bool supportsConversationContextActions READ supportsConversationContextActions
                        NOTIFY supportsConversationContextActionsChanged)
-    Q_PROPERTY(qint64 deliverableTick READ deliverableTick NOTIFY deliverableTickChanged)
     Q_PROPERTY(bool resumedFromSidebar READ resumedFromSidebar NOTIFY resumedFromSidebarChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSwitchingAgent READ isSwitchingAgent NOTIFY isSwitchingAgentChanged)
@@ -275,8 +275,9 @@ public:
     // Kept by the work plans part (ChatWorkPlans.h), reached through
     // workPlans() for its operations.
     ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
-    VD_CHAT_OBSERVED(DeliverableMap, liveDeliverables, LiveDeliverables);
-    VD_CHAT_OBSERVED(qint64, deliverableTick, DeliverableTick) = 0;
+    // The files of each session's turns: kept by the deliverables part
+    // (ChatDeliverables.h), reached through deliverables().
+    ChatDeliverables *deliverables() const { return m_deliverables.get(); }
 
     // ---- Pending sessions and composing context.
     VD_CHAT_OBSERVED(OptionalString, currentPendingSessionLocalID, CurrentPendingSessionLocalID);
@@ -679,8 +680,6 @@ public:
     // name when it has an id (never the default agent's).
     OptionalString activeAgentName() const;
     void clearSidebarSessionInProgress(const QString &sessionID);
-    // Ties the turn's files to the reply message that ends it.
-    void attachLiveDeliverables(const QString &messageID, const QString &sessionID);
     // Reloads the conversation on screen 0.5 s after the last request.
     void scheduleCurrentSessionRefresh();
     // A new pending conversation at the top of the list, made current.
@@ -735,13 +734,6 @@ public:
     // The tool of the oldest approval card for the request.
     OptionalString approvalToolName(const QString &requestID) const;
 
-    // ---- The refresh of the session on screen (ChatSessionWindows).
-    // Adds reloaded deliverables to the session's live ones (or ties known
-    // ones to their message); ticks only on a change.
-    void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
-                                   const QString &sessionID,
-                                   const QHash<QString, QString> &anchors);
-
 public:
     // ---- Live state and page reports around an open.
     void restoreInFlightState(const QString &key);
@@ -772,8 +764,6 @@ public:
     void syncPendingSessionFolder();
     bool isInConversation() const;
     void appendToComposer(const QString &text);
-    QHash<QString, QList<SessionResource>> resourcesByMessage() const;
-    QList<SessionResource> allSessionResources() const;
     std::optional<DaemonWorkPlan> currentWorkPlan() const;
     std::optional<qint64> latestPersistedMessageIndex() const;
 
@@ -794,8 +784,6 @@ private:
     void returnQueuedDraftsToComposer(const QString &key);
     bool isPendingSessionUnused(const QString &localID) const;
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
-    // The live deliverables of the session on screen.
-    QList<SessionResource> currentSessionDeliverables() const;
 
 public:
     // ---- Answers to approvals and questions, and the agent switch.
@@ -963,7 +951,6 @@ public:
     ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
     // The turns' stream tokens, cancel handles and delta buffer.
     ChatStreamRegistry *streamRegistry() const { return m_streams.get(); }
-    QList<SessionResource> currentLiveDeliverables() const;
 
     // ---- Live status of a session.
     // The app's own turn stream for the session on screen holds a token or
@@ -1025,8 +1012,6 @@ Q_SIGNALS:
     void supportsConversationContextActionsChanged();
     void currentSessionIDChanged();
     void currentSessionTitleChanged();
-    void liveDeliverablesChanged();
-    void deliverableTickChanged();
     void currentPendingSessionLocalIDChanged();
     void pendingSessionsChanged();
     void workFolderSelectionChanged();
@@ -1116,6 +1101,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatDeliverables> m_deliverables;
     std::unique_ptr<ChatAgents> m_chatAgents;
     // The engine-event part hands it progress: it goes after that part.
     std::unique_ptr<ChatShareTasks> m_shareTasks;

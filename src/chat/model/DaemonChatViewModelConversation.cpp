@@ -451,24 +451,6 @@ void DaemonChatViewModel::appendToComposer(const QString &text)
     m_composerDrafts->setComposerInjection(ComposerTextInjection::create(
             ChatComposerDrafts::draftWithAddition(existing, addition)));
 }
-
-QList<SessionResource> DaemonChatViewModel::currentSessionDeliverables() const
-{
-    if (!m_currentSessionID)
-        return {};
-    return m_liveDeliverables.value(*m_currentSessionID);
-}
-
-QHash<QString, QList<SessionResource>> DaemonChatViewModel::resourcesByMessage() const
-{
-    QHash<QString, QList<SessionResource>> grouped;
-    for (const SessionResource &resource : currentSessionDeliverables()) {
-        if (!resource.messageID.isEmpty())
-            grouped[resource.messageID].append(resource);
-    }
-    return grouped;
-}
-
 void DaemonChatViewModel::setFailure(const std::exception &failure)
 {
     setError(m_errorPresentation.keep(describeError(failure), failure));
@@ -485,20 +467,6 @@ std::optional<design::PresentedError> DaemonChatViewModel::errorPresentation() c
         return std::nullopt;
     return m_errorPresentation.kept(*m_error);
 }
-
-QList<SessionResource> DaemonChatViewModel::allSessionResources() const
-{
-    QList<SessionResource> resources = SessionResourceExtractor::extract(m_messages);
-    QSet<QString> ids;
-    for (const SessionResource &resource : std::as_const(resources))
-        ids.insert(resource.id);
-    for (const SessionResource &resource : currentSessionDeliverables()) {
-        if (!ids.contains(resource.id))
-            resources.append(resource);
-    }
-    return resources;
-}
-
 std::optional<DaemonWorkPlan> DaemonChatViewModel::currentWorkPlan() const
 {
     if (!m_currentSessionID)

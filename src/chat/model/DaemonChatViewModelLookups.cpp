@@ -78,27 +78,6 @@ void DaemonChatViewModel::clearSidebarSessionInProgress(const QString &sessionID
     replaceSidebarSessions(updated);
 }
 
-// ---- A finished turn.
-
-void DaemonChatViewModel::attachLiveDeliverables(const QString &messageID, const QString &sessionID)
-{
-    const auto stored = m_liveDeliverables.constFind(sessionID);
-    if (stored == m_liveDeliverables.cend())
-        return;
-    QList<SessionResource> resources = *stored;
-    bool changed = false;
-    for (SessionResource &resource : resources) {
-        if (!resource.messageID.isEmpty())
-            continue;
-        resource.messageID = messageID;
-        changed = true;
-    }
-    if (!changed)
-        return;
-    updateLiveDeliverables([&](DeliverableMap &map) { map.insert(sessionID, resources); });
-    setDeliverableTick(m_deliverableTick + 1);
-}
-
 void DaemonChatViewModel::scheduleCurrentSessionRefresh()
 {
     // The closure runs only while the model is alive.
@@ -112,14 +91,8 @@ void DaemonChatViewModel::promotePendingSession(const QString &key)
     else
         reconcilePendingStreamKey(key);
 }
-// ---- The live status of the session on screen.
 
-QList<SessionResource> DaemonChatViewModel::currentLiveDeliverables() const
-{
-    if (!m_currentSessionID)
-        return {};
-    return m_liveDeliverables.value(*m_currentSessionID);
-}
+// ---- The live status of the session on screen.
 
 bool DaemonChatViewModel::isForegroundStreamLive(const QString &sessionID) const
 {
@@ -252,41 +225,6 @@ DaemonChatViewModel::approvalToolName(const QString &requestID) const
             return message.agentAction->approval->tool;
     }
     return std::nullopt;
-}
-
-// ---- Deliverables a read of a session finds.
-
-void DaemonChatViewModel::applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
-                                                    const QString &sessionID,
-                                                    const QHash<QString, QString> &anchors)
-{
-    if (deliverables.isEmpty())
-        return;
-    QList<SessionResource> live = m_liveDeliverables.value(sessionID);
-    bool changed = false;
-    for (const ReloadedDeliverable &reloaded : deliverables) {
-        const auto anchor = anchors.constFind(reloaded.toolUseID);
-        const QString messageID =
-                anchor == anchors.cend() ? QString() : QString(sessionID + u'-' + *anchor);
-        const auto found = std::find_if(live.begin(), live.end(), [&](const SessionResource &r) {
-            return r.id == reloaded.resource.id;
-        });
-        if (found != live.end()) {
-            if (!messageID.isEmpty() && found->messageID != messageID) {
-                found->messageID = messageID;
-                changed = true;
-            }
-            continue;
-        }
-        SessionResource added = reloaded.resource;
-        added.messageID = messageID;
-        live.append(std::move(added));
-        changed = true;
-    }
-    if (!changed)
-        return;
-    updateLiveDeliverables([&](DeliverableMap &map) { map.insert(sessionID, live); });
-    setDeliverableTick(m_deliverableTick + 1);
 }
 
 } // namespace vantor

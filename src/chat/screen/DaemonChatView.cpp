@@ -425,7 +425,7 @@ void DaemonChatView::refreshInspectorCache()
         m_cachedInspectorSources.clear();
     } else {
         const DaemonChatViewModel &model = *m_viewModel;
-        m_cachedResources = model.allSessionResources();
+        m_cachedResources = model.deliverables()->allSessionResources();
         m_cachedInspectorDecisions = TaskInspectorDecision::openDecisions(model.messages(), model);
         m_cachedInspectorSources = TaskInspectorSource::uniqueSources(
                 TaskInspectorSource::conversationCitations(model));
@@ -730,7 +730,7 @@ void DaemonChatView::sideChatClose()
 void DaemonChatView::previewResource(const QString &resourceID)
 {
     if (m_viewModel)
-        m_cachedResources = m_viewModel->allSessionResources();
+        m_cachedResources = m_viewModel->deliverables()->allSessionResources();
     Q_EMIT inspectorCacheChanged();
     setPendingPreviewResourceID(resourceID);
     if (m_showSideChat) {

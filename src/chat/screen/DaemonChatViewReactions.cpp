@@ -89,7 +89,9 @@ void DaemonChatView::installReactions()
             attached->syncSelectionState();
     });
     // 8. Deliverables: only the messages whose resources changed are re-sent.
-    follow(&Model::deliverableTickChanged, [this] { refreshDeliverables(); });
+    m_viewModelConnections.append(connect(model->deliverables(),
+                                          &ChatDeliverables::deliverableTickChanged, this,
+                                          [this] { refreshDeliverables(); }));
     // 9. Errors become a toast once the first agent list is in.
     follow(&Model::errorChanged, [this] { showPendingError(); });
     follow(&Model::isInitialAgentLoadCompleteChanged, [this] { showPendingError(); });
@@ -219,7 +221,7 @@ void DaemonChatView::refreshDeliverables()
 {
     MessageWebViewModel *page = activeWebViewModel();
     const QHash<QString, QList<SessionResource>> old =
-            std::exchange(page->resourcesByMessage, m_viewModel->resourcesByMessage());
+            std::exchange(page->resourcesByMessage, m_viewModel->deliverables()->resourcesByMessage());
     const QHash<QString, QList<SessionResource>> &current = page->resourcesByMessage;
     QStringList ids = old.keys();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {

@@ -236,7 +236,7 @@ void DaemonMessagesPane::syncModel(const QList<Message> &messages)
 {
     if (!m_webViewModel || !m_model)
         return;
-    m_webViewModel->resourcesByMessage = m_model->resourcesByMessage();
+    m_webViewModel->resourcesByMessage = m_model->deliverables()->resourcesByMessage();
     m_webViewModel->messages = messages;
     m_webViewModel->contentRenderGeneration = m_model->sessionLoadGeneration();
 }
