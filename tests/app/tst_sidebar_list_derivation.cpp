@@ -322,8 +322,8 @@ void TestSidebarListDerivation::resultMarksAreKeyedByDisplayTarget()
     Fixture f;
     f.model.sessionIdentityRegistry()->bind(u"p1"_s, u"s1"_s);
     setSessions(f.model, {listed(u"s2"_s), listed(u"s3"_s)});
-    f.model.setCompletedUnreadSessionIDs({u"s2"_s, u"s3"_s});
-    f.model.setPartialSessionIDs({u"s3"_s});
+    f.model.sessionResultMarks()->setCompletedUnreadSessionIDs({u"s2"_s, u"s3"_s});
+    f.model.sessionResultMarks()->setPartialSessionIDs({u"s3"_s});
     const QList<SessionRow> recent = SidebarListDerivation::sidebarRows(f.model, nullptr).recent;
     QCOMPARE(recent.size(), 2);
     QVERIFY(recent[0].hasUnreadResult && !recent[0].hasPartialResult);

@@ -356,19 +356,21 @@ private Q_SLOTS:
         Harness h;
         DaemonChatViewModel &m = h.m();
         loadSessions(h, u"s1"_s);
-        m.setCompletedUnreadSessionIDs({u"s1"_s});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs({u"s1"_s});
         QStringList steps;
         bool unreadAtNavigation = false;
         h.view->setOnNavigateToChat([&] {
             steps << u"navigate"_s;
-            unreadAtNavigation = m.completedUnreadSessionIDs().contains(u"s1"_s);
+            unreadAtNavigation =
+                    m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"s1"_s);
         });
         std::optional<bool> openedAtFirstRead;
-        connect(&m, &DaemonChatViewModel::completedUnreadSessionIDsChanged, this, [&] {
-            steps << u"read"_s;
-            if (!openedAtFirstRead)
-                openedAtFirstRead = m.currentSessionID() == std::optional(u"s1"_s);
-        });
+        connect(m.sessionResultMarks(), &ChatSessionResultMarks::completedUnreadSessionIDsChanged,
+                this, [&] {
+                    steps << u"read"_s;
+                    if (!openedAtFirstRead)
+                        openedAtFirstRead = m.currentSessionID() == std::optional(u"s1"_s);
+                });
         connect(&m, &DaemonChatViewModel::currentSessionIDChanged, this,
                 [&] { steps << u"resume"_s; });
         // The file is read on its worker while the chat screen comes up: the
@@ -384,7 +386,8 @@ private Q_SLOTS:
         bool readingAtNavigation = false;
         h.view->setOnNavigateToChat([&] {
             steps << u"navigate"_s;
-            unreadAtNavigation = m.completedUnreadSessionIDs().contains(u"s1"_s);
+            unreadAtNavigation =
+                    m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"s1"_s);
             QElapsedTimer waited;
             waited.start();
             while (!readBegun && waited.elapsed() < 2000)
@@ -409,13 +412,13 @@ private Q_SLOTS:
         }));
         SessionRow pendingRow;
         pendingRow.id = pendingRow.displayTarget = u"local-1"_s;
-        m.setCompletedUnreadSessionIDs({u"local-1"_s});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs({u"local-1"_s});
         steps.clear();
         h.view->openRow(pendingRow);
         QCOMPARE(steps.first(), u"navigate"_s);
         QVERIFY(!steps.contains(u"read"_s));
         QCOMPARE(m.currentPendingSessionLocalID(), std::optional(u"local-1"_s));
-        QVERIFY(m.completedUnreadSessionIDs().contains(u"local-1"_s));
+        QVERIFY(m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"local-1"_s));
     }
 
     void newSessionsInGroups()

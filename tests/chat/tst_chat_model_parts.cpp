@@ -434,10 +434,10 @@ private Q_SLOTS:
         case Mark::none:
             break;
         case Mark::unread:
-            m.setCompletedUnreadSessionIDs({real});
+            m.sessionResultMarks()->setCompletedUnreadSessionIDs({real});
             break;
         case Mark::partial:
-            m.setPartialSessionIDs({real});
+            m.sessionResultMarks()->setPartialSessionIDs({real});
             break;
         case Mark::awaitingApproval:
             m.engineEvents()->setAwaitingApprovalRowIDs({real});
@@ -450,7 +450,7 @@ private Q_SLOTS:
             break;
         case Mark::runningAndUnread:
             m.setRunningSessionIDs({real});
-            m.setCompletedUnreadSessionIDs({real});
+            m.sessionResultMarks()->setCompletedUnreadSessionIDs({real});
             break;
         }
         SearchResult result;

@@ -481,7 +481,7 @@ private Q_SLOTS:
         });
         m.composerDrafts()->setSessionDraft(u"session:s2"_qs, u"typed"_qs);
         m_drafts->setDraft(u"typed"_qs, u"session:s2"_qs);
-        m.setPartialSessionIDs({u"s2"_qs});
+        m.sessionResultMarks()->setPartialSessionIDs({u"s2"_qs});
 
         // Not the current one: its stores go, the transcript stays.
         QVERIFY(test::wait(
@@ -492,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:s2"_qs));
         QVERIFY(m_drafts->draft(u"session:s2"_qs).isEmpty());
-        QVERIFY(m.partialSessionIDs().isEmpty());
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
         QCOMPARE(m.messages().size(), 1);
 
         // A failure removes nothing.
@@ -736,7 +736,7 @@ private Q_SLOTS:
         QCOMPARE(m.sessionSearch()->searchResults().size(), 1);
         QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s2"_qs);
         m.setRunningSessionIDs({});
-        m.setCompletedUnreadSessionIDs({u"s2"_qs});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs({u"s2"_qs});
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().size(), 1);
         QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s1"_qs);

@@ -808,15 +808,16 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.recordSessionResult(u"a"_qs, false, true);
-        QSignalSpy partial(&m, &Model::partialSessionIDsChanged);
-        m.clearSessionResultMarks(u"zzz"_qs);
+        m.sessionResultMarks()->recordSessionResult(u"a"_qs, false, true);
+        QSignalSpy partial(m.sessionResultMarks(),
+                           &ChatSessionResultMarks::partialSessionIDsChanged);
+        m.sessionResultMarks()->clearSessionResultMarks(u"zzz"_qs);
         QCOMPARE(partial.size(), 0);
-        m.clearSessionResultMarks(u"a"_qs);
-        QVERIFY(m.partialSessionIDs().isEmpty());
-        QVERIFY(m.completedUnreadSessionIDs().isEmpty());
-        m.restoreSessionResultMarks();
-        QVERIFY(m.partialSessionIDs().isEmpty());
+        m.sessionResultMarks()->clearSessionResultMarks(u"a"_qs);
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
+        QVERIFY(m.sessionResultMarks()->completedUnreadSessionIDs().isEmpty());
+        m.sessionResultMarks()->restoreSessionResultMarks();
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
 
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setCurrentSessionID(u"s1"_qs);

@@ -339,7 +339,8 @@ private Q_SLOTS:
         f.defaults.setValue(u"userEmail"_qs, u"Ana.Lee@Example.COM"_qs);
         QCOMPARE(f.model.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs),
                  QString(prefix + u"ana.lee@example.com.organization"));
-        QCOMPARE(f.model.sessionResultMarksKey(u".daemonChat.partialSessions"_qs),
+        QCOMPARE(f.model.sessionResultMarks()->sessionResultMarksKey(
+                         u".daemonChat.partialSessions"_qs),
                  QString(platform::Paths::bundleIdentifier()
                          + u".daemonChat.partialSessions.ana.lee@example.com"));
     }
@@ -389,18 +390,18 @@ private Q_SLOTS:
         m.sidebarSessions()->setSidebarProjectFilterID(u"/work/a"_qs);
         m.sidebarSessions()->setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
         m.sidebarSessions()->persistSidebarPreferences();
-        m.recordSessionResult(u"s1"_qs, false, true);
+        m.sessionResultMarks()->recordSessionResult(u"s1"_qs, false, true);
         QCOMPARE(f.defaults.string(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs)),
                  std::optional(u"byProjectEntity"_qs));
 
         // Another account sees its own (empty) preferences and marks.
         f.defaults.setValue(u"userEmail"_qs, u"b@x.org"_qs);
         m.sidebarSessions()->restoreSidebarPreferences();
-        m.restoreSessionResultMarks();
+        m.sessionResultMarks()->restoreSessionResultMarks();
         QCOMPARE(m.sidebarSessions()->sessionListOrganization(), SessionListOrganization::byDate);
         QVERIFY(!m.sidebarSessions()->sidebarProjectFilterID());
         QVERIFY(m.sidebarSessions()->pinnedProjectIDs().isEmpty());
-        QVERIFY(m.partialSessionIDs().isEmpty());
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
         m.sidebarSessions()->setSidebarProjectFilterID(std::nullopt);
         m.sidebarSessions()->persistSidebarPreferences();
         QVERIFY(!f.defaults.contains(
@@ -411,7 +412,7 @@ private Q_SLOTS:
         Model fresh(nullptr, nullptr, nullptr, nullptr,
                     Model::Environment {&f.defaults, &f.clock, {}, {}});
         fresh.sidebarSessions()->restoreSidebarPreferences();
-        fresh.restoreSessionResultMarks();
+        fresh.sessionResultMarks()->restoreSessionResultMarks();
         QCOMPARE(fresh.sidebarSessions()->sessionListOrganization(),
                  SessionListOrganization::byProject);
         QCOMPARE(fresh.sidebarSessions()->sidebarStatusFilter(),
@@ -419,8 +420,8 @@ private Q_SLOTS:
         QCOMPARE(fresh.sidebarSessions()->sidebarProjectFilterID(), std::optional(u"/work/a"_qs));
         QCOMPARE(fresh.sidebarSessions()->pinnedProjectIDs(),
                  (QSet<QString> {u"/work/a"_qs, u"/work/b"_qs}));
-        QCOMPARE(fresh.partialSessionIDs(), QStringList {u"s1"_qs});
-        QCOMPARE(fresh.completedUnreadSessionIDs(), QStringList {u"s1"_qs});
+        QCOMPARE(fresh.sessionResultMarks()->partialSessionIDs(), QStringList {u"s1"_qs});
+        QCOMPARE(fresh.sessionResultMarks()->completedUnreadSessionIDs(), QStringList {u"s1"_qs});
 
         // Restoring again for the same account changes nothing.
         fresh.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
@@ -432,17 +433,17 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.recordSessionResult({}, false, true);
+        m.sessionResultMarks()->recordSessionResult({}, false, true);
         QVERIFY(f.defaults.keys().isEmpty());
         for (int i = 0; i < 102; ++i)
-            m.recordSessionResult(QString::number(i), false, true);
-        QCOMPARE(m.partialSessionIDs().size(), 100);
-        QCOMPARE(m.partialSessionIDs().first(), u"101"_qs);
-        QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
+            m.sessionResultMarks()->recordSessionResult(QString::number(i), false, true);
+        QCOMPARE(m.sessionResultMarks()->partialSessionIDs().size(), 100);
+        QCOMPARE(m.sessionResultMarks()->partialSessionIDs().first(), u"101"_qs);
+        QCOMPARE(m.sessionResultMarks()->completedUnreadSessionIDs().size(), 100);
         // Viewed and complete: neither partial nor unread any more.
-        m.recordSessionResult(u"101"_qs, true, false);
-        QVERIFY(!m.partialSessionIDs().contains(u"101"_qs));
-        QVERIFY(!m.completedUnreadSessionIDs().contains(u"101"_qs));
+        m.sessionResultMarks()->recordSessionResult(u"101"_qs, true, false);
+        QVERIFY(!m.sessionResultMarks()->partialSessionIDs().contains(u"101"_qs));
+        QVERIFY(!m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"101"_qs));
     }
 
     void organisationAndFilterInForce()

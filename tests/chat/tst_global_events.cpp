@@ -679,7 +679,7 @@ private Q_SLOTS:
         QVERIFY(f.model.engineEvents()->scheduleRunAgentNotified().isEmpty());
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::done);
         QCOMPARE(f.island.finishes.last().kind_, u"schedule"_qs);
-        QVERIFY(f.model.completedUnreadSessionIDs().contains(u"s7"_qs));
+        QVERIFY(f.model.sessionResultMarks()->completedUnreadSessionIDs().contains(u"s7"_qs));
 
         // Without the engine's notice the app posts one: the first 100
         // characters, partial by the failure code.
@@ -689,7 +689,7 @@ private Q_SLOTS:
         QCOMPARE(f.notifier.posted.size(), 2);
         QCOMPARE(f.notifier.posted.last().body, QString(100, u'x'));
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::partial);
-        QVERIFY(f.model.partialSessionIDs().contains(u"s8"_qs));
+        QVERIFY(f.model.sessionResultMarks()->partialSessionIDs().contains(u"s8"_qs));
 
         // A failure is announced even after the engine's notice.
         f.dispatch(E::Notification {u"Digest"_qs, QString(), u"s9"_qs, std::nullopt, u"schedule"_qs,
@@ -755,7 +755,7 @@ private Q_SLOTS:
         // (the sidebar's head reconcile is scheduled either way).
         QCOMPARE(f.clock.pendingCalls() - before, ownStreamShowedIt ? 1 : 2);
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::done);
-        QVERIFY(!f.model.completedUnreadSessionIDs().contains(u"s1"_qs));
+        QVERIFY(!f.model.sessionResultMarks()->completedUnreadSessionIDs().contains(u"s1"_qs));
     }
 
     void channelMessagesAreHandledOnce()
@@ -1299,7 +1299,7 @@ private Q_SLOTS:
         QCOMPARE(f.model.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"After"_qs);
         QVERIFY(!f.island.updates.isEmpty());
-        QVERIFY(f.model.completedUnreadSessionIDs().contains(u"e2e-1"_qs));
+        QVERIFY(f.model.sessionResultMarks()->completedUnreadSessionIDs().contains(u"e2e-1"_qs));
 
         // Its share task reports every phase.
         test::wait(f.model.shareTasks()->startSessionShare(u"e2e-1"_qs, std::nullopt));

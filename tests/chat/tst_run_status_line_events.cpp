@@ -87,10 +87,12 @@ private Q_SLOTS:
         m_stub->controlCall(
                 "POST", u"/control/runs/status"_qs,
                 body({{u"session_id"_qs, u"bg"_qs}, {u"step_ms"_qs, 5}, {u"finish"_qs, false}}));
-        QTRY_VERIFY_WITH_TIMEOUT(f.model.engineEvents()->backgroundStreamingStatuses().value(u"bg"_qs).runState
-                                         == Model::RunState::retrying(2),
-                                 20000);
-        const Model::StreamingStatus status = f.model.engineEvents()->backgroundStreamingStatuses().value(u"bg"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                f.model.engineEvents()->backgroundStreamingStatuses().value(u"bg"_qs).runState
+                        == Model::RunState::retrying(2),
+                20000);
+        const Model::StreamingStatus status =
+                f.model.engineEvents()->backgroundStreamingStatuses().value(u"bg"_qs);
         QCOMPARE(status.toolStatuses.size(), 3);
         QCOMPARE(status.toolStatuses.at(0).status, ToolState::running);
         QCOMPARE(status.toolStatuses.at(0).name, u"bash"_qs);
@@ -108,7 +110,9 @@ private Q_SLOTS:
         // A finished run: the reply ends it.
         m_stub->controlCall("POST", u"/control/runs/status"_qs,
                             body({{u"session_id"_qs, u"bg2"_qs}, {u"step_ms"_qs, 5}}));
-        QTRY_VERIFY_WITH_TIMEOUT(f.model.completedUnreadSessionIDs().contains(u"bg2"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                f.model.sessionResultMarks()->completedUnreadSessionIDs().contains(u"bg2"_qs),
+                20000);
     }
 
     void channelMessageWaitsInTheExternalNotice()

@@ -836,7 +836,8 @@ private slots:
         const QHash<QString, QString> anchors {{u"t1"_qs, u"9"_qs}};
         m.deliverables()->applyReloadedDeliverables({{reloaded, u"t0"_qs}}, u"S"_qs, anchors);
         QCOMPARE(m.deliverables()->deliverableTick(), 0);
-        m.deliverables()->applyReloadedDeliverables({{reloaded, u"t1"_qs}, {fresh, u"t2"_qs}}, u"S"_qs, anchors);
+        m.deliverables()->applyReloadedDeliverables({{reloaded, u"t1"_qs}, {fresh, u"t2"_qs}},
+                                                    u"S"_qs, anchors);
         QCOMPARE(m.deliverables()->deliverableTick(), 1);
         const QList<SessionResource> now = m.deliverables()->liveDeliverables().value(u"S"_qs);
         QCOMPARE(now.size(), 2);
@@ -1146,7 +1147,8 @@ private slots:
                                    {u"work_plan"_qs, plan},
                                    {u"turns"_qs, turns}};
         stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
-        m.setCompletedUnreadSessionIDs({u"chat-1"_qs, u"other"_qs, u"chat-1"_qs});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs(
+                {u"chat-1"_qs, u"other"_qs, u"chat-1"_qs});
 
         // The scope is found in the files: the writer's folder.
         test::wait(m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::unknown(),
@@ -1158,7 +1160,7 @@ private slots:
         QCOMPARE(m.messages().at(1).author.name, u"Writer"_qs);
         QCOMPARE(m.messages().at(1).channelID, u"Writer"_qs);
         QVERIFY(m.markdownCache()->parsed(u"chat-1-5"_qs));
-        QCOMPARE(m.completedUnreadSessionIDs(), QStringList {u"other"_qs});
+        QCOMPARE(m.sessionResultMarks()->completedUnreadSessionIDs(), QStringList {u"other"_qs});
         QVERIFY(!m.isLoading());
         QVERIFY(m.isAwaitingContentRender());
         QCOMPARE(m.transcriptPublishRevision(), 1);
@@ -1422,7 +1424,8 @@ private slots:
                  plain.sessionWindows()->loadedSessionMessageCount());
         QCOMPARE(windows.totalSessionMessageCount(),
                  plain.sessionWindows()->totalSessionMessageCount());
-        QCOMPARE(m.sessionWindows()->hasEarlierMessages(), plain.sessionWindows()->hasEarlierMessages());
+        QCOMPARE(m.sessionWindows()->hasEarlierMessages(),
+                 plain.sessionWindows()->hasEarlierMessages());
         QCOMPARE(windows.optimisticLoadedMessageCount(), 0);
         QCOMPARE(m.currentSessionID(), plain.currentSessionID());
 

@@ -917,7 +917,7 @@ private Q_SLOTS:
             f.defaults.setValue(u"userEmail"_qs, email.toString());
         const QString key =
                 platform::Paths::bundleIdentifier() + u".daemonChat.partialSessions"_qs + suffix;
-        m.recordSessionResult(u"s1"_qs, true, true);
+        m.sessionResultMarks()->recordSessionResult(u"s1"_qs, true, true);
         QCOMPARE(f.defaults.value(key).toStringList(), QStringList {u"s1"_qs});
         QCOMPARE(m.accountScopedDefaultsKey(u"base"_qs), QString(u"base" + suffix));
     }
@@ -927,19 +927,22 @@ private Q_SLOTS:
         Fixture f;
         f.defaults.setValue(u"userEmail"_qs, u"a@x.org"_qs);
         for (int i = 0; i < 101; ++i)
-            f.model.recordSessionResult(u"s" + QString::number(i), i % 2 == 1, true);
-        QCOMPARE(f.model.partialSessionIDs().size(), 100);
-        QVERIFY(!f.model.partialSessionIDs().contains(u"s0"_qs));
-        f.model.recordSessionResult(u"s99"_qs, false, false);
-        QCOMPARE(f.model.partialSessionIDs().size(), 99);
-        QVERIFY(!f.model.partialSessionIDs().contains(u"s99"_qs));
-        QCOMPARE(f.model.completedUnreadSessionIDs().first(), u"s99"_qs);
+            f.model.sessionResultMarks()->recordSessionResult(u"s" + QString::number(i), i % 2 == 1,
+                                                              true);
+        QCOMPARE(f.model.sessionResultMarks()->partialSessionIDs().size(), 100);
+        QVERIFY(!f.model.sessionResultMarks()->partialSessionIDs().contains(u"s0"_qs));
+        f.model.sessionResultMarks()->recordSessionResult(u"s99"_qs, false, false);
+        QCOMPARE(f.model.sessionResultMarks()->partialSessionIDs().size(), 99);
+        QVERIFY(!f.model.sessionResultMarks()->partialSessionIDs().contains(u"s99"_qs));
+        QCOMPARE(f.model.sessionResultMarks()->completedUnreadSessionIDs().first(), u"s99"_qs);
 
         Model restarted(nullptr, nullptr, nullptr, nullptr,
                         Model::Environment {&f.defaults, &f.clock, {}, {}});
-        restarted.restoreSessionResultMarks();
-        QCOMPARE(restarted.partialSessionIDs(), f.model.partialSessionIDs());
-        QCOMPARE(restarted.completedUnreadSessionIDs(), f.model.completedUnreadSessionIDs());
+        restarted.sessionResultMarks()->restoreSessionResultMarks();
+        QCOMPARE(restarted.sessionResultMarks()->partialSessionIDs(),
+                 f.model.sessionResultMarks()->partialSessionIDs());
+        QCOMPARE(restarted.sessionResultMarks()->completedUnreadSessionIDs(),
+                 f.model.sessionResultMarks()->completedUnreadSessionIDs());
     }
 
     void displayTitles()
@@ -994,7 +997,8 @@ private Q_SLOTS:
         loose.id = u"r2"_qs;
         m.deliverables()->setLiveDeliverables({{u"s"_qs, {tied, loose}}});
         m.deliverables()->attachLiveDeliverables(u"reply"_qs, u"s"_qs);
-        QCOMPARE(m.deliverables()->liveDeliverables().value(u"s"_qs).at(0).messageID, u"earlier"_qs);
+        QCOMPARE(m.deliverables()->liveDeliverables().value(u"s"_qs).at(0).messageID,
+                 u"earlier"_qs);
         QCOMPARE(m.deliverables()->liveDeliverables().value(u"s"_qs).at(1).messageID, u"reply"_qs);
         QCOMPARE(m.deliverables()->deliverableTick(), 1);
         m.deliverables()->attachLiveDeliverables(u"again"_qs, u"s"_qs);
@@ -1135,7 +1139,7 @@ private Q_SLOTS:
             m.engineEvents()->noteScheduleRunAgentNotified(id);
             m.engineEvents()->noteHandledMessageReceivedID(id);
             m.dropApprovalCard(id);
-            m.recordSessionResult(id, false, true);
+            m.sessionResultMarks()->recordSessionResult(id, false, true);
             m.shareTasks()->storeShareTaskState(id, {});
             m.sessionWindows()->storeCachedSessionWindow({}, id, std::nullopt);
             m.savedLiveStates()->appendMessageToInFlightState(message(id), u"session:" + id);
@@ -1151,15 +1155,15 @@ private Q_SLOTS:
         QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().size(), 300);
         QCOMPARE(m.engineEvents()->scheduleRunAgentNotified().size(), 256);
         QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
-        QCOMPARE(m.partialSessionIDs().size(), 100);
-        QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
+        QCOMPARE(m.sessionResultMarks()->partialSessionIDs().size(), 100);
+        QCOMPARE(m.sessionResultMarks()->completedUnreadSessionIDs().size(), 100);
         QCOMPARE(m.shareTasks()->shareTaskStates().size(), 20);
         QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
         QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
         QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().size(), 10);
         // The newest survive.
         QVERIFY(m.engineEvents()->backgroundStreamingStatuses().contains(u"id-9999"_qs));
-        QCOMPARE(m.partialSessionIDs().first(), u"id-9999"_qs);
+        QCOMPARE(m.sessionResultMarks()->partialSessionIDs().first(), u"id-9999"_qs);
         // Nothing else grew.
         QVERIFY(m.streamRegistry()->streamingTokensBySession().isEmpty());
         QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().isEmpty());

@@ -571,7 +571,7 @@ void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope
         m_model->openPendingSession(sessionID);
         return;
     }
-    m_model->markSessionRead(sessionID);
+    m_model->sessionResultMarks()->markSessionRead(sessionID);
     m_model->sessionWindows()->resumeSession(sessionID, scope, std::nullopt, title);
 }
 

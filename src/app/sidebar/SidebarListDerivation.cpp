@@ -374,8 +374,8 @@ SidebarRows sidebarRows(const DaemonChatViewModel &model, const MessagesInboxVie
         recent.append(makeRow(session, false, registry));
     }
     recent = markResultRows(sourceFiltered(std::move(recent), sourceFilter),
-                            toSet(model.completedUnreadSessionIDs()),
-                            toSet(model.partialSessionIDs()));
+                            toSet(model.sessionResultMarks()->completedUnreadSessionIDs()),
+                            toSet(model.sessionResultMarks()->partialSessionIDs()));
 
     StatusFilteredRows filtered = filterRowsByStatus(
             {}, std::move(inProgress), std::move(recent), result.awaitingApprovalIDs,

@@ -20,9 +20,11 @@ SidebarListDeriver::SidebarListDeriver(DaemonChatViewModel &model, MessagesInbox
     for (auto signal : {&M::pendingSessionsChanged, &M::runningPendingSessionIDsChanged,
                         &M::runningSessionIDsChanged, &M::currentSessionIDChanged,
                         &M::currentPendingSessionLocalIDChanged, &M::streamingActiveChanged,
-                        &M::selectedAgentChanged, &M::completedUnreadSessionIDsChanged,
-                        &M::partialSessionIDsChanged, &M::supportsFolderGroupingChanged})
+                        &M::selectedAgentChanged, &M::supportsFolderGroupingChanged})
         watch(&m_model, signal);
+    for (auto signal : {&ChatSessionResultMarks::completedUnreadSessionIDsChanged,
+                        &ChatSessionResultMarks::partialSessionIDsChanged})
+        watch(m_model.sessionResultMarks(), signal);
     for (auto signal : {&ChatEngineEvents::awaitingApprovalRowIDsChanged,
                         &ChatEngineEvents::backgroundActivitySessionIDsChanged})
         watch(m_model.engineEvents(), signal);

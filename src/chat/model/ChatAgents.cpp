@@ -128,7 +128,7 @@ QCoro::Task<> ChatAgents::deleteAgent(QString name)
 QCoro::Task<> ChatAgents::loadAgents()
 {
     QPointer<ChatAgents> self(this);
-    m_model.restoreSessionResultMarks();
+    m_model.sessionResultMarks()->restoreSessionResultMarks();
     m_model.sidebarSessions()->restoreSidebarPreferences();
     QList<DaemonAgent> engineAgents;
     std::optional<QString> failure;

@@ -347,7 +347,8 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     if (m_model.currentSessionScopeKey() == key && m_model.streamRegistry()->hasActiveStream(key))
         return;
     const bool onScreen = m_model.currentSessionID() == sessionID;
-    m_model.recordSessionResult(sessionID, onScreen && m_model.isMessagesViewVisible(), partial);
+    m_model.sessionResultMarks()->recordSessionResult(
+            sessionID, onScreen && m_model.isMessagesViewVisible(), partial);
 
     if (event.source == u"schedule") {
         const bool engineAnnounced = forgetEngineAnnouncedRun(sessionID);

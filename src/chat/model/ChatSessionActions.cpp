@@ -252,7 +252,7 @@ void ChatSessionActions::forgetDeletedSession(const QString &sessionID)
     if (indexOfSession(m_model.sidebarSessions()->sidebarSessionPager().sessions, sessionID) >= 0)
         m_model.sidebarSessions()->updateSidebarSessionPager(
                 [&](SidebarSessionPager &pager) { pager.removeSession(sessionID); });
-    m_model.clearSessionResultMarks(sessionID);
+    m_model.sessionResultMarks()->clearSessionResultMarks(sessionID);
 }
 
 QCoro::Task<bool> ChatSessionActions::deleteSession(DaemonSession row)

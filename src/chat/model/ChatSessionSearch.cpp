@@ -102,8 +102,8 @@ bool ChatSessionSearch::searchResultPassesStatusFilter(
     const auto either = [&](const auto &collection) {
         return collection.contains(id) || collection.contains(real);
     };
-    const bool needsAttention = either(m_model.completedUnreadSessionIDs())
-            || either(m_model.partialSessionIDs())
+    const bool needsAttention = either(m_model.sessionResultMarks()->completedUnreadSessionIDs())
+            || either(m_model.sessionResultMarks()->partialSessionIDs())
             || either(m_model.engineEvents()->awaitingApprovalRowIDs());
     const bool inProgress =
             either(m_model.runningSessionIDs()) || inProgressSessionIDs.contains(id);

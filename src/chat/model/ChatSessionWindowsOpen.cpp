@@ -214,7 +214,7 @@ QCoro::Task<> ChatSessionWindows::resumeSession(QString sessionID, SessionScope 
         scope = resolved ? SessionScope::named(*resolved) : SessionScope::defaultScope();
     }
 
-    m_model.markSessionRead(sessionID);
+    m_model.sessionResultMarks()->markSessionRead(sessionID);
     OptionalString settledTitle = DaemonChatViewModel::meaningfulSessionTitle(title);
     if (!settledTitle)
         settledTitle = m_model.sessionTitle(sessionID);

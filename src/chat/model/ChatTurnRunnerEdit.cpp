@@ -455,8 +455,8 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
                 m_model.islandAgentSink()->markSessionDone(reply.sessionId, preview, edit.agentName,
                                                            std::nullopt);
         }
-        m_model.recordSessionResult(reply.sessionId, current && m_model.isMessagesViewVisible(),
-                                    reply.isPartial());
+        m_model.sessionResultMarks()->recordSessionResult(
+                reply.sessionId, current && m_model.isMessagesViewVisible(), reply.isPartial());
         postReplyNotification(reply);
     }
     m_model.scheduleCurrentSessionRefresh();

@@ -195,7 +195,8 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
                                                        std::nullopt);
         }
     }
-    m_model.recordSessionResult(sessionID, visible && m_model.isMessagesViewVisible(), partial);
+    m_model.sessionResultMarks()->recordSessionResult(
+            sessionID, visible && m_model.isMessagesViewVisible(), partial);
     postReplyNotification(reply);
 
     if (capturedPreparseKey)

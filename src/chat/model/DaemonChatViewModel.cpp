@@ -8,18 +8,10 @@
 #include "engine/history/SessionIdentityRegistry.h"
 #include "engine/projects/ProjectsStore.h"
 #include "platform/Defaults.h"
-#include "platform/Paths.h"
 
 #include <algorithm>
 
 namespace vantor {
-
-namespace {
-
-const QString kCompletedUnreadSuffix = QStringLiteral(".daemonChat.completedUnreadSessions");
-const QString kPartialSuffix = QStringLiteral(".daemonChat.partialSessions");
-
-} // namespace
 
 DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoordinator,
                                          SessionHistory *history, DraftStorage *draftStorage,
@@ -43,6 +35,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_chatAgents = std::make_unique<ChatAgents>(*this);
+    m_sessionResultMarks = std::make_unique<ChatSessionResultMarks>(*this);
     m_deliverables = std::make_unique<ChatDeliverables>(*this);
     m_sessionActions = std::make_unique<ChatSessionActions>(
             *this, static_cast<ChatSessionActionsHost &>(*this));
@@ -174,12 +167,6 @@ QString DaemonChatViewModel::accountScopedDefaultsKey(const QString &base) const
 {
     return base + u'.' + accountKey();
 }
-
-QString DaemonChatViewModel::sessionResultMarksKey(const QString &suffix) const
-{
-    return accountScopedDefaultsKey(platform::Paths::bundleIdentifier() + suffix);
-}
-
 QStringList DaemonChatViewModel::storedList(const QString &key) const
 {
     const QVariant value = defaults().value(key);
@@ -197,56 +184,6 @@ QStringList DaemonChatViewModel::storedList(const QString &key) const
     }
     return list;
 }
-
-void DaemonChatViewModel::recordSessionResult(const QString &sessionID, bool viewed, bool partial)
-{
-    if (sessionID.isEmpty())
-        return;
-    updatePartialSessionIDs([&](QStringList &ids) {
-        ids.removeAll(sessionID);
-        if (partial) {
-            ids.prepend(sessionID);
-            while (ids.size() > maxSessionResultMarks)
-                ids.removeLast();
-        }
-    });
-    defaults().setValue(sessionResultMarksKey(kPartialSuffix), m_partialSessionIDs);
-    if (viewed) {
-        markSessionRead(sessionID);
-        return;
-    }
-    updateCompletedUnreadSessionIDs([&](QStringList &ids) {
-        ids.removeAll(sessionID);
-        ids.prepend(sessionID);
-        while (ids.size() > maxSessionResultMarks)
-            ids.removeLast();
-    });
-    defaults().setValue(sessionResultMarksKey(kCompletedUnreadSuffix), m_completedUnreadSessionIDs);
-}
-
-void DaemonChatViewModel::markSessionRead(const QString &sessionID)
-{
-    if (sessionID.isEmpty() || !m_completedUnreadSessionIDs.contains(sessionID))
-        return;
-    updateCompletedUnreadSessionIDs([&](QStringList &ids) { ids.removeAll(sessionID); });
-    defaults().setValue(sessionResultMarksKey(kCompletedUnreadSuffix), m_completedUnreadSessionIDs);
-}
-
-void DaemonChatViewModel::clearSessionResultMarks(const QString &sessionID)
-{
-    markSessionRead(sessionID);
-    if (!m_partialSessionIDs.contains(sessionID))
-        return;
-    updatePartialSessionIDs([&](QStringList &ids) { ids.removeAll(sessionID); });
-    defaults().setValue(sessionResultMarksKey(kPartialSuffix), m_partialSessionIDs);
-}
-
-void DaemonChatViewModel::restoreSessionResultMarks()
-{
-    setCompletedUnreadSessionIDs(storedList(sessionResultMarksKey(kCompletedUnreadSuffix)));
-    setPartialSessionIDs(storedList(sessionResultMarksKey(kPartialSuffix)));
-}
-
 ProjectsStore &DaemonChatViewModel::projectsStore() const
 {
     return m_projectsStore ? *m_projectsStore : ProjectsStore::shared();

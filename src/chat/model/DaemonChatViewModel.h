@@ -9,6 +9,7 @@
 #include "chat/model/ChatRequestAnswers.h"
 #include "chat/model/ChatSavedLiveStates.h"
 #include "chat/model/ChatSessionActions.h"
+#include "chat/model/ChatSessionResultMarks.h"
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatShareTasks.h"
@@ -162,9 +163,6 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(bool isChromeRunning READ isChromeRunning NOTIFY isChromeRunningChanged)
     Q_PROPERTY(bool isMessagesViewVisible READ isMessagesViewVisible WRITE setIsMessagesViewVisible
                        NOTIFY isMessagesViewVisibleChanged)
-    Q_PROPERTY(QStringList completedUnreadSessionIDs READ completedUnreadSessionIDs NOTIFY
-                       completedUnreadSessionIDsChanged)
-    Q_PROPERTY(QStringList partialSessionIDs READ partialSessionIDs NOTIFY partialSessionIDsChanged)
 
 public:
     using StringSet = QSet<QString>;
@@ -221,7 +219,6 @@ private:
     using TaskHandle = platform::ScheduledCall;
 
     // Limits, fixed for the run.
-    static constexpr qsizetype maxSessionResultMarks = 100;
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
     static constexpr int maxPromptSuggestions = 50;
 
@@ -380,12 +377,10 @@ public:
     VD_CHAT_OBSERVED(PromptSuggestionStore, sessionPromptSuggestions,
                      SessionPromptSuggestions) {maxPromptSuggestions};
 
-    // ---- Browser and result marks.
+    // ---- Browser.
     VD_CHAT_OBSERVED(bool, isBrowserVisible, IsBrowserVisible) = false;
     VD_CHAT_OBSERVED(bool, isChromeRunning, IsChromeRunning) = false;
     VD_CHAT_OBSERVED(bool, isMessagesViewVisible, IsMessagesViewVisible) = false;
-    VD_CHAT_OBSERVED(QStringList, completedUnreadSessionIDs, CompletedUnreadSessionIDs);
-    VD_CHAT_OBSERVED(QStringList, partialSessionIDs, PartialSessionIDs);
     VD_CHAT_OBSERVED(OptionalString, browserToggleError, BrowserToggleError);
 
     // ---- Background sessions: kept by the engine-event part
@@ -422,13 +417,9 @@ public:
     void admitEngineApprovalRequest(const QString &requestID);
 
     // ---- Result marks and sidebar preferences (per account).
-    // Marks a finished session unread (unless viewed) and partial (when so),
-    // newest first, keeping 100 of each, and stores both lists.
-    void recordSessionResult(const QString &sessionID, bool viewed, bool partial);
-    // Removes the unread mark; stores the list only when it changed.
-    void markSessionRead(const QString &sessionID);
-    void restoreSessionResultMarks();
-    QString sessionResultMarksKey(const QString &suffix) const;
+    // Kept by the result marks part (ChatSessionResultMarks.h), reached
+    // through sessionResultMarks().
+    ChatSessionResultMarks *sessionResultMarks() const { return m_sessionResultMarks.get(); }
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
 
@@ -819,9 +810,8 @@ public:
                                         const std::optional<PendingSession> &pendingSnapshot,
                                         const StringSet &protectedIDs);
 
-    // ---- Result marks and turn support.
+    // ---- Turn support.
     bool isSessionOnScreen(const QString &sessionID) const;
-    void clearSessionResultMarks(const QString &sessionID);
     OptionalString lastAssistantTextMessageID() const;
     static bool allToolsFinished(const QList<ToolEntrySnapshot> &entries);
 
@@ -1046,8 +1036,6 @@ Q_SIGNALS:
     void isBrowserVisibleChanged();
     void isChromeRunningChanged();
     void isMessagesViewVisibleChanged();
-    void completedUnreadSessionIDsChanged();
-    void partialSessionIDsChanged();
     void browserToggleErrorChanged();
     void runningSessionIDsChanged();
     void runningPendingSessionIDsChanged();
@@ -1101,6 +1089,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatSessionResultMarks> m_sessionResultMarks;
     std::unique_ptr<ChatDeliverables> m_deliverables;
     std::unique_ptr<ChatAgents> m_chatAgents;
     // The engine-event part hands it progress: it goes after that part.
