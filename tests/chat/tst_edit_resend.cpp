@@ -87,7 +87,7 @@ class TestEditResend : public QObject
                     Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
         {
             model.setIslandAgentSink(&island);
-            model.setSystemNotifier(&notifier);
+            model.notifications()->setSystemNotifier(&notifier);
             model.setIsMessagesViewVisible(true);
             model.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs, u"Writer"_qs)});
         }

@@ -41,7 +41,7 @@ struct Events : Fixture
     Events()
     {
         model.setIslandAgentSink(&island);
-        model.setSystemNotifier(&notifier);
+        model.notifications()->setSystemNotifier(&notifier);
     }
     void on(const QString &sessionID)
     {

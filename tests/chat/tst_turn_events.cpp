@@ -22,7 +22,7 @@ struct TurnFixture : chattest::Fixture
     TurnFixture()
     {
         model.setIslandAgentSink(&island);
-        model.setSystemNotifier(&notifier);
+        model.notifications()->setSystemNotifier(&notifier);
         model.setIsMessagesViewVisible(true);
         model.setSelectedAgent(agent(u"writer"_qs, u"Writer"_qs));
         turn.agentAtSend = *model.selectedAgent();

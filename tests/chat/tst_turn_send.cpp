@@ -54,7 +54,7 @@ struct SendFixture
                 Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
     {
         model.setIslandAgentSink(&island);
-        model.setSystemNotifier(&notifier);
+        model.notifications()->setSystemNotifier(&notifier);
         model.setIsMessagesViewVisible(true);
     }
     void selectWriter() { model.setSelectedAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)); }

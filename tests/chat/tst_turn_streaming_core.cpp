@@ -61,7 +61,7 @@ struct Fixture : chattest::Fixture
     Fixture()
     {
         model.setIslandAgentSink(&island);
-        model.setSystemNotifier(&notifier);
+        model.notifications()->setSystemNotifier(&notifier);
     }
     // A named agent selected, so the conversation on screen has a key.
     void showSession(const QString &sessionID)
@@ -1066,14 +1066,14 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.updateIslandSession(std::nullopt, u"w"_qs, u"line"_qs);
-        m.updateIslandSession(u"session:"_qs, u"w"_qs, u"line"_qs);
+        m.notifications()->updateIslandSession(std::nullopt, u"w"_qs, u"line"_qs);
+        m.notifications()->updateIslandSession(u"session:"_qs, u"w"_qs, u"line"_qs);
         QVERIFY(f.island.updates.isEmpty());
 
         m.setAgents({Fixture::agent(u"w"_qs, u"Writer"_qs)});
         m.sessionIdentityRegistry()->bind(u"L"_qs, u"R"_qs);
-        m.updateIslandSession(u"pending-local:L"_qs, u"w"_qs, std::nullopt, u"detail"_qs,
-                              u"prompt"_qs, 1, 3);
+        m.notifications()->updateIslandSession(u"pending-local:L"_qs, u"w"_qs, std::nullopt,
+                                               u"detail"_qs, u"prompt"_qs, 1, 3);
         QCOMPARE(f.island.updates.size(), 1);
         const IslandActivityUpdate &update = f.island.updates.constFirst();
         QCOMPARE(update.sessionID, u"R"_qs);
@@ -1089,7 +1089,7 @@ private Q_SLOTS:
         // No key: the conversation on screen.
         m.replaceSidebarSessions({session(u"C"_qs, u"Shown"_qs)});
         m.setCurrentSessionID(u"C"_qs);
-        m.updateIslandSession(std::nullopt, std::nullopt, u"working"_qs);
+        m.notifications()->updateIslandSession(std::nullopt, std::nullopt, u"working"_qs);
         QCOMPARE(f.island.updates.last().sessionID, u"C"_qs);
         QCOMPARE(f.island.updates.last().title, u"Shown"_qs);
     }
@@ -1098,10 +1098,12 @@ private Q_SLOTS:
     {
         Fixture f;
         const QVariantMap info {{u"sessionID"_qs, u"s"_qs}};
-        f.model.postSystemNotification(u"reply-s-1"_qs, u"Done"_qs, u"<b>x</b>"_qs,
-                                       Model::defaultNotificationSound(), info);
-        f.model.postSystemNotification(u"approval-r"_qs, u"Approve"_qs, {},
-                                       platform::NotificationRequest::Sound::none, {});
+        f.model.notifications()->postSystemNotification(
+                u"reply-s-1"_qs, u"Done"_qs, u"<b>x</b>"_qs,
+                ChatNotifications::defaultNotificationSound(), info);
+        f.model.notifications()->postSystemNotification(u"approval-r"_qs, u"Approve"_qs, {},
+                                                        platform::NotificationRequest::Sound::none,
+                                                        {});
         QCOMPARE(f.notifier.calls,
                  (QStringList {u"post:reply-s-1"_qs, u"unread"_qs, u"post:approval-r"_qs,
                                u"unread"_qs}));
@@ -1115,8 +1117,8 @@ private Q_SLOTS:
         // Without a notifier nothing is posted and nothing fails.
         Model alone(nullptr, nullptr, nullptr, nullptr,
                     Model::Environment {&f.defaults, &f.clock, {}, {}});
-        alone.postSystemNotification(u"x"_qs, u"t"_qs, u"b"_qs, Model::defaultNotificationSound(),
-                                     {});
+        alone.notifications()->postSystemNotification(
+                u"x"_qs, u"t"_qs, u"b"_qs, ChatNotifications::defaultNotificationSound(), {});
     }
 
     // ---- Reliability.

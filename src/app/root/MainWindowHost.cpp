@@ -88,7 +88,7 @@ MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &stor
     // application routes back here.
     if (DaemonChatViewModel *model = store.daemonViewModel()) {
         model->chatAgents()->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
-        model->setSystemNotifier(&DesktopSystemNotifier::shared());
+        model->notifications()->setSystemNotifier(&DesktopSystemNotifier::shared());
     }
     // The agents are read from the engine each time it comes up: the list
     // read when the window first showed predates it.

@@ -327,7 +327,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
     const bool partial = DaemonEvent::isPartial(event.partial, event.failureCode);
-    const QString preview = DaemonChatViewModel::islandReplyPreview(event.text);
+    const QString preview = ChatNotifications::islandReplyPreview(event.text);
     const OptionalString tag = islandSourceTag(event.source);
     if (m_model.islandAgentSink()) {
         if (partial)
@@ -357,7 +357,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
         if (!engineAnnounced && m_model.isSessionInBackground(sessionID) && !hidden) {
             const bool islandSounds =
                     m_model.islandAgentSink() && m_model.islandAgentSink()->shouldPlaySounds();
-            m_model.postSystemNotification(
+            m_model.notifications()->postSystemNotification(
                     QUuid::createUuid().toString(QUuid::WithoutBraces),
                     partial ? localized("notification.schedule.partial.title",
                                         u"Scheduled task finished with a partial result")
@@ -365,7 +365,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
                                         u"Scheduled task finished"),
                     text::leftGraphemes(event.text, 100),
                     islandSounds ? platform::NotificationRequest::Sound::none
-                                 : DaemonChatViewModel::defaultNotificationSound(),
+                                 : ChatNotifications::defaultNotificationSound(),
                     scheduleUserInfo(sessionID, event.agent));
         }
     }
@@ -438,10 +438,10 @@ void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
         // A failure is announced even after the engine's own notification.
         forgetEngineAnnouncedRun(sessionID);
         if (m_model.isSessionInBackground(sessionID))
-            m_model.postSystemNotification(
+            m_model.notifications()->postSystemNotification(
                     QUuid::createUuid().toString(QUuid::WithoutBraces),
                     localized("notification.schedule.failed.title", u"Scheduled task failed"),
-                    text::leftGraphemes(text, 200), DaemonChatViewModel::defaultNotificationSound(),
+                    text::leftGraphemes(text, 200), ChatNotifications::defaultNotificationSound(),
                     scheduleUserInfo(sessionID, event.agent));
     }
 }
@@ -506,11 +506,11 @@ void ChatEngineEvents::handleHeartbeatAlert(const DaemonEvent::HeartbeatAlert &e
     QVariantMap info {{QStringLiteral("agent"), event.agent}};
     if (nonEmpty(event.sessionID))
         info.insert(QStringLiteral("sessionID"), *event.sessionID);
-    m_model.postSystemNotification(
+    m_model.notifications()->postSystemNotification(
             QUuid::createUuid().toString(QUuid::WithoutBraces),
             formatTemplate(localized("notification.heartbeat.title", u"%@ has an update"),
                            event.agent),
-            event.text, DaemonChatViewModel::defaultNotificationSound(), info);
+            event.text, ChatNotifications::defaultNotificationSound(), info);
 }
 
 void ChatEngineEvents::handleEngineNotification(const DaemonEvent::Notification &event)
@@ -527,11 +527,11 @@ void ChatEngineEvents::handleEngineNotification(const DaemonEvent::Notification 
     put("sessionID", event.sessionID);
     put("agent", event.agent);
     put("kind", kind);
-    m_model.postSystemNotification(QUuid::createUuid().toString(QUuid::WithoutBraces), event.title,
-                                   event.body,
-                                   event.sound ? DaemonChatViewModel::defaultNotificationSound()
-                                               : platform::NotificationRequest::Sound::none,
-                                   info);
+    m_model.notifications()->postSystemNotification(
+            QUuid::createUuid().toString(QUuid::WithoutBraces), event.title, event.body,
+            event.sound ? ChatNotifications::defaultNotificationSound()
+                        : platform::NotificationRequest::Sound::none,
+            info);
     if (nonEmpty(event.sessionID))
         noteScheduleRunAgentNotified(*event.sessionID);
 }

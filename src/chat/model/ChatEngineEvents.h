@@ -49,8 +49,6 @@ public:
                                   const std::optional<QString> &decision) = 0;
     // The request's card leaves the transcript and every saved state.
     virtual void dropRequestCard(RequestTable table, const QString &requestID) = 0;
-    // The sound of a request's notification.
-    virtual platform::NotificationRequest::Sound requestSound() const = 0;
 
 protected:
     ~ChatEngineEventsHost() = default;

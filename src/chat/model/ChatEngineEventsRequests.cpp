@@ -67,7 +67,8 @@ void ChatEngineEvents::notifyRequestInBackground(const QString &requestID,
                                                  RequestNotification notification)
 {
     const auto post = [this](const RequestNotification &n) {
-        m_model.postSystemNotification(n.identifier, n.title, n.body, n.sound, n.userInfo);
+        m_model.notifications()->postSystemNotification(n.identifier, n.title, n.body, n.sound,
+                                                        n.userInfo);
     };
     // The engine announces a turn's request on its global stream as well as
     // on the turn's own, and the global copy can come first: while a new
@@ -176,7 +177,8 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
                             agentName),
              formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"),
                             event.tool),
-             m_host.requestSound(), requestUserInfo(event.agent, event.sessionID)});
+             m_model.notifications()->requestNotificationSound(),
+             requestUserInfo(event.agent, event.sessionID)});
 }
 
 void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest &event)
@@ -235,7 +237,8 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
             {u"question-" + requestID,
              formatTemplate(localized("notification.question.title", u"%@ has a question"),
                             agentName),
-             questionNotificationBody(event.questions), m_host.requestSound(),
+             questionNotificationBody(event.questions),
+             m_model.notifications()->requestNotificationSound(),
              requestUserInfo(event.agent, event.sessionID)});
 }
 

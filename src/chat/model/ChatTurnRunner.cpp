@@ -194,8 +194,9 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         m_model.savedLiveStates()->storeInFlightSessionState(turn.streamKey, std::move(state));
     }
 
-    m_model.updateIslandSession(turn.streamKey, turn.islandAgentName(), QString(), std::nullopt,
-                                firstLinePreview(turn.displayText, islandPreviewLimit));
+    m_model.notifications()->updateIslandSession(
+            turn.streamKey, turn.islandAgentName(), QString(), std::nullopt,
+            firstLinePreview(turn.displayText, islandPreviewLimit));
     if (onScreen) {
         m_model.setIsStreamActive(true);
         if (m_model.error())

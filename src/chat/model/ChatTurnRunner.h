@@ -68,8 +68,6 @@ public:
     virtual void replaceMessageCitations(Citations citations) = 0;
     // Marks the request active; true when it was not yet.
     virtual bool markRequestActive(RequestTable table, const QString &requestID) = 0;
-    // True when the engine had announced the run itself (the mark is gone).
-    virtual bool forgetEngineAnnouncedRun(const QString &sessionID) = 0;
     // The compose state of a new task of a named agent.
     virtual void prepareNewTaskCompose() = 0;
     // Settles a stopped pending key under the engine's id.
@@ -77,8 +75,6 @@ public:
     // Marks the streaming status and refreshes the browser status.
     virtual void noteBrowserToolUsed(const QString &toolName) = 0;
     virtual QCoro::Task<> preparseMarkdown(QString id, QString content) = 0;
-    // The sound of a request's notification.
-    virtual platform::NotificationRequest::Sound requestSound() const = 0;
 
 protected:
     ~ChatTurnRunnerHost() = default;

@@ -154,8 +154,9 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
         m_model.setError(std::nullopt);
     m_model.saveInFlightState(edit.streamKey, true);
     m_model.refreshStreamingState(false);
-    m_model.updateIslandSession(edit.streamKey, agentName.value_or(QString()), std::nullopt,
-                                std::nullopt, firstLinePreview(newText, islandPreviewLimit));
+    m_model.notifications()->updateIslandSession(edit.streamKey, agentName.value_or(QString()),
+                                                 std::nullopt, std::nullopt,
+                                                 firstLinePreview(newText, islandPreviewLimit));
 
     QPointer<ChatTurnRunner> self(this);
     std::shared_ptr<SSEEventStream> stream;
@@ -245,8 +246,9 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
         if (tool.name == DaemonWorkPlan::setWorkPlanToolName)
             return;
         const ::vantor::ToolRunStatus status = toolRunStatusForEvent(tool.status, tool.isError);
-        m_model.updateIslandSession(edit.streamKey, edit.agentName.value_or(QString()),
-                                    std::nullopt, activityText(tool.name, tool.args));
+        m_model.notifications()->updateIslandSession(
+                edit.streamKey, edit.agentName.value_or(QString()), std::nullopt,
+                activityText(tool.name, tool.args));
         const TurnRowAuthor author = editRowAuthor(edit);
         const auto apply = [&](QList<Message> &messages) {
             applyToolEvent(messages, tool.name, status, tool.elapsed, tool.isError, tool.args,
@@ -272,8 +274,9 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
     }
     case SSEEvent::Kind::assistantText: {
         const QString &text = event.as<SSEEvent::AssistantText>()->text;
-        m_model.updateIslandSession(edit.streamKey, edit.agentName.value_or(QString()),
-                                    firstLinePreview(text, islandPreviewLimit));
+        m_model.notifications()->updateIslandSession(edit.streamKey,
+                                                     edit.agentName.value_or(QString()),
+                                                     firstLinePreview(text, islandPreviewLimit));
         // Interim text of an edit is always authored "agent-edit".
         const TurnRowAuthor author {QStringLiteral("edit"), edit.agentDisplayName,
                                     edit.agentAvatar};
@@ -443,7 +446,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         // alone it would stay working, counted as running, for good.
         if (m_model.islandAgentSink()) {
             const QString preview =
-                    DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
+                    ChatNotifications::islandReplyPreview(reply.reply, islandDonePreviewLimit);
             if (reply.isPartial())
                 m_model.islandAgentSink()->markSessionPartial(
                         reply.sessionId, preview,

@@ -181,7 +181,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
     const QString preview =
-            DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
+            ChatNotifications::islandReplyPreview(reply.reply, islandDonePreviewLimit);
     const bool partial = reply.isPartial();
     if (m_model.islandAgentSink()) {
         if (partial) {
@@ -250,7 +250,7 @@ void ChatTurnRunner::postReplyNotification(const MessageReply &reply)
     const QString &sessionID = reply.sessionId;
     if (sessionID.isEmpty())
         return;
-    if (m_host.forgetEngineAnnouncedRun(sessionID))
+    if (m_model.engineEvents()->forgetEngineAnnouncedRun(sessionID))
         return;
     if (!m_model.isSessionInBackground(sessionID))
         return;
@@ -266,12 +266,12 @@ void ChatTurnRunner::postReplyNotification(const MessageReply &reply)
         userInfo.insert(QStringLiteral("agent"), *reply.agent);
     const bool islandSounds =
             m_model.islandAgentSink() && m_model.islandAgentSink()->shouldPlaySounds();
-    m_model.postSystemNotification(u"reply-" + sessionID + u'-'
-                                           + QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                   title, firstCharacters(reply.reply, replyNotificationBodyLimit),
-                                   islandSounds ? platform::NotificationRequest::Sound::none
-                                                : m_model.defaultNotificationSound(),
-                                   userInfo);
+    m_model.notifications()->postSystemNotification(
+            u"reply-" + sessionID + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces),
+            title, firstCharacters(reply.reply, replyNotificationBodyLimit),
+            islandSounds ? platform::NotificationRequest::Sound::none
+                         : m_model.notifications()->defaultNotificationSound(),
+            userInfo);
 }
 
 } // namespace vantor

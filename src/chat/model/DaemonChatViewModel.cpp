@@ -35,6 +35,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_chatAgents = std::make_unique<ChatAgents>(*this);
+    m_notifications = std::make_unique<ChatNotifications>(*this);
     m_sessionResultMarks = std::make_unique<ChatSessionResultMarks>(*this);
     m_deliverables = std::make_unique<ChatDeliverables>(*this);
     m_sessionActions = std::make_unique<ChatSessionActions>(
@@ -167,6 +168,7 @@ QString DaemonChatViewModel::accountScopedDefaultsKey(const QString &base) const
 {
     return base + u'.' + accountKey();
 }
+
 QStringList DaemonChatViewModel::storedList(const QString &key) const
 {
     const QVariant value = defaults().value(key);
@@ -184,6 +186,7 @@ QStringList DaemonChatViewModel::storedList(const QString &key) const
     }
     return list;
 }
+
 ProjectsStore &DaemonChatViewModel::projectsStore() const
 {
     return m_projectsStore ? *m_projectsStore : ProjectsStore::shared();

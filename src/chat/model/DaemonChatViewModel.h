@@ -6,6 +6,7 @@
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatNotifications.h"
 #include "chat/model/ChatRequestAnswers.h"
 #include "chat/model/ChatSavedLiveStates.h"
 #include "chat/model/ChatSessionActions.h"
@@ -822,27 +823,10 @@ private:
     QCoro::Task<> waitThenRetryAfterRefill(qint64 delaySeconds, RetryAction retry);
 
 public:
-    // ---- Notifications and the island.
-    void setSystemNotifier(SystemNotifier *notifier) { m_systemNotifier = notifier; }
-    static platform::NotificationRequest::Sound defaultNotificationSound()
-    {
-        return platform::NotificationRequest::Sound::standard;
-    }
-    // The one way a system notification is posted; it raises the unread badge.
-    void postSystemNotification(const QString &identifier, const QString &title,
-                                const QString &body, platform::NotificationRequest::Sound sound,
-                                const QVariantMap &userInfo);
-    // The island's summary of a finished reply: its body without the trailing
-    // sources section, line breaks kept so the island can still tell a
-    // heading or a bullet from text when it reduces the markdown to one line.
-    static QString islandReplyPreview(const QString &reply, qsizetype limit = 220);
-    // The island row of a turn: what the session's own turn is doing.
-    void updateIslandSession(const OptionalString &streamKey, const OptionalString &agent,
-                             const OptionalString &line = std::nullopt,
-                             const OptionalString &detail = std::nullopt,
-                             const OptionalString &userPrompt = std::nullopt,
-                             std::optional<qint64> taskCompleted = std::nullopt,
-                             std::optional<qint64> taskTotal = std::nullopt);
+    // ---- Notifications and the island row of a turn: kept by the
+    // notifications part (ChatNotifications.h), reached through
+    // notifications().
+    ChatNotifications *notifications() const { return m_notifications.get(); }
 
 private:
     // Task bodies of the per-turn event loop.
@@ -957,18 +941,11 @@ private:
     void keepAnsweredCard(RequestTable table, const QString &requestID,
                           const OptionalString &decision) override;
     void dropRequestCard(RequestTable table, const QString &requestID) override;
-    bool forgetEngineAnnouncedRun(const QString &sessionID) override;
-    platform::NotificationRequest::Sound requestSound() const override
-    {
-        return requestNotificationSound();
-    }
-    // None while the island plays its own cue.
-    platform::NotificationRequest::Sound requestNotificationSound() const;
 
     // ---- What the turn runner asks of the model (ChatTurnRunnerHost);
     // clearInFlightStreaming, prepareNewTaskCompose, promotePendingSession,
-    // noteBrowserToolUsed, preparseMarkdown, replaceMessageCitations,
-    // forgetEngineAnnouncedRun and requestSound are the model's own.
+    // noteBrowserToolUsed, preparseMarkdown and replaceMessageCitations are
+    // the model's own.
     using Citations = ChatSessionWindowsHost::Citations;
     InFlightSessionState *savedLiveState(const QString &key) override;
     void setMessageCitations(const QString &messageID, QList<ParsedCitation> citations) override
@@ -1081,7 +1058,6 @@ private:
     SessionIdentityRegistry *m_sessionIdentityRegistry = nullptr;
     IslandAgentSink *m_islandAgentSink = nullptr;
     ProjectsStore *m_projectsStore = nullptr;
-    SystemNotifier *m_systemNotifier = nullptr;
     // The owned parts: declared before the model's own state, they go after it.
     std::unique_ptr<ChatSidebarSessions> m_sidebarSessions;
     std::unique_ptr<ChatSessionWindows> m_sessionWindows;
@@ -1089,6 +1065,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatNotifications> m_notifications;
     std::unique_ptr<ChatSessionResultMarks> m_sessionResultMarks;
     std::unique_ptr<ChatDeliverables> m_deliverables;
     std::unique_ptr<ChatAgents> m_chatAgents;

@@ -451,6 +451,7 @@ void DaemonChatViewModel::appendToComposer(const QString &text)
     m_composerDrafts->setComposerInjection(ComposerTextInjection::create(
             ChatComposerDrafts::draftWithAddition(existing, addition)));
 }
+
 void DaemonChatViewModel::setFailure(const std::exception &failure)
 {
     setError(m_errorPresentation.keep(describeError(failure), failure));
@@ -467,6 +468,7 @@ std::optional<design::PresentedError> DaemonChatViewModel::errorPresentation() c
         return std::nullopt;
     return m_errorPresentation.kept(*m_error);
 }
+
 std::optional<DaemonWorkPlan> DaemonChatViewModel::currentWorkPlan() const
 {
     if (!m_currentSessionID)

@@ -195,6 +195,7 @@ void DaemonChatViewModel::requestScroll(const OptionalString &messageID)
     m_scrollTrigger += 1;
     Q_EMIT scrollTriggerChanged();
 }
+
 QCoro::Task<> DaemonChatViewModel::loadAgentGuidePromptsIfNeeded()
 {
     if (!m_selectedAgent || m_selectedAgent->id.isEmpty()

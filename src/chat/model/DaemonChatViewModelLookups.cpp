@@ -56,6 +56,7 @@ bool DaemonChatViewModel::isSessionInBackground(const OptionalString &sessionID)
         return true;
     return !m_isMessagesViewVisible;
 }
+
 DaemonChatViewModel::OptionalString DaemonChatViewModel::activeAgentName() const
 {
     if (m_currentSessionAgent)
@@ -148,6 +149,7 @@ void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
     m_savedLiveStates->updateEach(
             [&](InFlightSessionState &state) { removeCards(state.messages, isCard); });
 }
+
 // ---- What the engine-event part asks of the model.
 
 bool DaemonChatViewModel::isRequestActive(RequestTable table, const QString &requestID) const
@@ -203,10 +205,6 @@ void DaemonChatViewModel::dropRequestCard(RequestTable table, const QString &req
         dropQuestionCard(requestID);
 }
 
-bool DaemonChatViewModel::forgetEngineAnnouncedRun(const QString &sessionID)
-{
-    return m_engineEvents->forgetEngineAnnouncedRun(sessionID);
-}
 void DaemonChatViewModel::applySessionTitleIfCurrent(const OptionalString &title,
                                                      const QString &sessionID)
 {
