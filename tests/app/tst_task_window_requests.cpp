@@ -421,7 +421,7 @@ private Q_SLOTS:
         Model &m = f->model();
         const QString key = Model::sessionScopeKey(u"chat-1"_qs, std::nullopt, std::nullopt);
         QCOMPARE(key, u"session:chat-1"_qs);
-        m.updateSessionPromptSuggestions(
+        m.starterPrompts()->updateSessionPromptSuggestions(
                 [&](Model::PromptSuggestionStore &s) { s.setValue(u"continue"_qs, key); });
 
         handle(f->store, resume(u"chat-1"_qs, SessionScope::named(u"writer"_qs), text));
@@ -430,12 +430,12 @@ private Q_SLOTS:
         const QString accept = u"/agents/writer/sessions/chat-1/suggestion/accept"_qs;
         if (!sentText) {
             QVERIFY(sent().isEmpty());
-            QCOMPARE(m.sessionPromptSuggestions().value(key), OptionalString(u"continue"_qs));
+            QCOMPARE(m.starterPrompts()->sessionPromptSuggestions().value(key), OptionalString(u"continue"_qs));
             test::runQueuedWork();
             QCOMPARE(requestCount(accept), 0);
             return;
         }
-        QVERIFY(!m.sessionPromptSuggestions().value(key));
+        QVERIFY(!m.starterPrompts()->sessionPromptSuggestions().value(key));
         QTRY_COMPARE_WITH_TIMEOUT(requestCount(accept), 1, 20000);
         const QJsonArray messages = sent();
         QCOMPARE(messages.size(), 1);
@@ -449,11 +449,11 @@ private Q_SLOTS:
         auto f = loadedFixture();
         Model &m = f->model();
         const QString key = u"session:missing"_qs;
-        m.updateSessionPromptSuggestions(
+        m.starterPrompts()->updateSessionPromptSuggestions(
                 [&](Model::PromptSuggestionStore &s) { s.setValue(u"go on"_qs, key); });
         handle(f->store, resume(u"missing"_qs, SessionScope::defaultScope(), u"go on"_qs));
         QVERIFY(sent().isEmpty());
-        QCOMPARE(m.sessionPromptSuggestions().value(key), OptionalString(u"go on"_qs));
+        QCOMPARE(m.starterPrompts()->sessionPromptSuggestions().value(key), OptionalString(u"go on"_qs));
         test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions/missing/suggestion/accept"_qs), 0);
     }

@@ -558,7 +558,7 @@ private Q_SLOTS:
         QVERIFY(!f.model.composerDrafts()->composerInjection());
 
         // A dismissed suggestion goes at once.
-        f.model.updateSessionPromptSuggestions([](Model::PromptSuggestionStore &store) {
+        f.model.starterPrompts()->updateSessionPromptSuggestions([](Model::PromptSuggestionStore &store) {
             store.setValue(u"Another idea"_qs, u"session:ghost"_qs);
         });
         QCOMPARE(f.pane.ghostSuggestion(), u"Another idea"_qs);

@@ -336,16 +336,16 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QVERIFY(m.selectedAgentGuidePrompts().isEmpty());
+        QVERIFY(m.starterPrompts()->selectedAgentGuidePrompts().isEmpty());
         GuidePrompt prompt;
         prompt.title.values.insert(u"en"_qs, u"Plan a trip"_qs);
-        m.setAgentGuidePromptsByName({{u"writer"_qs, {prompt}}, {u"Default"_qs, {prompt}}});
+        m.starterPrompts()->setAgentGuidePromptsByName({{u"writer"_qs, {prompt}}, {u"Default"_qs, {prompt}}});
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        QVERIFY(m.selectedAgentGuidePrompts().isEmpty());
+        QVERIFY(m.starterPrompts()->selectedAgentGuidePrompts().isEmpty());
         m.setSelectedAgent(agent(u"writer"_qs));
-        QCOMPARE(m.selectedAgentGuidePrompts(), QList {prompt});
+        QCOMPARE(m.starterPrompts()->selectedAgentGuidePrompts(), QList {prompt});
         m.setSelectedAgent(agent(u"other"_qs));
-        QVERIFY(m.selectedAgentGuidePrompts().isEmpty());
+        QVERIFY(m.starterPrompts()->selectedAgentGuidePrompts().isEmpty());
 
         const QList<std::pair<std::optional<QString>, bool>> sources {
                 {std::nullopt, false},   {QString(), false},  {u"dadeziz"_qs, false},

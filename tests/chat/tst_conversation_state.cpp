@@ -367,7 +367,7 @@ private Q_SLOTS:
         queue(m, pa, {u"q"_qs});
         queue(m, sa, {u"q"_qs});
         m.composerDrafts()->setSessionDraft(sa, u"kept"_qs);
-        m.updateSessionPromptSuggestions(
+        m.starterPrompts()->updateSessionPromptSuggestions(
                 [&](Model::PromptSuggestionStore &store) { store.setValue(u"s"_qs, pa); });
 
         // Not on screen: the view stays.
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(m.messages().size(), 1);
         QVERIFY(m.queuedDraftMessageStore().items(pa).isEmpty());
         QVERIFY(m.queuedDraftMessageStore().items(sa).isEmpty());
-        QVERIFY(!m.sessionPromptSuggestions().value(pa));
+        QVERIFY(!m.starterPrompts()->sessionPromptSuggestions().value(pa));
         QCOMPARE(m.composerDrafts()->draftText(sa), std::optional(u"kept"_qs));
 
         // The last one, on screen, with the default agent: a fresh one.

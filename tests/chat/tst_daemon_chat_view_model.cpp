@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::standard);
         QVERIFY(!m.workFolderSelection().path);
         QCOMPARE(m.runtimeStartedAt(), f.clock.now());
-        QCOMPARE(m.sessionPromptSuggestions().maxEntries, 50);
+        QCOMPARE(m.starterPrompts()->sessionPromptSuggestions().maxEntries, 50);
         QCOMPARE(m.externalQueuedMessageStore().maxItemsPerSession(), 20);
         QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
         QVERIFY(!m.sidebarSessions()->sidebarSessionPager().globalCursor.hasMore);
@@ -721,11 +721,11 @@ private Q_SLOTS:
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         LocalizedString blank;
         blank.values = {{u"ja"_qs, u"  \n"_qs}, {u"en"_qs, u"Hello"_qs}};
-        test::wait(m.sendLocalizedPrompt(blank));
+        test::wait(m.starterPrompts()->sendLocalizedPrompt(blank));
         QVERIFY(stub.requests(u"/message"_qs).isEmpty());
         LocalizedString prompt;
         prompt.values = {{u"ja"_qs, u" こんにちは "_qs}, {u"en"_qs, u"Hello"_qs}};
-        test::wait(m.sendLocalizedPrompt(prompt));
+        test::wait(m.starterPrompts()->sendLocalizedPrompt(prompt));
         const QJsonArray sent = stub.requests(u"/message"_qs);
         QCOMPARE(sent.size(), 1);
         const QJsonObject body =
@@ -1063,25 +1063,25 @@ private Q_SLOTS:
         m.setSelectedAgent(main);
 
         stub.failNext(u"GET"_qs, u"/agents/main"_qs, 500, kErrorBody);
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
-        QVERIFY(m.guidePromptsLastFailedAt().contains(u"main"_qs));
-        QVERIFY(m.guidePromptsFetchInFlight().isEmpty());
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
+        QVERIFY(m.starterPrompts()->guidePromptsLastFailedAt().contains(u"main"_qs));
+        QVERIFY(m.starterPrompts()->guidePromptsFetchInFlight().isEmpty());
         stub.clearRequests();
         f.clock.advance(29000);
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
         QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 0);
         f.clock.advance(2000);
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
         QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 1);
-        QVERIFY(m.agentGuidePromptsByName().contains(u"main"_qs));
-        QVERIFY(!m.guidePromptsLastFailedAt().contains(u"main"_qs));
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        QVERIFY(m.starterPrompts()->agentGuidePromptsByName().contains(u"main"_qs));
+        QVERIFY(!m.starterPrompts()->guidePromptsLastFailedAt().contains(u"main"_qs));
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
         QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 1);
 
         // An agent that is neither built in nor an override fetches nothing.
         m.setSelectedAgent(agent(u"plain"_qs));
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
-        QVERIFY(!m.agentGuidePromptsByName().contains(u"plain"_qs));
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
+        QVERIFY(!m.starterPrompts()->agentGuidePromptsByName().contains(u"plain"_qs));
 
         // The browser: shown and hidden through the engine, read back after.
         test::wait(m.toggleBrowserVisibility());

@@ -428,7 +428,7 @@ private Q_SLOTS:
         f.dispatch(E::SuggestionReady {u"s1"_qs, u"writer"_qs, QString()});
         QVERIFY(f.island.suggestedReplies.isEmpty());
         f.dispatch(E::SuggestionReady {u"s1"_qs, u"writer"_qs, u" "_qs});
-        QCOMPARE(f.model.sessionPromptSuggestions().value(u"session:s1"_qs), u" "_qs);
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(u"session:s1"_qs), u" "_qs);
         QCOMPARE(f.island.suggestedReplies.size(), 1);
 
         f.model.sidebarSessions()->setSidebarSessionPager([] {
@@ -1228,27 +1228,27 @@ private Q_SLOTS:
         f.model.setSelectedAgent(Model::AgentItem::defaultAgent());
         f.model.createPendingSession();
         const QString pendingKey = *f.model.currentSessionScopeKey();
-        f.model.updateSessionPromptSuggestions([&](Model::PromptSuggestionStore &store) {
+        f.model.starterPrompts()->updateSessionPromptSuggestions([&](Model::PromptSuggestionStore &store) {
             store.setValue(u"Next?"_qs, pendingKey);
         });
         // A conversation without an engine session keeps its suggestion.
-        QCOMPARE(test::wait(f.model.acceptPromptSuggestion()), std::nullopt);
-        QCOMPARE(f.model.sessionPromptSuggestions().value(pendingKey), u"Next?"_qs);
-        f.model.dismissPromptSuggestion();
-        QCOMPARE(f.model.sessionPromptSuggestions().value(pendingKey), std::nullopt);
+        QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), std::nullopt);
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(pendingKey), u"Next?"_qs);
+        f.model.starterPrompts()->dismissPromptSuggestion();
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(pendingKey), std::nullopt);
 
         f.model.setCurrentPendingSessionLocalID(std::nullopt);
         f.model.setCurrentSessionID(u"s1"_qs);
         f.dispatch(E::SuggestionReady {u"s1"_qs, QString(), u"Go on"_qs});
-        QCOMPARE(test::wait(f.model.acceptPromptSuggestion()), u"Go on"_qs);
-        QCOMPARE(test::wait(f.model.acceptPromptSuggestion()), std::nullopt);
+        QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), u"Go on"_qs);
+        QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), std::nullopt);
         const QJsonArray accepts = m_stub->requests(u"/sessions/s1/suggestion/accept"_qs);
         QCOMPARE(accepts.size(), 1);
         QCOMPARE(f.island.clearedSuggestedReplies, QStringList {u"s1"_qs});
         // An engine that refuses does not undo it.
         f.dispatch(E::SuggestionReady {u"s1"_qs, QString(), u"More"_qs});
         m_stub->failNext("POST", u"/sessions/s1/suggestion/accept"_qs, 500, "{}");
-        QCOMPARE(test::wait(f.model.acceptPromptSuggestion()), u"More"_qs);
+        QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), u"More"_qs);
     }
 
     void projectCountsFollowTheStore()

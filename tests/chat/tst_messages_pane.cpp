@@ -583,7 +583,7 @@ private Q_SLOTS:
             prompt.prompt.values.insert(u"en"_qs, u"  \n "_qs);
             prompts.append(prompt);
         }
-        m.setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
+        m.starterPrompts()->setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
         QCOMPARE(p.pane.starterPromptTitles(),
                  (QStringList {u"Title 0"_qs, u"Title 1"_qs, u"Title 2"_qs, u"Title 3"_qs}));
         // The cards follow: four of them, and a new text changes its card in place.
@@ -592,7 +592,7 @@ private Q_SLOTS:
         QSignalSpy cardChanges(&cards, &QAbstractItemModel::dataChanged);
         QSignalSpy cardRemovals(&cards, &QAbstractItemModel::rowsRemoved);
         prompts[1].title.values.insert(u"en"_qs, u"Renamed"_qs);
-        m.setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
+        m.starterPrompts()->setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
         QCOMPARE(cards.rows().at(1).title, u"Renamed"_qs);
         QVERIFY(!cardChanges.isEmpty());
         QCOMPARE(cardRemovals.size(), 0);

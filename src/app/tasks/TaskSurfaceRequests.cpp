@@ -326,7 +326,7 @@ QCoro::Task<> TaskSurfaceStore::resumeSession(TaskWindowRequest request, quint64
     // The message sent stands in for the suggested prompt: it is taken
     // down here and on the engine.
     const QString key = DaemonChatViewModel::sessionScopeKey(sessionID, std::nullopt, std::nullopt);
-    model->updateSessionPromptSuggestions(
+    model->starterPrompts()->updateSessionPromptSuggestions(
             [&key](DaemonChatViewModel::PromptSuggestionStore &store) { store.removeValue(key); });
     model->sessionActions()->acceptSuggestion(sessionID, agent);
 

@@ -265,9 +265,10 @@ void ChatEngineEvents::handleSuggestionReady(const DaemonEvent::SuggestionReady 
         return;
     const QString key =
             DaemonChatViewModel::sessionScopeKey(event.sessionID, event.agent, std::nullopt);
-    m_model.updateSessionPromptSuggestions([&](DaemonChatViewModel::PromptSuggestionStore &store) {
-        store.setValue(event.text, key);
-    });
+    m_model.starterPrompts()->updateSessionPromptSuggestions(
+            [&](DaemonChatViewModel::PromptSuggestionStore &store) {
+                store.setValue(event.text, key);
+            });
     if (m_model.islandAgentSink())
         m_model.islandAgentSink()->setSuggestedReply(event.sessionID, event.text, event.agent);
 }

@@ -242,8 +242,8 @@ void ChatSessionActions::forgetDeletedSession(const QString &sessionID)
         m_model.updateQueuedDraftMessageStore(
                 [&](QueuedDraftStore &store) { store.removeItems(key); });
     m_model.queuedDraftDrainCoordinator().clearReady(key);
-    if (m_model.sessionPromptSuggestions().value(key))
-        m_model.updateSessionPromptSuggestions(
+    if (m_model.starterPrompts()->sessionPromptSuggestions().value(key))
+        m_model.starterPrompts()->updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
     m_model.composerDrafts()->dropDraftInMemory(key);
     if (m_model.draftStorage())

@@ -104,7 +104,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     turn.agentAtSend = *m_model.selectedAgent();
 
     if (const OptionalString key = m_model.currentSessionScopeKey())
-        m_model.updateSessionPromptSuggestions(
+        m_model.starterPrompts()->updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
     if (const OptionalString draftKey = m_model.currentDraftKey()) {
         m_model.composerDrafts()->dropDraftInMemory(*draftKey);

@@ -16,6 +16,7 @@
 #include "chat/model/ChatShareTasks.h"
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ChatSkillRecommendations.h"
+#include "chat/model/ChatStarterPrompts.h"
 #include "chat/model/ChatStreamRegistry.h"
 #include "chat/model/ChatTurnRunner.h"
 #include "chat/model/ChatWorkPlans.h"
@@ -221,7 +222,6 @@ private:
 
     // Limits, fixed for the run.
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
-    static constexpr int maxPromptSuggestions = 50;
 
 public:
     // ---- Collaborators (never replaced).
@@ -374,9 +374,10 @@ public:
     ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
 
 public:
-    VD_CHAT_OBSERVED(GuidePromptMap, agentGuidePromptsByName, AgentGuidePromptsByName);
-    VD_CHAT_OBSERVED(PromptSuggestionStore, sessionPromptSuggestions,
-                     SessionPromptSuggestions) {maxPromptSuggestions};
+    // The greeting, guide and starter prompts and the suggested follow-up:
+    // kept by the starter prompts part (ChatStarterPrompts.h), reached
+    // through starterPrompts().
+    ChatStarterPrompts *starterPrompts() const { return m_starterPrompts.get(); }
 
     // ---- Browser.
     VD_CHAT_OBSERVED(bool, isBrowserVisible, IsBrowserVisible) = false;
@@ -400,11 +401,6 @@ public:
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
-    const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
-    const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
-    {
-        return m_guidePromptsLastFailedAt;
-    }
     bool isStreamActive() const { return m_isStreamActive; }
     // How long a request of a session whose turn on screen has not named its
     // session yet waits before it is found out of view.
@@ -451,7 +447,6 @@ public:
     bool isForegroundStreamLive() const;
     void requestScroll(const OptionalString &messageID);
 
-    QCoro::Task<> loadAgentGuidePromptsIfNeeded();
     QCoro::Task<> refreshChromeStatus();
     QCoro::Task<> toggleBrowserVisibility();
 
@@ -469,8 +464,6 @@ public:
     static void applyRunState(StreamingStatus &status, const RunState &state);
     // True for tools that drive the automation browser.
     static bool isBrowserTool(const QString &toolName);
-    // Sends a starter prompt resolved for the current locale; blank sends nothing.
-    QCoro::Task<> sendLocalizedPrompt(LocalizedString prompt);
 
     // Background tasks with their delays and guards.
     // Runs `refresh` 0.5 s later unless another call came meanwhile, or the
@@ -529,7 +522,6 @@ public:
     // sessionIsolationLogIntervalMs.
     OptionalStreamingStatus visibleStreamingStatus() const;
     static constexpr qint64 sessionIsolationLogIntervalMs = 30 * 1000;
-    QList<GuidePrompt> selectedAgentGuidePrompts() const;
     bool isCurrentSessionFromMessagingChannel() const;
     // `id` is "<session id>-<number>", the form of engine-stored messages.
     static bool isPersistedMessageID(const QString &id, const OptionalString &sessionID);
@@ -545,18 +537,6 @@ public:
     }
     // The force send itself, the edit and the resend are the turn runner's
     // (ChatTurnRunner.h), reached through turnRunner().
-
-public:
-    // ---- Messages pane: the empty conversation's greeting and starter
-    // prompts (DaemonChatViewModelGuidePrompts.cpp).
-    // "%@, Welcome to Vantor" with the stored "userDisplayName", or
-    // "Welcome to Vantor" when there is none.
-    QString welcomeGreeting() const;
-    // A guide prompt's text for the model's locale.
-    QString resolvedGuideText(const LocalizedString &text) const;
-    // Sends the prompt's text for the locale, trimmed; a blank one sends
-    // nothing.
-    QCoro::Task<> sendGuidePrompt(GuidePrompt prompt);
 
 private:
     // Owner and session pairs of blocked statuses, with the monotonic time
@@ -966,10 +946,6 @@ public:
     // ShareTaskHost.
     ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
 
-    // ---- Prompt suggestions.
-    QCoro::Task<OptionalString> acceptPromptSuggestion();
-    void dismissPromptSuggestion();
-
 Q_SIGNALS:
     void agentsChanged();
     void selectedAgentChanged();
@@ -1008,8 +984,6 @@ Q_SIGNALS:
     // A delta of the turn on screen went into the delta buffer.
     void streamedTextChanged();
     void streamingActiveChanged();
-    void agentGuidePromptsByNameChanged();
-    void sessionPromptSuggestionsChanged();
     void isBrowserVisibleChanged();
     void isChromeRunningChanged();
     void isMessagesViewVisibleChanged();
@@ -1065,6 +1039,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatStarterPrompts> m_starterPrompts;
     std::unique_ptr<ChatNotifications> m_notifications;
     std::unique_ptr<ChatSessionResultMarks> m_sessionResultMarks;
     std::unique_ptr<ChatDeliverables> m_deliverables;
@@ -1096,8 +1071,6 @@ private:
     QueuedDraftDrainCoordinator m_queuedDraftDrainCoordinator;
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
-    StringSet m_guidePromptsFetchInFlight;
-    QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;
     std::optional<qint64> m_lastForegroundSSEEventAt;
     OptionalString m_lastForegroundSSESessionKey;

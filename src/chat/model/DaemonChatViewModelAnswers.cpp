@@ -241,7 +241,7 @@ QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
         createPendingSession();
     }
     // Runs on its own; it holds the model weakly.
-    loadAgentGuidePromptsIfNeeded();
+    m_starterPrompts->loadAgentGuidePromptsIfNeeded();
     if (m_selectAgentGeneration == generation) {
         setIsLoading(false);
         setIsSwitchingAgent(false);

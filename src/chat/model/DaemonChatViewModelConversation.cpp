@@ -287,8 +287,8 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
         m_queuedDraftDrainCoordinator.clearReady(key);
     }
     for (const QString &key : {pendingKey, sessionKey}) {
-        if (m_sessionPromptSuggestions.value(key))
-            updateSessionPromptSuggestions(
+        if (m_starterPrompts->sessionPromptSuggestions().value(key))
+            m_starterPrompts->updateSessionPromptSuggestions(
                     [&](PromptSuggestionStore &store) { store.removeValue(key); });
     }
     m_composerDrafts->dropDraftInMemory(pendingKey);

@@ -195,47 +195,6 @@ void DaemonChatViewModel::requestScroll(const OptionalString &messageID)
     m_scrollTrigger += 1;
     Q_EMIT scrollTriggerChanged();
 }
-
-QCoro::Task<> DaemonChatViewModel::loadAgentGuidePromptsIfNeeded()
-{
-    if (!m_selectedAgent || m_selectedAgent->id.isEmpty()
-        || !(m_selectedAgent->isBuiltin || m_selectedAgent->isOverride))
-        co_return;
-    const QString name = m_selectedAgent->name;
-    if (m_agentGuidePromptsByName.contains(name) || m_guidePromptsFetchInFlight.contains(name))
-        co_return;
-    const auto failedAt = m_guidePromptsLastFailedAt.constFind(name);
-    if (failedAt != m_guidePromptsLastFailedAt.cend()
-        && failedAt->msecsTo(clock().now()) < 30 * 1000)
-        co_return;
-
-    QPointer<DaemonChatViewModel> self(this);
-    m_guidePromptsFetchInFlight.insert(name);
-    std::optional<AgentDetail> detail;
-    try {
-        detail = co_await m_client->agentDetail(name);
-    } catch (const std::exception &error) {
-        if (self) {
-            qCInfo(lcChatModel).noquote()
-                    << platform::LogLine(QStringLiteral("chat"),
-                                         QStringLiteral("guide prompts failed"))
-                               .kv(u"agent", name)
-                               .kv(u"reason", describeError(error))
-                               .text();
-        }
-    }
-    if (!self)
-        co_return;
-    if (detail) {
-        const QList<GuidePrompt> prompts = detail->guidePrompts.value_or(QList<GuidePrompt>());
-        updateAgentGuidePromptsByName([&](GuidePromptMap &map) { map.insert(name, prompts); });
-        m_guidePromptsLastFailedAt.remove(name);
-    } else {
-        m_guidePromptsLastFailedAt.insert(name, clock().now());
-    }
-    m_guidePromptsFetchInFlight.remove(name);
-}
-
 QCoro::Task<> DaemonChatViewModel::refreshChromeStatus()
 {
     QPointer<DaemonChatViewModel> self(this);

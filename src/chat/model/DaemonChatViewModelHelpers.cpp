@@ -59,18 +59,6 @@ void DaemonChatViewModel::noteBrowserToolUsed(const QString &toolName)
                 [](OptionalStreamingStatus &status) { status->browserToolUsedThisTurn = true; });
     refreshChromeStatus();
 }
-
-QCoro::Task<> DaemonChatViewModel::sendLocalizedPrompt(LocalizedString prompt)
-{
-    const QLocale locale =
-            m_environment.localeName.isEmpty() ? QLocale() : QLocale(m_environment.localeName);
-    const QString text = prompt.resolved(locale);
-    if (text.trimmed().isEmpty())
-        co_return;
-    // The text goes out as resolved, untrimmed.
-    co_await m_turnRunner->sendMessage(text);
-}
-
 // ---- Background tasks.
 
 void DaemonChatViewModel::scheduleCurrentSessionRefresh(std::function<void()> refresh)

@@ -102,7 +102,9 @@ void DaemonComposerPane::connectModel()
     on(&Model::selectedAgentChanged, ghost);
     on(&Model::currentSessionIDChanged, ghost);
     on(&Model::currentPendingSessionLocalIDChanged, ghost);
-    on(&Model::sessionPromptSuggestionsChanged, ghost);
+    m_modelConnections.append(connect(model->starterPrompts(),
+                                      &ChatStarterPrompts::sessionPromptSuggestionsChanged, this,
+                                      ghost));
     on(&Model::isLoadingChanged, [this] { Q_EMIT modelStateChanged(); });
     // A conversation whose file cannot be read takes no new message, and
     // says why where the person would write.
@@ -278,7 +280,7 @@ QString DaemonComposerPane::ghostSuggestion() const
     const OptionalString key = m_model->currentSessionScopeKey();
     if (!key)
         return QString();
-    return m_model->sessionPromptSuggestions().value(key).value_or(QString());
+    return m_model->starterPrompts()->sessionPromptSuggestions().value(key).value_or(QString());
 }
 
 bool DaemonComposerPane::isDisabled() const
@@ -599,7 +601,7 @@ QCoro::Task<> DaemonComposerPane::runAcceptGhost(QPointer<DaemonComposerPane> pa
 {
     if (!model)
         co_return;
-    QCoro::Task<OptionalString> accepting = model->acceptPromptSuggestion();
+    QCoro::Task<OptionalString> accepting = model->starterPrompts()->acceptPromptSuggestion();
     const OptionalString text = co_await std::move(accepting);
     if (!text || !model)
         co_return;
@@ -611,7 +613,7 @@ QCoro::Task<> DaemonComposerPane::runAcceptGhost(QPointer<DaemonComposerPane> pa
 void DaemonComposerPane::dismissGhost()
 {
     if (m_model)
-        m_model->dismissPromptSuggestion();
+        m_model->starterPrompts()->dismissPromptSuggestion();
 }
 
 void DaemonComposerPane::acceptReadyChanged(bool ready)

@@ -124,7 +124,7 @@ void DaemonMessagesPane::attachModel()
     for (auto signal : {&Model::isLoadingChanged, &Model::isAwaitingContentRenderChanged,
                         &Model::didWebContentLoadFailChanged, &Model::didDocumentLoadFailChanged,
                         &Model::isAtBottomChanged, &Model::selectedAgentChanged,
-                        &Model::agentGuidePromptsByNameChanged, &Model::runningSessionIDsChanged})
+                        &Model::runningSessionIDsChanged})
         watch(signal, false);
     for (auto signal : {&ChatSessionWindows::hasEarlierMessagesChanged,
                         &ChatSessionWindows::isLoadingEarlierMessagesChanged})
@@ -133,6 +133,7 @@ void DaemonMessagesPane::attachModel()
                         &ChatWorkPlans::workPlanLocallyClosedPlanIDsChanged})
         watchPart(m_model->workPlans(), signal);
     watchPart(m_model->sidebarSessions(), &ChatSidebarSessions::sidebarSessionPagerChanged);
+    watchPart(m_model->starterPrompts(), &ChatStarterPrompts::agentGuidePromptsByNameChanged);
 }
 
 MessageWebViewModel *DaemonMessagesPane::webViewModel() const
@@ -443,10 +444,10 @@ void DaemonMessagesPane::sendStarterPrompt(int index)
 {
     if (!m_model)
         return;
-    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    const QList<GuidePrompt> prompts = m_model->starterPrompts()->selectedAgentGuidePrompts();
     if (index < 0 || index >= std::min<qsizetype>(prompts.size(), maxStarterCards))
         return;
-    PaneTasks::start(m_model->sendGuidePrompt(prompts.at(index)), "send a starter prompt");
+    PaneTasks::start(m_model->starterPrompts()->sendGuidePrompt(prompts.at(index)), "send a starter prompt");
 }
 
 void DaemonMessagesPane::scrollToBottom()
@@ -544,9 +545,9 @@ QStringList DaemonMessagesPane::starterPromptTitles() const
     QStringList titles;
     if (!m_model)
         return titles;
-    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    const QList<GuidePrompt> prompts = m_model->starterPrompts()->selectedAgentGuidePrompts();
     for (qsizetype i = 0; i < std::min<qsizetype>(prompts.size(), maxStarterCards); ++i)
-        titles.append(m_model->resolvedGuideText(prompts.at(i).title));
+        titles.append(m_model->starterPrompts()->resolvedGuideText(prompts.at(i).title));
     return titles;
 }
 
@@ -555,15 +556,15 @@ QStringList DaemonMessagesPane::starterPromptTexts() const
     QStringList texts;
     if (!m_model)
         return texts;
-    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    const QList<GuidePrompt> prompts = m_model->starterPrompts()->selectedAgentGuidePrompts();
     for (qsizetype i = 0; i < std::min<qsizetype>(prompts.size(), maxStarterCards); ++i)
-        texts.append(m_model->resolvedGuideText(prompts.at(i).prompt));
+        texts.append(m_model->starterPrompts()->resolvedGuideText(prompts.at(i).prompt));
     return texts;
 }
 
 QString DaemonMessagesPane::greeting() const
 {
-    return m_model ? m_model->welcomeGreeting() : qtTrId("Welcome to Vantor");
+    return m_model ? m_model->starterPrompts()->welcomeGreeting() : qtTrId("Welcome to Vantor");
 }
 
 namespace {
