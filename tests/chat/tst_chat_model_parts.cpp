@@ -1051,7 +1051,7 @@ private Q_SLOTS:
         m.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
         test::wait(m.turnRunner()->dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {u"abc"_qs}}));
         QCOMPARE(m.streamRegistry()->deltaBuffer(), u"abc"_qs);
-        QCOMPARE(m.streamedTextRow().author.name, u"Coder"_qs);
+        QCOMPARE(m.turnRunner()->streamedTextRow().author.name, u"Coder"_qs);
 
         if (switchConversation) {
             const QString other = u"session:e"_qs;
@@ -1068,7 +1068,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m.streamRegistry()->deltaBuffer(), buffer);
         if (!buffer.isEmpty())
-            QCOMPARE(m.streamedTextRow().author.name, speaker);
+            QCOMPARE(m.turnRunner()->streamedTextRow().author.name, speaker);
     }
     // The delta buffer's byte count follows the buffer however it was last
     // replaced, so the cap holds after a restored or reset buffer as after

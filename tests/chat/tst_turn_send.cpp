@@ -602,7 +602,7 @@ private Q_SLOTS:
         QString author;
         connect(&m, &Model::streamedTextChanged, this, [&] {
             lengths.append(m.streamRegistry()->deltaBuffer().size());
-            author = m.streamedTextRow().author.name;
+            author = m.turnRunner()->streamedTextRow().author.name;
         });
         test::wait(m.turnRunner()->sendMessage(u"Tell me slowly [slow-stream]"_qs));
         QCOMPARE(lengths.size(), 30);

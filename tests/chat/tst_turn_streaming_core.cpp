@@ -280,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(m.isStreamForCurrentSession(u"session:S"_qs, token));
         QVERIFY(!m.isStreamForCurrentSession(u"session:T"_qs, token));
         m.streamRegistry()->markStreamCancelling(token);
-        m.refreshIsCancelling();
+        m.turnRunner()->refreshIsCancelling();
         QVERIFY(m.isCancelling());
         // The idle reset touches only the three flags.
         m.setStreamingStatus(Model::StreamingStatus {});

@@ -210,7 +210,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     if (onScreen)
         m_model.saveInFlightState(turn.streamKey, true);
     m_model.refreshStreamingState(false);
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 
     const bool computedNewSession =
             m_model.shouldRequestNewSession(turn.agentAtSend.id, turn.pendingLocalIDForRequest);
@@ -402,7 +402,7 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
         if (!self)
             co_return;
     }
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 }
 
 QCoro::Task<> ChatTurnRunner::sendCancelQuietly(OptionalString sessionID, DaemonClient client,

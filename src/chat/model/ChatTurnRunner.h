@@ -364,6 +364,8 @@ public:
     // field; streamedTextChanged tells the transcript that a turn on screen
     // added to it, and the transcript reads it at its own pace.
     Message streamedTextRow() const;
+    // The model's isCancelling from the turn of the conversation on screen.
+    void refreshIsCancelling();
 
     // ==== Queued-draft force send (ChatTurnRunnerForceSend.cpp).
     // Sends every queued draft of the conversation on screen with the

@@ -595,7 +595,7 @@ void ChatTurnRunner::endEdit(EditStream &edit)
 {
     m_streams.forgetStreamStop(edit.token);
     m_model.releaseStream(edit.streamKey, edit.token);
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 }
 
 } // namespace vantor

@@ -248,7 +248,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         if (!cancelled)
             m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         m_model.refreshStreamingState(false);
-        m_model.refreshIsCancelling();
+        refreshIsCancelling();
     } else {
         if (state)
             endTrailingToolBlock(state->messages, now);
@@ -262,7 +262,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                 m_model.setFailure(description, error);
             m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         }
-        m_model.refreshIsCancelling();
+        refreshIsCancelling();
     }
     releaseMovedPendingBinding(turn);
     m_model.finalizeStream(turn.token, turn.candidateKeys);
@@ -312,6 +312,12 @@ void ChatTurnRunner::queueForItsConversation(const TurnContext &turn, const Retr
         store.setItems(items, target.key);
     });
     m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(target.key);
+}
+
+void ChatTurnRunner::refreshIsCancelling()
+{
+    m_model.setIsCancelling(
+            m_streams.isCancelling(m_streams.tokenFor(m_model.currentSessionScopeKey())));
 }
 
 } // namespace vantor

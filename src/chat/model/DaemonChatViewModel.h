@@ -592,21 +592,11 @@ public:
     OptionalString pendingSessionCWD(const QString &localID) const;
     // Lets the new-task composer draft follow the task into its session.
     void authorizeNewTaskDraftCarry(const QString &sessionID);
-    // The reply streaming into the transcript on screen and the row it is
-    // drawn in (ChatStreamRegistry::deltaBuffer,
-    // ChatTurnRunner::streamedTextRow), for the messages pane.
-    const QString &deltaBuffer() const { return m_streams->deltaBuffer(); }
-    Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
     // The local echo of the engine's own report of our turn?
     bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
                             const QString &agentName) const;
-    // isCancelling from the turn of the conversation on screen.
-    void refreshIsCancelling()
-    {
-        setIsCancelling(m_streams->isCancelling(m_streams->tokenFor(currentSessionScopeKey())));
-    }
 
 private:
     // The text after "session:" or "pending-local:"; none for other keys.

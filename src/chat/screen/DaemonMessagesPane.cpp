@@ -230,7 +230,8 @@ void DaemonMessagesPane::flushStreamedText()
     TranscriptPage *page = attachedPage();
     if (!page || !m_model)
         return;
-    page->showStreamedText(m_model->deltaBuffer(), [this] { return m_model->streamedTextRow(); });
+    page->showStreamedText(m_model->streamRegistry()->deltaBuffer(),
+                           [this] { return m_model->turnRunner()->streamedTextRow(); });
 }
 
 void DaemonMessagesPane::syncModel(const QList<Message> &messages)
@@ -447,7 +448,8 @@ void DaemonMessagesPane::sendStarterPrompt(int index)
     const QList<GuidePrompt> prompts = m_model->starterPrompts()->selectedAgentGuidePrompts();
     if (index < 0 || index >= std::min<qsizetype>(prompts.size(), maxStarterCards))
         return;
-    PaneTasks::start(m_model->starterPrompts()->sendGuidePrompt(prompts.at(index)), "send a starter prompt");
+    PaneTasks::start(m_model->starterPrompts()->sendGuidePrompt(prompts.at(index)),
+                     "send a starter prompt");
 }
 
 void DaemonMessagesPane::scrollToBottom()
