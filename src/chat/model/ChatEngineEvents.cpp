@@ -314,7 +314,7 @@ void ChatEngineEvents::handleDeliverable(const DaemonEvent::Deliverable &event)
         list.append(resource);
     }
     m_model.deliverables()->updateLiveDeliverables(
-            [&](DaemonChatViewModel::DeliverableMap &map) { map.insert(event.sessionID, list); });
+            [&](ChatDeliverables::DeliverableMap &map) { map.insert(event.sessionID, list); });
     m_model.deliverables()->setDeliverableTick(m_model.deliverables()->deliverableTick() + 1);
 }
 

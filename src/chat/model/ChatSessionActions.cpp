@@ -23,7 +23,7 @@ using QueuedDraftStore = DaemonChatViewModel::QueuedDraftStore;
 using PromptSuggestionStore = DaemonChatViewModel::PromptSuggestionStore;
 using PendingSessionList = DaemonChatViewModel::PendingSessionList;
 using StringSet = DaemonChatViewModel::StringSet;
-using StringMap = DaemonChatViewModel::StringMap;
+using StringMap = QHash<QString, QString>;
 using PendingSession = DaemonChatViewModel::PendingSession;
 
 qsizetype indexOfSession(const QList<DaemonSession> &sessions, const QString &id)

@@ -4,7 +4,6 @@
 #include "chat/model/ChatComposerDrafts.h"
 #include "chat/model/ChatDeliverables.h"
 #include "chat/model/ChatEngineEvents.h"
-#include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ChatNotifications.h"
 #include "chat/model/ChatRequestAnswers.h"
@@ -21,50 +20,30 @@
 #include "chat/model/ChatTurnRunner.h"
 #include "chat/model/ChatWorkPlans.h"
 #include "chat/model/ComposerInjections.h"
-#include "chat/model/ObservedProperty.h"
-#include "chat/model/SendOutcome.h"
-#include "chat/model/SessionActionFailure.h"
 #include "chat/model/SessionHistoryConversion.h"
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
 #include "chat/planners/QueuedDraftDrain.h"
-#include "chat/sidebar/SessionListOrganization.h"
-#include "chat/sidebar/SessionProjectGrouping.h"
-#include "chat/sidebar/SidebarSessionPager.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "chat/streaming/TranscriptHelpers.h"
 #include "chat/streaming/TurnRows.h"
 #include "core/AccountLimits.h"
 #include "core/ChatContent.h"
 #include "core/ExternalQueuedMessages.h"
-#include "core/Message.h"
-#include "core/SessionResources.h"
 #include "design/feedback/ErrorPresenter.h"
 #include "design/feedback/KeptFailure.h"
 #include "design/markdown/MarkdownCache.h"
-#include "design/markdown/SourcesParser.h"
-#include "engine/agents/AgentGuides.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
-#include "engine/history/SessionScope.h"
-#include "engine/records/DaemonSession.h"
-#include "engine/records/DaemonWorkPlan.h"
 #include "engine/records/EngineControlRecords.h"
-#include "engine/records/SkillRecommendation.h"
-#include "engine/streams/DaemonEvent.h"
-#include "engine/streams/StreamEvent.h"
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QStringList>
-#include <QUrl>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
@@ -81,15 +60,9 @@ namespace vantor {
 inline constexpr QLatin1StringView kPendingLocalPrefix("pending-local:");
 
 class AgentConfigCoordinator;
-class DaemonClient;
 class DraftStorage;
-class EventStreamSubscription;
-class EventStreamClient;
-class MarkdownCache;
 class ProjectsStore;
-class SessionHistory;
 class SessionIdentityRegistry;
-class SSEEventStream;
 
 namespace platform {
 class Defaults;
@@ -168,32 +141,16 @@ class DaemonChatViewModel : public QObject,
 
 public:
     using StringSet = QSet<QString>;
-    using StringMap = QHash<QString, QString>;
     using OptionalString = std::optional<QString>;
     using AgentList = QList<AgentItem>;
     using OptionalAgent = std::optional<AgentItem>;
-    using ProjectList = QList<DaemonSessionProject>;
-    using ProjectOptionList = QList<SessionProjectOption>;
-    using SkillRecommendationMap = QHash<QString, SkillRecommendation>;
-    using SkillPhaseMap = QHash<QString, SkillRecommendationPhase>;
-    using WorkPlanMap = QHash<QString, DaemonWorkPlan>;
-    using BoolMap = QHash<QString, bool>;
-    using DeliverableMap = QHash<QString, QList<SessionResource>>;
     using PendingSessionList = QList<PendingSession>;
     using MessageList = QList<Message>;
     using QueuedDraftStore = SessionScopedQueueStore<QueuedDraftMessage>;
     using OptionalQuotaError = std::optional<QuotaError>;
     using OptionalCreditsError = std::optional<CreditsError>;
-    using SearchResultList = QList<SearchResult>;
     using OptionalStreamingStatus = std::optional<StreamingStatus>;
-    using OptionalTextInjection = std::optional<ComposerTextInjection>;
-    using OptionalAttachmentInjection = std::optional<ComposerAttachmentInjection>;
-    using OptionalReplyAnchorInjection = std::optional<ReplyAnchorInjection>;
-    using OptionalComposerSeed = std::optional<ComposerSeed>;
-    using GuidePromptMap = QHash<QString, QList<GuidePrompt>>;
     using PromptSuggestionStore = SessionScopedValueStore<QString>;
-    using StreamingStatusMap = QHash<QString, StreamingStatus>;
-    using SessionScopeMap = QHash<QString, SessionScope>;
 
     // The project recorded for a session opened from the list.
     struct ResumedSessionProject
@@ -202,8 +159,6 @@ public:
         QString project;
         bool operator==(const ResumedSessionProject &) const = default;
     };
-
-    using DraftCarry = ChatComposerDrafts::DraftCarry;
 
     // The scroll anchor that asks for the end of the transcript; it stays put.
     static constexpr auto scrollToBottomAnchor = "_scroll-to-bottom";
@@ -255,23 +210,21 @@ private:
 
 public:
     // ---- The sidebar's list, paging, filters and organisation: kept by the
-    // sidebar sessions part (ChatSidebarSessions.h); the model forwards.
+    // sidebar sessions part (ChatSidebarSessions.h).
     ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
 
 public:
     ChatAgents *chatAgents() const { return m_chatAgents.get(); }
 
-    // ---- Current session, skill recommendations, work plans and deliverables.
+    // ---- Current session, work plans and deliverables.
     const OptionalString &currentSessionID() const { return m_currentSessionID; }
     // A real change also re-derives the current title.
     void setCurrentSessionID(OptionalString id);
 
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
-    // Kept by the skill recommendations part (ChatSkillRecommendations.h).
 
 public:
-    // Kept by the work plans part (ChatWorkPlans.h), reached through
-    // workPlans() for its operations.
+    // Kept by the work plans part (ChatWorkPlans.h).
     ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
     // The files of each session's turns: kept by the deliverables part
     // (ChatDeliverables.h), reached through deliverables().
@@ -344,10 +297,9 @@ public:
     VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
 
-    // ---- Search: kept by the session search part (ChatSessionSearch.h),
-    // reached through sessionSearch() for the search, its results and the
-    // match stepping; the model forwards the properties the views follow.
 public:
+    // ---- Search and its results, the matches in the conversation on
+    // screen: kept by the session search part (ChatSessionSearch.h).
     ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
 
     // ---- Agent editing and live status.
@@ -367,13 +319,10 @@ public:
     }
     bool streamingActive() const { return m_streamingActive; }
 
-    // ---- Composer injections, guide prompts, suggestions and drafts.
-    // The composer's injections and drafts: kept by the composer drafts part
-    // (ChatComposerDrafts.h); the model forwards.
 public:
+    // ---- The composer's injections and stored drafts: kept by the
+    // composer drafts part (ChatComposerDrafts.h).
     ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
-
-public:
     // The greeting, guide and starter prompts and the suggested follow-up:
     // kept by the starter prompts part (ChatStarterPrompts.h), reached
     // through starterPrompts().
@@ -385,16 +334,9 @@ public:
     VD_CHAT_OBSERVED(bool, isMessagesViewVisible, IsMessagesViewVisible) = false;
     VD_CHAT_OBSERVED(OptionalString, browserToggleError, BrowserToggleError);
 
-    // ---- Background sessions: kept by the engine-event part
-    // (ChatEngineEvents.h); the model forwards.
-
-    // ---- History windows: kept by the session-windows part
-    // (ChatSessionWindows.h); the model forwards.
-
     // ---- Running streams.
     VD_CHAT_OBSERVED(StringSet, runningSessionIDs, RunningSessionIDs);
     VD_CHAT_OBSERVED(StringSet, runningPendingSessionIDs, RunningPendingSessionIDs);
-    // Kept with the request rows by the engine-event part.
 
 public:
     // ---- Plain state read by the operations and by tests.
@@ -428,8 +370,6 @@ public:
     // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
     QString accountKey() const;
 
-    // ---- The live status rules the owned parts use: kept by the
-    // engine-event part (ChatEngineEvents.h), reached through engineEvents().
     IslandAgentSink *islandAgentSink() const { return m_islandAgentSink; }
 
 public:
@@ -535,8 +475,6 @@ public:
     {
         return m_queuedDraftDrainCoordinator;
     }
-    // The force send itself, the edit and the resend are the turn runner's
-    // (ChatTurnRunner.h), reached through turnRunner().
 
 private:
     // Owner and session pairs of blocked statuses, with the monotonic time
@@ -629,10 +567,6 @@ private:
     void dropQuestionCard(const QString &requestID);
 
 public:
-    // ---- Background sessions: kept by the engine-event part, reached
-    // through engineEvents().
-
-public:
     // ---- Lookups and bookkeeping of a finished turn.
     // How a conversation is named in notifications and on the island.
     QString sessionDisplayTitle(const QString &sessionID, const OptionalString &agentName) const;
@@ -712,7 +646,6 @@ private:
 public:
     // ---- Conversation state: switching conversations, pending sessions,
     // lookups and the composer.
-    // With no key does nothing; forgets the key's saved state.
     // The start of every switch of the conversation on screen: a new load
     // generation (returned), empty window counters and page flags, and the
     // live state of the conversation being left saved under its key.
@@ -824,12 +757,9 @@ private:
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history) override;
 
 public:
-    // ==== End of turn events.
-    // ==== Conversation actions: queued-draft edits and take-back, draft
-    // hydration, session rename, pin, favourite, move and delete, agents,
-    // session search and branching (DaemonChatViewModelDrafts.cpp,
-    // DaemonChatViewModelSessionActions.cpp, DaemonChatViewModelAgents.cpp,
-    // DaemonChatViewModelSearch.cpp).
+    // ==== Conversation actions: queued-draft edits and take-back and
+    // branching (DaemonChatViewModelDrafts.cpp,
+    // DaemonChatViewModelBranching.cpp).
 
     // -- Queued drafts.
     // Puts the drafts' texts (reply blocks stripped) before the composer's

@@ -49,10 +49,10 @@ void DaemonChatViewModel::restoreQueuedDraftsToComposer(const QList<QueuedDraftM
     m_composerDrafts->setComposerInjection(
             ComposerTextInjection::create(QueuedDraftJoinPlanner::join(texts, current)));
     m_composerDrafts->setAttachmentInjection(
-            attachments.isEmpty() ? OptionalAttachmentInjection()
+            attachments.isEmpty() ? std::optional<ComposerAttachmentInjection>()
                                   : ComposerAttachmentInjection::create(attachments));
     m_composerDrafts->setReplyAnchorInjection(anchors.isEmpty()
-                                                      ? OptionalReplyAnchorInjection()
+                                                      ? ChatComposerDrafts::OptionalReplyAnchorInjection()
                                                       : ReplyAnchorInjection::create(anchors));
 }
 

@@ -204,7 +204,7 @@ void DaemonChatViewModel::authorizeNewTaskDraftCarry(const QString &sessionID)
     if (currentDraftKey() != newTaskKey)
         return;
     m_composerDrafts->authorizeDraftCarry(
-            DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)});
+            ChatComposerDrafts::DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)});
 }
 
 bool DaemonChatViewModel::isDadezizLocalEcho(const QString &sessionID, const QString &source,

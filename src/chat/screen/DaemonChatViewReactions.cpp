@@ -198,7 +198,7 @@ void DaemonChatView::mirrorReplyAnchors()
 
 void DaemonChatView::consumeReplyAnchorInjection()
 {
-    const DaemonChatViewModel::OptionalReplyAnchorInjection injection =
+    const ChatComposerDrafts::OptionalReplyAnchorInjection injection =
             m_viewModel->composerDrafts()->replyAnchorInjection();
     if (!injection)
         return;
