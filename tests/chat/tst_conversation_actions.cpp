@@ -185,7 +185,7 @@ private Q_SLOTS:
         Model &m = model();
         showWriterSession();
         // Nothing queued: nothing returned, nothing asked.
-        QVERIFY(test::wait(m.takeBackQueuedDrafts()).isEmpty());
+        QVERIFY(test::wait(m.queuedDrafts()->takeBackQueuedDrafts()).isEmpty());
         QVERIFY(stub().requests(u"/inject/retract"_qs).isEmpty());
 
         m.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
@@ -194,7 +194,7 @@ private Q_SLOTS:
                            u"session:S"_qs);
         });
         commitInjected(u"d2"_qs);
-        const QList<Model::QueuedDraftMessage> back = test::wait(m.takeBackQueuedDrafts());
+        const QList<Model::QueuedDraftMessage> back = test::wait(m.queuedDrafts()->takeBackQueuedDrafts());
         QCOMPARE(back.size(), 2);
         QCOMPARE(back.at(0).id, u"d1"_qs);
         QCOMPARE(back.at(1).id, u"d3"_qs);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         file.id = u"f"_qs;
         a.attachments = {file};
         const Model::QueuedDraftMessage b = draft(u"b"_qs, u"B"_qs);
-        m.restoreQueuedDraftsToComposer({a, b});
+        m.queuedDrafts()->restoreQueuedDraftsToComposer({a, b});
         QCOMPARE(m.composerDrafts()->composerInjection()->text, u"A\nB\nC"_qs);
         QCOMPARE(m.composerDrafts()->attachmentInjection()->attachments.size(), 1);
         QCOMPARE(m.composerDrafts()->replyAnchorInjection()->anchors, a.replyAnchors);
@@ -226,7 +226,7 @@ private Q_SLOTS:
         // Into an empty composer; no attachments or anchors clear those.
         const QUuid before = m.composerDrafts()->composerInjection()->id;
         m.composerDrafts()->setSessionDraft(u"session:S"_qs, QString());
-        m.restoreQueuedDraftsToComposer({b, draft(u"c"_qs, u"B"_qs)});
+        m.queuedDrafts()->restoreQueuedDraftsToComposer({b, draft(u"c"_qs, u"B"_qs)});
         QCOMPARE(m.composerDrafts()->composerInjection()->text, u"B\nB"_qs);
         QVERIFY(m.composerDrafts()->composerInjection()->id != before);
         QVERIFY(!m.composerDrafts()->attachmentInjection());
@@ -244,27 +244,30 @@ private Q_SLOTS:
         });
         commitInjected(u"d1"_qs);
         // The engine already took d1: gone from the queue, nothing to edit.
-        QVERIFY(!test::wait(m.takeQueuedDraftForEditing(u"d1"_qs)));
+        QVERIFY(!test::wait(m.queuedDrafts()->takeQueuedDraftForEditing(u"d1"_qs)));
         QCOMPARE(m.queuedDraftMessageStore().items(u"session:S"_qs).size(), 1);
-        QVERIFY(!test::wait(m.takeQueuedDraftForEditing(u"missing"_qs)));
+        QVERIFY(!test::wait(m.queuedDrafts()->takeQueuedDraftForEditing(u"missing"_qs)));
 
         // Editing the last one clears the conversation's drain readiness.
         m.queuedDraftDrainCoordinator().readySessionKeys.insert(u"session:S"_qs);
-        const auto edited = test::wait(m.takeQueuedDraftForEditing(u"d2"_qs));
+        const auto edited = test::wait(m.queuedDrafts()->takeQueuedDraftForEditing(u"d2"_qs));
         QVERIFY(edited);
         QCOMPARE(edited->text, u"two"_qs);
         QVERIFY(m.queuedDraftMessageStore().items(u"session:S"_qs).isEmpty());
         QVERIFY(!m.queuedDraftDrainCoordinator().isReady(u"session:S"_qs));
 
         // Deleting another conversation's draft; a delivered one is said so.
-        QCOMPARE(test::wait(m.removeQueuedDraft(u"o1"_qs)), Model::QueuedDraftRemoval::removed);
+        QCOMPARE(test::wait(m.queuedDrafts()->removeQueuedDraft(u"o1"_qs)),
+                 ChatQueuedDrafts::QueuedDraftRemoval::removed);
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         QVERIFY(!m.error());
-        QCOMPARE(test::wait(m.removeQueuedDraft(u"o1"_qs)), Model::QueuedDraftRemoval::notQueued);
+        QCOMPARE(test::wait(m.queuedDrafts()->removeQueuedDraft(u"o1"_qs)),
+                 ChatQueuedDrafts::QueuedDraftRemoval::notQueued);
         m.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
             store.setItems({draft(u"d1"_qs, u"one"_qs)}, u"session:S"_qs);
         });
-        QCOMPARE(test::wait(m.removeQueuedDraft(u"d1"_qs)), Model::QueuedDraftRemoval::alreadySent);
+        QCOMPARE(test::wait(m.queuedDrafts()->removeQueuedDraft(u"d1"_qs)),
+                 ChatQueuedDrafts::QueuedDraftRemoval::alreadySent);
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         QVERIFY(m.error() && m.error()->contains(u"already"_qs));
     }

@@ -1139,7 +1139,7 @@ private Q_SLOTS:
         stub.failNext(u"POST"_qs, u"/inject/retract"_qs, 500, kErrorBody);
         const auto a = Model::QueuedDraftMessage::create(u"a"_qs, {}, {}, f.clock.now());
         const auto b = Model::QueuedDraftMessage::create(u"b"_qs, {}, {}, f.clock.now());
-        test::wait(m.retractInjectedDrafts({a, b}, u"s1"_qs));
+        test::wait(m.queuedDrafts()->retractInjectedDrafts({a, b}, u"s1"_qs));
         QCOMPARE(stub.requests(u"/inject/retract"_qs).size(), 2);
         qunsetenv("VANTOR_ENGINE_PORT");
     }

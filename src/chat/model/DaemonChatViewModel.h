@@ -6,6 +6,7 @@
 #include "chat/model/ChatEngineEvents.h"
 #include "chat/model/ChatModelTypes.h"
 #include "chat/model/ChatNotifications.h"
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/ChatRequestAnswers.h"
 #include "chat/model/ChatSavedLiveStates.h"
 #include "chat/model/ChatSessionActions.h"
@@ -420,11 +421,6 @@ public:
     void startContentRenderWatchdog();
     // Pre-parses a streaming reply in the markdown cache.
     void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
-    // Retracts drafts already injected into the running turn, all at once
-    // (each on its injection route, else on `sessionID`); answers the ids the
-    // engine had already committed to the turn.
-    QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
-                                                 OptionalString sessionID);
 
 private:
     // Marks the streaming status and refreshes the browser status.
@@ -762,19 +758,9 @@ public:
     // DaemonChatViewModelBranching.cpp).
 
     // -- Queued drafts.
-    // Puts the drafts' texts (reply blocks stripped) before the composer's
-    // text, and their attachments and passages into the composer.
-    void restoreQueuedDraftsToComposer(const QList<QueuedDraftMessage> &drafts);
-    // Takes the draft out of the queue on screen and retracts it from the
-    // running turn; none when it is not queued or the engine already took it.
-    QCoro::Task<std::optional<QueuedDraftMessage>> takeQueuedDraftForEditing(QString draftID);
-    enum class QueuedDraftRemoval { notQueued, removed, alreadySent };
-    // Drops the draft from whichever queue holds it and retracts it. When the
-    // engine had already delivered it, `error` says so.
-    QCoro::Task<QueuedDraftRemoval> removeQueuedDraft(QString draftID);
-    // Empties the queue on screen and returns the drafts the engine had not
-    // committed yet, in queue order.
-    QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
+    // Editing, deleting and taking back queued drafts: kept by the queued
+    // drafts part (ChatQueuedDrafts.h), reached through queuedDrafts().
+    ChatQueuedDrafts *queuedDrafts() const { return m_queuedDrafts.get(); }
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
@@ -794,10 +780,6 @@ public:
                                                   OptionalString targetAgent = std::nullopt);
 
 private:
-    // The ids of the drafts the engine reports as already committed; all
-    // retractions run at once; an empty list sends nothing.
-    QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
-
 private:
     // A branch the model did not ask the engine for: the engine lacks
     // conversation context actions, no session is on screen, or the
@@ -959,6 +941,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatQueuedDrafts> m_queuedDrafts;
     std::unique_ptr<ChatStarterPrompts> m_starterPrompts;
     std::unique_ptr<ChatNotifications> m_notifications;
     std::unique_ptr<ChatSessionResultMarks> m_sessionResultMarks;

@@ -99,39 +99,4 @@ void DaemonChatViewModel::startContentRenderWatchdog()
     });
 }
 
-QCoro::Task<DaemonChatViewModel::StringSet>
-DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
-                                           OptionalString sessionID)
-{
-    // Each draft on its own: one failure must not keep the others in the turn.
-    // A failed request counts as not committed, so the draft is sent again.
-    const auto retractOne = [](DaemonClient &client, QString messageID,
-                               OptionalString session) -> QCoro::Task<InjectRetractOutcome> {
-        try {
-            co_return co_await client.retractInjectedMessage(messageID, session);
-        } catch (const std::exception &error) {
-            qCInfo(lcChatModel).noquote()
-                    << platform::LogLine(QStringLiteral("chat"), QStringLiteral("retract failed"))
-                               .kv(u"message", messageID)
-                               .kv(u"reason", describeError(error))
-                               .text();
-        }
-        co_return InjectRetractOutcome::unknown;
-    };
-    std::vector<QCoro::Task<InjectRetractOutcome>> running;
-    for (const QueuedDraftMessage &draft : drafts) {
-        // The draft was injected into the turn of its own route.
-        running.push_back(
-                retractOne(*m_client, draft.id,
-                           draft.injectRouteSessionID ? draft.injectRouteSessionID : sessionID));
-    }
-    StringSet committed;
-    for (qsizetype i = 0; i < qsizetype(running.size()); ++i) {
-        const InjectRetractOutcome outcome = co_await running[size_t(i)];
-        if (outcome == InjectRetractOutcome::alreadyCommitted)
-            committed.insert(drafts.at(i).id);
-    }
-    co_return committed;
-}
-
 } // namespace vantor

@@ -27,13 +27,13 @@ QCoro::Task<> popQueuedDraftsTask(QPointer<DaemonChatView> view,
         co_return;
     QList<DaemonChatViewModel::QueuedDraftMessage> drafts;
     try {
-        auto taking = model->takeBackQueuedDrafts();
+        auto taking = model->queuedDrafts()->takeBackQueuedDrafts();
         drafts = co_await std::move(taking);
     } catch (const std::exception &error) {
         qCWarning(lcChatScreenReactions) << "taking back the queued drafts failed:" << error.what();
     }
     if (model)
-        model->restoreQueuedDraftsToComposer(drafts);
+        model->queuedDrafts()->restoreQueuedDraftsToComposer(drafts);
     if (view)
         view->syncComposerKeyState();
 }
@@ -220,8 +220,8 @@ void DaemonChatView::consumeReplyAnchorInjection()
 void DaemonChatView::refreshDeliverables()
 {
     MessageWebViewModel *page = activeWebViewModel();
-    const QHash<QString, QList<SessionResource>> old =
-            std::exchange(page->resourcesByMessage, m_viewModel->deliverables()->resourcesByMessage());
+    const QHash<QString, QList<SessionResource>> old = std::exchange(
+            page->resourcesByMessage, m_viewModel->deliverables()->resourcesByMessage());
     const QHash<QString, QList<SessionResource>> &current = page->resourcesByMessage;
     QStringList ids = old.keys();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {
