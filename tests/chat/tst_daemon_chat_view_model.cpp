@@ -1084,19 +1084,19 @@ private Q_SLOTS:
         QVERIFY(!m.starterPrompts()->agentGuidePromptsByName().contains(u"plain"_qs));
 
         // The browser: shown and hidden through the engine, read back after.
-        test::wait(m.toggleBrowserVisibility());
-        QVERIFY(!m.browserToggleError());
-        const bool shown = m.isBrowserVisible();
-        test::wait(m.toggleBrowserVisibility());
-        QCOMPARE(m.isBrowserVisible(), !shown);
-        stub.failNext(u"POST"_qs, m.isBrowserVisible() ? u"/chrome/hide"_qs : u"/chrome/show"_qs,
+        test::wait(m.browserStatus()->toggleBrowserVisibility());
+        QVERIFY(!m.browserStatus()->browserToggleError());
+        const bool shown = m.browserStatus()->isBrowserVisible();
+        test::wait(m.browserStatus()->toggleBrowserVisibility());
+        QCOMPARE(m.browserStatus()->isBrowserVisible(), !shown);
+        stub.failNext(u"POST"_qs, m.browserStatus()->isBrowserVisible() ? u"/chrome/hide"_qs : u"/chrome/show"_qs,
                       500, kErrorBody);
-        test::wait(m.toggleBrowserVisibility());
-        QVERIFY(m.browserToggleError());
+        test::wait(m.browserStatus()->toggleBrowserVisibility());
+        QVERIFY(m.browserStatus()->browserToggleError());
         stub.stop();
-        test::wait(m.refreshChromeStatus());
-        QVERIFY(!m.isChromeRunning());
-        QVERIFY(!m.isBrowserVisible());
+        test::wait(m.browserStatus()->refreshChromeStatus());
+        QVERIFY(!m.browserStatus()->isChromeRunning());
+        QVERIFY(!m.browserStatus()->isBrowserVisible());
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/model/ChatAgents.h"
+#include "chat/model/ChatBrowserStatus.h"
 #include "chat/model/ChatComposerDrafts.h"
 #include "chat/model/ChatDeliverables.h"
 #include "chat/model/ChatEngineEvents.h"
@@ -110,6 +111,9 @@ class DaemonChatViewModel : public QObject,
                        CONSTANT)
     Q_PROPERTY(vantor::ChatTurnRunner *turnRunner READ turnRunner CONSTANT)
     Q_PROPERTY(vantor::ChatEngineEvents *engineEvents READ engineEvents CONSTANT)
+    Q_PROPERTY(vantor::ChatBrowserStatus *browserStatus READ browserStatus CONSTANT)
+    Q_PROPERTY(vantor::ChatDeliverables *deliverables READ deliverables CONSTANT)
+    Q_PROPERTY(vantor::ChatSessionResultMarks *sessionResultMarks READ sessionResultMarks CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
                        supportsAgentDefaultCWDChanged)
@@ -135,8 +139,6 @@ class DaemonChatViewModel : public QObject,
                        isInitialAgentLoadCompleteChanged)
     Q_PROPERTY(bool showCreateAgent READ showCreateAgent NOTIFY showCreateAgentChanged)
     Q_PROPERTY(bool streamingActive READ streamingActive NOTIFY streamingActiveChanged)
-    Q_PROPERTY(bool isBrowserVisible READ isBrowserVisible NOTIFY isBrowserVisibleChanged)
-    Q_PROPERTY(bool isChromeRunning READ isChromeRunning NOTIFY isChromeRunningChanged)
     Q_PROPERTY(bool isMessagesViewVisible READ isMessagesViewVisible WRITE setIsMessagesViewVisible
                        NOTIFY isMessagesViewVisibleChanged)
 
@@ -180,6 +182,50 @@ private:
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
 
 public:
+    // ==== The owned parts: each part's header says what it owns and who may
+    // call it; views, tests and the other parts reach a part through these.
+    // The sidebar's list, paging, filters, organisation and preferences.
+    ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
+    // Opening a session, its history windows, refreshes and reads ahead.
+    ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
+    // The search of stored conversations and the matches on screen.
+    ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
+    // The composer's injections and stored drafts.
+    ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
+    // Editing, deleting and taking back queued drafts.
+    ChatQueuedDrafts *queuedDrafts() const { return m_queuedDrafts.get(); }
+    // Rename, pin, favourite, move and delete of a session; suggestions.
+    ChatSessionActions *sessionActions() const { return m_sessionActions.get(); }
+    // The agents' load, lookups, creation, deletion and avatars.
+    ChatAgents *chatAgents() const { return m_chatAgents.get(); }
+    // The greeting, guide and starter prompts, the suggested follow-up.
+    ChatStarterPrompts *starterPrompts() const { return m_starterPrompts.get(); }
+    // Skill recommendations and the card's actions.
+    ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
+    // The send, its per-turn event loop, stopping, edits, force sends, retries.
+    ChatTurnRunner *turnRunner() const { return m_turnRunner.get(); }
+    // The turns' stream tokens, cancel handles and delta buffer.
+    ChatStreamRegistry *streamRegistry() const { return m_streams.get(); }
+    // The live states of conversations the person left.
+    ChatSavedLiveStates *savedLiveStates() const { return m_savedLiveStates.get(); }
+    // The engine's global events: live status of other sessions, requests,
+    // run results (it owns the subscription, which ends with the model).
+    ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
+    // What became of each approval and question, with the answers shown.
+    ChatRequestAnswers *requestAnswers() const { return m_requestAnswers.get(); }
+    // System notifications, their sound and the island row of a turn.
+    ChatNotifications *notifications() const { return m_notifications.get(); }
+    // The unread and partial marks of finished sessions.
+    ChatSessionResultMarks *sessionResultMarks() const { return m_sessionResultMarks.get(); }
+    // The files each session's turns produced.
+    ChatDeliverables *deliverables() const { return m_deliverables.get(); }
+    // The engine's work plans by session.
+    ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
+    // Whether the automation browser runs and shows; its window's toggle.
+    ChatBrowserStatus *browserStatus() const { return m_browserStatus.get(); }
+    // Share tasks (the share sheet reads them as its ShareTaskHost).
+    ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
+
     // ---- Collaborators (never replaced).
     AgentConfigCoordinator *agentConfigCoordinator() const { return m_agentConfigCoordinator; }
     SessionHistory *history() const { return m_history; }
@@ -210,13 +256,6 @@ private:
                      SupportsConversationContextActions) = false;
 
 public:
-    // ---- The sidebar's list, paging, filters and organisation: kept by the
-    // sidebar sessions part (ChatSidebarSessions.h).
-    ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
-
-public:
-    ChatAgents *chatAgents() const { return m_chatAgents.get(); }
-
     // ---- Current session, work plans and deliverables.
     const OptionalString &currentSessionID() const { return m_currentSessionID; }
     // A real change also re-derives the current title.
@@ -225,12 +264,6 @@ public:
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
 
 public:
-    // Kept by the work plans part (ChatWorkPlans.h).
-    ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
-    // The files of each session's turns: kept by the deliverables part
-    // (ChatDeliverables.h), reached through deliverables().
-    ChatDeliverables *deliverables() const { return m_deliverables.get(); }
-
     // ---- Pending sessions and composing context.
     VD_CHAT_OBSERVED(OptionalString, currentPendingSessionLocalID, CurrentPendingSessionLocalID);
     VD_CHAT_OBSERVED(PendingSessionList, pendingSessions, PendingSessions);
@@ -299,10 +332,6 @@ public:
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
 
 public:
-    // ---- Search and its results, the matches in the conversation on
-    // screen: kept by the session search part (ChatSessionSearch.h).
-    ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
-
     // ---- Agent editing and live status.
     VD_CHAT_OBSERVED(OptionalString, editingAgent, EditingAgent);
     VD_CHAT_OBSERVED(bool, showCreateAgent, ShowCreateAgent) = false;
@@ -321,19 +350,8 @@ public:
     bool streamingActive() const { return m_streamingActive; }
 
 public:
-    // ---- The composer's injections and stored drafts: kept by the
-    // composer drafts part (ChatComposerDrafts.h).
-    ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
-    // The greeting, guide and starter prompts and the suggested follow-up:
-    // kept by the starter prompts part (ChatStarterPrompts.h), reached
-    // through starterPrompts().
-    ChatStarterPrompts *starterPrompts() const { return m_starterPrompts.get(); }
-
     // ---- Browser.
-    VD_CHAT_OBSERVED(bool, isBrowserVisible, IsBrowserVisible) = false;
-    VD_CHAT_OBSERVED(bool, isChromeRunning, IsChromeRunning) = false;
     VD_CHAT_OBSERVED(bool, isMessagesViewVisible, IsMessagesViewVisible) = false;
-    VD_CHAT_OBSERVED(OptionalString, browserToggleError, BrowserToggleError);
 
     // ---- Running streams.
     VD_CHAT_OBSERVED(StringSet, runningSessionIDs, RunningSessionIDs);
@@ -356,10 +374,6 @@ public:
     // stored conversation showed an answer under the same id.
     void admitEngineApprovalRequest(const QString &requestID);
 
-    // ---- Result marks and sidebar preferences (per account).
-    // Kept by the result marks part (ChatSessionResultMarks.h), reached
-    // through sessionResultMarks().
-    ChatSessionResultMarks *sessionResultMarks() const { return m_sessionResultMarks.get(); }
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
 
@@ -387,9 +401,6 @@ public:
     void rememberResumedSessionProject(const QString &sessionID, const OptionalString &project);
     bool isForegroundStreamLive() const;
     void requestScroll(const OptionalString &messageID);
-
-    QCoro::Task<> refreshChromeStatus();
-    QCoro::Task<> toggleBrowserVisibility();
 
 private:
     void syncPendingSessionProjectID();
@@ -537,9 +548,6 @@ private:
     static OptionalString bareSessionKeyID(const QString &key);
 
 public:
-    // ---- Saved live states: the table is kept by the saved live states part
-    // (ChatSavedLiveStates.h), reached through savedLiveStates().
-    ChatSavedLiveStates *savedLiveStates() const { return m_savedLiveStates.get(); }
     // Whether the conversation on screen has state worth keeping when the
     // user leaves it.
     bool hasLiveStateToSave(const QString &key) const;
@@ -598,7 +606,6 @@ public:
     // of the session on screen, earlier messages and jumps, the window cache
     // and the reads ahead of an open are kept by the session-windows part
     // (ChatSessionWindows.h), reached through sessionWindows().
-    ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
     const QHash<QString, QList<ParsedCitation>> &messageCitations() const
     {
         return m_messageCitations;
@@ -689,10 +696,6 @@ public:
     QCoro::Task<AnswerOutcome> respondToApproval(QString requestID, QString decision);
     QCoro::Task<AnswerOutcome> answerQuestion(QString requestID, QString action,
                                               QList<std::pair<QString, QStringList>> answers);
-    // What became of each request, with the decisions and answers of those
-    // whose card stays in the transcript, answered: kept by the request
-    // answers part (ChatRequestAnswers.h), reached through requestAnswers().
-    ChatRequestAnswers *requestAnswers() const { return m_requestAnswers.get(); }
     using QuestionAnswers = ChatRequestAnswers::QuestionAnswers;
     // The conversation on screen waits for the user: its turn shows an
     // approval or question card that is not answered, nor being answered.
@@ -721,24 +724,10 @@ private:
     // clears isRetryingAfterRefill. Ends early when the model goes.
     QCoro::Task<> waitThenRetryAfterRefill(qint64 delaySeconds, RetryAction retry);
 
-public:
-    // ---- Notifications and the island row of a turn: kept by the
-    // notifications part (ChatNotifications.h), reached through
-    // notifications().
-    ChatNotifications *notifications() const { return m_notifications.get(); }
-
 private:
     // Task bodies of the per-turn event loop.
     QCoro::Task<> preparseMarkdown(QString id, QString content) override;
     QCoro::Task<> refreshChromeStatusTask();
-
-public:
-    // ==== Turn send path: the send, its per-turn event loop, the end of a
-    // turn, stopping, queued drafts typed during a turn, the retry after a
-    // credit refill and the edit: kept by the turn runner (ChatTurnRunner.h);
-    // reached through turnRunner() (the composer, the chat screen's actions,
-    // task-window requests and the samples send through it).
-    ChatTurnRunner *turnRunner() const { return m_turnRunner.get(); }
 
 private:
     // The answered approval and question cards (DaemonChatViewModelAnswers.cpp).
@@ -757,19 +746,10 @@ public:
     // branching (DaemonChatViewModelDrafts.cpp,
     // DaemonChatViewModelBranching.cpp).
 
-    // -- Queued drafts.
-    // Editing, deleting and taking back queued drafts: kept by the queued
-    // drafts part (ChatQueuedDrafts.h), reached through queuedDrafts().
-    ChatQueuedDrafts *queuedDrafts() const { return m_queuedDrafts.get(); }
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
     }
-
-    // -- Session actions (rename, pin, favourite, move, delete, a deleted
-    // project's sessions, suggestions): kept by the session actions part
-    // (ChatSessionActions.h), reached through sessionActions().
-    ChatSessionActions *sessionActions() const { return m_sessionActions.get(); }
 
     // -- Branching.
     bool canBranchConversation(const QString &messageID) const;
@@ -779,7 +759,6 @@ public:
     QCoro::Task<AnswerOutcome> branchConversation(QString messageID,
                                                   OptionalString targetAgent = std::nullopt);
 
-private:
 private:
     // A branch the model did not ask the engine for: the engine lacks
     // conversation context actions, no session is on screen, or the
@@ -799,15 +778,6 @@ private:
     // run results, skill recommendations, share tasks and prompt suggestions.
 
 public:
-    // ---- The subscription and its dispatch, the live status of sessions the
-    // app does not stream, approvals and questions from the engine and run
-    // results: kept by the engine-event part (ChatEngineEvents.h), reached
-    // through engineEvents(). The part owns the subscription, so it ends (and leaves the
-    // client) with the model.
-    ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
-    // The turns' stream tokens, cancel handles and delta buffer.
-    ChatStreamRegistry *streamRegistry() const { return m_streams.get(); }
-
     // ---- Live status of a session.
     // The app's own turn stream for the session on screen holds a token or
     // delivered an event less than 2 s ago.
@@ -837,17 +807,6 @@ private:
     bool markRequestActive(RequestTable table, const QString &requestID) override;
 
 public:
-    // ---- Skill recommendations and the card's actions: kept by the skill
-    // recommendations part (ChatSkillRecommendations.h), reached through
-    // skillRecommendations().
-    ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
-
-public:
-    // ---- Share tasks: kept by the share tasks part (ChatShareTasks.h),
-    // reached through shareTasks(); the share sheet reads them as its
-    // ShareTaskHost.
-    ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
-
 Q_SIGNALS:
     void agentsChanged();
     void selectedAgentChanged();
@@ -886,10 +845,7 @@ Q_SIGNALS:
     // A delta of the turn on screen went into the delta buffer.
     void streamedTextChanged();
     void streamingActiveChanged();
-    void isBrowserVisibleChanged();
-    void isChromeRunningChanged();
     void isMessagesViewVisibleChanged();
-    void browserToggleErrorChanged();
     void runningSessionIDsChanged();
     void runningPendingSessionIDsChanged();
     void runningWorkCountChanged();
@@ -941,6 +897,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatBrowserStatus> m_browserStatus;
     std::unique_ptr<ChatQueuedDrafts> m_queuedDrafts;
     std::unique_ptr<ChatStarterPrompts> m_starterPrompts;
     std::unique_ptr<ChatNotifications> m_notifications;

@@ -195,40 +195,4 @@ void DaemonChatViewModel::requestScroll(const OptionalString &messageID)
     m_scrollTrigger += 1;
     Q_EMIT scrollTriggerChanged();
 }
-QCoro::Task<> DaemonChatViewModel::refreshChromeStatus()
-{
-    QPointer<DaemonChatViewModel> self(this);
-    std::optional<ChromeStatus> status;
-    try {
-        status = co_await m_client->chromeStatus();
-    } catch (const std::exception &) {
-    }
-    if (!self)
-        co_return;
-    if (!status) {
-        setIsChromeRunning(false);
-        setIsBrowserVisible(false);
-        co_return;
-    }
-    setIsChromeRunning(status->running);
-    setIsBrowserVisible(status->visible);
-}
-
-QCoro::Task<> DaemonChatViewModel::toggleBrowserVisibility()
-{
-    QPointer<DaemonChatViewModel> self(this);
-    setBrowserToggleError(std::nullopt);
-    try {
-        if (m_isBrowserVisible)
-            co_await m_client->hideChrome();
-        else
-            co_await m_client->showChrome();
-    } catch (const std::exception &error) {
-        if (self)
-            setBrowserToggleError(describeError(error));
-    }
-    if (self)
-        co_await refreshChromeStatus();
-}
-
 } // namespace vantor

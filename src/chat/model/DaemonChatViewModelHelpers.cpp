@@ -57,7 +57,7 @@ void DaemonChatViewModel::noteBrowserToolUsed(const QString &toolName)
     if (m_streamingStatus)
         updateStreamingStatus(
                 [](OptionalStreamingStatus &status) { status->browserToolUsedThisTurn = true; });
-    refreshChromeStatus();
+    m_browserStatus->refreshChromeStatus();
 }
 // ---- Background tasks.
 

@@ -15,7 +15,7 @@ QCoro::Task<> DaemonChatViewModel::preparseMarkdown(QString id, QString content)
 
 QCoro::Task<> DaemonChatViewModel::refreshChromeStatusTask()
 {
-    co_await refreshChromeStatus();
+    co_await m_browserStatus->refreshChromeStatus();
 }
 
 } // namespace vantor
