@@ -751,7 +751,7 @@ private Q_SLOTS:
         QVERIFY(targets(d.rows.recent).isEmpty());
         QCOMPARE(d.selectedSessionID, std::optional(localID));
 
-        test::wait(m.respondToApproval(todo.id, u"allow"_s));
+        test::wait(m.requestReplies()->respondToApproval(todo.id, u"allow"_s));
         test::wait(std::move(turn));
         QTRY_VERIFY_WITH_TIMEOUT(!deriver.derivation().rows.awaitingApprovalIDs.contains(realID),
                                  20000);

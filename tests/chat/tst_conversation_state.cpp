@@ -564,13 +564,13 @@ private Q_SLOTS:
                               &platform::AppNotifications::vdComputerUsePermissionChanged);
 
         m_stub->failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"no\"}");
-        QVERIFY(!test::wait(m.respondToApproval(u"r1"_qs, u"always_allow"_qs)));
+        QVERIFY(!test::wait(m.requestReplies()->respondToApproval(u"r1"_qs, u"always_allow"_qs)));
         QVERIFY(m.error());
         QVERIFY(m.requestAnswers()->pendingApprovalRequestIDs().isEmpty());
         QCOMPARE(m.messages().size(), 2);
         QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"r1"_qs));
 
-        QVERIFY(test::wait(m.respondToApproval(u"r1"_qs, u"always_allow"_qs)));
+        QVERIFY(test::wait(m.requestReplies()->respondToApproval(u"r1"_qs, u"always_allow"_qs)));
         QCOMPARE(
                 lastBody(u"/approval"_qs),
                 (QJsonObject {{u"request_id"_qs, u"r1"_qs}, {u"decision"_qs, u"always_allow"_qs}}));
@@ -583,7 +583,7 @@ private Q_SLOTS:
                              .messages),
                  QStringList {u"approval-r1"_qs});
         QCOMPARE(m.requestAnswers()->approvalDecisions().value(u"r1"_qs), u"always_allow"_qs);
-        QVERIFY(!m.isAwaitingUserAnswer());
+        QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
         QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().last(), u"r1"_qs);
         QCOMPARE(permission.size(), 1);
         QCOMPARE(permission.first().first().toBool(), true);
@@ -591,7 +591,7 @@ private Q_SLOTS:
         QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
 
         m.setMessages({approvalCard(u"r2"_qs, u"computer_use"_qs)});
-        QVERIFY(test::wait(m.respondToApproval(u"r2"_qs, u"allow"_qs)));
+        QVERIFY(test::wait(m.requestReplies()->respondToApproval(u"r2"_qs, u"allow"_qs)));
         QCOMPARE(permission.size(), 1);
 
         // A decision is kept as long as its request is remembered as resolved.
@@ -612,7 +612,7 @@ private Q_SLOTS:
         m.requestAnswers()->active(ChatRequestAnswers::RequestTable::questions).insert(u"q1"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
         QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
-        QVERIFY(test::wait(m.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
+        QVERIFY(test::wait(m.requestReplies()->answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
         QCOMPARE(lastBody(u"/question"_qs),
                  (QJsonObject {{u"request_id"_qs, u"q1"_qs}, {u"action"_qs, u"decline"_qs}}));
         // Declined: the card stays answered, with no chosen values.
@@ -626,7 +626,7 @@ private Q_SLOTS:
         m.setMessages({questionCard(u"q2"_qs)});
         m_stub->failNext(u"POST"_qs, u"/question"_qs, 500, "{}");
         const Model::AnswerOutcome failed =
-                test::wait(m.answerQuestion(u"q2"_qs, u"answer"_qs, {{u"a"_qs, {u"x"_qs}}}));
+                test::wait(m.requestReplies()->answerQuestion(u"q2"_qs, u"answer"_qs, {{u"a"_qs, {u"x"_qs}}}));
         QVERIFY(!failed.succeeded());
         QVERIFY(failed.error);
         QCOMPARE(m.messages().size(), 1);

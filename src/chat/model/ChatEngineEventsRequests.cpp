@@ -102,7 +102,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     const bool liveTurnOnScreen = m_model.isStreamActive()
             || m_model.requestAnswers()->pendingApprovalRequestIDs().contains(requestID)
             || m_model.requestAnswers()->hasUnresolvedApproval(m_model.messages());
-    m_model.admitEngineApprovalRequest(requestID);
+    m_model.requestReplies()->admitEngineApprovalRequest(requestID);
     if (m_model.requestAnswers()->resolvedRequestIDs().contains(requestID))
         return;
     if (isKnownRequest(m_approvalRequestRowIDs, requestID, event.sessionID))

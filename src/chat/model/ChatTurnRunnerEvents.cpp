@@ -281,7 +281,7 @@ void ChatTurnRunner::showTurnRequestCard(TurnContext &turn, const Message &card)
 
 void ChatTurnRunner::handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event)
 {
-    m_model.admitEngineApprovalRequest(event.requestID);
+    m_model.requestReplies()->admitEngineApprovalRequest(event.requestID);
     const bool isNew =
             m_host.markRequestActive(ChatTurnRunnerHost::RequestTable::approvals, event.requestID);
     m_model.withSessionKeyID(event.requestID, turn.loopKey,

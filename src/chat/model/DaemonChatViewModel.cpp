@@ -35,6 +35,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_chatAgents = std::make_unique<ChatAgents>(*this);
+    m_requestReplies = std::make_unique<ChatRequestReplies>(*this);
     m_browserStatus = std::make_unique<ChatBrowserStatus>(*this);
     m_queuedDrafts = std::make_unique<ChatQueuedDrafts>(*this);
     m_starterPrompts = std::make_unique<ChatStarterPrompts>(*this, m_environment.localeName);

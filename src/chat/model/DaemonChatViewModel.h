@@ -9,6 +9,7 @@
 #include "chat/model/ChatNotifications.h"
 #include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/ChatRequestAnswers.h"
+#include "chat/model/ChatRequestReplies.h"
 #include "chat/model/ChatSavedLiveStates.h"
 #include "chat/model/ChatSessionActions.h"
 #include "chat/model/ChatSessionResultMarks.h"
@@ -223,6 +224,8 @@ public:
     ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
     // Whether the automation browser runs and shows; its window's toggle.
     ChatBrowserStatus *browserStatus() const { return m_browserStatus.get(); }
+    // The person's replies to approvals and questions; answered cards.
+    ChatRequestReplies *requestReplies() const { return m_requestReplies.get(); }
     // Share tasks (the share sheet reads them as its ShareTaskHost).
     ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
 
@@ -369,10 +372,6 @@ public:
     void setIsStreamActive(bool active) { m_isStreamActive = active; }
     // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
-
-    // ---- A request the engine sends now waits for its answer, even where a
-    // stored conversation showed an answer under the same id.
-    void admitEngineApprovalRequest(const QString &requestID);
 
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
@@ -685,21 +684,9 @@ private:
 
 public:
     // ---- Answers to approvals and questions, and the agent switch.
-    // The outcome of a decision or answer posted to the engine: success, or
-    // the engine client's typed error.
-    struct AnswerOutcome
-    {
-        std::exception_ptr error;
-        bool succeeded() const { return !error; }
-        explicit operator bool() const { return succeeded(); }
-    };
-    QCoro::Task<AnswerOutcome> respondToApproval(QString requestID, QString decision);
-    QCoro::Task<AnswerOutcome> answerQuestion(QString requestID, QString action,
-                                              QList<std::pair<QString, QStringList>> answers);
+    // The outcome of a decision, an answer or a branch posted to the engine.
+    using AnswerOutcome = ChatRequestReplies::AnswerOutcome;
     using QuestionAnswers = ChatRequestAnswers::QuestionAnswers;
-    // The conversation on screen waits for the user: its turn shows an
-    // approval or question card that is not answered, nor being answered.
-    bool isAwaitingUserAnswer() const;
     // Puts another agent's conversation on screen; a later switch takes over.
     QCoro::Task<> selectAgent(OptionalAgent agent);
 
@@ -730,13 +717,6 @@ private:
     QCoro::Task<> refreshChromeStatusTask();
 
 private:
-    // The answered approval and question cards (DaemonChatViewModelAnswers.cpp).
-    // An answered card stays where it is, showing what was decided.
-    void keepAnsweredApprovalCard(const QString &requestID, const OptionalString &decision);
-    void keepAnsweredQuestionCard(const QString &requestID,
-                                  const std::optional<QuestionAnswers> &answers);
-    void republishIfShown(const QString &cardID);
-    void rememberAnsweredApproval(const QString &requestID, const QString &decision);
     // The questions and approvals a stored conversation shows as answered
     // cards count as answered, with what was chosen.
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history) override;
@@ -897,6 +877,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatRequestReplies> m_requestReplies;
     std::unique_ptr<ChatBrowserStatus> m_browserStatus;
     std::unique_ptr<ChatQueuedDrafts> m_queuedDrafts;
     std::unique_ptr<ChatStarterPrompts> m_starterPrompts;

@@ -192,9 +192,9 @@ void DaemonChatViewModel::keepAnsweredCard(RequestTable table, const QString &re
                                            const OptionalString &decision)
 {
     if (table == RequestTable::approvals)
-        keepAnsweredApprovalCard(requestID, decision);
+        m_requestReplies->keepAnsweredApprovalCard(requestID, decision);
     else
-        keepAnsweredQuestionCard(requestID, std::nullopt);
+        m_requestReplies->keepAnsweredQuestionCard(requestID, std::nullopt);
 }
 
 void DaemonChatViewModel::dropRequestCard(RequestTable table, const QString &requestID)

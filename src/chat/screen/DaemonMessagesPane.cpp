@@ -481,7 +481,7 @@ bool DaemonMessagesPane::isProcessing() const
 {
     // While the turn waits for the user's answer it is not thinking.
     return m_model && m_model->visibleStreamingStatus().has_value()
-            && !m_model->isAwaitingUserAnswer();
+            && !m_model->requestReplies()->isAwaitingUserAnswer();
 }
 
 bool DaemonMessagesPane::shouldShowWorkPlanCard() const
