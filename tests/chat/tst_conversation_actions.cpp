@@ -194,7 +194,8 @@ private Q_SLOTS:
                            u"session:S"_qs);
         });
         commitInjected(u"d2"_qs);
-        const QList<Model::QueuedDraftMessage> back = test::wait(m.queuedDrafts()->takeBackQueuedDrafts());
+        const QList<Model::QueuedDraftMessage> back =
+                test::wait(m.queuedDrafts()->takeBackQueuedDrafts());
         QCOMPARE(back.size(), 2);
         QCOMPARE(back.at(0).id, u"d1"_qs);
         QCOMPARE(back.at(1).id, u"d3"_qs);
@@ -808,17 +809,17 @@ private Q_SLOTS:
         tool.toolBlock = ToolBlockSnapshot();
         m.setMessages({user, tool, chattest::message(u"S-2"_qs), chattest::message(u"S-3"_qs),
                        chattest::message(u"other-4"_qs), user});
-        QVERIFY(!m.canBranchConversation(u"S-0"_qs));
-        QVERIFY(!m.canBranchConversation(u"S-1"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-0"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-1"_qs));
         // Followed by another answer: no; the last answer before the user: yes.
-        QVERIFY(!m.canBranchConversation(u"S-2"_qs));
-        QVERIFY(!m.canBranchConversation(u"S-3"_qs));
-        QVERIFY(!m.canBranchConversation(u"other-4"_qs));
-        QVERIFY(!m.canBranchConversation(u"missing"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-2"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-3"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"other-4"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"missing"_qs));
         m.setMessages({user, chattest::message(u"S-12"_qs)});
-        QVERIFY(m.canBranchConversation(u"S-12"_qs));
+        QVERIFY(m.branching()->canBranchConversation(u"S-12"_qs));
         m.setMessages({chattest::message(u"S-x"_qs)});
-        QVERIFY(!m.canBranchConversation(u"S-x"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-x"_qs));
     }
 
     void branchingAConversation()
@@ -840,19 +841,19 @@ private Q_SLOTS:
         m.setMessages(m.messages().mid(0, 3));
 
         // Without the capability nothing happens.
-        test::wait(m.branchConversation(u"S-1"_qs));
+        test::wait(m.branching()->branchConversation(u"S-1"_qs));
         QVERIFY(stub().requests(u"/sessions/S/fork"_qs).isEmpty());
 
         m.setSupportsConversationContextActions(true);
         // The engine refuses: its conversation text, the session stays.
         stub().failNext(u"POST"_qs, u"/sessions/S/fork"_qs, 404,
                         "{\"error\":\"gone\",\"code\":\"agent_not_found\"}");
-        test::wait(m.branchConversation(u"S-1"_qs, u"ghost"_qs));
+        test::wait(m.branching()->branchConversation(u"S-1"_qs, u"ghost"_qs));
         QCOMPARE(m.error(), OptionalString(u"That agent no longer exists."_qs));
         QCOMPARE(m.currentSessionID(), OptionalString(u"S"_qs));
 
         stub().clearRequests();
-        test::wait(m.branchConversation(u"S-1"_qs));
+        test::wait(m.branching()->branchConversation(u"S-1"_qs));
         const QJsonObject body = bodyOf(stub().lastRequest(u"/sessions/S/fork"_qs));
         QCOMPARE(body, (QJsonObject {{u"message_index"_qs, 2}}));
         // The branch opens with the messages up to the chosen answer.
@@ -865,7 +866,7 @@ private Q_SLOTS:
         // An empty target is the default agent.
         m.setCurrentSessionID(u"S"_qs);
         m.setMessages({chattest::message(u"S-1"_qs)});
-        test::wait(m.branchConversation(u"S-1"_qs, u""_qs));
+        test::wait(m.branching()->branchConversation(u"S-1"_qs, u""_qs));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/S/fork"_qs)),
                  (QJsonObject {{u"message_index"_qs, 2}, {u"target_agent"_qs, u"default"_qs}}));
     }

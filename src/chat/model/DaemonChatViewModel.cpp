@@ -35,6 +35,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_chatAgents = std::make_unique<ChatAgents>(*this);
+    m_branching = std::make_unique<ChatBranching>(*this);
     m_requestReplies = std::make_unique<ChatRequestReplies>(*this);
     m_browserStatus = std::make_unique<ChatBrowserStatus>(*this);
     m_queuedDrafts = std::make_unique<ChatQueuedDrafts>(*this);
@@ -133,8 +134,8 @@ void DaemonChatViewModel::setResumedSessionProject(std::optional<ResumedSessionP
 
 void DaemonChatViewModel::setStreamingStatus(OptionalStreamingStatus status)
 {
-    assignObserved(m_streamingStatus, std::move(status),
-                   &DaemonChatViewModel::streamingStatusChanged);
+    ::vantor::assignObserved(*this, m_streamingStatus, std::move(status),
+                             &DaemonChatViewModel::streamingStatusChanged);
     syncStreamingActive();
 }
 

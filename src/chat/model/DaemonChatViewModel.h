@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/model/ChatAgents.h"
+#include "chat/model/ChatBranching.h"
 #include "chat/model/ChatBrowserStatus.h"
 #include "chat/model/ChatComposerDrafts.h"
 #include "chat/model/ChatDeliverables.h"
@@ -226,6 +227,8 @@ public:
     ChatBrowserStatus *browserStatus() const { return m_browserStatus.get(); }
     // The person's replies to approvals and questions; answered cards.
     ChatRequestReplies *requestReplies() const { return m_requestReplies.get(); }
+    // Branching the conversation at one of the assistant's answers.
+    ChatBranching *branching() const { return m_branching.get(); }
     // Share tasks (the share sheet reads them as its ShareTaskHost).
     ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
 
@@ -722,36 +725,16 @@ private:
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history) override;
 
 public:
-    // ==== Conversation actions: queued-draft edits and take-back and
-    // branching (DaemonChatViewModelDrafts.cpp,
-    // DaemonChatViewModelBranching.cpp).
-
+    // ---- The queued drafts' drain.
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
     }
 
-    // -- Branching.
-    bool canBranchConversation(const QString &messageID) const;
-    // Success once the engine forked the session and the branch is open;
-    // else the engine's error, or BranchUnavailableError when there was
-    // nothing to ask the engine.
-    QCoro::Task<AnswerOutcome> branchConversation(QString messageID,
-                                                  OptionalString targetAgent = std::nullopt);
-
 private:
-    // A branch the model did not ask the engine for: the engine lacks
-    // conversation context actions, no session is on screen, or the
-    // message cannot be branched at.
-    class BranchUnavailableError : public Error
-    {
-    public:
-        BranchUnavailableError();
-    };
     // The transcript of a deleted session leaves the screen
     // (ChatSessionActionsHost).
     void leaveDeletedConversation(bool clearComposeProject) override;
-    std::optional<qint64> branchPosition(const QString &messageID) const;
 
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,
@@ -834,14 +817,6 @@ private:
     // Recounts the sessions with work in progress after one of its inputs
     // changed.
     void recountRunningWork();
-    template<typename T>
-    void assignObserved(T &field, T value, void (DaemonChatViewModel::*changed)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        Q_EMIT(this->*changed)();
-    }
 
     void currentSessionIDDidChange(const OptionalString &previous);
     // ---- What the session-windows part asks of the model
@@ -877,6 +852,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatBranching> m_branching;
     std::unique_ptr<ChatRequestReplies> m_requestReplies;
     std::unique_ptr<ChatBrowserStatus> m_browserStatus;
     std::unique_ptr<ChatQueuedDrafts> m_queuedDrafts;

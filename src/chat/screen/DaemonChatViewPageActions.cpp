@@ -135,7 +135,7 @@ QCoro::Task<> runBranch(QPointer<DaemonChatView> view, QPointer<Model> model,
     if (!model)
         co_return;
     QCoro::Task<Model::AnswerOutcome> branching =
-            model->branchConversation(std::move(messageID), std::move(targetAgent));
+            model->branching()->branchConversation(std::move(messageID), std::move(targetAgent));
     const Model::AnswerOutcome outcome = co_await std::move(branching);
     // Judged by the call's own result: the error toast may have cleared the
     // model's `error` already.
@@ -394,7 +394,7 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
     };
     model.canBranchProvider = [chat](const QString &messageID) {
         return chat && chat->supportsConversationContextActions() && !chat->isSending()
-                && chat->canBranchConversation(messageID);
+                && chat->branching()->canBranchConversation(messageID);
     };
     model.citationsProvider = [chat](const QString &messageID) {
         return chat ? chat->messageCitations().value(messageID) : QList<ParsedCitation>();
