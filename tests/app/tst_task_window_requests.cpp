@@ -320,7 +320,7 @@ private Q_SLOTS:
             Model &m = f->model();
             m.setSelectedAgent(namedAgent(u"writer"_qs));
             // Left over from an earlier request: replaced or cleared every time.
-            m.setPendingForegroundHint(ForegroundHint {7, u"Old"_qs, std::nullopt});
+            m.taskRequests()->setPendingForegroundHint(ForegroundHint {7, u"Old"_qs, std::nullopt});
             app::TaskWindowRequest request = app::TaskWindowRequest::make(Intent::newSession);
             if (c.payload)
                 request.newSessionInput = NewSessionInput {*c.payload, {}, std::nullopt};
@@ -334,7 +334,7 @@ private Q_SLOTS:
             if (c.folder)
                 QVERIFY2(m.workFolderSelection().path == c.folder, c.name);
             QVERIFY2(m.composeProjectID() == c.project, c.name);
-            QVERIFY2(m.pendingForegroundHint() == c.hint, c.name);
+            QVERIFY2(m.taskRequests()->pendingForegroundHint() == c.hint, c.name);
             QVERIFY2(m.composerDrafts()->pendingComposerSeed() == c.seed, c.name);
             QVERIFY2(sent().isEmpty(), c.name);
         }
@@ -358,7 +358,7 @@ private Q_SLOTS:
         const QJsonObject body = bodyOf(messages.first());
         QCOMPARE(body.value(u"text"_qs).toString(), u"  plan my week \n"_qs);
         QCOMPARE(body.value(u"agent"_qs).toString(), u"coder"_qs);
-        QVERIFY(!m.pendingForegroundHint());
+        QVERIFY(!m.taskRequests()->pendingForegroundHint());
         QVERIFY(!m.composerDrafts()->pendingComposerSeed());
         QCOMPARE(m.selectedAgent()->name, u"coder"_qs);
 

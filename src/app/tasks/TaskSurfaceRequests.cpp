@@ -242,10 +242,10 @@ QCoro::Task<> TaskSurfaceStore::openNewSession(NewSessionInput input, quint64 ep
     // Written every time: a hint left by an earlier request must not travel
     // with this one. A bundle identifier alone is no hint.
     if (payload.foregroundPID || payload.foregroundApp)
-        model->setPendingForegroundHint(ForegroundHint {
+        model->taskRequests()->setPendingForegroundHint(ForegroundHint {
                 payload.foregroundPID, payload.foregroundApp, payload.foregroundBundleID});
     else
-        model->setPendingForegroundHint(std::nullopt);
+        model->taskRequests()->setPendingForegroundHint(std::nullopt);
 
     if (isRequestCancelled(epoch))
         co_return;
@@ -306,7 +306,7 @@ QCoro::Task<> TaskSurfaceStore::resumeSession(TaskWindowRequest request, quint64
         }
     }
 
-    QCoro::Task<bool> opening = model->resumeSessionAnswering(sessionID, request.sessionScope,
+    QCoro::Task<bool> opening = model->taskRequests()->resumeSessionAnswering(sessionID, request.sessionScope,
                                                               std::nullopt, request.sessionTitle);
     const bool opened = co_await std::move(opening);
     if (!self || !opened)

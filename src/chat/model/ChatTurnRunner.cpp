@@ -217,8 +217,8 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     turn.newSession = replacementNewSession.value_or(computedNewSession);
     if (namedAgent)
         m_model.setPendingNewSession(false);
-    const std::optional<ForegroundHint> hint = m_model.pendingForegroundHint();
-    m_model.setPendingForegroundHint(std::nullopt);
+    const std::optional<ForegroundHint> hint = m_model.taskRequests()->pendingForegroundHint();
+    m_model.taskRequests()->setPendingForegroundHint(std::nullopt);
 
     const OptionalString projectID =
             turn.newSession && composeProjectID && !composeProjectID->isEmpty() ? composeProjectID

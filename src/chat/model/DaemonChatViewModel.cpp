@@ -35,6 +35,7 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
     m_chatAgents = std::make_unique<ChatAgents>(*this);
+    m_taskRequests = std::make_unique<ChatTaskRequests>(*this);
     m_branching = std::make_unique<ChatBranching>(*this);
     m_requestReplies = std::make_unique<ChatRequestReplies>(*this);
     m_browserStatus = std::make_unique<ChatBrowserStatus>(*this);

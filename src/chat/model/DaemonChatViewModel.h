@@ -21,6 +21,7 @@
 #include "chat/model/ChatSkillRecommendations.h"
 #include "chat/model/ChatStarterPrompts.h"
 #include "chat/model/ChatStreamRegistry.h"
+#include "chat/model/ChatTaskRequests.h"
 #include "chat/model/ChatTurnRunner.h"
 #include "chat/model/ChatWorkPlans.h"
 #include "chat/model/ComposerInjections.h"
@@ -229,6 +230,8 @@ public:
     ChatRequestReplies *requestReplies() const { return m_requestReplies.get(); }
     // Branching the conversation at one of the assistant's answers.
     ChatBranching *branching() const { return m_branching.get(); }
+    // The foreground hint and the answering open of task-window requests.
+    ChatTaskRequests *taskRequests() const { return m_taskRequests.get(); }
     // Share tasks (the share sheet reads them as its ShareTaskHost).
     ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
 
@@ -852,6 +855,7 @@ private:
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
     std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatTaskRequests> m_taskRequests;
     std::unique_ptr<ChatBranching> m_branching;
     std::unique_ptr<ChatRequestReplies> m_requestReplies;
     std::unique_ptr<ChatBrowserStatus> m_browserStatus;
@@ -899,27 +903,7 @@ private:
     TaskHandle m_refreshSessionTask;
     bool m_isStreamActive = false;
     TaskHandle m_eventSubscriptionTask;
-    std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;
-
-public:
-    // ==== Task-window requests: what the task surface store needs to prepare
-    // the conversation behind a request (DaemonChatViewModelTaskRequests.cpp).
-    const std::optional<ForegroundHint> &pendingForegroundHint() const
-    {
-        return m_pendingForegroundHint;
-    }
-    // The next send takes it and leaves it absent.
-    void setPendingForegroundHint(std::optional<ForegroundHint> hint)
-    {
-        m_pendingForegroundHint = std::move(hint);
-    }
-    // resumeSession, answering whether the session ended up on screen: false
-    // when its scope could not be resolved, its history could not be read,
-    // a later open superseded it or the model went away.
-    QCoro::Task<bool> resumeSessionAnswering(QString sessionID, SessionScope scope,
-                                             OptionalString searchText = std::nullopt,
-                                             OptionalString title = std::nullopt);
 };
 
 #undef VD_CHAT_OBSERVED
