@@ -265,14 +265,13 @@ private:
                      SupportsConversationContextActions) = false;
 
 public:
-    // ---- Current session, work plans and deliverables.
+    // ---- The conversation on screen.
     const OptionalString &currentSessionID() const { return m_currentSessionID; }
     // A real change also re-derives the current title.
     void setCurrentSessionID(OptionalString id);
 
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
 
-public:
     // ---- Pending sessions and composing context.
     VD_CHAT_OBSERVED(OptionalString, currentPendingSessionLocalID, CurrentPendingSessionLocalID);
     VD_CHAT_OBSERVED(PendingSessionList, pendingSessions, PendingSessions);
@@ -340,7 +339,6 @@ public:
     VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
 
-public:
     // ---- Agent editing and live status.
     VD_CHAT_OBSERVED(OptionalString, editingAgent, EditingAgent);
     VD_CHAT_OBSERVED(bool, showCreateAgent, ShowCreateAgent) = false;
@@ -358,8 +356,7 @@ public:
     }
     bool streamingActive() const { return m_streamingActive; }
 
-public:
-    // ---- Browser.
+    // ---- Whether the messages view shows.
     VD_CHAT_OBSERVED(bool, isMessagesViewVisible, IsMessagesViewVisible) = false;
 
     // ---- Running streams.
@@ -392,7 +389,6 @@ public:
 
     IslandAgentSink *islandAgentSink() const { return m_islandAgentSink; }
 
-public:
     // ---- Derived state and small operations.
     void replaceSidebarSessions(const QList<DaemonSession> &sessions);
     OptionalString sessionTitle(const QString &sessionID) const;
@@ -407,10 +403,6 @@ public:
     bool isForegroundStreamLive() const;
     void requestScroll(const OptionalString &messageID);
 
-private:
-    void syncPendingSessionProjectID();
-
-public:
     // ---- Shared rules.
     // True when a message with this exact id is in the transcript.
     bool containsMessage(const QString &messageID) const;
@@ -438,11 +430,6 @@ public:
     // Pre-parses a streaming reply in the markdown cache.
     void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
 
-private:
-    // Marks the streaming status and refreshes the browser status.
-    void noteBrowserToolUsed(const QString &toolName) override;
-
-public:
     // ---- Running tasks, dashboard snapshot and default folder.
     StringSet runningTaskSessionIDs() const;
     StringSet runningWorkSessionIDs() const;
@@ -452,13 +439,6 @@ public:
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
 
-private:
-    QString canonicalSessionID(const QString &id) const;
-    // ==== Composer-facing state, derived state of the conversation on screen,
-    // the queued-draft force send, edit and resend, and the tool, cloud,
-    // approval and question events of a turn.
-
-public:
     // ---- Composer-facing state.
     // The blocks an edited message's attachments are resent as; none when no
     // attachment converts. Image bytes are read only from the application's
@@ -838,6 +818,10 @@ private:
     void addMessageCitations(const Citations &citations) override;
     void dropPendingAssistantUsage(const QString &sessionID, const UsageInfo &usage) override;
     void syncStreamingActive();
+    void syncPendingSessionProjectID();
+    QString canonicalSessionID(const QString &id) const;
+    // Marks the streaming status and refreshes the browser status.
+    void noteBrowserToolUsed(const QString &toolName) override;
 
     // Collaborators.
     AgentConfigCoordinator *m_agentConfigCoordinator = nullptr;
