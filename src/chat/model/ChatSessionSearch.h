@@ -27,8 +27,7 @@ class DaemonChatViewModel;
 //
 // Who calls it: the sidebar's search and the chat screen, through the
 // model's sessionSearch() (the search, its results, the match stepping);
-// the model, whose properties of the same names forward here for the views
-// that follow them; the model's open of a session hands it the
+// the views follow its properties here; the model's open of a session hands it the
 // opened transcript. It reads the engine client, the sidebar's filters and
 // list and the result marks from the model, and asks the model to scroll.
 class ChatSessionSearch : public QObject

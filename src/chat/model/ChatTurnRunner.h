@@ -93,8 +93,8 @@ protected:
 //
 // Who calls it: the composer, the transcript's actions, the task surface,
 // the samples and the tests, which send, stop, edit and force-send through
-// the model's turnRunner(); the messages pane reads the streamed row through
-// the model's forwarder of the same name; a conversation switch resumes a
+// the model's turnRunner(); the messages pane reads the streamed row here;
+// the model refreshes isCancelling through it; a conversation switch resumes a
 // drain it marked. It reads and changes the rest of the
 // model through the model's public operations: the transcript only through
 // setMessages and updateMessages, so the model stays the one owner of the
