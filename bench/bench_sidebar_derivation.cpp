@@ -44,9 +44,9 @@ void fill(vantor::DaemonChatViewModel &model)
     QStringList unread;
     for (int i = 0; i < 500; i += 3)
         unread << QStringLiteral("session-%1").arg(i, 6, 10, QLatin1Char('0'));
-    model.setCompletedUnreadSessionIDs(unread);
+    model.sessionResultMarks()->setCompletedUnreadSessionIDs(unread);
     model.setSupportsFolderGrouping(true);
-    model.setSessionListOrganization(vantor::SessionListOrganization::byFolder);
+    model.sidebarSessions()->setSessionListOrganization(vantor::SessionListOrganization::byFolder);
 }
 
 void deriveFolderGroups(benchmark::State &state)

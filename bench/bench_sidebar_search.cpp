@@ -37,7 +37,7 @@ void typingSendsOneSearch(benchmark::State &state)
         DaemonSidebarView view(std::move(env));
         SidebarSearchResults list;
         for (int i = 1; i <= text.size(); ++i) {
-            f.model.setSearchQuery(text.left(i));
+            f.model.sessionSearch()->setSearchQuery(text.left(i));
             if (i == 1)
                 list.setSidebar(&view);
             QTest::qWait(40);

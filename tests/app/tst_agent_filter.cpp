@@ -181,7 +181,7 @@ private Q_SLOTS:
     {
         Harness h;
         h.m().setAgents(someAgents(2));
-        h.m().setSidebarAgentFilter(agent(u"Scout"_s, u"Scout"_s));
+        h.m().sidebarSessions()->setSidebarAgentFilter(agent(u"Scout"_s, u"Scout"_s));
         // The tooltip: the key's text, ": ", the agent's name.
         QCOMPARE(h.button->property("tooltipText").toString(), u"Filter by agent: Scout"_s);
         QQuickItem *icon = test::itemNamed(h.button.get(), u"agentFilterButtonIcon"_s);
@@ -216,7 +216,7 @@ private Q_SLOTS:
         h.clickRow(u"agentFilterRow_Scout"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(u"Scout"_s), 1, 20000);
-        QCOMPARE(h.m().sidebarAgentFilter()->id, u"Scout"_s);
+        QCOMPARE(h.m().sidebarSessions()->sidebarAgentFilter()->id, u"Scout"_s);
 
         h.open();
         QVERIFY(h.checked(u"agentFilterRow_Scout"_s));
@@ -229,7 +229,7 @@ private Q_SLOTS:
         h.open();
         h.clickRow(u"agentFilterAllRow"_s);
         QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(QString()), 1, 20000);
-        QVERIFY(!h.m().sidebarAgentFilter());
+        QVERIFY(!h.m().sidebarSessions()->sidebarAgentFilter());
     }
 
     // From the keyboard: the button opens on Return with no row lit, Down
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QTest::keyClick(&h.window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!h.isOpen(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(sessionLoads(u"Scout"_s), 1, 20000);
-        QCOMPARE(h.m().sidebarAgentFilter()->id, u"Scout"_s);
+        QCOMPARE(h.m().sidebarSessions()->sidebarAgentFilter()->id, u"Scout"_s);
     }
 
     // 500 agents: the popover stops at 320 high, scrolls, is as wide as its

@@ -190,7 +190,7 @@ private Q_SLOTS:
                 nullptr, m_history.get(), nullptr, nullptr,
                 DaemonChatViewModel::Environment {
                         m_defaults.get(), &m_clock, QDir::homePath(), {}});
-        wait(m_chat->loadAgents());
+        wait(m_chat->chatAgents()->loadAgents());
         m_agents = m_chat->agents();
         m_coordinator = std::make_unique<AgentConfigCoordinator>(DaemonClient(m_engine.port()));
         m_editor = std::make_unique<AgentEditorViewModel>(
@@ -276,7 +276,7 @@ private Q_SLOTS:
     void countsFollowAttachSwitchAndUninstall()
     {
         const auto skillsOf = [this](const QString &name) -> qint64 {
-            wait(m_chat->loadAgents());
+            wait(m_chat->chatAgents()->loadAgents());
             for (const AgentItem &agent : m_chat->agents())
                 if (agent.name == name)
                     return agent.skillCount;
@@ -322,7 +322,7 @@ private Q_SLOTS:
         m_engine.controlCall("POST", u"/control/agents"_qs, writerAgent);
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"reader","display_name":"reader","prompt":"Read"})");
-        wait(m_chat->loadAgents());
+        wait(m_chat->chatAgents()->loadAgents());
         m_agents = m_chat->agents();
     }
 
@@ -515,11 +515,11 @@ private Q_SLOTS:
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"tuned","display_name":"Tuned","prompt":"t",
                                  "builtin":true,"override":true})");
-        wait(m_chat->loadAgents());
+        wait(m_chat->chatAgents()->loadAgents());
         AgentSplitView &page = pageOn(m_engine.port());
         page.setAgents(m_chat->agents());
         connect(&page, &AgentSplitView::deleteAgent, m_chat.get(), [this](const QVariant &agent) {
-            m_chat->deleteAgent(AgentSplitView::agentFromVariant(agent).name);
+            m_chat->chatAgents()->deleteAgent(AgentSplitView::agentFromVariant(agent).name);
         });
         connect(m_chat.get(), &DaemonChatViewModel::agentsChanged, &page,
                 [this, &page] { page.setAgents(m_chat->agents()); });
@@ -549,21 +549,21 @@ private Q_SLOTS:
     {
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"kept","display_name":"Kept","prompt":"k"})");
-        wait(m_chat->loadAgents());
+        wait(m_chat->chatAgents()->loadAgents());
         AgentSplitView &page = pageOn(m_engine.port());
         page.setAgents(m_chat->agents());
         page.requestSelection(u"kept"_qs);
         m_engine.failNext("DELETE", u"/agents/kept"_qs, 409,
                           R"({"error":"agent is in use","code":"agent_busy"})");
         const qsizetype listings = m_engine.requests(u"/agents"_qs).size();
-        wait(m_chat->deleteAgent(u"kept"_qs));
+        wait(m_chat->chatAgents()->deleteAgent(u"kept"_qs));
         QVERIFY(m_chat->error().has_value());
         QVERIFY(!m_chat->error()->isEmpty());
         QVERIFY(listsName(m_chat->agents(), u"kept"_qs));
         QCOMPARE(page.selectedID(), std::optional(u"kept"_qs));
         QCOMPARE(m_engine.requests(u"/agents"_qs).size(), listings); // no reload
         m_chat->setError(std::nullopt);
-        wait(m_chat->deleteAgent(u"kept"_qs));
+        wait(m_chat->chatAgents()->deleteAgent(u"kept"_qs));
     }
 
     // The removal went through but the reload failed: its message stays, so
@@ -572,12 +572,12 @@ private Q_SLOTS:
     {
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"gone","display_name":"Gone","prompt":"g"})");
-        wait(m_chat->loadAgents());
+        wait(m_chat->chatAgents()->loadAgents());
         m_engine.failNext("GET", u"/agents"_qs, 500, R"({"error":"list unavailable"})");
-        wait(m_chat->deleteAgent(u"gone"_qs));
+        wait(m_chat->chatAgents()->deleteAgent(u"gone"_qs));
         QVERIFY(m_chat->error().has_value());
         QVERIFY(m_chat->error()->contains(u"list unavailable"_qs) || !m_chat->error()->isEmpty());
-        wait(m_chat->loadAgents());
+        wait(m_chat->chatAgents()->loadAgents());
         QCOMPARE(m_chat->error(), std::nullopt);
         QVERIFY(!listsName(m_chat->agents(), u"gone"_qs));
     }
@@ -589,10 +589,10 @@ private Q_SLOTS:
                              R"({"name":"one","display_name":"One","prompt":"1"})");
         m_engine.controlCall("POST", u"/control/agents"_qs,
                              R"({"name":"two","display_name":"Two","prompt":"2"})");
-        wait(m_chat->loadAgents());
+        wait(m_chat->chatAgents()->loadAgents());
         m_engine.delayNext("DELETE", u"/agents/one"_qs, 300);
-        QCoro::Task<> first = m_chat->deleteAgent(u"one"_qs);
-        QCoro::Task<> second = m_chat->deleteAgent(u"two"_qs);
+        QCoro::Task<> first = m_chat->chatAgents()->deleteAgent(u"one"_qs);
+        QCoro::Task<> second = m_chat->chatAgents()->deleteAgent(u"two"_qs);
         wait(std::move(second));
         wait(std::move(first));
         QVERIFY(!listsName(m_chat->agents(), u"one"_qs));
@@ -641,7 +641,7 @@ private Q_SLOTS:
         QCOMPARE(again.errorLine(), qtTrId("Agent.DisplayName.Error.Taken"));
         QCOMPARE(again.displayName(), u"Copy Writer"_qs);
         QVERIFY(again.advancedToName());
-        wait(m_chat->deleteAgent(u"copy-writer"_qs));
+        wait(m_chat->chatAgents()->deleteAgent(u"copy-writer"_qs));
     }
 
     // The sheet as drawn: a slow answer while Return is pressed again sends
@@ -694,7 +694,7 @@ private Q_SLOTS:
         const QJsonObject body = lastCreateBody();
         QCOMPARE(body.value(u"display_name"_qs).toString(), u"Slow one"_qs);
         QCOMPARE(body.value(u"prompt"_qs).toString(), u"You are a helpful assistant."_qs);
-        wait(m_chat->deleteAgent(created.first().first().toString()));
+        wait(m_chat->chatAgents()->deleteAgent(created.first().first().toString()));
 
         // A long refusal under the field.
         const QString longText(10000, u'x');
@@ -741,7 +741,7 @@ private Q_SLOTS:
                                  "builtin":true,"override":true,
                                  "skills":[{"name":"web"},{"name":"pdf"},{"name":"Notes"}],
                                  "commands":{"a":"A","b":"B"},"has_memory":true})");
-        wait(m_chat->loadAgents());
+        wait(m_chat->chatAgents()->loadAgents());
         test::WarningCollector::install();
         QQmlEngine engine;
         engine.addImportPath(u"qrc:/"_qs);
@@ -879,7 +879,7 @@ private Q_SLOTS:
         delete view;
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());
-        wait(m_chat->deleteAgent(u"tuned"_qs));
+        wait(m_chat->chatAgents()->deleteAgent(u"tuned"_qs));
     }
 
     // The full-text sheet keeps the reader's selection while refreshes

@@ -684,10 +684,10 @@ private Q_SLOTS:
         NavigationShell withChat(std::move(env));
         QSignalSpy changed(&withChat, &NavigationShell::runningSessionCountChanged);
         QCOMPARE(withChat.runningSessionCount(), 0);
-        chat.setBackgroundActivitySessionIDs({u"bg"_qs});
+        chat.engineEvents()->setBackgroundActivitySessionIDs({u"bg"_qs});
         QCOMPARE(changed.size(), 1);
         QCOMPARE(withChat.runningSessionCount(), 1);
-        chat.setAwaitingApprovalRowIDs({u"s2"_qs});
+        chat.engineEvents()->setAwaitingApprovalRowIDs({u"s2"_qs});
         QCOMPARE(changed.size(), 2);
         QCOMPARE(withChat.runningSessionCount(), 2);
         const int notifier = withChat.metaObject()->indexOfSignal("runningSessionCountChanged()");
@@ -826,8 +826,9 @@ private Q_SLOTS:
         QCOMPARE(countAfter([&] { chat.setCurrentSessionID(u"s1"_qs); }), 0);
         QCOMPARE(countAfter([&] { chat.setIsSending(true); }), 1);
         QCOMPARE(countAfter([&] { chat.setIsSending(false); }), 0);
-        QCOMPARE(countAfter([&] { chat.setAwaitingApprovalRowIDs({u"s2"_qs}); }), 1);
-        QCOMPARE(countAfter([&] { chat.setAwaitingApprovalRowIDs({}); }), 0);
+        QCOMPARE(countAfter([&] { chat.engineEvents()->setAwaitingApprovalRowIDs({u"s2"_qs}); }),
+                 1);
+        QCOMPARE(countAfter([&] { chat.engineEvents()->setAwaitingApprovalRowIDs({}); }), 0);
     }
 
     void viewPlansIsGuarded()

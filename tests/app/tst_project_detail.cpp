@@ -528,7 +528,7 @@ private Q_SLOTS:
         QVERIFY(pane->handleTaskKeyPress(Qt::NoModifier));
         QCOMPARE(h.opened.size(), 1);
         apptest::StoreFixture surface(m_stub->port(), engineHome.path());
-        test::wait(surface.model().loadAgents());
+        test::wait(surface.model().chatAgents()->loadAgents());
         m_stub->clearRequests();
         test::wait(surface.store.handle(h.opened.first()));
         QVERIFY(spin([&] { return !m_stub->requests(u"/message"_qs).isEmpty(); }));

@@ -279,7 +279,7 @@ private Q_SLOTS:
                     now));
         seed(stored(u"e-trip"_s, 3, {}, now));
         seed(stored(u"e-old"_s, 60 * 24 * 3, {}, now));
-        m.setSessionListOrganization(SessionListOrganization::byDate);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byDate);
         f.clock.setWallTime(now);
         int navigations = 0;
         design::ToastManager toasts;
@@ -545,10 +545,10 @@ private Q_SLOTS:
         QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         stub.clearRequests();
         if (folders)
-            m.setExpandedProjectID(key);
+            m.sidebarSessions()->setExpandedProjectID(key);
         else
-            m.setExpandedProjectEntityID(key);
-        m.setSessionListOrganization(SessionListOrganization(organization));
+            m.sidebarSessions()->setExpandedProjectEntityID(key);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization(organization));
         QVERIFY(spin([&] { return w->entry(groupKey) != nullptr; }, &f.clock));
         // The open group's first page arrives without a tap.
         QVERIFY(spin(
@@ -622,7 +622,7 @@ private Q_SLOTS:
         auto w = showSidebar(view);
         QVERIFY(w);
         QVERIFY(spin([&] { return m.sidebarSessions()->didInitialSidebarLoad(); }, &f.clock));
-        m.setSessionListOrganization(SessionListOrganization::singleList);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::singleList);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 20);
         const QString key = u"footer:loadEarlier"_s;
         const auto label = [&] {
@@ -632,21 +632,21 @@ private Q_SLOTS:
         QCOMPARE(label(), u"Sessions.LoadEarlier"_s);
 
         // An agent filter turns it off whatever the cursor says.
-        m.setSidebarAgentFilter(chattest::agent(u"writer"_s, u"Writer"_s));
+        m.sidebarSessions()->setSidebarAgentFilter(chattest::agent(u"writer"_s, u"Writer"_s));
         QVERIFY(spin([&] { return view.list()->indexOfKey(key) < 0; }));
-        m.setSidebarAgentFilter(std::nullopt);
+        m.sidebarSessions()->setSidebarAgentFilter(std::nullopt);
         QVERIFY(spin([&] { return w->entry(key) != nullptr; }));
 
         stub.hold(u"page"_s, u"GET"_s, u"/sessions"_s);
         w->click(w->entry(key));
-        QVERIFY(spin([&] { return m.isLoadingMoreSessions(); }));
+        QVERIFY(spin([&] { return m.sidebarSessions()->isLoadingMoreSessions(); }));
         QVERIFY(spin([&] { return w->entry(key) && label() == u"Sessions.LoadingMore"_s; }));
         // A second tap while loading asks for nothing more.
         view.list()->tapEntry(key);
         stub.release(u"page"_s);
         QVERIFY(spin(
                 [&] { return m.sidebarSessions()->sidebarSessionPager().sessions.size() == 30; }));
-        QVERIFY(spin([&] { return !m.isLoadingMoreSessions(); }));
+        QVERIFY(spin([&] { return !m.sidebarSessions()->isLoadingMoreSessions(); }));
         QVERIFY(spin([&] { return view.list()->indexOfKey(key) < 0; }));
         int pages = 0;
         for (const QJsonValue &r : stub.requests(u"/sessions"_s))
@@ -660,7 +660,7 @@ private Q_SLOTS:
     {
         StoreFixture f(m_stub->port(), m_engineHome.path());
         DaemonChatViewModel &m = f.model();
-        m.setSessionListOrganization(SessionListOrganization::singleList);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::singleList);
         SidebarSessionPager pager;
         for (int n = 0; n < 5000; ++n) {
             DaemonSession s;
@@ -729,7 +729,8 @@ private Q_SLOTS:
         // The engine's id, from the inbox and the model's awaiting rows.
         QTRY_VERIFY_WITH_TIMEOUT(deriver.derivation().rows.awaitingApprovalIDs.contains(realID),
                                  20000);
-        QTRY_VERIFY_WITH_TIMEOUT(m.awaitingApprovalRowIDs().contains(realID), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.engineEvents()->awaitingApprovalRowIDs().contains(realID),
+                                 20000);
         // The model keeps the new session's local id bound to the engine's id
         // while the turn waits, so the set holds both forms and the row of the
         // conversation keeps its local id, selected, opening the engine's id.
@@ -750,7 +751,7 @@ private Q_SLOTS:
         QVERIFY(targets(d.rows.recent).isEmpty());
         QCOMPARE(d.selectedSessionID, std::optional(localID));
 
-        test::wait(m.respondToApproval(todo.id, u"allow"_s));
+        test::wait(m.requestReplies()->respondToApproval(todo.id, u"allow"_s));
         test::wait(std::move(turn));
         QTRY_VERIFY_WITH_TIMEOUT(!deriver.derivation().rows.awaitingApprovalIDs.contains(realID),
                                  20000);

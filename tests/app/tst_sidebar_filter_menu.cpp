@@ -190,10 +190,10 @@ private Q_SLOTS:
         QSignalSpy changes(&h.controls, &SessionListControls::changed);
         h.inbox.setChannelFilterText(source);
         if (agent)
-            h.m().setSidebarAgentFilter(chattest::agent(u"scout"_s, u"Scout"_s));
+            h.m().sidebarSessions()->setSidebarAgentFilter(chattest::agent(u"scout"_s, u"Scout"_s));
         if (project)
-            h.m().setSidebarProjectFilterID(u"/w/app"_s);
-        h.m().setSidebarStatusFilter(*sidebarSessionStatusFilterFromRawValue(status));
+            h.m().sidebarSessions()->setSidebarProjectFilterID(u"/w/app"_s);
+        h.m().sidebarSessions()->setSidebarStatusFilter(*sidebarSessionStatusFilterFromRawValue(status));
         QCOMPARE(h.controls.hasActiveFilters(), active);
         QCOMPARE(!changes.isEmpty(), active);
         QCOMPARE(values(h.controls.sourceItems()),
@@ -208,7 +208,7 @@ private Q_SLOTS:
     void organisation()
     {
         Harness h;
-        h.m().setSessionListOrganization(SessionListOrganization::byFolder);
+        h.m().sidebarSessions()->setSessionListOrganization(SessionListOrganization::byFolder);
         QCOMPARE(values(h.controls.organizeItems()), QStringList({u"byDate"_s, u"singleList"_s}));
         // Stored by folder without folder grouping: by date is in force.
         QCOMPARE(checked(h.controls.organizeItems()), QStringList {u"byDate"_s});
@@ -216,7 +216,7 @@ private Q_SLOTS:
 
         h.markStored();
         h.controls.chooseOrganization(u"byDate"_s);
-        QCOMPARE(h.m().sessionListOrganization(), SessionListOrganization::byDate);
+        QCOMPARE(h.m().sidebarSessions()->sessionListOrganization(), SessionListOrganization::byDate);
         QCOMPARE(h.f.defaults.string(h.key(u"organization"_s)), std::optional(u"byDate"_s));
         // The stored one again: nothing is persisted.
         h.markStored();
@@ -248,7 +248,7 @@ private Q_SLOTS:
         h.controls.chooseStatus(u"all"_s);
         QVERIFY(!h.persisted());
         h.controls.chooseStatus(u"completed"_s);
-        QCOMPARE(h.m().sidebarStatusFilter(), SidebarSessionStatusFilter::completed);
+        QCOMPARE(h.m().sidebarSessions()->sidebarStatusFilter(), SidebarSessionStatusFilter::completed);
         QCOMPARE(h.f.defaults.string(h.key(u"status"_s)), std::optional(u"completed"_s));
         QCOMPARE(checked(h.controls.statusItems()), QStringList {u"completed"_s});
 
@@ -267,7 +267,7 @@ private Q_SLOTS:
     void projects()
     {
         Harness h(true);
-        h.m().setSessionProjectOptions({option(u"/w/pinned"_s, true), option(u"/w/app"_s)});
+        h.m().sidebarSessions()->setSessionProjectOptions({option(u"/w/pinned"_s, true), option(u"/w/app"_s)});
         QVERIFY(h.controls.allProjectsChecked());
         const QList<SidebarMenuItem> items = h.controls.projectItems();
         QCOMPARE(values(items), QStringList({u"/w/pinned"_s, u"/w/app"_s}));
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(items[1].title, u"app"_s);
 
         h.controls.chooseProject(u"/w/app"_s);
-        QCOMPARE(h.m().sidebarProjectFilterID(), std::optional(u"/w/app"_s));
+        QCOMPARE(h.m().sidebarSessions()->sidebarProjectFilterID(), std::optional(u"/w/app"_s));
         QCOMPARE(checked(h.controls.projectItems()), QStringList {u"/w/app"_s});
         QVERIFY(!h.controls.allProjectsChecked());
         QVERIFY(spin([&] { return sessionLoads() == 1; }));
@@ -285,7 +285,7 @@ private Q_SLOTS:
         test::runQueuedWork();
         QCOMPARE(sessionLoads(), 1);
         h.controls.chooseAllProjects();
-        QVERIFY(!h.m().sidebarProjectFilterID());
+        QVERIFY(!h.m().sidebarSessions()->sidebarProjectFilterID());
         QVERIFY(spin([&] { return sessionLoads() == 2; }));
     }
 
@@ -320,7 +320,7 @@ private Q_SLOTS:
         c.chooseSource(u"slack"_s);
         QVERIFY(same());
 
-        h.m().setSessionProjectOptions({option(u"/w/pinned"_s, true), option(u"/w/app"_s)});
+        h.m().sidebarSessions()->setSessionProjectOptions({option(u"/w/pinned"_s, true), option(u"/w/app"_s)});
         QVERIFY(same());
         QCOMPARE(c.projectRows()->rowCount(), 2);
         c.chooseProject(u"/w/app"_s);
@@ -329,10 +329,10 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return c.organizeRows()->rowCount() == 4; }));
         QVERIFY(same());
         // A new order, then a project gone.
-        h.m().setSessionProjectOptions({option(u"/w/app"_s), option(u"/w/pinned"_s, true)});
+        h.m().sidebarSessions()->setSessionProjectOptions({option(u"/w/app"_s), option(u"/w/pinned"_s, true)});
         QVERIFY(same());
         QSignalSpy projectCount(c.projectRows(), &SidebarMenuListModel::countChanged);
-        h.m().setSessionProjectOptions({option(u"/w/app"_s)});
+        h.m().sidebarSessions()->setSessionProjectOptions({option(u"/w/app"_s)});
         QVERIFY(same());
         QCOMPARE(projectCount.size(), 1);
         QCOMPARE(c.projectRows()->property("count").toInt(), 1);
@@ -372,26 +372,27 @@ private Q_SLOTS:
     void clearFilters()
     {
         Harness h(true);
-        h.m().setSessionListOrganization(SessionListOrganization::singleList);
+        h.m().sidebarSessions()->setSessionListOrganization(SessionListOrganization::singleList);
         h.inbox.setChannelFilter(ChannelBucket::slack);
-        h.m().setSidebarAgentFilter(chattest::agent(u"scout"_s, u"Scout"_s));
-        h.m().setSidebarProjectFilterID(u"/w/app"_s);
-        h.m().setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
+        h.m().sidebarSessions()->setSidebarAgentFilter(chattest::agent(u"scout"_s, u"Scout"_s));
+        h.m().sidebarSessions()->setSidebarProjectFilterID(u"/w/app"_s);
+        h.m().sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
         QVERIFY(h.controls.hasActiveFilters());
         h.markStored();
-        QSignalSpy agentChanges(&h.m(), &DaemonChatViewModel::sidebarAgentFilterChanged);
+        QSignalSpy agentChanges(h.m().sidebarSessions(),
+                                &ChatSidebarSessions::sidebarAgentFilterChanged);
         QSignalSpy sourceChanges(&h.inbox, &MessagesInboxViewModel::channelFilterChanged);
         h.controls.clearFilters();
         QCOMPARE(sourceChanges.size(), 1);
         QCOMPARE(h.inbox.channelFilter(), ChannelBucket::all);
         QCOMPARE(agentChanges.size(), 1);
-        QVERIFY(!h.m().sidebarAgentFilter());
-        QVERIFY(!h.m().sidebarProjectFilterID());
-        QCOMPARE(h.m().sidebarStatusFilter(), SidebarSessionStatusFilter::all);
+        QVERIFY(!h.m().sidebarSessions()->sidebarAgentFilter());
+        QVERIFY(!h.m().sidebarSessions()->sidebarProjectFilterID());
+        QCOMPARE(h.m().sidebarSessions()->sidebarStatusFilter(), SidebarSessionStatusFilter::all);
         QVERIFY(h.persisted());
         QCOMPARE(h.f.defaults.string(h.key(u"status"_s)), std::optional(u"all"_s));
         QVERIFY(!h.f.defaults.string(h.key(u"projectFilter"_s)));
-        QCOMPARE(h.m().sessionListOrganization(), SessionListOrganization::singleList);
+        QCOMPARE(h.m().sidebarSessions()->sessionListOrganization(), SessionListOrganization::singleList);
         QVERIFY(!h.controls.hasActiveFilters());
         QVERIFY(spin([&] { return sessionLoads() == 1; }));
         test::runQueuedWork();
@@ -428,7 +429,7 @@ private Q_SLOTS:
                                            {u"count"_s, 1}})
                         .toJson());
         Harness h;
-        h.m().setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
+        h.m().sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
         h.controls.clearFilters();
         QVERIFY(spin([&] { return sessionLoads() == 1; }));
         h.controls.clearFilters();

@@ -114,7 +114,7 @@ void TestSidebarListDerivation::rowListsFollowRunSetsAndIdentities()
              [](Model &m) {
                  m.setPendingSessions({pending(u"p1"_s)});
                  m.setRunningPendingSessionIDs({u"p1"_s});
-                 m.setSidebarAgentFilter(agent(u"research"_s));
+                 m.sidebarSessions()->setSidebarAgentFilter(agent(u"research"_s));
              },
              {},
              {}},
@@ -124,7 +124,7 @@ void TestSidebarListDerivation::rowListsFollowRunSetsAndIdentities()
                  m.setRunningPendingSessionIDs({u"p1"_s});
                  Model::AgentItem defaultAgent = agent(u"default"_s);
                  defaultAgent.id.clear();
-                 m.setSidebarAgentFilter(defaultAgent);
+                 m.sidebarSessions()->setSidebarAgentFilter(defaultAgent);
              },
              {u"p1"_s},
              {}},
@@ -134,8 +134,8 @@ void TestSidebarListDerivation::rowListsFollowRunSetsAndIdentities()
                              {listed(u"s1"_s), listed(u"s2"_s), listed(u"s3"_s), listed(u"s4"_s),
                               listed(u"s5"_s)});
                  m.setRunningSessionIDs({u"s1"_s});
-                 m.setBackgroundActivitySessionIDs({u"s3"_s, u"s5"_s});
-                 m.setAwaitingApprovalRowIDs({u"s4"_s});
+                 m.engineEvents()->setBackgroundActivitySessionIDs({u"s3"_s, u"s5"_s});
+                 m.engineEvents()->setAwaitingApprovalRowIDs({u"s4"_s});
                  // Background activity of the open conversation does not count.
                  m.setCurrentSessionID(u"s5"_s);
              },
@@ -166,8 +166,8 @@ void TestSidebarListDerivation::rowListsFollowRunSetsAndIdentities()
                  m.setRunningPendingSessionIDs({u"p1"_s});
                  m.sessionIdentityRegistry()->bind(u"p1"_s, u"s1"_s);
                  setSessions(m, {listed(u"s1"_s)});
-                 m.setAwaitingApprovalRowIDs({u"s1"_s});
-                 m.setSidebarAgentFilter(agent(u"research"_s));
+                 m.engineEvents()->setAwaitingApprovalRowIDs({u"s1"_s});
+                 m.sidebarSessions()->setSidebarAgentFilter(agent(u"research"_s));
              },
              {u"p1"_s},
              {}},
@@ -311,8 +311,8 @@ void TestSidebarListDerivation::statusFilter()
     f.model.setRunningPendingSessionIDs({u"p1"_s});
     setSessions(f.model, {listed(u"s1"_s), listed(u"s2"_s)});
     f.model.setRunningSessionIDs({u"s2"_s});
-    f.model.setAwaitingApprovalRowIDs({u"s1"_s});
-    f.model.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+    f.model.engineEvents()->setAwaitingApprovalRowIDs({u"s1"_s});
+    f.model.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
     QCOMPARE(ids(SidebarListDerivation::sidebarRows(f.model, nullptr).inProgress),
              QStringList {u"p1"_s});
 }
@@ -322,8 +322,8 @@ void TestSidebarListDerivation::resultMarksAreKeyedByDisplayTarget()
     Fixture f;
     f.model.sessionIdentityRegistry()->bind(u"p1"_s, u"s1"_s);
     setSessions(f.model, {listed(u"s2"_s), listed(u"s3"_s)});
-    f.model.setCompletedUnreadSessionIDs({u"s2"_s, u"s3"_s});
-    f.model.setPartialSessionIDs({u"s3"_s});
+    f.model.sessionResultMarks()->setCompletedUnreadSessionIDs({u"s2"_s, u"s3"_s});
+    f.model.sessionResultMarks()->setPartialSessionIDs({u"s3"_s});
     const QList<SessionRow> recent = SidebarListDerivation::sidebarRows(f.model, nullptr).recent;
     QCOMPARE(recent.size(), 2);
     QVERIFY(recent[0].hasUnreadResult && !recent[0].hasPartialResult);
@@ -343,8 +343,9 @@ void TestSidebarListDerivation::awaitingSetHoldsEveryForm()
     auto &registry = *f.model.sessionIdentityRegistry();
     registry.bind(u"p1"_s, u"s1"_s);
     registry.bind(u"p2"_s, u"s2"_s);
-    inbox.handle(approvalOf(u"r1"_s, u"s1"_s));            // a todo of the real id
-    f.model.setAwaitingApprovalRowIDs({u"p2"_s, u"s3"_s}); // a row of the pending id
+    inbox.handle(approvalOf(u"r1"_s, u"s1"_s)); // a todo of the real id
+    f.model.engineEvents()->setAwaitingApprovalRowIDs(
+            {u"p2"_s, u"s3"_s}); // a row of the pending id
     const QSet<QString> awaiting = SidebarListDerivation::awaitingApprovalIDs(f.model, &inbox);
     QCOMPARE(awaiting, (QSet<QString> {u"s1"_s, u"p1"_s, u"s2"_s, u"p2"_s, u"s3"_s}));
 }
@@ -388,7 +389,7 @@ void TestSidebarListDerivation::folderGroups()
 {
     Fixture f;
     f.model.setSupportsFolderGrouping(true);
-    f.model.setSessionListOrganization(SessionListOrganization::byFolder);
+    f.model.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byFolder);
     DaemonSession pinned = listed(u"pin"_s, 15, u"/w/a"_s);
     pinned.pinned = true;
     setSessions(f.model,
@@ -398,7 +399,7 @@ void TestSidebarListDerivation::folderGroups()
     SessionProjectOption pinnedOption {u"/w/old"_s, u"/w/old"_s, u"old"_s, at(1), 0, true};
     // Pinning rebuilds the options from the engine's summaries: first.
     f.model.sidebarSessions()->setPinnedProjectIDs({u"/w/old"_s});
-    f.model.setSessionProjectOptions({optionOnly, pinnedOption});
+    f.model.sidebarSessions()->setSessionProjectOptions({optionOnly, pinnedOption});
 
     SidebarDerivation d = SidebarListDerivation::derive(f.model, nullptr, nullptr, {});
     QCOMPARE(d.organization, SessionListOrganization::byFolder);
@@ -424,7 +425,7 @@ void TestSidebarListDerivation::folderGroups()
     QVERIFY(d.projectGroups.isEmpty() && d.timeGroups.isEmpty());
 
     // With a project filter a folder needs a session or row of its own.
-    f.model.setSidebarProjectFilterID(u"/w/Work 2"_s);
+    f.model.sidebarSessions()->setSidebarProjectFilterID(u"/w/Work 2"_s);
     d = SidebarListDerivation::derive(f.model, nullptr, nullptr, {});
     order.clear();
     for (const SessionProjectGroup &g : d.folderGroups)
@@ -440,7 +441,7 @@ void TestSidebarListDerivation::projectGroups()
     ProjectsFixture projects;
     projects.setSupported(true);
     f.model.setProjectsStore(&projects.store);
-    f.model.setSessionListOrganization(SessionListOrganization::byProject);
+    f.model.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byProject);
     DaemonSession filed = listed(u"s1"_s, 12);
     filed.projectId = u"proj-a"_s;
     setSessions(f.model, {filed, listed(u"s2"_s, 10)});
@@ -458,7 +459,7 @@ void TestSidebarListDerivation::projectGroups()
 void TestSidebarListDerivation::dateGroups()
 {
     Fixture f;
-    f.model.setSessionListOrganization(SessionListOrganization::byDate);
+    f.model.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byDate);
     setSessions(f.model, {listed(u"old"_s, 1), listed(u"today"_s, 19), listed(u"yday"_s, 18)});
     SidebarViewInputs view;
     view.timeGroupingReferenceDate = at(19, 18);
@@ -473,7 +474,7 @@ void TestSidebarListDerivation::dateGroups()
                                         SessionTimeBucket::previous30Days}));
     QCOMPARE(ids(d.timeGroups[0].recent), QStringList {u"today"_s});
 
-    f.model.setSessionListOrganization(SessionListOrganization::singleList);
+    f.model.sidebarSessions()->setSessionListOrganization(SessionListOrganization::singleList);
     const SidebarDerivation single = SidebarListDerivation::derive(f.model, nullptr, nullptr, view);
     QVERIFY(single.timeGroups.isEmpty() && single.folderGroups.isEmpty());
     QCOMPARE(single.rows.recent.size(), 3);

@@ -119,7 +119,7 @@ class TestSidebarSearch : public QObject
         // The list comes on screen with the first text, as the view shows it.
         void type(const QString &text)
         {
-            m().setSearchQuery(text);
+            m().sessionSearch()->setSearchQuery(text);
             if (!list && !text.isEmpty()) {
                 list = std::make_unique<SidebarSearchResults>();
                 tester = std::make_unique<QAbstractItemModelTester>(
@@ -344,16 +344,16 @@ private Q_SLOTS:
     {
         Harness h;
         h.m().sessionSearch()->setSearchResults({hit(u"old"_s, 1)});
-        h.m().setSearchMatchIDs({u"m1"_s});
-        h.m().setSearchMatchIndex(2);
-        h.m().setActiveSearchQuery(u"old"_s);
+        h.m().sessionSearch()->setSearchMatchIDs({u"m1"_s});
+        h.m().sessionSearch()->setSearchMatchIndex(2);
+        h.m().sessionSearch()->setActiveSearchQuery(u"old"_s);
         h.type(u"abc"_s);
         h.f.clock.advance(150);
         h.type(QString());
         QVERIFY(h.m().sessionSearch()->searchResults().isEmpty());
-        QVERIFY(h.m().searchMatchIDs().isEmpty());
-        QCOMPARE(h.m().searchMatchIndex(), 0);
-        QVERIFY(!h.m().activeSearchQuery());
+        QVERIFY(h.m().sessionSearch()->searchMatchIDs().isEmpty());
+        QCOMPARE(h.m().sessionSearch()->searchMatchIndex(), 0);
+        QVERIFY(!h.m().sessionSearch()->activeSearchQuery());
         QCOMPARE(h.view->listState(), DaemonSidebarView::ListState::list);
         h.list.reset(); // the list goes with the text
         h.f.clock.advance(1000);
@@ -383,16 +383,16 @@ private Q_SLOTS:
         h.type(u"report"_s);
         h.f.clock.advance(300);
         QVERIFY(spin([&] { return h.list->count() == 1; }));
-        h.m().setSessionListOrganization(SessionListOrganization::singleList);
+        h.m().sidebarSessions()->setSessionListOrganization(SessionListOrganization::singleList);
         h.f.clock.advance(1000);
         settle();
         QCOMPARE(searches().size(), 1);
         if (filter == u"status")
-            h.m().setSidebarStatusFilter(SidebarSessionStatusFilter::inProgress);
+            h.m().sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::inProgress);
         else if (filter == u"agent")
-            h.m().setSidebarAgentFilter(chattest::agent(u"scout"_s));
+            h.m().sidebarSessions()->setSidebarAgentFilter(chattest::agent(u"scout"_s));
         else
-            h.m().setSidebarProjectFilterID(u"/w/app"_s);
+            h.m().sidebarSessions()->setSidebarProjectFilterID(u"/w/app"_s);
         h.f.clock.advance(299);
         settle();
         QCOMPARE(searches().size(), 1);
@@ -423,9 +423,9 @@ private Q_SLOTS:
         h.list->choose(0);
         QCOMPARE(h.navigations, 1);
         QVERIFY(spin([&] { return h.m().currentSessionID() == std::optional(u"s-report"_s); }));
-        QVERIFY(spin([&] { return h.m().activeSearchQuery() == std::optional(u"report"_s); }));
-        QVERIFY(!h.m().searchMatchIDs().isEmpty());
-        QCOMPARE(h.m().searchQuery(), u"report"_s);
+        QVERIFY(spin([&] { return h.m().sessionSearch()->activeSearchQuery() == std::optional(u"report"_s); }));
+        QVERIFY(!h.m().sessionSearch()->searchMatchIDs().isEmpty());
+        QCOMPARE(h.m().sessionSearch()->searchQuery(), u"report"_s);
         QCOMPARE(h.view->listState(), DaemonSidebarView::ListState::searchResults);
         QVERIFY(spin([&] { return h.list->count() == 1 && h.list->rows().first().isSelected; }));
         h.list->choose(5); // out of range: nothing
@@ -451,7 +451,7 @@ private Q_SLOTS:
         QTest::qWait(1200); // the late alpha answer has come and gone
         QCOMPARE(h.list->count(), 1);
         QCOMPARE(h.list->rows().first().result.sessionId, u"s-beta"_s);
-        QVERIFY(!h.m().isSearching());
+        QVERIFY(!h.m().sessionSearch()->isSearching());
     }
 
     void failingSearchShowsNoResultsAndNoError()
@@ -461,7 +461,7 @@ private Q_SLOTS:
         h.m().sessionSearch()->setSearchResults({hit(u"old"_s, 1)});
         h.type(u"boom"_s);
         h.f.clock.advance(300);
-        QVERIFY(spin([&] { return searches().size() == 1 && !h.m().isSearching(); }));
+        QVERIFY(spin([&] { return searches().size() == 1 && !h.m().sessionSearch()->isSearching(); }));
         QVERIFY(spin([&] { return h.m().sessionSearch()->searchResults().isEmpty(); }));
         QCOMPARE(h.list->count(), 0);
         QVERIFY(!h.m().error());
@@ -495,7 +495,7 @@ private Q_SLOTS:
         QCOMPARE(SidebarSearchTask::liveRunCount(), 1);
         h.list.reset();
         stub().release(u"search"_s);
-        QVERIFY(spin([&] { return !h.m().isSearching(); }));
+        QVERIFY(spin([&] { return !h.m().sessionSearch()->isSearching(); }));
         QVERIFY(spin([] { return SidebarSearchTask::liveRunCount() == 0; }));
         QCOMPARE(h.m().sessionSearch()->searchResults().size(), 1);
     }

@@ -331,15 +331,17 @@ private Q_SLOTS:
         w->click(report);
         QCOMPARE(s.navigations, 1);
         QVERIFY(spin([&] { return m.currentSessionID() == std::optional(u"s-report"_s); }));
-        QVERIFY(spin([&] { return m.activeSearchQuery() == std::optional(u"report"_s); }));
-        QCOMPARE(m.searchMatchIDs().size(), 3);
-        QCOMPARE(m.searchMatchIndex(), 0);
+        QVERIFY(spin([&] {
+            return m.sessionSearch()->activeSearchQuery() == std::optional(u"report"_s);
+        }));
+        QCOMPARE(m.sessionSearch()->searchMatchIDs().size(), 3);
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
         m.sessionSearch()->stepSearchMatch(1);
-        QCOMPARE(m.searchMatchIndex(), 1);
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 1);
         m.sessionSearch()->stepSearchMatch(1);
         m.sessionSearch()->stepSearchMatch(1);
-        QCOMPARE(m.searchMatchIndex(), 0);
-        QCOMPARE(m.searchQuery(), u"report"_s);
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
+        QCOMPARE(m.sessionSearch()->searchQuery(), u"report"_s);
         QVERIFY(spin([&] {
             QQuickItem *row = w->resultRow(u"Quarterly report"_s);
             return row && row->property("isSelected").toBool();
@@ -362,9 +364,12 @@ private Q_SLOTS:
                  QStringList({u"status_all"_s, u"status_needsAttention"_s, u"status_inProgress"_s,
                               u"status_completed"_s}));
         w->click(w->find(u"status_completed"_s));
-        QVERIFY(spin(
-                [&] { return m.sidebarStatusFilter() == SidebarSessionStatusFilter::completed; }));
-        QVERIFY(spin([&] { return searches().size() == 2 && !m.isSearching(); }, 20000));
+        QVERIFY(spin([&] {
+            return m.sidebarSessions()->sidebarStatusFilter()
+                    == SidebarSessionStatusFilter::completed;
+        }));
+        QVERIFY(spin([&] { return searches().size() == 2 && !m.sessionSearch()->isSearching(); },
+                     20000));
 
         // Clear filters, shown now, reloads the first page once.
         QVERIFY(spin([&] { return !w->find(u"statusSubmenuItem"_s); }));
@@ -377,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return sessionLoads() == before + 1; }));
         test::runQueuedWork();
         QCOMPARE(sessionLoads(), before + 1);
-        QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
+        QCOMPARE(m.sidebarSessions()->sidebarStatusFilter(), SidebarSessionStatusFilter::all);
     }
 
     // A failing search: "No results found", no error; the clear button
@@ -395,7 +400,8 @@ private Q_SLOTS:
         QVERIFY(w->find(u"sidebarSearchClear"_s));
         // One search, or more should the machine pause between the keys.
         QVERIFY(spin([&] {
-            return !searches().isEmpty() && searches().constLast() == u"boom" && !m.isSearching();
+            return !searches().isEmpty() && searches().constLast() == u"boom"
+                    && !m.sessionSearch()->isSearching();
         }));
         QVERIFY(spin([&] { return w->find(u"searchResultsEmpty"_s) != nullptr; }));
         QVERIFY(w->all(u"searchResultRow"_s).isEmpty());
@@ -403,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(!m.error());
 
         w->click(w->find(u"sidebarSearchClear"_s));
-        QCOMPARE(m.searchQuery(), QString());
+        QCOMPARE(m.sessionSearch()->searchQuery(), QString());
         QVERIFY(spin([&] { return !w->find(u"sidebarSearchClear"_s); }));
         QVERIFY(w->find(u"sessionGroupList"_s));
         QVERIFY(!w->find(u"sidebarSearchResults"_s));
@@ -447,7 +453,7 @@ private Q_SLOTS:
         s.view->setSearchFocused(true);
         QVERIFY(spin([&] { return input->hasActiveFocus(); }, 20000));
         QTest::keyClick(&w->window, Qt::Key_Return);
-        QCOMPARE(m.searchQuery(), QString());
+        QCOMPARE(m.sessionSearch()->searchQuery(), QString());
         QVERIFY(s.view->isSearchFocused());
     }
 
@@ -532,7 +538,7 @@ private Q_SLOTS:
                         .copy(0, 0, 300, 640)
                         .save(QDir(shots).filePath(u"sidebar-search-"_s + mode + u".png"_s)));
 
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
         w->click(w->find(u"organizeButton"_s));
         QVERIFY(spin([&] { return w->find(u"statusSubmenuItem"_s) != nullptr; }));
         w->click(w->find(u"statusSubmenuItem"_s));
@@ -542,8 +548,8 @@ private Q_SLOTS:
                 QDir(shots).filePath(u"sidebar-filter-menu-"_s + mode + u".png"_s)));
         QTest::keyClick(&w->window, Qt::Key_Escape);
         QTest::keyClick(&w->window, Qt::Key_Escape);
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
-        m.setSearchQuery(QString());
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
+        m.sessionSearch()->setSearchQuery(QString());
     }
 };
 

@@ -200,7 +200,7 @@ private Q_SLOTS:
         h.m().setIsInitialAgentLoadComplete(loaded);
         if (error)
             h.m().setError(u"Daemon: down"_s);
-        h.m().setSearchQuery(search);
+        h.m().sessionSearch()->setSearchQuery(search);
         QCOMPARE(int(h.view->listState()), state);
         if (state == int(State::error))
             QCOMPARE(h.view->errorText(), u"Daemon: down"_s);
@@ -210,20 +210,20 @@ private Q_SLOTS:
     {
         Harness h;
         DaemonChatViewModel &m = h.m();
-        m.setSearchQuery(u"report"_s);
-        m.setSearchMatchIDs({u"m1"_s});
-        m.setSearchMatchIndex(3);
-        m.setActiveSearchQuery(u"report"_s);
+        m.sessionSearch()->setSearchQuery(u"report"_s);
+        m.sessionSearch()->setSearchMatchIDs({u"m1"_s});
+        m.sessionSearch()->setSearchMatchIndex(3);
+        m.sessionSearch()->setActiveSearchQuery(u"report"_s);
         h.view->setSearchEnabled(false);
-        QCOMPARE(m.searchQuery(), QString());
+        QCOMPARE(m.sessionSearch()->searchQuery(), QString());
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
-        QVERIFY(m.searchMatchIDs().isEmpty());
-        QCOMPARE(m.searchMatchIndex(), 0);
-        QVERIFY(!m.activeSearchQuery());
+        QVERIFY(m.sessionSearch()->searchMatchIDs().isEmpty());
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
+        QVERIFY(!m.sessionSearch()->activeSearchQuery());
         // Back on, nothing is touched.
-        m.setSearchQuery(u"x"_s);
+        m.sessionSearch()->setSearchQuery(u"x"_s);
         h.view->setSearchEnabled(true);
-        QCOMPARE(m.searchQuery(), u"x"_s);
+        QCOMPARE(m.sessionSearch()->searchQuery(), u"x"_s);
     }
 
     // With the engine failing, the agents are asked 8 times with pauses of
@@ -311,17 +311,17 @@ private Q_SLOTS:
         const int before = catalog->loads;
 
         // By project: every change to it refreshes the catalogue.
-        m.setSessionListOrganization(SessionListOrganization::byProject);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byProject);
         view.appear();
         QVERIFY(spin([&] { return catalog->loads == before + 1; }));
-        m.setSessionListOrganization(SessionListOrganization::byFolder);
-        m.setSessionListOrganization(SessionListOrganization::byProject);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byFolder);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byProject);
         QVERIFY(spin([&] { return catalog->loads == before + 2; }));
         view.disappear();
 
         // By date: a manual clock across midnight, then a zone change.
         h.f.clock.setWallTime(QDateTime(QDate(2026, 12, 18), QTime(23, 59, 30), Qt::UTC));
-        m.setSessionListOrganization(SessionListOrganization::byDate);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byDate);
         QSignalSpy references(&view, &DaemonSidebarView::timeGroupingReferenceDateChanged);
         view.appear();
         QCOMPARE(view.timeGroupingReferenceDate(), h.f.clock.now());
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return references.size() == 2; }, 20000));
         QCOMPARE(view.deriver().viewInputs().timeZone, QTimeZone("Asia/Tokyo"));
         // Away from byDate the checks end.
-        m.setSessionListOrganization(SessionListOrganization::singleList);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::singleList);
         h.zone = "Europe/Paris";
         h.f.clock.advance(120'000);
         QCoreApplication::processEvents();
@@ -356,19 +356,21 @@ private Q_SLOTS:
         Harness h;
         DaemonChatViewModel &m = h.m();
         loadSessions(h, u"s1"_s);
-        m.setCompletedUnreadSessionIDs({u"s1"_s});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs({u"s1"_s});
         QStringList steps;
         bool unreadAtNavigation = false;
         h.view->setOnNavigateToChat([&] {
             steps << u"navigate"_s;
-            unreadAtNavigation = m.completedUnreadSessionIDs().contains(u"s1"_s);
+            unreadAtNavigation =
+                    m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"s1"_s);
         });
         std::optional<bool> openedAtFirstRead;
-        connect(&m, &DaemonChatViewModel::completedUnreadSessionIDsChanged, this, [&] {
-            steps << u"read"_s;
-            if (!openedAtFirstRead)
-                openedAtFirstRead = m.currentSessionID() == std::optional(u"s1"_s);
-        });
+        connect(m.sessionResultMarks(), &ChatSessionResultMarks::completedUnreadSessionIDsChanged,
+                this, [&] {
+                    steps << u"read"_s;
+                    if (!openedAtFirstRead)
+                        openedAtFirstRead = m.currentSessionID() == std::optional(u"s1"_s);
+                });
         connect(&m, &DaemonChatViewModel::currentSessionIDChanged, this,
                 [&] { steps << u"resume"_s; });
         // The file is read on its worker while the chat screen comes up: the
@@ -384,7 +386,8 @@ private Q_SLOTS:
         bool readingAtNavigation = false;
         h.view->setOnNavigateToChat([&] {
             steps << u"navigate"_s;
-            unreadAtNavigation = m.completedUnreadSessionIDs().contains(u"s1"_s);
+            unreadAtNavigation =
+                    m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"s1"_s);
             QElapsedTimer waited;
             waited.start();
             while (!readBegun && waited.elapsed() < 2000)
@@ -409,13 +412,13 @@ private Q_SLOTS:
         }));
         SessionRow pendingRow;
         pendingRow.id = pendingRow.displayTarget = u"local-1"_s;
-        m.setCompletedUnreadSessionIDs({u"local-1"_s});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs({u"local-1"_s});
         steps.clear();
         h.view->openRow(pendingRow);
         QCOMPARE(steps.first(), u"navigate"_s);
         QVERIFY(!steps.contains(u"read"_s));
         QCOMPARE(m.currentPendingSessionLocalID(), std::optional(u"local-1"_s));
-        QVERIFY(m.completedUnreadSessionIDs().contains(u"local-1"_s));
+        QVERIFY(m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"local-1"_s));
     }
 
     void newSessionsInGroups()
@@ -584,7 +587,7 @@ private Q_SLOTS:
         QCOMPARE(h.view->agentIconAgent(r).displayName, u"Main"_s);
         // Without an agent name, the filter's agent.
         r.agent.reset();
-        m.setSidebarAgentFilter(agent(u"writer"_s, u"Writer"_s));
+        m.sidebarSessions()->setSidebarAgentFilter(agent(u"writer"_s, u"Writer"_s));
         QCOMPARE(h.view->agentIconAgent(r).displayName, u"Writer"_s);
         const AvatarAgent icon = h.view->listInputs().agentIcon(r);
         QVERIFY(icon.isSet());
@@ -616,28 +619,28 @@ private Q_SLOTS:
         QVERIFY(!h.view->listInputs().entityHasMore(u"p1"_s));
         h.projects.setSupported(true);
         // An agent filter turns all paging off, whatever the cursors say.
-        m.setSidebarAgentFilter(agent(u"writer"_s));
+        m.sidebarSessions()->setSidebarAgentFilter(agent(u"writer"_s));
         in = h.view->listInputs();
         QVERIFY(!in.projectHasMore(u"/w/b"_s));
         QVERIFY(!in.projectNeedsInitialLoad(u"/w/a"_s));
         QVERIFY(!in.entityHasMore(u"p1"_s));
         QVERIFY(!in.entityNeedsInitialLoad(u"p1"_s));
         QVERIFY(!in.showLoadMore);
-        m.setSidebarAgentFilter(std::nullopt);
+        m.sidebarSessions()->setSidebarAgentFilter(std::nullopt);
 
         // The setters write only a new value; "" replaces an absent one.
         in = h.view->listInputs();
-        QSignalSpy writes(&m, &DaemonChatViewModel::expandedProjectIDChanged);
+        QSignalSpy writes(m.sidebarSessions(), &ChatSidebarSessions::expandedProjectIDChanged);
         in.onSetExpandedProject(u""_s);
-        QCOMPARE(m.expandedProjectID(), std::optional(u""_s));
+        QCOMPARE(m.sidebarSessions()->expandedProjectID(), std::optional(u""_s));
         in.onSetExpandedProject(u""_s);
         in.onSetExpandedProject(u"/w/a"_s);
         in.onSetExpandedProject(u"/w/a"_s);
         QCOMPARE(writes.size(), 2);
         in.onSetExpandedTimeBucket(u"today"_s);
         in.onSetExpandedEntity(u"p1"_s);
-        QCOMPARE(m.expandedTimeBucket(), std::optional(u"today"_s));
-        QCOMPARE(m.expandedProjectEntityID(), std::optional(u"p1"_s));
+        QCOMPARE(m.sidebarSessions()->expandedTimeBucket(), std::optional(u"today"_s));
+        QCOMPARE(m.sidebarSessions()->expandedProjectEntityID(), std::optional(u"p1"_s));
 
         // The folder pin twice: as before, the preferences stored twice.
         in.onToggleProjectPin(u"/w/a"_s);
@@ -646,8 +649,8 @@ private Q_SLOTS:
         QVERIFY(!m.sidebarSessions()->pinnedProjectIDs().contains(u"/w/a"_s));
 
         // Loading marks and errors are plain lookups.
-        m.setLoadingProjectIDs({u"/w/a"_s});
-        m.setProjectLoadErrors({{u"/w/b"_s, u"boom"_s}});
+        m.sidebarSessions()->setLoadingProjectIDs({u"/w/a"_s});
+        m.sidebarSessions()->setProjectLoadErrors({{u"/w/b"_s, u"boom"_s}});
         in = h.view->listInputs();
         QVERIFY(in.projectIsLoading(u"/w/a"_s));
         QCOMPARE(in.projectLoadError(u"/w/b"_s), std::optional(u"boom"_s));
@@ -668,8 +671,8 @@ private Q_SLOTS:
         Harness h;
         DaemonChatViewModel &m = h.m();
         m.setSupportsFolderGrouping(true);
-        m.setSessionListOrganization(SessionListOrganization::byFolder);
-        m.setExpandedProjectID(u"/w/a"_s);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byFolder);
+        m.sidebarSessions()->setExpandedProjectID(u"/w/a"_s);
         QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         QVERIFY(m.sidebarSessions()->isProjectAwaitingFirstPage(u"/w/a"_s));
         SessionGroupList &list = *h.view->list();
@@ -690,7 +693,8 @@ private Q_SLOTS:
         QVERIFY(list.indexOfKey(u"error:folder:/w/a"_s) < 0
                 || spin([&] { return list.indexOfKey(u"error:folder:/w/a"_s) < 0; }));
         QVERIFY(spin([&] {
-            return requestCount(u"/sessions"_s) == 2 && m.loadingProjectIDs().isEmpty();
+            return requestCount(u"/sessions"_s) == 2
+                    && m.sidebarSessions()->loadingProjectIDs().isEmpty();
         }));
         QVERIFY(spin([&] { return list.indexOfKey(u"error:folder:/w/a"_s) < 0; }));
         // Two quick "Show more" clicks: one page.
@@ -698,7 +702,8 @@ private Q_SLOTS:
         list.tapEntry(u"footer:folder:/w/a"_s);
         list.tapEntry(u"footer:folder:/w/a"_s);
         QVERIFY(spin([&] {
-            return requestCount(u"/sessions"_s) == 1 && m.loadingProjectIDs().isEmpty();
+            return requestCount(u"/sessions"_s) == 1
+                    && m.sidebarSessions()->loadingProjectIDs().isEmpty();
         }));
         test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions"_s), 1);

@@ -81,7 +81,7 @@ class TestTaskWindowRequests : public QObject
     std::unique_ptr<StoreFixture> loadedFixture()
     {
         auto f = fixture();
-        test::wait(f->model().loadAgents());
+        test::wait(f->model().chatAgents()->loadAgents());
         m_stub->clearRequests();
         return f;
     }
@@ -320,7 +320,7 @@ private Q_SLOTS:
             Model &m = f->model();
             m.setSelectedAgent(namedAgent(u"writer"_qs));
             // Left over from an earlier request: replaced or cleared every time.
-            m.setPendingForegroundHint(ForegroundHint {7, u"Old"_qs, std::nullopt});
+            m.taskRequests()->setPendingForegroundHint(ForegroundHint {7, u"Old"_qs, std::nullopt});
             app::TaskWindowRequest request = app::TaskWindowRequest::make(Intent::newSession);
             if (c.payload)
                 request.newSessionInput = NewSessionInput {*c.payload, {}, std::nullopt};
@@ -334,8 +334,8 @@ private Q_SLOTS:
             if (c.folder)
                 QVERIFY2(m.workFolderSelection().path == c.folder, c.name);
             QVERIFY2(m.composeProjectID() == c.project, c.name);
-            QVERIFY2(m.pendingForegroundHint() == c.hint, c.name);
-            QVERIFY2(m.pendingComposerSeed() == c.seed, c.name);
+            QVERIFY2(m.taskRequests()->pendingForegroundHint() == c.hint, c.name);
+            QVERIFY2(m.composerDrafts()->pendingComposerSeed() == c.seed, c.name);
             QVERIFY2(sent().isEmpty(), c.name);
         }
     }
@@ -358,15 +358,15 @@ private Q_SLOTS:
         const QJsonObject body = bodyOf(messages.first());
         QCOMPARE(body.value(u"text"_qs).toString(), u"  plan my week \n"_qs);
         QCOMPARE(body.value(u"agent"_qs).toString(), u"coder"_qs);
-        QVERIFY(!m.pendingForegroundHint());
-        QVERIFY(!m.pendingComposerSeed());
+        QVERIFY(!m.taskRequests()->pendingForegroundHint());
+        QVERIFY(!m.composerDrafts()->pendingComposerSeed());
         QCOMPARE(m.selectedAgent()->name, u"coder"_qs);
 
         // An empty prompt counts as given: the send path gets it, nothing is seeded.
         payload.prompt = u""_qs;
         payload.agentName.reset();
         handle(f->store, newSession(payload));
-        QVERIFY(!m.pendingComposerSeed());
+        QVERIFY(!m.composerDrafts()->pendingComposerSeed());
     }
 
     void resumeWithoutASessionDoesNothing()
@@ -421,7 +421,7 @@ private Q_SLOTS:
         Model &m = f->model();
         const QString key = Model::sessionScopeKey(u"chat-1"_qs, std::nullopt, std::nullopt);
         QCOMPARE(key, u"session:chat-1"_qs);
-        m.updateSessionPromptSuggestions(
+        m.starterPrompts()->updateSessionPromptSuggestions(
                 [&](Model::PromptSuggestionStore &s) { s.setValue(u"continue"_qs, key); });
 
         handle(f->store, resume(u"chat-1"_qs, SessionScope::named(u"writer"_qs), text));
@@ -430,12 +430,12 @@ private Q_SLOTS:
         const QString accept = u"/agents/writer/sessions/chat-1/suggestion/accept"_qs;
         if (!sentText) {
             QVERIFY(sent().isEmpty());
-            QCOMPARE(m.sessionPromptSuggestions().value(key), OptionalString(u"continue"_qs));
+            QCOMPARE(m.starterPrompts()->sessionPromptSuggestions().value(key), OptionalString(u"continue"_qs));
             test::runQueuedWork();
             QCOMPARE(requestCount(accept), 0);
             return;
         }
-        QVERIFY(!m.sessionPromptSuggestions().value(key));
+        QVERIFY(!m.starterPrompts()->sessionPromptSuggestions().value(key));
         QTRY_COMPARE_WITH_TIMEOUT(requestCount(accept), 1, 20000);
         const QJsonArray messages = sent();
         QCOMPARE(messages.size(), 1);
@@ -449,11 +449,11 @@ private Q_SLOTS:
         auto f = loadedFixture();
         Model &m = f->model();
         const QString key = u"session:missing"_qs;
-        m.updateSessionPromptSuggestions(
+        m.starterPrompts()->updateSessionPromptSuggestions(
                 [&](Model::PromptSuggestionStore &s) { s.setValue(u"go on"_qs, key); });
         handle(f->store, resume(u"missing"_qs, SessionScope::defaultScope(), u"go on"_qs));
         QVERIFY(sent().isEmpty());
-        QCOMPARE(m.sessionPromptSuggestions().value(key), OptionalString(u"go on"_qs));
+        QCOMPARE(m.starterPrompts()->sessionPromptSuggestions().value(key), OptionalString(u"go on"_qs));
         test::runQueuedWork();
         QCOMPARE(requestCount(u"/sessions/missing/suggestion/accept"_qs), 0);
     }
@@ -532,11 +532,12 @@ private Q_SLOTS:
         test::wait(std::move(running));
         test::wait(std::move(waiting));
         QVERIFY(sent().isEmpty());
-        QVERIFY(!f->model().pendingComposerSeed());
+        QVERIFY(!f->model().composerDrafts()->pendingComposerSeed());
 
         seeding.prompt = u"later"_qs;
         handle(f->store, newSession(seeding));
-        QCOMPARE(f->model().pendingComposerSeed()->fill, OptionalString(u"later"_qs));
+        QCOMPARE(f->model().composerDrafts()->pendingComposerSeed()->fill,
+                 OptionalString(u"later"_qs));
     }
 };
 

@@ -2290,7 +2290,7 @@ Item {
                                                {u"created_at"_qs,
                                                 now.addSecs(-60 * (i + 1)).toString(Qt::ISODate)}})
                             .toJson(QJsonDocument::Compact));
-        model.setSessionListOrganization(SessionListOrganization::byDate);
+        model.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byDate);
         fixture.clock.setWallTime(now);
         DaemonSidebarView::Environment environment;
         environment.model = &model;
@@ -2420,7 +2420,7 @@ Item {
                                      {u"msg_count"_qs, 1},
                                      {u"created_at"_qs, now.addSecs(-60).toString(Qt::ISODate)}})
                         .toJson(QJsonDocument::Compact));
-        model.setSessionListOrganization(SessionListOrganization::byDate);
+        model.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byDate);
         fixture.clock.setWallTime(now);
         DaemonSidebarView::Environment environment;
         environment.model = &model;

@@ -120,9 +120,9 @@ private Q_SLOTS:
         ImagePipeline pipeline(configuration(cacheDir.path(), 300 << 20));
         PipelineAvatarPrefetcher prefetcher(pipeline);
         Fixture f;
-        f.model.setAgentAvatarPrefetcher(&prefetcher);
+        f.model.chatAgents()->setAgentAvatarPrefetcher(&prefetcher);
         QSignalSpy idle(&pipeline, &ImagePipeline::prefetchIdle);
-        test::wait(f.model.loadAgents());
+        test::wait(f.model.chatAgents()->loadAgents());
         QTRY_COMPARE_WITH_TIMEOUT(idle.size(), 1, 20000);
 
         QStringList expected;
@@ -166,7 +166,7 @@ private Q_SLOTS:
         stub().controlCall("POST", u"/control/avatar-agents"_qs,
                            QJsonDocument(QJsonObject {{u"count"_qs, 3}}).toJson());
         Fixture f;
-        test::wait(f.model.loadAgents());
+        test::wait(f.model.chatAgents()->loadAgents());
         QVariantList listed;
         for (const AgentItem &agent : f.model.agents())
             listed.append(AgentAvatarImages::agentToVariant(agent));

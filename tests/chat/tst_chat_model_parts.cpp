@@ -434,13 +434,13 @@ private Q_SLOTS:
         case Mark::none:
             break;
         case Mark::unread:
-            m.setCompletedUnreadSessionIDs({real});
+            m.sessionResultMarks()->setCompletedUnreadSessionIDs({real});
             break;
         case Mark::partial:
-            m.setPartialSessionIDs({real});
+            m.sessionResultMarks()->setPartialSessionIDs({real});
             break;
         case Mark::awaitingApproval:
-            m.setAwaitingApprovalRowIDs({real});
+            m.engineEvents()->setAwaitingApprovalRowIDs({real});
             break;
         case Mark::running:
             m.setRunningSessionIDs({real});
@@ -450,7 +450,7 @@ private Q_SLOTS:
             break;
         case Mark::runningAndUnread:
             m.setRunningSessionIDs({real});
-            m.setCompletedUnreadSessionIDs({real});
+            m.sessionResultMarks()->setCompletedUnreadSessionIDs({real});
             break;
         }
         SearchResult result;
@@ -658,23 +658,20 @@ private Q_SLOTS:
         Fixture f;
         ChatSessionWindows &windows = *f.model.sessionWindows();
         QSignalSpy partEarlier(&windows, &ChatSessionWindows::hasEarlierMessagesChanged);
-        QSignalSpy modelEarlier(&f.model, &DaemonChatViewModel::hasEarlierMessagesChanged);
-        QSignalSpy modelLoading(&f.model, &DaemonChatViewModel::isLoadingEarlierMessagesChanged);
+        QSignalSpy partLoading(&windows, &ChatSessionWindows::isLoadingEarlierMessagesChanged);
         windows.setSessionMessageCounts(loaded, total);
         QCOMPARE(windows.hasEarlierMessages(), earlier);
-        QCOMPARE(f.model.hasEarlierMessages(), earlier);
+        QCOMPARE(f.model.sessionWindows()->hasEarlierMessages(), earlier);
         QCOMPARE(partEarlier.count(), earlier ? 1 : 0);
-        QCOMPARE(modelEarlier.count(), partEarlier.count());
         // A switch of the conversation empties the window and ends its loads.
         windows.setIsLoadingEarlierMessages(true);
-        QCOMPARE(modelLoading.count(), 1);
+        QCOMPARE(partLoading.count(), 1);
         windows.emptyWindow();
         QCOMPARE(windows.loadedSessionMessageCount(), 0);
         QCOMPARE(windows.totalSessionMessageCount(), 0);
-        QVERIFY(!f.model.hasEarlierMessages());
-        QVERIFY(!f.model.isLoadingEarlierMessages());
-        QCOMPARE(modelLoading.count(), 2);
-        QCOMPARE(modelEarlier.count(), partEarlier.count());
+        QVERIFY(!f.model.sessionWindows()->hasEarlierMessages());
+        QVERIFY(!f.model.sessionWindows()->isLoadingEarlierMessages());
+        QCOMPARE(partLoading.count(), 2);
     }
 
     // A stopped turn the engine has not kept yet: a refresh that finds the
@@ -894,7 +891,7 @@ private Q_SLOTS:
         ChatSidebarSessions &sidebar = *f.model.sidebarSessions();
         QSet<QString> seen {sidebar.sidebarFilterSignature()};
         const QList<std::function<void()>> changes {
-                [&] { f.model.setSearchQuery(u"report"_qs); },
+                [&] { f.model.sessionSearch()->setSearchQuery(u"report"_qs); },
                 [&] { sidebar.setSidebarAgentFilter(agent(u"writer"_qs)); },
                 [&] { sidebar.setSidebarProjectFilterID(u"/w/a"_qs); },
                 [&] { sidebar.setSidebarStatusFilter(SidebarSessionStatusFilter::completed); },
@@ -1054,7 +1051,7 @@ private Q_SLOTS:
         m.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
         test::wait(m.turnRunner()->dispatchTurnEvent(turn, SSEEvent {SSEEvent::Delta {u"abc"_qs}}));
         QCOMPARE(m.streamRegistry()->deltaBuffer(), u"abc"_qs);
-        QCOMPARE(m.streamedTextRow().author.name, u"Coder"_qs);
+        QCOMPARE(m.turnRunner()->streamedTextRow().author.name, u"Coder"_qs);
 
         if (switchConversation) {
             const QString other = u"session:e"_qs;
@@ -1071,7 +1068,7 @@ private Q_SLOTS:
         }
         QCOMPARE(m.streamRegistry()->deltaBuffer(), buffer);
         if (!buffer.isEmpty())
-            QCOMPARE(m.streamedTextRow().author.name, speaker);
+            QCOMPARE(m.turnRunner()->streamedTextRow().author.name, speaker);
     }
     // The delta buffer's byte count follows the buffer however it was last
     // replaced, so the cap holds after a restored or reset buffer as after

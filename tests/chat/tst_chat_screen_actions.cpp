@@ -333,8 +333,8 @@ private Q_SLOTS:
         QVERIFY(queued.first().text.endsWith(u"Please fix this"_qs));
         QCOMPARE(queued.first().replyAnchors.size(), 1);
         // The composer empties; the draft is gone from memory and storage.
-        QVERIFY(model().composerInjection());
-        QCOMPARE(model().composerInjection()->text, QString());
+        QVERIFY(model().composerDrafts()->composerInjection());
+        QCOMPARE(model().composerDrafts()->composerInjection()->text, QString());
         QVERIFY(!model().composerDrafts()->sessionDrafts().contains(u"session:S"_qs));
         QVERIFY(m_drafts->draft(u"session:S"_qs).isEmpty());
     }
@@ -345,7 +345,8 @@ private Q_SLOTS:
         model().composerDrafts()->setDraftText(u"Keep me"_qs, u"session:S"_qs);
         m_view->setReplyAnchors({anchor(u"a0"_qs)});
         stub().failNext(u"POST"_qs, u"/message"_qs, 500, "{\"error\":\"down\"}");
-        QSignalSpy injections(&model(), &Model::composerInjectionChanged);
+        QSignalSpy injections(model().composerDrafts(),
+                              &ChatComposerDrafts::composerInjectionChanged);
         page().onReplyAnchorSend(anchor(u"a1"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!stub().requests(u"/message"_qs).isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 20000);
@@ -354,8 +355,8 @@ private Q_SLOTS:
         QCOMPARE(injections.size(), 0);
         // Whatever the send itself did with the draft, the composer still
         // holds the text: it was never cleared.
-        QVERIFY(model().composerInjection() == std::nullopt
-                || model().composerInjection()->text == u"Keep me"_qs);
+        QVERIFY(model().composerDrafts()->composerInjection() == std::nullopt
+                || model().composerDrafts()->composerInjection()->text == u"Keep me"_qs);
     }
 
     void sentReplyClearsOnlyWhatItSent()
@@ -537,7 +538,8 @@ private Q_SLOTS:
         model().setMessages(messages);
         page().messages = messages;
         model().composerDrafts()->setDraftText(u"Tighten this"_qs, u"session:S"_qs);
-        QSignalSpy injections(&model(), &Model::composerInjectionChanged);
+        QSignalSpy injections(model().composerDrafts(),
+                              &ChatComposerDrafts::composerInjectionChanged);
 
         // A slow engine: every answer arrives after the screen is rebuilt.
         stub().failNext(u"POST"_qs, u"/question"_qs, 500, "{\"error\":\"later\"}");
@@ -567,8 +569,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
                 std::any_of(injections.cbegin(), injections.cend(),
                             [&](const QList<QVariant> &) {
-                                return model().composerInjection()
-                                        && model().composerInjection()->text.isEmpty();
+                                return model().composerDrafts()->composerInjection()
+                                        && model().composerDrafts()
+                                                   ->composerInjection()
+                                                   ->text.isEmpty();
                             }),
                 10000);
         QTRY_VERIFY_WITH_TIMEOUT(model().currentSessionID()

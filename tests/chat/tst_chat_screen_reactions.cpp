@@ -236,10 +236,10 @@ private Q_SLOTS:
         QList<MessageTextAnchor> injection;
         for (const QString &id : injected)
             injection.append(anchor(id));
-        s.model().setReplyAnchorInjection(
+        s.model().composerDrafts()->setReplyAnchorInjection(
                 DaemonChatViewModel::ReplyAnchorInjection::create(injection));
         // Consumed once, whatever it held.
-        QVERIFY(!s.model().replyAnchorInjection());
+        QVERIFY(!s.model().composerDrafts()->replyAnchorInjection());
         QCOMPARE(ids(s.view.replyAnchors()), expected);
         const bool grew = expected.size() != present.size();
         QCOMPARE(changed.count(), grew ? 1 : 0);
@@ -321,17 +321,17 @@ private Q_SLOTS:
         QList<SessionResource> all;
         for (auto it = after.cbegin(); it != after.cend(); ++it)
             all.append(*it);
-        s.model().setLiveDeliverables({{u"S"_qs, all}});
-        s.model().setDeliverableTick(s.model().deliverableTick() + 1);
-        QCOMPARE(s.web().resourcesByMessage, s.model().resourcesByMessage());
+        s.model().deliverables()->setLiveDeliverables({{u"S"_qs, all}});
+        s.model().deliverables()->setDeliverableTick(s.model().deliverables()->deliverableTick() + 1);
+        QCOMPARE(s.web().resourcesByMessage, s.model().deliverables()->resourcesByMessage());
         QStringList log = s.page->take();
         log.sort();
         QCOMPARE(log, sent);
 
         // Without a page the map is still kept.
         s.page->attached = false;
-        s.model().setLiveDeliverables({});
-        s.model().setDeliverableTick(s.model().deliverableTick() + 1);
+        s.model().deliverables()->setLiveDeliverables({});
+        s.model().deliverables()->setDeliverableTick(s.model().deliverables()->deliverableTick() + 1);
         QVERIFY(s.web().resourcesByMessage.isEmpty());
         QVERIFY(s.page->take().isEmpty());
     }
@@ -513,13 +513,13 @@ private Q_SLOTS:
     void loadingEarlier()
     {
         Screen s;
-        s.model().setIsLoadingEarlierMessages(true);
-        s.model().setIsLoadingEarlierMessages(false);
+        s.model().sessionWindows()->setIsLoadingEarlierMessages(true);
+        s.model().sessionWindows()->setIsLoadingEarlierMessages(false);
         QCOMPARE(s.page->take(),
                  (QStringList {u"js setLoadingEarlier(true)"_qs,
                                u"js setLoadingEarlier(false)"_qs}));
         s.page->attached = false;
-        s.model().setIsLoadingEarlierMessages(true);
+        s.model().sessionWindows()->setIsLoadingEarlierMessages(true);
         QVERIFY(s.page->take().isEmpty());
     }
 
@@ -684,7 +684,7 @@ private Q_SLOTS:
                          .items(other.model().currentSessionScopeKey())
                          .size(),
                  1);
-        QVERIFY(!other.model().composerInjection());
+        QVERIFY(!other.model().composerDrafts()->composerInjection());
     }
 
     void resourceToast_data()

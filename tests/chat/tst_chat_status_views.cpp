@@ -147,7 +147,7 @@ private Q_SLOTS:
 
         // A pill that goes while its request runs asks no more.
         stub.controlCall("POST", u"/control/chrome"_qs, "{\"running\":false}");
-        f.model.setIsChromeRunning(false);
+        f.model.browserStatus()->setIsChromeRunning(false);
         stub.clearRequests();
         auto second = std::make_unique<BrowserPill>();
         second->setClock(&f.clock);

@@ -286,7 +286,8 @@ private Q_SLOTS:
         if (anchors)
             f.pane.setReplyAnchors({anchor(u"a1"_qs, u"quoted"_qs)});
         if (!seedPlaceholder.isEmpty())
-            f.model.setPendingComposerSeed(Model::ComposerSeed {std::nullopt, seedPlaceholder});
+            f.model.composerDrafts()->setPendingComposerSeed(
+                    Model::ComposerSeed {std::nullopt, seedPlaceholder});
         f.pane.setHasMessagesForChrome(hasMessages);
         const QStringList pool = f.pane.placeholderPool();
         if (expected.isEmpty()) {
@@ -306,13 +307,13 @@ private Q_SLOTS:
         f.pane.setViewModel(&f.model);
         const Model::ComposerSeed seed {std::nullopt, u"Describe the bug"_qs};
         // By typing.
-        f.model.setPendingComposerSeed(seed);
+        f.model.composerDrafts()->setPendingComposerSeed(seed);
         QCOMPARE(f.pane.placeholderOverride(), OptionalString(u"Describe the bug"_qs));
         f.pane.setDraftText(u"x"_qs);
         QVERIFY(!f.pane.placeholderOverride());
         // By a change of conversation.
         f.pane.setDraftText(QString());
-        f.model.setPendingComposerSeed(seed);
+        f.model.composerDrafts()->setPendingComposerSeed(seed);
         QVERIFY(f.pane.placeholderOverride());
         f.moveTo(u"session:B"_qs);
         PaneFixture::settle();
@@ -339,26 +340,26 @@ private Q_SLOTS:
         f.moveTo(u"session:A"_qs);
         const Model::ComposerSeed seed {fill, std::nullopt, focus};
         if (beforePane)
-            f.model.setPendingComposerSeed(seed);
+            f.model.composerDrafts()->setPendingComposerSeed(seed);
         f.pane.setViewModel(&f.model);
         if (beforePane) {
-            QVERIFY(f.model.pendingComposerSeed());
+            QVERIFY(f.model.composerDrafts()->pendingComposerSeed());
             f.pane.appear();
         } else {
             f.pane.appear();
-            f.model.setPendingComposerSeed(seed);
+            f.model.composerDrafts()->setPendingComposerSeed(seed);
         }
-        QVERIFY(!f.model.pendingComposerSeed());
-        QCOMPARE(f.model.composerInjection().has_value(), fill.has_value());
+        QVERIFY(!f.model.composerDrafts()->pendingComposerSeed());
+        QCOMPARE(f.model.composerDrafts()->composerInjection().has_value(), fill.has_value());
         if (fill)
-            QCOMPARE(f.model.composerInjection()->text, *fill);
+            QCOMPARE(f.model.composerDrafts()->composerInjection()->text, *fill);
         QCOMPARE(f.pane.focused(), focus);
         QVERIFY(!f.pane.placeholderOverride());
         QCOMPARE(f.pane.draftText(), QString());
         // Taken once: showing the pane again changes nothing.
-        f.model.setComposerInjection(std::nullopt);
+        f.model.composerDrafts()->setComposerInjection(std::nullopt);
         f.pane.appear();
-        QVERIFY(!f.model.composerInjection());
+        QVERIFY(!f.model.composerDrafts()->composerInjection());
     }
 
     void acceptReadyOnlyWhenOwning()
@@ -539,8 +540,9 @@ private Q_SLOTS:
         QCOMPARE(f.pane.ghostSuggestion(), u"Turn these notes into a checklist"_qs);
 
         test::wait(f.pane.acceptGhost());
-        QVERIFY(f.model.composerInjection());
-        QCOMPARE(f.model.composerInjection()->text, u"Turn these notes into a checklist"_qs);
+        QVERIFY(f.model.composerDrafts()->composerInjection());
+        QCOMPARE(f.model.composerDrafts()->composerInjection()->text,
+                 u"Turn these notes into a checklist"_qs);
         QVERIFY(f.pane.focused());
         QCOMPARE(f.pane.ghostSuggestion(), QString());
         // The engine learns of it (the agent is unknown to the stand-in,
@@ -551,12 +553,12 @@ private Q_SLOTS:
                     u"/sessions/ghost/suggestion/accept"_qs);
         }));
         // Nothing left to accept: nothing changes.
-        f.model.setComposerInjection(std::nullopt);
+        f.model.composerDrafts()->setComposerInjection(std::nullopt);
         test::wait(f.pane.acceptGhost());
-        QVERIFY(!f.model.composerInjection());
+        QVERIFY(!f.model.composerDrafts()->composerInjection());
 
         // A dismissed suggestion goes at once.
-        f.model.updateSessionPromptSuggestions([](Model::PromptSuggestionStore &store) {
+        f.model.starterPrompts()->updateSessionPromptSuggestions([](Model::PromptSuggestionStore &store) {
             store.setValue(u"Another idea"_qs, u"session:ghost"_qs);
         });
         QCOMPARE(f.pane.ghostSuggestion(), u"Another idea"_qs);

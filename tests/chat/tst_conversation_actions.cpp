@@ -185,7 +185,7 @@ private Q_SLOTS:
         Model &m = model();
         showWriterSession();
         // Nothing queued: nothing returned, nothing asked.
-        QVERIFY(test::wait(m.takeBackQueuedDrafts()).isEmpty());
+        QVERIFY(test::wait(m.queuedDrafts()->takeBackQueuedDrafts()).isEmpty());
         QVERIFY(stub().requests(u"/inject/retract"_qs).isEmpty());
 
         m.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
@@ -194,7 +194,8 @@ private Q_SLOTS:
                            u"session:S"_qs);
         });
         commitInjected(u"d2"_qs);
-        const QList<Model::QueuedDraftMessage> back = test::wait(m.takeBackQueuedDrafts());
+        const QList<Model::QueuedDraftMessage> back =
+                test::wait(m.queuedDrafts()->takeBackQueuedDrafts());
         QCOMPARE(back.size(), 2);
         QCOMPARE(back.at(0).id, u"d1"_qs);
         QCOMPARE(back.at(1).id, u"d3"_qs);
@@ -218,19 +219,19 @@ private Q_SLOTS:
         file.id = u"f"_qs;
         a.attachments = {file};
         const Model::QueuedDraftMessage b = draft(u"b"_qs, u"B"_qs);
-        m.restoreQueuedDraftsToComposer({a, b});
-        QCOMPARE(m.composerInjection()->text, u"A\nB\nC"_qs);
-        QCOMPARE(m.attachmentInjection()->attachments.size(), 1);
-        QCOMPARE(m.replyAnchorInjection()->anchors, a.replyAnchors);
+        m.queuedDrafts()->restoreQueuedDraftsToComposer({a, b});
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"A\nB\nC"_qs);
+        QCOMPARE(m.composerDrafts()->attachmentInjection()->attachments.size(), 1);
+        QCOMPARE(m.composerDrafts()->replyAnchorInjection()->anchors, a.replyAnchors);
 
         // Into an empty composer; no attachments or anchors clear those.
-        const QUuid before = m.composerInjection()->id;
+        const QUuid before = m.composerDrafts()->composerInjection()->id;
         m.composerDrafts()->setSessionDraft(u"session:S"_qs, QString());
-        m.restoreQueuedDraftsToComposer({b, draft(u"c"_qs, u"B"_qs)});
-        QCOMPARE(m.composerInjection()->text, u"B\nB"_qs);
-        QVERIFY(m.composerInjection()->id != before);
-        QVERIFY(!m.attachmentInjection());
-        QVERIFY(!m.replyAnchorInjection());
+        m.queuedDrafts()->restoreQueuedDraftsToComposer({b, draft(u"c"_qs, u"B"_qs)});
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"B\nB"_qs);
+        QVERIFY(m.composerDrafts()->composerInjection()->id != before);
+        QVERIFY(!m.composerDrafts()->attachmentInjection());
+        QVERIFY(!m.composerDrafts()->replyAnchorInjection());
     }
 
     void editingAndDeletingQueuedDrafts()
@@ -244,27 +245,30 @@ private Q_SLOTS:
         });
         commitInjected(u"d1"_qs);
         // The engine already took d1: gone from the queue, nothing to edit.
-        QVERIFY(!test::wait(m.takeQueuedDraftForEditing(u"d1"_qs)));
+        QVERIFY(!test::wait(m.queuedDrafts()->takeQueuedDraftForEditing(u"d1"_qs)));
         QCOMPARE(m.queuedDraftMessageStore().items(u"session:S"_qs).size(), 1);
-        QVERIFY(!test::wait(m.takeQueuedDraftForEditing(u"missing"_qs)));
+        QVERIFY(!test::wait(m.queuedDrafts()->takeQueuedDraftForEditing(u"missing"_qs)));
 
         // Editing the last one clears the conversation's drain readiness.
         m.queuedDraftDrainCoordinator().readySessionKeys.insert(u"session:S"_qs);
-        const auto edited = test::wait(m.takeQueuedDraftForEditing(u"d2"_qs));
+        const auto edited = test::wait(m.queuedDrafts()->takeQueuedDraftForEditing(u"d2"_qs));
         QVERIFY(edited);
         QCOMPARE(edited->text, u"two"_qs);
         QVERIFY(m.queuedDraftMessageStore().items(u"session:S"_qs).isEmpty());
         QVERIFY(!m.queuedDraftDrainCoordinator().isReady(u"session:S"_qs));
 
         // Deleting another conversation's draft; a delivered one is said so.
-        QCOMPARE(test::wait(m.removeQueuedDraft(u"o1"_qs)), Model::QueuedDraftRemoval::removed);
+        QCOMPARE(test::wait(m.queuedDrafts()->removeQueuedDraft(u"o1"_qs)),
+                 ChatQueuedDrafts::QueuedDraftRemoval::removed);
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         QVERIFY(!m.error());
-        QCOMPARE(test::wait(m.removeQueuedDraft(u"o1"_qs)), Model::QueuedDraftRemoval::notQueued);
+        QCOMPARE(test::wait(m.queuedDrafts()->removeQueuedDraft(u"o1"_qs)),
+                 ChatQueuedDrafts::QueuedDraftRemoval::notQueued);
         m.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
             store.setItems({draft(u"d1"_qs, u"one"_qs)}, u"session:S"_qs);
         });
-        QCOMPARE(test::wait(m.removeQueuedDraft(u"d1"_qs)), Model::QueuedDraftRemoval::alreadySent);
+        QCOMPARE(test::wait(m.queuedDrafts()->removeQueuedDraft(u"d1"_qs)),
+                 ChatQueuedDrafts::QueuedDraftRemoval::alreadySent);
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         QVERIFY(m.error() && m.error()->contains(u"already"_qs));
     }
@@ -298,22 +302,22 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"s1"_qs);
 
         // Only whitespace differs: nothing is sent.
-        QVERIFY(test::wait(m.renameSession(one, u"  One \n"_qs)));
+        QVERIFY(test::wait(m.sessionActions()->renameSession(one, u"  One \n"_qs)));
         QVERIFY(stub().requests(u"/sessions/s1"_qs).isEmpty());
 
-        auto running = m.renameSession(one, u" Renamed "_qs);
+        auto running = m.sessionActions()->renameSession(one, u" Renamed "_qs);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Renamed"_qs);
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Renamed"_qs));
-        QVERIFY(m.isRenameInFlight(u"s1"_qs));
+        QVERIFY(m.sessionActions()->isRenameInFlight(u"s1"_qs));
         QVERIFY(test::wait(std::move(running)));
-        QVERIFY(!m.isRenameInFlight(u"s1"_qs));
+        QVERIFY(!m.sessionActions()->isRenameInFlight(u"s1"_qs));
         const QJsonValue patch = stub().lastRequest(u"/sessions/s1"_qs);
         QCOMPARE(patch.toObject().value(u"target"_qs).toString(), u"/sessions/s1?agent=writer"_qs);
         QCOMPARE(bodyOf(patch), (QJsonObject {{u"title"_qs, u"Renamed"_qs}}));
 
         // "New Session" changes the row but not the current title.
-        test::wait(m.renameSession(m.sidebarSessions()->sidebarSessionPager().sessions.first(),
-                                   u"New Session"_qs));
+        test::wait(m.sessionActions()->renameSession(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first(), u"New Session"_qs));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"New Session"_qs);
         QCOMPARE(m.currentSessionTitle(), OptionalString(u"Renamed"_qs));
@@ -322,7 +326,7 @@ private Q_SLOTS:
         // newer rename already shown stays.
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"disk full\"}");
         const DaemonSession current = m.sidebarSessions()->sidebarSessionPager().sessions.first();
-        QVERIFY(!test::wait(m.renameSession(current, u"Broken"_qs)));
+        QVERIFY(!test::wait(m.sessionActions()->renameSession(current, u"Broken"_qs)));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"New Session"_qs);
         QVERIFY(m.error());
@@ -334,30 +338,32 @@ private Q_SLOTS:
                 {u"delay_ms"_qs, 1500},      {u"count"_qs, 1}};
         stub().controlCall("POST", u"/control/fail"_qs, QJsonDocument(lateFailure).toJson());
         const qsizetype patches = stub().requests(u"/sessions/s1"_qs).size();
-        auto first = m.renameSession(current, u"First"_qs);
+        auto first = m.sessionActions()->renameSession(current, u"First"_qs);
         // The two requests travel on their own connections: the second goes
         // only once the first has arrived, so the late failure is the first's.
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions/s1"_qs).size(), patches + 1, 20000);
-        auto second = m.renameSession(m.sidebarSessions()->sidebarSessionPager().sessions.first(),
-                                      u"Second"_qs);
+        auto second = m.sessionActions()->renameSession(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first(), u"Second"_qs);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Second"_qs);
         QVERIFY(test::wait(std::move(second)));
         QVERIFY(!test::wait(std::move(first)));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title, u"Second"_qs);
         QCOMPARE(m.error(), OptionalString(u"Couldn't rename this conversation. Late."_qs));
-        QVERIFY(!m.isRenameInFlight(u"s1"_qs));
+        QVERIFY(!m.sessionActions()->isRenameInFlight(u"s1"_qs));
     }
 
     void agentRouteOfASession()
     {
         Model &m = model();
         m.setSelectedAgent(agent(u"writer"_qs));
-        QCOMPARE(m.sessionAgentRoute(row(u"a"_qs, {}, u"coder"_qs)), OptionalString(u"coder"_qs));
+        QCOMPARE(m.sessionActions()->sessionAgentRoute(row(u"a"_qs, {}, u"coder"_qs)),
+                 OptionalString(u"coder"_qs));
         // An empty agent is the default agent: no fallback to the selection.
-        QCOMPARE(m.sessionAgentRoute(row(u"a"_qs, {}, u""_qs)), OptionalString());
-        QCOMPARE(m.sessionAgentRoute(row(u"a"_qs, {})), OptionalString(u"writer"_qs));
+        QCOMPARE(m.sessionActions()->sessionAgentRoute(row(u"a"_qs, {}, u""_qs)), OptionalString());
+        QCOMPARE(m.sessionActions()->sessionAgentRoute(row(u"a"_qs, {})),
+                 OptionalString(u"writer"_qs));
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        QCOMPARE(m.sessionAgentRoute(row(u"a"_qs, {})), OptionalString());
+        QCOMPARE(m.sessionActions()->sessionAgentRoute(row(u"a"_qs, {})), OptionalString());
     }
 
     void pinningAndFavourites()
@@ -382,7 +388,7 @@ private Q_SLOTS:
         });
 
         // Unpinning resets the global and the folder cursor.
-        QVERIFY(test::wait(m.togglePinned(one)));
+        QVERIFY(test::wait(m.sessionActions()->togglePinned(one)));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned,
                  std::optional(false));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
@@ -398,29 +404,29 @@ private Q_SLOTS:
         // Pinning resets nothing.
         m.sidebarSessions()->updateSidebarSessionPager(
                 [&](SidebarSessionPager &pager) { pager.globalCursor = cursor(); });
-        QVERIFY(test::wait(
-                m.togglePinned(m.sidebarSessions()->sidebarSessionPager().sessions.first())));
+        QVERIFY(test::wait(m.sessionActions()->togglePinned(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first())));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().globalCursor.nextOffset, 20);
 
         // A failed pin of a row without a mark leaves it unpinned.
         DaemonSession bare = row(u"s1"_qs, u"One"_qs);
         m.replaceSidebarSessions({bare});
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
-        QVERIFY(!test::wait(m.togglePinned(bare)));
+        QVERIFY(!test::wait(m.sessionActions()->togglePinned(bare)));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().pinned.value_or(false),
                  false);
         QCOMPARE(m.error(), OptionalString(u"Couldn't pin this conversation. Nope."_qs));
 
         // Favourites send only their mark, and clear the error on success.
-        QVERIFY(test::wait(m.toggleFavorite(bare)));
+        QVERIFY(test::wait(m.sessionActions()->toggleFavorite(bare)));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
                  (QJsonObject {{u"favorite"_qs, true}}));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().favorite,
                  std::optional(true));
         QVERIFY(!m.error());
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
-        QVERIFY(!test::wait(
-                m.toggleFavorite(m.sidebarSessions()->sidebarSessionPager().sessions.first())));
+        QVERIFY(!test::wait(m.sessionActions()->toggleFavorite(
+                m.sidebarSessions()->sidebarSessionPager().sessions.first())));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().favorite,
                  std::optional(true));
     }
@@ -440,7 +446,7 @@ private Q_SLOTS:
             pager.entityCursors.insert(kUnfiled, used);
             pager.entityCursors.insert(u"p2"_qs, used);
         });
-        QVERIFY(test::wait(m.moveSessionToProject(one, QString())));
+        QVERIFY(test::wait(m.sessionActions()->moveSessionToProject(one, QString())));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/s1"_qs)),
                  (QJsonObject {{u"project_id"_qs, u""_qs}}));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().projectId,
@@ -458,7 +464,7 @@ private Q_SLOTS:
 
         m.setError(u"earlier"_qs);
         stub().failNext(u"PATCH"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"nope\"}");
-        QVERIFY(!test::wait(m.moveSessionToProject(one, u"p2"_qs)));
+        QVERIFY(!test::wait(m.sessionActions()->moveSessionToProject(one, u"p2"_qs)));
         QCOMPARE(m.error(), OptionalString(u"Couldn't move this conversation. Nope."_qs));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().projectId,
                  OptionalString(u""_qs));
@@ -479,27 +485,30 @@ private Q_SLOTS:
         });
         m.composerDrafts()->setSessionDraft(u"session:s2"_qs, u"typed"_qs);
         m_drafts->setDraft(u"typed"_qs, u"session:s2"_qs);
-        m.setPartialSessionIDs({u"s2"_qs});
+        m.sessionResultMarks()->setPartialSessionIDs({u"s2"_qs});
 
         // Not the current one: its stores go, the transcript stays.
-        QVERIFY(test::wait(m.deleteSession(row(u"s2"_qs, u"Two"_qs, u"writer"_qs))));
+        QVERIFY(test::wait(
+                m.sessionActions()->deleteSession(row(u"s2"_qs, u"Two"_qs, u"writer"_qs))));
         QCOMPARE(stub().lastRequest(u"/sessions/s2"_qs).value(u"method"_qs).toString(),
                  u"DELETE"_qs);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
         QVERIFY(!m.composerDrafts()->sessionDrafts().contains(u"session:s2"_qs));
         QVERIFY(m_drafts->draft(u"session:s2"_qs).isEmpty());
-        QVERIFY(m.partialSessionIDs().isEmpty());
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
         QCOMPARE(m.messages().size(), 1);
 
         // A failure removes nothing.
         stub().failNext(u"DELETE"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"locked\"}");
-        QVERIFY(!test::wait(m.deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
+        QVERIFY(!test::wait(
+                m.sessionActions()->deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
         QCOMPARE(m.error(), OptionalString(u"Couldn't delete this conversation. Locked."_qs));
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
 
         // The current one, with a named agent selected: the new-task state.
-        QVERIFY(test::wait(m.deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
+        QVERIFY(test::wait(
+                m.sessionActions()->deleteSession(row(u"s1"_qs, u"One"_qs, u"writer"_qs))));
         QVERIFY(!m.currentSessionID());
         QVERIFY(m.messages().isEmpty());
         QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
@@ -516,12 +525,12 @@ private Q_SLOTS:
         m.replaceSidebarSessions({a, b});
         m.setComposeProjectID(u"P"_qs);
         // Nothing for an empty id.
-        m.removeProjectSessionsLocally(QString());
+        m.sessionActions()->removeProjectSessionsLocally(QString());
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 2);
 
         m.setCurrentSessionID(u"a"_qs);
         m.setMessages({chattest::message(u"a-0"_qs)});
-        m.removeProjectSessionsLocally(u"P"_qs);
+        m.sessionActions()->removeProjectSessionsLocally(u"P"_qs);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 1);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().id, u"b"_qs);
         QVERIFY(!m.composeProjectID());
@@ -535,8 +544,8 @@ private Q_SLOTS:
     {
         Model &m = model();
         QSignalSpy errors(&m, &Model::errorChanged);
-        const Model::CreateAgentResult created =
-                test::wait(m.createAgent(u"Helper Bot"_qs, u"Be helpful"_qs));
+        const ChatAgents::CreateAgentResult created =
+                test::wait(m.chatAgents()->createAgent(u"Helper Bot"_qs, u"Be helpful"_qs));
         QVERIFY(created.succeeded);
         QCOMPARE(created.name, OptionalString(u"helper-bot"_qs));
         QJsonObject sent;
@@ -551,8 +560,8 @@ private Q_SLOTS:
 
         // The engine refuses the name: the localized text, and no error line.
         const int errorWrites = errors.size();
-        const Model::CreateAgentResult taken =
-                test::wait(m.createAgent(u"Helper Bot"_qs, u"again"_qs));
+        const ChatAgents::CreateAgentResult taken =
+                test::wait(m.chatAgents()->createAgent(u"Helper Bot"_qs, u"again"_qs));
         QVERIFY(!taken.succeeded);
         QCOMPARE(taken.message,
                  OptionalString(
@@ -565,10 +574,10 @@ private Q_SLOTS:
         m.setSelectedAgent(agent(u"helper-bot"_qs));
         m.setEditingAgent(u"helper-bot"_qs);
         stub().failNext(u"DELETE"_qs, u"/agents/helper-bot"_qs, 500, "{\"error\":\"busy\"}");
-        test::wait(m.deleteAgent(u"helper-bot"_qs));
+        test::wait(m.chatAgents()->deleteAgent(u"helper-bot"_qs));
         QCOMPARE(m.editingAgent(), OptionalString(u"helper-bot"_qs));
         QCOMPARE(m.error(), OptionalString(u"Daemon error (500): busy"_qs));
-        test::wait(m.deleteAgent(u"helper-bot"_qs));
+        test::wait(m.chatAgents()->deleteAgent(u"helper-bot"_qs));
         QVERIFY(!m.editingAgent());
         QVERIFY(!m.error());
         QCOMPARE(m.selectedAgent()->name, m.agents().first().name);
@@ -581,23 +590,23 @@ private Q_SLOTS:
         Model &m = model();
         Model::AgentItem remote = agent(u"r"_qs);
         remote.avatar = u"https://example.com/a.png"_qs;
-        QCOMPARE(m.generatedAgentAvatarURL(remote),
+        QCOMPARE(m.chatAgents()->generatedAgentAvatarURL(remote),
                  std::optional(QUrl(u"https://example.com/a.png"_qs)));
-        QVERIFY(!m.generatedAgentAvatarURL(Model::AgentItem::defaultAgent()));
+        QVERIFY(!m.chatAgents()->generatedAgentAvatarURL(Model::AgentItem::defaultAgent()));
 
         const std::optional<QUrl> first =
-                m.generatedAgentAvatarURL(agent(u"coder"_qs, u"Coder"_qs));
+                m.chatAgents()->generatedAgentAvatarURL(agent(u"coder"_qs, u"Coder"_qs));
         QVERIFY(first);
         QVERIFY(first->toString().startsWith(u"data:image/png;base64,"_qs));
         // The same label, index and monogram share one entry.
         Model::AgentItem twin = agent(u"coder"_qs, u"Coder"_qs);
         twin.id = u"other-id"_qs;
-        QCOMPARE(m.generatedAgentAvatarURL(twin), first);
-        QCOMPARE(m.generatedAgentAvatarDataURLCache().size(), 1);
+        QCOMPARE(m.chatAgents()->generatedAgentAvatarURL(twin), first);
+        QCOMPARE(m.chatAgents()->generatedAgentAvatarDataURLCache().size(), 1);
         Model::AgentItem hearted = agent(u"coder"_qs, u"Coder"_qs);
         hearted.avatar = u"vantor-heart://3"_qs;
-        QVERIFY(m.generatedAgentAvatarURL(hearted));
-        QCOMPARE(m.generatedAgentAvatarDataURLCache().size(), 2);
+        QVERIFY(m.chatAgents()->generatedAgentAvatarURL(hearted));
+        QCOMPARE(m.chatAgents()->generatedAgentAvatarDataURLCache().size(), 2);
     }
 
     void displayNameErrorTexts_data()
@@ -696,16 +705,16 @@ private Q_SLOTS:
 
         // Only blanks: emptied without asking the engine.
         m.sessionSearch()->setSearchResults({SearchResult()});
-        m.setSearchQuery(u" \t "_qs);
+        m.sessionSearch()->setSearchQuery(u" \t "_qs);
         test::wait(m.sessionSearch()->searchSessions());
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
         QVERIFY(stub().requests(u"/sessions/search"_qs).isEmpty());
 
         // Two hits in s1 give one result; s2 is found in its file too.
-        m.setSearchQuery(u" needle "_qs);
+        m.sessionSearch()->setSearchQuery(u" needle "_qs);
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().size(), 2);
-        QVERIFY(!m.isSearching());
+        QVERIFY(!m.sessionSearch()->isSearching());
         QStringList found;
         for (const SearchResult &r : m.sessionSearch()->searchResults())
             found.append(r.sessionId);
@@ -717,34 +726,34 @@ private Q_SLOTS:
 
         // The default agent as filter: the agent-scoped search without a name.
         stub().clearRequests();
-        m.setSidebarAgentFilter(Model::AgentItem::defaultAgent());
+        m.sidebarSessions()->setSidebarAgentFilter(Model::AgentItem::defaultAgent());
         test::wait(m.sessionSearch()->searchSessions());
         const QString target = targetsOf(stub().requests(u"/sessions/search"_qs)).first();
         QVERIFY2(!target.contains(u"agent="_qs), qPrintable(target));
         QVERIFY2(!target.contains(u"scope=all"_qs), qPrintable(target));
 
         // Status filter "completed": running or unread sessions stay out.
-        m.setSidebarAgentFilter(std::nullopt);
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
+        m.sidebarSessions()->setSidebarAgentFilter(std::nullopt);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::completed);
         m.setRunningSessionIDs({u"s1"_qs});
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().size(), 1);
         QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s2"_qs);
         m.setRunningSessionIDs({});
-        m.setCompletedUnreadSessionIDs({u"s2"_qs});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs({u"s2"_qs});
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().size(), 1);
         QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s1"_qs);
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
         test::wait(m.sessionSearch()->searchSessions());
         QCOMPARE(m.sessionSearch()->searchResults().first().sessionId, u"s2"_qs);
 
         // A failed search shows nothing and no error.
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
         stub().failNext(u"GET"_qs, u"/sessions/search"_qs, 500, "{\"error\":\"down\"}");
         test::wait(m.sessionSearch()->searchSessions());
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
-        QVERIFY(!m.isSearching());
+        QVERIFY(!m.sessionSearch()->isSearching());
         QVERIFY(!m.error());
     }
 
@@ -757,13 +766,13 @@ private Q_SLOTS:
                QJsonArray {QJsonObject {{u"user"_qs, u"alpha beta"_qs}, {u"reply"_qs, u"x"_qs}}}}});
         stub().delayNext(u"GET"_qs, u"/sessions/search"_qs, 400,
                          QJsonObject {{u"q"_qs, u"alpha"_qs}});
-        m.setSearchQuery(u"alpha"_qs);
+        m.sessionSearch()->setSearchQuery(u"alpha"_qs);
         auto slow = m.sessionSearch()->searchSessions();
-        m.setSearchQuery(u"zzz"_qs);
+        m.sessionSearch()->setSearchQuery(u"zzz"_qs);
         auto fast = m.sessionSearch()->searchSessions();
         test::wait(std::move(fast));
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
-        QVERIFY(!m.isSearching());
+        QVERIFY(!m.sessionSearch()->isSearching());
         test::wait(std::move(slow));
         // The older answer arrived last and was dropped.
         QVERIFY(m.sessionSearch()->searchResults().isEmpty());
@@ -782,10 +791,11 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"S"_qs);
         QCOMPARE(m.skillRecommendations()->currentSkillRecommendation()->recommendationID,
                  u"rec-1"_qs);
-        m.setSkillRecommendationPhases(
+        m.skillRecommendations()->setSkillRecommendationPhases(
                 {{u"rec-1"_qs, Model::SkillRecommendationPhase::awaitingCompletion}});
         QVERIFY(!m.skillRecommendations()->currentSkillRecommendation());
-        m.setSkillRecommendationPhases({{u"rec-1"_qs, Model::SkillRecommendationPhase::failed}});
+        m.skillRecommendations()->setSkillRecommendationPhases(
+                {{u"rec-1"_qs, Model::SkillRecommendationPhase::failed}});
         QVERIFY(m.skillRecommendations()->currentSkillRecommendation());
     }
 
@@ -799,17 +809,17 @@ private Q_SLOTS:
         tool.toolBlock = ToolBlockSnapshot();
         m.setMessages({user, tool, chattest::message(u"S-2"_qs), chattest::message(u"S-3"_qs),
                        chattest::message(u"other-4"_qs), user});
-        QVERIFY(!m.canBranchConversation(u"S-0"_qs));
-        QVERIFY(!m.canBranchConversation(u"S-1"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-0"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-1"_qs));
         // Followed by another answer: no; the last answer before the user: yes.
-        QVERIFY(!m.canBranchConversation(u"S-2"_qs));
-        QVERIFY(!m.canBranchConversation(u"S-3"_qs));
-        QVERIFY(!m.canBranchConversation(u"other-4"_qs));
-        QVERIFY(!m.canBranchConversation(u"missing"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-2"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-3"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"other-4"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"missing"_qs));
         m.setMessages({user, chattest::message(u"S-12"_qs)});
-        QVERIFY(m.canBranchConversation(u"S-12"_qs));
+        QVERIFY(m.branching()->canBranchConversation(u"S-12"_qs));
         m.setMessages({chattest::message(u"S-x"_qs)});
-        QVERIFY(!m.canBranchConversation(u"S-x"_qs));
+        QVERIFY(!m.branching()->canBranchConversation(u"S-x"_qs));
     }
 
     void branchingAConversation()
@@ -831,19 +841,19 @@ private Q_SLOTS:
         m.setMessages(m.messages().mid(0, 3));
 
         // Without the capability nothing happens.
-        test::wait(m.branchConversation(u"S-1"_qs));
+        test::wait(m.branching()->branchConversation(u"S-1"_qs));
         QVERIFY(stub().requests(u"/sessions/S/fork"_qs).isEmpty());
 
         m.setSupportsConversationContextActions(true);
         // The engine refuses: its conversation text, the session stays.
         stub().failNext(u"POST"_qs, u"/sessions/S/fork"_qs, 404,
                         "{\"error\":\"gone\",\"code\":\"agent_not_found\"}");
-        test::wait(m.branchConversation(u"S-1"_qs, u"ghost"_qs));
+        test::wait(m.branching()->branchConversation(u"S-1"_qs, u"ghost"_qs));
         QCOMPARE(m.error(), OptionalString(u"That agent no longer exists."_qs));
         QCOMPARE(m.currentSessionID(), OptionalString(u"S"_qs));
 
         stub().clearRequests();
-        test::wait(m.branchConversation(u"S-1"_qs));
+        test::wait(m.branching()->branchConversation(u"S-1"_qs));
         const QJsonObject body = bodyOf(stub().lastRequest(u"/sessions/S/fork"_qs));
         QCOMPARE(body, (QJsonObject {{u"message_index"_qs, 2}}));
         // The branch opens with the messages up to the chosen answer.
@@ -856,7 +866,7 @@ private Q_SLOTS:
         // An empty target is the default agent.
         m.setCurrentSessionID(u"S"_qs);
         m.setMessages({chattest::message(u"S-1"_qs)});
-        test::wait(m.branchConversation(u"S-1"_qs, u""_qs));
+        test::wait(m.branching()->branchConversation(u"S-1"_qs, u""_qs));
         QCOMPARE(bodyOf(stub().lastRequest(u"/sessions/S/fork"_qs)),
                  (QJsonObject {{u"message_index"_qs, 2}, {u"target_agent"_qs, u"default"_qs}}));
     }

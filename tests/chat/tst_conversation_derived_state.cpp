@@ -146,17 +146,17 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QSignalSpy injections(&m, &Model::composerInjectionChanged);
+        QSignalSpy injections(m.composerDrafts(), &ChatComposerDrafts::composerInjectionChanged);
         const ComposerTextInjection first = ComposerTextInjection::create(u"hi"_qs);
-        m.setComposerInjection(first);
-        m.setComposerInjection(first);
+        m.composerDrafts()->setComposerInjection(first);
+        m.composerDrafts()->setComposerInjection(first);
         QCOMPARE(injections.size(), 1);
-        m.setComposerInjection(ComposerTextInjection::create(u"hi"_qs));
+        m.composerDrafts()->setComposerInjection(ComposerTextInjection::create(u"hi"_qs));
         QCOMPARE(injections.size(), 2);
 
-        QSignalSpy seeds(&m, &Model::pendingComposerSeedChanged);
-        m.setPendingComposerSeed(Model::ComposerSeed {u"fill"_qs, std::nullopt, true});
-        m.setPendingComposerSeed(Model::ComposerSeed {u"fill"_qs, std::nullopt, true});
+        QSignalSpy seeds(m.composerDrafts(), &ChatComposerDrafts::pendingComposerSeedChanged);
+        m.composerDrafts()->setPendingComposerSeed(Model::ComposerSeed {u"fill"_qs, std::nullopt, true});
+        m.composerDrafts()->setPendingComposerSeed(Model::ComposerSeed {u"fill"_qs, std::nullopt, true});
         QCOMPARE(seeds.size(), 1);
 
         // The project chosen while composing follows the pending conversation.
@@ -336,16 +336,16 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QVERIFY(m.selectedAgentGuidePrompts().isEmpty());
+        QVERIFY(m.starterPrompts()->selectedAgentGuidePrompts().isEmpty());
         GuidePrompt prompt;
         prompt.title.values.insert(u"en"_qs, u"Plan a trip"_qs);
-        m.setAgentGuidePromptsByName({{u"writer"_qs, {prompt}}, {u"Default"_qs, {prompt}}});
+        m.starterPrompts()->setAgentGuidePromptsByName({{u"writer"_qs, {prompt}}, {u"Default"_qs, {prompt}}});
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        QVERIFY(m.selectedAgentGuidePrompts().isEmpty());
+        QVERIFY(m.starterPrompts()->selectedAgentGuidePrompts().isEmpty());
         m.setSelectedAgent(agent(u"writer"_qs));
-        QCOMPARE(m.selectedAgentGuidePrompts(), QList {prompt});
+        QCOMPARE(m.starterPrompts()->selectedAgentGuidePrompts(), QList {prompt});
         m.setSelectedAgent(agent(u"other"_qs));
-        QVERIFY(m.selectedAgentGuidePrompts().isEmpty());
+        QVERIFY(m.starterPrompts()->selectedAgentGuidePrompts().isEmpty());
 
         const QList<std::pair<std::optional<QString>, bool>> sources {
                 {std::nullopt, false},   {QString(), false},  {u"dadeziz"_qs, false},

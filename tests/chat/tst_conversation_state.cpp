@@ -216,9 +216,9 @@ private Q_SLOTS:
         m.composerDrafts()->setSessionDraft(u"session:s1"_qs, existing);
         m.appendToComposer(added);
         if (expected.isEmpty())
-            QVERIFY(!m.composerInjection());
+            QVERIFY(!m.composerDrafts()->composerInjection());
         else
-            QCOMPARE(m.composerInjection()->text, expected);
+            QCOMPARE(m.composerDrafts()->composerInjection()->text, expected);
 
         QCOMPARE(m.activeAgentName(), std::optional(u"writer"_qs));
         m.setCurrentSessionAgent(QString());
@@ -251,10 +251,10 @@ private Q_SLOTS:
         SessionResource tied;
         tied.id = u"r2"_qs;
         tied.messageID = u"S-3"_qs;
-        m.setLiveDeliverables({{u"S"_qs, {loose, tied}}});
-        QCOMPARE(m.resourcesByMessage().size(), 1);
-        QCOMPARE(m.resourcesByMessage().value(u"S-3"_qs).first().id, u"r2"_qs);
-        QCOMPARE(m.allSessionResources().size(), 2);
+        m.deliverables()->setLiveDeliverables({{u"S"_qs, {loose, tied}}});
+        QCOMPARE(m.deliverables()->resourcesByMessage().size(), 1);
+        QCOMPARE(m.deliverables()->resourcesByMessage().value(u"S-3"_qs).first().id, u"r2"_qs);
+        QCOMPARE(m.deliverables()->allSessionResources().size(), 2);
 
         ShareTaskState share;
         share.phase = SharePhase::listing;
@@ -266,13 +266,13 @@ private Q_SLOTS:
         QVERIFY(!m.shareTasks()->isShareInProgress(u"T"_qs));
         QVERIFY(!m.currentWorkPlan());
 
-        m.setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});
-        m.setSearchMatchIndex(2);
+        m.sessionSearch()->setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});
+        m.sessionSearch()->setSearchMatchIndex(2);
         m.sessionSearch()->stepSearchMatch(1);
-        QCOMPARE(m.searchMatchIndex(), 0);
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
         QCOMPARE(m.scrollAnchorID(), std::optional(u"a"_qs));
         m.sessionSearch()->stepSearchMatch(-1);
-        QCOMPARE(m.searchMatchIndex(), 2);
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 2);
         QCOMPARE(m.scrollAnchorID(), std::optional(u"c"_qs));
     }
 
@@ -367,7 +367,7 @@ private Q_SLOTS:
         queue(m, pa, {u"q"_qs});
         queue(m, sa, {u"q"_qs});
         m.composerDrafts()->setSessionDraft(sa, u"kept"_qs);
-        m.updateSessionPromptSuggestions(
+        m.starterPrompts()->updateSessionPromptSuggestions(
                 [&](Model::PromptSuggestionStore &store) { store.setValue(u"s"_qs, pa); });
 
         // Not on screen: the view stays.
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(m.messages().size(), 1);
         QVERIFY(m.queuedDraftMessageStore().items(pa).isEmpty());
         QVERIFY(m.queuedDraftMessageStore().items(sa).isEmpty());
-        QVERIFY(!m.sessionPromptSuggestions().value(pa));
+        QVERIFY(!m.starterPrompts()->sessionPromptSuggestions().value(pa));
         QCOMPARE(m.composerDrafts()->draftText(sa), std::optional(u"kept"_qs));
 
         // The last one, on screen, with the default agent: a fresh one.
@@ -564,13 +564,13 @@ private Q_SLOTS:
                               &platform::AppNotifications::vdComputerUsePermissionChanged);
 
         m_stub->failNext(u"POST"_qs, u"/approval"_qs, 500, "{\"error\":\"no\"}");
-        QVERIFY(!test::wait(m.respondToApproval(u"r1"_qs, u"always_allow"_qs)));
+        QVERIFY(!test::wait(m.requestReplies()->respondToApproval(u"r1"_qs, u"always_allow"_qs)));
         QVERIFY(m.error());
         QVERIFY(m.requestAnswers()->pendingApprovalRequestIDs().isEmpty());
         QCOMPARE(m.messages().size(), 2);
         QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"r1"_qs));
 
-        QVERIFY(test::wait(m.respondToApproval(u"r1"_qs, u"always_allow"_qs)));
+        QVERIFY(test::wait(m.requestReplies()->respondToApproval(u"r1"_qs, u"always_allow"_qs)));
         QCOMPARE(
                 lastBody(u"/approval"_qs),
                 (QJsonObject {{u"request_id"_qs, u"r1"_qs}, {u"decision"_qs, u"always_allow"_qs}}));
@@ -583,15 +583,15 @@ private Q_SLOTS:
                              .messages),
                  QStringList {u"approval-r1"_qs});
         QCOMPARE(m.requestAnswers()->approvalDecisions().value(u"r1"_qs), u"always_allow"_qs);
-        QVERIFY(!m.isAwaitingUserAnswer());
+        QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
         QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().last(), u"r1"_qs);
         QCOMPARE(permission.size(), 1);
         QCOMPARE(permission.first().first().toBool(), true);
         // The question still holds the row.
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"row"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
 
         m.setMessages({approvalCard(u"r2"_qs, u"computer_use"_qs)});
-        QVERIFY(test::wait(m.respondToApproval(u"r2"_qs, u"allow"_qs)));
+        QVERIFY(test::wait(m.requestReplies()->respondToApproval(u"r2"_qs, u"allow"_qs)));
         QCOMPARE(permission.size(), 1);
 
         // A decision is kept as long as its request is remembered as resolved.
@@ -611,8 +611,8 @@ private Q_SLOTS:
         m.setMessages({questionCard(u"q1"_qs)});
         m.requestAnswers()->active(ChatRequestAnswers::RequestTable::questions).insert(u"q1"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"row"_qs));
-        QVERIFY(test::wait(m.answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
+        QVERIFY(test::wait(m.requestReplies()->answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
         QCOMPARE(lastBody(u"/question"_qs),
                  (QJsonObject {{u"request_id"_qs, u"q1"_qs}, {u"action"_qs, u"decline"_qs}}));
         // Declined: the card stays answered, with no chosen values.
@@ -621,12 +621,12 @@ private Q_SLOTS:
         QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(u"q1"_qs));
         QCOMPARE(island.resolved, QStringList {u"q1"_qs});
         QVERIFY(m.requestAnswers()->activeQuestionRequestIDs().isEmpty());
-        QVERIFY(!m.awaitingApprovalRowIDs().contains(u"row"_qs));
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
 
         m.setMessages({questionCard(u"q2"_qs)});
         m_stub->failNext(u"POST"_qs, u"/question"_qs, 500, "{}");
         const Model::AnswerOutcome failed =
-                test::wait(m.answerQuestion(u"q2"_qs, u"answer"_qs, {{u"a"_qs, {u"x"_qs}}}));
+                test::wait(m.requestReplies()->answerQuestion(u"q2"_qs, u"answer"_qs, {{u"a"_qs, {u"x"_qs}}}));
         QVERIFY(!failed.succeeded());
         QVERIFY(failed.error);
         QCOMPARE(m.messages().size(), 1);
@@ -749,7 +749,7 @@ private Q_SLOTS:
         m.setMessages({message(u"m"_qs)});
         queue(m, u"pending-local:" + second, {u"first"_qs, u"second"_qs});
         m.reconcilePendingStreamKey(u"pending-local:" + second);
-        QCOMPARE(m.composerInjection()->text, u"first\nsecond"_qs);
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"first\nsecond"_qs);
         QVERIFY(m.queuedDraftMessageStore().items(u"pending-local:" + second).isEmpty());
 
         // Bound to R: promoted, queue moved, provisional row.
@@ -808,15 +808,16 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.recordSessionResult(u"a"_qs, false, true);
-        QSignalSpy partial(&m, &Model::partialSessionIDsChanged);
-        m.clearSessionResultMarks(u"zzz"_qs);
+        m.sessionResultMarks()->recordSessionResult(u"a"_qs, false, true);
+        QSignalSpy partial(m.sessionResultMarks(),
+                           &ChatSessionResultMarks::partialSessionIDsChanged);
+        m.sessionResultMarks()->clearSessionResultMarks(u"zzz"_qs);
         QCOMPARE(partial.size(), 0);
-        m.clearSessionResultMarks(u"a"_qs);
-        QVERIFY(m.partialSessionIDs().isEmpty());
-        QVERIFY(m.completedUnreadSessionIDs().isEmpty());
-        m.restoreSessionResultMarks();
-        QVERIFY(m.partialSessionIDs().isEmpty());
+        m.sessionResultMarks()->clearSessionResultMarks(u"a"_qs);
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
+        QVERIFY(m.sessionResultMarks()->completedUnreadSessionIDs().isEmpty());
+        m.sessionResultMarks()->restoreSessionResultMarks();
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
 
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setCurrentSessionID(u"s1"_qs);

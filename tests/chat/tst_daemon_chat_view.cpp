@@ -440,7 +440,7 @@ private Q_SLOTS:
         SessionResource deliverable;
         deliverable.id = u"d"_qs;
         deliverable.source = SessionResource::Source::deliverable;
-        s.f.model.setLiveDeliverables({{u"S"_qs, {deliverable}}});
+        s.f.model.deliverables()->setLiveDeliverables({{u"S"_qs, {deliverable}}});
         // Nothing cached while the inspector is hidden.
         QCOMPARE(s.view.inspectorContext({}, {}).artifactCount, 0);
         s.view.toggleInspector();
@@ -539,8 +539,8 @@ private Q_SLOTS:
     {
         Screen s;
         DaemonChatViewModel &m = s.f.model;
-        m.setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});
-        m.setActiveSearchQuery(u"plan"_qs);
+        m.sessionSearch()->setSearchMatchIDs({u"a"_qs, u"b"_qs, u"c"_qs});
+        m.sessionSearch()->setActiveSearchQuery(u"plan"_qs);
         QVERIFY(s.view.showsSearchBar());
         QCOMPARE(s.view.searchCurrent(), 1);
         QCOMPARE(s.view.searchTotal(), 3);
@@ -553,16 +553,16 @@ private Q_SLOTS:
 
         QSignalSpy column(&s.view, &DaemonChatView::columnChanged);
         s.view.clearSearch();
-        QVERIFY(m.searchMatchIDs().isEmpty());
-        QCOMPARE(m.searchMatchIndex(), 0);
-        QVERIFY(!m.activeSearchQuery());
+        QVERIFY(m.sessionSearch()->searchMatchIDs().isEmpty());
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
+        QVERIFY(!m.sessionSearch()->activeSearchQuery());
         QVERIFY(!s.view.showsSearchBar());
         QCOMPARE(s.view.searchQuery(), QString());
         QVERIFY(!column.isEmpty());
 
         // Clearing a cleared search announces nothing.
-        QSignalSpy matches(&m, &DaemonChatViewModel::searchMatchIDsChanged);
-        QSignalSpy index(&m, &DaemonChatViewModel::searchMatchIndexChanged);
+        QSignalSpy matches(m.sessionSearch(), &ChatSessionSearch::searchMatchIDsChanged);
+        QSignalSpy index(m.sessionSearch(), &ChatSessionSearch::searchMatchIndexChanged);
         s.view.clearSearch();
         QVERIFY(matches.isEmpty());
         QVERIFY(index.isEmpty());
@@ -627,7 +627,7 @@ private Q_SLOTS:
                                                        {Phase::dismissFailed, u"dismissFailed"_qs},
                                                        {Phase::awaitingCompletion, QString()}};
         for (const auto &[phase, text] : phases) {
-            m.setSkillRecommendationPhases({{u"rec-1"_qs, phase}});
+            m.skillRecommendations()->setSkillRecommendationPhases({{u"rec-1"_qs, phase}});
             QCOMPARE(s.view.skillRecommendationPhaseText(), text);
             QCOMPARE(s.view.skillRecommendation().has_value(), !text.isEmpty());
         }

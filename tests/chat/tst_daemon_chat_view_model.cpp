@@ -78,6 +78,8 @@ struct PropertyCase
     std::function<void(Model &)> assignDifferent;
     std::function<void(Model &)> assignEqual;
     std::function<void(Model &)> changeInPlace;
+    // The object that announces: the model, or a part it owns.
+    std::function<QObject *(Model &)> announcer = [](Model &m) -> QObject * { return &m; };
 };
 
 } // namespace
@@ -94,14 +96,14 @@ private Q_SLOTS:
         Fixture f;
         const Model &m = f.model;
         QVERIFY(m.isAtBottom());
-        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
-        QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
+        QCOMPARE(m.sidebarSessions()->sessionListOrganization(), SessionListOrganization::byDate);
+        QCOMPARE(m.sidebarSessions()->sidebarStatusFilter(), SidebarSessionStatusFilter::all);
         QVERIFY(m.agents().isEmpty());
         QVERIFY(!m.supportsGlobalScope() && !m.supportsFolderGrouping());
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::standard);
         QVERIFY(!m.workFolderSelection().path);
         QCOMPARE(m.runtimeStartedAt(), f.clock.now());
-        QCOMPARE(m.sessionPromptSuggestions().maxEntries, 50);
+        QCOMPARE(m.starterPrompts()->sessionPromptSuggestions().maxEntries, 50);
         QCOMPARE(m.externalQueuedMessageStore().maxItemsPerSession(), 20);
         QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
         QVERIFY(!m.sidebarSessions()->sidebarSessionPager().globalCursor.hasMore);
@@ -132,9 +134,17 @@ private Q_SLOTS:
                 [](Model &m) { m.setError(m.error()); },
                 [](Model &m) { m.updateError([](auto &e) { e = u"x"_qs; }); }};
         QTest::newRow("loadingProjectIDs") << PropertyCase {
-                "loadingProjectIDsChanged", [](Model &m) { m.setLoadingProjectIDs({u"/a"_qs}); },
-                [](Model &m) { m.setLoadingProjectIDs(m.loadingProjectIDs()); },
-                [](Model &m) { m.updateLoadingProjectIDs([](auto &s) { s.insert(u"/b"_qs); }); }};
+                "loadingProjectIDsChanged",
+                [](Model &m) { m.sidebarSessions()->setLoadingProjectIDs({u"/a"_qs}); },
+                [](Model &m) {
+                    m.sidebarSessions()->setLoadingProjectIDs(
+                            m.sidebarSessions()->loadingProjectIDs());
+                },
+                [](Model &m) {
+                    m.sidebarSessions()->updateLoadingProjectIDs(
+                            [](auto &s) { s.insert(u"/b"_qs); });
+                },
+                [](Model &m) -> QObject * { return m.sidebarSessions(); }};
         QTest::newRow("isSending")
                 << PropertyCase {"isSendingChanged", [](Model &m) { m.setIsSending(true); },
                                  [](Model &m) { m.setIsSending(m.isSending()); },
@@ -157,7 +167,7 @@ private Q_SLOTS:
         QFETCH(PropertyCase, c);
         Fixture f;
         const QByteArray signature = QByteArray("2") + c.signal + "()";
-        QSignalSpy spy(&f.model, signature.constData());
+        QSignalSpy spy(c.announcer(f.model), signature.constData());
         QVERIFY(spy.isValid());
         c.assignDifferent(f.model);
         const int afterFirst = spy.count();
@@ -172,8 +182,9 @@ private Q_SLOTS:
     void propertiesWithoutEqualityAlwaysAnnounce()
     {
         Fixture f;
-        QSignalSpy pager(&f.model, &Model::sidebarSessionPagerChanged);
-        QSignalSpy results(&f.model, &Model::searchResultsChanged);
+        QSignalSpy pager(f.model.sidebarSessions(),
+                         &ChatSidebarSessions::sidebarSessionPagerChanged);
+        QSignalSpy results(f.model.sessionSearch(), &ChatSessionSearch::searchResultsChanged);
         QSignalSpy resumed(&f.model, &Model::resumedSessionProjectChanged);
         for (int i = 0; i < 2; ++i) {
             f.model.sidebarSessions()->setSidebarSessionPager(
@@ -227,10 +238,11 @@ private Q_SLOTS:
         // Folder options are rebuilt from the projects and the pinned set.
         DaemonSessionProject project {u"/work/a"_qs, f.clock.now(), 3};
         m.sidebarSessions()->setAvailableSessionProjects({project});
-        QCOMPARE(m.sessionProjectOptions().size(), 1);
-        QVERIFY(!m.sessionProjectOptions().at(0).isPinned);
-        m.sidebarSessions()->setPinnedProjectIDs({m.sessionProjectOptions().at(0).id});
-        QVERIFY(m.sessionProjectOptions().at(0).isPinned);
+        QCOMPARE(m.sidebarSessions()->sessionProjectOptions().size(), 1);
+        QVERIFY(!m.sidebarSessions()->sessionProjectOptions().at(0).isPinned);
+        m.sidebarSessions()->setPinnedProjectIDs(
+                {m.sidebarSessions()->sessionProjectOptions().at(0).id});
+        QVERIFY(m.sidebarSessions()->sessionProjectOptions().at(0).isPinned);
     }
 
     void boundedRings()
@@ -293,10 +305,10 @@ private Q_SLOTS:
         QCOMPARE(shares.count(), 21);
         for (int i = 0; i < 41; ++i)
             m.engineEvents()->rememberTaskScope(QString::number(i), u"writer"_qs);
-        QCOMPARE(m.backgroundTaskScopes().size(), 40);
+        QCOMPARE(m.engineEvents()->backgroundTaskScopes().size(), 40);
         for (int i = 0; i < 21; ++i)
             m.engineEvents()->setBackgroundStatus(QString::number(i), {});
-        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundStreamingStatuses().size(), 20);
         QCOMPARE(m.engineEvents()->backgroundStatusOrder().first(), u"1"_qs);
     }
 
@@ -327,7 +339,8 @@ private Q_SLOTS:
         f.defaults.setValue(u"userEmail"_qs, u"Ana.Lee@Example.COM"_qs);
         QCOMPARE(f.model.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs),
                  QString(prefix + u"ana.lee@example.com.organization"));
-        QCOMPARE(f.model.sessionResultMarksKey(u".daemonChat.partialSessions"_qs),
+        QCOMPARE(f.model.sessionResultMarks()->sessionResultMarksKey(
+                         u".daemonChat.partialSessions"_qs),
                  QString(platform::Paths::bundleIdentifier()
                          + u".daemonChat.partialSessions.ana.lee@example.com"));
     }
@@ -351,19 +364,20 @@ private Q_SLOTS:
         QFETCH(SessionListOrganization, expected);
         Fixture f;
         Model &m = f.model;
-        m.setSessionListOrganization(SessionListOrganization::singleList);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::singleList);
         f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs), stored);
         f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"status"_qs),
                             u"inProgress"_qs);
         f.defaults.setValue(m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs),
                             u"/x"_qs);
-        m.setExpandedTimeBucket(u"today"_qs);
+        m.sidebarSessions()->setExpandedTimeBucket(u"today"_qs);
         m.sidebarSessions()->restoreSidebarPreferences();
-        QCOMPARE(m.sessionListOrganization(), expected);
-        QCOMPARE(m.sidebarStatusFilter(), SidebarSessionStatusFilter::inProgress);
+        QCOMPARE(m.sidebarSessions()->sessionListOrganization(), expected);
+        QCOMPARE(m.sidebarSessions()->sidebarStatusFilter(),
+                 SidebarSessionStatusFilter::inProgress);
         QVERIFY(!f.defaults.contains(
                 m.sidebarSessions()->sidebarPreferenceKey(u"expandedProject"_qs)));
-        QVERIFY(!m.expandedTimeBucket());
+        QVERIFY(!m.sidebarSessions()->expandedTimeBucket());
     }
 
     void preferencesRoundTripPerAccount()
@@ -371,24 +385,24 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         f.defaults.setValue(u"userEmail"_qs, u"a@x.org"_qs);
-        m.setSessionListOrganization(SessionListOrganization::byProject);
-        m.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
-        m.setSidebarProjectFilterID(u"/work/a"_qs);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byProject);
+        m.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+        m.sidebarSessions()->setSidebarProjectFilterID(u"/work/a"_qs);
         m.sidebarSessions()->setPinnedProjectIDs({u"/work/a"_qs, u"/work/b"_qs});
         m.sidebarSessions()->persistSidebarPreferences();
-        m.recordSessionResult(u"s1"_qs, false, true);
+        m.sessionResultMarks()->recordSessionResult(u"s1"_qs, false, true);
         QCOMPARE(f.defaults.string(m.sidebarSessions()->sidebarPreferenceKey(u"organization"_qs)),
                  std::optional(u"byProjectEntity"_qs));
 
         // Another account sees its own (empty) preferences and marks.
         f.defaults.setValue(u"userEmail"_qs, u"b@x.org"_qs);
         m.sidebarSessions()->restoreSidebarPreferences();
-        m.restoreSessionResultMarks();
-        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byDate);
-        QVERIFY(!m.sidebarProjectFilterID());
+        m.sessionResultMarks()->restoreSessionResultMarks();
+        QCOMPARE(m.sidebarSessions()->sessionListOrganization(), SessionListOrganization::byDate);
+        QVERIFY(!m.sidebarSessions()->sidebarProjectFilterID());
         QVERIFY(m.sidebarSessions()->pinnedProjectIDs().isEmpty());
-        QVERIFY(m.partialSessionIDs().isEmpty());
-        m.setSidebarProjectFilterID(std::nullopt);
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
+        m.sidebarSessions()->setSidebarProjectFilterID(std::nullopt);
         m.sidebarSessions()->persistSidebarPreferences();
         QVERIFY(!f.defaults.contains(
                 m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs)));
@@ -398,36 +412,38 @@ private Q_SLOTS:
         Model fresh(nullptr, nullptr, nullptr, nullptr,
                     Model::Environment {&f.defaults, &f.clock, {}, {}});
         fresh.sidebarSessions()->restoreSidebarPreferences();
-        fresh.restoreSessionResultMarks();
-        QCOMPARE(fresh.sessionListOrganization(), SessionListOrganization::byProject);
-        QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::needsAttention);
-        QCOMPARE(fresh.sidebarProjectFilterID(), std::optional(u"/work/a"_qs));
+        fresh.sessionResultMarks()->restoreSessionResultMarks();
+        QCOMPARE(fresh.sidebarSessions()->sessionListOrganization(),
+                 SessionListOrganization::byProject);
+        QCOMPARE(fresh.sidebarSessions()->sidebarStatusFilter(),
+                 SidebarSessionStatusFilter::needsAttention);
+        QCOMPARE(fresh.sidebarSessions()->sidebarProjectFilterID(), std::optional(u"/work/a"_qs));
         QCOMPARE(fresh.sidebarSessions()->pinnedProjectIDs(),
                  (QSet<QString> {u"/work/a"_qs, u"/work/b"_qs}));
-        QCOMPARE(fresh.partialSessionIDs(), QStringList {u"s1"_qs});
-        QCOMPARE(fresh.completedUnreadSessionIDs(), QStringList {u"s1"_qs});
+        QCOMPARE(fresh.sessionResultMarks()->partialSessionIDs(), QStringList {u"s1"_qs});
+        QCOMPARE(fresh.sessionResultMarks()->completedUnreadSessionIDs(), QStringList {u"s1"_qs});
 
         // Restoring again for the same account changes nothing.
-        fresh.setSidebarStatusFilter(SidebarSessionStatusFilter::all);
+        fresh.sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
         fresh.sidebarSessions()->restoreSidebarPreferences();
-        QCOMPARE(fresh.sidebarStatusFilter(), SidebarSessionStatusFilter::all);
+        QCOMPARE(fresh.sidebarSessions()->sidebarStatusFilter(), SidebarSessionStatusFilter::all);
     }
 
     void sessionResultMarks()
     {
         Fixture f;
         Model &m = f.model;
-        m.recordSessionResult({}, false, true);
+        m.sessionResultMarks()->recordSessionResult({}, false, true);
         QVERIFY(f.defaults.keys().isEmpty());
         for (int i = 0; i < 102; ++i)
-            m.recordSessionResult(QString::number(i), false, true);
-        QCOMPARE(m.partialSessionIDs().size(), 100);
-        QCOMPARE(m.partialSessionIDs().first(), u"101"_qs);
-        QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
+            m.sessionResultMarks()->recordSessionResult(QString::number(i), false, true);
+        QCOMPARE(m.sessionResultMarks()->partialSessionIDs().size(), 100);
+        QCOMPARE(m.sessionResultMarks()->partialSessionIDs().first(), u"101"_qs);
+        QCOMPARE(m.sessionResultMarks()->completedUnreadSessionIDs().size(), 100);
         // Viewed and complete: neither partial nor unread any more.
-        m.recordSessionResult(u"101"_qs, true, false);
-        QVERIFY(!m.partialSessionIDs().contains(u"101"_qs));
-        QVERIFY(!m.completedUnreadSessionIDs().contains(u"101"_qs));
+        m.sessionResultMarks()->recordSessionResult(u"101"_qs, true, false);
+        QVERIFY(!m.sessionResultMarks()->partialSessionIDs().contains(u"101"_qs));
+        QVERIFY(!m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"101"_qs));
     }
 
     void organisationAndFilterInForce()
@@ -436,21 +452,21 @@ private Q_SLOTS:
         Model &m = f.model;
         chattest::ProjectsFixture projects;
         m.setProjectsStore(&projects.store);
-        m.setSessionListOrganization(SessionListOrganization::byFolder);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byFolder);
         QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
                  SessionListOrganization::byDate);
-        QCOMPARE(m.sessionListOrganization(), SessionListOrganization::byFolder);
+        QCOMPARE(m.sidebarSessions()->sessionListOrganization(), SessionListOrganization::byFolder);
         m.setSupportsFolderGrouping(true);
         QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
                  SessionListOrganization::byFolder);
-        m.setSessionListOrganization(SessionListOrganization::byProject);
+        m.sidebarSessions()->setSessionListOrganization(SessionListOrganization::byProject);
         QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
                  SessionListOrganization::byDate);
         projects.setSupported(true);
         QCOMPARE(m.sidebarSessions()->effectiveSessionListOrganization(),
                  SessionListOrganization::byProject);
 
-        m.setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);
+        m.sidebarSessions()->setSidebarProjectFilterID(u"__vantor_unlinked_project__"_qs);
         QCOMPARE(m.sidebarSessions()->activeSidebarProjectFilterID(), std::optional(QString()));
         m.setSupportsFolderGrouping(false);
         QVERIFY(!m.sidebarSessions()->activeSidebarProjectFilterID());
@@ -459,10 +475,11 @@ private Q_SLOTS:
         const QChar sep(0x0001);
         QCOMPARE(g.model.sidebarSessions()->sidebarFilterSignature(),
                  QString(QString(3, sep) + u"all"));
-        g.model.setSearchQuery(u"tax"_qs);
-        g.model.setSidebarAgentFilter(agent(u"writer"_qs));
-        g.model.setSidebarProjectFilterID(u"/p"_qs);
-        g.model.setSidebarStatusFilter(SidebarSessionStatusFilter::needsAttention);
+        g.model.sessionSearch()->setSearchQuery(u"tax"_qs);
+        g.model.sidebarSessions()->setSidebarAgentFilter(agent(u"writer"_qs));
+        g.model.sidebarSessions()->setSidebarProjectFilterID(u"/p"_qs);
+        g.model.sidebarSessions()->setSidebarStatusFilter(
+                SidebarSessionStatusFilter::needsAttention);
         QCOMPARE(g.model.sidebarSessions()->sidebarFilterSignature(),
                  QString(u"tax" + sep + u"writer" + sep + u"/p" + sep + u"needsAttention"));
         QVERIFY(!g.model.sidebarSessions()->isSidebarAgentFilterEmpty());
@@ -626,9 +643,9 @@ private Q_SLOTS:
 
         // Earlier messages.
         m.sessionWindows()->setSessionMessageCounts(50, 80);
-        QVERIFY(m.hasEarlierMessages());
+        QVERIFY(m.sessionWindows()->hasEarlierMessages());
         m.sessionWindows()->setSessionMessageCounts(80, 80);
-        QVERIFY(!m.hasEarlierMessages());
+        QVERIFY(!m.sessionWindows()->hasEarlierMessages());
 
         // Foreground liveness: an open stream, or an event under 2 s ago.
         QVERIFY(!m.isForegroundStreamLive());
@@ -651,7 +668,7 @@ private Q_SLOTS:
         m.setIslandAgentSink(&island);
         QCOMPARE(island.names.value(u"w"_qs), u"Writer"_qs);
         QVERIFY(!island.names.contains(QString())); // the default agent has no entry
-        m.publishAgentsToIsland();
+        m.chatAgents()->publishAgentsToIsland();
         QCOMPARE(island.nameWrites, 1);
         QCOMPARE(island.itemWrites, 1);
 
@@ -683,10 +700,12 @@ private Q_SLOTS:
             QCOMPARE(Model::isBrowserTool(name), browser);
 
         m.setSupportsFolderGrouping(true);
-        m.setProjectLoadErrors({{u"/work/a"_qs, u"x"_qs}, {u"/work/b"_qs, u"y"_qs}});
+        m.sidebarSessions()->setProjectLoadErrors(
+                {{u"/work/a"_qs, u"x"_qs}, {u"/work/b"_qs, u"y"_qs}});
         m.sidebarSessions()->setAvailableSessionProjects({{u"/work/b/"_qs, f.clock.now(), 1}});
         m.sidebarSessions()->pruneProjectLoadErrors();
-        QCOMPARE(m.projectLoadErrors(), (QHash<QString, QString> {{u"/work/b"_qs, u"y"_qs}}));
+        QCOMPARE(m.sidebarSessions()->projectLoadErrors(),
+                 (QHash<QString, QString> {{u"/work/b"_qs, u"y"_qs}}));
     }
 
     void starterPrompts()
@@ -702,11 +721,11 @@ private Q_SLOTS:
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         LocalizedString blank;
         blank.values = {{u"ja"_qs, u"  \n"_qs}, {u"en"_qs, u"Hello"_qs}};
-        test::wait(m.sendLocalizedPrompt(blank));
+        test::wait(m.starterPrompts()->sendLocalizedPrompt(blank));
         QVERIFY(stub.requests(u"/message"_qs).isEmpty());
         LocalizedString prompt;
         prompt.values = {{u"ja"_qs, u" こんにちは "_qs}, {u"en"_qs, u"Hello"_qs}};
-        test::wait(m.sendLocalizedPrompt(prompt));
+        test::wait(m.starterPrompts()->sendLocalizedPrompt(prompt));
         const QJsonArray sent = stub.requests(u"/message"_qs);
         QCOMPARE(sent.size(), 1);
         const QJsonObject body =
@@ -843,9 +862,9 @@ private Q_SLOTS:
         m.setPendingSessions({{u"local-2"_qs, u"Fresh"_qs, s1.createdAt.addSecs(30), {}, {}}});
         m.updateRunningPendingSessionIDs([](auto &ids) { ids.insert(u"local-2"_qs); });
         // A background task without a recorded scope.
-        m.setBackgroundActivitySessionIDs({u"bg"_qs});
+        m.engineEvents()->setBackgroundActivitySessionIDs({u"bg"_qs});
         // Awaiting approval only: work, not a task.
-        m.setAwaitingApprovalRowIDs({u"s3"_qs});
+        m.engineEvents()->setAwaitingApprovalRowIDs({u"s3"_qs});
 
         QCOMPARE(m.runningTaskSessionIDs(),
                  (QSet<QString> {u"s1"_qs, u"s2"_qs, u"local-2"_qs, u"bg"_qs}));
@@ -905,12 +924,12 @@ private Q_SLOTS:
             m.setIsSending(true);
         } else if (input == u"approval-pending") {
             m.replaceSidebarSessions({listed});
-            m.setAwaitingApprovalRowIDs({u"local-1"_qs});
+            m.engineEvents()->setAwaitingApprovalRowIDs({u"local-1"_qs});
         } else if (input == u"binding") {
             m.setRunningPendingSessionIDs({u"local-1"_qs});
             m.setRunningSessionIDs({u"s1"_qs});
         } else if (input == u"ends") {
-            m.setBackgroundActivitySessionIDs({u"bg"_qs});
+            m.engineEvents()->setBackgroundActivitySessionIDs({u"bg"_qs});
         }
         QCOMPARE(m.runningWorkCount(), before);
         QCOMPARE(m.runningWorkCount(), int(m.runningWorkSessionIDs().size()));
@@ -933,18 +952,18 @@ private Q_SLOTS:
             m.setCurrentPendingSessionLocalID(u"local-1"_qs);
             m.setIsSending(true);
         } else if (input == u"background") {
-            m.setBackgroundActivitySessionIDs({u"bg"_qs});
+            m.engineEvents()->setBackgroundActivitySessionIDs({u"bg"_qs});
         } else if (input == u"sidebar") {
             listed.inProgress = true;
             m.replaceSidebarSessions({listed});
         } else if (input == u"approval") {
-            m.setAwaitingApprovalRowIDs({u"s2"_qs});
+            m.engineEvents()->setAwaitingApprovalRowIDs({u"s2"_qs});
         } else if (input == u"approval-pending") {
             m.sessionIdentityRegistry()->bind(u"local-1"_qs, u"s1"_qs);
         } else if (input == u"binding") {
             m.sessionIdentityRegistry()->bind(u"local-1"_qs, u"s1"_qs);
         } else if (input == u"ends") {
-            m.setBackgroundActivitySessionIDs({});
+            m.engineEvents()->setBackgroundActivitySessionIDs({});
         }
         QCOMPARE(m.runningWorkCount(), after);
         QCOMPARE(m.runningWorkCount(), int(m.runningWorkSessionIDs().size()));
@@ -960,7 +979,7 @@ private Q_SLOTS:
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         m.setCurrentSessionID(u"cur"_qs);
         m.setStreamingStatus(Model::StreamingStatus());
-        m.setBackgroundActivitySessionIDs({u"b"_qs, u"a"_qs});
+        m.engineEvents()->setBackgroundActivitySessionIDs({u"b"_qs, u"a"_qs});
         auto snapshots = m.dashboardActiveTaskSnapshots();
         QCOMPARE(snapshots.size(), 3);
         // Equal start times: ascending ids.
@@ -1001,7 +1020,7 @@ private Q_SLOTS:
         FakeIsland island;
         m.setIslandAgentSink(&island);
         m.setSelectedAgent(agent(u"vanished"_qs));
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(island.items.size(), m.agents().size() - 1); // not the default agent
         QVERIFY(m.agents().size() >= 2);
         QCOMPARE(m.agents().first(), Model::AgentItem::defaultAgent());
@@ -1016,7 +1035,7 @@ private Q_SLOTS:
 
         stub.failNext(u"GET"_qs, u"/agents"_qs, 500, kErrorBody);
         m.setError(std::nullopt);
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(m.agents(), Model::AgentList {Model::AgentItem::defaultAgent()});
         QVERIFY(m.error());
         QVERIFY2(m.error()->startsWith(u"Daemon: "), qPrintable(*m.error()));
@@ -1024,11 +1043,11 @@ private Q_SLOTS:
 
         // A name that does not resolve after that failure loads the agents again.
         const QString listed = u"main"_qs;
-        const auto resolved = test::wait(m.resolveAgent(listed));
+        const auto resolved = test::wait(m.chatAgents()->resolveAgent(listed));
         QVERIFY(resolved);
         QCOMPARE(resolved->name, listed);
         QVERIFY(!m.error());
-        QVERIFY(!test::wait(m.resolveAgent(u"nobody"_qs)));
+        QVERIFY(!test::wait(m.chatAgents()->resolveAgent(u"nobody"_qs)));
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 
@@ -1044,40 +1063,40 @@ private Q_SLOTS:
         m.setSelectedAgent(main);
 
         stub.failNext(u"GET"_qs, u"/agents/main"_qs, 500, kErrorBody);
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
-        QVERIFY(m.guidePromptsLastFailedAt().contains(u"main"_qs));
-        QVERIFY(m.guidePromptsFetchInFlight().isEmpty());
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
+        QVERIFY(m.starterPrompts()->guidePromptsLastFailedAt().contains(u"main"_qs));
+        QVERIFY(m.starterPrompts()->guidePromptsFetchInFlight().isEmpty());
         stub.clearRequests();
         f.clock.advance(29000);
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
         QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 0);
         f.clock.advance(2000);
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
         QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 1);
-        QVERIFY(m.agentGuidePromptsByName().contains(u"main"_qs));
-        QVERIFY(!m.guidePromptsLastFailedAt().contains(u"main"_qs));
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
+        QVERIFY(m.starterPrompts()->agentGuidePromptsByName().contains(u"main"_qs));
+        QVERIFY(!m.starterPrompts()->guidePromptsLastFailedAt().contains(u"main"_qs));
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
         QCOMPARE(stub.requests(u"/agents/main"_qs).size(), 1);
 
         // An agent that is neither built in nor an override fetches nothing.
         m.setSelectedAgent(agent(u"plain"_qs));
-        test::wait(m.loadAgentGuidePromptsIfNeeded());
-        QVERIFY(!m.agentGuidePromptsByName().contains(u"plain"_qs));
+        test::wait(m.starterPrompts()->loadAgentGuidePromptsIfNeeded());
+        QVERIFY(!m.starterPrompts()->agentGuidePromptsByName().contains(u"plain"_qs));
 
         // The browser: shown and hidden through the engine, read back after.
-        test::wait(m.toggleBrowserVisibility());
-        QVERIFY(!m.browserToggleError());
-        const bool shown = m.isBrowserVisible();
-        test::wait(m.toggleBrowserVisibility());
-        QCOMPARE(m.isBrowserVisible(), !shown);
-        stub.failNext(u"POST"_qs, m.isBrowserVisible() ? u"/chrome/hide"_qs : u"/chrome/show"_qs,
+        test::wait(m.browserStatus()->toggleBrowserVisibility());
+        QVERIFY(!m.browserStatus()->browserToggleError());
+        const bool shown = m.browserStatus()->isBrowserVisible();
+        test::wait(m.browserStatus()->toggleBrowserVisibility());
+        QCOMPARE(m.browserStatus()->isBrowserVisible(), !shown);
+        stub.failNext(u"POST"_qs, m.browserStatus()->isBrowserVisible() ? u"/chrome/hide"_qs : u"/chrome/show"_qs,
                       500, kErrorBody);
-        test::wait(m.toggleBrowserVisibility());
-        QVERIFY(m.browserToggleError());
+        test::wait(m.browserStatus()->toggleBrowserVisibility());
+        QVERIFY(m.browserStatus()->browserToggleError());
         stub.stop();
-        test::wait(m.refreshChromeStatus());
-        QVERIFY(!m.isChromeRunning());
-        QVERIFY(!m.isBrowserVisible());
+        test::wait(m.browserStatus()->refreshChromeStatus());
+        QVERIFY(!m.browserStatus()->isChromeRunning());
+        QVERIFY(!m.browserStatus()->isBrowserVisible());
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 
@@ -1103,7 +1122,7 @@ private Q_SLOTS:
                                                              m.sessionLoadGeneration()));
         QCOMPARE(m.workFolderSelection().path, std::optional(u"/work/site"_qs));
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
-        QCOMPARE(m.workPlansBySession().value(u"s1"_qs).revision, quint64(4));
+        QCOMPARE(m.workPlans()->workPlansBySession().value(u"s1"_qs).revision, quint64(4));
 
         m.setWorkFolderSelection({});
         auto stale = m.sessionWindows()->restoreSessionContext(u"s1"_qs, std::nullopt,
@@ -1120,7 +1139,7 @@ private Q_SLOTS:
         stub.failNext(u"POST"_qs, u"/inject/retract"_qs, 500, kErrorBody);
         const auto a = Model::QueuedDraftMessage::create(u"a"_qs, {}, {}, f.clock.now());
         const auto b = Model::QueuedDraftMessage::create(u"b"_qs, {}, {}, f.clock.now());
-        test::wait(m.retractInjectedDrafts({a, b}, u"s1"_qs));
+        test::wait(m.queuedDrafts()->retractInjectedDrafts({a, b}, u"s1"_qs));
         QCOMPARE(stub.requests(u"/inject/retract"_qs).size(), 2);
         qunsetenv("VANTOR_ENGINE_PORT");
     }

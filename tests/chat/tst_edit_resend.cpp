@@ -87,7 +87,7 @@ class TestEditResend : public QObject
                     Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
         {
             model.setIslandAgentSink(&island);
-            model.setSystemNotifier(&notifier);
+            model.notifications()->setSystemNotifier(&notifier);
             model.setIsMessagesViewVisible(true);
             model.setAgents({Model::AgentItem::defaultAgent(), agent(u"writer"_qs, u"Writer"_qs)});
         }
@@ -448,8 +448,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m.isRetryingAfterRefill(), 20000);
         QCOMPARE(m_stub->requests(u"/sessions/chat-1/edit"_qs).size(), 1);
         QVERIFY(m.creditsError());
-        QVERIFY(m.composerInjection());
-        QCOMPARE(m.composerInjection()->text, u"once more"_qs);
+        QVERIFY(m.composerDrafts()->composerInjection());
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"once more"_qs);
         QCOMPARE(m.messages(), before);
     }
 
@@ -525,13 +525,13 @@ private Q_SLOTS:
         QCOMPARE(f->notifier.posted.size(), 1);
         QCOMPARE(f->notifier.posted[0].identifier, QString(u"approval-" + approvalID));
         // The turn waits for the answer, then asks its question.
-        QVERIFY(test::wait(m.respondToApproval(approvalID, u"allow"_qs)).succeeded());
+        QVERIFY(test::wait(m.requestReplies()->respondToApproval(approvalID, u"allow"_qs)).succeeded());
         QCOMPARE(lastBody(u"/approval"_qs).value(u"request_id").toString(), approvalID);
         QTRY_VERIFY_WITH_TIMEOUT(cardWithPrefix(u"question-"_qs), 20000);
         const QString questionID = *cardWithPrefix(u"question-"_qs);
         QCOMPARE(f->island.interactions.size(), 1);
         QCOMPARE(f->notifier.posted.last().body, u"Which colour should the chart use?"_qs);
-        QVERIFY(test::wait(m.answerQuestion(questionID, u"answer"_qs, {{u"q1"_qs, {u"Red"_qs}}}))
+        QVERIFY(test::wait(m.requestReplies()->answerQuestion(questionID, u"answer"_qs, {{u"q1"_qs, {u"Red"_qs}}}))
                         .succeeded());
         test::wait(std::move(sending));
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);

@@ -41,7 +41,7 @@ struct Events : Fixture
     Events()
     {
         model.setIslandAgentSink(&island);
-        model.setSystemNotifier(&notifier);
+        model.notifications()->setSystemNotifier(&notifier);
     }
     void on(const QString &sessionID)
     {
@@ -221,7 +221,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         Events f;
         f.dispatch(E::RunStatus {code, detail, u"s-bg"_qs});
-        const auto state = f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).runState.value;
+        const auto state = f.model.engineEvents()
+                                   ->backgroundStreamingStatuses()
+                                   .value(u"s-bg"_qs)
+                                   .runState.value;
         QString got;
         if (const auto *soft = std::get_if<Model::RunState::SoftIdle>(&state))
             got = u"soft:"_qs + QString::number(soft->baseElapsed);
@@ -243,11 +246,17 @@ private Q_SLOTS:
         f.dispatch(E::RunStatus {u"idle_soft"_qs, u"for 3s"_qs, u"s-bg"_qs});
         f.dispatch(E::RunStatus {u"idle_hard"_qs, {}, u"s-bg"_qs});
         QVERIFY(std::holds_alternative<Model::RunState::Compacting>(
-                f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).runState.value));
+                f.model.engineEvents()
+                        ->backgroundStreamingStatuses()
+                        .value(u"s-bg"_qs)
+                        .runState.value));
         f.dispatch(E::RunStatus {u"compaction_finished"_qs, {}, u"s-bg"_qs});
         f.dispatch(E::RunStatus {u"idle_hard"_qs, {}, u"s-bg"_qs});
         QVERIFY(std::holds_alternative<Model::RunState::HardIdle>(
-                f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).runState.value));
+                f.model.engineEvents()
+                        ->backgroundStreamingStatuses()
+                        .value(u"s-bg"_qs)
+                        .runState.value));
     }
 
     void backgroundProgressCreatesStatusOncePerChange()
@@ -255,7 +264,7 @@ private Q_SLOTS:
         Events f;
         f.dispatch(E::CloudProgress {3, 10, u"s-bg"_qs});
         const Model::StreamingStatus status =
-                f.model.backgroundStreamingStatuses().value(u"s-bg"_qs);
+                f.model.engineEvents()->backgroundStreamingStatuses().value(u"s-bg"_qs);
         QCOMPARE(status.taskProgress->completed, 3);
         QCOMPARE(status.taskProgress->total, 10);
         QVERIFY(!status.activityLine.isEmpty());
@@ -267,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(f.island.updates.size(), 1);
         // Progress without a session is dropped.
         f.dispatch(E::CloudProgress {1, 2, std::nullopt});
-        QCOMPARE(f.model.backgroundStreamingStatuses().size(), 1);
+        QCOMPARE(f.model.engineEvents()->backgroundStreamingStatuses().size(), 1);
     }
 
     void toolEventsFoldIntoTheToolList()
@@ -275,7 +284,11 @@ private Q_SLOTS:
         Events f;
         f.dispatch(tool(u"s-bg"_qs, u"grep"_qs, u"running"_qs, u"t1"_qs));
         f.dispatch(tool(u"s-bg"_qs, u"grep"_qs, u"running"_qs, u"t1"_qs));
-        QCOMPARE(f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).toolStatuses.size(), 1);
+        QCOMPARE(f.model.engineEvents()
+                         ->backgroundStreamingStatuses()
+                         .value(u"s-bg"_qs)
+                         .toolStatuses.size(),
+                 1);
         // A denied completion with empty arguments keeps the old ones.
         E::ToolStatus running = tool(u"s-bg"_qs, u"bash"_qs, u"running"_qs);
         running.args = u"ls"_qs;
@@ -284,7 +297,10 @@ private Q_SLOTS:
         failed.isError = true;
         failed.args = QString();
         f.dispatch(failed);
-        const auto tools = f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).toolStatuses;
+        const auto tools = f.model.engineEvents()
+                                   ->backgroundStreamingStatuses()
+                                   .value(u"s-bg"_qs)
+                                   .toolStatuses;
         QCOMPARE(tools.size(), 2);
         QCOMPARE(tools.at(1).status, Model::ToolRunStatus::denied);
         QCOMPARE(tools.at(1).args, u"ls"_qs);
@@ -297,13 +313,21 @@ private Q_SLOTS:
         // A finished report of a tool never seen running adds a finished row.
         f.dispatch(tool(u"s-bg"_qs, u"write"_qs, u"completed"_qs, u"t9"_qs));
         f.dispatch(tool(u"s-bg"_qs, u"write"_qs, u"running"_qs, u"t9"_qs));
-        QCOMPARE(f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).toolStatuses.size(), 5);
+        QCOMPARE(f.model.engineEvents()
+                         ->backgroundStreamingStatuses()
+                         .value(u"s-bg"_qs)
+                         .toolStatuses.size(),
+                 5);
         // Work plans have their own event.
         f.dispatch(tool(u"s-bg"_qs, u"set_work_plan"_qs, u"running"_qs));
-        QCOMPARE(f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).toolStatuses.size(), 5);
+        QCOMPARE(f.model.engineEvents()
+                         ->backgroundStreamingStatuses()
+                         .value(u"s-bg"_qs)
+                         .toolStatuses.size(),
+                 5);
         // A browser tool with an unknown word only sets the browser flag.
         f.dispatch(tool(u"s-bg"_qs, u"playwright_click"_qs, u"queued"_qs));
-        const auto status = f.model.backgroundStreamingStatuses().value(u"s-bg"_qs);
+        const auto status = f.model.engineEvents()->backgroundStreamingStatuses().value(u"s-bg"_qs);
         QCOMPARE(status.toolStatuses.size(), 5);
         QVERIFY(status.browserToolUsedThisTurn);
     }
@@ -313,20 +337,24 @@ private Q_SLOTS:
         Events f;
         for (int i = 0; i < 501; ++i)
             f.dispatch(tool(u"s-bg"_qs, u"t"_qs + QString::number(i), u"running"_qs));
-        auto tools = f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).toolStatuses;
+        auto tools = f.model.engineEvents()
+                             ->backgroundStreamingStatuses()
+                             .value(u"s-bg"_qs)
+                             .toolStatuses;
         QCOMPARE(tools.size(), 500);
         QCOMPARE(tools.first().name, u"t1"_qs);
         for (int i = 0; i < 501; ++i)
             f.dispatch(E::CloudAgent {u"a"_qs + QString::number(i), u"started"_qs, std::nullopt,
                                       u"s-bg"_qs});
-        const auto agents = f.model.backgroundStreamingStatuses().value(u"s-bg"_qs).cloudAgents;
+        const auto agents =
+                f.model.engineEvents()->backgroundStreamingStatuses().value(u"s-bg"_qs).cloudAgents;
         QCOMPARE(agents.size(), 500);
         QCOMPARE(agents.first().agentID, u"a1"_qs);
         // Twenty background statuses at most.
         for (int i = 0; i < 25; ++i)
             f.dispatch(E::CloudProgress {1, 2, u"s"_qs + QString::number(i)});
-        QCOMPARE(f.model.backgroundStreamingStatuses().size(), 20);
-        QVERIFY(!f.model.backgroundStreamingStatuses().contains(u"s4"_qs));
+        QCOMPARE(f.model.engineEvents()->backgroundStreamingStatuses().size(), 20);
+        QVERIFY(!f.model.engineEvents()->backgroundStreamingStatuses().contains(u"s4"_qs));
     }
 
     void sessionOnScreenRefreshesInsteadOfListingTools()
@@ -350,7 +378,7 @@ private Q_SLOTS:
         // A cloud report changes an existing status on screen and names the owner.
         f.dispatch(E::CloudProgress {1, 4, u"s1"_qs});
         QCOMPARE(f.model.streamingStatus()->taskProgress->total, 4);
-        QVERIFY(f.model.backgroundStreamingStatuses().isEmpty());
+        QVERIFY(f.model.engineEvents()->backgroundStreamingStatuses().isEmpty());
     }
 
     void ownTurnStreamKeepsItsEvents()
@@ -400,7 +428,7 @@ private Q_SLOTS:
         f.dispatch(E::SuggestionReady {u"s1"_qs, u"writer"_qs, QString()});
         QVERIFY(f.island.suggestedReplies.isEmpty());
         f.dispatch(E::SuggestionReady {u"s1"_qs, u"writer"_qs, u" "_qs});
-        QCOMPARE(f.model.sessionPromptSuggestions().value(u"session:s1"_qs), u" "_qs);
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(u"session:s1"_qs), u" "_qs);
         QCOMPARE(f.island.suggestedReplies.size(), 1);
 
         f.model.sidebarSessions()->setSidebarSessionPager([] {
@@ -438,11 +466,11 @@ private Q_SLOTS:
             rejected.path = bad;
             f.dispatch(rejected);
         }
-        QCOMPARE(f.model.deliverableTick(), 0);
+        QCOMPARE(f.model.deliverables()->deliverableTick(), 0);
         f.model.setMessages({message(u"s1-3"_qs, u"Here it is"_qs)});
         f.dispatch(d);
-        QCOMPARE(f.model.deliverableTick(), 1);
-        QList<SessionResource> live = f.model.currentLiveDeliverables();
+        QCOMPARE(f.model.deliverables()->deliverableTick(), 1);
+        QList<SessionResource> live = f.model.deliverables()->currentLiveDeliverables();
         QCOMPARE(live.size(), 1);
         QCOMPARE(live.first().kind, SessionResource::Kind::image);
         QCOMPARE(live.first().messageID, u"s1-3"_qs);
@@ -453,11 +481,11 @@ private Q_SLOTS:
         f.dispatch(d);
         d.id = u"d2"_qs;
         f.dispatch(d);
-        live = f.model.currentLiveDeliverables();
+        live = f.model.deliverables()->currentLiveDeliverables();
         QCOMPARE(live.size(), 2);
         QCOMPARE(live.first().messageID, u"s1-3"_qs);
         QCOMPARE(live.first().kind, SessionResource::Kind::file);
-        QCOMPARE(f.model.deliverableTick(), 3);
+        QCOMPARE(f.model.deliverables()->deliverableTick(), 3);
     }
 
     // ---- Approvals and questions from the engine.
@@ -472,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(f.model.messages().first().agentAction->label, u"writer wants to run bash"_qs);
         QCOMPARE(f.island.approvals.size(), 1);
         QVERIFY(f.notifier.posted.isEmpty());
-        QVERIFY(f.model.awaitingApprovalRowIDs().contains(u"s1"_qs));
+        QVERIFY(f.model.engineEvents()->awaitingApprovalRowIDs().contains(u"s1"_qs));
         // The dispatch never adds to the decisions being posted.
         QVERIFY(f.model.requestAnswers()->pendingApprovalRequestIDs().isEmpty());
 
@@ -575,9 +603,9 @@ private Q_SLOTS:
         f.dispatch(E::CloudProgress {1, 2, u"s2"_qs});
         f.dispatch(approval(u"r2"_qs, u"s2"_qs));
         f.dispatch(E::QuestionResolved {u"q2"_qs, u"answer"_qs, u"slack"_qs, std::nullopt});
-        QVERIFY(f.model.backgroundStreamingStatuses().contains(u"s2"_qs));
+        QVERIFY(f.model.engineEvents()->backgroundStreamingStatuses().contains(u"s2"_qs));
         f.dispatch(E::ApprovalResolved {u"r2"_qs, u"allow"_qs, u"dadeziz"_qs});
-        QVERIFY(!f.model.backgroundStreamingStatuses().contains(u"s2"_qs));
+        QVERIFY(!f.model.engineEvents()->backgroundStreamingStatuses().contains(u"s2"_qs));
         // Answered elsewhere: the cards stay, answered, with the decision the
         // engine reports.
         QCOMPARE(messageIDs(f.model.savedLiveStates()
@@ -587,7 +615,7 @@ private Q_SLOTS:
                  (QStringList {u"question-q2"_qs, u"approval-r2"_qs}));
         QCOMPARE(f.model.requestAnswers()->approvalDecisions().value(u"r2"_qs), u"allow"_qs);
         QVERIFY(f.model.requestAnswers()->resolvedRequestIDs().contains(u"r2"_qs));
-        QVERIFY(!f.model.awaitingApprovalRowIDs().contains(u"s2"_qs));
+        QVERIFY(!f.model.engineEvents()->awaitingApprovalRowIDs().contains(u"s2"_qs));
         QCOMPARE(f.island.resolvedRequests, (QStringList {u"q2"_qs, u"r2"_qs}));
         // Resolved requests are never shown again.
         f.dispatch(question(u"q2"_qs, u"s2"_qs));
@@ -651,7 +679,7 @@ private Q_SLOTS:
         QVERIFY(f.model.engineEvents()->scheduleRunAgentNotified().isEmpty());
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::done);
         QCOMPARE(f.island.finishes.last().kind_, u"schedule"_qs);
-        QVERIFY(f.model.completedUnreadSessionIDs().contains(u"s7"_qs));
+        QVERIFY(f.model.sessionResultMarks()->completedUnreadSessionIDs().contains(u"s7"_qs));
 
         // Without the engine's notice the app posts one: the first 100
         // characters, partial by the failure code.
@@ -661,7 +689,7 @@ private Q_SLOTS:
         QCOMPARE(f.notifier.posted.size(), 2);
         QCOMPARE(f.notifier.posted.last().body, QString(100, u'x'));
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::partial);
-        QVERIFY(f.model.partialSessionIDs().contains(u"s8"_qs));
+        QVERIFY(f.model.sessionResultMarks()->partialSessionIDs().contains(u"s8"_qs));
 
         // A failure is announced even after the engine's notice.
         f.dispatch(E::Notification {u"Digest"_qs, QString(), u"s9"_qs, std::nullopt, u"schedule"_qs,
@@ -727,7 +755,7 @@ private Q_SLOTS:
         // (the sidebar's head reconcile is scheduled either way).
         QCOMPARE(f.clock.pendingCalls() - before, ownStreamShowedIt ? 1 : 2);
         QCOMPARE(f.island.finishes.last().kind, RecordingIsland::Finish::Kind::done);
-        QVERIFY(!f.model.completedUnreadSessionIDs().contains(u"s1"_qs));
+        QVERIFY(!f.model.sessionResultMarks()->completedUnreadSessionIDs().contains(u"s1"_qs));
     }
 
     void channelMessagesAreHandledOnce()
@@ -858,7 +886,7 @@ private Q_SLOTS:
         const SkillRecommendation r =
                 recommendation(u"rec-1"_qs, u"s1"_qs, f.clock.now().addSecs(60));
         f.dispatch(E::SkillRecommendation {r});
-        QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-1"_qs),
+        QCOMPARE(f.model.skillRecommendations()->skillRecommendationPhases().value(u"rec-1"_qs),
                  Model::SkillRecommendationPhase::offered);
         QVERIFY(f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-1"_qs));
         // Continue is refused while a message is being sent.
@@ -875,7 +903,7 @@ private Q_SLOTS:
         f.dispatch(E::AgentReply {u"writer"_qs, u"dadeziz"_qs, u"s1"_qs, u"done"_qs, std::nullopt,
                                   std::nullopt});
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
-        QVERIFY(f.model.skillRecommendationPhases().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationPhases().isEmpty());
 
         // An offered one expires on time; a re-sent one keeps its phase.
         const SkillRecommendation r2 =
@@ -885,7 +913,7 @@ private Q_SLOTS:
                 std::make_exception_ptr(DaemonClientError::serverError(500, u"x"_qs)), r2,
                 Model::SkillRecommendationPhase::failed);
         f.dispatch(E::SkillRecommendation {r2});
-        QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-2"_qs),
+        QCOMPARE(f.model.skillRecommendations()->skillRecommendationPhases().value(u"rec-2"_qs),
                  Model::SkillRecommendationPhase::failed);
         f.clock.advance(30 * 1000);
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
@@ -900,7 +928,7 @@ private Q_SLOTS:
         // A new one of the same session replaces it.
         f.dispatch(E::SkillRecommendation {
                 recommendation(u"rec-5"_qs, u"s4"_qs, f.clock.now().addSecs(30))});
-        QVERIFY(!f.model.skillRecommendationPhases().contains(u"rec-4"_qs));
+        QVERIFY(!f.model.skillRecommendations()->skillRecommendationPhases().contains(u"rec-4"_qs));
     }
 
     void wakeRechecksExpiries()
@@ -938,7 +966,7 @@ private Q_SLOTS:
         // Another account: everything goes, the busy state too.
         f.dispatch(signedIn(u"u2"_qs));
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
-        QVERIFY(f.model.skillRecommendationPhases().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationPhases().isEmpty());
         QVERIFY(!f.model.streamingStatus());
         QVERIFY(!f.model.engineEvents()->backgroundProcessing());
         QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-1"_qs));
@@ -986,7 +1014,7 @@ private Q_SLOTS:
                 recommendation(u"rec-2"_qs, u"s1"_qs, QDateTime::currentDateTimeUtc().addDays(1));
         f.dispatch(E::SkillRecommendation {r2});
         test::wait(f.model.skillRecommendations()->continueSkillRecommendation(r2));
-        QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-2"_qs),
+        QCOMPARE(f.model.skillRecommendations()->skillRecommendationPhases().value(u"rec-2"_qs),
                  Model::SkillRecommendationPhase::failed);
         QVERIFY(!f.model.engineEvents()->backgroundProcessing());
 
@@ -1010,7 +1038,7 @@ private Q_SLOTS:
         test::wait(std::move(continuing));
         QVERIFY(!f.model.engineEvents()->backgroundProcessing());
         QVERIFY(!f.model.streamingStatus());
-        QVERIFY(f.model.skillRecommendationPhases().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationPhases().isEmpty());
         f.dispatch(E::SkillRecommendation {r2});
 
         // A stale answer to Dismiss removes it.
@@ -1031,7 +1059,7 @@ private Q_SLOTS:
         // A refused dismiss keeps the card, marked so it can be tried again.
         m_stub->failNext("POST", route, 500, "{}");
         test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r));
-        QCOMPARE(f.model.skillRecommendationPhases().value(u"rec-9"_qs),
+        QCOMPARE(f.model.skillRecommendations()->skillRecommendationPhases().value(u"rec-9"_qs),
                  Model::SkillRecommendationPhase::dismissFailed);
         QCOMPARE(f.model.skillRecommendations()->currentSkillRecommendation()->recommendationID,
                  u"rec-9"_qs);
@@ -1040,7 +1068,7 @@ private Q_SLOTS:
         test::wait(f.model.skillRecommendations()->dismissSkillRecommendation(r));
         QCOMPARE(m_stub->requests(route).size(), 2);
         QVERIFY(f.model.skillRecommendations()->skillRecommendationsBySession().isEmpty());
-        QVERIFY(f.model.skillRecommendationPhases().isEmpty());
+        QVERIFY(f.model.skillRecommendations()->skillRecommendationPhases().isEmpty());
         QVERIFY(!f.model.skillRecommendations()->currentSkillRecommendation());
         QVERIFY(!f.model.skillRecommendations()->hasSkillRecommendationExpiryTask(u"rec-9"_qs));
 
@@ -1200,27 +1228,27 @@ private Q_SLOTS:
         f.model.setSelectedAgent(Model::AgentItem::defaultAgent());
         f.model.createPendingSession();
         const QString pendingKey = *f.model.currentSessionScopeKey();
-        f.model.updateSessionPromptSuggestions([&](Model::PromptSuggestionStore &store) {
+        f.model.starterPrompts()->updateSessionPromptSuggestions([&](Model::PromptSuggestionStore &store) {
             store.setValue(u"Next?"_qs, pendingKey);
         });
         // A conversation without an engine session keeps its suggestion.
-        QCOMPARE(test::wait(f.model.acceptPromptSuggestion()), std::nullopt);
-        QCOMPARE(f.model.sessionPromptSuggestions().value(pendingKey), u"Next?"_qs);
-        f.model.dismissPromptSuggestion();
-        QCOMPARE(f.model.sessionPromptSuggestions().value(pendingKey), std::nullopt);
+        QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), std::nullopt);
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(pendingKey), u"Next?"_qs);
+        f.model.starterPrompts()->dismissPromptSuggestion();
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(pendingKey), std::nullopt);
 
         f.model.setCurrentPendingSessionLocalID(std::nullopt);
         f.model.setCurrentSessionID(u"s1"_qs);
         f.dispatch(E::SuggestionReady {u"s1"_qs, QString(), u"Go on"_qs});
-        QCOMPARE(test::wait(f.model.acceptPromptSuggestion()), u"Go on"_qs);
-        QCOMPARE(test::wait(f.model.acceptPromptSuggestion()), std::nullopt);
+        QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), u"Go on"_qs);
+        QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), std::nullopt);
         const QJsonArray accepts = m_stub->requests(u"/sessions/s1/suggestion/accept"_qs);
         QCOMPARE(accepts.size(), 1);
         QCOMPARE(f.island.clearedSuggestedReplies, QStringList {u"s1"_qs});
         // An engine that refuses does not undo it.
         f.dispatch(E::SuggestionReady {u"s1"_qs, QString(), u"More"_qs});
         m_stub->failNext("POST", u"/sessions/s1/suggestion/accept"_qs, 500, "{}");
-        QCOMPARE(test::wait(f.model.acceptPromptSuggestion()), u"More"_qs);
+        QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), u"More"_qs);
     }
 
     void projectCountsFollowTheStore()
@@ -1271,7 +1299,7 @@ private Q_SLOTS:
         QCOMPARE(f.model.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"After"_qs);
         QVERIFY(!f.island.updates.isEmpty());
-        QVERIFY(f.model.completedUnreadSessionIDs().contains(u"e2e-1"_qs));
+        QVERIFY(f.model.sessionResultMarks()->completedUnreadSessionIDs().contains(u"e2e-1"_qs));
 
         // Its share task reports every phase.
         test::wait(f.model.shareTasks()->startSessionShare(u"e2e-1"_qs, std::nullopt));
@@ -1310,11 +1338,11 @@ private Q_SLOTS:
 
     // ---- The engine-event part through its own interface.
 
-    void partAnnouncesThroughTheModel()
+    void partAnnouncesItsChanges()
     {
-        // Whatever the part changes, the model announces once under the same
-        // name, in the part's order, and a view that reads the model in its
-        // handler already sees the new value.
+        // Whatever the part changes, it announces once under the property's
+        // name, in the order of the changes, and a view that reads it through
+        // the model in its handler already sees the new value.
         Events f;
         ChatEngineEvents &events = *f.model.engineEvents();
         QStringList partOrder;
@@ -1323,26 +1351,30 @@ private Q_SLOTS:
                                 std::function<bool()> modelShowsIt) {
             QObject::connect(&events, partSignal, &f.model,
                              [&partOrder, name] { partOrder.append(name); });
-            QObject::connect(&f.model, modelSignal, &f.model, [&order, name, modelShowsIt] {
+            QObject::connect(&events, modelSignal, &f.model, [&order, name, modelShowsIt] {
                 order.append(modelShowsIt() ? name : name + u" (stale)"_qs);
             });
         };
         follow(&ChatEngineEvents::backgroundStreamingStatusesChanged,
-               &Model::backgroundStreamingStatusesChanged, u"statuses"_qs, [&] {
-                   return f.model.backgroundStreamingStatuses()
+               &ChatEngineEvents::backgroundStreamingStatusesChanged, u"statuses"_qs, [&] {
+                   return f.model.engineEvents()->backgroundStreamingStatuses()
                            == events.backgroundStreamingStatuses();
                });
         follow(&ChatEngineEvents::backgroundActivitySessionIDsChanged,
-               &Model::backgroundActivitySessionIDsChanged, u"activity"_qs, [&] {
-                   return f.model.backgroundActivitySessionIDs()
+               &ChatEngineEvents::backgroundActivitySessionIDsChanged, u"activity"_qs, [&] {
+                   return f.model.engineEvents()->backgroundActivitySessionIDs()
                            == events.backgroundActivitySessionIDs();
                });
-        follow(&ChatEngineEvents::backgroundTaskScopesChanged, &Model::backgroundTaskScopesChanged,
-               u"scopes"_qs,
-               [&] { return f.model.backgroundTaskScopes() == events.backgroundTaskScopes(); });
+        follow(&ChatEngineEvents::backgroundTaskScopesChanged,
+               &ChatEngineEvents::backgroundTaskScopesChanged, u"scopes"_qs, [&] {
+                   return f.model.engineEvents()->backgroundTaskScopes()
+                           == events.backgroundTaskScopes();
+               });
         follow(&ChatEngineEvents::awaitingApprovalRowIDsChanged,
-               &Model::awaitingApprovalRowIDsChanged, u"awaiting"_qs,
-               [&] { return f.model.awaitingApprovalRowIDs() == events.awaitingApprovalRowIDs(); });
+               &ChatEngineEvents::awaitingApprovalRowIDsChanged, u"awaiting"_qs, [&] {
+                   return f.model.engineEvents()->awaitingApprovalRowIDs()
+                           == events.awaitingApprovalRowIDs();
+               });
 
         Model::StreamingStatus running;
         running.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
@@ -1352,15 +1384,15 @@ private Q_SLOTS:
         const QStringList expected {u"statuses"_qs, u"activity"_qs, u"scopes"_qs, u"awaiting"_qs};
         QCOMPARE(partOrder, expected);
         QCOMPARE(order, expected);
-        QVERIFY(f.model.backgroundActivitySessionIDs().contains(u"s"_qs));
-        QVERIFY(f.model.awaitingApprovalRowIDs().contains(u"s"_qs));
+        QVERIFY(f.model.engineEvents()->backgroundActivitySessionIDs().contains(u"s"_qs));
+        QVERIFY(f.model.engineEvents()->awaitingApprovalRowIDs().contains(u"s"_qs));
 
         // A background tool event dispatched to the part lands in the same
         // tables the model shows, and the island hears of it.
         partOrder.clear();
         order.clear();
         events.handleDaemonEvent(DaemonEvent {tool(u"t"_qs, u"grep"_qs, u"running"_qs)});
-        QVERIFY(f.model.backgroundStreamingStatuses().contains(u"t"_qs));
+        QVERIFY(f.model.engineEvents()->backgroundStreamingStatuses().contains(u"t"_qs));
         QVERIFY(order.contains(u"statuses"_qs));
         QCOMPARE(order, partOrder);
         QVERIFY(!f.island.updates.isEmpty());
@@ -1369,8 +1401,8 @@ private Q_SLOTS:
         partOrder.clear();
         order.clear();
         events.clearBackgroundState(u"s"_qs);
-        QVERIFY(!f.model.backgroundStreamingStatuses().contains(u"s"_qs));
-        QVERIFY(!f.model.backgroundTaskScopes().contains(u"s"_qs));
+        QVERIFY(!f.model.engineEvents()->backgroundStreamingStatuses().contains(u"s"_qs));
+        QVERIFY(!f.model.engineEvents()->backgroundTaskScopes().contains(u"s"_qs));
         QVERIFY(!order.isEmpty());
         QCOMPARE(order, partOrder);
     }
@@ -1391,24 +1423,25 @@ private Q_SLOTS:
         events.moveRequestRows(Table::questions, u"a"_qs, u"b"_qs);
         QCOMPARE(events.approvalRequestRowIDs().value(u"r1"_qs), u"b"_qs);
         QCOMPARE(events.questionRequestRowIDs().value(u"q1"_qs), u"b"_qs);
-        QCOMPARE(f.model.awaitingApprovalRowIDs(), (QSet<QString> {u"b"_qs}));
+        QCOMPARE(f.model.engineEvents()->awaitingApprovalRowIDs(), (QSet<QString> {u"b"_qs}));
         QVERIFY(!events.isRowAwaitingInteraction(u"a"_qs));
 
         // Moving a row nothing waits in changes nothing.
-        QSignalSpy awaiting(&f.model, &Model::awaitingApprovalRowIDsChanged);
+        QSignalSpy awaiting(f.model.engineEvents(),
+                            &ChatEngineEvents::awaitingApprovalRowIDsChanged);
         events.moveRequestRows(Table::approvals, u"a"_qs, u"c"_qs);
         QCOMPARE(awaiting.size(), 0);
 
         events.releaseApprovalRequestRow(u"r1"_qs);
-        QVERIFY(f.model.awaitingApprovalRowIDs().contains(u"b"_qs));
+        QVERIFY(f.model.engineEvents()->awaitingApprovalRowIDs().contains(u"b"_qs));
         events.releaseQuestionRequestRow(u"q1"_qs);
-        QVERIFY(f.model.awaitingApprovalRowIDs().isEmpty());
+        QVERIFY(f.model.engineEvents()->awaitingApprovalRowIDs().isEmpty());
         QVERIFY(events.approvalRequestRowIDs().isEmpty()
                 && events.questionRequestRowIDs().isEmpty());
         // Releasing again, or an unknown request, is harmless.
         events.releaseApprovalRequestRow(u"r1"_qs);
         events.releaseQuestionRequestRow(u"unknown"_qs);
-        QVERIFY(f.model.awaitingApprovalRowIDs().isEmpty());
+        QVERIFY(f.model.engineEvents()->awaitingApprovalRowIDs().isEmpty());
     }
 
     void subscribeAndCancelLeaveNothingBehind()

@@ -268,13 +268,13 @@ private Q_SLOTS:
         resource.id = u"r1"_qs;
         resource.messageID = u"m1"_qs;
         p.model.bumpSessionLoadGeneration();
-        p.model.setLiveDeliverables({{u"S"_qs, {resource}}});
+        p.model.deliverables()->setLiveDeliverables({{u"S"_qs, {resource}}});
         p.model.setCurrentSessionID(u"S"_qs);
         p.model.setMessages(conversation(2));
         QCOMPARE(p.settle(), (QStringList {u"load - - 1"_qs}));
         QCOMPARE(p.web.messages, conversation(2));
         QCOMPARE(p.web.contentRenderGeneration, std::optional<qint64>(1));
-        QCOMPARE(p.web.resourcesByMessage, p.model.resourcesByMessage());
+        QCOMPARE(p.web.resourcesByMessage, p.model.deliverables()->resourcesByMessage());
         QVERIFY(p.pane.hasMessagesForChrome());
         QCOMPARE(chrome.count(), 1);
         p.model.setMessages(conversation(3));
@@ -504,14 +504,14 @@ private Q_SLOTS:
         for (const auto &[lifecycle, card] : QList<std::pair<QString, bool>> {
                      {u"active"_qs, true}, {u"complete"_qs, false}, {u"stopped"_qs, false}}) {
             plan.lifecycle = lifecycle;
-            m.setWorkPlansBySession({{u"S"_qs, plan}});
+            m.workPlans()->setWorkPlansBySession({{u"S"_qs, plan}});
             QCOMPARE(p.pane.shouldShowWorkPlanCard(), card);
         }
         plan.lifecycle = u"active"_qs;
-        m.setWorkPlansBySession({{u"S"_qs, plan}});
-        m.setWorkPlanLocallyClosedPlanIDs({u"P"_qs});
+        m.workPlans()->setWorkPlansBySession({{u"S"_qs, plan}});
+        m.workPlans()->setWorkPlanLocallyClosedPlanIDs({u"P"_qs});
         QVERIFY(!p.pane.shouldShowWorkPlanCard());
-        m.setWorkPlanLocallyClosedPlanIDs({});
+        m.workPlans()->setWorkPlanLocallyClosedPlanIDs({});
         QVERIFY(p.pane.shouldShowWorkPlanCard());
         QVERIFY(shown.count() > 0);
 
@@ -583,7 +583,7 @@ private Q_SLOTS:
             prompt.prompt.values.insert(u"en"_qs, u"  \n "_qs);
             prompts.append(prompt);
         }
-        m.setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
+        m.starterPrompts()->setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
         QCOMPARE(p.pane.starterPromptTitles(),
                  (QStringList {u"Title 0"_qs, u"Title 1"_qs, u"Title 2"_qs, u"Title 3"_qs}));
         // The cards follow: four of them, and a new text changes its card in place.
@@ -592,7 +592,7 @@ private Q_SLOTS:
         QSignalSpy cardChanges(&cards, &QAbstractItemModel::dataChanged);
         QSignalSpy cardRemovals(&cards, &QAbstractItemModel::rowsRemoved);
         prompts[1].title.values.insert(u"en"_qs, u"Renamed"_qs);
-        m.setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
+        m.starterPrompts()->setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
         QCOMPARE(cards.rows().at(1).title, u"Renamed"_qs);
         QVERIFY(!cardChanges.isEmpty());
         QCOMPARE(cardRemovals.size(), 0);

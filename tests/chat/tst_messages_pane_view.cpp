@@ -91,7 +91,7 @@ private Q_SLOTS:
             prompt.title.values.insert(u"en"_qs, u"Title "_qs + QString::number(i));
             prompts.append(prompt);
         }
-        m.setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
+        m.starterPrompts()->setAgentGuidePromptsByName({{u"writer"_qs, prompts}});
         auto pane = createPane(m);
         QVERIFY(pane);
         QVERIFY(shown(pane.get(), u"MessagesPaneWelcome"_qs));
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(transcript->opacity(), 0.0);
         QVERIFY(!transcript->isEnabled());
 
-        m.setAgentGuidePromptsByName({});
+        m.starterPrompts()->setAgentGuidePromptsByName({});
         QVERIFY(!shown(pane.get(), u"MessagesPaneStarterGrid"_qs));
         QCOMPARE(findItems(pane.get(), u"GuidePromptStarterCard"_qs).size(), 0);
     }
@@ -156,7 +156,7 @@ private Q_SLOTS:
         DaemonWorkPlan plan;
         plan.planId = u"P"_qs;
         plan.lifecycle = u"active"_qs;
-        m.setWorkPlansBySession({{u"S"_qs, plan}});
+        m.workPlans()->setWorkPlansBySession({{u"S"_qs, plan}});
         QTRY_VERIFY_WITH_TIMEOUT(shown(pane.get(), u"WorkPlanCardView"_qs), 20000);
         Model::StreamingStatus status;
         status.activityLine = u"Reading"_qs;

@@ -87,10 +87,12 @@ private Q_SLOTS:
         m_stub->controlCall(
                 "POST", u"/control/runs/status"_qs,
                 body({{u"session_id"_qs, u"bg"_qs}, {u"step_ms"_qs, 5}, {u"finish"_qs, false}}));
-        QTRY_VERIFY_WITH_TIMEOUT(f.model.backgroundStreamingStatuses().value(u"bg"_qs).runState
-                                         == Model::RunState::retrying(2),
-                                 20000);
-        const Model::StreamingStatus status = f.model.backgroundStreamingStatuses().value(u"bg"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                f.model.engineEvents()->backgroundStreamingStatuses().value(u"bg"_qs).runState
+                        == Model::RunState::retrying(2),
+                20000);
+        const Model::StreamingStatus status =
+                f.model.engineEvents()->backgroundStreamingStatuses().value(u"bg"_qs);
         QCOMPARE(status.toolStatuses.size(), 3);
         QCOMPARE(status.toolStatuses.at(0).status, ToolState::running);
         QCOMPARE(status.toolStatuses.at(0).name, u"bash"_qs);
@@ -108,7 +110,9 @@ private Q_SLOTS:
         // A finished run: the reply ends it.
         m_stub->controlCall("POST", u"/control/runs/status"_qs,
                             body({{u"session_id"_qs, u"bg2"_qs}, {u"step_ms"_qs, 5}}));
-        QTRY_VERIFY_WITH_TIMEOUT(f.model.completedUnreadSessionIDs().contains(u"bg2"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                f.model.sessionResultMarks()->completedUnreadSessionIDs().contains(u"bg2"_qs),
+                20000);
     }
 
     void channelMessageWaitsInTheExternalNotice()
@@ -154,11 +158,11 @@ private Q_SLOTS:
         // Edit takes it back into the composer.
         test::wait(QueueNoticeFeed::editDraftTask(&f.model, u"d2"_qs));
         QVERIFY(feed.queuedDrafts()->rows().isEmpty());
-        QVERIFY(f.model.composerInjection());
-        QCOMPARE(f.model.composerInjection()->text, u"second"_qs);
+        QVERIFY(f.model.composerDrafts()->composerInjection());
+        QCOMPARE(f.model.composerDrafts()->composerInjection()->text, u"second"_qs);
 
         // A draft the engine already committed just leaves the notice.
-        const QUuid injected = f.model.composerInjection()->id;
+        const QUuid injected = f.model.composerDrafts()->composerInjection()->id;
         f.model.updateQueuedDraftMessageStore([](Model::QueuedDraftStore &store) {
             store.setItems({queued(u"d3"_qs, u"third"_qs)}, u"session:S"_qs);
         });
@@ -166,7 +170,7 @@ private Q_SLOTS:
                             body({{u"client_message_id"_qs, u"d3"_qs}}));
         test::wait(QueueNoticeFeed::editDraftTask(&f.model, u"d3"_qs));
         QVERIFY(feed.queuedDrafts()->rows().isEmpty());
-        QCOMPARE(f.model.composerInjection()->id, injected);
+        QCOMPARE(f.model.composerDrafts()->composerInjection()->id, injected);
     }
 };
 

@@ -716,13 +716,15 @@ private slots:
     {
         Fixture f;
         Model &m = f.model;
-        QCOMPARE(m.assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
-        QCOMPARE(m.assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(std::nullopt, std::nullopt), u"Vantor"_qs);
         m.setSelectedAgent(agent(u"writer"_qs, u"Writer"_qs));
-        QCOMPARE(m.assistantDisplayName(QString(), std::nullopt), u"Writer"_qs);
-        QCOMPARE(m.assistantDisplayName(u"Explicit"_qs, std::nullopt), u"Explicit"_qs);
-        QCOMPARE(m.assistantDisplayName(std::nullopt, agent(u"x"_qs, u"X"_qs)), u"X"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(QString(), std::nullopt), u"Writer"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(u"Explicit"_qs, std::nullopt),
+                 u"Explicit"_qs);
+        QCOMPARE(m.chatAgents()->assistantDisplayName(std::nullopt, agent(u"x"_qs, u"X"_qs)),
+                 u"X"_qs);
 
         Model::AgentItem first = agent(u"a"_qs, u"Shared"_qs);
         first.avatar = u"https://img.example/a.png"_qs;
@@ -735,17 +737,18 @@ private slots:
             return std::optional(QUrl(QString::fromLatin1(text)));
         };
         // The first listed agent with that display name.
-        QCOMPARE(m.agentAvatarURL(std::nullopt, u" Shared "_qs, std::nullopt),
+        QCOMPARE(m.chatAgents()->agentAvatarURL(std::nullopt, u" Shared "_qs, std::nullopt),
                  url("https://img.example/a.png"));
-        QCOMPARE(m.agentAvatarURL(u"b"_qs, u"Shared"_qs, std::nullopt),
+        QCOMPARE(m.chatAgents()->agentAvatarURL(u"b"_qs, u"Shared"_qs, std::nullopt),
                  url("https://img.example/b.png"));
         // Not listed: the fallback when it matches every value given.
-        QCOMPARE(m.agentAvatarURL(std::nullopt, u"Outside"_qs, outsider),
+        QCOMPARE(m.chatAgents()->agentAvatarURL(std::nullopt, u"Outside"_qs, outsider),
                  url("https://img.example/c.png"));
-        QCOMPARE(m.agentAvatarURL(u"c"_qs, u"Outside"_qs, outsider),
+        QCOMPARE(m.chatAgents()->agentAvatarURL(u"c"_qs, u"Outside"_qs, outsider),
                  url("https://img.example/c.png"));
-        QCOMPARE(m.agentAvatarURL(u"zzz"_qs, u"Outside"_qs, outsider), std::nullopt);
-        QCOMPARE(m.agentAvatarURL(std::nullopt, u"nobody"_qs, std::nullopt), std::nullopt);
+        QCOMPARE(m.chatAgents()->agentAvatarURL(u"zzz"_qs, u"Outside"_qs, outsider), std::nullopt);
+        QCOMPARE(m.chatAgents()->agentAvatarURL(std::nullopt, u"nobody"_qs, std::nullopt),
+                 std::nullopt);
     }
 
     void titlesToolsAndApprovalRows()
@@ -769,12 +772,12 @@ private slots:
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"T"_qs);
         m.engineEvents()->bindApprovalRequestRow(u"r3"_qs, u"T"_qs);
         m.engineEvents()->releaseApprovalRequestRow(u"r1"_qs);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"S"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"S"_qs));
         m.engineEvents()->releaseApprovalRequestRow(u"r2"_qs);
-        QVERIFY(!m.awaitingApprovalRowIDs().contains(u"S"_qs));
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"S"_qs));
         // A question still waits in T.
         m.engineEvents()->releaseApprovalRequestRow(u"r3"_qs);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"T"_qs));
         m.engineEvents()->releaseApprovalRequestRow(u"unknown"_qs);
         QVERIFY(!m.engineEvents()->approvalRequestRowIDs().contains(u"r3"_qs));
     }
@@ -825,23 +828,24 @@ private slots:
         live.id = u"r1"_qs;
         live.title = u"Kept"_qs;
         live.messageID = u"S-1"_qs;
-        m.setLiveDeliverables({{u"S"_qs, {live}}});
+        m.deliverables()->setLiveDeliverables({{u"S"_qs, {live}}});
         SessionResource reloaded = live;
         reloaded.title = u"Changed"_qs;
         SessionResource fresh;
         fresh.id = u"r2"_qs;
         const QHash<QString, QString> anchors {{u"t1"_qs, u"9"_qs}};
-        m.applyReloadedDeliverables({{reloaded, u"t0"_qs}}, u"S"_qs, anchors);
-        QCOMPARE(m.deliverableTick(), 0);
-        m.applyReloadedDeliverables({{reloaded, u"t1"_qs}, {fresh, u"t2"_qs}}, u"S"_qs, anchors);
-        QCOMPARE(m.deliverableTick(), 1);
-        const QList<SessionResource> now = m.liveDeliverables().value(u"S"_qs);
+        m.deliverables()->applyReloadedDeliverables({{reloaded, u"t0"_qs}}, u"S"_qs, anchors);
+        QCOMPARE(m.deliverables()->deliverableTick(), 0);
+        m.deliverables()->applyReloadedDeliverables({{reloaded, u"t1"_qs}, {fresh, u"t2"_qs}},
+                                                    u"S"_qs, anchors);
+        QCOMPARE(m.deliverables()->deliverableTick(), 1);
+        const QList<SessionResource> now = m.deliverables()->liveDeliverables().value(u"S"_qs);
         QCOMPARE(now.size(), 2);
         QCOMPARE(now.at(0).title, u"Kept"_qs);
         QCOMPARE(now.at(0).messageID, u"S-9"_qs);
         QCOMPARE(now.at(1).messageID, QString());
-        m.applyReloadedDeliverables({}, u"S"_qs, anchors);
-        QCOMPARE(m.deliverableTick(), 1);
+        m.deliverables()->applyReloadedDeliverables({}, u"S"_qs, anchors);
+        QCOMPARE(m.deliverables()->deliverableTick(), 1);
     }
 
     // ---- The refresh.
@@ -868,7 +872,7 @@ private slots:
         test::wait(m.sessionWindows()->refreshCurrentSession());
         QCOMPARE(windows.loadedSessionMessageCount(), 353);
         QCOMPARE(windows.totalSessionMessageCount(), 1003);
-        QVERIFY(m.hasEarlierMessages());
+        QVERIFY(m.sessionWindows()->hasEarlierMessages());
         QCOMPARE(span(m.messages()), u"S-650 .. S-1002 (353)"_qs);
         QVERIFY(!m.pendingAssistantUsageBySession().contains(u"S"_qs));
         // The last reply (S-1002 is the user's).
@@ -998,22 +1002,23 @@ private slots:
         m.setSelectedAgent(Model::AgentItem::defaultAgent());
         test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(span(m.messages()), u"S-250 .. S-449 (200)"_qs);
-        QSignalSpy loading(&m, &Model::isLoadingEarlierMessagesChanged);
+        QSignalSpy loading(m.sessionWindows(),
+                           &ChatSessionWindows::isLoadingEarlierMessagesChanged);
         test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(span(m.messages()), u"S-50 .. S-449 (400)"_qs);
         QCOMPARE(windows.loadedSessionMessageCount(), 400);
-        QVERIFY(m.hasEarlierMessages());
+        QVERIFY(m.sessionWindows()->hasEarlierMessages());
         QCOMPARE(loading.count(), 2);
         test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(span(m.messages()), u"S-0 .. S-449 (450)"_qs);
-        QVERIFY(!m.hasEarlierMessages());
+        QVERIFY(!m.sessionWindows()->hasEarlierMessages());
         test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(m.messages().size(), 450);
         // Neither load touches the cache.
         QCOMPARE(
                 m.sessionWindows()->cachedSessionWindows().value(u"_default::S"_qs).messages.size(),
                 200);
-        QVERIFY(!m.isLoadingEarlierMessages());
+        QVERIFY(!m.sessionWindows()->isLoadingEarlierMessages());
 
         writeSessionFile(f.history.engineHome(), {}, u"J"_qs, 500);
         test::wait(m.sessionWindows()->resumeSession(u"J"_qs, SessionScope::defaultScope()));
@@ -1027,7 +1032,7 @@ private slots:
         QCOMPARE(span(m.messages()), u"J-37 .. J-499 (463)"_qs);
         QCOMPARE(windows.loadedSessionMessageCount(), 463);
         QCOMPARE(windows.totalSessionMessageCount(), 500);
-        QVERIFY(!m.isLoadingEarlierMessages());
+        QVERIFY(!m.sessionWindows()->isLoadingEarlierMessages());
     }
 
     void earlierLoadFailuresAndWaits()
@@ -1045,12 +1050,12 @@ private slots:
                                    u"session messages for S: "_qs));
         test::wait(m.sessionWindows()->loadEarlierSessionMessages());
         QCOMPARE(m.messages().size(), 200);
-        QVERIFY(!m.isLoadingEarlierMessages());
+        QVERIFY(!m.sessionWindows()->isLoadingEarlierMessages());
         QTest::ignoreMessage(QtInfoMsg,
                              QRegularExpression(u"^\\[DaemonChatViewModel\\] Could not load jump "
                                                 u"target for S: "_qs));
         QVERIFY(!test::wait(m.sessionWindows()->loadJumpTarget(u"S-5"_qs)));
-        QVERIFY(!m.isLoadingEarlierMessages());
+        QVERIFY(!m.sessionWindows()->isLoadingEarlierMessages());
 
         // A jump waits for a running refresh (its read held here), then reads.
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 300);
@@ -1142,7 +1147,8 @@ private slots:
                                    {u"work_plan"_qs, plan},
                                    {u"turns"_qs, turns}};
         stub.controlCall("POST", u"/control/sessions"_qs, QJsonDocument(session).toJson());
-        m.setCompletedUnreadSessionIDs({u"chat-1"_qs, u"other"_qs, u"chat-1"_qs});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs(
+                {u"chat-1"_qs, u"other"_qs, u"chat-1"_qs});
 
         // The scope is found in the files: the writer's folder.
         test::wait(m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::unknown(),
@@ -1154,7 +1160,7 @@ private slots:
         QCOMPARE(m.messages().at(1).author.name, u"Writer"_qs);
         QCOMPARE(m.messages().at(1).channelID, u"Writer"_qs);
         QVERIFY(m.markdownCache()->parsed(u"chat-1-5"_qs));
-        QCOMPARE(m.completedUnreadSessionIDs(), QStringList {u"other"_qs});
+        QCOMPARE(m.sessionResultMarks()->completedUnreadSessionIDs(), QStringList {u"other"_qs});
         QVERIFY(!m.isLoading());
         QVERIFY(m.isAwaitingContentRender());
         QCOMPARE(m.transcriptPublishRevision(), 1);
@@ -1165,7 +1171,7 @@ private slots:
         QCOMPARE(m.workFolderSelection().origin, Model::WorkFolderOrigin::resumedSession);
         QTRY_VERIFY_WITH_TIMEOUT(m.resumedSessionProject().has_value(), 20000);
         QCOMPARE(m.resumedSessionProject()->project, u"proj-1"_qs);
-        QCOMPARE(m.workPlansBySession().value(u"chat-1"_qs).revision, quint64(2));
+        QCOMPARE(m.workPlans()->workPlansBySession().value(u"chat-1"_qs).revision, quint64(2));
         const QJsonArray detail = stub.requests(u"/sessions/chat-1"_qs);
         QVERIFY(!detail.isEmpty());
 
@@ -1190,8 +1196,8 @@ private slots:
         test::wait(m.sessionWindows()->resumeSession(u"long"_qs, SessionScope::named(u"writer"_qs),
                                                      u"needle"_qs));
         QCOMPARE(m.messages().size(), 450);
-        QCOMPARE(m.searchMatchIDs(), (QStringList {u"long-3"_qs, u"long-420"_qs}));
-        QCOMPARE(m.searchMatchIndex(), 0);
+        QCOMPARE(m.sessionSearch()->searchMatchIDs(), (QStringList {u"long-3"_qs, u"long-420"_qs}));
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
         QCOMPARE(m.scrollTrigger(), trigger + 1);
         QCOMPARE(m.takeScrollAnchor(), OptionalString(u"long-3"_qs));
         QVERIFY(!m.sessionWindows()->cachedSessionWindows().contains(u"writer::long"_qs));
@@ -1200,9 +1206,9 @@ private slots:
         // Another conversation opened without a search ends this one's.
         test::wait(
                 m.sessionWindows()->resumeSession(u"chat-1"_qs, SessionScope::named(u"writer"_qs)));
-        QVERIFY(m.searchMatchIDs().isEmpty());
-        QCOMPARE(m.searchMatchIndex(), 0);
-        QVERIFY(!m.activeSearchQuery());
+        QVERIFY(m.sessionSearch()->searchMatchIDs().isEmpty());
+        QCOMPARE(m.sessionSearch()->searchMatchIndex(), 0);
+        QVERIFY(!m.sessionSearch()->activeSearchQuery());
         qunsetenv("VANTOR_ENGINE_PORT");
     }
 
@@ -1259,7 +1265,7 @@ private slots:
         m.engineEvents()->handleDaemonEvent(DaemonEvent {request});
         QVERIFY(!m.requestAnswers()->resolvedRequestIDs().contains(u"ap-1"_qs));
         QVERIFY(!m.requestAnswers()->approvalDecisions().contains(u"ap-1"_qs));
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"T"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"T"_qs));
         QCOMPARE(ids(m.savedLiveStates()->inFlightSessionStates().value(u"session:T"_qs).messages),
                  QStringList {u"approval-ap-1"_qs});
         // A request decided in this run stays decided when announced again.
@@ -1418,7 +1424,8 @@ private slots:
                  plain.sessionWindows()->loadedSessionMessageCount());
         QCOMPARE(windows.totalSessionMessageCount(),
                  plain.sessionWindows()->totalSessionMessageCount());
-        QCOMPARE(m.hasEarlierMessages(), plain.hasEarlierMessages());
+        QCOMPARE(m.sessionWindows()->hasEarlierMessages(),
+                 plain.sessionWindows()->hasEarlierMessages());
         QCOMPARE(windows.optimisticLoadedMessageCount(), 0);
         QCOMPARE(m.currentSessionID(), plain.currentSessionID());
 

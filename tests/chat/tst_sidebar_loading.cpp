@@ -153,7 +153,8 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setSupportsFolderGrouping(true);
-        QSignalSpy pagerChanges(&m, &Model::sidebarSessionPagerChanged);
+        QSignalSpy pagerChanges(m.sidebarSessions(),
+                                &ChatSidebarSessions::sidebarSessionPagerChanged);
         QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
         QCOMPARE(pagerChanges.size(), 1);
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
@@ -164,7 +165,7 @@ private Q_SLOTS:
         QVERIFY(pager.globalCursor.hasMore);
         // The folder summaries reach the options: /w/a and the unlinked group.
         QCOMPARE(m.sidebarSessions()->availableSessionProjects().size(), 2);
-        QCOMPARE(m.sessionProjectOptions().size(), 2);
+        QCOMPARE(m.sidebarSessions()->sessionProjectOptions().size(), 2);
 
         stub().clearRequests();
         test::wait(m.sidebarSessions()->loadMoreSidebarSessions());
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(pager.sessions.size(), 45);
         QCOMPARE(idsOf(pager.sessions).first(), u"s00"_qs);
         QVERIFY(!pager.globalCursor.hasMore);
-        QVERIFY(!m.isLoadingMoreSessions());
+        QVERIFY(!m.sidebarSessions()->isLoadingMoreSessions());
         test::wait(m.sidebarSessions()->loadMoreSidebarSessions());
         QCOMPARE(sessionTargets().size(), 2);
     }
@@ -210,17 +211,17 @@ private Q_SLOTS:
         QCOMPARE(pager.sessions.size(), 45);
         // Folder pages do not move the whole list's offset.
         QCOMPARE(pager.globalCursor.nextOffset, 20);
-        QVERIFY(m.loadingProjectIDs().isEmpty());
+        QVERIFY(m.sidebarSessions()->loadingProjectIDs().isEmpty());
 
         // A failed page keeps its message for the group until the next try.
         m.sidebarSessions()->updateSidebarSessionPager(
                 [](SidebarSessionPager &p) { p.projectCursors[u"/w/a"_qs].hasMore = true; });
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"disk on fire"})");
         test::wait(m.sidebarSessions()->loadMoreProjectSessions(u"/w/a"_qs));
-        QVERIFY(m.projectLoadErrors().contains(u"/w/a"_qs));
-        QVERIFY(m.loadingProjectIDs().isEmpty());
+        QVERIFY(m.sidebarSessions()->projectLoadErrors().contains(u"/w/a"_qs));
+        QVERIFY(m.sidebarSessions()->loadingProjectIDs().isEmpty());
         test::wait(m.sidebarSessions()->loadMoreProjectSessions(u"/w/a"_qs));
-        QVERIFY(!m.projectLoadErrors().contains(u"/w/a"_qs));
+        QVERIFY(!m.sidebarSessions()->projectLoadErrors().contains(u"/w/a"_qs));
 
         // Without folder support there are no folder pages.
         m.setSupportsFolderGrouping(false);
@@ -278,14 +279,14 @@ private Q_SLOTS:
                 [](SidebarSessionPager &p) { p.entityCursors[u"p1"_qs].hasMore = true; });
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"no"})");
         test::wait(m.sidebarSessions()->loadMoreProjectEntitySessions(u"p1"_qs));
-        QVERIFY(m.projectEntityLoadErrors().contains(u"p1"_qs));
-        QVERIFY(m.loadingProjectEntityIDs().isEmpty());
+        QVERIFY(m.sidebarSessions()->projectEntityLoadErrors().contains(u"p1"_qs));
+        QVERIFY(m.sidebarSessions()->loadingProjectEntityIDs().isEmpty());
 
         // An agent filter switches every group load off; so does a store
         // that no longer supports projects.
-        m.setSidebarAgentFilter(agent(u"main"_qs));
+        m.sidebarSessions()->setSidebarAgentFilter(agent(u"main"_qs));
         QVERIFY(!m.sidebarSessions()->canLoadMoreProjectEntitySessions(u"p1"_qs));
-        m.setSidebarAgentFilter(std::nullopt);
+        m.sidebarSessions()->setSidebarAgentFilter(std::nullopt);
         QVERIFY(m.sidebarSessions()->canLoadMoreProjectEntitySessions(u"p1"_qs));
         projects.setSupported(false);
         QVERIFY(!m.sidebarSessions()->canLoadMoreProjectEntitySessions(u"p1"_qs));
@@ -300,21 +301,21 @@ private Q_SLOTS:
                            R"("agent_default_cwd_v1","conversation_context_actions_v1"]})");
         Fixture f;
         Model &m = f.model;
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QVERIFY(m.supportsGlobalScope());
         QVERIFY(m.supportsFolderGrouping());
         QVERIFY(m.supportsAgentDefaultCWD());
         QVERIFY(m.supportsConversationContextActions());
 
         stub().failNext(u"GET"_qs, u"/status"_qs, 500, R"({"error":"no"})");
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QVERIFY(m.supportsFolderGrouping());
 
         // Tokens compare whole and exactly.
         stub().controlCall("POST", u"/control/status"_qs,
                            R"({"capabilities":["Session_projects_v1","session_projects_v2",)"
                            R"("sessions_scope_all "]})");
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QVERIFY(!m.supportsGlobalScope());
         QVERIFY(!m.supportsFolderGrouping());
         QVERIFY(!m.supportsAgentDefaultCWD());
@@ -362,7 +363,7 @@ private Q_SLOTS:
         drive(m.sidebarSessions()->loadMoreSidebarSessions(), f.clock);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().globalCursor.nextOffset, 20);
         QVERIFY(!m.error());
-        QVERIFY(!m.isLoadingMoreSessions());
+        QVERIFY(!m.sidebarSessions()->isLoadingMoreSessions());
     }
 
     // A model torn down while a failed load waits to try again (the window
@@ -380,7 +381,7 @@ private Q_SLOTS:
         seedList(true);
         auto f = std::make_unique<Fixture>();
         if (agentFiltered)
-            f->model.setSidebarAgentFilter(agent(u"coder"_qs));
+            f->model.sidebarSessions()->setSidebarAgentFilter(agent(u"coder"_qs));
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
         std::optional<bool> applied;
         auto body = [](QCoro::Task<bool> load, std::optional<bool> *out) -> QCoro::Task<> {
@@ -402,7 +403,8 @@ private Q_SLOTS:
         // A reload started while another waits: the older answer comes last
         // and is dropped.
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 700);
-        QSignalSpy pagerChanges(&m, &Model::sidebarSessionPagerChanged);
+        QSignalSpy pagerChanges(m.sidebarSessions(),
+                                &ChatSidebarSessions::sidebarSessionPagerChanged);
         auto older = m.sidebarSessions()->reloadSidebarSessions();
         QTRY_COMPARE_WITH_TIMEOUT(stub().requests(u"/sessions"_qs).size(), 1, 20000);
         QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
@@ -413,18 +415,18 @@ private Q_SLOTS:
         // The folder filter changes while a page is on its way.
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 300);
         auto beforeFolder = m.sidebarSessions()->reloadSidebarSessions();
-        m.setSidebarProjectFilterID(u"/w/a"_qs);
+        m.sidebarSessions()->setSidebarProjectFilterID(u"/w/a"_qs);
         QVERIFY(!test::wait(std::move(beforeFolder)));
         QCOMPARE(pagerChanges.size(), 1);
-        m.setSidebarProjectFilterID(std::nullopt);
+        m.sidebarSessions()->setSidebarProjectFilterID(std::nullopt);
 
         // An agent filter set while a page is on its way.
         stub().delayNext(u"GET"_qs, u"/sessions"_qs, 300);
         auto beforeAgent = m.sidebarSessions()->reloadSidebarSessions();
-        m.setSidebarAgentFilter(agent(u"coder"_qs));
+        m.sidebarSessions()->setSidebarAgentFilter(agent(u"coder"_qs));
         QVERIFY(!test::wait(std::move(beforeAgent)));
         QCOMPARE(pagerChanges.size(), 1);
-        m.setSidebarAgentFilter(std::nullopt);
+        m.sidebarSessions()->setSidebarAgentFilter(std::nullopt);
 
         // A next page whose offset the list has left meanwhile.
         QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
@@ -459,10 +461,10 @@ private Q_SLOTS:
         test::wait(m.sidebarSessions()->setSidebarAgentFilterAndReload(
                 agent(u"coder"_qs, u"Coder 2"_qs)));
         QVERIFY(sessionTargets().isEmpty());
-        QCOMPARE(m.sidebarAgentFilter()->displayName, u"coder"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarAgentFilter()->displayName, u"coder"_qs);
 
         // The default agent sends no agent; the folder filter in force goes along.
-        m.setSidebarProjectFilterID(kUnlinked);
+        m.sidebarSessions()->setSidebarProjectFilterID(kUnlinked);
         test::wait(m.sidebarSessions()->setSidebarAgentFilterAndReload(
                 Model::AgentItem::defaultAgent()));
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?project_cwd="_qs});
@@ -517,7 +519,7 @@ private Q_SLOTS:
 
         // Under an agent filter an unlisted session of another agent does
         // nothing; one of the filtered agent refreshes the filtered list.
-        m.setSidebarAgentFilter(agent(u"coder"_qs));
+        m.sidebarSessions()->setSidebarAgentFilter(agent(u"coder"_qs));
         m.sidebarSessions()->promoteSessionInSidebar(u"elsewhere"_qs, u"main"_qs);
         QCOMPARE(f.clock.pendingCalls(), 0);
         m.sidebarSessions()->promoteSessionInSidebar(u"elsewhere"_qs, u"coder"_qs);
@@ -544,14 +546,14 @@ private Q_SLOTS:
         Model &m = f.model;
         m.setSupportsFolderGrouping(true);
         QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
-        m.setSidebarProjectFilterID(u"/w/a"_qs);
-        m.setProjectLoadErrors({{u"/w/a"_qs, u"old"_qs}});
+        m.sidebarSessions()->setSidebarProjectFilterID(u"/w/a"_qs);
+        m.sidebarSessions()->setProjectLoadErrors({{u"/w/a"_qs, u"old"_qs}});
         m.setSupportsFolderGrouping(false);
         stub().clearRequests();
         test::wait(m.sidebarSessions()->refreshSidebarSessions());
-        QVERIFY(!m.sidebarProjectFilterID());
+        QVERIFY(!m.sidebarSessions()->sidebarProjectFilterID());
         QVERIFY(m.sidebarSessions()->availableSessionProjects().isEmpty());
-        QVERIFY(m.projectLoadErrors().isEmpty());
+        QVERIFY(m.sidebarSessions()->projectLoadErrors().isEmpty());
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
         for (const auto &cursor : m.sidebarSessions()->sidebarSessionPager().projectCursors)
             QVERIFY(!cursor.hasMore);
@@ -564,7 +566,7 @@ private Q_SLOTS:
         Model &m = f.model;
         const QString filterKey = m.sidebarSessions()->sidebarPreferenceKey(u"projectFilter"_qs);
         test::wait(m.sidebarSessions()->setSidebarProjectFilter(u"/w/a"_qs));
-        QVERIFY(!m.sidebarProjectFilterID());
+        QVERIFY(!m.sidebarSessions()->sidebarProjectFilterID());
         QVERIFY(!f.defaults.contains(filterKey));
         QVERIFY(sessionTargets().isEmpty());
 
@@ -586,7 +588,7 @@ private Q_SLOTS:
         m.sidebarSessions()->togglePinnedProject(u"/w/a"_qs);
         QCOMPARE(f.defaults.value(pinnedKey).toStringList(),
                  (QStringList {u"/w/a"_qs, u"/w/b"_qs}));
-        QVERIFY(m.sessionProjectOptions().first().isPinned);
+        QVERIFY(m.sidebarSessions()->sessionProjectOptions().first().isPinned);
         m.sidebarSessions()->togglePinnedProject(u"/w/b"_qs);
         QCOMPARE(m.sidebarSessions()->pinnedProjectIDs(), QSet<QString> {u"/w/a"_qs});
         QCOMPARE(f.defaults.value(pinnedKey).toStringList(), QStringList {u"/w/a"_qs});
@@ -610,10 +612,10 @@ private Q_SLOTS:
         FakeIsland island;
         FakePrefetcher prefetcher;
         m.setIslandAgentSink(&island);
-        m.setAgentAvatarPrefetcher(&prefetcher);
+        m.chatAgents()->setAgentAvatarPrefetcher(&prefetcher);
         m.setSelectedAgent(agent(u"main"_qs, u"Old name"_qs));
-        m.setSidebarAgentFilter(agent(u"coder"_qs, u"Old coder"_qs));
-        test::wait(m.loadAgents());
+        m.sidebarSessions()->setSidebarAgentFilter(agent(u"coder"_qs, u"Old coder"_qs));
+        test::wait(m.chatAgents()->loadAgents());
 
         QCOMPARE(m.agents().size(), 3);
         QCOMPARE(m.agents().first(), Model::AgentItem::defaultAgent());
@@ -630,24 +632,24 @@ private Q_SLOTS:
                  QList<QList<QUrl>> {QList<QUrl> {QUrl(u"https://img.test/c.png"_qs)}});
         // The selection and the filter follow the list without a reload.
         QCOMPARE(m.selectedAgent()->displayName, u"Main"_qs);
-        QCOMPARE(m.sidebarAgentFilter()->displayName, u"coder"_qs);
+        QCOMPARE(m.sidebarSessions()->sidebarAgentFilter()->displayName, u"coder"_qs);
         QVERIFY(sessionTargets().isEmpty());
         const int nameWrites = island.nameWrites;
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(island.nameWrites, nameWrites); // unchanged maps are not handed over again
 
         // A vanished selection stays; a vanished filter is cleared and reloads.
         m.setSelectedAgent(agent(u"gone"_qs));
-        m.setSidebarAgentFilter(agent(u"gone"_qs));
-        test::wait(m.loadAgents());
+        m.sidebarSessions()->setSidebarAgentFilter(agent(u"gone"_qs));
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(m.selectedAgent(), std::optional(agent(u"gone"_qs)));
-        QVERIFY(!m.sidebarAgentFilter());
+        QVERIFY(!m.sidebarSessions()->sidebarAgentFilter());
         QCOMPARE(sessionTargets(), QStringList {u"/sessions?scope=all&limit=20&offset=0"_qs});
 
         // A failed agent request leaves the default agent and skips the status.
         stub().clearRequests();
         stub().failNext(u"GET"_qs, u"/agents"_qs, 500, R"({"error":"down"})");
-        test::wait(m.loadAgents());
+        test::wait(m.chatAgents()->loadAgents());
         QCOMPARE(m.agents(), Model::AgentList {Model::AgentItem::defaultAgent()});
         QVERIFY(m.error() && m.error()->startsWith(u"Daemon: "));
         QVERIFY(stub().requests(u"/status"_qs).isEmpty());
@@ -680,14 +682,14 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         if (filter)
-            m.setSidebarAgentFilter(filter->isEmpty() ? Model::AgentItem::defaultAgent()
-                                                      : agent(*filter));
+            m.sidebarSessions()->setSidebarAgentFilter(
+                    filter->isEmpty() ? Model::AgentItem::defaultAgent() : agent(*filter));
         QCOMPARE(m.sidebarSessions()->sidebarShowsSessionOfAgent(session), shown);
         // The same rule against the selected agent; nothing selected: false.
-        QVERIFY(!m.sessionBelongsToSelectedAgent(session));
+        QVERIFY(!m.chatAgents()->sessionBelongsToSelectedAgent(session));
         if (filter) {
-            m.setSelectedAgent(m.sidebarAgentFilter());
-            QCOMPARE(m.sessionBelongsToSelectedAgent(session), shown);
+            m.setSelectedAgent(m.sidebarSessions()->sidebarAgentFilter());
+            QCOMPARE(m.chatAgents()->sessionBelongsToSelectedAgent(session), shown);
         }
     }
 
@@ -696,15 +698,16 @@ private Q_SLOTS:
         Fixture f;
         Model &m = f.model;
         m.setAgents({Model::AgentItem::defaultAgent(), agent(u"coder"_qs, u"Coder"_qs)});
-        QCOMPARE(m.sidebarAgentTag(std::nullopt), qtTrId("Sidebar.DefaultAgentTag"));
-        QCOMPARE(m.sidebarAgentTag(u""_qs), qtTrId("Sidebar.DefaultAgentTag"));
-        QCOMPARE(m.sidebarAgentTag(u"coder"_qs), u"Coder"_qs);
-        QCOMPARE(m.sidebarAgentTag(u"stranger"_qs), u"stranger"_qs);
+        QCOMPARE(m.chatAgents()->sidebarAgentTag(std::nullopt), qtTrId("Sidebar.DefaultAgentTag"));
+        QCOMPARE(m.chatAgents()->sidebarAgentTag(u""_qs), qtTrId("Sidebar.DefaultAgentTag"));
+        QCOMPARE(m.chatAgents()->sidebarAgentTag(u"coder"_qs), u"Coder"_qs);
+        QCOMPARE(m.chatAgents()->sidebarAgentTag(u"stranger"_qs), u"stranger"_qs);
 
-        QCOMPARE(m.sidebarAgentItem(u"coder"_qs).displayName, u"Coder"_qs);
-        QCOMPARE(m.sidebarAgentItem(u"stranger"_qs), Model::AgentItem::defaultAgent());
+        QCOMPARE(m.chatAgents()->sidebarAgentItem(u"coder"_qs).displayName, u"Coder"_qs);
+        QCOMPARE(m.chatAgents()->sidebarAgentItem(u"stranger"_qs),
+                 Model::AgentItem::defaultAgent());
         m.setAgents({agent(u"coder"_qs)});
-        QCOMPARE(m.sidebarAgentItem(std::nullopt), Model::AgentItem::defaultAgent());
+        QCOMPARE(m.chatAgents()->sidebarAgentItem(std::nullopt), Model::AgentItem::defaultAgent());
 
         m.setSupportsFolderGrouping(true);
         m.sidebarSessions()->setAvailableSessionProjects(

@@ -99,7 +99,7 @@ private Q_SLOTS:
 
         m.setSelectedAgent(chattest::agent(u"writer"_qs, u"Writer"_qs));
         m.setCurrentSessionID(u"S"_qs);
-        m.setCompletedUnreadSessionIDs({u"S"_qs});
+        m.sessionResultMarks()->setCompletedUnreadSessionIDs({u"S"_qs});
         DaemonChatViewModel::WorkFolderSelection folder;
         folder.path = u"/w"_qs;
         m.setWorkFolderSelection(folder);

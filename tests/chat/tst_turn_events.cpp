@@ -22,7 +22,7 @@ struct TurnFixture : chattest::Fixture
     TurnFixture()
     {
         model.setIslandAgentSink(&island);
-        model.setSystemNotifier(&notifier);
+        model.notifications()->setSystemNotifier(&notifier);
         model.setIsMessagesViewVisible(true);
         model.setSelectedAgent(agent(u"writer"_qs, u"Writer"_qs));
         turn.agentAtSend = *model.selectedAgent();
@@ -386,20 +386,20 @@ private Q_SLOTS:
     {
         TurnFixture f;
         Model &m = f.model;
-        QVERIFY(!m.isAwaitingUserAnswer());
+        QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
         f.approval(u"r1"_qs);
-        QVERIFY(m.isAwaitingUserAnswer());
+        QVERIFY(m.requestReplies()->isAwaitingUserAnswer());
         m.requestAnswers()->noteResolvedRequestID(u"r1"_qs);
-        QVERIFY(!m.isAwaitingUserAnswer());
+        QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
         f.question(u"q1"_qs, u"Colour"_qs, u"Which one?"_qs);
-        QVERIFY(m.isAwaitingUserAnswer());
+        QVERIFY(m.requestReplies()->isAwaitingUserAnswer());
         m.requestAnswers()->noteResolvedQuestionRequestID(u"q1"_qs);
-        QVERIFY(!m.isAwaitingUserAnswer());
+        QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
         // A card left before the user's last message does not hold the turn.
         Message user = message(u"u"_qs, u"next"_qs);
         user.author.id = u"local"_qs;
         m.setMessages({approvalCard(u"old"_qs), user});
-        QVERIFY(!m.isAwaitingUserAnswer());
+        QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
     }
 
     // What a stopped or cut-off turn leaves: its streamed text as the

@@ -54,7 +54,7 @@ struct SendFixture
                 Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
     {
         model.setIslandAgentSink(&island);
-        model.setSystemNotifier(&notifier);
+        model.notifications()->setSystemNotifier(&notifier);
         model.setIsMessagesViewVisible(true);
     }
     void selectWriter() { model.setSelectedAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)); }
@@ -602,7 +602,7 @@ private Q_SLOTS:
         QString author;
         connect(&m, &Model::streamedTextChanged, this, [&] {
             lengths.append(m.streamRegistry()->deltaBuffer().size());
-            author = m.streamedTextRow().author.name;
+            author = m.turnRunner()->streamedTextRow().author.name;
         });
         test::wait(m.turnRunner()->sendMessage(u"Tell me slowly [slow-stream]"_qs));
         QCOMPARE(lengths.size(), 30);
@@ -649,7 +649,7 @@ private Q_SLOTS:
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.first().title,
                  u"[slow] Summarise my notes"_qs);
         QCOMPARE(finishKinds(f.island, session), (QList<Finish::Kind> {Finish::Kind::done}));
-        QVERIFY(m.completedUnreadSessionIDs().isEmpty());
+        QVERIFY(m.sessionResultMarks()->completedUnreadSessionIDs().isEmpty());
         // Shown to a user looking at it: no notification.
         QVERIFY(f.notifier.posted.isEmpty());
         QVERIFY(f.island.updates.first().userPrompt == u"[slow] Summarise my notes"_qs);
@@ -1106,7 +1106,7 @@ private Q_SLOTS:
         }
         QVERIFY(f.island.finishes.isEmpty());
         QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
-        QVERIFY(m.completedUnreadSessionIDs().isEmpty());
+        QVERIFY(m.sessionResultMarks()->completedUnreadSessionIDs().isEmpty());
         verifyNothingHeld(f);
     }
 
@@ -1273,8 +1273,8 @@ private Q_SLOTS:
         test::wait(m.turnRunner()->sendMessage(u"[partial] big job"_qs));
         QCOMPARE(finishKinds(f.island, u"part"_qs), (QList<Finish::Kind> {Finish::Kind::partial}));
         QVERIFY(!f.island.finishes.first().reason.isEmpty());
-        QVERIFY(m.partialSessionIDs().contains(u"part"_qs));
-        QVERIFY(m.completedUnreadSessionIDs().contains(u"part"_qs));
+        QVERIFY(m.sessionResultMarks()->partialSessionIDs().contains(u"part"_qs));
+        QVERIFY(m.sessionResultMarks()->completedUnreadSessionIDs().contains(u"part"_qs));
         QCOMPARE(f.notifier.posted.size(), 1);
         QCOMPARE(f.notifier.unreadMarks, 1);
         const platform::NotificationRequest &posted = f.notifier.posted.first();

@@ -61,7 +61,7 @@ struct Fixture : chattest::Fixture
     Fixture()
     {
         model.setIslandAgentSink(&island);
-        model.setSystemNotifier(&notifier);
+        model.notifications()->setSystemNotifier(&notifier);
     }
     // A named agent selected, so the conversation on screen has a key.
     void showSession(const QString &sessionID)
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QVERIFY(m.isStreamForCurrentSession(u"session:S"_qs, token));
         QVERIFY(!m.isStreamForCurrentSession(u"session:T"_qs, token));
         m.streamRegistry()->markStreamCancelling(token);
-        m.refreshIsCancelling();
+        m.turnRunner()->refreshIsCancelling();
         QVERIFY(m.isCancelling());
         // The idle reset touches only the three flags.
         m.setStreamingStatus(Model::StreamingStatus {});
@@ -326,9 +326,9 @@ private Q_SLOTS:
         m.engineEvents()->bindApprovalRequestRow(u"a1"_qs, u"L2"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"L2"_qs);
         m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"X"_qs);
-        QCOMPARE(m.awaitingApprovalRowIDs(), (QSet<QString> {u"L2"_qs, u"X"_qs}));
+        QCOMPARE(m.engineEvents()->awaitingApprovalRowIDs(), (QSet<QString> {u"L2"_qs, u"X"_qs}));
 
-        QSignalSpy awaiting(&m, &Model::awaitingApprovalRowIDsChanged);
+        QSignalSpy awaiting(m.engineEvents(), &ChatEngineEvents::awaitingApprovalRowIDsChanged);
         // Same ids, a slot key, or nothing to move: no change.
         m.rebindRequestRows(u"pending-local:L2"_qs, u"session:L2"_qs,
                             Model::RequestTable::approvals);
@@ -336,13 +336,13 @@ private Q_SLOTS:
         m.rebindRequestRows(u"pending-local:X"_qs, u"session:R2"_qs,
                             Model::RequestTable::questions);
         QCOMPARE(awaiting.count(), 0);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"X"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"X"_qs));
 
         m.rebindRequestRows(u"pending-local:L2"_qs, u"session:R2"_qs,
                             Model::RequestTable::approvals);
         QCOMPARE(m.engineEvents()->approvalRequestRowIDs().value(u"a1"_qs), u"R2"_qs);
         QCOMPARE(m.engineEvents()->questionRequestRowIDs().value(u"q1"_qs), u"L2"_qs);
-        QCOMPARE(m.awaitingApprovalRowIDs(), (QSet<QString> {u"R2"_qs, u"X"_qs}));
+        QCOMPARE(m.engineEvents()->awaitingApprovalRowIDs(), (QSet<QString> {u"R2"_qs, u"X"_qs}));
         m.rebindRequestRows(u"pending-local:L2"_qs, u"session:R2"_qs,
                             Model::RequestTable::questions);
         QCOMPARE(m.engineEvents()->questionRequestRowIDs().value(u"q1"_qs), u"R2"_qs);
@@ -641,13 +641,13 @@ private Q_SLOTS:
         m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"A"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q2"_qs, u"A"_qs);
         m.engineEvents()->bindApprovalRequestRow(u"a2"_qs, u"B"_qs);
-        QVERIFY(m.awaitingApprovalRowIDs().contains(u"A"_qs));
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"A"_qs));
         m.engineEvents()->bindQuestionRequestRow(u"q2"_qs, u"B"_qs);
-        QVERIFY(!m.awaitingApprovalRowIDs().contains(u"A"_qs));
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"A"_qs));
         QVERIFY(m.engineEvents()->isRowAwaitingInteraction(u"B"_qs));
         QVERIFY(!m.engineEvents()->isRowAwaitingInteraction(u"A"_qs));
 
-        QSignalSpy awaiting(&m, &Model::awaitingApprovalRowIDsChanged);
+        QSignalSpy awaiting(m.engineEvents(), &ChatEngineEvents::awaitingApprovalRowIDsChanged);
         m.engineEvents()->setAwaitingApproval(u"B"_qs, true);
         m.engineEvents()->setAwaitingApproval(u"Z"_qs, false);
         QCOMPARE(awaiting.count(), 0);
@@ -671,7 +671,7 @@ private Q_SLOTS:
         QVERIFY(m.engineEvents()->questionRequestRowIDs().isEmpty());
         QVERIFY(m.requestAnswers()->resolvedRequestIDs().contains(u"a1"_qs));
         QVERIFY(m.requestAnswers()->resolvedQuestionRequestIDs().contains(u"q1"_qs));
-        QCOMPARE(m.awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
+        QCOMPARE(m.engineEvents()->awaitingApprovalRowIDs(), QSet<QString> {u"Third"_qs});
         QCOMPARE(m.messages().size(), 2);
         QCOMPARE(m.messages().at(1).id, u"approval-a3"_qs);
         QVERIFY(m.savedLiveStates()
@@ -754,14 +754,14 @@ private Q_SLOTS:
         // Storing again moves a session to the newest end.
         m.engineEvents()->setBackgroundStatus(u"0"_qs, running);
         m.engineEvents()->setBackgroundStatus(u"20"_qs, running);
-        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
-        QVERIFY(m.backgroundStreamingStatuses().contains(u"0"_qs));
+        QCOMPARE(m.engineEvents()->backgroundStreamingStatuses().size(), 20);
+        QVERIFY(m.engineEvents()->backgroundStreamingStatuses().contains(u"0"_qs));
         // The least recent loses status, scope and activity mark in one step.
-        QVERIFY(!m.backgroundStreamingStatuses().contains(u"1"_qs));
-        QVERIFY(!m.backgroundTaskScopes().contains(u"1"_qs));
-        QVERIFY(!m.backgroundActivitySessionIDs().contains(u"1"_qs));
+        QVERIFY(!m.engineEvents()->backgroundStreamingStatuses().contains(u"1"_qs));
+        QVERIFY(!m.engineEvents()->backgroundTaskScopes().contains(u"1"_qs));
+        QVERIFY(!m.engineEvents()->backgroundActivitySessionIDs().contains(u"1"_qs));
         QVERIFY(!m.engineEvents()->backgroundTaskScopeOrder().contains(u"1"_qs));
-        QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundActivitySessionIDs().size(), 20);
         QCOMPARE(m.engineEvents()->backgroundStatusOrder().last(), u"20"_qs);
     }
 
@@ -769,15 +769,15 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QSignalSpy scopes(&m, &Model::backgroundTaskScopesChanged);
+        QSignalSpy scopes(m.engineEvents(), &ChatEngineEvents::backgroundTaskScopesChanged);
         m.engineEvents()->rememberTaskScope(u"s"_qs, std::nullopt);
-        QVERIFY(m.backgroundTaskScopes().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundTaskScopes().isEmpty());
         QVERIFY(m.engineEvents()->backgroundTaskScopeOrder().isEmpty());
         m.engineEvents()->rememberTaskScope(u"s"_qs, u"Default"_qs);
-        QVERIFY(m.backgroundTaskScopes().value(u"s"_qs, SessionScope::unknown())
+        QVERIFY(m.engineEvents()->backgroundTaskScopes().value(u"s"_qs, SessionScope::unknown())
                 == SessionScope::defaultScope());
         m.engineEvents()->rememberTaskScope(u"t"_qs, u"  writer "_qs);
-        QVERIFY(m.backgroundTaskScopes().value(u"t"_qs, SessionScope::unknown())
+        QVERIFY(m.engineEvents()->backgroundTaskScopes().value(u"t"_qs, SessionScope::unknown())
                 == SessionScope::named(u"writer"_qs));
         QCOMPARE(scopes.count(), 2);
         // The same scope again: no write, but the order moves.
@@ -788,9 +788,9 @@ private Q_SLOTS:
         m.engineEvents()->setBackgroundStatus(u"t"_qs, {});
         for (int i = 0; i < 40; ++i)
             m.engineEvents()->rememberTaskScope(QString::number(i), u"w"_qs);
-        QCOMPARE(m.backgroundTaskScopes().size(), 40);
-        QVERIFY(!m.backgroundTaskScopes().contains(u"t"_qs));
-        QVERIFY(m.backgroundStreamingStatuses().contains(u"t"_qs));
+        QCOMPARE(m.engineEvents()->backgroundTaskScopes().size(), 40);
+        QVERIFY(!m.engineEvents()->backgroundTaskScopes().contains(u"t"_qs));
+        QVERIFY(m.engineEvents()->backgroundStreamingStatuses().contains(u"t"_qs));
     }
 
     void liveActivity_data()
@@ -836,23 +836,24 @@ private Q_SLOTS:
         Model::StreamingStatus status;
         status.toolStatuses = {Model::ToolStatusEntry::create(u"bash"_qs)};
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
-        QVERIFY(m.backgroundActivitySessionIDs().contains(u"s"_qs));
-        QSignalSpy activity(&m, &Model::backgroundActivitySessionIDsChanged);
+        QVERIFY(m.engineEvents()->backgroundActivitySessionIDs().contains(u"s"_qs));
+        QSignalSpy activity(m.engineEvents(),
+                            &ChatEngineEvents::backgroundActivitySessionIDsChanged);
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         QCOMPARE(activity.count(), 0);
         status.toolStatuses[0].status = Model::ToolRunStatus::completed;
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
-        QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundActivitySessionIDs().isEmpty());
 
         status.runState = Model::RunState::hardIdle();
         m.engineEvents()->setBackgroundStatus(u"s"_qs, status);
         m.engineEvents()->rememberTaskScope(u"s"_qs, u"w"_qs);
         m.engineEvents()->clearBackgroundState(u"s"_qs);
-        QVERIFY(m.backgroundStreamingStatuses().isEmpty());
-        QVERIFY(m.backgroundTaskScopes().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundStreamingStatuses().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundTaskScopes().isEmpty());
         QVERIFY(m.engineEvents()->backgroundStatusOrder().isEmpty()
                 && m.engineEvents()->backgroundTaskScopeOrder().isEmpty());
-        QVERIFY(m.backgroundActivitySessionIDs().isEmpty());
+        QVERIFY(m.engineEvents()->backgroundActivitySessionIDs().isEmpty());
     }
 
     // The setters the turn code writes most announce only a real change.
@@ -872,18 +873,18 @@ private Q_SLOTS:
         m.setStreamingStatus(std::nullopt);
         QCOMPARE(status.count(), 3);
 
-        QSignalSpy filter(&m, &Model::sidebarAgentFilterChanged);
-        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
-        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
-        m.setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"Writer"_qs));
+        QSignalSpy filter(m.sidebarSessions(), &ChatSidebarSessions::sidebarAgentFilterChanged);
+        m.sidebarSessions()->setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
+        m.sidebarSessions()->setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"W"_qs));
+        m.sidebarSessions()->setSidebarAgentFilter(Fixture::agent(u"w"_qs, u"Writer"_qs));
         QCOMPARE(filter.count(), 2);
 
-        QSignalSpy anchors(&m, &Model::replyAnchorInjectionChanged);
+        QSignalSpy anchors(m.composerDrafts(), &ChatComposerDrafts::replyAnchorInjectionChanged);
         Model::ReplyAnchorInjection injection = Model::ReplyAnchorInjection::create({});
-        m.setReplyAnchorInjection(injection);
-        m.setReplyAnchorInjection(injection);
+        m.composerDrafts()->setReplyAnchorInjection(injection);
+        m.composerDrafts()->setReplyAnchorInjection(injection);
         injection.anchors = {MessageTextAnchor {u"a"_qs, u"m"_qs, u"text"_qs, 0, 4, {}}};
-        m.setReplyAnchorInjection(injection);
+        m.composerDrafts()->setReplyAnchorInjection(injection);
         QCOMPARE(anchors.count(), 2);
     }
 
@@ -916,7 +917,7 @@ private Q_SLOTS:
             f.defaults.setValue(u"userEmail"_qs, email.toString());
         const QString key =
                 platform::Paths::bundleIdentifier() + u".daemonChat.partialSessions"_qs + suffix;
-        m.recordSessionResult(u"s1"_qs, true, true);
+        m.sessionResultMarks()->recordSessionResult(u"s1"_qs, true, true);
         QCOMPARE(f.defaults.value(key).toStringList(), QStringList {u"s1"_qs});
         QCOMPARE(m.accountScopedDefaultsKey(u"base"_qs), QString(u"base" + suffix));
     }
@@ -926,19 +927,22 @@ private Q_SLOTS:
         Fixture f;
         f.defaults.setValue(u"userEmail"_qs, u"a@x.org"_qs);
         for (int i = 0; i < 101; ++i)
-            f.model.recordSessionResult(u"s" + QString::number(i), i % 2 == 1, true);
-        QCOMPARE(f.model.partialSessionIDs().size(), 100);
-        QVERIFY(!f.model.partialSessionIDs().contains(u"s0"_qs));
-        f.model.recordSessionResult(u"s99"_qs, false, false);
-        QCOMPARE(f.model.partialSessionIDs().size(), 99);
-        QVERIFY(!f.model.partialSessionIDs().contains(u"s99"_qs));
-        QCOMPARE(f.model.completedUnreadSessionIDs().first(), u"s99"_qs);
+            f.model.sessionResultMarks()->recordSessionResult(u"s" + QString::number(i), i % 2 == 1,
+                                                              true);
+        QCOMPARE(f.model.sessionResultMarks()->partialSessionIDs().size(), 100);
+        QVERIFY(!f.model.sessionResultMarks()->partialSessionIDs().contains(u"s0"_qs));
+        f.model.sessionResultMarks()->recordSessionResult(u"s99"_qs, false, false);
+        QCOMPARE(f.model.sessionResultMarks()->partialSessionIDs().size(), 99);
+        QVERIFY(!f.model.sessionResultMarks()->partialSessionIDs().contains(u"s99"_qs));
+        QCOMPARE(f.model.sessionResultMarks()->completedUnreadSessionIDs().first(), u"s99"_qs);
 
         Model restarted(nullptr, nullptr, nullptr, nullptr,
                         Model::Environment {&f.defaults, &f.clock, {}, {}});
-        restarted.restoreSessionResultMarks();
-        QCOMPARE(restarted.partialSessionIDs(), f.model.partialSessionIDs());
-        QCOMPARE(restarted.completedUnreadSessionIDs(), f.model.completedUnreadSessionIDs());
+        restarted.sessionResultMarks()->restoreSessionResultMarks();
+        QCOMPARE(restarted.sessionResultMarks()->partialSessionIDs(),
+                 f.model.sessionResultMarks()->partialSessionIDs());
+        QCOMPARE(restarted.sessionResultMarks()->completedUnreadSessionIDs(),
+                 f.model.sessionResultMarks()->completedUnreadSessionIDs());
     }
 
     void displayTitles()
@@ -960,8 +964,8 @@ private Q_SLOTS:
         m.replaceSidebarSessions({session(u"s"_qs, u" Sidebar title "_qs)});
         QCOMPARE(m.sessionDisplayTitle(u"s"_qs, u"ghost"_qs), u"Sidebar title"_qs);
 
-        QCOMPARE(m.agentDisplayName(u"w"_qs), OptionalString(u"Writer"_qs));
-        QVERIFY(!m.agentDisplayName(u"W"_qs));
+        QCOMPARE(m.chatAgents()->agentDisplayName(u"w"_qs), OptionalString(u"Writer"_qs));
+        QVERIFY(!m.chatAgents()->agentDisplayName(u"W"_qs));
         QCOMPARE(m.activeAgentName(), OptionalString(u"w"_qs));
         m.setCurrentSessionAgent(u"other"_qs);
         QCOMPARE(m.activeAgentName(), OptionalString(u"other"_qs));
@@ -991,14 +995,15 @@ private Q_SLOTS:
         tied.messageID = u"earlier"_qs;
         SessionResource loose;
         loose.id = u"r2"_qs;
-        m.setLiveDeliverables({{u"s"_qs, {tied, loose}}});
-        m.attachLiveDeliverables(u"reply"_qs, u"s"_qs);
-        QCOMPARE(m.liveDeliverables().value(u"s"_qs).at(0).messageID, u"earlier"_qs);
-        QCOMPARE(m.liveDeliverables().value(u"s"_qs).at(1).messageID, u"reply"_qs);
-        QCOMPARE(m.deliverableTick(), 1);
-        m.attachLiveDeliverables(u"again"_qs, u"s"_qs);
-        m.attachLiveDeliverables(u"again"_qs, u"none"_qs);
-        QCOMPARE(m.deliverableTick(), 1);
+        m.deliverables()->setLiveDeliverables({{u"s"_qs, {tied, loose}}});
+        m.deliverables()->attachLiveDeliverables(u"reply"_qs, u"s"_qs);
+        QCOMPARE(m.deliverables()->liveDeliverables().value(u"s"_qs).at(0).messageID,
+                 u"earlier"_qs);
+        QCOMPARE(m.deliverables()->liveDeliverables().value(u"s"_qs).at(1).messageID, u"reply"_qs);
+        QCOMPARE(m.deliverables()->deliverableTick(), 1);
+        m.deliverables()->attachLiveDeliverables(u"again"_qs, u"s"_qs);
+        m.deliverables()->attachLiveDeliverables(u"again"_qs, u"none"_qs);
+        QCOMPARE(m.deliverables()->deliverableTick(), 1);
 
         QCOMPARE(ChatSessionWindows::cachedSessionWindowKey(u"s"_qs, std::nullopt),
                  u"_default::s"_qs);
@@ -1023,7 +1028,7 @@ private Q_SLOTS:
         DaemonSession running = session(u"s"_qs);
         running.inProgress = true;
         m.replaceSidebarSessions({session(u"a"_qs), running});
-        QSignalSpy pager(&m, &Model::sidebarSessionPagerChanged);
+        QSignalSpy pager(m.sidebarSessions(), &ChatSidebarSessions::sidebarSessionPagerChanged);
         m.clearSidebarSessionInProgress(u"a"_qs);
         QCOMPARE(pager.count(), 0);
         m.clearSidebarSessionInProgress(u"s"_qs);
@@ -1061,14 +1066,14 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        m.updateIslandSession(std::nullopt, u"w"_qs, u"line"_qs);
-        m.updateIslandSession(u"session:"_qs, u"w"_qs, u"line"_qs);
+        m.notifications()->updateIslandSession(std::nullopt, u"w"_qs, u"line"_qs);
+        m.notifications()->updateIslandSession(u"session:"_qs, u"w"_qs, u"line"_qs);
         QVERIFY(f.island.updates.isEmpty());
 
         m.setAgents({Fixture::agent(u"w"_qs, u"Writer"_qs)});
         m.sessionIdentityRegistry()->bind(u"L"_qs, u"R"_qs);
-        m.updateIslandSession(u"pending-local:L"_qs, u"w"_qs, std::nullopt, u"detail"_qs,
-                              u"prompt"_qs, 1, 3);
+        m.notifications()->updateIslandSession(u"pending-local:L"_qs, u"w"_qs, std::nullopt,
+                                               u"detail"_qs, u"prompt"_qs, 1, 3);
         QCOMPARE(f.island.updates.size(), 1);
         const IslandActivityUpdate &update = f.island.updates.constFirst();
         QCOMPARE(update.sessionID, u"R"_qs);
@@ -1084,7 +1089,7 @@ private Q_SLOTS:
         // No key: the conversation on screen.
         m.replaceSidebarSessions({session(u"C"_qs, u"Shown"_qs)});
         m.setCurrentSessionID(u"C"_qs);
-        m.updateIslandSession(std::nullopt, std::nullopt, u"working"_qs);
+        m.notifications()->updateIslandSession(std::nullopt, std::nullopt, u"working"_qs);
         QCOMPARE(f.island.updates.last().sessionID, u"C"_qs);
         QCOMPARE(f.island.updates.last().title, u"Shown"_qs);
     }
@@ -1093,10 +1098,12 @@ private Q_SLOTS:
     {
         Fixture f;
         const QVariantMap info {{u"sessionID"_qs, u"s"_qs}};
-        f.model.postSystemNotification(u"reply-s-1"_qs, u"Done"_qs, u"<b>x</b>"_qs,
-                                       Model::defaultNotificationSound(), info);
-        f.model.postSystemNotification(u"approval-r"_qs, u"Approve"_qs, {},
-                                       platform::NotificationRequest::Sound::none, {});
+        f.model.notifications()->postSystemNotification(
+                u"reply-s-1"_qs, u"Done"_qs, u"<b>x</b>"_qs,
+                ChatNotifications::defaultNotificationSound(), info);
+        f.model.notifications()->postSystemNotification(u"approval-r"_qs, u"Approve"_qs, {},
+                                                        platform::NotificationRequest::Sound::none,
+                                                        {});
         QCOMPARE(f.notifier.calls,
                  (QStringList {u"post:reply-s-1"_qs, u"unread"_qs, u"post:approval-r"_qs,
                                u"unread"_qs}));
@@ -1110,8 +1117,8 @@ private Q_SLOTS:
         // Without a notifier nothing is posted and nothing fails.
         Model alone(nullptr, nullptr, nullptr, nullptr,
                     Model::Environment {&f.defaults, &f.clock, {}, {}});
-        alone.postSystemNotification(u"x"_qs, u"t"_qs, u"b"_qs, Model::defaultNotificationSound(),
-                                     {});
+        alone.notifications()->postSystemNotification(
+                u"x"_qs, u"t"_qs, u"b"_qs, ChatNotifications::defaultNotificationSound(), {});
     }
 
     // ---- Reliability.
@@ -1134,15 +1141,15 @@ private Q_SLOTS:
             m.engineEvents()->noteScheduleRunAgentNotified(id);
             m.engineEvents()->noteHandledMessageReceivedID(id);
             m.dropApprovalCard(id);
-            m.recordSessionResult(id, false, true);
+            m.sessionResultMarks()->recordSessionResult(id, false, true);
             m.shareTasks()->storeShareTaskState(id, {});
             m.sessionWindows()->storeCachedSessionWindow({}, id, std::nullopt);
             m.savedLiveStates()->appendMessageToInFlightState(message(id), u"session:" + id);
         }
-        QCOMPARE(m.backgroundStreamingStatuses().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundStreamingStatuses().size(), 20);
         QCOMPARE(m.engineEvents()->backgroundStatusOrder().size(), 20);
-        QCOMPARE(m.backgroundActivitySessionIDs().size(), 20);
-        QCOMPARE(m.backgroundTaskScopes().size(), 40);
+        QCOMPARE(m.engineEvents()->backgroundActivitySessionIDs().size(), 20);
+        QCOMPARE(m.engineEvents()->backgroundTaskScopes().size(), 40);
         QCOMPARE(m.engineEvents()->backgroundTaskScopeOrder().size(), 40);
         QCOMPARE(m.engineEvents()->recentSSEDoneSessions().size(), 300);
         QCOMPARE(m.requestAnswers()->resolvedQuestionRequestIDs().size(), 300);
@@ -1150,18 +1157,18 @@ private Q_SLOTS:
         QCOMPARE(m.requestAnswers()->resolvedRequestIDOrder().size(), 300);
         QCOMPARE(m.engineEvents()->scheduleRunAgentNotified().size(), 256);
         QCOMPARE(m.engineEvents()->handledMessageReceivedIDs().size(), 100);
-        QCOMPARE(m.partialSessionIDs().size(), 100);
-        QCOMPARE(m.completedUnreadSessionIDs().size(), 100);
+        QCOMPARE(m.sessionResultMarks()->partialSessionIDs().size(), 100);
+        QCOMPARE(m.sessionResultMarks()->completedUnreadSessionIDs().size(), 100);
         QCOMPARE(m.shareTasks()->shareTaskStates().size(), 20);
         QCOMPARE(m.sessionWindows()->cachedSessionWindows().size(), 6);
         QCOMPARE(m.savedLiveStates()->inFlightSessionStates().size(), 10);
         QCOMPARE(m.savedLiveStates()->inFlightSessionOrder().size(), 10);
         // The newest survive.
-        QVERIFY(m.backgroundStreamingStatuses().contains(u"id-9999"_qs));
-        QCOMPARE(m.partialSessionIDs().first(), u"id-9999"_qs);
+        QVERIFY(m.engineEvents()->backgroundStreamingStatuses().contains(u"id-9999"_qs));
+        QCOMPARE(m.sessionResultMarks()->partialSessionIDs().first(), u"id-9999"_qs);
         // Nothing else grew.
         QVERIFY(m.streamRegistry()->streamingTokensBySession().isEmpty());
-        QVERIFY(m.awaitingApprovalRowIDs().isEmpty());
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().isEmpty());
         QVERIFY(m.engineEvents()->approvalRequestRowIDs().isEmpty()
                 && m.engineEvents()->questionRequestRowIDs().isEmpty());
         QVERIFY(m.runningSessionIDs().isEmpty());

@@ -148,15 +148,15 @@ private Q_SLOTS:
         QTest::qWait(300);
         QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"question"_qs}));
         QCOMPARE(f.speakers(), QStringList {speaker});
-        QVERIFY(m.isAwaitingUserAnswer());
+        QVERIFY(m.requestReplies()->isAwaitingUserAnswer());
         // The tool group before the card has ended: its step is done.
         QVERIFY(m.messages().at(2).toolBlock->endedAt);
 
         const QuestionInfo question = *f.card(u"question"_qs)->agentAction->question;
-        const auto answered = test::wait(m.answerQuestion(question.requestID, u"answer"_qs,
+        const auto answered = test::wait(m.requestReplies()->answerQuestion(question.requestID, u"answer"_qs,
                                                           {{u"q1"_qs, QStringList {u"Blue"_qs}}}));
         QVERIFY(answered.succeeded());
-        QVERIFY(!m.isAwaitingUserAnswer());
+        QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
         test::wait(std::move(sending));
         QTest::qWait(200);
 
@@ -182,9 +182,9 @@ private Q_SLOTS:
         QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"approval"_qs}));
         const ApprovalInfo approval = *f.card(u"approval"_qs)->agentAction->approval;
         QCOMPARE(approval.tool, u"bash"_qs);
-        QVERIFY(m.isAwaitingUserAnswer());
+        QVERIFY(m.requestReplies()->isAwaitingUserAnswer());
 
-        const auto decided = test::wait(m.respondToApproval(approval.requestID, u"allow"_qs));
+        const auto decided = test::wait(m.requestReplies()->respondToApproval(approval.requestID, u"allow"_qs));
         QVERIFY(decided.succeeded());
         test::wait(std::move(sending));
         QTest::qWait(200);

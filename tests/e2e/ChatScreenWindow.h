@@ -79,7 +79,7 @@ public:
         view = screen ? screen->property("view").value<DaemonChatView *>() : nullptr;
         if (!view)
             return false;
-        wait(model().loadAgents());
+        wait(model().chatAgents()->loadAgents());
         for (const DaemonChatViewModel::AgentItem &agent : model().agents()) {
             if (agent.name == u"main")
                 wait(model().selectAgent(agent));

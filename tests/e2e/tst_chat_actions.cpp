@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(model().currentSessionID(), std::optional(u"trunk"_qs));
         waitForPage();
         const QString answer = model().messages().last().id;
-        QVERIFY(model().canBranchConversation(answer));
+        QVERIFY(model().branching()->canBranchConversation(answer));
         QVERIFY(page()->canBranchProvider(answer));
 
         runInPage(postScript({{u"action"_qs, u"branch"_qs}, {u"messageId"_qs, answer}}));

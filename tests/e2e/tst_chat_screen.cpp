@@ -80,7 +80,7 @@ class TestChatScreen : public QObject
     {
         const auto status = backgroundSession.isEmpty()
                 ? model().visibleStreamingStatus()
-                : model().backgroundStreamingStatuses().value(backgroundSession);
+                : model().engineEvents()->backgroundStreamingStatuses().value(backgroundSession);
         if (!status)
             return {};
         QString tools;
@@ -355,9 +355,9 @@ private Q_SLOTS:
             if (!line.isEmpty() && (seen.isEmpty() || seen.constLast() != line))
                 seen.append(line);
         };
-        const QMetaObject::Connection inBackground =
-                connect(&model(), &DaemonChatViewModel::backgroundStreamingStatusesChanged, this,
-                        [&] { note(statusLine(u"status"_qs)); });
+        const QMetaObject::Connection inBackground = connect(
+                model().engineEvents(), &ChatEngineEvents::backgroundStreamingStatusesChanged, this,
+                [&] { note(statusLine(u"status"_qs)); });
         const QMetaObject::Connection onScreen =
                 connect(&model(), &DaemonChatViewModel::streamingStatusChanged, this,
                         [&] { note(statusLine()); });

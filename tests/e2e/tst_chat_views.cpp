@@ -166,7 +166,7 @@ private Q_SLOTS:
         DaemonSession row;
         row.id = session;
         row.agent = u"main"_qs;
-        test::wait(model().renameSession(row, u"Weekly planning"_qs));
+        test::wait(model().sessionActions()->renameSession(row, u"Weekly planning"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(textOf(m_window, u"toolbarTitle"_qs), u"Weekly planning"_qs,
                                   20000);
         QVERIFY(visibleItem(m_window, u"toolbarNewTask"_qs));
@@ -374,8 +374,8 @@ private Q_SLOTS:
     void searchBar()
     {
         QVERIFY(!visibleItem(m_window, u"SearchNavigationBar"_qs));
-        model().setSearchMatchIDs({u"a"_qs, u"b"_qs});
-        model().setActiveSearchQuery(u"plan"_qs);
+        model().sessionSearch()->setSearchMatchIDs({u"a"_qs, u"b"_qs});
+        model().sessionSearch()->setActiveSearchQuery(u"plan"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(visibleItem(m_window, u"SearchNavigationBar"_qs), 20000);
         QQuickItem *bar = visibleItem(m_window, u"SearchNavigationBar"_qs);
         QCOMPARE(textOf(bar, u"searchCounter"_qs), u"1/2"_qs);
@@ -389,7 +389,7 @@ private Q_SLOTS:
                           dismiss->mapToScene(QPointF(dismiss->width() / 2, dismiss->height() / 2))
                                   .toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window, u"SearchNavigationBar"_qs), 20000);
-        QVERIFY(model().searchMatchIDs().isEmpty());
+        QVERIFY(model().sessionSearch()->searchMatchIDs().isEmpty());
     }
 
     // A turn refused with the quota error shows the banner with its reset.

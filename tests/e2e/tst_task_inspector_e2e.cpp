@@ -92,7 +92,7 @@ private Q_SLOTS:
         test::wait(app::playInspectorSample(&m_screen.model(), m_stub->controlPort(),
                                             m_screen.window, QString()));
         QTRY_VERIFY_WITH_TIMEOUT(view->cachedResources().isEmpty()
-                                         && m_screen.model().allSessionResources().size() >= 3,
+                                         && m_screen.model().deliverables()->allSessionResources().size() >= 3,
                                  30000);
 
         // Ctrl+Shift+R: the overview.

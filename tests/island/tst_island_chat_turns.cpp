@@ -302,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(seen.indexOf(Sprite::working) < seen.lastIndexOf(Sprite::done));
         QCOMPARE(desk.store.state().session(u"tidy"_qs)->interaction, std::nullopt);
         // The chat's own card went with the engine's settled event.
-        QTRY_VERIFY_WITH_TIMEOUT(!desk.chat().awaitingApprovalRowIDs().contains(u"tidy"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!desk.chat().engineEvents()->awaitingApprovalRowIDs().contains(u"tidy"_qs), 20000);
     }
 
     void questionTurns()

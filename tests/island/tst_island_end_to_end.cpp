@@ -229,7 +229,7 @@ private Q_SLOTS:
                                   (QStringList {u"island-start"_qs, u"island-needs-you"_qs}),
                                   20000);
 
-        auto deciding = f.model.respondToApproval(requestID, u"allow"_qs);
+        auto deciding = f.model.requestReplies()->respondToApproval(requestID, u"allow"_qs);
         // The engine's event stream reports it settled before the turn goes
         // on (this fixture has no stream of its own).
         f.model.engineEvents()->handleDaemonEvent(DaemonEvent {
@@ -256,7 +256,7 @@ private Q_SLOTS:
         auto sending = f.model.turnRunner()->sendMessage(u"[approval] List the folder"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.store.focusedRequestID(), 20000);
         const QString requestID = *f.store.focusedRequestID();
-        QVERIFY(test::wait(f.model.respondToApproval(requestID, u"allow"_qs)).succeeded());
+        QVERIFY(test::wait(f.model.requestReplies()->respondToApproval(requestID, u"allow"_qs)).succeeded());
         QCOMPARE(f.store.focusedRequestID(), std::nullopt);
         QCOMPARE(f.store.state().session(u"asks"_qs)->interaction, std::nullopt);
         test::wait(std::move(sending));

@@ -145,7 +145,8 @@ void DashboardPageState::connectInputs()
     if (m_chat) {
         m_inputConnections
                 << connect(m_chat, &DaemonChatViewModel::agentsChanged, this, activity)
-                << connect(m_chat, &DaemonChatViewModel::sidebarSessionPagerChanged, this, activity)
+                << connect(m_chat->sidebarSessions(),
+                           &ChatSidebarSessions::sidebarSessionPagerChanged, this, activity)
                 << connect(m_chat, &DaemonChatViewModel::pendingSessionsChanged, this, activity)
                 << connect(m_chat, &DaemonChatViewModel::runningSessionIDsChanged, this, activity)
                 << connect(m_chat, &DaemonChatViewModel::runningPendingSessionIDsChanged, this,
@@ -470,7 +471,7 @@ QCoro::Task<> DashboardPageState::runStartUp(QPointer<DashboardPageState> self,
         self->refreshEngine();
     if (self->m_chat && self->m_chat->agents().isEmpty()) {
         QPointer<DaemonChatViewModel> chat = self->m_chat;
-        QCoro::Task<> loading = chat->loadAgents();
+        QCoro::Task<> loading = chat->chatAgents()->loadAgents();
         co_await loading;
     }
     if (self && !*token)

@@ -106,13 +106,17 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
              {&DaemonChatViewModel::runningSessionIDsChanged,
               &DaemonChatViewModel::runningPendingSessionIDsChanged,
               &DaemonChatViewModel::streamingActiveChanged, &DaemonChatViewModel::isSendingChanged,
-              &DaemonChatViewModel::backgroundActivitySessionIDsChanged,
-              &DaemonChatViewModel::awaitingApprovalRowIDsChanged,
-              &DaemonChatViewModel::sidebarSessionPagerChanged,
               &DaemonChatViewModel::currentSessionIDChanged,
               &DaemonChatViewModel::currentPendingSessionLocalIDChanged,
               &DaemonChatViewModel::selectedAgentChanged, &DaemonChatViewModel::agentsChanged})
             connect(m_env.chatModel, signal, this, &NavigationShell::chatModelChanged);
+        for (auto signal : {&ChatEngineEvents::backgroundActivitySessionIDsChanged,
+                            &ChatEngineEvents::awaitingApprovalRowIDsChanged})
+            connect(m_env.chatModel->engineEvents(), signal, this,
+                    &NavigationShell::chatModelChanged);
+        connect(m_env.chatModel->sidebarSessions(),
+                &ChatSidebarSessions::sidebarSessionPagerChanged, this,
+                &NavigationShell::chatModelChanged);
         m_agentList.setAgents(m_env.chatModel->agents());
         connect(m_env.chatModel, &DaemonChatViewModel::agentsChanged, this,
                 [this] { m_agentList.setAgents(m_env.chatModel->agents()); });
@@ -923,7 +927,7 @@ void NavigationShell::deleteAgent(const QString &name)
 {
     // The page has asked already; a failure lands in the chat model's error.
     if (QPointer<DaemonChatViewModel> model = m_env.chatModel)
-        model->deleteAgent(name);
+        model->chatAgents()->deleteAgent(name);
 }
 
 void NavigationShell::startChat(const QString &agentID, const QString &agentName)
@@ -946,7 +950,7 @@ void NavigationShell::startChatWithPrompt(const QString &agentID, const QString 
 void NavigationShell::agentSaved()
 {
     if (m_env.chatModel)
-        m_env.chatModel->loadAgents();
+        m_env.chatModel->chatAgents()->loadAgents();
 }
 
 void NavigationShell::agentCreated(const QString &name)
@@ -963,7 +967,7 @@ void NavigationShell::dismissCreateAgent()
 void NavigationShell::agentsListShown()
 {
     if (m_env.chatModel)
-        m_env.chatModel->loadAgents();
+        m_env.chatModel->chatAgents()->loadAgents();
 }
 
 void NavigationShell::prepareAgentsPage(QObject *page)

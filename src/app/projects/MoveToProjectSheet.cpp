@@ -99,7 +99,8 @@ QCoro::Task<> MoveToProjectSheet::runMove(MoveContext context, QString target)
 {
     bool moved = false;
     if (context.model) {
-        QCoro::Task<bool> moving = context.model->moveSessionToProject(context.session, target);
+        QCoro::Task<bool> moving =
+                context.model->sessionActions()->moveSessionToProject(context.session, target);
         moved = co_await std::move(moving);
     }
     if (context.sheet)
@@ -107,8 +108,9 @@ QCoro::Task<> MoveToProjectSheet::runMove(MoveContext context, QString target)
     if (!moved) {
         // The sheet stays open with the reason, for another choice or Close.
         // The chat screen may have shown and cleared the model's error by now.
-        const QString reason = context.model && !context.model->sessionActionFailure().isEmpty()
-                ? context.model->sessionActionFailure()
+        const QString reason =
+                context.model && !context.model->sessionActions()->sessionActionFailure().isEmpty()
+                ? context.model->sessionActions()->sessionActionFailure()
                 //% "Couldn't move this conversation. Try again."
                 : qtTrId("Couldn't move this conversation. Try again.");
         if (context.sheet)

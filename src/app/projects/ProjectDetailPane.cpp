@@ -283,7 +283,7 @@ QCoro::Task<> ProjectDetailPane::runPin(QPointer<ProjectDetailPane> pane,
 {
     if (!model)
         co_return;
-    QCoro::Task<bool> pinning = model->togglePinned(session);
+    QCoro::Task<bool> pinning = model->sessionActions()->togglePinned(session);
     const bool stored = co_await std::move(pinning);
     // A refused change leaves the row; the chat model reports it.
     if (!stored || !pane)
@@ -369,7 +369,7 @@ void ProjectDetailPane::confirmRename(const DaemonSession &session)
 {
     const QString title = m_renameText.trimmed();
     if (!title.isEmpty() && title != session.title && m_model) {
-        QCoro::Task<bool> renaming = m_model->renameSession(session, title);
+        QCoro::Task<bool> renaming = m_model->sessionActions()->renameSession(session, title);
         m_listModel->replaceSession(session.withTitle(title));
         runRenameOutcome(this, std::move(renaming), session, title);
     }
@@ -413,7 +413,7 @@ QCoro::Task<> ProjectDetailPane::runDelete(QPointer<ProjectDetailPane> pane,
 {
     if (!model)
         co_return;
-    QCoro::Task<bool> deleting = model->deleteSession(session);
+    QCoro::Task<bool> deleting = model->sessionActions()->deleteSession(session);
     // A refusal leaves the row; the chat model reports it.
     if (!co_await std::move(deleting))
         co_return;

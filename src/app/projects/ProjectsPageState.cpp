@@ -448,7 +448,7 @@ void ProjectsPageState::forget(const QString &projectID)
         return;
     }
     if (m_daemonViewModel)
-        m_daemonViewModel->removeProjectSessionsLocally(projectID);
+        m_daemonViewModel->sessionActions()->removeProjectSessionsLocally(projectID);
 }
 
 void ProjectsPageState::inlineEditorSaved(const QString &editorProjectID)

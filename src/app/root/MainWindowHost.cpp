@@ -87,8 +87,8 @@ MainWindowHost::MainWindowHost(DaemonManager *supervisor, TaskSurfaceStore &stor
     // desktop notifications, counted by the badge, whose clicks the
     // application routes back here.
     if (DaemonChatViewModel *model = store.daemonViewModel()) {
-        model->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
-        model->setSystemNotifier(&DesktopSystemNotifier::shared());
+        model->chatAgents()->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
+        model->notifications()->setSystemNotifier(&DesktopSystemNotifier::shared());
     }
     // The agents are read from the engine each time it comes up: the list
     // read when the window first showed predates it.

@@ -159,7 +159,8 @@ QCoro::Task<> playWorkPlanSample(QPointer<DaemonChatViewModel> model, int contro
     DaemonSession row;
     row.id = sessionID;
     row.agent = QStringLiteral("main");
-    auto naming = model->renameSession(row, storedConversation().value(u"title").toString());
+    auto naming = model->sessionActions()->renameSession(
+            row, storedConversation().value(u"title").toString());
     co_await std::move(naming);
     if (!model)
         co_return;

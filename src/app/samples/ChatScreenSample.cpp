@@ -43,7 +43,7 @@ ChatScreenHost::ChatScreenHost(const QString &engineHome, QObject *parent)
 {
     m_model->setIsMessagesViewVisible(true);
     // Every loaded agent list warms the avatar cache the pickers and rows read.
-    m_model->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
+    m_model->chatAgents()->setAgentAvatarPrefetcher(&AgentAvatarImages::sharedPrefetcher());
 }
 
 ChatScreenHost::~ChatScreenHost()
@@ -200,7 +200,7 @@ QCoro::Task<> playSkillRecommendation(QPointer<DaemonChatViewModel> model, int c
 
 QCoro::Task<> selectMainAgentAndSend(QPointer<DaemonChatViewModel> model, QString text)
 {
-    QCoro::Task<> load = model->loadAgents();
+    QCoro::Task<> load = model->chatAgents()->loadAgents();
     co_await std::move(load);
     if (!model)
         co_return;

@@ -72,12 +72,15 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
     // The list's inputs beyond the derivation.
     connect(m_deriver, &SidebarListDeriver::derivationChanged, this,
             &DaemonSidebarView::scheduleListPass);
-    for (auto signal :
-         {&M::expandedProjectIDChanged, &M::expandedProjectEntityIDChanged,
-          &M::expandedTimeBucketChanged, &M::loadingProjectIDsChanged, &M::projectLoadErrorsChanged,
-          &M::loadingProjectEntityIDsChanged, &M::projectEntityLoadErrorsChanged,
-          &M::isLoadingMoreSessionsChanged, &M::sidebarSessionPagerChanged,
-          &M::sidebarAgentFilterChanged, &M::agentsChanged, &M::supportsFolderGroupingChanged})
+    using S = ChatSidebarSessions;
+    ChatSidebarSessions *sidebar = m_model->sidebarSessions();
+    for (auto signal : {&S::expandedProjectIDChanged, &S::expandedProjectEntityIDChanged,
+                        &S::expandedTimeBucketChanged, &S::loadingProjectIDsChanged,
+                        &S::projectLoadErrorsChanged, &S::loadingProjectEntityIDsChanged,
+                        &S::projectEntityLoadErrorsChanged, &S::isLoadingMoreSessionsChanged,
+                        &S::sidebarSessionPagerChanged, &S::sidebarAgentFilterChanged})
+        connect(sidebar, signal, this, &DaemonSidebarView::scheduleListPass);
+    for (auto signal : {&M::agentsChanged, &M::supportsFolderGroupingChanged})
         connect(m_model, signal, this, &DaemonSidebarView::scheduleListPass);
     connect(m_projects, &ProjectsStore::isSupportedChanged, this,
             &DaemonSidebarView::scheduleListPass);
@@ -88,22 +91,24 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
                 &DaemonSidebarView::scheduleListPass);
 
     // The four states.
-    for (auto signal :
-         {&M::agentsChanged, &M::sidebarSessionPagerChanged, &M::isInitialAgentLoadCompleteChanged,
-          &M::errorChanged, &M::searchQueryChanged}) {
-        connect(m_model, signal, this, [this] {
-            const ListState now = listState();
-            if (now != m_lastState || now == ListState::error) {
-                m_lastState = now;
-                Q_EMIT listStateChanged();
-            }
-        });
-    }
+    const auto stateMaybeChanged = [this] {
+        const ListState now = listState();
+        if (now != m_lastState || now == ListState::error) {
+            m_lastState = now;
+            Q_EMIT listStateChanged();
+        }
+    };
+    for (auto signal : {&M::agentsChanged, &M::isInitialAgentLoadCompleteChanged, &M::errorChanged})
+        connect(m_model, signal, this, stateMaybeChanged);
+    connect(sidebar, &S::sidebarSessionPagerChanged, this, stateMaybeChanged);
+    connect(m_model->sessionSearch(), &ChatSessionSearch::searchQueryChanged, this,
+            stateMaybeChanged);
     m_lastState = listState();
-    connect(m_model, &M::searchQueryChanged, this, &DaemonSidebarView::searchQueryChanged);
+    connect(m_model->sessionSearch(), &ChatSessionSearch::searchQueryChanged, this,
+            &DaemonSidebarView::searchQueryChanged);
     m_agentRows.setAgents(m_model->agents());
     connect(m_model, &M::agentsChanged, this, [this] { m_agentRows.setAgents(m_model->agents()); });
-    connect(m_model, &M::sidebarAgentFilterChanged, this, &DaemonSidebarView::agentFilterChanged);
+    connect(sidebar, &S::sidebarAgentFilterChanged, this, &DaemonSidebarView::agentFilterChanged);
 
     // A change of folder support, whatever its direction, reloads the list
     // for it.
@@ -111,7 +116,7 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
         if (m_model)
             m_model->sidebarSessions()->refreshSidebarSessions();
     });
-    connect(m_model, &M::sessionListOrganizationChanged, this,
+    connect(sidebar, &S::sessionListOrganizationChanged, this,
             &DaemonSidebarView::restartOrganizationTask);
     connect(&m_model->projectsStore(), &ProjectsStore::isSupportedChanged, this,
             &DaemonSidebarView::restartOrganizationTask);
@@ -154,7 +159,7 @@ DaemonSidebarView::ListState DaemonSidebarView::listState() const
     if (!hasContent && m.error())
         return ListState::error;
     // The raw text: a single space already searches.
-    if (!m.searchQuery().isEmpty())
+    if (!m.sessionSearch()->searchQuery().isEmpty())
         return ListState::searchResults;
     return ListState::list;
 }
@@ -173,13 +178,13 @@ void DaemonSidebarView::setSearchEnabled(bool enabled)
     if (enabled)
         return;
     DaemonChatViewModel &m = *m_model;
-    m.setSearchQuery(QString());
+    m.sessionSearch()->setSearchQuery(QString());
     m.sessionSearch()->setSearchResults({});
-    m.setSearchMatchIDs({});
-    if (m.searchMatchIndex() != 0)
-        m.setSearchMatchIndex(0);
-    if (m.activeSearchQuery())
-        m.setActiveSearchQuery(std::nullopt);
+    m.sessionSearch()->setSearchMatchIDs({});
+    if (m.sessionSearch()->searchMatchIndex() != 0)
+        m.sessionSearch()->setSearchMatchIndex(0);
+    if (m.sessionSearch()->activeSearchQuery())
+        m.sessionSearch()->setActiveSearchQuery(std::nullopt);
 }
 
 void DaemonSidebarView::setHighlightsSelection(bool highlights)
@@ -248,25 +253,25 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     in.entityGroups = d.projectGroups;
     in.timeGroups = d.timeGroups;
     in.organization = d.organization;
-    in.expandedProjectID = m.expandedProjectID();
-    in.expandedEntityID = m.expandedProjectEntityID();
-    in.expandedTimeBucket = m.expandedTimeBucket();
+    in.expandedProjectID = m.sidebarSessions()->expandedProjectID();
+    in.expandedEntityID = m.sidebarSessions()->expandedProjectEntityID();
+    in.expandedTimeBucket = m.sidebarSessions()->expandedTimeBucket();
     in.selectedSessionID = d.selectedSessionID;
     in.selectedDraftID = d.selectedDraftID;
 
     QPointer<DaemonChatViewModel> model = m_model;
     // Open-group setters write only a new value; "" replaces an absent one.
     in.onSetExpandedProject = [model](const QString &id) {
-        if (model && model->expandedProjectID() != std::optional(id))
-            model->setExpandedProjectID(id);
+        if (model && model->sidebarSessions()->expandedProjectID() != std::optional(id))
+            model->sidebarSessions()->setExpandedProjectID(id);
     };
     in.onSetExpandedEntity = [model](const QString &id) {
-        if (model && model->expandedProjectEntityID() != std::optional(id))
-            model->setExpandedProjectEntityID(id);
+        if (model && model->sidebarSessions()->expandedProjectEntityID() != std::optional(id))
+            model->sidebarSessions()->setExpandedProjectEntityID(id);
     };
     in.onSetExpandedTimeBucket = [model](const QString &id) {
-        if (model && model->expandedTimeBucket() != std::optional(id))
-            model->setExpandedTimeBucket(id);
+        if (model && model->sidebarSessions()->expandedTimeBucket() != std::optional(id))
+            model->sidebarSessions()->setExpandedTimeBucket(id);
     };
     in.onToggleProjectPin = [model](const QString &id) {
         if (model)
@@ -279,12 +284,12 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
         return model && model->sidebarSessions()->isProjectAwaitingFirstPage(id);
     };
     in.projectIsLoading = [model](const QString &id) {
-        return model && model->loadingProjectIDs().contains(id);
+        return model && model->sidebarSessions()->loadingProjectIDs().contains(id);
     };
     in.projectLoadError = [model](const QString &id) -> std::optional<QString> {
-        if (!model || !model->projectLoadErrors().contains(id))
+        if (!model || !model->sidebarSessions()->projectLoadErrors().contains(id))
             return std::nullopt;
-        return model->projectLoadErrors().value(id);
+        return model->sidebarSessions()->projectLoadErrors().value(id);
     };
     in.onLoadMoreProject = [model](const QString &id) {
         if (model)
@@ -297,12 +302,12 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
         return model && model->sidebarSessions()->isProjectEntityAwaitingFirstPage(id);
     };
     in.entityIsLoading = [model](const QString &id) {
-        return model && model->loadingProjectEntityIDs().contains(id);
+        return model && model->sidebarSessions()->loadingProjectEntityIDs().contains(id);
     };
     in.entityLoadError = [model](const QString &id) -> std::optional<QString> {
-        if (!model || !model->projectEntityLoadErrors().contains(id))
+        if (!model || !model->sidebarSessions()->projectEntityLoadErrors().contains(id))
             return std::nullopt;
-        return model->projectEntityLoadErrors().value(id);
+        return model->sidebarSessions()->projectEntityLoadErrors().value(id);
     };
     in.onLoadMoreEntity = [model](const QString &id) {
         if (model)
@@ -310,7 +315,7 @@ SessionGroupList::Inputs DaemonSidebarView::listInputs()
     };
     in.showLoadMore = m.sidebarSessions()->isSidebarAgentFilterEmpty()
             && m.sidebarSessions()->sidebarSessionPager().globalCursor.hasMore;
-    in.isLoadingMore = m.isLoadingMoreSessions();
+    in.isLoadingMore = m.sidebarSessions()->isLoadingMoreSessions();
     in.onLoadMore = [model] {
         if (model)
             model->sidebarSessions()->loadMoreSidebarSessions();
@@ -453,7 +458,7 @@ QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
     QPointer<DaemonChatViewModel> model = m_model;
     if (!model->selectedAgent()) {
         // The first agent without an id, else the synthetic default one.
-        co_await model->selectAgent(model->sidebarAgentItem(std::nullopt));
+        co_await model->selectAgent(model->chatAgents()->sidebarAgentItem(std::nullopt));
         if (!self || !model)
             co_return;
     }
@@ -462,7 +467,7 @@ QCoro::Task<> DaemonSidebarView::startupTask(std::shared_ptr<TaskToken> token)
 
     if (!token->cancelled) {
         for (int attempt = 0;; ++attempt) {
-            co_await model->loadAgents();
+            co_await model->chatAgents()->loadAgents();
             if (!self || !model)
                 co_return;
             const bool failed = model->agents().size() < 2 && model->error().has_value();
@@ -566,7 +571,7 @@ void DaemonSidebarView::openSession(const QString &sessionID, const SessionScope
         m_model->openPendingSession(sessionID);
         return;
     }
-    m_model->markSessionRead(sessionID);
+    m_model->sessionResultMarks()->markSessionRead(sessionID);
     m_model->sessionWindows()->resumeSession(sessionID, scope, std::nullopt, title);
 }
 
@@ -625,7 +630,7 @@ void DaemonSidebarView::confirmDelete()
     const DaemonSession session = *std::exchange(m_sessionToDelete, std::nullopt);
     Q_EMIT sessionToDeleteChanged();
     if (m_model)
-        m_model->deleteSession(session);
+        m_model->sessionActions()->deleteSession(session);
 }
 
 void DaemonSidebarView::dismissDeleteAlert()
@@ -639,7 +644,7 @@ void DaemonSidebarView::dismissDeleteAlert()
 void DaemonSidebarView::rename(const SessionRow &row, const QString &title)
 {
     if (const std::optional<DaemonSession> found = lookUpSession(row))
-        m_model->renameSession(*found, title);
+        m_model->sessionActions()->renameSession(*found, title);
 }
 
 void DaemonSidebarView::togglePin(const SessionRow &row)
@@ -656,9 +661,9 @@ void DaemonSidebarView::toggleFavorite(const SessionRow &row)
 
 SidebarAgentFilterState DaemonSidebarView::agentFilterForViews() const
 {
-    if (!m_model || !m_model->sidebarAgentFilter())
+    if (!m_model || !m_model->sidebarSessions()->sidebarAgentFilter())
         return {};
-    const DaemonChatViewModel::AgentItem &agent = *m_model->sidebarAgentFilter();
+    const DaemonChatViewModel::AgentItem &agent = *m_model->sidebarSessions()->sidebarAgentFilter();
     return {true, agent.id, agent.displayName, AvatarAgent::of(agent)};
 }
 
@@ -677,8 +682,8 @@ QCoro::Task<> DaemonSidebarView::toggleMark(DaemonSession session, bool pin)
     QPointer<DaemonChatViewModel> model = m_model;
     // The notice tells the state chosen now, not the one the engine answers with.
     const bool newState = pin ? !(session.pinned == true) : !(session.favorite == true);
-    const bool ok =
-            pin ? co_await model->togglePinned(session) : co_await model->toggleFavorite(session);
+    const bool ok = pin ? co_await model->sessionActions()->togglePinned(session)
+                        : co_await model->sessionActions()->toggleFavorite(session);
     if (!self || !ok || !m_toast)
         co_return;
     const char *key = pin ? (newState ? "Sessions.PinnedToast" : "Sessions.UnpinnedToast")
@@ -732,21 +737,21 @@ void DaemonSidebarView::closeMoveSheet()
 DaemonChatViewModel::AgentItem DaemonSidebarView::agentIconAgent(const SessionRow &row) const
 {
     if (row.agent && !row.agent->isEmpty())
-        return m_model->sidebarAgentItem(row.agent);
-    if (const auto &filter = m_model->sidebarAgentFilter())
+        return m_model->chatAgents()->sidebarAgentItem(row.agent);
+    if (const auto &filter = m_model->sidebarSessions()->sidebarAgentFilter())
         return *filter;
-    return m_model->sidebarAgentItem(std::nullopt);
+    return m_model->chatAgents()->sidebarAgentItem(std::nullopt);
 }
 
 QString DaemonSidebarView::searchQuery() const
 {
-    return m_model ? m_model->searchQuery() : QString();
+    return m_model ? m_model->sessionSearch()->searchQuery() : QString();
 }
 
 void DaemonSidebarView::setSearchQuery(const QString &text)
 {
     if (m_model)
-        m_model->setSearchQuery(text);
+        m_model->sessionSearch()->setSearchQuery(text);
 }
 
 void DaemonSidebarView::setSearchFocused(bool focused)
@@ -765,9 +770,9 @@ void DaemonSidebarView::openSearchResult(const SearchResult &result)
         return;
     // The hit's message index is not handed on: the opened transcript finds
     // the matches from the search text.
-    m_model->sessionWindows()->resumeSession(result.sessionId,
-                                             SessionScope::fromAgent(result.agent),
-                                             m_model->searchQuery(), result.sessionTitle);
+    m_model->sessionWindows()->resumeSession(
+            result.sessionId, SessionScope::fromAgent(result.agent),
+            m_model->sessionSearch()->searchQuery(), result.sessionTitle);
 }
 
 void DaemonSidebarView::selectAgentFilter(std::optional<DaemonChatViewModel::AgentItem> agent)

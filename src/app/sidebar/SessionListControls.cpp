@@ -45,11 +45,11 @@ const char *statusTitleKey(SidebarSessionStatusFilter status)
 // then the project and status filters, one persist and one reload.
 QCoro::Task<> clearModelFilters(QPointer<DaemonChatViewModel> model)
 {
-    model->setSidebarAgentFilter(std::nullopt);
-    if (model->sidebarProjectFilterID())
-        model->setSidebarProjectFilterID(std::nullopt);
-    if (model->sidebarStatusFilter() != SidebarSessionStatusFilter::all)
-        model->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
+    model->sidebarSessions()->setSidebarAgentFilter(std::nullopt);
+    if (model->sidebarSessions()->sidebarProjectFilterID())
+        model->sidebarSessions()->setSidebarProjectFilterID(std::nullopt);
+    if (model->sidebarSessions()->sidebarStatusFilter() != SidebarSessionStatusFilter::all)
+        model->sidebarSessions()->setSidebarStatusFilter(SidebarSessionStatusFilter::all);
     model->sidebarSessions()->persistSidebarPreferences();
     co_await model->sidebarSessions()->reloadSidebarSessions();
 }
@@ -119,10 +119,14 @@ void SessionListControls::setSidebar(DaemonSidebarView *sidebar)
     m_sidebar = sidebar;
     if (DaemonChatViewModel *m = model()) {
         using M = DaemonChatViewModel;
-        for (auto signal : {&M::sessionListOrganizationChanged, &M::supportsFolderGroupingChanged,
-                            &M::sidebarProjectFilterIDChanged, &M::sessionProjectOptionsChanged,
-                            &M::sidebarStatusFilterChanged, &M::sidebarAgentFilterChanged})
-            m_connections << connect(m, signal, this, &SessionListControls::changed);
+        using S = ChatSidebarSessions;
+        for (auto signal : {&S::sessionListOrganizationChanged, &S::sidebarProjectFilterIDChanged,
+                            &S::sessionProjectOptionsChanged, &S::sidebarStatusFilterChanged,
+                            &S::sidebarAgentFilterChanged})
+            m_connections << connect(m->sidebarSessions(), signal, this,
+                                     &SessionListControls::changed);
+        m_connections << connect(m, &M::supportsFolderGroupingChanged, this,
+                                 &SessionListControls::changed);
         m_connections << connect(&m->projectsStore(), &ProjectsStore::isSupportedChanged, this,
                                  &SessionListControls::changed);
         if (&sidebar->projects() != &m->projectsStore())
@@ -152,8 +156,9 @@ bool SessionListControls::hasActiveFilters() const
     if (!m)
         return false;
     const MessagesInboxViewModel *box = inbox();
-    return m->sidebarAgentFilter().has_value() || m->sidebarProjectFilterID().has_value()
-            || m->sidebarStatusFilter() != SidebarSessionStatusFilter::all
+    return m->sidebarSessions()->sidebarAgentFilter().has_value()
+            || m->sidebarSessions()->sidebarProjectFilterID().has_value()
+            || m->sidebarSessions()->sidebarStatusFilter() != SidebarSessionStatusFilter::all
             || (box && box->channelFilter() != ChannelBucket::all);
 }
 
@@ -187,7 +192,7 @@ bool SessionListControls::showsProjectMenu() const
 bool SessionListControls::allProjectsChecked() const
 {
     const DaemonChatViewModel *m = model();
-    return m && !m->sidebarProjectFilterID();
+    return m && !m->sidebarSessions()->sidebarProjectFilterID();
 }
 
 QList<SidebarMenuItem> SessionListControls::projectItems() const
@@ -196,8 +201,9 @@ QList<SidebarMenuItem> SessionListControls::projectItems() const
     if (!m)
         return {};
     QList<SidebarMenuItem> items;
-    for (const SessionProjectOption &option : m->sessionProjectOptions())
-        items.append({option.id, option.title, m->sidebarProjectFilterID() == option.id,
+    for (const SessionProjectOption &option : m->sidebarSessions()->sessionProjectOptions())
+        items.append({option.id, option.title,
+                      m->sidebarSessions()->sidebarProjectFilterID() == option.id,
                       option.isPinned});
     return items;
 }
@@ -210,7 +216,7 @@ QList<SidebarMenuItem> SessionListControls::statusItems() const
     QList<SidebarMenuItem> items;
     for (SidebarSessionStatusFilter status : allSidebarSessionStatusFilters())
         items.append({rawValue(status), qtTrId(statusTitleKey(status)),
-                      status == m->sidebarStatusFilter()});
+                      status == m->sidebarSessions()->sidebarStatusFilter()});
     return items;
 }
 
@@ -230,9 +236,9 @@ void SessionListControls::chooseOrganization(const QString &raw)
 {
     DaemonChatViewModel *m = model();
     const std::optional<SessionListOrganization> chosen = sessionListOrganizationFromRawValue(raw);
-    if (!m || !chosen || *chosen == m->sessionListOrganization())
+    if (!m || !chosen || *chosen == m->sidebarSessions()->sessionListOrganization())
         return;
-    m->setSessionListOrganization(*chosen);
+    m->sidebarSessions()->setSessionListOrganization(*chosen);
     m->sidebarSessions()->persistSidebarPreferences();
 }
 
@@ -253,9 +259,9 @@ void SessionListControls::chooseStatus(const QString &raw)
     DaemonChatViewModel *m = model();
     const std::optional<SidebarSessionStatusFilter> chosen =
             sidebarSessionStatusFilterFromRawValue(raw);
-    if (!m || !chosen || *chosen == m->sidebarStatusFilter())
+    if (!m || !chosen || *chosen == m->sidebarSessions()->sidebarStatusFilter())
         return;
-    m->setSidebarStatusFilter(*chosen);
+    m->sidebarSessions()->setSidebarStatusFilter(*chosen);
     m->sidebarSessions()->persistSidebarPreferences();
 }
 

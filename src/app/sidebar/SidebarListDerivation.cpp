@@ -41,7 +41,7 @@ QList<SessionProjectGroup> folderGroups(const DaemonChatViewModel &model, const 
     SessionProjectGrouping::accumulate(rows.recent, SessionRowList::recent, buckets);
 
     QHash<QString, const SessionProjectOption *> optionsByID;
-    for (const SessionProjectOption &option : model.sessionProjectOptions())
+    for (const SessionProjectOption &option : model.sidebarSessions()->sessionProjectOptions())
         optionsByID.insert(option.id, &option);
 
     QSet<QString> among;
@@ -54,7 +54,7 @@ QList<SessionProjectGroup> folderGroups(const DaemonChatViewModel &model, const 
     QSet<QString> keys = sessionKeys;
     for (auto it = buckets.cbegin(); it != buckets.cend(); ++it)
         keys.insert(it.key());
-    if (!model.sidebarProjectFilterID()) {
+    if (!model.sidebarSessions()->sidebarProjectFilterID()) {
         for (auto it = optionsByID.cbegin(); it != optionsByID.cend(); ++it)
             keys.insert(it.key());
     }
@@ -120,7 +120,7 @@ QList<ProjectEntityGroup> projectGroups(const DaemonChatViewModel &model, const 
                 projectsByID.insert(project.id, project);
         }
     }
-    if (!model.sidebarProjectFilterID()) {
+    if (!model.sidebarSessions()->sidebarProjectFilterID()) {
         for (auto it = projectsByID.cbegin(); it != projectsByID.cend(); ++it)
             keys.insert(it.key());
     }
@@ -187,7 +187,7 @@ QSet<QString> inEveryForm(const QSet<QString> &ids, const DaemonChatViewModel &m
 QSet<QString> awaitingApprovalIDs(const DaemonChatViewModel &model,
                                   const MessagesInboxViewModel *inbox)
 {
-    QSet<QString> ids = model.awaitingApprovalRowIDs();
+    QSet<QString> ids = model.engineEvents()->awaitingApprovalRowIDs();
     if (inbox) {
         for (const TodoItem &todo : inbox->todos()) {
             if (todo.sessionID)
@@ -204,7 +204,7 @@ QSet<QString> awaitingAnswerIDs(const DaemonChatViewModel &model)
         asked.insert(row);
     for (const QString &row : model.engineEvents()->approvalRequestRowIDs())
         asked.remove(row);
-    asked.intersect(model.awaitingApprovalRowIDs());
+    asked.intersect(model.engineEvents()->awaitingApprovalRowIDs());
     return inEveryForm(asked, model);
 }
 
@@ -223,7 +223,7 @@ bool isSessionActive(const DaemonSession &session, const DaemonChatViewModel &mo
     if (model.currentSessionID() && *model.currentSessionID() == session.id
         && model.streamingActive())
         return true;
-    const auto &awaiting = model.awaitingApprovalRowIDs();
+    const auto &awaiting = model.engineEvents()->awaitingApprovalRowIDs();
     return awaiting.contains(resolved) || awaiting.contains(session.id)
             || (pending && awaiting.contains(*pending));
 }
@@ -340,7 +340,7 @@ SidebarRows sidebarRows(const DaemonChatViewModel &model, const MessagesInboxVie
 
     QList<SessionRow> inProgress;
     QSet<QString> pendingRowIDs;
-    const auto &agentFilter = model.sidebarAgentFilter();
+    const auto &agentFilter = model.sidebarSessions()->sidebarAgentFilter();
     if (!agentFilter || agentFilter->id.isEmpty()) {
         for (const auto &pending : model.pendingSessions()) {
             if (model.runningPendingSessionIDs().contains(pending.id)) {
@@ -374,12 +374,12 @@ SidebarRows sidebarRows(const DaemonChatViewModel &model, const MessagesInboxVie
         recent.append(makeRow(session, false, registry));
     }
     recent = markResultRows(sourceFiltered(std::move(recent), sourceFilter),
-                            toSet(model.completedUnreadSessionIDs()),
-                            toSet(model.partialSessionIDs()));
+                            toSet(model.sessionResultMarks()->completedUnreadSessionIDs()),
+                            toSet(model.sessionResultMarks()->partialSessionIDs()));
 
-    StatusFilteredRows filtered =
-            filterRowsByStatus({}, std::move(inProgress), std::move(recent),
-                               result.awaitingApprovalIDs, model.sidebarStatusFilter());
+    StatusFilteredRows filtered = filterRowsByStatus(
+            {}, std::move(inProgress), std::move(recent), result.awaitingApprovalIDs,
+            model.sidebarSessions()->sidebarStatusFilter());
     result.drafts = std::move(filtered.drafts);
     result.inProgress = std::move(filtered.inProgress);
     result.recent = std::move(filtered.recent);

@@ -17,17 +17,23 @@ SidebarListDeriver::SidebarListDeriver(DaemonChatViewModel &model, MessagesInbox
     const auto watch = [this](auto *sender, auto signal) {
         connect(sender, signal, this, &SidebarListDeriver::invalidate);
     };
-    for (auto signal :
-         {&M::pendingSessionsChanged, &M::runningPendingSessionIDsChanged,
-          &M::runningSessionIDsChanged, &M::awaitingApprovalRowIDsChanged,
-          &M::backgroundActivitySessionIDsChanged, &M::currentSessionIDChanged,
-          &M::currentPendingSessionLocalIDChanged, &M::streamingActiveChanged,
-          &M::sidebarSessionPagerChanged, &M::sidebarAgentFilterChanged, &M::selectedAgentChanged,
-          &M::completedUnreadSessionIDsChanged, &M::partialSessionIDsChanged,
-          &M::sidebarStatusFilterChanged, &M::sidebarProjectFilterIDChanged,
-          &M::sessionProjectOptionsChanged, &M::pinnedProjectIDsChanged,
-          &M::sessionListOrganizationChanged, &M::supportsFolderGroupingChanged})
+    for (auto signal : {&M::pendingSessionsChanged, &M::runningPendingSessionIDsChanged,
+                        &M::runningSessionIDsChanged, &M::currentSessionIDChanged,
+                        &M::currentPendingSessionLocalIDChanged, &M::streamingActiveChanged,
+                        &M::selectedAgentChanged, &M::supportsFolderGroupingChanged})
         watch(&m_model, signal);
+    for (auto signal : {&ChatSessionResultMarks::completedUnreadSessionIDsChanged,
+                        &ChatSessionResultMarks::partialSessionIDsChanged})
+        watch(m_model.sessionResultMarks(), signal);
+    for (auto signal : {&ChatEngineEvents::awaitingApprovalRowIDsChanged,
+                        &ChatEngineEvents::backgroundActivitySessionIDsChanged})
+        watch(m_model.engineEvents(), signal);
+    using S = ChatSidebarSessions;
+    for (auto signal : {&S::sidebarSessionPagerChanged, &S::sidebarAgentFilterChanged,
+                        &S::sidebarStatusFilterChanged, &S::sidebarProjectFilterIDChanged,
+                        &S::sessionProjectOptionsChanged, &S::pinnedProjectIDsChanged,
+                        &S::sessionListOrganizationChanged})
+        watch(m_model.sidebarSessions(), signal);
     watch(m_model.sessionIdentityRegistry(), &SessionIdentityRegistry::mappingChanged);
     if (inbox) {
         watch(inbox, &MessagesInboxViewModel::todosChanged);

@@ -19,7 +19,7 @@ SearchResultRow SearchResultRow::make(const DaemonChatViewModel &model, const Se
     row.isSelected = model.currentSessionID() && *model.currentSessionID() == result.sessionId;
     if (model.supportsFolderGrouping())
         row.projectLabel = model.sidebarSessions()->sessionProjectTitle(result.cwd);
-    row.agentLabel = model.sidebarAgentTag(result.agent);
+    row.agentLabel = model.chatAgents()->sidebarAgentTag(result.agent);
     row.highlighted = highlightedSnippet(withoutMarkdown(result.snippet));
     return row;
 }
@@ -60,10 +60,13 @@ SidebarSearchTask::SidebarSearchTask(DaemonChatViewModel &model, platform::Clock
     , m_model(&model)
     , m_clock(clock)
 {
-    using M = DaemonChatViewModel;
-    for (auto signal : {&M::searchQueryChanged, &M::sidebarAgentFilterChanged,
-                        &M::sidebarProjectFilterIDChanged, &M::sidebarStatusFilterChanged})
-        connect(m_model, signal, this, &SidebarSearchTask::signatureMaybeChanged);
+    connect(m_model->sessionSearch(), &ChatSessionSearch::searchQueryChanged, this,
+            &SidebarSearchTask::signatureMaybeChanged);
+    using S = ChatSidebarSessions;
+    for (auto signal : {&S::sidebarAgentFilterChanged, &S::sidebarProjectFilterIDChanged,
+                        &S::sidebarStatusFilterChanged})
+        connect(m_model->sidebarSessions(), signal, this,
+                &SidebarSearchTask::signatureMaybeChanged);
     restart();
 }
 
@@ -101,13 +104,13 @@ QCoro::Task<> SidebarSearchTask::run(std::shared_ptr<SidebarTaskToken> token)
     const LiveSearchRun live;
     QPointer<DaemonChatViewModel> model = m_model;
     const QString signature = model->sidebarSessions()->sidebarFilterSignature();
-    if (model->searchQuery().isEmpty()) {
+    if (model->sessionSearch()->searchQuery().isEmpty()) {
         model->sessionSearch()->setSearchResults({});
-        model->setSearchMatchIDs({});
-        if (model->searchMatchIndex() != 0)
-            model->setSearchMatchIndex(0);
-        if (model->activeSearchQuery())
-            model->setActiveSearchQuery(std::nullopt);
+        model->sessionSearch()->setSearchMatchIDs({});
+        if (model->sessionSearch()->searchMatchIndex() != 0)
+            model->sessionSearch()->setSearchMatchIndex(0);
+        if (model->sessionSearch()->activeSearchQuery())
+            model->sessionSearch()->setActiveSearchQuery(std::nullopt);
         co_return;
     }
     // A cancelled pause goes on to the checks below all the same.
@@ -143,11 +146,15 @@ void SidebarSearchResults::setSidebar(DaemonSidebarView *sidebar)
         const auto on = [this](void (M::*signal)()) {
             return connect(m_model, signal, this, &SidebarSearchResults::rebuild);
         };
-        m_connections[0] = on(&M::searchResultsChanged);
+        m_connections[0] =
+                connect(m_model->sessionSearch(), &ChatSessionSearch::searchResultsChanged, this,
+                        &SidebarSearchResults::rebuild);
         m_connections[1] = on(&M::currentSessionIDChanged);
         m_connections[2] = on(&M::supportsFolderGroupingChanged);
         m_connections[3] = on(&M::agentsChanged);
-        m_connections[4] = on(&M::sessionProjectOptionsChanged);
+        m_connections[4] = connect(m_model->sidebarSessions(),
+                                   &ChatSidebarSessions::sessionProjectOptionsChanged, this,
+                                   &SidebarSearchResults::rebuild);
         m_task = new SidebarSearchTask(*m_model, sidebar->clock(), this);
     }
     rebuild();

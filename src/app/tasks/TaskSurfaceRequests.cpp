@@ -150,7 +150,7 @@ QCoro::Task<> TaskSurfaceStore::loadAgentsIfNeeded()
     if (agentsLoaded() && !m_agentsStale)
         co_return;
     m_agentsStale = false;
-    QCoro::Task<> loading = m_daemonViewModel->loadAgents();
+    QCoro::Task<> loading = m_daemonViewModel->chatAgents()->loadAgents();
     co_await std::move(loading);
 }
 
@@ -207,7 +207,7 @@ QCoro::Task<> TaskSurfaceStore::openNewSession(NewSessionInput input, quint64 ep
         // A list left over from a failed load still counts as loaded but
         // holds only Default: ask once more before falling back to it.
         if (!resolved && wasLoaded && !name.isEmpty()) {
-            QCoro::Task<> reloading = model->loadAgents();
+            QCoro::Task<> reloading = model->chatAgents()->loadAgents();
             co_await std::move(reloading);
             if (!self)
                 co_return;
@@ -242,10 +242,10 @@ QCoro::Task<> TaskSurfaceStore::openNewSession(NewSessionInput input, quint64 ep
     // Written every time: a hint left by an earlier request must not travel
     // with this one. A bundle identifier alone is no hint.
     if (payload.foregroundPID || payload.foregroundApp)
-        model->setPendingForegroundHint(ForegroundHint {
+        model->taskRequests()->setPendingForegroundHint(ForegroundHint {
                 payload.foregroundPID, payload.foregroundApp, payload.foregroundBundleID});
     else
-        model->setPendingForegroundHint(std::nullopt);
+        model->taskRequests()->setPendingForegroundHint(std::nullopt);
 
     if (isRequestCancelled(epoch))
         co_return;
@@ -259,7 +259,7 @@ QCoro::Task<> TaskSurfaceStore::openNewSession(NewSessionInput input, quint64 ep
     OptionalString placeholder = payload.placeholder;
     if (placeholder && placeholder->isEmpty())
         placeholder.reset();
-    model->setPendingComposerSeed(
+    model->composerDrafts()->setPendingComposerSeed(
             DaemonChatViewModel::ComposerSeed {payload.prompt, std::move(placeholder), true});
     // After the seed: keys typed while the task opened follow its text.
     Q_EMIT platform::AppNotifications::shared().vdNewTaskShown();
@@ -299,14 +299,14 @@ QCoro::Task<> TaskSurfaceStore::resumeSession(TaskWindowRequest request, quint64
         const bool listed = std::any_of(agents.cbegin(), agents.cend(),
                                         [&](const AgentItem &a) { return a.name == agentName; });
         if (!listed) {
-            QCoro::Task<> loading = model->loadAgents();
+            QCoro::Task<> loading = model->chatAgents()->loadAgents();
             co_await std::move(loading);
             if (!self)
                 co_return;
         }
     }
 
-    QCoro::Task<bool> opening = model->resumeSessionAnswering(sessionID, request.sessionScope,
+    QCoro::Task<bool> opening = model->taskRequests()->resumeSessionAnswering(sessionID, request.sessionScope,
                                                               std::nullopt, request.sessionTitle);
     const bool opened = co_await std::move(opening);
     if (!self || !opened)
@@ -326,9 +326,9 @@ QCoro::Task<> TaskSurfaceStore::resumeSession(TaskWindowRequest request, quint64
     // The message sent stands in for the suggested prompt: it is taken
     // down here and on the engine.
     const QString key = DaemonChatViewModel::sessionScopeKey(sessionID, std::nullopt, std::nullopt);
-    model->updateSessionPromptSuggestions(
+    model->starterPrompts()->updateSessionPromptSuggestions(
             [&key](DaemonChatViewModel::PromptSuggestionStore &store) { store.removeValue(key); });
-    model->acceptSuggestion(sessionID, agent);
+    model->sessionActions()->acceptSuggestion(sessionID, agent);
 
     if (isRequestCancelled(epoch))
         co_return;

@@ -82,8 +82,8 @@ TaskInspectorContext TaskInspectorContext::make(const DaemonChatViewModel &chat,
     signalValues.awaitsApproval = !decisions.isEmpty();
     signalValues.isRunning = chat.isSending() || chat.streamingStatus().has_value();
     signalValues.hasUnreviewedResult = sessionID
-            && (chat.completedUnreadSessionIDs().contains(*sessionID)
-                || chat.partialSessionIDs().contains(*sessionID));
+            && (chat.sessionResultMarks()->completedUnreadSessionIDs().contains(*sessionID)
+                || chat.sessionResultMarks()->partialSessionIDs().contains(*sessionID));
 
     TaskInspectorContext context;
     context.state = TaskPresentationPlanner::state(signalValues);

@@ -22,7 +22,7 @@ class DaemonChatViewModel;
 //
 // Who calls it: the composer pane and the chat screen's actions, which reach
 // it through the model's composerDrafts() for the stored drafts and the
-// carry; the model, whose injection properties forward here; the model's
+// carry, and follow its injection properties here; the model's
 // send, force send, pending-session discard, deletion and open drop the
 // drafts and carries they end. It reads the draft store from the model
 // and changes nothing else of the model's state.

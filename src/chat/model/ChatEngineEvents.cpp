@@ -168,7 +168,7 @@ void ChatEngineEvents::handleDaemonEvent(const DaemonEvent &event)
                 } else if constexpr (std::is_same_v<T, E::AuthStateChanged>) {
                     m_model.skillRecommendations()->handleAuthStateChanged(e.snapshot);
                 } else if constexpr (std::is_same_v<T, E::SessionTitleUpdated>) {
-                    if (m_model.isRenameInFlight(e.sessionID))
+                    if (m_model.sessionActions()->isRenameInFlight(e.sessionID))
                         return;
                     if (e.title.trimmed().isEmpty())
                         return;
@@ -265,9 +265,10 @@ void ChatEngineEvents::handleSuggestionReady(const DaemonEvent::SuggestionReady 
         return;
     const QString key =
             DaemonChatViewModel::sessionScopeKey(event.sessionID, event.agent, std::nullopt);
-    m_model.updateSessionPromptSuggestions([&](DaemonChatViewModel::PromptSuggestionStore &store) {
-        store.setValue(event.text, key);
-    });
+    m_model.starterPrompts()->updateSessionPromptSuggestions(
+            [&](DaemonChatViewModel::PromptSuggestionStore &store) {
+                store.setValue(event.text, key);
+            });
     if (m_model.islandAgentSink())
         m_model.islandAgentSink()->setSuggestedReply(event.sessionID, event.text, event.agent);
 }
@@ -302,7 +303,7 @@ void ChatEngineEvents::handleDeliverable(const DaemonEvent::Deliverable &event)
     resource.title = event.title;
     resource.messageID = messageID;
     resource.timestamp = m_model.clock().now();
-    QList<SessionResource> list = m_model.liveDeliverables().value(event.sessionID);
+    QList<SessionResource> list = m_model.deliverables()->liveDeliverables().value(event.sessionID);
     const auto same = std::find_if(list.begin(), list.end(),
                                    [&](const SessionResource &r) { return r.id == resource.id; });
     if (same != list.end()) {
@@ -312,9 +313,9 @@ void ChatEngineEvents::handleDeliverable(const DaemonEvent::Deliverable &event)
     } else {
         list.append(resource);
     }
-    m_model.updateLiveDeliverables(
-            [&](DaemonChatViewModel::DeliverableMap &map) { map.insert(event.sessionID, list); });
-    m_model.setDeliverableTick(m_model.deliverableTick() + 1);
+    m_model.deliverables()->updateLiveDeliverables(
+            [&](ChatDeliverables::DeliverableMap &map) { map.insert(event.sessionID, list); });
+    m_model.deliverables()->setDeliverableTick(m_model.deliverables()->deliverableTick() + 1);
 }
 
 // ---- Run results.
@@ -327,7 +328,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
     const bool partial = DaemonEvent::isPartial(event.partial, event.failureCode);
-    const QString preview = DaemonChatViewModel::islandReplyPreview(event.text);
+    const QString preview = ChatNotifications::islandReplyPreview(event.text);
     const OptionalString tag = islandSourceTag(event.source);
     if (m_model.islandAgentSink()) {
         if (partial)
@@ -347,7 +348,8 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
     if (m_model.currentSessionScopeKey() == key && m_model.streamRegistry()->hasActiveStream(key))
         return;
     const bool onScreen = m_model.currentSessionID() == sessionID;
-    m_model.recordSessionResult(sessionID, onScreen && m_model.isMessagesViewVisible(), partial);
+    m_model.sessionResultMarks()->recordSessionResult(
+            sessionID, onScreen && m_model.isMessagesViewVisible(), partial);
 
     if (event.source == u"schedule") {
         const bool engineAnnounced = forgetEngineAnnouncedRun(sessionID);
@@ -356,7 +358,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
         if (!engineAnnounced && m_model.isSessionInBackground(sessionID) && !hidden) {
             const bool islandSounds =
                     m_model.islandAgentSink() && m_model.islandAgentSink()->shouldPlaySounds();
-            m_model.postSystemNotification(
+            m_model.notifications()->postSystemNotification(
                     QUuid::createUuid().toString(QUuid::WithoutBraces),
                     partial ? localized("notification.schedule.partial.title",
                                         u"Scheduled task finished with a partial result")
@@ -364,7 +366,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
                                         u"Scheduled task finished"),
                     text::leftGraphemes(event.text, 100),
                     islandSounds ? platform::NotificationRequest::Sound::none
-                                 : DaemonChatViewModel::defaultNotificationSound(),
+                                 : ChatNotifications::defaultNotificationSound(),
                     scheduleUserInfo(sessionID, event.agent));
         }
     }
@@ -437,10 +439,10 @@ void ChatEngineEvents::handleAgentError(const DaemonEvent::AgentError &event)
         // A failure is announced even after the engine's own notification.
         forgetEngineAnnouncedRun(sessionID);
         if (m_model.isSessionInBackground(sessionID))
-            m_model.postSystemNotification(
+            m_model.notifications()->postSystemNotification(
                     QUuid::createUuid().toString(QUuid::WithoutBraces),
                     localized("notification.schedule.failed.title", u"Scheduled task failed"),
-                    text::leftGraphemes(text, 200), DaemonChatViewModel::defaultNotificationSound(),
+                    text::leftGraphemes(text, 200), ChatNotifications::defaultNotificationSound(),
                     scheduleUserInfo(sessionID, event.agent));
     }
 }
@@ -505,11 +507,11 @@ void ChatEngineEvents::handleHeartbeatAlert(const DaemonEvent::HeartbeatAlert &e
     QVariantMap info {{QStringLiteral("agent"), event.agent}};
     if (nonEmpty(event.sessionID))
         info.insert(QStringLiteral("sessionID"), *event.sessionID);
-    m_model.postSystemNotification(
+    m_model.notifications()->postSystemNotification(
             QUuid::createUuid().toString(QUuid::WithoutBraces),
             formatTemplate(localized("notification.heartbeat.title", u"%@ has an update"),
                            event.agent),
-            event.text, DaemonChatViewModel::defaultNotificationSound(), info);
+            event.text, ChatNotifications::defaultNotificationSound(), info);
 }
 
 void ChatEngineEvents::handleEngineNotification(const DaemonEvent::Notification &event)
@@ -526,11 +528,11 @@ void ChatEngineEvents::handleEngineNotification(const DaemonEvent::Notification 
     put("sessionID", event.sessionID);
     put("agent", event.agent);
     put("kind", kind);
-    m_model.postSystemNotification(QUuid::createUuid().toString(QUuid::WithoutBraces), event.title,
-                                   event.body,
-                                   event.sound ? DaemonChatViewModel::defaultNotificationSound()
-                                               : platform::NotificationRequest::Sound::none,
-                                   info);
+    m_model.notifications()->postSystemNotification(
+            QUuid::createUuid().toString(QUuid::WithoutBraces), event.title, event.body,
+            event.sound ? ChatNotifications::defaultNotificationSound()
+                        : platform::NotificationRequest::Sound::none,
+            info);
     if (nonEmpty(event.sessionID))
         noteScheduleRunAgentNotified(*event.sessionID);
 }

@@ -29,8 +29,8 @@ class EventStreamSubscription;
 // What the engine-event part needs of the chat session model beyond the
 // model's public operations: the model's own marks of requests (active: the
 // card is shown or saved; pending: a decision or answer is being posted), the
-// request cards in the transcript and the saved states, and the run
-// announcements the model remembers. The model implements it privately.
+// request cards in the transcript and the saved states. The model implements
+// it privately.
 class ChatEngineEventsHost
 {
 public:
@@ -49,8 +49,6 @@ public:
                                   const std::optional<QString> &decision) = 0;
     // The request's card leaves the transcript and every saved state.
     virtual void dropRequestCard(RequestTable table, const QString &requestID) = 0;
-    // The sound of a request's notification.
-    virtual platform::NotificationRequest::Sound requestSound() const = 0;
 
 protected:
     ~ChatEngineEventsHost() = default;
@@ -66,11 +64,10 @@ protected:
 // heartbeats, engine notifications, messages from messaging channels) with
 // the memory that keeps a message from being handled twice.
 //
-// Who calls it: the model, whose properties and operations of the same names
-// forward here (the task surface subscribes it, the island and the sidebar
-// read the background tables through the model); the model's turns, answers,
-// opens and stream registry bind and release request rows and clear
-// background state through those forwarders; the skill recommendations part
+// Who calls it: the task surface subscribes it, and the island, the sidebar
+// and the shell follow the background tables and request rows here, through
+// the model's engineEvents(); the model's turns, replies, opens and stream
+// registry bind and release request rows and clear background state; the skill recommendations part
 // sends a continuation's events into the dispatch; it and the turn runner
 // note the sessions whose stream they saw end. The transcript, the
 // streaming status on screen, the sidebar, the saved states, the marks of

@@ -67,7 +67,8 @@ void ChatEngineEvents::notifyRequestInBackground(const QString &requestID,
                                                  RequestNotification notification)
 {
     const auto post = [this](const RequestNotification &n) {
-        m_model.postSystemNotification(n.identifier, n.title, n.body, n.sound, n.userInfo);
+        m_model.notifications()->postSystemNotification(n.identifier, n.title, n.body, n.sound,
+                                                        n.userInfo);
     };
     // The engine announces a turn's request on its global stream as well as
     // on the turn's own, and the global copy can come first: while a new
@@ -101,7 +102,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     const bool liveTurnOnScreen = m_model.isStreamActive()
             || m_model.requestAnswers()->pendingApprovalRequestIDs().contains(requestID)
             || m_model.requestAnswers()->hasUnresolvedApproval(m_model.messages());
-    m_model.admitEngineApprovalRequest(requestID);
+    m_model.requestReplies()->admitEngineApprovalRequest(requestID);
     if (m_model.requestAnswers()->resolvedRequestIDs().contains(requestID))
         return;
     if (isKnownRequest(m_approvalRequestRowIDs, requestID, event.sessionID))
@@ -119,7 +120,7 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     }
 
     const OptionalString displayName =
-            event.agent ? m_model.agentDisplayName(*event.agent) : std::nullopt;
+            event.agent ? m_model.chatAgents()->agentDisplayName(*event.agent) : std::nullopt;
     const QString agentName = displayName.value_or(QStringLiteral("Agent"));
     AgentAction action;
     action.type = AgentAction::ActionType::approval;
@@ -128,7 +129,8 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
     const QDateTime now = m_model.clock().now();
     const Message card =
             requestCard(u"approval-" + requestID, agentName,
-                        m_model.agentAvatarURL(event.agent, agentName, std::nullopt), action, now);
+                        m_model.chatAgents()->agentAvatarURL(event.agent, agentName, std::nullopt),
+                        action, now);
 
     const auto showOnScreen = [&] {
         m_host.noteRequestActive(RequestTable::approvals, requestID);
@@ -175,7 +177,8 @@ void ChatEngineEvents::handleApprovalRequest(const DaemonEvent::ApprovalRequest 
                             agentName),
              formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"),
                             event.tool),
-             m_host.requestSound(), requestUserInfo(event.agent, event.sessionID)});
+             m_model.notifications()->requestNotificationSound(),
+             requestUserInfo(event.agent, event.sessionID)});
 }
 
 void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest &event)
@@ -192,16 +195,17 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
         bindQuestionRequestRow(requestID, *event.sessionID);
 
     const OptionalString displayName =
-            event.agent ? m_model.agentDisplayName(*event.agent) : std::nullopt;
+            event.agent ? m_model.chatAgents()->agentDisplayName(*event.agent) : std::nullopt;
     const QString agentName = displayName.value_or(localized("Agent", u"Agent"));
     const QuestionInfo info {requestID, event.questions, event.autoResolutionMs};
     AgentAction action;
     action.type = AgentAction::ActionType::question;
     action.label = agentName;
     action.question = info;
-    const Message card = requestCard(u"question-" + requestID, agentName,
-                                     m_model.agentAvatarURL(event.agent, agentName, std::nullopt),
-                                     action, m_model.clock().now());
+    const Message card =
+            requestCard(u"question-" + requestID, agentName,
+                        m_model.chatAgents()->agentAvatarURL(event.agent, agentName, std::nullopt),
+                        action, m_model.clock().now());
 
     const QString key = hasSession ? u"session:" + *event.sessionID : QString();
     if (hasSession && m_model.currentSessionScopeKey() != key) {
@@ -233,7 +237,8 @@ void ChatEngineEvents::handleQuestionRequest(const DaemonEvent::QuestionRequest 
             {u"question-" + requestID,
              formatTemplate(localized("notification.question.title", u"%@ has a question"),
                             agentName),
-             questionNotificationBody(event.questions), m_host.requestSound(),
+             questionNotificationBody(event.questions),
+             m_model.notifications()->requestNotificationSound(),
              requestUserInfo(event.agent, event.sessionID)});
 }
 

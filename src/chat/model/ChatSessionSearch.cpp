@@ -55,10 +55,11 @@ QCoro::Task<> ChatSessionSearch::searchSessions()
     const DaemonClient client = m_model.client();
     std::optional<QList<SearchResult>> results;
     try {
-        if (m_model.sidebarAgentFilter()) {
-            const OptionalString agent = m_model.sidebarAgentFilter()->id.isEmpty()
+        if (m_model.sidebarSessions()->sidebarAgentFilter()) {
+            const OptionalString agent =
+                    m_model.sidebarSessions()->sidebarAgentFilter()->id.isEmpty()
                     ? OptionalString()
-                    : OptionalString(m_model.sidebarAgentFilter()->name);
+                    : OptionalString(m_model.sidebarSessions()->sidebarAgentFilter()->name);
             results = co_await client.searchSessionsInProject(agent, folder, query);
         } else {
             results = co_await client.searchAllSessionsInProject(folder, query);
@@ -75,7 +76,7 @@ QCoro::Task<> ChatSessionSearch::searchSessions()
         co_return;
     }
     QSet<QString> inProgress;
-    if (m_model.sidebarStatusFilter() != SidebarSessionStatusFilter::all) {
+    if (m_model.sidebarSessions()->sidebarStatusFilter() != SidebarSessionStatusFilter::all) {
         for (const DaemonSession &session :
              m_model.sidebarSessions()->sidebarSessionPager().sessions) {
             if (session.inProgress.value_or(false))
@@ -94,18 +95,19 @@ QCoro::Task<> ChatSessionSearch::searchSessions()
 bool ChatSessionSearch::searchResultPassesStatusFilter(
         const SearchResult &result, const QSet<QString> &inProgressSessionIDs) const
 {
-    if (m_model.sidebarStatusFilter() == SidebarSessionStatusFilter::all)
+    if (m_model.sidebarSessions()->sidebarStatusFilter() == SidebarSessionStatusFilter::all)
         return true;
     const QString id = result.sessionId;
     const QString real = m_model.sessionIdentityRegistry()->resolvedID(id);
     const auto either = [&](const auto &collection) {
         return collection.contains(id) || collection.contains(real);
     };
-    const bool needsAttention = either(m_model.completedUnreadSessionIDs())
-            || either(m_model.partialSessionIDs()) || either(m_model.awaitingApprovalRowIDs());
+    const bool needsAttention = either(m_model.sessionResultMarks()->completedUnreadSessionIDs())
+            || either(m_model.sessionResultMarks()->partialSessionIDs())
+            || either(m_model.engineEvents()->awaitingApprovalRowIDs());
     const bool inProgress =
             either(m_model.runningSessionIDs()) || inProgressSessionIDs.contains(id);
-    switch (m_model.sidebarStatusFilter()) {
+    switch (m_model.sidebarSessions()->sidebarStatusFilter()) {
     case SidebarSessionStatusFilter::needsAttention:
         return needsAttention;
     case SidebarSessionStatusFilter::inProgress:

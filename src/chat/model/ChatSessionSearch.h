@@ -27,13 +27,16 @@ class DaemonChatViewModel;
 //
 // Who calls it: the sidebar's search and the chat screen, through the
 // model's sessionSearch() (the search, its results, the match stepping);
-// the model, whose properties of the same names forward here for the views
-// that follow them; the model's open of a session hands it the
+// the views follow its properties here; the model's open of a session hands it the
 // opened transcript. It reads the engine client, the sidebar's filters and
 // list and the result marks from the model, and asks the model to scroll.
 class ChatSessionSearch : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
+    Q_PROPERTY(QStringList searchMatchIDs READ searchMatchIDs NOTIFY searchMatchIDsChanged)
+    Q_PROPERTY(qint64 searchMatchIndex READ searchMatchIndex NOTIFY searchMatchIndexChanged)
 
 public:
     using OptionalString = std::optional<QString>;

@@ -79,9 +79,9 @@ protected:
 // (one at a time, a newer request replacing the one before) and the open it
 // announces.
 //
-// Who calls it: the model, whose operations and properties of the same names
-// forward here (the screens, the shell, the task surface and the sidebar's
-// rows open, refresh, page and read ahead through them); the model's
+// Who calls it: the screens, the shell, the task surface and the sidebar's
+// rows, which open, refresh, page and read ahead through the model's
+// sessionWindows() and follow its properties here; the model's
 // conversation switches empty the window through emptyWindow, its turn ends
 // file windows, grow them by a finished turn and ask for the read-back of a
 // stopped turn. The transcript stays the model's: the part changes it only
@@ -93,6 +93,9 @@ protected:
 class ChatSessionWindows : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool isLoadingEarlierMessages READ isLoadingEarlierMessages NOTIFY
+                       isLoadingEarlierMessagesChanged)
+    Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY hasEarlierMessagesChanged)
     // The sessions whose file the last read could not read.
     Q_PROPERTY(QStringList unreadableSessionIDs READ unreadableSessionIDs NOTIFY
                        unreadableSessionsChanged)

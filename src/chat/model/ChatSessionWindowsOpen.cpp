@@ -64,9 +64,10 @@ ChatSessionWindows::OptionalString ChatSessionWindows::historyAgentName() const
 SessionHistoryPresentation ChatSessionWindows::historyPresentation() const
 {
     SessionHistoryPresentation presentation;
-    presentation.assistantName = m_model.assistantDisplayName(std::nullopt, std::nullopt);
-    presentation.assistantAvatar = m_model.agentAvatarURL(std::nullopt, presentation.assistantName,
-                                                          m_model.selectedAgent());
+    presentation.assistantName =
+            m_model.chatAgents()->assistantDisplayName(std::nullopt, std::nullopt);
+    presentation.assistantAvatar = m_model.chatAgents()->agentAvatarURL(
+            std::nullopt, presentation.assistantName, m_model.selectedAgent());
     presentation.userDisplayName = m_model.defaults().string(QStringLiteral("userDisplayName"));
     presentation.userPictureURL = m_model.defaults().string(QStringLiteral("userPictureURL"));
     return presentation;
@@ -213,7 +214,7 @@ QCoro::Task<> ChatSessionWindows::resumeSession(QString sessionID, SessionScope 
         scope = resolved ? SessionScope::named(*resolved) : SessionScope::defaultScope();
     }
 
-    m_model.markSessionRead(sessionID);
+    m_model.sessionResultMarks()->markSessionRead(sessionID);
     OptionalString settledTitle = DaemonChatViewModel::meaningfulSessionTitle(title);
     if (!settledTitle)
         settledTitle = m_model.sessionTitle(sessionID);
@@ -300,8 +301,8 @@ QCoro::Task<> ChatSessionWindows::loadSessionHistory(QString sessionID, qint64 g
         if (!self)
             co_return;
         if (cached) {
-            m_model.applyReloadedDeliverables(cached->deliverables, sessionID,
-                                              cached->deliverableAnchors);
+            m_model.deliverables()->applyReloadedDeliverables(cached->deliverables, sessionID,
+                                                              cached->deliverableAnchors);
             if (m_model.sessionLoadGeneration() == generation)
                 m_optimisticLoadedMessageCount = cached->optimisticCount;
             QCoro::Task<> showing =
@@ -331,7 +332,8 @@ QCoro::Task<> ChatSessionWindows::loadSessionHistory(QString sessionID, qint64 g
     // and applies the deliverables.
     if (!searching && result->fingerprint)
         storeCachedSessionWindow(windowOfRead(*result), sessionID, agentName);
-    m_model.applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    m_model.deliverables()->applyReloadedDeliverables(result->deliverables, sessionID,
+                                                      result->deliverableAnchors);
     // The optimistic count belongs to the window on screen: only ours resets it.
     if (!searching && m_model.sessionLoadGeneration() == generation)
         m_optimisticLoadedMessageCount = 0;
@@ -372,7 +374,7 @@ QCoro::Task<> ChatSessionWindows::showSessionHistory(QString sessionID, qint64 g
     m_model.setCurrentPendingSessionLocalID(std::nullopt);
     m_model.setPendingNewSession(false);
     m_host.resetStreamingPresentation();
-    const auto &background = m_model.backgroundStreamingStatuses();
+    const auto &background = m_model.engineEvents()->backgroundStreamingStatuses();
     if (const auto found = background.constFind(sessionID); found != background.cend()) {
         DaemonChatViewModelTypes::StreamingStatus status = *found;
         status.ownerSessionID = sessionID;
@@ -389,10 +391,10 @@ QCoro::Task<> ChatSessionWindows::showSessionHistory(QString sessionID, qint64 g
     } else {
         // The matches of a search belong to the conversation it ran in: a
         // conversation opened otherwise ends it, and its bar goes.
-        if (!m_model.searchMatchIDs().isEmpty())
-            m_model.setSearchMatchIDs({});
-        m_model.setSearchMatchIndex(0);
-        m_model.setActiveSearchQuery(std::nullopt);
+        if (!m_model.sessionSearch()->searchMatchIDs().isEmpty())
+            m_model.sessionSearch()->setSearchMatchIDs({});
+        m_model.sessionSearch()->setSearchMatchIndex(0);
+        m_model.sessionSearch()->setActiveSearchQuery(std::nullopt);
         m_model.requestScroll(QString::fromLatin1(DaemonChatViewModel::scrollToBottomAnchor));
     }
     windowprobe::mark("open-step", "publish");

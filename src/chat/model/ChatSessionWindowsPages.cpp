@@ -139,7 +139,8 @@ QCoro::Task<> ChatSessionWindows::refreshCurrentSession()
 
     if (result->fingerprint)
         storeCachedSessionWindow(windowOfRead(*result), sessionID, agentName);
-    m_model.applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    m_model.deliverables()->applyReloadedDeliverables(result->deliverables, sessionID,
+                                                      result->deliverableAnchors);
     if (!stillCurrent()) {
         end();
         co_return;
@@ -259,7 +260,8 @@ QCoro::Task<> ChatSessionWindows::loadEarlierSessionMessages()
         finishEarlierLoad(generation);
         co_return;
     }
-    m_model.applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    m_model.deliverables()->applyReloadedDeliverables(result->deliverables, sessionID,
+                                                      result->deliverableAnchors);
     if (!stillCurrent()) {
         finishEarlierLoad(generation);
         co_return;
@@ -338,7 +340,8 @@ QCoro::Task<bool> ChatSessionWindows::loadJumpTarget(QString messageID)
         finishEarlierLoad(generation);
         co_return false;
     }
-    m_model.applyReloadedDeliverables(result->deliverables, sessionID, result->deliverableAnchors);
+    m_model.deliverables()->applyReloadedDeliverables(result->deliverables, sessionID,
+                                                      result->deliverableAnchors);
     if (!stillCurrent() || result->messages.isEmpty()) {
         finishEarlierLoad(generation);
         co_return false;

@@ -567,7 +567,7 @@ ChatSidebarSessions::OptionalString ChatSidebarSessions::activeSidebarProjectFil
 QString ChatSidebarSessions::sidebarFilterSignature() const
 {
     const QChar separator(0x0001);
-    return m_model.searchQuery() + separator
+    return m_model.sessionSearch()->searchQuery() + separator
             + (m_sidebarAgentFilter ? m_sidebarAgentFilter->id : QString()) + separator
             + m_sidebarProjectFilterID.value_or(QString()) + separator
             + rawValue(m_sidebarStatusFilter);

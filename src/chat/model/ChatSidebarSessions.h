@@ -31,15 +31,17 @@ class DaemonChatViewModel;
 // generation it started under and drops its answer once a reload took a
 // newer one, or the filters it was made for changed.
 //
-// Who calls it: the model, whose properties and operations of the same names
-// forward here (the views and the model's other operations go through them),
-// and the sidebar's views through the model's `sidebarSessions`. It reads the
+// Who calls it: the sidebar's views, the model's other operations and parts
+// and tests, through the model's sidebarSessions(), following its
+// properties here. It reads the
 // engine client, the capabilities, the agents, the search text and the
 // environment from the model; of the model's state it changes only `error`
 // (a first page that could not be read).
 class ChatSidebarSessions : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool isLoadingMoreSessions READ isLoadingMoreSessions NOTIFY
+                       isLoadingMoreSessionsChanged)
 
 public:
     using OptionalString = std::optional<QString>;

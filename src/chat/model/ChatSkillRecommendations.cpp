@@ -533,7 +533,7 @@ ChatSkillRecommendations::consumeSkillRecommendationStream(DaemonClient::StreamH
                 m_model.setCurrentSessionAgent(scope.agentName());
             else if (scope.kind() == SessionScope::Case::default_)
                 m_model.setCurrentSessionAgent(std::nullopt);
-            const QString preview = DaemonChatViewModel::islandReplyPreview(reply.reply);
+            const QString preview = ChatNotifications::islandReplyPreview(reply.reply);
             if (m_model.islandAgentSink()) {
                 if (reply.isPartial())
                     m_model.islandAgentSink()->markSessionPartial(

@@ -30,7 +30,7 @@ class DaemonChatViewModel;
 // account signs in.
 //
 // Who calls it: the chat screen's card, through the model's
-// skillRecommendations(); the model, whose phases property forwards here;
+// skillRecommendations(), following its properties here;
 // the engine-event dispatch hands it recommendations, the replies and errors
 // of agents and the sign-in state. A continuation's events go back into the model's
 // dispatch, and the end of a continued turn into the model's live status,

@@ -26,7 +26,7 @@ namespace vantor {
 // reads and changes it as its turns start, stream, move and end; the model's
 // saved live states and conversation switches, the engine-event part and the
 // tests, through the model's streamRegistry(); the messages pane reads the
-// delta buffer through the model's forwarder of the same name. It
+// delta buffer through it too. It
 // knows nothing of either: it only keeps the tables, and callers that must
 // tell the screen (isCancelling, the markdown cache) do so themselves.
 class ChatStreamRegistry

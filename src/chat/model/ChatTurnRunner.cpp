@@ -104,7 +104,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     turn.agentAtSend = *m_model.selectedAgent();
 
     if (const OptionalString key = m_model.currentSessionScopeKey())
-        m_model.updateSessionPromptSuggestions(
+        m_model.starterPrompts()->updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
     if (const OptionalString draftKey = m_model.currentDraftKey()) {
         m_model.composerDrafts()->dropDraftInMemory(*draftKey);
@@ -143,7 +143,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
 
     // One speaker for the whole turn: the name and avatar the stored
     // conversation is shown under when it is opened again.
-    turn.speakerName = m_model.assistantDisplayName(std::nullopt, turn.agentAtSend);
+    turn.speakerName = m_model.chatAgents()->assistantDisplayName(std::nullopt, turn.agentAtSend);
     turn.token = QUuid::createUuid();
     turn.candidateKeys = {turn.streamKey};
     turn.snapshotMessages = m_model.messages();
@@ -169,7 +169,8 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     // (the echo's own preparation among its work).
     turn.agentAvatarURL = turn.agentAtSend.id.isEmpty()
             ? agentAvatarRemoteURL(turn.agentAtSend.avatar)
-            : m_model.agentAvatarURL(turn.agentAtSend.id, turn.speakerName, turn.agentAtSend);
+            : m_model.chatAgents()->agentAvatarURL(turn.agentAtSend.id, turn.speakerName,
+                                                   turn.agentAtSend);
     // The wait let other work run: when the user opened another conversation
     // meanwhile, the message still goes out, shown in its own conversation.
     const bool onScreen = m_model.currentSessionScopeKey() == turn.streamKey;
@@ -193,8 +194,9 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         m_model.savedLiveStates()->storeInFlightSessionState(turn.streamKey, std::move(state));
     }
 
-    m_model.updateIslandSession(turn.streamKey, turn.islandAgentName(), QString(), std::nullopt,
-                                firstLinePreview(turn.displayText, islandPreviewLimit));
+    m_model.notifications()->updateIslandSession(
+            turn.streamKey, turn.islandAgentName(), QString(), std::nullopt,
+            firstLinePreview(turn.displayText, islandPreviewLimit));
     if (onScreen) {
         m_model.setIsStreamActive(true);
         if (m_model.error())
@@ -208,15 +210,15 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     if (onScreen)
         m_model.saveInFlightState(turn.streamKey, true);
     m_model.refreshStreamingState(false);
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 
     const bool computedNewSession =
             m_model.shouldRequestNewSession(turn.agentAtSend.id, turn.pendingLocalIDForRequest);
     turn.newSession = replacementNewSession.value_or(computedNewSession);
     if (namedAgent)
         m_model.setPendingNewSession(false);
-    const std::optional<ForegroundHint> hint = m_model.pendingForegroundHint();
-    m_model.setPendingForegroundHint(std::nullopt);
+    const std::optional<ForegroundHint> hint = m_model.taskRequests()->pendingForegroundHint();
+    m_model.taskRequests()->setPendingForegroundHint(std::nullopt);
 
     const OptionalString projectID =
             turn.newSession && composeProjectID && !composeProjectID->isEmpty() ? composeProjectID
@@ -362,7 +364,8 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
                 if (token)
                     appendTurnEndMarker(
                             messages, streamed,
-                            turnRowAuthor(m_model.assistantDisplayName(std::nullopt, speaker),
+                            turnRowAuthor(m_model.chatAgents()->assistantDisplayName(std::nullopt,
+                                                                                     speaker),
                                           speaker, agentAvatarRemoteURL(speaker.avatar)),
                             qtTrId("Stopped"), now);
             });
@@ -399,7 +402,7 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
         if (!self)
             co_return;
     }
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 }
 
 QCoro::Task<> ChatTurnRunner::sendCancelQuietly(OptionalString sessionID, DaemonClient client,
@@ -473,8 +476,8 @@ Message ChatTurnRunner::streamedTextRow() const
     } else {
         // A buffer restored with its conversation: the agent on screen speaks.
         const AgentItem speaker = m_model.selectedAgent().value_or(AgentItem::defaultAgent());
-        author = turnRowAuthor(m_model.assistantDisplayName(std::nullopt, speaker), speaker,
-                               agentAvatarRemoteURL(speaker.avatar));
+        author = turnRowAuthor(m_model.chatAgents()->assistantDisplayName(std::nullopt, speaker),
+                               speaker, agentAvatarRemoteURL(speaker.avatar));
     }
     return agentMessage(QStringLiteral("streamed-reply"), author, m_streams.deltaBuffer(),
                         m_model.clock().now());

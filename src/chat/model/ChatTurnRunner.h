@@ -68,8 +68,6 @@ public:
     virtual void replaceMessageCitations(Citations citations) = 0;
     // Marks the request active; true when it was not yet.
     virtual bool markRequestActive(RequestTable table, const QString &requestID) = 0;
-    // True when the engine had announced the run itself (the mark is gone).
-    virtual bool forgetEngineAnnouncedRun(const QString &sessionID) = 0;
     // The compose state of a new task of a named agent.
     virtual void prepareNewTaskCompose() = 0;
     // Settles a stopped pending key under the engine's id.
@@ -77,8 +75,6 @@ public:
     // Marks the streaming status and refreshes the browser status.
     virtual void noteBrowserToolUsed(const QString &toolName) = 0;
     virtual QCoro::Task<> preparseMarkdown(QString id, QString content) = 0;
-    // The sound of a request's notification.
-    virtual platform::NotificationRequest::Sound requestSound() const = 0;
 
 protected:
     ~ChatTurnRunnerHost() = default;
@@ -97,8 +93,8 @@ protected:
 //
 // Who calls it: the composer, the transcript's actions, the task surface,
 // the samples and the tests, which send, stop, edit and force-send through
-// the model's turnRunner(); the messages pane reads the streamed row through
-// the model's forwarder of the same name; a conversation switch resumes a
+// the model's turnRunner(); the messages pane reads the streamed row here;
+// the model refreshes isCancelling through it; a conversation switch resumes a
 // drain it marked. It reads and changes the rest of the
 // model through the model's public operations: the transcript only through
 // setMessages and updateMessages, so the model stays the one owner of the
@@ -368,6 +364,8 @@ public:
     // field; streamedTextChanged tells the transcript that a turn on screen
     // added to it, and the transcript reads it at its own pace.
     Message streamedTextRow() const;
+    // The model's isCancelling from the turn of the conversation on screen.
+    void refreshIsCancelling();
 
     // ==== Queued-draft force send (ChatTurnRunnerForceSend.cpp).
     // Sends every queued draft of the conversation on screen with the

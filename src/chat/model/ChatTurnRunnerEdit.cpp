@@ -154,8 +154,9 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
         m_model.setError(std::nullopt);
     m_model.saveInFlightState(edit.streamKey, true);
     m_model.refreshStreamingState(false);
-    m_model.updateIslandSession(edit.streamKey, agentName.value_or(QString()), std::nullopt,
-                                std::nullopt, firstLinePreview(newText, islandPreviewLimit));
+    m_model.notifications()->updateIslandSession(edit.streamKey, agentName.value_or(QString()),
+                                                 std::nullopt, std::nullopt,
+                                                 firstLinePreview(newText, islandPreviewLimit));
 
     QPointer<ChatTurnRunner> self(this);
     std::shared_ptr<SSEEventStream> stream;
@@ -185,10 +186,10 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     // rows of one turn under two names would show two headers until the
     // conversation is read again.
     edit.agentDisplayName = m_model.selectedAgent()
-            ? m_model.assistantDisplayName(std::nullopt, m_model.selectedAgent())
+            ? m_model.chatAgents()->assistantDisplayName(std::nullopt, m_model.selectedAgent())
             : QStringLiteral("Agent");
-    edit.agentAvatar =
-            m_model.agentAvatarURL(agentName, edit.agentDisplayName, m_model.selectedAgent());
+    edit.agentAvatar = m_model.chatAgents()->agentAvatarURL(agentName, edit.agentDisplayName,
+                                                            m_model.selectedAgent());
 
     while (true) {
         std::optional<SSEEvent> event;
@@ -245,8 +246,9 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
         if (tool.name == DaemonWorkPlan::setWorkPlanToolName)
             return;
         const ::vantor::ToolRunStatus status = toolRunStatusForEvent(tool.status, tool.isError);
-        m_model.updateIslandSession(edit.streamKey, edit.agentName.value_or(QString()),
-                                    std::nullopt, activityText(tool.name, tool.args));
+        m_model.notifications()->updateIslandSession(
+                edit.streamKey, edit.agentName.value_or(QString()), std::nullopt,
+                activityText(tool.name, tool.args));
         const TurnRowAuthor author = editRowAuthor(edit);
         const auto apply = [&](QList<Message> &messages) {
             applyToolEvent(messages, tool.name, status, tool.elapsed, tool.isError, tool.args,
@@ -272,8 +274,9 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
     }
     case SSEEvent::Kind::assistantText: {
         const QString &text = event.as<SSEEvent::AssistantText>()->text;
-        m_model.updateIslandSession(edit.streamKey, edit.agentName.value_or(QString()),
-                                    firstLinePreview(text, islandPreviewLimit));
+        m_model.notifications()->updateIslandSession(edit.streamKey,
+                                                     edit.agentName.value_or(QString()),
+                                                     firstLinePreview(text, islandPreviewLimit));
         // Interim text of an edit is always authored "agent-edit".
         const TurnRowAuthor author {QStringLiteral("edit"), edit.agentDisplayName,
                                     edit.agentAvatar};
@@ -391,7 +394,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
     if (!parsed.body.trimmed().isEmpty()) {
         if (!parsed.citations.isEmpty())
             m_host.setMessageCitations(finalID, parsed.citations);
-        m_model.attachLiveDeliverables(finalID, reply.sessionId);
+        m_model.deliverables()->attachLiveDeliverables(finalID, reply.sessionId);
         if (!m_model.markdownCache()->parsed(finalID)) {
             QPointer<ChatTurnRunner> self(this);
             QList<MessageCacheEntry> entries;
@@ -406,9 +409,9 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         Message finalMessage;
         finalMessage.id = finalID;
         finalMessage.channelID = replyName;
-        finalMessage.author =
-                cardAuthor(u"agent-" + replyName, replyName,
-                           m_model.agentAvatarURL(reply.agent, replyName, m_model.selectedAgent()));
+        finalMessage.author = cardAuthor(u"agent-" + replyName, replyName,
+                                         m_model.chatAgents()->agentAvatarURL(
+                                                 reply.agent, replyName, m_model.selectedAgent()));
         finalMessage.content = parsed.body;
         finalMessage.usage = reply.usage;
         const QDateTime now = m_model.clock().now();
@@ -443,7 +446,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
         // alone it would stay working, counted as running, for good.
         if (m_model.islandAgentSink()) {
             const QString preview =
-                    DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
+                    ChatNotifications::islandReplyPreview(reply.reply, islandDonePreviewLimit);
             if (reply.isPartial())
                 m_model.islandAgentSink()->markSessionPartial(
                         reply.sessionId, preview,
@@ -455,8 +458,8 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
                 m_model.islandAgentSink()->markSessionDone(reply.sessionId, preview, edit.agentName,
                                                            std::nullopt);
         }
-        m_model.recordSessionResult(reply.sessionId, current && m_model.isMessagesViewVisible(),
-                                    reply.isPartial());
+        m_model.sessionResultMarks()->recordSessionResult(
+                reply.sessionId, current && m_model.isMessagesViewVisible(), reply.isPartial());
         postReplyNotification(reply);
     }
     m_model.scheduleCurrentSessionRefresh();
@@ -592,7 +595,7 @@ void ChatTurnRunner::endEdit(EditStream &edit)
 {
     m_streams.forgetStreamStop(edit.token);
     m_model.releaseStream(edit.streamKey, edit.token);
-    m_model.refreshIsCancelling();
+    refreshIsCancelling();
 }
 
 } // namespace vantor

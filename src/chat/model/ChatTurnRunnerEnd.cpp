@@ -46,15 +46,16 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
     const QDateTime now = m_model.clock().now();
     const OptionalString replyAgent =
             reply.agent && !reply.agent->isEmpty() ? reply.agent : OptionalString();
-    Message finalMessage = agentMessage(
-            finalMessageID,
-            // The author id keeps the engine's name, as the turn's other rows do.
-            TurnRowAuthor {replyAgent.value_or(turn.agentAtSend.name.isEmpty()
-                                                       ? replyAgentName
-                                                       : turn.agentAtSend.name),
-                           replyAgentName,
-                           m_model.agentAvatarURL(replyAgent, replyAgentName, turn.agentAtSend)},
-            body, now);
+    Message finalMessage =
+            agentMessage(finalMessageID,
+                         // The author id keeps the engine's name, as the turn's other rows do.
+                         TurnRowAuthor {replyAgent.value_or(turn.agentAtSend.name.isEmpty()
+                                                                    ? replyAgentName
+                                                                    : turn.agentAtSend.name),
+                                        replyAgentName,
+                                        m_model.chatAgents()->agentAvatarURL(
+                                                replyAgent, replyAgentName, turn.agentAtSend)},
+                         body, now);
     finalMessage.channelID = turn.agentDisplayName();
     finalMessage.usage = reply.usage;
 
@@ -247,7 +248,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         if (!cancelled)
             m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         m_model.refreshStreamingState(false);
-        m_model.refreshIsCancelling();
+        refreshIsCancelling();
     } else {
         if (state)
             endTrailingToolBlock(state->messages, now);
@@ -261,7 +262,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                 m_model.setFailure(description, error);
             m_model.reconcilePendingSessionIfResolved(turn.loopKey);
         }
-        m_model.refreshIsCancelling();
+        refreshIsCancelling();
     }
     releaseMovedPendingBinding(turn);
     m_model.finalizeStream(turn.token, turn.candidateKeys);
@@ -311,6 +312,12 @@ void ChatTurnRunner::queueForItsConversation(const TurnContext &turn, const Retr
         store.setItems(items, target.key);
     });
     m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(target.key);
+}
+
+void ChatTurnRunner::refreshIsCancelling()
+{
+    m_model.setIsCancelling(
+            m_streams.isCancelling(m_streams.tokenFor(m_model.currentSessionScopeKey())));
 }
 
 } // namespace vantor

@@ -86,12 +86,13 @@ void ChatTurnRunner::postApprovalNotification(const QString &requestID,
                                               const OptionalString &sessionID,
                                               const OptionalString &agentName)
 {
-    m_model.postSystemNotification(
+    m_model.notifications()->postSystemNotification(
             u"approval-" + requestID,
             formatTemplate(localized("notification.approval.title", u"%@ needs your approval"),
                            agentDisplayName),
             formatTemplate(localized("notification.approval.body", u"Allow %@ to run?"), tool),
-            m_host.requestSound(), requestNotificationUserInfo(sessionID, agentName));
+            m_model.notifications()->requestNotificationSound(),
+            requestNotificationUserInfo(sessionID, agentName));
 }
 
 void ChatTurnRunner::postQuestionNotification(const QString &requestID,
@@ -100,11 +101,12 @@ void ChatTurnRunner::postQuestionNotification(const QString &requestID,
                                               const OptionalString &sessionID,
                                               const OptionalString &agentName)
 {
-    m_model.postSystemNotification(
+    m_model.notifications()->postSystemNotification(
             u"question-" + requestID,
             formatTemplate(localized("notification.question.title", u"%@ has a question"),
                            agentDisplayName),
-            questionNotificationBody(questions), m_host.requestSound(),
+            questionNotificationBody(questions),
+            m_model.notifications()->requestNotificationSound(),
             requestNotificationUserInfo(sessionID, agentName));
 }
 
@@ -125,8 +127,8 @@ void ChatTurnRunner::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool
     if (event.name == DaemonWorkPlan::setWorkPlanToolName)
         return;
     const ::vantor::ToolRunStatus status = toolRunStatusForEvent(event.status, event.isError);
-    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), std::nullopt,
-                                activityText(event.name, event.args));
+    m_model.notifications()->updateIslandSession(turn.loopKey, turn.islandAgentName(), std::nullopt,
+                                                 activityText(event.name, event.args));
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
@@ -150,8 +152,9 @@ void ChatTurnRunner::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool
 
 void ChatTurnRunner::handleTurnCloudAgentEvent(TurnContext &turn, const SSEEvent::CloudAgent &event)
 {
-    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(),
-                                runStatusDisplayText(event.agentID, event.status, event.message));
+    m_model.notifications()->updateIslandSession(
+            turn.loopKey, turn.islandAgentName(),
+            runStatusDisplayText(event.agentID, event.status, event.message));
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
@@ -176,8 +179,9 @@ void ChatTurnRunner::handleTurnCloudProgressEvent(TurnContext &turn,
     const QString line =
             localized("island.activity.tasks", u"%1 of %2 tasks done")
                     .arg(QString::number(event.completed), QString::number(event.total));
-    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), line, std::nullopt,
-                                std::nullopt, event.completed, event.total);
+    m_model.notifications()->updateIslandSession(turn.loopKey, turn.islandAgentName(), line,
+                                                 std::nullopt, std::nullopt, event.completed,
+                                                 event.total);
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
@@ -195,8 +199,8 @@ void ChatTurnRunner::handleTurnCloudProgressEvent(TurnContext &turn,
 
 void ChatTurnRunner::handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent::CloudPlan &event)
 {
-    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(),
-                                localized("island.activity.plan", u"Plan ready"));
+    m_model.notifications()->updateIslandSession(turn.loopKey, turn.islandAgentName(),
+                                                 localized("island.activity.plan", u"Plan ready"));
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
@@ -219,8 +223,9 @@ void ChatTurnRunner::handleTurnCloudPlanEvent(TurnContext &turn, const SSEEvent:
 User ChatTurnRunner::turnCardAuthor(const TurnContext &turn) const
 {
     const QString &displayName = turn.agentDisplayName();
-    return cardAuthor(u"agent-" + displayName, displayName,
-                      m_model.agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
+    return cardAuthor(
+            u"agent-" + displayName, displayName,
+            m_model.chatAgents()->agentAvatarURL(std::nullopt, displayName, turn.agentAtSend));
 }
 
 bool ChatTurnRunner::isTurnOutOfSight(const TurnContext &turn) const
@@ -276,7 +281,7 @@ void ChatTurnRunner::showTurnRequestCard(TurnContext &turn, const Message &card)
 
 void ChatTurnRunner::handleTurnApprovalEvent(TurnContext &turn, const SSEEvent::Approval &event)
 {
-    m_model.admitEngineApprovalRequest(event.requestID);
+    m_model.requestReplies()->admitEngineApprovalRequest(event.requestID);
     const bool isNew =
             m_host.markRequestActive(ChatTurnRunnerHost::RequestTable::approvals, event.requestID);
     m_model.withSessionKeyID(event.requestID, turn.loopKey,

@@ -76,7 +76,8 @@ ChatTurnRunner::forceSendQueuedDrafts(QString text, QList<Attachment> attachment
             m_model.draftStorage()->removeDraft(*draftKey);
     }
 
-    QCoro::Task<StringSet> retracting = m_model.retractInjectedDrafts(items, sessionID);
+    QCoro::Task<StringSet> retracting =
+            m_model.queuedDrafts()->retractInjectedDrafts(items, sessionID);
     const StringSet committed = co_await std::move(retracting);
     if (!self)
         co_return SendOutcome::failure(PrematureStreamTerminationError());

@@ -149,7 +149,8 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
                         status->activityLine = *activity;
                     });
                 }
-                m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), activity);
+                m_model.notifications()->updateIslandSession(turn.loopKey, turn.islandAgentName(),
+                                                             activity);
             }
         }
         if (m_model.streamingStatus() && !m_model.streamingStatus()->isActive) {
@@ -168,7 +169,8 @@ void ChatTurnRunner::applyTurnDelta(TurnContext &turn, const QString &text)
 
 void ChatTurnRunner::applyTurnAssistantText(TurnContext &turn, const QString &text)
 {
-    m_model.updateIslandSession(turn.loopKey, turn.islandAgentName(), firstLinePreview(text, 100));
+    m_model.notifications()->updateIslandSession(turn.loopKey, turn.islandAgentName(),
+                                                 firstLinePreview(text, 100));
     if (turn.visible) {
         const QDateTime now = m_model.clock().now();
         m_model.updateMessages([&](MessageList &messages) {

@@ -180,7 +180,8 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
                 *oldID, sessionID, m_model.sessionDisplayTitle(*oldID, std::nullopt), std::nullopt);
     m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
 
-    const QString preview = DaemonChatViewModel::islandReplyPreview(reply.reply, islandDonePreviewLimit);
+    const QString preview =
+            ChatNotifications::islandReplyPreview(reply.reply, islandDonePreviewLimit);
     const bool partial = reply.isPartial();
     if (m_model.islandAgentSink()) {
         if (partial) {
@@ -194,7 +195,8 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
                                                        std::nullopt);
         }
     }
-    m_model.recordSessionResult(sessionID, visible && m_model.isMessagesViewVisible(), partial);
+    m_model.sessionResultMarks()->recordSessionResult(
+            sessionID, visible && m_model.isMessagesViewVisible(), partial);
     postReplyNotification(reply);
 
     if (capturedPreparseKey)
@@ -224,7 +226,7 @@ QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply rep
     if (!parsed.body.trimmed().isEmpty()) {
         if (!parsed.citations.isEmpty())
             m_host.setMessageCitations(finalMessageID, parsed.citations);
-        m_model.attachLiveDeliverables(finalMessageID, sessionID);
+        m_model.deliverables()->attachLiveDeliverables(finalMessageID, sessionID);
         if (!m_model.markdownCache()->parsed(finalMessageID)) {
             QPointer<ChatTurnRunner> self(this);
             QList<MessageCacheEntry> entries;
@@ -248,7 +250,7 @@ void ChatTurnRunner::postReplyNotification(const MessageReply &reply)
     const QString &sessionID = reply.sessionId;
     if (sessionID.isEmpty())
         return;
-    if (m_host.forgetEngineAnnouncedRun(sessionID))
+    if (m_model.engineEvents()->forgetEngineAnnouncedRun(sessionID))
         return;
     if (!m_model.isSessionInBackground(sessionID))
         return;
@@ -264,12 +266,12 @@ void ChatTurnRunner::postReplyNotification(const MessageReply &reply)
         userInfo.insert(QStringLiteral("agent"), *reply.agent);
     const bool islandSounds =
             m_model.islandAgentSink() && m_model.islandAgentSink()->shouldPlaySounds();
-    m_model.postSystemNotification(u"reply-" + sessionID + u'-'
-                                           + QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                   title, firstCharacters(reply.reply, replyNotificationBodyLimit),
-                                   islandSounds ? platform::NotificationRequest::Sound::none
-                                                : m_model.defaultNotificationSound(),
-                                   userInfo);
+    m_model.notifications()->postSystemNotification(
+            u"reply-" + sessionID + u'-' + QUuid::createUuid().toString(QUuid::WithoutBraces),
+            title, firstCharacters(reply.reply, replyNotificationBodyLimit),
+            islandSounds ? platform::NotificationRequest::Sound::none
+                         : m_model.notifications()->defaultNotificationSound(),
+            userInfo);
 }
 
 } // namespace vantor

@@ -62,7 +62,8 @@ void ChatTurnRunner::appendPreambleToInFlightState(InFlightSessionState &state, 
                                                    const QString &agentDisplayName,
                                                    const AgentItem &agent)
 {
-    const std::optional<QUrl> avatar = m_model.agentAvatarURL(agent.id, agent.name, agent);
+    const std::optional<QUrl> avatar =
+            m_model.chatAgents()->agentAvatarURL(agent.id, agent.name, agent);
     appendPreamble(state.messages, text, turnRowAuthor(agentDisplayName, agent, avatar),
                    m_model.clock().now());
 }

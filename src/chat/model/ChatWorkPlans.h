@@ -20,9 +20,9 @@ namespace vantor {
 //
 // Who calls it: the engine-event dispatch and the open of a session hand it
 // plans; the end of a turn closes them; the work plan card, the samples and
-// the tests reach it through the chat model's workPlans(). The model
-// forwards its three properties, whose changes the messages pane and the
-// task inspector follow on the model. It knows nothing of the model.
+// the tests reach it through the chat model's workPlans(); the messages
+// pane, the work plan card and the task inspector follow its three
+// properties here. It knows nothing of the model.
 class ChatWorkPlans : public QObject
 {
     Q_OBJECT

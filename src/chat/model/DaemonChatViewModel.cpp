@@ -6,19 +6,12 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "engine/projects/ProjectsStore.h"
 #include "platform/Defaults.h"
-#include "platform/Paths.h"
 
 #include <algorithm>
 
 namespace vantor {
-
-namespace {
-
-const QString kCompletedUnreadSuffix = QStringLiteral(".daemonChat.completedUnreadSessions");
-const QString kPartialSuffix = QStringLiteral(".daemonChat.partialSessions");
-
-} // namespace
 
 DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoordinator,
                                          SessionHistory *history, DraftStorage *draftStorage,
@@ -41,15 +34,20 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
     m_skillRecommendations = std::make_unique<ChatSkillRecommendations>(*this);
     m_sessionSearch = std::make_unique<ChatSessionSearch>(*this);
     m_composerDrafts = std::make_unique<ChatComposerDrafts>(*this);
+    m_chatAgents = std::make_unique<ChatAgents>(*this);
+    m_taskRequests = std::make_unique<ChatTaskRequests>(*this);
+    m_branching = std::make_unique<ChatBranching>(*this);
+    m_requestReplies = std::make_unique<ChatRequestReplies>(*this);
+    m_browserStatus = std::make_unique<ChatBrowserStatus>(*this);
+    m_queuedDrafts = std::make_unique<ChatQueuedDrafts>(*this);
+    m_starterPrompts = std::make_unique<ChatStarterPrompts>(*this, m_environment.localeName);
+    m_notifications = std::make_unique<ChatNotifications>(*this);
+    m_sessionResultMarks = std::make_unique<ChatSessionResultMarks>(*this);
+    m_deliverables = std::make_unique<ChatDeliverables>(*this);
+    m_sessionActions = std::make_unique<ChatSessionActions>(
+            *this, static_cast<ChatSessionActionsHost &>(*this));
     m_shareTasks = std::make_unique<ChatShareTasks>(*m_client);
     m_workPlans = std::make_unique<ChatWorkPlans>();
-    const ChatWorkPlans *plans = m_workPlans.get();
-    connect(plans, &ChatWorkPlans::workPlansBySessionChanged, this,
-            &DaemonChatViewModel::workPlansBySessionChanged);
-    connect(plans, &ChatWorkPlans::workPlanCollapseOverridesChanged, this,
-            &DaemonChatViewModel::workPlanCollapseOverridesChanged);
-    connect(plans, &ChatWorkPlans::workPlanLocallyClosedPlanIDsChanged, this,
-            &DaemonChatViewModel::workPlanLocallyClosedPlanIDsChanged);
     m_requestAnswers = std::make_unique<ChatRequestAnswers>();
     m_streams = std::make_unique<ChatStreamRegistry>(clock().monotonicMs());
     m_savedLiveStates = std::make_unique<ChatSavedLiveStates>(*m_streams, *m_requestAnswers);
@@ -57,80 +55,6 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
                                                     *m_streams);
     m_engineEvents =
             std::make_unique<ChatEngineEvents>(*this, static_cast<ChatEngineEventsHost &>(*this));
-    const ChatEngineEvents *events = m_engineEvents.get();
-    connect(events, &ChatEngineEvents::backgroundStreamingStatusesChanged, this,
-            &DaemonChatViewModel::backgroundStreamingStatusesChanged);
-    connect(events, &ChatEngineEvents::backgroundActivitySessionIDsChanged, this,
-            &DaemonChatViewModel::backgroundActivitySessionIDsChanged);
-    connect(events, &ChatEngineEvents::backgroundTaskScopesChanged, this,
-            &DaemonChatViewModel::backgroundTaskScopesChanged);
-    connect(events, &ChatEngineEvents::awaitingApprovalRowIDsChanged, this,
-            &DaemonChatViewModel::awaitingApprovalRowIDsChanged);
-    const ChatSessionWindows *windows = m_sessionWindows.get();
-    connect(windows, &ChatSessionWindows::isLoadingEarlierMessagesChanged, this,
-            &DaemonChatViewModel::isLoadingEarlierMessagesChanged);
-    connect(windows, &ChatSessionWindows::hasEarlierMessagesChanged, this,
-            &DaemonChatViewModel::hasEarlierMessagesChanged);
-    const ChatComposerDrafts *drafts = m_composerDrafts.get();
-    connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
-            &DaemonChatViewModel::composerInjectionChanged);
-    connect(drafts, &ChatComposerDrafts::attachmentInjectionChanged, this,
-            &DaemonChatViewModel::attachmentInjectionChanged);
-    connect(drafts, &ChatComposerDrafts::replyAnchorInjectionChanged, this,
-            &DaemonChatViewModel::replyAnchorInjectionChanged);
-    connect(drafts, &ChatComposerDrafts::pendingComposerSeedChanged, this,
-            &DaemonChatViewModel::pendingComposerSeedChanged);
-    const ChatSessionSearch *search = m_sessionSearch.get();
-    connect(search, &ChatSessionSearch::searchQueryChanged, this,
-            &DaemonChatViewModel::searchQueryChanged);
-    connect(search, &ChatSessionSearch::searchResultsChanged, this,
-            &DaemonChatViewModel::searchResultsChanged);
-    connect(search, &ChatSessionSearch::isSearchingChanged, this,
-            &DaemonChatViewModel::isSearchingChanged);
-    connect(search, &ChatSessionSearch::searchMatchIDsChanged, this,
-            &DaemonChatViewModel::searchMatchIDsChanged);
-    connect(search, &ChatSessionSearch::searchMatchIndexChanged, this,
-            &DaemonChatViewModel::searchMatchIndexChanged);
-    connect(search, &ChatSessionSearch::activeSearchQueryChanged, this,
-            &DaemonChatViewModel::activeSearchQueryChanged);
-    const ChatSkillRecommendations *skills = m_skillRecommendations.get();
-    connect(skills, &ChatSkillRecommendations::skillRecommendationsBySessionChanged, this,
-            &DaemonChatViewModel::skillRecommendationsBySessionChanged);
-    connect(skills, &ChatSkillRecommendations::skillRecommendationPhasesChanged, this,
-            &DaemonChatViewModel::skillRecommendationPhasesChanged);
-    const ChatSidebarSessions *sidebar = m_sidebarSessions.get();
-    connect(sidebar, &ChatSidebarSessions::sidebarSessionPagerChanged, this,
-            &DaemonChatViewModel::sidebarSessionPagerChanged);
-    connect(sidebar, &ChatSidebarSessions::availableSessionProjectsChanged, this,
-            &DaemonChatViewModel::availableSessionProjectsChanged);
-    connect(sidebar, &ChatSidebarSessions::pinnedProjectIDsChanged, this,
-            &DaemonChatViewModel::pinnedProjectIDsChanged);
-    connect(sidebar, &ChatSidebarSessions::sessionListOrganizationChanged, this,
-            &DaemonChatViewModel::sessionListOrganizationChanged);
-    connect(sidebar, &ChatSidebarSessions::sidebarProjectFilterIDChanged, this,
-            &DaemonChatViewModel::sidebarProjectFilterIDChanged);
-    connect(sidebar, &ChatSidebarSessions::sidebarStatusFilterChanged, this,
-            &DaemonChatViewModel::sidebarStatusFilterChanged);
-    connect(sidebar, &ChatSidebarSessions::expandedProjectIDChanged, this,
-            &DaemonChatViewModel::expandedProjectIDChanged);
-    connect(sidebar, &ChatSidebarSessions::expandedProjectEntityIDChanged, this,
-            &DaemonChatViewModel::expandedProjectEntityIDChanged);
-    connect(sidebar, &ChatSidebarSessions::expandedTimeBucketChanged, this,
-            &DaemonChatViewModel::expandedTimeBucketChanged);
-    connect(sidebar, &ChatSidebarSessions::sessionProjectOptionsChanged, this,
-            &DaemonChatViewModel::sessionProjectOptionsChanged);
-    connect(sidebar, &ChatSidebarSessions::isLoadingMoreSessionsChanged, this,
-            &DaemonChatViewModel::isLoadingMoreSessionsChanged);
-    connect(sidebar, &ChatSidebarSessions::loadingProjectIDsChanged, this,
-            &DaemonChatViewModel::loadingProjectIDsChanged);
-    connect(sidebar, &ChatSidebarSessions::projectLoadErrorsChanged, this,
-            &DaemonChatViewModel::projectLoadErrorsChanged);
-    connect(sidebar, &ChatSidebarSessions::loadingProjectEntityIDsChanged, this,
-            &DaemonChatViewModel::loadingProjectEntityIDsChanged);
-    connect(sidebar, &ChatSidebarSessions::projectEntityLoadErrorsChanged, this,
-            &DaemonChatViewModel::projectEntityLoadErrorsChanged);
-    connect(sidebar, &ChatSidebarSessions::sidebarAgentFilterChanged, this,
-            &DaemonChatViewModel::sidebarAgentFilterChanged);
     // Every input of the count of sessions with work in progress: the
     // update banner asks before a relaunch only while it is above zero.
     for (auto changed :
@@ -138,11 +62,14 @@ DaemonChatViewModel::DaemonChatViewModel(AgentConfigCoordinator *agentConfigCoor
           &DaemonChatViewModel::runningPendingSessionIDsChanged,
           &DaemonChatViewModel::streamingActiveChanged, &DaemonChatViewModel::isSendingChanged,
           &DaemonChatViewModel::currentSessionIDChanged,
-          &DaemonChatViewModel::currentPendingSessionLocalIDChanged,
-          &DaemonChatViewModel::backgroundActivitySessionIDsChanged,
-          &DaemonChatViewModel::sidebarSessionPagerChanged,
-          &DaemonChatViewModel::awaitingApprovalRowIDsChanged})
+          &DaemonChatViewModel::currentPendingSessionLocalIDChanged})
         connect(this, changed, this, &DaemonChatViewModel::recountRunningWork);
+    connect(m_engineEvents.get(), &ChatEngineEvents::backgroundActivitySessionIDsChanged, this,
+            &DaemonChatViewModel::recountRunningWork);
+    connect(m_sidebarSessions.get(), &ChatSidebarSessions::sidebarSessionPagerChanged, this,
+            &DaemonChatViewModel::recountRunningWork);
+    connect(m_engineEvents.get(), &ChatEngineEvents::awaitingApprovalRowIDsChanged, this,
+            &DaemonChatViewModel::recountRunningWork);
     connect(m_sessionIdentityRegistry, &SessionIdentityRegistry::mappingChanged, this,
             &DaemonChatViewModel::recountRunningWork);
 }
@@ -177,7 +104,7 @@ platform::Clock &DaemonChatViewModel::clock() const
 void DaemonChatViewModel::setIslandAgentSink(IslandAgentSink *sink)
 {
     m_islandAgentSink = sink;
-    publishAgentsToIsland();
+    m_chatAgents->publishAgentsToIsland();
 }
 
 // ---- Properties with side effects.
@@ -208,8 +135,8 @@ void DaemonChatViewModel::setResumedSessionProject(std::optional<ResumedSessionP
 
 void DaemonChatViewModel::setStreamingStatus(OptionalStreamingStatus status)
 {
-    assignObserved(m_streamingStatus, std::move(status),
-                   &DaemonChatViewModel::streamingStatusChanged);
+    ::vantor::assignObserved(*this, m_streamingStatus, std::move(status),
+                             &DaemonChatViewModel::streamingStatusChanged);
     syncStreamingActive();
 }
 
@@ -248,11 +175,6 @@ QString DaemonChatViewModel::accountScopedDefaultsKey(const QString &base) const
     return base + u'.' + accountKey();
 }
 
-QString DaemonChatViewModel::sessionResultMarksKey(const QString &suffix) const
-{
-    return accountScopedDefaultsKey(platform::Paths::bundleIdentifier() + suffix);
-}
-
 QStringList DaemonChatViewModel::storedList(const QString &key) const
 {
     const QVariant value = defaults().value(key);
@@ -271,53 +193,9 @@ QStringList DaemonChatViewModel::storedList(const QString &key) const
     return list;
 }
 
-void DaemonChatViewModel::recordSessionResult(const QString &sessionID, bool viewed, bool partial)
+ProjectsStore &DaemonChatViewModel::projectsStore() const
 {
-    if (sessionID.isEmpty())
-        return;
-    updatePartialSessionIDs([&](QStringList &ids) {
-        ids.removeAll(sessionID);
-        if (partial) {
-            ids.prepend(sessionID);
-            while (ids.size() > maxSessionResultMarks)
-                ids.removeLast();
-        }
-    });
-    defaults().setValue(sessionResultMarksKey(kPartialSuffix), m_partialSessionIDs);
-    if (viewed) {
-        markSessionRead(sessionID);
-        return;
-    }
-    updateCompletedUnreadSessionIDs([&](QStringList &ids) {
-        ids.removeAll(sessionID);
-        ids.prepend(sessionID);
-        while (ids.size() > maxSessionResultMarks)
-            ids.removeLast();
-    });
-    defaults().setValue(sessionResultMarksKey(kCompletedUnreadSuffix), m_completedUnreadSessionIDs);
-}
-
-void DaemonChatViewModel::markSessionRead(const QString &sessionID)
-{
-    if (sessionID.isEmpty() || !m_completedUnreadSessionIDs.contains(sessionID))
-        return;
-    updateCompletedUnreadSessionIDs([&](QStringList &ids) { ids.removeAll(sessionID); });
-    defaults().setValue(sessionResultMarksKey(kCompletedUnreadSuffix), m_completedUnreadSessionIDs);
-}
-
-void DaemonChatViewModel::clearSessionResultMarks(const QString &sessionID)
-{
-    markSessionRead(sessionID);
-    if (!m_partialSessionIDs.contains(sessionID))
-        return;
-    updatePartialSessionIDs([&](QStringList &ids) { ids.removeAll(sessionID); });
-    defaults().setValue(sessionResultMarksKey(kPartialSuffix), m_partialSessionIDs);
-}
-
-void DaemonChatViewModel::restoreSessionResultMarks()
-{
-    setCompletedUnreadSessionIDs(storedList(sessionResultMarksKey(kCompletedUnreadSuffix)));
-    setPartialSessionIDs(storedList(sessionResultMarksKey(kPartialSuffix)));
+    return m_projectsStore ? *m_projectsStore : ProjectsStore::shared();
 }
 
 } // namespace vantor

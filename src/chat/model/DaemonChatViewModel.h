@@ -1,64 +1,54 @@
 #pragma once
 
+#include "chat/model/ChatAgents.h"
+#include "chat/model/ChatBranching.h"
+#include "chat/model/ChatBrowserStatus.h"
 #include "chat/model/ChatComposerDrafts.h"
+#include "chat/model/ChatDeliverables.h"
 #include "chat/model/ChatEngineEvents.h"
-#include "chat/model/ChatModelCollaborators.h"
 #include "chat/model/ChatModelTypes.h"
+#include "chat/model/ChatNotifications.h"
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/ChatRequestAnswers.h"
+#include "chat/model/ChatRequestReplies.h"
 #include "chat/model/ChatSavedLiveStates.h"
+#include "chat/model/ChatSessionActions.h"
+#include "chat/model/ChatSessionResultMarks.h"
 #include "chat/model/ChatSessionSearch.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "chat/model/ChatShareTasks.h"
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/ChatSkillRecommendations.h"
+#include "chat/model/ChatStarterPrompts.h"
 #include "chat/model/ChatStreamRegistry.h"
+#include "chat/model/ChatTaskRequests.h"
 #include "chat/model/ChatTurnRunner.h"
 #include "chat/model/ChatWorkPlans.h"
 #include "chat/model/ComposerInjections.h"
-#include "chat/model/ObservedProperty.h"
-#include "chat/model/SendOutcome.h"
-#include "chat/model/SessionActionFailure.h"
 #include "chat/model/SessionHistoryConversion.h"
 #include "chat/model/SessionScopedStores.h"
 #include "chat/model/TurnContext.h"
 #include "chat/planners/QueuedDraftDrain.h"
-#include "chat/sidebar/SessionListOrganization.h"
-#include "chat/sidebar/SessionProjectGrouping.h"
-#include "chat/sidebar/SidebarSessionPager.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "chat/streaming/TranscriptHelpers.h"
 #include "chat/streaming/TurnRows.h"
 #include "core/AccountLimits.h"
 #include "core/ChatContent.h"
 #include "core/ExternalQueuedMessages.h"
-#include "core/Message.h"
-#include "core/SessionResources.h"
 #include "design/feedback/ErrorPresenter.h"
 #include "design/feedback/KeptFailure.h"
 #include "design/markdown/MarkdownCache.h"
-#include "design/markdown/SourcesParser.h"
-#include "engine/agents/AgentGuides.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
-#include "engine/history/SessionScope.h"
-#include "engine/records/DaemonSession.h"
-#include "engine/records/DaemonWorkPlan.h"
 #include "engine/records/EngineControlRecords.h"
-#include "engine/records/SkillRecommendation.h"
-#include "engine/streams/DaemonEvent.h"
-#include "engine/streams/StreamEvent.h"
 #include "platform/AsyncGate.h"
 #include "platform/Clock.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QStringList>
-#include <QUrl>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
@@ -75,15 +65,9 @@ namespace vantor {
 inline constexpr QLatin1StringView kPendingLocalPrefix("pending-local:");
 
 class AgentConfigCoordinator;
-class DaemonClient;
 class DraftStorage;
-class EventStreamSubscription;
-class EventStreamClient;
-class MarkdownCache;
 class ProjectsStore;
-class SessionHistory;
 class SessionIdentityRegistry;
-class SSEEventStream;
 
 namespace platform {
 class Defaults;
@@ -103,21 +87,6 @@ struct DaemonChatViewModelEnvironment
 
 // An observable property of the model itself (see ObservedProperty.h).
 #define VD_CHAT_OBSERVED(Type, name, Name) VD_OBSERVED(DaemonChatViewModel, Type, name, Name)
-// A property of the sidebar sessions part, reached through the model.
-#define VD_CHAT_FORWARDED_SIDEBAR(Type, name, Name) \
-    VD_FORWARDED(Type, name, Name, *m_sidebarSessions)
-// A property of the skill recommendations part, reached through the model.
-// A property of the session search part, reached through the model.
-#define VD_CHAT_FORWARDED_SEARCH(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_sessionSearch)
-// A property of the composer drafts part, reached through the model.
-#define VD_CHAT_FORWARDED_DRAFTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_composerDrafts)
-#define VD_CHAT_FORWARDED_SKILLS(Type, name, Name) \
-    VD_FORWARDED(Type, name, Name, *m_skillRecommendations)
-// A property of the engine-event part, reached through the model.
-#define VD_CHAT_FORWARDED_EVENTS(Type, name, Name) VD_FORWARDED(Type, name, Name, *m_engineEvents)
-// A property of the session-windows part, reached through the model.
-#define VD_CHAT_FORWARDED_WINDOWS(Type, name, Name) \
-    VD_FORWARDED(Type, name, Name, *m_sessionWindows)
 
 // The one chat session model: the state of every open conversation, its limits
 // and its persisted preferences. Lives on the GUI thread; asynchronous work
@@ -130,6 +99,7 @@ class DaemonChatViewModel : public QObject,
                             public TurnRows,
                             private ChatEngineEventsHost,
                             private ChatSessionWindowsHost,
+                            private ChatSessionActionsHost,
                             private ChatTurnRunnerHost
 {
     Q_OBJECT
@@ -144,6 +114,9 @@ class DaemonChatViewModel : public QObject,
                        CONSTANT)
     Q_PROPERTY(vantor::ChatTurnRunner *turnRunner READ turnRunner CONSTANT)
     Q_PROPERTY(vantor::ChatEngineEvents *engineEvents READ engineEvents CONSTANT)
+    Q_PROPERTY(vantor::ChatBrowserStatus *browserStatus READ browserStatus CONSTANT)
+    Q_PROPERTY(vantor::ChatDeliverables *deliverables READ deliverables CONSTANT)
+    Q_PROPERTY(vantor::ChatSessionResultMarks *sessionResultMarks READ sessionResultMarks CONSTANT)
     Q_PROPERTY(bool supportsGlobalScope READ supportsGlobalScope NOTIFY supportsGlobalScopeChanged)
     Q_PROPERTY(bool supportsAgentDefaultCWD READ supportsAgentDefaultCWD NOTIFY
                        supportsAgentDefaultCWDChanged)
@@ -151,9 +124,6 @@ class DaemonChatViewModel : public QObject,
                        supportsFolderGroupingChanged)
     Q_PROPERTY(bool supportsConversationContextActions READ supportsConversationContextActions
                        NOTIFY supportsConversationContextActionsChanged)
-    Q_PROPERTY(bool isLoadingMoreSessions READ isLoadingMoreSessions NOTIFY
-                       isLoadingMoreSessionsChanged)
-    Q_PROPERTY(qint64 deliverableTick READ deliverableTick NOTIFY deliverableTickChanged)
     Q_PROPERTY(bool resumedFromSidebar READ resumedFromSidebar NOTIFY resumedFromSidebarChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSwitchingAgent READ isSwitchingAgent NOTIFY isSwitchingAgentChanged)
@@ -170,51 +140,23 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(bool isAtBottom READ isAtBottom WRITE setIsAtBottom NOTIFY isAtBottomChanged)
     Q_PROPERTY(bool isInitialAgentLoadComplete READ isInitialAgentLoadComplete NOTIFY
                        isInitialAgentLoadCompleteChanged)
-    Q_PROPERTY(QString searchQuery READ searchQuery WRITE setSearchQuery NOTIFY searchQueryChanged)
-    Q_PROPERTY(bool isSearching READ isSearching NOTIFY isSearchingChanged)
-    Q_PROPERTY(QStringList searchMatchIDs READ searchMatchIDs NOTIFY searchMatchIDsChanged)
-    Q_PROPERTY(qint64 searchMatchIndex READ searchMatchIndex NOTIFY searchMatchIndexChanged)
     Q_PROPERTY(bool showCreateAgent READ showCreateAgent NOTIFY showCreateAgentChanged)
     Q_PROPERTY(bool streamingActive READ streamingActive NOTIFY streamingActiveChanged)
-    Q_PROPERTY(bool isBrowserVisible READ isBrowserVisible NOTIFY isBrowserVisibleChanged)
-    Q_PROPERTY(bool isChromeRunning READ isChromeRunning NOTIFY isChromeRunningChanged)
     Q_PROPERTY(bool isMessagesViewVisible READ isMessagesViewVisible WRITE setIsMessagesViewVisible
                        NOTIFY isMessagesViewVisibleChanged)
-    Q_PROPERTY(QStringList completedUnreadSessionIDs READ completedUnreadSessionIDs NOTIFY
-                       completedUnreadSessionIDsChanged)
-    Q_PROPERTY(QStringList partialSessionIDs READ partialSessionIDs NOTIFY partialSessionIDsChanged)
-    Q_PROPERTY(bool isLoadingEarlierMessages READ isLoadingEarlierMessages NOTIFY
-                       isLoadingEarlierMessagesChanged)
-    Q_PROPERTY(bool hasEarlierMessages READ hasEarlierMessages NOTIFY hasEarlierMessagesChanged)
 
 public:
     using StringSet = QSet<QString>;
-    using StringMap = QHash<QString, QString>;
     using OptionalString = std::optional<QString>;
     using AgentList = QList<AgentItem>;
     using OptionalAgent = std::optional<AgentItem>;
-    using ProjectList = QList<DaemonSessionProject>;
-    using ProjectOptionList = QList<SessionProjectOption>;
-    using SkillRecommendationMap = QHash<QString, SkillRecommendation>;
-    using SkillPhaseMap = QHash<QString, SkillRecommendationPhase>;
-    using WorkPlanMap = QHash<QString, DaemonWorkPlan>;
-    using BoolMap = QHash<QString, bool>;
-    using DeliverableMap = QHash<QString, QList<SessionResource>>;
     using PendingSessionList = QList<PendingSession>;
     using MessageList = QList<Message>;
     using QueuedDraftStore = SessionScopedQueueStore<QueuedDraftMessage>;
     using OptionalQuotaError = std::optional<QuotaError>;
     using OptionalCreditsError = std::optional<CreditsError>;
-    using SearchResultList = QList<SearchResult>;
     using OptionalStreamingStatus = std::optional<StreamingStatus>;
-    using OptionalTextInjection = std::optional<ComposerTextInjection>;
-    using OptionalAttachmentInjection = std::optional<ComposerAttachmentInjection>;
-    using OptionalReplyAnchorInjection = std::optional<ReplyAnchorInjection>;
-    using OptionalComposerSeed = std::optional<ComposerSeed>;
-    using GuidePromptMap = QHash<QString, QList<GuidePrompt>>;
     using PromptSuggestionStore = SessionScopedValueStore<QString>;
-    using StreamingStatusMap = QHash<QString, StreamingStatus>;
-    using SessionScopeMap = QHash<QString, SessionScope>;
 
     // The project recorded for a session opened from the list.
     struct ResumedSessionProject
@@ -223,8 +165,6 @@ public:
         QString project;
         bool operator==(const ResumedSessionProject &) const = default;
     };
-
-    using DraftCarry = ChatComposerDrafts::DraftCarry;
 
     // The scroll anchor that asks for the end of the transcript; it stays put.
     static constexpr auto scrollToBottomAnchor = "_scroll-to-bottom";
@@ -242,11 +182,59 @@ private:
     using TaskHandle = platform::ScheduledCall;
 
     // Limits, fixed for the run.
-    static constexpr qsizetype maxSessionResultMarks = 100;
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
-    static constexpr int maxPromptSuggestions = 50;
 
 public:
+    // ==== The owned parts: each part's header says what it owns and who may
+    // call it; views, tests and the other parts reach a part through these.
+    // The sidebar's list, paging, filters, organisation and preferences.
+    ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
+    // Opening a session, its history windows, refreshes and reads ahead.
+    ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
+    // The search of stored conversations and the matches on screen.
+    ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
+    // The composer's injections and stored drafts.
+    ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
+    // Editing, deleting and taking back queued drafts.
+    ChatQueuedDrafts *queuedDrafts() const { return m_queuedDrafts.get(); }
+    // Rename, pin, favourite, move and delete of a session; suggestions.
+    ChatSessionActions *sessionActions() const { return m_sessionActions.get(); }
+    // The agents' load, lookups, creation, deletion and avatars.
+    ChatAgents *chatAgents() const { return m_chatAgents.get(); }
+    // The greeting, guide and starter prompts, the suggested follow-up.
+    ChatStarterPrompts *starterPrompts() const { return m_starterPrompts.get(); }
+    // Skill recommendations and the card's actions.
+    ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
+    // The send, its per-turn event loop, stopping, edits, force sends, retries.
+    ChatTurnRunner *turnRunner() const { return m_turnRunner.get(); }
+    // The turns' stream tokens, cancel handles and delta buffer.
+    ChatStreamRegistry *streamRegistry() const { return m_streams.get(); }
+    // The live states of conversations the person left.
+    ChatSavedLiveStates *savedLiveStates() const { return m_savedLiveStates.get(); }
+    // The engine's global events: live status of other sessions, requests,
+    // run results (it owns the subscription, which ends with the model).
+    ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
+    // What became of each approval and question, with the answers shown.
+    ChatRequestAnswers *requestAnswers() const { return m_requestAnswers.get(); }
+    // System notifications, their sound and the island row of a turn.
+    ChatNotifications *notifications() const { return m_notifications.get(); }
+    // The unread and partial marks of finished sessions.
+    ChatSessionResultMarks *sessionResultMarks() const { return m_sessionResultMarks.get(); }
+    // The files each session's turns produced.
+    ChatDeliverables *deliverables() const { return m_deliverables.get(); }
+    // The engine's work plans by session.
+    ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
+    // Whether the automation browser runs and shows; its window's toggle.
+    ChatBrowserStatus *browserStatus() const { return m_browserStatus.get(); }
+    // The person's replies to approvals and questions; answered cards.
+    ChatRequestReplies *requestReplies() const { return m_requestReplies.get(); }
+    // Branching the conversation at one of the assistant's answers.
+    ChatBranching *branching() const { return m_branching.get(); }
+    // The foreground hint and the answering open of task-window requests.
+    ChatTaskRequests *taskRequests() const { return m_taskRequests.get(); }
+    // Share tasks (the share sheet reads them as its ShareTaskHost).
+    ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
+
     // ---- Collaborators (never replaced).
     AgentConfigCoordinator *agentConfigCoordinator() const { return m_agentConfigCoordinator; }
     SessionHistory *history() const { return m_history; }
@@ -262,16 +250,12 @@ public:
     // application's shared one unless set.
     void setProjectsStore(ProjectsStore *store) { m_projectsStore = store; }
     ProjectsStore &projectsStore() const;
-    void setAgentAvatarPrefetcher(AgentAvatarPrefetcher *prefetcher)
-    {
-        m_agentAvatarPrefetcher = prefetcher;
-    }
 
 private:
-    // How many avatar image addresses an agent load hands to the prefetcher.
-    static constexpr qsizetype maxPrefetchedAgentAvatars = 80;
-
-    // ---- Agents and engine capabilities.
+    // ---- Agents and engine capabilities: the list, the selection and the
+    // flags the views follow; their load, lookups, creation and deletion
+    // are kept by the agents part (ChatAgents.h), reached through
+    // chatAgents().
     VD_CHAT_OBSERVED(AgentList, agents, Agents);
     VD_CHAT_OBSERVED(OptionalAgent, selectedAgent, SelectedAgent);
     VD_CHAT_OBSERVED(bool, supportsGlobalScope, SupportsGlobalScope) = false;
@@ -281,49 +265,12 @@ private:
                      SupportsConversationContextActions) = false;
 
 public:
-    // ---- The sidebar's list, paging, filters and organisation: kept by the
-    // sidebar sessions part (ChatSidebarSessions.h); the model forwards.
-    ChatSidebarSessions *sidebarSessions() const { return m_sidebarSessions.get(); }
-    VD_CHAT_FORWARDED_SIDEBAR(SessionListOrganization, sessionListOrganization,
-                              SessionListOrganization);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, sidebarProjectFilterID, SidebarProjectFilterID);
-    VD_CHAT_FORWARDED_SIDEBAR(SidebarSessionStatusFilter, sidebarStatusFilter, SidebarStatusFilter);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedProjectID, ExpandedProjectID);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedProjectEntityID, ExpandedProjectEntityID);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalString, expandedTimeBucket, ExpandedTimeBucket);
-    VD_CHAT_FORWARDED_SIDEBAR(ProjectOptionList, sessionProjectOptions, SessionProjectOptions);
-    VD_CHAT_FORWARDED_SIDEBAR(bool, isLoadingMoreSessions, IsLoadingMoreSessions);
-    VD_CHAT_FORWARDED_SIDEBAR(StringSet, loadingProjectIDs, LoadingProjectIDs);
-    VD_CHAT_FORWARDED_SIDEBAR(StringMap, projectLoadErrors, ProjectLoadErrors);
-    VD_CHAT_FORWARDED_SIDEBAR(StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
-    VD_CHAT_FORWARDED_SIDEBAR(StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
-    VD_CHAT_FORWARDED_SIDEBAR(OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
-
-public:
-    // ---- The agents of listed sessions.
-    bool sessionBelongsToSelectedAgent(const OptionalString &agentName) const;
-    QString sidebarAgentTag(const OptionalString &agentName) const;
-    AgentItem sidebarAgentItem(const OptionalString &agentName) const;
-
-    // ---- Current session, skill recommendations, work plans and deliverables.
+    // ---- The conversation on screen.
     const OptionalString &currentSessionID() const { return m_currentSessionID; }
     // A real change also re-derives the current title.
     void setCurrentSessionID(OptionalString id);
 
     VD_CHAT_OBSERVED(OptionalString, currentSessionTitle, CurrentSessionTitle);
-    // Kept by the skill recommendations part (ChatSkillRecommendations.h).
-    VD_CHAT_FORWARDED_SKILLS(SkillPhaseMap, skillRecommendationPhases, SkillRecommendationPhases);
-
-public:
-    // Kept by the work plans part (ChatWorkPlans.h), reached through
-    // workPlans() for its operations.
-    ChatWorkPlans *workPlans() const { return m_workPlans.get(); }
-    VD_FORWARDED(WorkPlanMap, workPlansBySession, WorkPlansBySession, *m_workPlans);
-    VD_FORWARDED(BoolMap, workPlanCollapseOverrides, WorkPlanCollapseOverrides, *m_workPlans);
-    VD_FORWARDED(StringSet, workPlanLocallyClosedPlanIDs, WorkPlanLocallyClosedPlanIDs,
-                 *m_workPlans);
-    VD_CHAT_OBSERVED(DeliverableMap, liveDeliverables, LiveDeliverables);
-    VD_CHAT_OBSERVED(qint64, deliverableTick, DeliverableTick) = 0;
 
     // ---- Pending sessions and composing context.
     VD_CHAT_OBSERVED(OptionalString, currentPendingSessionLocalID, CurrentPendingSessionLocalID);
@@ -392,17 +339,6 @@ public:
     VD_CHAT_OBSERVED(OptionalQuotaError, quotaError, QuotaError);
     VD_CHAT_OBSERVED(OptionalCreditsError, creditsError, CreditsError);
 
-    // ---- Search: kept by the session search part (ChatSessionSearch.h),
-    // reached through sessionSearch() for the search, its results and the
-    // match stepping; the model forwards the properties the views follow.
-public:
-    ChatSessionSearch *sessionSearch() const { return m_sessionSearch.get(); }
-    VD_CHAT_FORWARDED_SEARCH(QString, searchQuery, SearchQuery);
-    VD_CHAT_FORWARDED_SEARCH(bool, isSearching, IsSearching);
-    VD_CHAT_FORWARDED_SEARCH(QStringList, searchMatchIDs, SearchMatchIDs);
-    VD_CHAT_FORWARDED_SEARCH(qint64, searchMatchIndex, SearchMatchIndex);
-    VD_CHAT_FORWARDED_SEARCH(OptionalString, activeSearchQuery, ActiveSearchQuery);
-
     // ---- Agent editing and live status.
     VD_CHAT_OBSERVED(OptionalString, editingAgent, EditingAgent);
     VD_CHAT_OBSERVED(bool, showCreateAgent, ShowCreateAgent) = false;
@@ -420,58 +356,18 @@ public:
     }
     bool streamingActive() const { return m_streamingActive; }
 
-    // ---- Composer injections, guide prompts, suggestions and drafts.
-    // The composer's injections and drafts: kept by the composer drafts part
-    // (ChatComposerDrafts.h); the model forwards.
-public:
-    ChatComposerDrafts *composerDrafts() const { return m_composerDrafts.get(); }
-    VD_CHAT_FORWARDED_DRAFTS(OptionalTextInjection, composerInjection, ComposerInjection);
-    VD_CHAT_FORWARDED_DRAFTS(OptionalAttachmentInjection, attachmentInjection, AttachmentInjection);
-    VD_CHAT_FORWARDED_DRAFTS(OptionalReplyAnchorInjection, replyAnchorInjection,
-                             ReplyAnchorInjection);
-    VD_CHAT_FORWARDED_DRAFTS(OptionalComposerSeed, pendingComposerSeed, PendingComposerSeed);
-
-public:
-    VD_CHAT_OBSERVED(GuidePromptMap, agentGuidePromptsByName, AgentGuidePromptsByName);
-    VD_CHAT_OBSERVED(PromptSuggestionStore, sessionPromptSuggestions,
-                     SessionPromptSuggestions) {maxPromptSuggestions};
-
-    // ---- Browser and result marks.
-    VD_CHAT_OBSERVED(bool, isBrowserVisible, IsBrowserVisible) = false;
-    VD_CHAT_OBSERVED(bool, isChromeRunning, IsChromeRunning) = false;
+    // ---- Whether the messages view shows.
     VD_CHAT_OBSERVED(bool, isMessagesViewVisible, IsMessagesViewVisible) = false;
-    VD_CHAT_OBSERVED(QStringList, completedUnreadSessionIDs, CompletedUnreadSessionIDs);
-    VD_CHAT_OBSERVED(QStringList, partialSessionIDs, PartialSessionIDs);
-    VD_CHAT_OBSERVED(OptionalString, browserToggleError, BrowserToggleError);
-
-    // ---- Background sessions: kept by the engine-event part
-    // (ChatEngineEvents.h); the model forwards.
-    VD_CHAT_FORWARDED_EVENTS(StreamingStatusMap, backgroundStreamingStatuses,
-                             BackgroundStreamingStatuses);
-    VD_CHAT_FORWARDED_EVENTS(StringSet, backgroundActivitySessionIDs, BackgroundActivitySessionIDs);
-    VD_CHAT_FORWARDED_EVENTS(SessionScopeMap, backgroundTaskScopes, BackgroundTaskScopes);
-
-    // ---- History windows: kept by the session-windows part
-    // (ChatSessionWindows.h); the model forwards.
-    VD_CHAT_FORWARDED_WINDOWS(bool, isLoadingEarlierMessages, IsLoadingEarlierMessages);
-    VD_CHAT_FORWARDED_WINDOWS(bool, hasEarlierMessages, HasEarlierMessages);
 
     // ---- Running streams.
     VD_CHAT_OBSERVED(StringSet, runningSessionIDs, RunningSessionIDs);
     VD_CHAT_OBSERVED(StringSet, runningPendingSessionIDs, RunningPendingSessionIDs);
-    // Kept with the request rows by the engine-event part.
-    VD_CHAT_FORWARDED_EVENTS(StringSet, awaitingApprovalRowIDs, AwaitingApprovalRowIDs);
 
 public:
     // ---- Plain state read by the operations and by tests.
     qint64 sessionLoadGeneration() const { return m_sessionLoadGeneration; }
     qint64 bumpSessionLoadGeneration() { return ++m_sessionLoadGeneration; }
     qint64 selectAgentGeneration() const { return m_selectAgentGeneration; }
-    const StringSet &guidePromptsFetchInFlight() const { return m_guidePromptsFetchInFlight; }
-    const QHash<QString, QDateTime> &guidePromptsLastFailedAt() const
-    {
-        return m_guidePromptsLastFailedAt;
-    }
     bool isStreamActive() const { return m_isStreamActive; }
     // How long a request of a session whose turn on screen has not named its
     // session yet waits before it is found out of view.
@@ -480,18 +376,6 @@ public:
     // The monotonic time (Clock::monotonicMs) of the foreground stream's last event.
     void noteForegroundStreamEvent(const OptionalString &sessionKey);
 
-    // ---- A request the engine sends now waits for its answer, even where a
-    // stored conversation showed an answer under the same id.
-    void admitEngineApprovalRequest(const QString &requestID);
-
-    // ---- Result marks and sidebar preferences (per account).
-    // Marks a finished session unread (unless viewed) and partial (when so),
-    // newest first, keeping 100 of each, and stores both lists.
-    void recordSessionResult(const QString &sessionID, bool viewed, bool partial);
-    // Removes the unread mark; stores the list only when it changed.
-    void markSessionRead(const QString &sessionID);
-    void restoreSessionResultMarks();
-    QString sessionResultMarksKey(const QString &suffix) const;
     // base + "." + accountKey().
     QString accountScopedDefaultsKey(const QString &base) const;
 
@@ -503,11 +387,8 @@ public:
     // "userEmail" lower-cased (untrimmed; "" stays ""), or "anonymous".
     QString accountKey() const;
 
-    // ---- The live status rules the owned parts use: kept by the
-    // engine-event part (ChatEngineEvents.h), reached through engineEvents().
     IslandAgentSink *islandAgentSink() const { return m_islandAgentSink; }
 
-public:
     // ---- Derived state and small operations.
     void replaceSidebarSessions(const QList<DaemonSession> &sessions);
     OptionalString sessionTitle(const QString &sessionID) const;
@@ -522,29 +403,7 @@ public:
     bool isForegroundStreamLive() const;
     void requestScroll(const OptionalString &messageID);
 
-    // The agent list is never left empty: a failed load leaves "Default" and
-    // sets `error`. Never throws.
-    QCoro::Task<> loadAgents();
-    QCoro::Task<> loadAgentGuidePromptsIfNeeded();
-    QCoro::Task<> refreshChromeStatus();
-    QCoro::Task<> toggleBrowserVisibility();
-    // Resolves an agent name against the list, reloading the agents once when
-    // it is not there (a failed load leaves only "Default").
-    QCoro::Task<OptionalAgent> resolveAgent(QString name);
-
-private:
-    // The continuation of a successful agent load: the four capability flags
-    // from the engine's status; a failed read keeps them.
-    QCoro::Task<> applyEngineCapabilities();
-    void syncPendingSessionProjectID();
-    // Hands the first avatar image addresses of the list to the prefetcher.
-    void prefetchAgentAvatars();
-
-public:
     // ---- Shared rules.
-    // Publishes the engine agents' name-keyed maps to the island (first name
-    // wins; the default agent is left out), each only when it differs.
-    void publishAgentsToIsland();
     // True when a message with this exact id is in the transcript.
     bool containsMessage(const QString &messageID) const;
     // The status row an engine tool event applies to, or -1.
@@ -554,8 +413,6 @@ public:
     static void applyRunState(StreamingStatus &status, const RunState &state);
     // True for tools that drive the automation browser.
     static bool isBrowserTool(const QString &toolName);
-    // Sends a starter prompt resolved for the current locale; blank sends nothing.
-    QCoro::Task<> sendLocalizedPrompt(LocalizedString prompt);
 
     // Background tasks with their delays and guards.
     // Runs `refresh` 0.5 s later unless another call came meanwhile, or the
@@ -572,17 +429,7 @@ public:
     void startContentRenderWatchdog();
     // Pre-parses a streaming reply in the markdown cache.
     void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
-    // Retracts drafts already injected into the running turn, all at once
-    // (each on its injection route, else on `sessionID`); answers the ids the
-    // engine had already committed to the turn.
-    QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
-                                                 OptionalString sessionID);
 
-private:
-    // Marks the streaming status and refreshes the browser status.
-    void noteBrowserToolUsed(const QString &toolName) override;
-
-public:
     // ---- Running tasks, dashboard snapshot and default folder.
     StringSet runningTaskSessionIDs() const;
     StringSet runningWorkSessionIDs() const;
@@ -592,13 +439,6 @@ public:
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
 
-private:
-    QString canonicalSessionID(const QString &id) const;
-    // ==== Composer-facing state, derived state of the conversation on screen,
-    // the queued-draft force send, edit and resend, and the tool, cloud,
-    // approval and question events of a turn.
-
-public:
     // ---- Composer-facing state.
     // The blocks an edited message's attachments are resent as; none when no
     // attachment converts. Image bytes are read only from the application's
@@ -614,7 +454,6 @@ public:
     // sessionIsolationLogIntervalMs.
     OptionalStreamingStatus visibleStreamingStatus() const;
     static constexpr qint64 sessionIsolationLogIntervalMs = 30 * 1000;
-    QList<GuidePrompt> selectedAgentGuidePrompts() const;
     bool isCurrentSessionFromMessagingChannel() const;
     // `id` is "<session id>-<number>", the form of engine-stored messages.
     static bool isPersistedMessageID(const QString &id, const OptionalString &sessionID);
@@ -628,20 +467,6 @@ public:
     {
         return m_queuedDraftDrainCoordinator;
     }
-    // The force send itself, the edit and the resend are the turn runner's
-    // (ChatTurnRunner.h), reached through turnRunner().
-
-public:
-    // ---- Messages pane: the empty conversation's greeting and starter
-    // prompts (DaemonChatViewModelGuidePrompts.cpp).
-    // "%@, Welcome to Vantor" with the stored "userDisplayName", or
-    // "Welcome to Vantor" when there is none.
-    QString welcomeGreeting() const;
-    // A guide prompt's text for the model's locale.
-    QString resolvedGuideText(const LocalizedString &text) const;
-    // Sends the prompt's text for the locale, trimmed; a blank one sends
-    // nothing.
-    QCoro::Task<> sendGuidePrompt(GuidePrompt prompt);
 
 private:
     // Owner and session pairs of blocked statuses, with the monotonic time
@@ -697,30 +522,17 @@ public:
     OptionalString pendingSessionCWD(const QString &localID) const;
     // Lets the new-task composer draft follow the task into its session.
     void authorizeNewTaskDraftCarry(const QString &sessionID);
-    // The reply streaming into the transcript on screen and the row it is
-    // drawn in (ChatStreamRegistry::deltaBuffer,
-    // ChatTurnRunner::streamedTextRow), for the messages pane.
-    const QString &deltaBuffer() const { return m_streams->deltaBuffer(); }
-    Message streamedTextRow() const { return m_turnRunner->streamedTextRow(); }
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
     // The local echo of the engine's own report of our turn?
     bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
                             const QString &agentName) const;
-    // isCancelling from the turn of the conversation on screen.
-    void refreshIsCancelling()
-    {
-        setIsCancelling(m_streams->isCancelling(m_streams->tokenFor(currentSessionScopeKey())));
-    }
 
 private:
     // The text after "session:" or "pending-local:"; none for other keys.
     static OptionalString bareSessionKeyID(const QString &key);
 
 public:
-    // ---- Saved live states: the table is kept by the saved live states part
-    // (ChatSavedLiveStates.h), reached through savedLiveStates().
-    ChatSavedLiveStates *savedLiveStates() const { return m_savedLiveStates.get(); }
     // Whether the conversation on screen has state worth keeping when the
     // user leaves it.
     bool hasLiveStateToSave(const QString &key) const;
@@ -744,22 +556,15 @@ private:
     void dropQuestionCard(const QString &requestID);
 
 public:
-    // ---- Background sessions: kept by the engine-event part, reached
-    // through engineEvents().
-
-public:
     // ---- Lookups and bookkeeping of a finished turn.
     // How a conversation is named in notifications and on the island.
     QString sessionDisplayTitle(const QString &sessionID, const OptionalString &agentName) const;
     // The conversation is not what the user is looking at.
     bool isSessionInBackground(const OptionalString &sessionID) const;
-    OptionalString agentDisplayName(const QString &name) const;
     // The agent of the conversation on screen, else the selected agent's
     // name when it has an id (never the default agent's).
     OptionalString activeAgentName() const;
     void clearSidebarSessionInProgress(const QString &sessionID);
-    // Ties the turn's files to the reply message that ends it.
-    void attachLiveDeliverables(const QString &messageID, const QString &sessionID);
     // Reloads the conversation on screen 0.5 s after the last request.
     void scheduleCurrentSessionRefresh();
     // A new pending conversation at the top of the list, made current.
@@ -786,7 +591,6 @@ public:
     // of the session on screen, earlier messages and jumps, the window cache
     // and the reads ahead of an open are kept by the session-windows part
     // (ChatSessionWindows.h), reached through sessionWindows().
-    ChatSessionWindows *sessionWindows() const { return m_sessionWindows.get(); }
     const QHash<QString, QList<ParsedCitation>> &messageCitations() const
     {
         return m_messageCitations;
@@ -810,26 +614,9 @@ private:
 
 public:
     // ---- Assistant identity and approval lookups.
-    // The explicit name when non-empty; else the agent's (or the selected
-    // one's) display name; "Vantor" for the default agent or none.
-    QString assistantDisplayName(const OptionalString &explicitName,
-                                 const OptionalAgent &agent) const;
-    // The avatar of the first listed agent whose id, name or display name is
-    // `id` (else `name`), else of `fallback` when it matches both.
-    std::optional<QUrl> agentAvatarURL(const OptionalString &id, const OptionalString &name,
-                                       const OptionalAgent &fallback) const;
-    // An agent's avatar address: its remote image address when it has one.
-    std::optional<QUrl> generatedAgentAvatarURL(const AgentItem &agent) const;
     void applySessionTitleIfCurrent(const OptionalString &title, const QString &sessionID);
     // The tool of the oldest approval card for the request.
     OptionalString approvalToolName(const QString &requestID) const;
-
-    // ---- The refresh of the session on screen (ChatSessionWindows).
-    // Adds reloaded deliverables to the session's live ones (or ties known
-    // ones to their message); ticks only on a change.
-    void applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
-                                   const QString &sessionID,
-                                   const QHash<QString, QString> &anchors);
 
 public:
     // ---- Live state and page reports around an open.
@@ -847,7 +634,6 @@ private:
 public:
     // ---- Conversation state: switching conversations, pending sessions,
     // lookups and the composer.
-    // With no key does nothing; forgets the key's saved state.
     // The start of every switch of the conversation on screen: a new load
     // generation (returned), empty window counters and page flags, and the
     // live state of the conversation being left saved under its key.
@@ -861,8 +647,6 @@ public:
     void syncPendingSessionFolder();
     bool isInConversation() const;
     void appendToComposer(const QString &text);
-    QHash<QString, QList<SessionResource>> resourcesByMessage() const;
-    QList<SessionResource> allSessionResources() const;
     std::optional<DaemonWorkPlan> currentWorkPlan() const;
     std::optional<qint64> latestPersistedMessageIndex() const;
 
@@ -883,30 +667,12 @@ private:
     void returnQueuedDraftsToComposer(const QString &key);
     bool isPendingSessionUnused(const QString &localID) const;
     OptionalString resolveSessionIDThroughRegistry(const QString &sessionID) const;
-    // The live deliverables of the session on screen.
-    QList<SessionResource> currentSessionDeliverables() const;
 
 public:
     // ---- Answers to approvals and questions, and the agent switch.
-    // The outcome of a decision or answer posted to the engine: success, or
-    // the engine client's typed error.
-    struct AnswerOutcome
-    {
-        std::exception_ptr error;
-        bool succeeded() const { return !error; }
-        explicit operator bool() const { return succeeded(); }
-    };
-    QCoro::Task<AnswerOutcome> respondToApproval(QString requestID, QString decision);
-    QCoro::Task<AnswerOutcome> answerQuestion(QString requestID, QString action,
-                                              QList<std::pair<QString, QStringList>> answers);
-    // What became of each request, with the decisions and answers of those
-    // whose card stays in the transcript, answered: kept by the request
-    // answers part (ChatRequestAnswers.h), reached through requestAnswers().
-    ChatRequestAnswers *requestAnswers() const { return m_requestAnswers.get(); }
+    // The outcome of a decision, an answer or a branch posted to the engine.
+    using AnswerOutcome = ChatRequestReplies::AnswerOutcome;
     using QuestionAnswers = ChatRequestAnswers::QuestionAnswers;
-    // The conversation on screen waits for the user: its turn shows an
-    // approval or question card that is not answered, nor being answered.
-    bool isAwaitingUserAnswer() const;
     // Puts another agent's conversation on screen; a later switch takes over.
     QCoro::Task<> selectAgent(OptionalAgent agent);
 
@@ -920,9 +686,8 @@ public:
                                         const std::optional<PendingSession> &pendingSnapshot,
                                         const StringSet &protectedIDs);
 
-    // ---- Result marks and turn support.
+    // ---- Turn support.
     bool isSessionOnScreen(const QString &sessionID) const;
-    void clearSessionResultMarks(const QString &sessionID);
     OptionalString lastAssistantTextMessageID() const;
     static bool allToolsFinished(const QList<ToolEntrySnapshot> &entries);
 
@@ -932,175 +697,33 @@ private:
     // clears isRetryingAfterRefill. Ends early when the model goes.
     QCoro::Task<> waitThenRetryAfterRefill(qint64 delaySeconds, RetryAction retry);
 
-public:
-    // ---- Notifications and the island.
-    void setSystemNotifier(SystemNotifier *notifier) { m_systemNotifier = notifier; }
-    static platform::NotificationRequest::Sound defaultNotificationSound()
-    {
-        return platform::NotificationRequest::Sound::standard;
-    }
-    // The one way a system notification is posted; it raises the unread badge.
-    void postSystemNotification(const QString &identifier, const QString &title,
-                                const QString &body, platform::NotificationRequest::Sound sound,
-                                const QVariantMap &userInfo);
-    // The island's summary of a finished reply: its body without the trailing
-    // sources section, line breaks kept so the island can still tell a
-    // heading or a bullet from text when it reduces the markdown to one line.
-    static QString islandReplyPreview(const QString &reply, qsizetype limit = 220);
-    // The island row of a turn: what the session's own turn is doing.
-    void updateIslandSession(const OptionalString &streamKey, const OptionalString &agent,
-                             const OptionalString &line = std::nullopt,
-                             const OptionalString &detail = std::nullopt,
-                             const OptionalString &userPrompt = std::nullopt,
-                             std::optional<qint64> taskCompleted = std::nullopt,
-                             std::optional<qint64> taskTotal = std::nullopt);
-
 private:
     // Task bodies of the per-turn event loop.
     QCoro::Task<> preparseMarkdown(QString id, QString content) override;
     QCoro::Task<> refreshChromeStatusTask();
 
-public:
-    // ==== Turn send path: the send, its per-turn event loop, the end of a
-    // turn, stopping, queued drafts typed during a turn, the retry after a
-    // credit refill and the edit: kept by the turn runner (ChatTurnRunner.h);
-    // reached through turnRunner() (the composer, the chat screen's actions,
-    // task-window requests and the samples send through it).
-    ChatTurnRunner *turnRunner() const { return m_turnRunner.get(); }
-
 private:
-    // The answered approval and question cards (DaemonChatViewModelAnswers.cpp).
-    // An answered card stays where it is, showing what was decided.
-    void keepAnsweredApprovalCard(const QString &requestID, const OptionalString &decision);
-    void keepAnsweredQuestionCard(const QString &requestID,
-                                  const std::optional<QuestionAnswers> &answers);
-    void republishIfShown(const QString &cardID);
-    void rememberAnsweredApproval(const QString &requestID, const QString &decision);
     // The questions and approvals a stored conversation shows as answered
     // cards count as answered, with what was chosen.
     void adoptAnsweredQuestions(const ConvertedSessionHistory &history) override;
 
 public:
-    // ==== End of turn events.
-    // ==== Conversation actions: queued-draft edits and take-back, draft
-    // hydration, session rename, pin, favourite, move and delete, agents,
-    // session search and branching (DaemonChatViewModelDrafts.cpp,
-    // DaemonChatViewModelSessionActions.cpp, DaemonChatViewModelAgents.cpp,
-    // DaemonChatViewModelSearch.cpp).
-
-    // -- Queued drafts.
-    // Puts the drafts' texts (reply blocks stripped) before the composer's
-    // text, and their attachments and passages into the composer.
-    void restoreQueuedDraftsToComposer(const QList<QueuedDraftMessage> &drafts);
-    // Takes the draft out of the queue on screen and retracts it from the
-    // running turn; none when it is not queued or the engine already took it.
-    QCoro::Task<std::optional<QueuedDraftMessage>> takeQueuedDraftForEditing(QString draftID);
-    enum class QueuedDraftRemoval { notQueued, removed, alreadySent };
-    // Drops the draft from whichever queue holds it and retracts it. When the
-    // engine had already delivered it, `error` says so.
-    QCoro::Task<QueuedDraftRemoval> removeQueuedDraft(QString draftID);
-    // Empties the queue on screen and returns the drafts the engine had not
-    // committed yet, in queue order.
-    QCoro::Task<QList<QueuedDraftMessage>> takeBackQueuedDrafts();
+    // ---- The queued drafts' drain.
     QueuedDraftDrainCoordinator &queuedDraftDrainCoordinator()
     {
         return m_queuedDraftDrainCoordinator;
     }
 
-    // -- Session actions. Each changes the sidebar row first where safe and
-    // reverts only while the row still shows the optimistic value.
-    // The agent sent with a session route for this row.
-    OptionalString sessionAgentRoute(const DaemonSession &row) const;
-    bool isRenameInFlight(const QString &sessionID) const
-    {
-        return m_inFlightSessionRenameCounts.value(sessionID) > 0;
-    }
-    // Applies the title at once; the returned task runs on its own and ends
-    // true once the engine holds the title (also when it was unchanged or
-    // blank, as nothing was asked), false when the engine refused it.
-    QCoro::Task<bool> renameSession(DaemonSession row, QString newTitle);
-    QCoro::Task<bool> togglePinned(DaemonSession row);
-    QCoro::Task<bool> toggleFavorite(DaemonSession row);
-    // Why the last move or delete of a conversation failed, in a person's
-    // words; empty after one that succeeded. Kept apart from `error`, which
-    // the chat screen shows and clears at once, for the sheet that made it.
-    const QString &sessionActionFailure() const { return m_sessionActionFailure; }
-    QCoro::Task<bool> moveSessionToProject(DaemonSession row, QString projectID);
-    QCoro::Task<bool> deleteSession(DaemonSession row);
-    // After the caller deleted the project on the engine.
-    void removeProjectSessionsLocally(const QString &projectID);
-    QCoro::Task<> acceptSuggestion(QString sessionID, OptionalString agent = std::nullopt);
-
-    struct CreateAgentResult
-    {
-        bool succeeded = false;
-        OptionalString name;
-        OptionalString message;
-    };
-    QCoro::Task<CreateAgentResult> createAgent(QString displayName, QString prompt);
-    QCoro::Task<> deleteAgent(QString name);
-    const QHash<QString, QUrl> &generatedAgentAvatarDataURLCache() const
-    {
-        return m_generatedAgentAvatarDataURLCache;
-    }
-
-    // -- Branching.
-    bool canBranchConversation(const QString &messageID) const;
-    // Success once the engine forked the session and the branch is open;
-    // else the engine's error, or BranchUnavailableError when there was
-    // nothing to ask the engine.
-    QCoro::Task<AnswerOutcome> branchConversation(QString messageID,
-                                                  OptionalString targetAgent = std::nullopt);
-
 private:
-    // The ids of the drafts the engine reports as already committed; all
-    // retractions run at once; an empty list sends nothing.
-    QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
-    void applySessionTitleLocally(const QString &title, const QString &sessionID);
-    // -- Agents.
-    void closeAgentEditor();
-
-private:
-    // A branch the model did not ask the engine for: the engine lacks
-    // conversation context actions, no session is on screen, or the
-    // message cannot be branched at.
-    class BranchUnavailableError : public Error
-    {
-    public:
-        BranchUnavailableError();
-    };
-    // What deleting a session clears besides its transcript.
-    void forgetDeletedSession(const QString &sessionID);
-    // The transcript of a deleted session leaves the screen.
-    void leaveDeletedConversation(bool clearComposeProject);
-    void resetPagerCursor(SidebarSessionPager::Cursor &cursor);
-    QCoro::Task<bool> toggleSessionMark(DaemonSession row, bool pinned);
-    QCoro::Task<bool> runRename(QString sessionID, QString title, OptionalString agent,
-                                QString previousTitle);
-    std::optional<qint64> branchPosition(const QString &messageID) const;
-    // Awaits the engine request of a user action; its failure goes to
-    // `error` while the model exists, worded for a person when the call was
-    // a change to a conversation (`action`), else the failure's own text.
-    // True on success.
-    QCoro::Task<bool> reportingFailure(QCoro::Task<> request,
-                                       std::optional<SessionAction> action = std::nullopt);
-    QString m_sessionActionFailure;
+    // The transcript of a deleted session leaves the screen
+    // (ChatSessionActionsHost).
+    void leaveDeletedConversation(bool clearComposeProject) override;
 
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,
     // run results, skill recommendations, share tasks and prompt suggestions.
 
 public:
-    // ---- The subscription and its dispatch, the live status of sessions the
-    // app does not stream, approvals and questions from the engine and run
-    // results: kept by the engine-event part (ChatEngineEvents.h), reached
-    // through engineEvents(). The part owns the subscription, so it ends (and leaves the
-    // client) with the model.
-    ChatEngineEvents *engineEvents() const { return m_engineEvents.get(); }
-    // The turns' stream tokens, cancel handles and delta buffer.
-    ChatStreamRegistry *streamRegistry() const { return m_streams.get(); }
-    QList<SessionResource> currentLiveDeliverables() const;
-
     // ---- Live status of a session.
     // The app's own turn stream for the session on screen holds a token or
     // delivered an event less than 2 s ago.
@@ -1116,18 +739,11 @@ private:
     void keepAnsweredCard(RequestTable table, const QString &requestID,
                           const OptionalString &decision) override;
     void dropRequestCard(RequestTable table, const QString &requestID) override;
-    bool forgetEngineAnnouncedRun(const QString &sessionID) override;
-    platform::NotificationRequest::Sound requestSound() const override
-    {
-        return requestNotificationSound();
-    }
-    // None while the island plays its own cue.
-    platform::NotificationRequest::Sound requestNotificationSound() const;
 
     // ---- What the turn runner asks of the model (ChatTurnRunnerHost);
     // clearInFlightStreaming, prepareNewTaskCompose, promotePendingSession,
-    // noteBrowserToolUsed, preparseMarkdown, replaceMessageCitations,
-    // forgetEngineAnnouncedRun and requestSound are the model's own.
+    // noteBrowserToolUsed, preparseMarkdown and replaceMessageCitations are
+    // the model's own.
     using Citations = ChatSessionWindowsHost::Citations;
     InFlightSessionState *savedLiveState(const QString &key) override;
     void setMessageCitations(const QString &messageID, QList<ParsedCitation> citations) override
@@ -1137,53 +753,15 @@ private:
     bool markRequestActive(RequestTable table, const QString &requestID) override;
 
 public:
-    // ---- Skill recommendations and the card's actions: kept by the skill
-    // recommendations part (ChatSkillRecommendations.h), reached through
-    // skillRecommendations().
-    ChatSkillRecommendations *skillRecommendations() const { return m_skillRecommendations.get(); }
-
-public:
-    // ---- Share tasks: kept by the share tasks part (ChatShareTasks.h),
-    // reached through shareTasks(); the share sheet reads them as its
-    // ShareTaskHost.
-    ChatShareTasks *shareTasks() const { return m_shareTasks.get(); }
-
-    // ---- Prompt suggestions.
-    QCoro::Task<OptionalString> acceptPromptSuggestion();
-    void dismissPromptSuggestion();
-
 Q_SIGNALS:
     void agentsChanged();
-    void sidebarSessionPagerChanged();
     void selectedAgentChanged();
     void supportsGlobalScopeChanged();
     void supportsAgentDefaultCWDChanged();
     void supportsFolderGroupingChanged();
     void supportsConversationContextActionsChanged();
-    void availableSessionProjectsChanged();
-    void sessionListOrganizationChanged();
-    void sidebarProjectFilterIDChanged();
-    void sidebarStatusFilterChanged();
-    void pinnedProjectIDsChanged();
-    void expandedProjectIDChanged();
-    void expandedProjectEntityIDChanged();
-    void expandedTimeBucketChanged();
-    void sessionProjectOptionsChanged();
-    void isLoadingMoreSessionsChanged();
-    void loadingProjectIDsChanged();
-    void projectLoadErrorsChanged();
-    void loadingProjectEntityIDsChanged();
-    void projectEntityLoadErrorsChanged();
-    void sidebarAgentFilterChanged();
     void currentSessionIDChanged();
     void currentSessionTitleChanged();
-    void skillRecommendationsBySessionChanged();
-    void skillRecommendationPhasesChanged();
-    void workPlansBySessionChanged();
-    void workPlanCollapseOverridesChanged();
-    void workPlanLocallyClosedPlanIDsChanged();
-    void liveDeliverablesChanged();
-    void deliverableTickChanged();
     void currentPendingSessionLocalIDChanged();
     void pendingSessionsChanged();
     void workFolderSelectionChanged();
@@ -1207,52 +785,21 @@ Q_SIGNALS:
     void isInitialAgentLoadCompleteChanged();
     void quotaErrorChanged();
     void creditsErrorChanged();
-    void searchQueryChanged();
-    void searchResultsChanged();
-    void isSearchingChanged();
-    void searchMatchIDsChanged();
-    void searchMatchIndexChanged();
-    void activeSearchQueryChanged();
     void editingAgentChanged();
     void showCreateAgentChanged();
     void streamingStatusChanged();
     // A delta of the turn on screen went into the delta buffer.
     void streamedTextChanged();
     void streamingActiveChanged();
-    void composerInjectionChanged();
-    void attachmentInjectionChanged();
-    void replyAnchorInjectionChanged();
-    void pendingComposerSeedChanged();
-    void agentGuidePromptsByNameChanged();
-    void sessionPromptSuggestionsChanged();
-    void isBrowserVisibleChanged();
-    void isChromeRunningChanged();
     void isMessagesViewVisibleChanged();
-    void completedUnreadSessionIDsChanged();
-    void partialSessionIDsChanged();
-    void browserToggleErrorChanged();
-    void backgroundStreamingStatusesChanged();
-    void backgroundActivitySessionIDsChanged();
-    void backgroundTaskScopesChanged();
-    void isLoadingEarlierMessagesChanged();
-    void hasEarlierMessagesChanged();
     void runningSessionIDsChanged();
     void runningPendingSessionIDsChanged();
-    void awaitingApprovalRowIDsChanged();
     void runningWorkCountChanged();
 
 private:
     // Recounts the sessions with work in progress after one of its inputs
     // changed.
     void recountRunningWork();
-    template<typename T>
-    void assignObserved(T &field, T value, void (DaemonChatViewModel::*changed)())
-    {
-        if (field == value)
-            return;
-        field = std::move(value);
-        Q_EMIT(this->*changed)();
-    }
 
     void currentSessionIDDidChange(const OptionalString &previous);
     // ---- What the session-windows part asks of the model
@@ -1271,6 +818,10 @@ private:
     void addMessageCitations(const Citations &citations) override;
     void dropPendingAssistantUsage(const QString &sessionID, const UsageInfo &usage) override;
     void syncStreamingActive();
+    void syncPendingSessionProjectID();
+    QString canonicalSessionID(const QString &id) const;
+    // Marks the streaming status and refreshes the browser status.
+    void noteBrowserToolUsed(const QString &toolName) override;
 
     // Collaborators.
     AgentConfigCoordinator *m_agentConfigCoordinator = nullptr;
@@ -1281,14 +832,23 @@ private:
     SessionIdentityRegistry *m_sessionIdentityRegistry = nullptr;
     IslandAgentSink *m_islandAgentSink = nullptr;
     ProjectsStore *m_projectsStore = nullptr;
-    AgentAvatarPrefetcher *m_agentAvatarPrefetcher = nullptr;
-    SystemNotifier *m_systemNotifier = nullptr;
     // The owned parts: declared before the model's own state, they go after it.
     std::unique_ptr<ChatSidebarSessions> m_sidebarSessions;
     std::unique_ptr<ChatSessionWindows> m_sessionWindows;
     std::unique_ptr<ChatSkillRecommendations> m_skillRecommendations;
     std::unique_ptr<ChatSessionSearch> m_sessionSearch;
     std::unique_ptr<ChatComposerDrafts> m_composerDrafts;
+    std::unique_ptr<ChatSessionActions> m_sessionActions;
+    std::unique_ptr<ChatTaskRequests> m_taskRequests;
+    std::unique_ptr<ChatBranching> m_branching;
+    std::unique_ptr<ChatRequestReplies> m_requestReplies;
+    std::unique_ptr<ChatBrowserStatus> m_browserStatus;
+    std::unique_ptr<ChatQueuedDrafts> m_queuedDrafts;
+    std::unique_ptr<ChatStarterPrompts> m_starterPrompts;
+    std::unique_ptr<ChatNotifications> m_notifications;
+    std::unique_ptr<ChatSessionResultMarks> m_sessionResultMarks;
+    std::unique_ptr<ChatDeliverables> m_deliverables;
+    std::unique_ptr<ChatAgents> m_chatAgents;
     // The engine-event part hands it progress: it goes after that part.
     std::unique_ptr<ChatShareTasks> m_shareTasks;
     std::unique_ptr<ChatWorkPlans> m_workPlans;
@@ -1314,11 +874,8 @@ private:
     // Plain state: never announced; only the operations read it.
     OptionalString m_currentSessionAgent;
     QueuedDraftDrainCoordinator m_queuedDraftDrainCoordinator;
-    QHash<QString, qint64> m_inFlightSessionRenameCounts;
     OptionalString m_scrollAnchorID;
     bool m_isRetryingAfterRefill = false;
-    StringSet m_guidePromptsFetchInFlight;
-    QHash<QString, QDateTime> m_guidePromptsLastFailedAt;
     QHash<QString, UsageInfo> m_pendingAssistantUsageBySession;
     std::optional<qint64> m_lastForegroundSSEEventAt;
     OptionalString m_lastForegroundSSESessionKey;
@@ -1330,39 +887,9 @@ private:
     TaskHandle m_refreshSessionTask;
     bool m_isStreamActive = false;
     TaskHandle m_eventSubscriptionTask;
-    // Grows only; filled from const lookups.
-    mutable QHash<QString, QUrl> m_generatedAgentAvatarDataURLCache;
-    // The last agent list load failed; its message is in `error`.
-    bool m_lastAgentLoadFailed = false;
-    std::optional<ForegroundHint> m_pendingForegroundHint;
     bool m_pendingNewSession = false;
-
-public:
-    // ==== Task-window requests: what the task surface store needs to prepare
-    // the conversation behind a request (DaemonChatViewModelTaskRequests.cpp).
-    const std::optional<ForegroundHint> &pendingForegroundHint() const
-    {
-        return m_pendingForegroundHint;
-    }
-    // The next send takes it and leaves it absent.
-    void setPendingForegroundHint(std::optional<ForegroundHint> hint)
-    {
-        m_pendingForegroundHint = std::move(hint);
-    }
-    // resumeSession, answering whether the session ended up on screen: false
-    // when its scope could not be resolved, its history could not be read,
-    // a later open superseded it or the model went away.
-    QCoro::Task<bool> resumeSessionAnswering(QString sessionID, SessionScope scope,
-                                             OptionalString searchText = std::nullopt,
-                                             OptionalString title = std::nullopt);
 };
 
 #undef VD_CHAT_OBSERVED
-#undef VD_CHAT_FORWARDED_SIDEBAR
-#undef VD_CHAT_FORWARDED_SKILLS
-#undef VD_CHAT_FORWARDED_DRAFTS
-#undef VD_CHAT_FORWARDED_SEARCH
-#undef VD_CHAT_FORWARDED_EVENTS
-#undef VD_CHAT_FORWARDED_WINDOWS
 
 } // namespace vantor

@@ -1,6 +1,6 @@
-// The user's answers to approvals and questions, the switch to another agent,
-// the settling of a pending conversation whose first turn stopped, and the
-// small operations the turn code uses around a finished turn.
+// The switch to another agent, the settling of a pending conversation whose
+// first turn stopped, and the small operations the turn code uses around a
+// finished turn.
 
 #include "chat/model/DaemonChatViewModel.h"
 
@@ -34,164 +34,10 @@ struct MainThreadYield
 
 } // namespace
 
-// ---- Answers.
-
-QCoro::Task<DaemonChatViewModel::AnswerOutcome>
-DaemonChatViewModel::respondToApproval(QString requestID, QString decision)
-{
-    const OptionalString tool = approvalToolName(requestID);
-    m_requestAnswers->pending(RequestTable::approvals).insert(requestID);
-    QPointer<DaemonChatViewModel> self(this);
-    const DaemonClient client = *m_client;
-    AnswerOutcome outcome;
-    try {
-        co_await client.resolveApproval(requestID, decision);
-    } catch (const std::exception &failure) {
-        outcome.error = std::current_exception();
-        if (self)
-            setFailure(failure);
-    }
-    if (!self)
-        co_return outcome;
-    if (outcome.succeeded()) {
-        // The island's row waits on this request too; the engine's own
-        // settled event may come late or not at all (a turn that ends right
-        // away), and the row would stay waiting on a decided request.
-        if (m_islandAgentSink)
-            m_islandAgentSink->resolveRequest(requestID);
-        rememberAnsweredApproval(requestID, decision);
-        m_engineEvents->releaseApprovalRequestRow(requestID);
-        keepAnsweredApprovalCard(requestID, decision);
-        if (ApprovalPresentation::isComputerUseAlwaysAllow(tool, decision))
-            Q_EMIT platform::AppNotifications::shared().vdComputerUsePermissionChanged(true);
-    }
-    m_requestAnswers->pending(RequestTable::approvals).remove(requestID);
-    co_return outcome;
-}
-
-QCoro::Task<DaemonChatViewModel::AnswerOutcome>
-DaemonChatViewModel::answerQuestion(QString requestID, QString action,
-                                    QList<std::pair<QString, QStringList>> answers)
-{
-    m_requestAnswers->pending(RequestTable::questions).insert(requestID);
-    QPointer<DaemonChatViewModel> self(this);
-    const DaemonClient client = *m_client;
-    AnswerOutcome outcome;
-    try {
-        co_await client.answerQuestion(requestID, action, answers);
-    } catch (const std::exception &failure) {
-        outcome.error = std::current_exception();
-        if (self)
-            setFailure(failure);
-    }
-    if (!self)
-        co_return outcome;
-    if (outcome.succeeded()) {
-        if (m_islandAgentSink)
-            m_islandAgentSink->resolveRequest(requestID);
-        m_requestAnswers->active(RequestTable::questions).remove(requestID);
-        m_engineEvents->releaseQuestionRequestRow(requestID);
-        m_requestAnswers->noteResolvedQuestionRequestID(requestID);
-        keepAnsweredQuestionCard(requestID,
-                                 action == u"decline" ? QuestionAnswers {} : std::move(answers));
-    }
-    m_requestAnswers->pending(RequestTable::questions).remove(requestID);
-    co_return outcome;
-}
-
-// The card of an answered request stays in the transcript in its answered
-// state, with what was decided, so the conversation keeps what was asked and
-// chosen. Its request is recorded as resolved, which ends its buttons.
-void DaemonChatViewModel::keepAnsweredApprovalCard(const QString &requestID,
-                                                   const OptionalString &decision)
-{
-    m_requestAnswers->recordApprovalDecision(requestID, decision);
-    republishIfShown(u"approval-" + requestID);
-}
-
-void DaemonChatViewModel::keepAnsweredQuestionCard(const QString &requestID,
-                                                   const std::optional<QuestionAnswers> &answers)
-{
-    m_requestAnswers->recordQuestionAnswers(requestID, answers);
-    republishIfShown(u"question-" + requestID);
-}
-
-// The session file keeps only the call the person decided on; the app keeps
-// what was asked and decided, so that the card comes back with the session.
-void DaemonChatViewModel::rememberAnsweredApproval(const QString &requestID,
-                                                   const QString &decision)
-{
-    const auto findCard = [&](const QList<Message> &messages) -> std::optional<ApprovalInfo> {
-        for (const Message &message : messages)
-            if (message.agentAction && message.agentAction->approval
-                && message.agentAction->approval->requestID == requestID)
-                return message.agentAction->approval;
-        return std::nullopt;
-    };
-    const OptionalString rowID = m_engineEvents->approvalRequestRowIDs().contains(requestID)
-            ? OptionalString(m_engineEvents->approvalRequestRowIDs().value(requestID))
-            : std::nullopt;
-    OptionalString sessionID = rowID ? resolveSessionID(rowID) : std::nullopt;
-    std::optional<ApprovalInfo> approval;
-    if (sessionID) {
-        if (const InFlightSessionState *state = m_savedLiveStates->find(u"session:" + *sessionID))
-            approval = findCard(state->messages);
-    }
-    if (!approval && (!sessionID || sessionID == m_currentSessionID)) {
-        approval = findCard(messages());
-        sessionID = m_currentSessionID;
-    }
-    if (!approval || !sessionID || sessionID->isEmpty() || decision.isEmpty())
-        return;
-    recordAnsweredApproval(defaults(),
-                           {*sessionID, requestID, approval->tool, approval->args, decision, {}});
-}
-
 void DaemonChatViewModel::adoptAnsweredQuestions(const ConvertedSessionHistory &history)
 {
     m_requestAnswers->adoptAnsweredQuestions(history);
 }
-
-void DaemonChatViewModel::admitEngineApprovalRequest(const QString &requestID)
-{
-    if (!m_requestAnswers->admitEngineApprovalRequest(requestID))
-        return;
-    republishIfShown(u"approval-" + requestID);
-}
-
-void DaemonChatViewModel::republishIfShown(const QString &cardID)
-{
-    // The card's text does not change, only its answered state: the page
-    // draws the transcript again to show it.
-    if (containsMessage(cardID))
-        setTranscriptPublishRevision(m_transcriptPublishRevision + 1);
-}
-
-bool DaemonChatViewModel::isAwaitingUserAnswer() const
-{
-    for (qsizetype i = m_messages.size() - 1; i >= 0; --i) {
-        const Message &message = m_messages.at(i);
-        if (message.author.id == u"local")
-            return false;
-        const std::optional<AgentAction> &action = message.agentAction;
-        if (!action)
-            continue;
-        if (action->approval) {
-            const QString &id = action->approval->requestID;
-            if (!m_requestAnswers->resolvedRequestIDs().contains(id)
-                && !m_requestAnswers->pendingApprovalRequestIDs().contains(id))
-                return true;
-        }
-        if (action->question) {
-            const QString &id = action->question->requestID;
-            if (!m_requestAnswers->resolvedQuestionRequestIDs().contains(id)
-                && !m_requestAnswers->pendingQuestionRequestIDs().contains(id))
-                return true;
-        }
-    }
-    return false;
-}
-
 // ---- The agent switch.
 
 QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
@@ -241,7 +87,7 @@ QCoro::Task<> DaemonChatViewModel::selectAgent(OptionalAgent agent)
         createPendingSession();
     }
     // Runs on its own; it holds the model weakly.
-    loadAgentGuidePromptsIfNeeded();
+    m_starterPrompts->loadAgentGuidePromptsIfNeeded();
     if (m_selectAgentGeneration == generation) {
         setIsLoading(false);
         setIsSwitchingAgent(false);
@@ -383,7 +229,7 @@ void DaemonChatViewModel::restoreInterruptedConversation(
     });
 }
 
-// ---- Result marks and turn support.
+// ---- Turn support.
 
 bool DaemonChatViewModel::isSessionOnScreen(const QString &sessionID) const
 {

@@ -272,7 +272,7 @@ void DaemonChatViewModel::returnQueuedDraftsToComposer(const QString &key)
     if (texts.isEmpty())
         return;
     const QString current = m_composerDrafts->draftText(currentDraftKey()).value_or(QString());
-    setComposerInjection(
+    m_composerDrafts->setComposerInjection(
             ComposerTextInjection::create(QueuedDraftJoinPlanner::join(texts, current)));
 }
 
@@ -287,8 +287,8 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
         m_queuedDraftDrainCoordinator.clearReady(key);
     }
     for (const QString &key : {pendingKey, sessionKey}) {
-        if (m_sessionPromptSuggestions.value(key))
-            updateSessionPromptSuggestions(
+        if (m_starterPrompts->sessionPromptSuggestions().value(key))
+            m_starterPrompts->updateSessionPromptSuggestions(
                     [&](PromptSuggestionStore &store) { store.removeValue(key); });
     }
     m_composerDrafts->dropDraftInMemory(pendingKey);
@@ -305,6 +305,24 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
 }
 
 // ---- The new-task compose state.
+
+void DaemonChatViewModel::leaveDeletedConversation(bool clearComposeProject)
+{
+    setCurrentSessionID(std::nullopt);
+    m_messageCitations.clear();
+    resetTranscriptRenderState();
+    setMessages({});
+    resetStreamingPresentation();
+    if (clearComposeProject)
+        setComposeProjectID(std::nullopt);
+    if (!m_selectedAgent || !m_selectedAgent->id.isEmpty()) {
+        prepareNewTaskCompose();
+    } else if (!m_pendingSessions.isEmpty()) {
+        openPendingSession(m_pendingSessions.first().id);
+    } else {
+        createPendingSession();
+    }
+}
 
 void DaemonChatViewModel::startNewSession()
 {
@@ -430,25 +448,8 @@ void DaemonChatViewModel::appendToComposer(const QString &text)
     if (addition.isEmpty())
         return;
     const QString existing = m_composerDrafts->draftText(currentDraftKey()).value_or(QString());
-    setComposerInjection(ComposerTextInjection::create(
+    m_composerDrafts->setComposerInjection(ComposerTextInjection::create(
             ChatComposerDrafts::draftWithAddition(existing, addition)));
-}
-
-QList<SessionResource> DaemonChatViewModel::currentSessionDeliverables() const
-{
-    if (!m_currentSessionID)
-        return {};
-    return m_liveDeliverables.value(*m_currentSessionID);
-}
-
-QHash<QString, QList<SessionResource>> DaemonChatViewModel::resourcesByMessage() const
-{
-    QHash<QString, QList<SessionResource>> grouped;
-    for (const SessionResource &resource : currentSessionDeliverables()) {
-        if (!resource.messageID.isEmpty())
-            grouped[resource.messageID].append(resource);
-    }
-    return grouped;
 }
 
 void DaemonChatViewModel::setFailure(const std::exception &failure)
@@ -466,19 +467,6 @@ std::optional<design::PresentedError> DaemonChatViewModel::errorPresentation() c
     if (!m_error)
         return std::nullopt;
     return m_errorPresentation.kept(*m_error);
-}
-
-QList<SessionResource> DaemonChatViewModel::allSessionResources() const
-{
-    QList<SessionResource> resources = SessionResourceExtractor::extract(m_messages);
-    QSet<QString> ids;
-    for (const SessionResource &resource : std::as_const(resources))
-        ids.insert(resource.id);
-    for (const SessionResource &resource : currentSessionDeliverables()) {
-        if (!ids.contains(resource.id))
-            resources.append(resource);
-    }
-    return resources;
 }
 
 std::optional<DaemonWorkPlan> DaemonChatViewModel::currentWorkPlan() const

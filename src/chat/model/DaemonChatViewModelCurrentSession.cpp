@@ -81,14 +81,6 @@ DaemonChatViewModel::OptionalStreamingStatus DaemonChatViewModel::visibleStreami
     }
     return std::nullopt;
 }
-
-QList<GuidePrompt> DaemonChatViewModel::selectedAgentGuidePrompts() const
-{
-    if (!m_selectedAgent || m_selectedAgent->id.isEmpty())
-        return {};
-    return m_agentGuidePromptsByName.value(m_selectedAgent->name);
-}
-
 bool DaemonChatViewModel::isCurrentSessionFromMessagingChannel() const
 {
     if (!m_currentSessionID)

@@ -14,26 +14,6 @@
 namespace vantor {
 
 VANTOR_DECLARE_LOG(lcChatModel)
-
-void DaemonChatViewModel::publishAgentsToIsland()
-{
-    if (!m_islandAgentSink)
-        return;
-    QHash<QString, QString> displayNames;
-    QHash<QString, AgentItem> items;
-    for (const AgentItem &agent : m_agents) {
-        // The first agent of a name wins; the default agent has no entry.
-        if (agent.id.isEmpty() || items.contains(agent.name))
-            continue;
-        displayNames.insert(agent.name, agent.displayName);
-        items.insert(agent.name, agent);
-    }
-    if (m_islandAgentSink->agentDisplayNames() != displayNames)
-        m_islandAgentSink->setAgentDisplayNames(displayNames);
-    if (m_islandAgentSink->agentItems() != items)
-        m_islandAgentSink->setAgentItems(items);
-}
-
 bool DaemonChatViewModel::containsMessage(const QString &messageID) const
 {
     return std::any_of(m_messages.cbegin(), m_messages.cend(),
@@ -77,20 +57,8 @@ void DaemonChatViewModel::noteBrowserToolUsed(const QString &toolName)
     if (m_streamingStatus)
         updateStreamingStatus(
                 [](OptionalStreamingStatus &status) { status->browserToolUsedThisTurn = true; });
-    refreshChromeStatus();
+    m_browserStatus->refreshChromeStatus();
 }
-
-QCoro::Task<> DaemonChatViewModel::sendLocalizedPrompt(LocalizedString prompt)
-{
-    const QLocale locale =
-            m_environment.localeName.isEmpty() ? QLocale() : QLocale(m_environment.localeName);
-    const QString text = prompt.resolved(locale);
-    if (text.trimmed().isEmpty())
-        co_return;
-    // The text goes out as resolved, untrimmed.
-    co_await m_turnRunner->sendMessage(text);
-}
-
 // ---- Background tasks.
 
 void DaemonChatViewModel::scheduleCurrentSessionRefresh(std::function<void()> refresh)
@@ -129,41 +97,6 @@ void DaemonChatViewModel::startContentRenderWatchdog()
         if (self->m_isAwaitingContentRender)
             self->markContentLoadFailed(ContentLoadFailure::webContent);
     });
-}
-
-QCoro::Task<DaemonChatViewModel::StringSet>
-DaemonChatViewModel::retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
-                                           OptionalString sessionID)
-{
-    // Each draft on its own: one failure must not keep the others in the turn.
-    // A failed request counts as not committed, so the draft is sent again.
-    const auto retractOne = [](DaemonClient &client, QString messageID,
-                               OptionalString session) -> QCoro::Task<InjectRetractOutcome> {
-        try {
-            co_return co_await client.retractInjectedMessage(messageID, session);
-        } catch (const std::exception &error) {
-            qCInfo(lcChatModel).noquote()
-                    << platform::LogLine(QStringLiteral("chat"), QStringLiteral("retract failed"))
-                               .kv(u"message", messageID)
-                               .kv(u"reason", describeError(error))
-                               .text();
-        }
-        co_return InjectRetractOutcome::unknown;
-    };
-    std::vector<QCoro::Task<InjectRetractOutcome>> running;
-    for (const QueuedDraftMessage &draft : drafts) {
-        // The draft was injected into the turn of its own route.
-        running.push_back(
-                retractOne(*m_client, draft.id,
-                           draft.injectRouteSessionID ? draft.injectRouteSessionID : sessionID));
-    }
-    StringSet committed;
-    for (qsizetype i = 0; i < qsizetype(running.size()); ++i) {
-        const InjectRetractOutcome outcome = co_await running[size_t(i)];
-        if (outcome == InjectRetractOutcome::alreadyCommitted)
-            committed.insert(drafts.at(i).id);
-    }
-    co_return committed;
 }
 
 } // namespace vantor

@@ -10,18 +10,6 @@
 
 namespace vantor {
 
-namespace {
-
-DaemonChatViewModel::OptionalString trimmedOrNone(const DaemonChatViewModel::OptionalString &text)
-{
-    if (!text)
-        return std::nullopt;
-    const QString trimmed = text->trimmed();
-    return trimmed.isEmpty() ? std::nullopt : DaemonChatViewModel::OptionalString(trimmed);
-}
-
-} // namespace
-
 // ---- Lookups.
 
 QString DaemonChatViewModel::sessionDisplayTitle(const QString &sessionID,
@@ -69,15 +57,6 @@ bool DaemonChatViewModel::isSessionInBackground(const OptionalString &sessionID)
     return !m_isMessagesViewVisible;
 }
 
-DaemonChatViewModel::OptionalString DaemonChatViewModel::agentDisplayName(const QString &name) const
-{
-    for (const AgentItem &agent : m_agents) {
-        if (agent.name == name)
-            return agent.displayName;
-    }
-    return std::nullopt;
-}
-
 DaemonChatViewModel::OptionalString DaemonChatViewModel::activeAgentName() const
 {
     if (m_currentSessionAgent)
@@ -100,27 +79,6 @@ void DaemonChatViewModel::clearSidebarSessionInProgress(const QString &sessionID
     replaceSidebarSessions(updated);
 }
 
-// ---- A finished turn.
-
-void DaemonChatViewModel::attachLiveDeliverables(const QString &messageID, const QString &sessionID)
-{
-    const auto stored = m_liveDeliverables.constFind(sessionID);
-    if (stored == m_liveDeliverables.cend())
-        return;
-    QList<SessionResource> resources = *stored;
-    bool changed = false;
-    for (SessionResource &resource : resources) {
-        if (!resource.messageID.isEmpty())
-            continue;
-        resource.messageID = messageID;
-        changed = true;
-    }
-    if (!changed)
-        return;
-    updateLiveDeliverables([&](DeliverableMap &map) { map.insert(sessionID, resources); });
-    setDeliverableTick(m_deliverableTick + 1);
-}
-
 void DaemonChatViewModel::scheduleCurrentSessionRefresh()
 {
     // The closure runs only while the model is alive.
@@ -134,14 +92,8 @@ void DaemonChatViewModel::promotePendingSession(const QString &key)
     else
         reconcilePendingStreamKey(key);
 }
-// ---- The live status of the session on screen.
 
-QList<SessionResource> DaemonChatViewModel::currentLiveDeliverables() const
-{
-    if (!m_currentSessionID)
-        return {};
-    return m_liveDeliverables.value(*m_currentSessionID);
-}
+// ---- The live status of the session on screen.
 
 bool DaemonChatViewModel::isForegroundStreamLive(const QString &sessionID) const
 {
@@ -197,6 +149,7 @@ void DaemonChatViewModel::dropQuestionCard(const QString &requestID)
     m_savedLiveStates->updateEach(
             [&](InFlightSessionState &state) { removeCards(state.messages, isCard); });
 }
+
 // ---- What the engine-event part asks of the model.
 
 bool DaemonChatViewModel::isRequestActive(RequestTable table, const QString &requestID) const
@@ -239,9 +192,9 @@ void DaemonChatViewModel::keepAnsweredCard(RequestTable table, const QString &re
                                            const OptionalString &decision)
 {
     if (table == RequestTable::approvals)
-        keepAnsweredApprovalCard(requestID, decision);
+        m_requestReplies->keepAnsweredApprovalCard(requestID, decision);
     else
-        keepAnsweredQuestionCard(requestID, std::nullopt);
+        m_requestReplies->keepAnsweredQuestionCard(requestID, std::nullopt);
 }
 
 void DaemonChatViewModel::dropRequestCard(RequestTable table, const QString &requestID)
@@ -250,53 +203,6 @@ void DaemonChatViewModel::dropRequestCard(RequestTable table, const QString &req
         dropApprovalCard(requestID);
     else
         dropQuestionCard(requestID);
-}
-
-bool DaemonChatViewModel::forgetEngineAnnouncedRun(const QString &sessionID)
-{
-    return m_engineEvents->forgetEngineAnnouncedRun(sessionID);
-}
-
-// ---- Assistant identity and approval lookups.
-
-QString DaemonChatViewModel::assistantDisplayName(const OptionalString &explicitName,
-                                                  const OptionalAgent &agent) const
-{
-    if (explicitName && !explicitName->isEmpty())
-        return *explicitName;
-    const OptionalAgent &chosen = agent ? agent : m_selectedAgent;
-    if (!chosen || chosen->id.isEmpty())
-        return QStringLiteral("Vantor");
-    return chosen->displayName;
-}
-
-std::optional<QUrl> DaemonChatViewModel::agentAvatarURL(const OptionalString &id,
-                                                        const OptionalString &name,
-                                                        const OptionalAgent &fallback) const
-{
-    const OptionalString byID = trimmedOrNone(id);
-    const OptionalString byName = trimmedOrNone(name);
-    const auto matches = [](const AgentItem &agent, const QString &value) {
-        return agent.id == value || agent.name == value || agent.displayName == value;
-    };
-    for (const OptionalString &value : {byID, byName}) {
-        if (!value)
-            continue;
-        const auto found =
-                std::find_if(m_agents.cbegin(), m_agents.cend(),
-                             [&](const AgentItem &agent) { return matches(agent, *value); });
-        if (found == m_agents.cend())
-            continue;
-        if (std::optional<QUrl> url = generatedAgentAvatarURL(*found))
-            return url;
-    }
-    if (!fallback)
-        return std::nullopt;
-    const bool matchesID = !byID || matches(*fallback, *byID);
-    const bool matchesName = !byName || matches(*fallback, *byName);
-    if (matchesID && matchesName)
-        return generatedAgentAvatarURL(*fallback);
-    return std::nullopt;
 }
 
 void DaemonChatViewModel::applySessionTitleIfCurrent(const OptionalString &title,
@@ -317,41 +223,6 @@ DaemonChatViewModel::approvalToolName(const QString &requestID) const
             return message.agentAction->approval->tool;
     }
     return std::nullopt;
-}
-
-// ---- Deliverables a read of a session finds.
-
-void DaemonChatViewModel::applyReloadedDeliverables(const QList<ReloadedDeliverable> &deliverables,
-                                                    const QString &sessionID,
-                                                    const QHash<QString, QString> &anchors)
-{
-    if (deliverables.isEmpty())
-        return;
-    QList<SessionResource> live = m_liveDeliverables.value(sessionID);
-    bool changed = false;
-    for (const ReloadedDeliverable &reloaded : deliverables) {
-        const auto anchor = anchors.constFind(reloaded.toolUseID);
-        const QString messageID =
-                anchor == anchors.cend() ? QString() : QString(sessionID + u'-' + *anchor);
-        const auto found = std::find_if(live.begin(), live.end(), [&](const SessionResource &r) {
-            return r.id == reloaded.resource.id;
-        });
-        if (found != live.end()) {
-            if (!messageID.isEmpty() && found->messageID != messageID) {
-                found->messageID = messageID;
-                changed = true;
-            }
-            continue;
-        }
-        SessionResource added = reloaded.resource;
-        added.messageID = messageID;
-        live.append(std::move(added));
-        changed = true;
-    }
-    if (!changed)
-        return;
-    updateLiveDeliverables([&](DeliverableMap &map) { map.insert(sessionID, live); });
-    setDeliverableTick(m_deliverableTick + 1);
 }
 
 } // namespace vantor

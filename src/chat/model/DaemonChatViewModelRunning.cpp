@@ -28,7 +28,7 @@ DaemonChatViewModel::StringSet DaemonChatViewModel::runningTaskSessionIDs() cons
         else if (m_currentPendingSessionLocalID)
             running.insert(canonicalSessionID(*m_currentPendingSessionLocalID));
     }
-    for (const QString &id : backgroundActivitySessionIDs())
+    for (const QString &id : m_engineEvents->backgroundActivitySessionIDs())
         running.insert(canonicalSessionID(id));
     for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
         if (session.inProgress.value_or(false))
@@ -40,7 +40,7 @@ DaemonChatViewModel::StringSet DaemonChatViewModel::runningTaskSessionIDs() cons
 DaemonChatViewModel::StringSet DaemonChatViewModel::runningWorkSessionIDs() const
 {
     StringSet work = runningTaskSessionIDs();
-    for (const QString &id : awaitingApprovalRowIDs())
+    for (const QString &id : m_engineEvents->awaitingApprovalRowIDs())
         work.insert(canonicalSessionID(id));
     if (m_isSending) {
         if (m_currentSessionID)
@@ -50,8 +50,8 @@ DaemonChatViewModel::StringSet DaemonChatViewModel::runningWorkSessionIDs() cons
     }
     for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
         const std::optional<QString> pendingID = m_sessionIdentityRegistry->pendingID(session.id);
-        if (awaitingApprovalRowIDs().contains(session.id)
-            || (pendingID && awaitingApprovalRowIDs().contains(*pendingID)))
+        if (m_engineEvents->awaitingApprovalRowIDs().contains(session.id)
+            || (pendingID && m_engineEvents->awaitingApprovalRowIDs().contains(*pendingID)))
             work.insert(canonicalSessionID(session.id));
     }
     return work;
@@ -101,8 +101,8 @@ DaemonChatViewModel::dashboardActiveTaskSnapshots() const
         std::optional<QString> lookupID;
         // Several background ids may resolve to one task; take the first in a
         // stable order so the result does not depend on hashing.
-        QStringList background(backgroundActivitySessionIDs().cbegin(),
-                               backgroundActivitySessionIDs().cend());
+        QStringList background(m_engineEvents->backgroundActivitySessionIDs().cbegin(),
+                               m_engineEvents->backgroundActivitySessionIDs().cend());
         background.sort();
         for (const QString &id : background) {
             if (canonicalSessionID(id) == key) {
@@ -121,8 +121,8 @@ DaemonChatViewModel::dashboardActiveTaskSnapshots() const
         const bool isCurrent = m_currentSessionID == key || pendingMatch.has_value();
 
         SessionScope scope = SessionScope::unknown();
-        if (const auto stored = backgroundTaskScopes().constFind(*lookupID);
-            stored != backgroundTaskScopes().cend())
+        if (const auto stored = m_engineEvents->backgroundTaskScopes().constFind(*lookupID);
+            stored != m_engineEvents->backgroundTaskScopes().cend())
             scope = *stored;
         else if (isCurrent)
             scope = currentScope;

@@ -103,7 +103,7 @@ void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &
     refreshRunningSessionIDs();
     m_streams->forgetPreparse(token);
     refreshStreamingState(false);
-    refreshIsCancelling();
+    m_turnRunner->refreshIsCancelling();
 }
 
 void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const QUuid &token,
@@ -130,7 +130,7 @@ void DaemonChatViewModel::refreshStreamingState(bool cancelled)
             setStreamingStatus(std::nullopt);
         m_streams->clearDeltaBuffer();
     }
-    refreshIsCancelling();
+    m_turnRunner->refreshIsCancelling();
 }
 
 void DaemonChatViewModel::refreshRunningSessionIDs()
@@ -204,7 +204,7 @@ void DaemonChatViewModel::authorizeNewTaskDraftCarry(const QString &sessionID)
     if (currentDraftKey() != newTaskKey)
         return;
     m_composerDrafts->authorizeDraftCarry(
-            DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)});
+            ChatComposerDrafts::DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)});
 }
 
 bool DaemonChatViewModel::isDadezizLocalEcho(const QString &sessionID, const QString &source,

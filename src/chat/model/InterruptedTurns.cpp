@@ -45,8 +45,7 @@ void writeInterruptedTurns(platform::Defaults &defaults, const QList<Interrupted
             object.insert(u"mark", turn.markID);
         records.append(object);
     }
-    writeDefaultsRecords(defaults, kInterruptedTurnsKey, std::move(records),
-                         interruptedTurnLimit);
+    writeDefaultsRecords(defaults, kInterruptedTurnsKey, std::move(records), interruptedTurnLimit);
 }
 
 } // namespace

@@ -13,7 +13,8 @@ QCoro::Task<bool> respond(QPointer<DaemonChatViewModel> model, QPointer<ChatCard
 {
     if (!model)
         co_return false;
-    auto sent = model->respondToApproval(std::move(requestID), std::move(decision));
+    auto sent =
+            model->requestReplies()->respondToApproval(std::move(requestID), std::move(decision));
     const bool taken = static_cast<bool>(co_await std::move(sent));
     if (host)
         Q_EMIT host->approvalResolvedCheck()->changed();
@@ -25,7 +26,8 @@ QCoro::Task<bool> answer(QPointer<DaemonChatViewModel> model, QPointer<ChatCardH
 {
     if (!model)
         co_return false;
-    auto sent = model->answerQuestion(std::move(requestID), std::move(action), std::move(answers));
+    auto sent = model->requestReplies()->answerQuestion(std::move(requestID), std::move(action),
+                                                        std::move(answers));
     const bool taken = static_cast<bool>(co_await std::move(sent));
     if (host)
         Q_EMIT host->questionResolvedCheck()->changed();

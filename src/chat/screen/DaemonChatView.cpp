@@ -127,11 +127,16 @@ void DaemonChatView::connectViewModel()
     follow(&DaemonChatViewModel::isSendingChanged, both);
     follow(&DaemonChatViewModel::messagesChanged, chrome);
     follow(&DaemonChatViewModel::currentSessionIDChanged, both);
-    follow(&DaemonChatViewModel::searchMatchIDsChanged, column);
-    follow(&DaemonChatViewModel::searchMatchIndexChanged, column);
-    follow(&DaemonChatViewModel::activeSearchQueryChanged, column);
-    follow(&DaemonChatViewModel::skillRecommendationsBySessionChanged, column);
-    follow(&DaemonChatViewModel::skillRecommendationPhasesChanged, column);
+    auto followPart = [&](auto *part, auto signal, auto slot) {
+        m_viewModelConnections.append(connect(part, signal, this, slot));
+    };
+    ChatSessionSearch *search = model->sessionSearch();
+    followPart(search, &ChatSessionSearch::searchMatchIDsChanged, column);
+    followPart(search, &ChatSessionSearch::searchMatchIndexChanged, column);
+    followPart(search, &ChatSessionSearch::activeSearchQueryChanged, column);
+    ChatSkillRecommendations *skills = model->skillRecommendations();
+    followPart(skills, &ChatSkillRecommendations::skillRecommendationsBySessionChanged, column);
+    followPart(skills, &ChatSkillRecommendations::skillRecommendationPhasesChanged, column);
     follow(&DaemonChatViewModel::quotaErrorChanged, column);
     follow(&DaemonChatViewModel::creditsErrorChanged, column);
     follow(&DaemonChatViewModel::externalQueuedMessageStoreChanged, column);
@@ -420,7 +425,7 @@ void DaemonChatView::refreshInspectorCache()
         m_cachedInspectorSources.clear();
     } else {
         const DaemonChatViewModel &model = *m_viewModel;
-        m_cachedResources = model.allSessionResources();
+        m_cachedResources = model.deliverables()->allSessionResources();
         m_cachedInspectorDecisions = TaskInspectorDecision::openDecisions(model.messages(), model);
         m_cachedInspectorSources = TaskInspectorSource::uniqueSources(
                 TaskInspectorSource::conversationCitations(model));
@@ -725,7 +730,7 @@ void DaemonChatView::sideChatClose()
 void DaemonChatView::previewResource(const QString &resourceID)
 {
     if (m_viewModel)
-        m_cachedResources = m_viewModel->allSessionResources();
+        m_cachedResources = m_viewModel->deliverables()->allSessionResources();
     Q_EMIT inspectorCacheChanged();
     setPendingPreviewResourceID(resourceID);
     if (m_showSideChat) {
@@ -765,22 +770,23 @@ void DaemonChatView::resetForSessionChange()
 
 bool DaemonChatView::showsSearchBar() const
 {
-    return m_viewModel && !m_viewModel->searchMatchIDs().isEmpty();
+    return m_viewModel && !m_viewModel->sessionSearch()->searchMatchIDs().isEmpty();
 }
 
 QString DaemonChatView::searchQuery() const
 {
-    return m_viewModel ? m_viewModel->activeSearchQuery().value_or(QString()) : QString();
+    return m_viewModel ? m_viewModel->sessionSearch()->activeSearchQuery().value_or(QString())
+                       : QString();
 }
 
 int DaemonChatView::searchCurrent() const
 {
-    return m_viewModel ? int(m_viewModel->searchMatchIndex()) + 1 : 0;
+    return m_viewModel ? int(m_viewModel->sessionSearch()->searchMatchIndex()) + 1 : 0;
 }
 
 int DaemonChatView::searchTotal() const
 {
-    return m_viewModel ? int(m_viewModel->searchMatchIDs().size()) : 0;
+    return m_viewModel ? int(m_viewModel->sessionSearch()->searchMatchIDs().size()) : 0;
 }
 
 void DaemonChatView::searchPrevious()
@@ -800,11 +806,11 @@ void DaemonChatView::clearSearch()
     if (!m_viewModel)
         return;
     DaemonChatViewModel &model = *m_viewModel;
-    model.setSearchMatchIDs({});
-    if (model.searchMatchIndex() != 0)
-        model.setSearchMatchIndex(0);
-    if (model.activeSearchQuery())
-        model.setActiveSearchQuery(std::nullopt);
+    model.sessionSearch()->setSearchMatchIDs({});
+    if (model.sessionSearch()->searchMatchIndex() != 0)
+        model.sessionSearch()->setSearchMatchIndex(0);
+    if (model.sessionSearch()->activeSearchQuery())
+        model.sessionSearch()->setActiveSearchQuery(std::nullopt);
 }
 
 std::optional<SkillRecommendation> DaemonChatView::skillRecommendation() const
@@ -842,7 +848,7 @@ QString DaemonChatView::skillRecommendationPhaseText() const
     const std::optional<SkillRecommendation> recommendation = skillRecommendation();
     if (!recommendation)
         return {};
-    const Phase phase = m_viewModel->skillRecommendationPhases().value(
+    const Phase phase = m_viewModel->skillRecommendations()->skillRecommendationPhases().value(
             recommendation->recommendationID, Phase::offered);
     switch (phase) {
     case Phase::offered:

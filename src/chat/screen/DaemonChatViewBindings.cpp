@@ -63,7 +63,7 @@ void DaemonChatView::bindTranscriptModels()
     MessageWebViewModel &main = *activeWebViewModel();
     if (m_viewModel) {
         const DaemonChatViewModel &model = *m_viewModel;
-        main.resourcesByMessage = model.resourcesByMessage();
+        main.resourcesByMessage = model.deliverables()->resourcesByMessage();
         main.messages = model.messages();
         setHasMessagesForChrome(!model.messages().isEmpty());
         main.isStreaming = model.isSending();

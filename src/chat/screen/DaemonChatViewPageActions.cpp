@@ -135,7 +135,7 @@ QCoro::Task<> runBranch(QPointer<DaemonChatView> view, QPointer<Model> model,
     if (!model)
         co_return;
     QCoro::Task<Model::AnswerOutcome> branching =
-            model->branchConversation(std::move(messageID), std::move(targetAgent));
+            model->branching()->branchConversation(std::move(messageID), std::move(targetAgent));
     const Model::AnswerOutcome outcome = co_await std::move(branching);
     // Judged by the call's own result: the error toast may have cleared the
     // model's `error` already.
@@ -191,7 +191,7 @@ QCoro::Task<> runReplyAnchorSend(QPointer<DaemonChatView> view, QPointer<Model> 
     const OptionalString current = model->composerDrafts()->draftText(*draftKey);
     const bool untouched = !current || current->trimmed().isEmpty() || current->trimmed() == text;
     if (model->currentDraftKey() == draftKey && untouched)
-        model->setComposerInjection(ComposerTextInjection::create(QString()));
+        model->composerDrafts()->setComposerInjection(ComposerTextInjection::create(QString()));
     if (untouched)
         model->composerDrafts()->forgetComposerDraft(*draftKey);
 }
@@ -201,7 +201,8 @@ QCoro::Task<> runApproval(QPointer<DaemonChatView> view, QPointer<Model> model, 
 {
     if (!model)
         co_return;
-    QCoro::Task<Model::AnswerOutcome> answering = model->respondToApproval(requestID, decision);
+    QCoro::Task<Model::AnswerOutcome> answering =
+            model->requestReplies()->respondToApproval(requestID, decision);
     const Model::AnswerOutcome outcome = co_await std::move(answering);
     // A refused decision leaves the page as it is.
     if (outcome.succeeded() && view)
@@ -216,7 +217,7 @@ QCoro::Task<> runQuestion(QPointer<DaemonChatView> view, QPointer<Model> model,
     if (!model)
         co_return;
     QCoro::Task<Model::AnswerOutcome> answering =
-            model->answerQuestion(requestID, action, std::move(answers));
+            model->requestReplies()->answerQuestion(requestID, action, std::move(answers));
     const Model::AnswerOutcome outcome = co_await std::move(answering);
     if (outcome.succeeded()) {
         if (view)
@@ -274,7 +275,8 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         transcript->callJS(TranscriptScripts::streamingState(chat->isSending()));
         // A turn waiting for the user's answer is not thinking.
         transcript->callJS(TranscriptScripts::processingIndicator(
-                chat->streamingStatus().has_value() && !chat->isAwaitingUserAnswer()));
+                chat->streamingStatus().has_value()
+                && !chat->requestReplies()->isAwaitingUserAnswer()));
     };
     model.rebuildTheme = [view, page] { rebuildPageTheme(view, page); };
     model.onPreviewResource = [view](const QString &resourceID) {
@@ -392,7 +394,7 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
     };
     model.canBranchProvider = [chat](const QString &messageID) {
         return chat && chat->supportsConversationContextActions() && !chat->isSending()
-                && chat->canBranchConversation(messageID);
+                && chat->branching()->canBranchConversation(messageID);
     };
     model.citationsProvider = [chat](const QString &messageID) {
         return chat ? chat->messageCitations().value(messageID) : QList<ParsedCitation>();

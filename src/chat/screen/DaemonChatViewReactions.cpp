@@ -27,13 +27,13 @@ QCoro::Task<> popQueuedDraftsTask(QPointer<DaemonChatView> view,
         co_return;
     QList<DaemonChatViewModel::QueuedDraftMessage> drafts;
     try {
-        auto taking = model->takeBackQueuedDrafts();
+        auto taking = model->queuedDrafts()->takeBackQueuedDrafts();
         drafts = co_await std::move(taking);
     } catch (const std::exception &error) {
         qCWarning(lcChatScreenReactions) << "taking back the queued drafts failed:" << error.what();
     }
     if (model)
-        model->restoreQueuedDraftsToComposer(drafts);
+        model->queuedDrafts()->restoreQueuedDraftsToComposer(drafts);
     if (view)
         view->syncComposerKeyState();
 }
@@ -78,7 +78,9 @@ void DaemonChatView::installReactions()
     // 5. The passages the next message replies to are mirrored into the page
     // (connected once, in installNotificationReactions).
     // 6. Passages handed over by the model are taken once.
-    follow(&Model::replyAnchorInjectionChanged, [this] { consumeReplyAnchorInjection(); });
+    m_viewModelConnections.append(connect(model->composerDrafts(),
+                                          &ChatComposerDrafts::replyAnchorInjectionChanged, this,
+                                          [this] { consumeReplyAnchorInjection(); }));
     // 7. The page offers the selection's actions only where the engine can.
     follow(&Model::supportsConversationContextActionsChanged, [this] {
         MessageWebViewModel *page = activeWebViewModel();
@@ -87,7 +89,9 @@ void DaemonChatView::installReactions()
             attached->syncSelectionState();
     });
     // 8. Deliverables: only the messages whose resources changed are re-sent.
-    follow(&Model::deliverableTickChanged, [this] { refreshDeliverables(); });
+    m_viewModelConnections.append(connect(model->deliverables(),
+                                          &ChatDeliverables::deliverableTickChanged, this,
+                                          [this] { refreshDeliverables(); }));
     // 9. Errors become a toast once the first agent list is in.
     follow(&Model::errorChanged, [this] { showPendingError(); });
     follow(&Model::isInitialAgentLoadCompleteChanged, [this] { showPendingError(); });
@@ -101,8 +105,12 @@ void DaemonChatView::installReactions()
     follow(&Model::messagesChanged, [this] { handleMessagesChange(m_viewModel->messages()); });
     // 15 and 16. Notifications (installNotificationReactions).
     // 17. Earlier history loading.
-    follow(&Model::isLoadingEarlierMessagesChanged,
-           [this] { handleLoadingEarlierChange(m_viewModel->isLoadingEarlierMessages()); });
+    m_viewModelConnections.append(
+            connect(model->sessionWindows(), &ChatSessionWindows::isLoadingEarlierMessagesChanged,
+                    this, [this] {
+                        handleLoadingEarlierChange(
+                                m_viewModel->sessionWindows()->isLoadingEarlierMessages());
+                    }));
     // 18. The number of queued drafts of the conversation on screen.
     const auto queueMoved = [this] {
         const qsizetype count = queuedDraftCount();
@@ -190,11 +198,11 @@ void DaemonChatView::mirrorReplyAnchors()
 
 void DaemonChatView::consumeReplyAnchorInjection()
 {
-    const DaemonChatViewModel::OptionalReplyAnchorInjection injection =
-            m_viewModel->replyAnchorInjection();
+    const ChatComposerDrafts::OptionalReplyAnchorInjection injection =
+            m_viewModel->composerDrafts()->replyAnchorInjection();
     if (!injection)
         return;
-    m_viewModel->setReplyAnchorInjection(std::nullopt);
+    m_viewModel->composerDrafts()->setReplyAnchorInjection(std::nullopt);
     QSet<QString> known;
     for (const MessageTextAnchor &anchor : std::as_const(m_replyAnchors))
         known.insert(anchor.id);
@@ -212,8 +220,8 @@ void DaemonChatView::consumeReplyAnchorInjection()
 void DaemonChatView::refreshDeliverables()
 {
     MessageWebViewModel *page = activeWebViewModel();
-    const QHash<QString, QList<SessionResource>> old =
-            std::exchange(page->resourcesByMessage, m_viewModel->resourcesByMessage());
+    const QHash<QString, QList<SessionResource>> old = std::exchange(
+            page->resourcesByMessage, m_viewModel->deliverables()->resourcesByMessage());
     const QHash<QString, QList<SessionResource>> &current = page->resourcesByMessage;
     QStringList ids = old.keys();
     for (auto it = current.cbegin(); it != current.cend(); ++it) {

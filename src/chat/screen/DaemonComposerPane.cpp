@@ -94,13 +94,17 @@ void DaemonComposerPane::connectModel()
     };
     on(&Model::selectedAgentChanged, keyMoved);
     on(&Model::currentSessionIDChanged, keyMoved);
-    on(&Model::pendingComposerSeedChanged, [this] { applyComposerSeed(); });
+    ChatComposerDrafts *drafts = model->composerDrafts();
+    m_modelConnections.append(connect(drafts, &ChatComposerDrafts::pendingComposerSeedChanged, this,
+                                      [this] { applyComposerSeed(); }));
 
     const auto ghost = [this] { Q_EMIT ghostSuggestionChanged(); };
     on(&Model::selectedAgentChanged, ghost);
     on(&Model::currentSessionIDChanged, ghost);
     on(&Model::currentPendingSessionLocalIDChanged, ghost);
-    on(&Model::sessionPromptSuggestionsChanged, ghost);
+    m_modelConnections.append(connect(model->starterPrompts(),
+                                      &ChatStarterPrompts::sessionPromptSuggestionsChanged, this,
+                                      ghost));
     on(&Model::isLoadingChanged, [this] { Q_EMIT modelStateChanged(); });
     // A conversation whose file cannot be read takes no new message, and
     // says why where the person would write.
@@ -113,8 +117,10 @@ void DaemonComposerPane::connectModel()
                                       &ChatSessionWindows::unreadableSessionsChanged, this,
                                       readability));
     on(&Model::isCancellingChanged, [this] { Q_EMIT modelStateChanged(); });
-    on(&Model::composerInjectionChanged, [this] { Q_EMIT textInjectionChanged(); });
-    on(&Model::attachmentInjectionChanged, [this] { Q_EMIT attachmentInjectionChanged(); });
+    m_modelConnections.append(connect(drafts, &ChatComposerDrafts::composerInjectionChanged, this,
+                                      [this] { Q_EMIT textInjectionChanged(); }));
+    m_modelConnections.append(connect(drafts, &ChatComposerDrafts::attachmentInjectionChanged, this,
+                                      [this] { Q_EMIT attachmentInjectionChanged(); }));
     on(&Model::agentsChanged, [this] {
         m_agentRows.setAgents(m_model->agents());
         Q_EMIT agentsChanged();
@@ -274,7 +280,7 @@ QString DaemonComposerPane::ghostSuggestion() const
     const OptionalString key = m_model->currentSessionScopeKey();
     if (!key)
         return QString();
-    return m_model->sessionPromptSuggestions().value(key).value_or(QString());
+    return m_model->starterPrompts()->sessionPromptSuggestions().value(key).value_or(QString());
 }
 
 bool DaemonComposerPane::isDisabled() const
@@ -296,34 +302,36 @@ bool DaemonComposerPane::isStopDisabled() const
 
 QVariant DaemonComposerPane::textInjection() const
 {
-    if (!m_model || !m_model->composerInjection())
+    if (!m_model || !m_model->composerDrafts()->composerInjection())
         return QVariant();
-    return QVariant::fromValue(*m_model->composerInjection());
+    return QVariant::fromValue(*m_model->composerDrafts()->composerInjection());
 }
 
 void DaemonComposerPane::setTextInjection(const QVariant &value)
 {
     if (!m_model)
         return;
-    m_model->setComposerInjection(value.canConvert<ComposerTextInjection>()
-                                          ? std::optional(value.value<ComposerTextInjection>())
-                                          : std::nullopt);
+    m_model->composerDrafts()->setComposerInjection(
+            value.canConvert<ComposerTextInjection>()
+                    ? std::optional(value.value<ComposerTextInjection>())
+                    : std::nullopt);
 }
 
 QVariant DaemonComposerPane::attachmentInjection() const
 {
-    if (!m_model || !m_model->attachmentInjection())
+    if (!m_model || !m_model->composerDrafts()->attachmentInjection())
         return QVariant();
-    return QVariant::fromValue(*m_model->attachmentInjection());
+    return QVariant::fromValue(*m_model->composerDrafts()->attachmentInjection());
 }
 
 void DaemonComposerPane::setAttachmentInjection(const QVariant &value)
 {
     if (!m_model)
         return;
-    m_model->setAttachmentInjection(value.canConvert<ComposerAttachmentInjection>() ? std::optional(
-                                            value.value<ComposerAttachmentInjection>())
-                                                                                    : std::nullopt);
+    m_model->composerDrafts()->setAttachmentInjection(
+            value.canConvert<ComposerAttachmentInjection>()
+                    ? std::optional(value.value<ComposerAttachmentInjection>())
+                    : std::nullopt);
 }
 
 QVariant DaemonComposerPane::imageInjectionFrom(const QVariant &value) const
@@ -455,16 +463,17 @@ void DaemonComposerPane::applyComposerSeed()
 {
     if (!m_model)
         return;
-    const std::optional<DaemonChatViewModel::ComposerSeed> seed = m_model->pendingComposerSeed();
+    const std::optional<DaemonChatViewModel::ComposerSeed> seed =
+            m_model->composerDrafts()->pendingComposerSeed();
     if (!seed)
         return;
-    m_model->setPendingComposerSeed(std::nullopt);
+    m_model->composerDrafts()->setPendingComposerSeed(std::nullopt);
     // The placeholder goes first: text that the fill puts into the composer
     // ends it as any typed text does.
     if (seed->placeholder)
         setPlaceholderOverride(seed->placeholder);
     if (seed->fill)
-        m_model->setComposerInjection(ComposerTextInjection::create(*seed->fill));
+        m_model->composerDrafts()->setComposerInjection(ComposerTextInjection::create(*seed->fill));
     if (seed->focus)
         setFocused(true);
 }
@@ -592,11 +601,11 @@ QCoro::Task<> DaemonComposerPane::runAcceptGhost(QPointer<DaemonComposerPane> pa
 {
     if (!model)
         co_return;
-    QCoro::Task<OptionalString> accepting = model->acceptPromptSuggestion();
+    QCoro::Task<OptionalString> accepting = model->starterPrompts()->acceptPromptSuggestion();
     const OptionalString text = co_await std::move(accepting);
     if (!text || !model)
         co_return;
-    model->setComposerInjection(ComposerTextInjection::create(*text));
+    model->composerDrafts()->setComposerInjection(ComposerTextInjection::create(*text));
     if (pane)
         pane->setFocused(true);
 }
@@ -604,7 +613,7 @@ QCoro::Task<> DaemonComposerPane::runAcceptGhost(QPointer<DaemonComposerPane> pa
 void DaemonComposerPane::dismissGhost()
 {
     if (m_model)
-        m_model->dismissPromptSuggestion();
+        m_model->starterPrompts()->dismissPromptSuggestion();
 }
 
 void DaemonComposerPane::acceptReadyChanged(bool ready)

@@ -166,7 +166,8 @@ void DaemonComposerPane::connectFolderControls()
     on(model, &Model::isSendingChanged, both);
     on(model, &Model::resumedFromSidebarChanged, both);
     on(model, &Model::selectedAgentChanged, [this] { Q_EMIT workFolderChanged(); });
-    on(model, &Model::sidebarSessionPagerChanged, [this] { Q_EMIT projectsChanged(); });
+    on(model->sidebarSessions(), &ChatSidebarSessions::sidebarSessionPagerChanged,
+       [this] { Q_EMIT projectsChanged(); });
     if (AgentConfigCoordinator *coordinator = model->agentConfigCoordinator())
         on(coordinator, &AgentConfigCoordinator::cacheBySlugChanged,
            [this] { Q_EMIT workFolderChanged(); });

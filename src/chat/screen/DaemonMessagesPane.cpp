@@ -87,6 +87,11 @@ void DaemonMessagesPane::attachModel()
                 scheduleFlush();
         }));
     };
+    // A part's property the pane only draws.
+    const auto watchPart = [this](auto *part, auto signal) {
+        m_modelConnections.append(
+                connect(part, signal, this, [this] { Q_EMIT presentationChanged(); }));
+    };
     watch(&Model::messagesChanged, true, true);
     // A conversation read while its row is pressed: the page draws its
     // newest messages ahead, so that the open after the release only has
@@ -118,12 +123,17 @@ void DaemonMessagesPane::attachModel()
     }));
     for (auto signal : {&Model::isLoadingChanged, &Model::isAwaitingContentRenderChanged,
                         &Model::didWebContentLoadFailChanged, &Model::didDocumentLoadFailChanged,
-                        &Model::isAtBottomChanged, &Model::hasEarlierMessagesChanged,
-                        &Model::isLoadingEarlierMessagesChanged, &Model::workPlansBySessionChanged,
-                        &Model::workPlanLocallyClosedPlanIDsChanged, &Model::selectedAgentChanged,
-                        &Model::agentGuidePromptsByNameChanged, &Model::runningSessionIDsChanged,
-                        &Model::sidebarSessionPagerChanged})
+                        &Model::isAtBottomChanged, &Model::selectedAgentChanged,
+                        &Model::runningSessionIDsChanged})
         watch(signal, false);
+    for (auto signal : {&ChatSessionWindows::hasEarlierMessagesChanged,
+                        &ChatSessionWindows::isLoadingEarlierMessagesChanged})
+        watchPart(m_model->sessionWindows(), signal);
+    for (auto signal : {&ChatWorkPlans::workPlansBySessionChanged,
+                        &ChatWorkPlans::workPlanLocallyClosedPlanIDsChanged})
+        watchPart(m_model->workPlans(), signal);
+    watchPart(m_model->sidebarSessions(), &ChatSidebarSessions::sidebarSessionPagerChanged);
+    watchPart(m_model->starterPrompts(), &ChatStarterPrompts::agentGuidePromptsByNameChanged);
 }
 
 MessageWebViewModel *DaemonMessagesPane::webViewModel() const
@@ -220,14 +230,15 @@ void DaemonMessagesPane::flushStreamedText()
     TranscriptPage *page = attachedPage();
     if (!page || !m_model)
         return;
-    page->showStreamedText(m_model->deltaBuffer(), [this] { return m_model->streamedTextRow(); });
+    page->showStreamedText(m_model->streamRegistry()->deltaBuffer(),
+                           [this] { return m_model->turnRunner()->streamedTextRow(); });
 }
 
 void DaemonMessagesPane::syncModel(const QList<Message> &messages)
 {
     if (!m_webViewModel || !m_model)
         return;
-    m_webViewModel->resourcesByMessage = m_model->resourcesByMessage();
+    m_webViewModel->resourcesByMessage = m_model->deliverables()->resourcesByMessage();
     m_webViewModel->messages = messages;
     m_webViewModel->contentRenderGeneration = m_model->sessionLoadGeneration();
 }
@@ -434,10 +445,11 @@ void DaemonMessagesPane::sendStarterPrompt(int index)
 {
     if (!m_model)
         return;
-    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    const QList<GuidePrompt> prompts = m_model->starterPrompts()->selectedAgentGuidePrompts();
     if (index < 0 || index >= std::min<qsizetype>(prompts.size(), maxStarterCards))
         return;
-    PaneTasks::start(m_model->sendGuidePrompt(prompts.at(index)), "send a starter prompt");
+    PaneTasks::start(m_model->starterPrompts()->sendGuidePrompt(prompts.at(index)),
+                     "send a starter prompt");
 }
 
 void DaemonMessagesPane::scrollToBottom()
@@ -469,7 +481,7 @@ bool DaemonMessagesPane::isProcessing() const
 {
     // While the turn waits for the user's answer it is not thinking.
     return m_model && m_model->visibleStreamingStatus().has_value()
-            && !m_model->isAwaitingUserAnswer();
+            && !m_model->requestReplies()->isAwaitingUserAnswer();
 }
 
 bool DaemonMessagesPane::shouldShowWorkPlanCard() const
@@ -478,7 +490,7 @@ bool DaemonMessagesPane::shouldShowWorkPlanCard() const
         return false;
     const std::optional<DaemonWorkPlan> plan = m_model->currentWorkPlan();
     return plan && plan->lifecycle != u"complete" && plan->lifecycle != u"stopped"
-            && !m_model->workPlanLocallyClosedPlanIDs().contains(plan->planId)
+            && !m_model->workPlans()->workPlanLocallyClosedPlanIDs().contains(plan->planId)
             && !m_model->isCurrentSessionFromMessagingChannel();
 }
 
@@ -522,12 +534,12 @@ bool DaemonMessagesPane::isCurrentSessionRunning() const
 
 bool DaemonMessagesPane::hasEarlierMessages() const
 {
-    return m_model && m_model->hasEarlierMessages();
+    return m_model && m_model->sessionWindows()->hasEarlierMessages();
 }
 
 bool DaemonMessagesPane::isLoadingEarlierMessages() const
 {
-    return m_model && m_model->isLoadingEarlierMessages();
+    return m_model && m_model->sessionWindows()->isLoadingEarlierMessages();
 }
 
 QStringList DaemonMessagesPane::starterPromptTitles() const
@@ -535,9 +547,9 @@ QStringList DaemonMessagesPane::starterPromptTitles() const
     QStringList titles;
     if (!m_model)
         return titles;
-    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    const QList<GuidePrompt> prompts = m_model->starterPrompts()->selectedAgentGuidePrompts();
     for (qsizetype i = 0; i < std::min<qsizetype>(prompts.size(), maxStarterCards); ++i)
-        titles.append(m_model->resolvedGuideText(prompts.at(i).title));
+        titles.append(m_model->starterPrompts()->resolvedGuideText(prompts.at(i).title));
     return titles;
 }
 
@@ -546,15 +558,15 @@ QStringList DaemonMessagesPane::starterPromptTexts() const
     QStringList texts;
     if (!m_model)
         return texts;
-    const QList<GuidePrompt> prompts = m_model->selectedAgentGuidePrompts();
+    const QList<GuidePrompt> prompts = m_model->starterPrompts()->selectedAgentGuidePrompts();
     for (qsizetype i = 0; i < std::min<qsizetype>(prompts.size(), maxStarterCards); ++i)
-        texts.append(m_model->resolvedGuideText(prompts.at(i).prompt));
+        texts.append(m_model->starterPrompts()->resolvedGuideText(prompts.at(i).prompt));
     return texts;
 }
 
 QString DaemonMessagesPane::greeting() const
 {
-    return m_model ? m_model->welcomeGreeting() : qtTrId("Welcome to Vantor");
+    return m_model ? m_model->starterPrompts()->welcomeGreeting() : qtTrId("Welcome to Vantor");
 }
 
 namespace {

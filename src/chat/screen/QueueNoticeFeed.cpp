@@ -118,7 +118,7 @@ QCoro::Task<> QueueNoticeFeed::editDraftTask(QPointer<DaemonChatViewModel> model
         co_return;
     std::optional<DaemonChatViewModel::QueuedDraftMessage> draft;
     try {
-        auto taking = model->takeQueuedDraftForEditing(std::move(draftID));
+        auto taking = model->queuedDrafts()->takeQueuedDraftForEditing(std::move(draftID));
         draft = co_await std::move(taking);
     } catch (const std::exception &error) {
         logFailure("edit of a queued draft failed", error);
@@ -127,7 +127,7 @@ QCoro::Task<> QueueNoticeFeed::editDraftTask(QPointer<DaemonChatViewModel> model
     // A draft the engine already committed comes back as none: it just
     // leaves the notice.
     if (model && draft)
-        model->restoreQueuedDraftsToComposer({*draft});
+        model->queuedDrafts()->restoreQueuedDraftsToComposer({*draft});
 }
 
 QCoro::Task<> QueueNoticeFeed::retractDraftTask(QPointer<DaemonChatViewModel> model,
@@ -136,7 +136,7 @@ QCoro::Task<> QueueNoticeFeed::retractDraftTask(QPointer<DaemonChatViewModel> mo
     if (!model)
         co_return;
     try {
-        auto removing = model->removeQueuedDraft(std::move(draftID));
+        auto removing = model->queuedDrafts()->removeQueuedDraft(std::move(draftID));
         co_await std::move(removing);
     } catch (const std::exception &error) {
         logFailure("removal of a queued draft failed", error);

@@ -66,7 +66,8 @@ void TaskInspectorHost::setView(DaemonChatView *view)
                                  });
         if (DaemonChatViewModel *model = view->viewModel()) {
             m_connections
-                    << connect(model, &DaemonChatViewModel::workPlansBySessionChanged, this, follow)
+                    << connect(model->workPlans(), &ChatWorkPlans::workPlansBySessionChanged, this,
+                               follow)
                     << connect(model,
                                &DaemonChatViewModel::supportsConversationContextActionsChanged,
                                this, follow)

@@ -34,7 +34,7 @@ QCoro::Task<> answerSideChatApproval(QPointer<ConversationSideChatState> state,
     if (!chat)
         co_return;
     const DaemonChatViewModel::AnswerOutcome outcome =
-            co_await chat->respondToApproval(request.requestID, decision);
+            co_await chat->requestReplies()->respondToApproval(request.requestID, decision);
     // A refused answer leaves the card to be answered again; the chat model
     // shows why through its own error text.
     if (outcome.succeeded() && state)

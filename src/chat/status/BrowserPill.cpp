@@ -28,7 +28,7 @@ QCoro::Task<> refreshThen(QPointer<DaemonChatViewModel> model, std::shared_ptr<b
                           std::function<void()> next)
 {
     if (model)
-        co_await model->refreshChromeStatus();
+        co_await model->browserStatus()->refreshChromeStatus();
     if (!*gone)
         next();
 }
@@ -63,10 +63,12 @@ void BrowserPill::setViewModel(DaemonChatViewModel *model)
     m_model = model;
     if (model) {
         const auto changed = [this] { Q_EMIT stateChanged(); };
-        m_connections = {
-                connect(model, &DaemonChatViewModel::isChromeRunningChanged, this, changed),
-                connect(model, &DaemonChatViewModel::isBrowserVisibleChanged, this, changed),
-                connect(model, &DaemonChatViewModel::browserToggleErrorChanged, this, changed)};
+        m_connections = {connect(model->browserStatus(), &ChatBrowserStatus::isChromeRunningChanged,
+                                 this, changed),
+                         connect(model->browserStatus(),
+                                 &ChatBrowserStatus::isBrowserVisibleChanged, this, changed),
+                         connect(model->browserStatus(),
+                                 &ChatBrowserStatus::browserToggleErrorChanged, this, changed)};
         startPolling();
     }
     Q_EMIT viewModelChanged();
@@ -75,23 +77,23 @@ void BrowserPill::setViewModel(DaemonChatViewModel *model)
 
 bool BrowserPill::isChromeRunning() const
 {
-    return m_model && m_model->isChromeRunning();
+    return m_model && m_model->browserStatus()->isChromeRunning();
 }
 
 bool BrowserPill::isBrowserVisible() const
 {
-    return m_model && m_model->isBrowserVisible();
+    return m_model && m_model->browserStatus()->isBrowserVisible();
 }
 
 QString BrowserPill::toggleError() const
 {
-    return m_model ? m_model->browserToggleError().value_or(QString()) : QString();
+    return m_model ? m_model->browserStatus()->browserToggleError().value_or(QString()) : QString();
 }
 
 void BrowserPill::toggle()
 {
     if (m_model)
-        runDetached(m_model->toggleBrowserVisibility(), "toggle the browser");
+        runDetached(m_model->browserStatus()->toggleBrowserVisibility(), "toggle the browser");
 }
 
 void BrowserPill::setPolling(bool polling)
@@ -121,7 +123,7 @@ void BrowserPill::pollOnce()
     auto next = [this, generation] {
         if (generation != m_pollGeneration || !m_model)
             return;
-        if (m_model->isChromeRunning()) {
+        if (m_model->browserStatus()->isChromeRunning()) {
             setPolling(false);
             return;
         }

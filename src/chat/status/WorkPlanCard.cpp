@@ -40,9 +40,10 @@ void WorkPlanCard::setViewModel(DaemonChatViewModel *model)
         const auto reloadPlan = [this] { reload(); };
         const auto collapse = [this] { Q_EMIT collapsedChanged(); };
         m_connections = {
-                connect(model, &DaemonChatViewModel::workPlansBySessionChanged, this, reloadPlan),
+                connect(model->workPlans(), &ChatWorkPlans::workPlansBySessionChanged, this,
+                        reloadPlan),
                 connect(model, &DaemonChatViewModel::currentSessionIDChanged, this, reloadPlan),
-                connect(model, &DaemonChatViewModel::workPlanCollapseOverridesChanged, this,
+                connect(model->workPlans(), &ChatWorkPlans::workPlanCollapseOverridesChanged, this,
                         collapse)};
     }
     Q_EMIT viewModelChanged();

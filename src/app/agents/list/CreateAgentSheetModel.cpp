@@ -143,7 +143,7 @@ QCoro::Task<> CreateAgentSheetModel::run(QString name, QString prompt)
         CreateFunction function = m_createFunction;
         result = co_await function(name, prompt);
     } else if (QPointer<DaemonChatViewModel> model = m_viewModel) {
-        result = co_await model->createAgent(name, prompt);
+        result = co_await model->chatAgents()->createAgent(name, prompt);
     } else {
         result.message = qtTrId("Agent.Create.Unavailable");
     }

@@ -40,7 +40,7 @@ class CreateAgentSheetModel : public QObject
     Q_PROPERTY(bool canCreate READ canCreate NOTIFY displayNameChanged)
 
 public:
-    using CreateResult = DaemonChatViewModel::CreateAgentResult;
+    using CreateResult = ChatAgents::CreateAgentResult;
     using CreateFunction = std::function<QCoro::Task<CreateResult>(QString, QString)>;
 
     static constexpr qsizetype maximumNameScalars = maximumAgentDisplayNameScalars;

@@ -4,8 +4,9 @@
 // changes first where that is safe and is reverted on failure only while it
 // still shows the optimistic value.
 
-#include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/ChatSessionActions.h"
 
+#include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/SessionActionFailure.h"
 #include "core/DraftStorage.h"
 #include "core/Text.h"
@@ -18,6 +19,13 @@ namespace vantor {
 
 namespace {
 
+using QueuedDraftStore = DaemonChatViewModel::QueuedDraftStore;
+using PromptSuggestionStore = DaemonChatViewModel::PromptSuggestionStore;
+using PendingSessionList = DaemonChatViewModel::PendingSessionList;
+using StringSet = DaemonChatViewModel::StringSet;
+using StringMap = QHash<QString, QString>;
+using PendingSession = DaemonChatViewModel::PendingSession;
+
 qsizetype indexOfSession(const QList<DaemonSession> &sessions, const QString &id)
 {
     for (qsizetype i = 0; i < sessions.size(); ++i) {
@@ -29,37 +37,45 @@ qsizetype indexOfSession(const QList<DaemonSession> &sessions, const QString &id
 
 } // namespace
 
-DaemonChatViewModel::OptionalString
-DaemonChatViewModel::sessionAgentRoute(const DaemonSession &row) const
+ChatSessionActions::ChatSessionActions(DaemonChatViewModel &model, ChatSessionActionsHost &host)
+    : m_model(model)
+    , m_host(host)
+{
+}
+
+ChatSessionActions::~ChatSessionActions() = default;
+
+ChatSessionActions::OptionalString
+ChatSessionActions::sessionAgentRoute(const DaemonSession &row) const
 {
     // A row that names its agent is addressed by it alone; an empty name
     // means the default agent and must not fall back to the selection.
     if (row.agent)
         return row.agent->isEmpty() ? OptionalString() : row.agent;
-    if (m_selectedAgent && !m_selectedAgent->id.isEmpty())
-        return m_selectedAgent->name;
+    if (m_model.selectedAgent() && !m_model.selectedAgent()->id.isEmpty())
+        return m_model.selectedAgent()->name;
     return std::nullopt;
 }
 
-void DaemonChatViewModel::applySessionTitleLocally(const QString &title, const QString &sessionID)
+void ChatSessionActions::applySessionTitleLocally(const QString &title, const QString &sessionID)
 {
     const QString trimmed = title.trimmed();
     if (trimmed.isEmpty())
         return;
-    if (m_currentSessionID == sessionID) {
-        if (const OptionalString meaningful = meaningfulSessionTitle(trimmed))
-            setCurrentSessionTitle(meaningful);
+    if (m_model.currentSessionID() == sessionID) {
+        if (const OptionalString meaningful = TranscriptHelpers::meaningfulSessionTitle(trimmed))
+            m_model.setCurrentSessionTitle(meaningful);
     }
     const qsizetype at =
-            indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, sessionID);
-    if (at < 0 || m_sidebarSessions->sidebarSessionPager().sessions.at(at).title == trimmed)
+            indexOfSession(m_model.sidebarSessions()->sidebarSessionPager().sessions, sessionID);
+    if (at < 0 || m_model.sidebarSessions()->sidebarSessionPager().sessions.at(at).title == trimmed)
         return;
-    QList<DaemonSession> sessions = m_sidebarSessions->sidebarSessionPager().sessions;
+    QList<DaemonSession> sessions = m_model.sidebarSessions()->sidebarSessionPager().sessions;
     sessions[at] = sessions.at(at).withTitle(trimmed);
-    replaceSidebarSessions(sessions);
+    m_model.replaceSidebarSessions(sessions);
 }
 
-QCoro::Task<bool> DaemonChatViewModel::renameSession(DaemonSession row, QString newTitle)
+QCoro::Task<bool> ChatSessionActions::renameSession(DaemonSession row, QString newTitle)
 {
     const QString title = text::oneLineText(newTitle).trimmed();
     if (title.isEmpty() || title == row.title)
@@ -71,11 +87,11 @@ QCoro::Task<bool> DaemonChatViewModel::renameSession(DaemonSession row, QString 
     co_return co_await std::move(renaming);
 }
 
-QCoro::Task<bool> DaemonChatViewModel::runRename(QString sessionID, QString title,
-                                                 OptionalString agent, QString previousTitle)
+QCoro::Task<bool> ChatSessionActions::runRename(QString sessionID, QString title,
+                                                OptionalString agent, QString previousTitle)
 {
-    QPointer<DaemonChatViewModel> self(this);
-    const DaemonClient client = *m_client;
+    QPointer<ChatSessionActions> self(this);
+    const DaemonClient client = m_model.client();
     std::optional<QString> failure;
     try {
         co_await client.renameSession(sessionID, title, agent);
@@ -85,14 +101,15 @@ QCoro::Task<bool> DaemonChatViewModel::runRename(QString sessionID, QString titl
     if (!self)
         co_return !failure;
     if (!failure) {
-        setError(std::nullopt);
+        m_model.setError(std::nullopt);
     } else {
-        const qsizetype at =
-                indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, sessionID);
+        const qsizetype at = indexOfSession(
+                m_model.sidebarSessions()->sidebarSessionPager().sessions, sessionID);
         // A newer rename that already shows its title is left alone.
-        if (at >= 0 && m_sidebarSessions->sidebarSessionPager().sessions.at(at).title == title)
+        if (at >= 0
+            && m_model.sidebarSessions()->sidebarSessionPager().sessions.at(at).title == title)
             applySessionTitleLocally(previousTitle, sessionID);
-        setError(failure);
+        m_model.setError(failure);
     }
     const auto count = m_inFlightSessionRenameCounts.constFind(sessionID);
     if (count != m_inFlightSessionRenameCounts.cend() && *count > 1)
@@ -102,24 +119,24 @@ QCoro::Task<bool> DaemonChatViewModel::runRename(QString sessionID, QString titl
     co_return !failure;
 }
 
-QCoro::Task<bool> DaemonChatViewModel::togglePinned(DaemonSession row)
+QCoro::Task<bool> ChatSessionActions::togglePinned(DaemonSession row)
 {
     return toggleSessionMark(std::move(row), true);
 }
 
-QCoro::Task<bool> DaemonChatViewModel::toggleFavorite(DaemonSession row)
+QCoro::Task<bool> ChatSessionActions::toggleFavorite(DaemonSession row)
 {
     return toggleSessionMark(std::move(row), false);
 }
 
-void DaemonChatViewModel::resetPagerCursor(SidebarSessionPager::Cursor &cursor)
+void ChatSessionActions::resetPagerCursor(SidebarSessionPager::Cursor &cursor)
 {
     cursor.nextOffset = 0;
     cursor.hasMore = cursor.total > 0;
     cursor.consumedIDs.clear();
 }
 
-QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool pinned)
+QCoro::Task<bool> ChatSessionActions::toggleSessionMark(DaemonSession row, bool pinned)
 {
     const auto markOf = [pinned](const DaemonSession &session) {
         return pinned ? session.pinned : session.favorite;
@@ -129,20 +146,20 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
     };
     const auto setRowMark = [&](bool value) {
         const qsizetype at =
-                indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, row.id);
+                indexOfSession(m_model.sidebarSessions()->sidebarSessionPager().sessions, row.id);
         if (at < 0)
             return;
-        QList<DaemonSession> sessions = m_sidebarSessions->sidebarSessionPager().sessions;
+        QList<DaemonSession> sessions = m_model.sidebarSessions()->sidebarSessionPager().sessions;
         sessions[at] = withMark(sessions.at(at), value);
-        replaceSidebarSessions(sessions);
+        m_model.replaceSidebarSessions(sessions);
     };
 
     const OptionalString agent = sessionAgentRoute(row);
     const bool previous = markOf(row).value_or(false);
     setRowMark(!previous);
 
-    QPointer<DaemonChatViewModel> self(this);
-    const DaemonClient client = *m_client;
+    QPointer<ChatSessionActions> self(this);
+    const DaemonClient client = m_model.client();
     std::optional<QString> failure;
     try {
         const std::optional<bool> mark = !previous;
@@ -160,14 +177,14 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
         co_return !failure;
     if (failure) {
         const qsizetype at =
-                indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, row.id);
+                indexOfSession(m_model.sidebarSessions()->sidebarSessionPager().sessions, row.id);
         if (at >= 0) {
             const std::optional<bool> shown =
-                    markOf(m_sidebarSessions->sidebarSessionPager().sessions.at(at));
+                    markOf(m_model.sidebarSessions()->sidebarSessionPager().sessions.at(at));
             if ((shown && *shown != previous) || (!shown && previous))
                 setRowMark(previous);
         }
-        setError(failure);
+        m_model.setError(failure);
         co_return false;
     }
     if (pinned) {
@@ -175,39 +192,40 @@ QCoro::Task<bool> DaemonChatViewModel::toggleSessionMark(DaemonSession row, bool
         // whole list and of its folder starts again.
         if (previous) {
             const QString folder = SidebarSessionPager::folderKey(row);
-            m_sidebarSessions->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+            m_model.sidebarSessions()->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                 resetPagerCursor(pager.globalCursor);
                 if (const auto cursor = pager.projectCursors.find(folder);
                     cursor != pager.projectCursors.end())
                     resetPagerCursor(*cursor);
             });
         }
-        m_sidebarSessions->scheduleSidebarHeadReconcile();
+        m_model.sidebarSessions()->scheduleSidebarHeadReconcile();
     }
-    setError(std::nullopt);
+    m_model.setError(std::nullopt);
     co_return true;
 }
 
-QCoro::Task<bool> DaemonChatViewModel::moveSessionToProject(DaemonSession row, QString projectID)
+QCoro::Task<bool> ChatSessionActions::moveSessionToProject(DaemonSession row, QString projectID)
 {
     const OptionalString agent = sessionAgentRoute(row);
-    QPointer<DaemonChatViewModel> self(this);
-    const DaemonClient client = *m_client;
+    QPointer<ChatSessionActions> self(this);
+    const DaemonClient client = m_model.client();
     QCoro::Task<> call = client.setSessionProject(row.id, projectID, agent);
     QCoro::Task<bool> request = reportingFailure(std::move(call), SessionAction::move);
     if (!co_await std::move(request))
         co_return false;
     if (!self)
         co_return true;
-    const qsizetype at = indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, row.id);
+    const qsizetype at =
+            indexOfSession(m_model.sidebarSessions()->sidebarSessionPager().sessions, row.id);
     if (at >= 0) {
-        QList<DaemonSession> sessions = m_sidebarSessions->sidebarSessionPager().sessions;
+        QList<DaemonSession> sessions = m_model.sidebarSessions()->sidebarSessionPager().sessions;
         sessions[at] = sessions.at(at).withProjectId(projectID);
-        replaceSidebarSessions(sessions);
+        m_model.replaceSidebarSessions(sessions);
     }
     const QString oldKey = SidebarSessionPager::projectKey(row);
     const QString newKey = projectID.isEmpty() ? SidebarSessionPager::unfiledProjectKey : projectID;
-    m_sidebarSessions->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
+    m_model.sidebarSessions()->updateSidebarSessionPager([&](SidebarSessionPager &pager) {
         for (const QString &key : {oldKey, newKey}) {
             if (const auto cursor = pager.entityCursors.find(key);
                 cursor != pager.entityCursors.end())
@@ -217,48 +235,31 @@ QCoro::Task<bool> DaemonChatViewModel::moveSessionToProject(DaemonSession row, Q
     co_return true;
 }
 
-void DaemonChatViewModel::forgetDeletedSession(const QString &sessionID)
+void ChatSessionActions::forgetDeletedSession(const QString &sessionID)
 {
     const QString key = u"session:" + sessionID;
-    if (!sessionID.isEmpty() && !m_queuedDraftMessageStore.items(key).isEmpty())
-        updateQueuedDraftMessageStore([&](QueuedDraftStore &store) { store.removeItems(key); });
-    m_queuedDraftDrainCoordinator.clearReady(key);
-    if (m_sessionPromptSuggestions.value(key))
-        updateSessionPromptSuggestions(
+    if (!sessionID.isEmpty() && !m_model.queuedDraftMessageStore().items(key).isEmpty())
+        m_model.updateQueuedDraftMessageStore(
+                [&](QueuedDraftStore &store) { store.removeItems(key); });
+    m_model.queuedDraftDrainCoordinator().clearReady(key);
+    if (m_model.starterPrompts()->sessionPromptSuggestions().value(key))
+        m_model.starterPrompts()->updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
-    m_composerDrafts->dropDraftInMemory(key);
-    if (m_draftStorage)
-        m_draftStorage->removeDraft(key);
-    m_workPlans->clearWorkPlan(sessionID);
-    if (indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions, sessionID) >= 0)
-        m_sidebarSessions->updateSidebarSessionPager(
+    m_model.composerDrafts()->dropDraftInMemory(key);
+    if (m_model.draftStorage())
+        m_model.draftStorage()->removeDraft(key);
+    m_model.workPlans()->clearWorkPlan(sessionID);
+    if (indexOfSession(m_model.sidebarSessions()->sidebarSessionPager().sessions, sessionID) >= 0)
+        m_model.sidebarSessions()->updateSidebarSessionPager(
                 [&](SidebarSessionPager &pager) { pager.removeSession(sessionID); });
-    clearSessionResultMarks(sessionID);
+    m_model.sessionResultMarks()->clearSessionResultMarks(sessionID);
 }
 
-void DaemonChatViewModel::leaveDeletedConversation(bool clearComposeProject)
-{
-    setCurrentSessionID(std::nullopt);
-    m_messageCitations.clear();
-    resetTranscriptRenderState();
-    setMessages({});
-    resetStreamingPresentation();
-    if (clearComposeProject)
-        setComposeProjectID(std::nullopt);
-    if (!m_selectedAgent || !m_selectedAgent->id.isEmpty()) {
-        prepareNewTaskCompose();
-    } else if (!m_pendingSessions.isEmpty()) {
-        openPendingSession(m_pendingSessions.first().id);
-    } else {
-        createPendingSession();
-    }
-}
-
-QCoro::Task<bool> DaemonChatViewModel::deleteSession(DaemonSession row)
+QCoro::Task<bool> ChatSessionActions::deleteSession(DaemonSession row)
 {
     const OptionalString agent = sessionAgentRoute(row);
-    QPointer<DaemonChatViewModel> self(this);
-    const DaemonClient client = *m_client;
+    QPointer<ChatSessionActions> self(this);
+    const DaemonClient client = m_model.client();
     QCoro::Task<> call = client.deleteSession(row.id, agent);
     QCoro::Task<bool> request = reportingFailure(std::move(call), SessionAction::remove);
     if (!co_await std::move(request))
@@ -266,68 +267,71 @@ QCoro::Task<bool> DaemonChatViewModel::deleteSession(DaemonSession row)
     if (!self)
         co_return true;
     forgetDeletedSession(row.id);
-    m_sidebarSessions->scheduleSidebarHeadReconcile();
-    if (m_currentSessionID == row.id)
-        leaveDeletedConversation(true);
+    m_model.sidebarSessions()->scheduleSidebarHeadReconcile();
+    if (m_model.currentSessionID() == row.id)
+        m_host.leaveDeletedConversation(true);
     co_return true;
 }
 
-void DaemonChatViewModel::removeProjectSessionsLocally(const QString &projectID)
+void ChatSessionActions::removeProjectSessionsLocally(const QString &projectID)
 {
     if (projectID.isEmpty())
         return;
     // The project of the session on screen: its row's, else the one recorded
     // when it was opened, else the one being composed for.
     bool currentInProject = false;
-    if (m_currentSessionID) {
+    if (m_model.currentSessionID()) {
         OptionalString project;
-        const qsizetype at = indexOfSession(m_sidebarSessions->sidebarSessionPager().sessions,
-                                            *m_currentSessionID);
+        const qsizetype at =
+                indexOfSession(m_model.sidebarSessions()->sidebarSessionPager().sessions,
+                               *m_model.currentSessionID());
         if (at >= 0)
-            project = m_sidebarSessions->sidebarSessionPager().sessions.at(at).projectId;
-        if (!project && m_resumedSessionProject
-            && m_resumedSessionProject->sessionID == *m_currentSessionID)
-            project = m_resumedSessionProject->project;
+            project = m_model.sidebarSessions()->sidebarSessionPager().sessions.at(at).projectId;
+        if (!project && m_model.resumedSessionProject()
+            && m_model.resumedSessionProject()->sessionID == *m_model.currentSessionID())
+            project = m_model.resumedSessionProject()->project;
         if (!project)
-            project = m_composeProjectID;
+            project = m_model.composeProjectID();
         currentInProject = project == projectID;
     }
 
     QStringList collected;
-    for (const DaemonSession &session : m_sidebarSessions->sidebarSessionPager().sessions) {
+    for (const DaemonSession &session : m_model.sidebarSessions()->sidebarSessionPager().sessions) {
         if (session.projectId == projectID)
             collected.append(session.id);
     }
-    if (currentInProject && !collected.contains(*m_currentSessionID))
-        collected.append(*m_currentSessionID);
+    if (currentInProject && !collected.contains(*m_model.currentSessionID()))
+        collected.append(*m_model.currentSessionID());
     for (const QString &id : std::as_const(collected))
         forgetDeletedSession(id);
 
-    if (std::any_of(m_pendingSessions.cbegin(), m_pendingSessions.cend(),
+    if (std::any_of(m_model.pendingSessions().cbegin(), m_model.pendingSessions().cend(),
                     [&](const PendingSession &pending) { return pending.projectID == projectID; }))
-        updatePendingSessions([&](PendingSessionList &sessions) {
+        m_model.updatePendingSessions([&](PendingSessionList &sessions) {
             for (PendingSession &pending : sessions) {
                 if (pending.projectID == projectID)
                     pending.projectID.reset();
             }
         });
-    if (m_composeProjectID == projectID)
-        setComposeProjectID(std::nullopt);
-    if (loadingProjectEntityIDs().contains(projectID))
-        updateLoadingProjectEntityIDs([&](StringSet &ids) { ids.remove(projectID); });
-    if (projectEntityLoadErrors().contains(projectID))
-        updateProjectEntityLoadErrors([&](StringMap &errors) { errors.remove(projectID); });
-    if (m_resumedSessionProject && m_resumedSessionProject->project == projectID)
-        setResumedSessionProject(std::nullopt);
-    if (m_currentSessionID && collected.contains(*m_currentSessionID))
-        leaveDeletedConversation(false);
-    m_sidebarSessions->scheduleSidebarHeadReconcile();
+    if (m_model.composeProjectID() == projectID)
+        m_model.setComposeProjectID(std::nullopt);
+    if (m_model.sidebarSessions()->loadingProjectEntityIDs().contains(projectID))
+        m_model.sidebarSessions()->updateLoadingProjectEntityIDs(
+                [&](StringSet &ids) { ids.remove(projectID); });
+    if (m_model.sidebarSessions()->projectEntityLoadErrors().contains(projectID))
+        m_model.sidebarSessions()->updateProjectEntityLoadErrors(
+                [&](StringMap &errors) { errors.remove(projectID); });
+    if (m_model.resumedSessionProject() && m_model.resumedSessionProject()->project == projectID)
+        m_model.setResumedSessionProject(std::nullopt);
+    if (m_model.currentSessionID() && collected.contains(*m_model.currentSessionID()))
+        m_host.leaveDeletedConversation(false);
+    m_model.sidebarSessions()->scheduleSidebarHeadReconcile();
 }
 
-QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request,
-                                                        std::optional<SessionAction> action)
+QCoro::Task<bool> ChatSessionActions::reportingFailure(QCoro::Task<> request,
+                                                       std::optional<SessionAction> action)
 {
-    QPointer<DaemonChatViewModel> self(this);
+    QPointer<ChatSessionActions> self(this);
     try {
         co_await std::move(request);
     } catch (const std::exception &error) {
@@ -336,7 +340,7 @@ QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request,
                     action ? sessionActionFailureText(*action, error) : describeError(error);
             if (action)
                 m_sessionActionFailure = text;
-            setError(text);
+            m_model.setError(text);
         }
         co_return false;
     }
@@ -345,9 +349,9 @@ QCoro::Task<bool> DaemonChatViewModel::reportingFailure(QCoro::Task<> request,
     co_return true;
 }
 
-QCoro::Task<> DaemonChatViewModel::acceptSuggestion(QString sessionID, OptionalString agent)
+QCoro::Task<> ChatSessionActions::acceptSuggestion(QString sessionID, OptionalString agent)
 {
-    const DaemonClient client = *m_client;
+    const DaemonClient client = m_model.client();
     try {
         co_await client.acceptSuggestion(sessionID, agent);
     } catch (const std::exception &error) {
