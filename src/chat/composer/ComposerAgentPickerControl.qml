@@ -58,7 +58,7 @@ VdDropdown {
                 id: triggerName
                 // What the trigger's width leaves after its padding, the
                 // avatar, the chevron and the gaps; cut at the tail, whole on
-                // hover (and to a screen reader, in the trigger's name).
+                // hover (and to a screen reader, in the trigger's description).
                 width: Math.max(0, Math.min(implicitWidth, root.triggerMaxWidth - 24 - 24 - 9 - 12))
                 text: root.triggerLabel
                 textFormat: Text.PlainText
