@@ -2384,8 +2384,9 @@ def menu_bar_keys(j):
         picker = None
         for _ in range(8):
             node = watch.next_focus(["Tab"])
-            # The picker names the task's agent: the default one here.
-            if node is not None and node.name == "Default":
+            # The picker is named by what it picks and reads the task's agent, the default
+            # one here, as its value.
+            if node is not None and node.name == "Agent" and node.description == "Default":
                 picker = (node.getRoleName(), node.name)
                 break
         if picker is None:
