@@ -4315,12 +4315,13 @@ def settled_picture(watch):
     return last
 
 
-def lands_ringed(j, watch, node, what, frame=0):
+def lands_ringed(j, watch, node, what, frame=0, whole=False):
     """The control the keyboard landed on after `what` draws its ring, as Tab would draw it:
     the band round it looks as it does once Tab leaves and Shift+Tab comes back, and otherwise
     than when the keyboard is on the next control. With `frame`, the band is the strip that
     wide above and on either side of the control, outside it (a text field's caret blinks
-    inside it; the ring is round what holds it)."""
+    inside it; the ring is round what holds it). With `whole`, the ring is drawn on each side
+    of the control, left and right too (not cut by the edges of a list that clips it)."""
     x, y, w, h = j.box(node)
     bands = [(max(0, x - 5), max(0, y - 5), w + 10, h + 10)]
     if frame:
@@ -4347,6 +4348,11 @@ def lands_ringed(j, watch, node, what, frame=0):
     if differs(keep, ringed) or not differs(keep, unringed_keep):
         j.shot(f"{what}-unringed".replace(" ", "-"))
         raise JourneyFailed(f"{what} left the keyboard on {focus_entry(node)} without its ring")
+    sides = {"left": (max(0, x - 5), y, 5, h), "right": (x + w, y, 5, h)} if whole else {}
+    for side, strip in sides.items():
+        if not image_region_differs(keep, unringed_keep, strip):
+            raise JourneyFailed(f"{what}: the ring round {focus_entry(node)} is cut at its "
+                                f"{side}")
 
 
 def landed_after(j, watch, keys, what, wanted=None, timeout=10):
@@ -4667,7 +4673,7 @@ def focus_after_saving(j):
         tab_to(watch, "push button", "Create")
         node = landed_after(j, watch, ["Return"], "Create in the new schedule's sheet",
                             ("list item", re.compile(r"^Water the plants")))
-        lands_ringed(j, watch, node, "Create in the new schedule's sheet")
+        lands_ringed(j, watch, node, "Create in the new schedule's sheet", whole=True)
 
         # A project saved: the "+" that opened its sheet.
         open_section(j, "Projects")
