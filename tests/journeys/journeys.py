@@ -3546,7 +3546,8 @@ def lands_showing(j, node, what):
 def focus_after_actions(j):
     """After an action that takes away or replaces what had the keyboard (Customize and
     Settings opened, Stop pressed), the keyboard is on a control in sight, not on the window
-    itself, where the next Tab would start over at New Task."""
+    itself, where the next Tab would start over at New Task; after Stop it is on the composer,
+    with the ring round it."""
     j.start()
     watch = FocusWatch(j)
     try:
@@ -3574,12 +3575,15 @@ def focus_after_actions(j):
         if stop is None:
             raise JourneyFailed("Tab never reaches Stop")
         # The composer, where the person goes on.
-        landed = lands_showing(j, watch.next_focus(["space"]), "Stop")
+        composer = watch.next_focus(["space"])
+        landed = lands_showing(j, composer, "Stop")
         if landed[0] != "text":
             raise JourneyFailed(f"Stop left the keyboard on {landed}, not on the composer")
         j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is None, "the turn stopped")
         j.wait(lambda: j.heard("notice", "Stopped"),
                "\"Stopped\" announced", 10)
+        # The ring round the composer shows where the keys left the keyboard.
+        lands_ringed(j, watch, composer, "Stop", frame=24)
         following = watch.next_focus(["Tab"])
         if following is None or focus_entry(following) == ("push button", "New Task"):
             raise JourneyFailed(f"Tab after Stop (the keyboard on {landed}) went to "
@@ -4317,12 +4321,21 @@ def settled_picture(watch):
     return last
 
 
-def lands_ringed(j, watch, node, what):
+def lands_ringed(j, watch, node, what, frame=0, whole=False):
     """The control the keyboard landed on after `what` draws its ring, as Tab would draw it:
     the band round it looks as it does once Tab leaves and Shift+Tab comes back, and otherwise
-    than when the keyboard is on the next control."""
+    than when the keyboard is on the next control. With `frame`, the band is the strip that
+    wide above and on either side of the control, outside it (a text field's caret blinks
+    inside it; the ring is round what holds it). With `whole`, the ring is drawn on each side
+    of the control, left and right too (not cut by the edges of a list that clips it)."""
     x, y, w, h = j.box(node)
-    band = (max(0, x - 5), max(0, y - 5), w + 10, h + 10)
+    bands = [(max(0, x - 5), max(0, y - 5), w + 10, h + 10)]
+    if frame:
+        bands = [(max(0, x - frame), max(0, y - frame), w + 2 * frame, frame),
+                 (max(0, x - frame), y, frame, h), (x + w, y, frame, h)]
+
+    def differs(first, second):
+        return any(image_region_differs(first, second, band) for band in bands)
     landed = settled_picture(watch)
     # Kept among the journey's pictures, to look at.
     j.shots += 1
@@ -4338,10 +4351,14 @@ def lands_ringed(j, watch, node, what):
                             f"back to {focus_entry(node)} (Tab went to "
                             f"{away and focus_entry(away)})")
     ringed = settled_picture(watch)
-    if image_region_differs(keep, ringed, band) or not image_region_differs(
-            keep, unringed_keep, band):
+    if differs(keep, ringed) or not differs(keep, unringed_keep):
         j.shot(f"{what}-unringed".replace(" ", "-"))
         raise JourneyFailed(f"{what} left the keyboard on {focus_entry(node)} without its ring")
+    sides = {"left": (max(0, x - 5), y, 5, h), "right": (x + w, y, 5, h)} if whole else {}
+    for side, strip in sides.items():
+        if not image_region_differs(keep, unringed_keep, strip):
+            raise JourneyFailed(f"{what}: the ring round {focus_entry(node)} is cut at its "
+                                f"{side}")
 
 
 def landed_after(j, watch, keys, what, wanted=None, timeout=10):
@@ -4386,8 +4403,7 @@ def tab_through_list(j, watch, what, limit=80):
     """Tab from the control before the sidebar's list (Organize and filter), its list scrolled
     to the top first, down through the list to the Account button below it: the (role, name) of
     each control reached on the way, in order, failing on one that is not a named control in
-    sight, and on a row or a group's header reached twice. (The list makes its rows as it
-    scrolls: Tab goes into it at the first row it has made.)"""
+    sight, and on a row or a group's header reached twice."""
     to_list_top(j, watch)
     window = j.box(j.window)
     reached, problems = [], []
@@ -4419,8 +4435,11 @@ def focus_follows_rows(j):
     """The sidebar's list from the keys, grouped by date: Pin from a row's menu gives the
     keyboard to the row in the Pinned group, with its ring; the rows of the Pinned group
     folded away take no Tab; "Load earlier tasks" takes Tab while it shows and none once the
-    earlier tasks are in; and Tab goes through the rows in the order they show, the "Today"
-    header once."""
+    earlier tasks are in; Tab goes through the rows in the order they show, the "Today"
+    header once; and with the list scrolled down, Tab into it lands on its first entry, and
+    Shift+Tab and Up go up through every entry, those scrolled out of sight too, each in sight
+    and ringed as it has the keyboard; grouped by folder, Tab goes from a folder's header
+    through its own buttons, in the order they show, to its rows, and Shift+Tab back."""
     import datetime
     j.use_stub_control()
     j.start()
@@ -4482,9 +4501,110 @@ def focus_follows_rows(j):
         todays = [entry for entry in reached if entry[1] == "Today"]
         if len(todays) != 1:
             raise JourneyFailed(f"Tab reaches the Today header {len(todays)} times: {todays}")
+
+        # The list scrolled down, its first entries are out of sight and not made: Tab into it
+        # from above lands on its first entry all the same, scrolled into view, with its ring.
+        to_list_bottom(j, watch)
+        first = watch.next_focus(["Tab"])
+        if first is None or focus_entry(first) != ("heading", "Pinned (1)"):
+            raise JourneyFailed(f"Tab into the list scrolled down went to "
+                                f"{first and focus_entry(first)}, not its first entry")
+        if not within_box(j.box(first), j.box(j.window)):
+            raise JourneyFailed("Tab into the list scrolled down left its first entry out of "
+                                "sight")
+        lands_ringed(j, watch, first, "Tab into the list scrolled down")
+        # Shift+Tab from below lands on its last entry, and goes up through every entry, the
+        # ones scrolled out of sight above too, each in sight as it has the keyboard, and then
+        # out of the list to Organize and filter.
+        to_list_bottom(j, watch)
+        tab_to(watch, "push button", "Account")
+        upwards = walk_list_keys(j, watch, ["shift+Tab"], "Shift+Tab up the list",
+                                 ("push button", "Organize and filter"))
+        if upwards != list(reversed(reached)):
+            raise JourneyFailed(f"Shift+Tab up the list reaches {upwards}, not {reached} "
+                                f"backwards")
+        # Up from the last row goes through the rows to the first, the list scrolling along.
+        to_list_bottom(j, watch)
+        tab_to(watch, "push button", "Account")
+        last = landed_after(j, watch, ["shift+Tab"], "Shift+Tab into the list from below",
+                            ("list item", "Chore 24"))
+        wanted = [("list item", name) for name in reversed(rows)]
+        arrowed = walk_list_keys(j, watch, ["Up"], "Up through the list", wanted[-1],
+                                 limit=len(wanted) - 2)
+        if [("list item", "Chore 24")] + arrowed + [wanted[-1]] != wanted:
+            raise JourneyFailed(f"Up through the list reaches {arrowed}")
+        lands_ringed(j, watch, watch.seen[-1] if watch.seen else last,
+                     "Up to the first row of the list")
+    finally:
+        watch.close()
+
+    # Grouped by folder, with no pointer over it: a folder's header shows its own buttons
+    # while the keyboard is on it, and Tab goes from the header through them, in the order
+    # they show, on to its first row; Shift+Tab comes back the same way.
+    for n in (1, 2):
+        when = (now + datetime.timedelta(minutes=n)).strftime("%Y-%m-%dT%H:%M:%SZ")
+        j.stub_control("POST", "/control/sessions", {
+            "id": f"garden-{n}", "title": f"Garden {n}", "msg_count": 2, "cwd": "/tmp/garden",
+            "turns": [{"user": f"Garden {n}", "reply": "On it."}], "created_at": when})
+    j.restart()
+    j.click_on("push button", "Organize and filter", within=j.window)
+    j.click_on("menu item", "By folder")
+    j.wait(lambda: j.node("menu item", "By date") is None, "the organize menu closed", 10)
+    j.wait_node("list item", re.compile(r"^Garden \d"), within=j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "push button", "garden", 40)
+        header_order = [("push button", "Pin Folder"), ("push button", "New Session Here")]
+        forward = walk_list_keys(j, watch, ["Tab"], "Tab from the folder's header",
+                                 ("list item", re.compile(r"^Garden \d")), limit=2)
+        if forward != header_order:
+            raise JourneyFailed(f"Tab from the folder's header goes to {forward}")
+        pin = watch.next_focus(["shift+Tab", "shift+Tab"])
+        if pin is None or focus_entry(pin) != header_order[0]:
+            raise JourneyFailed(f"Shift+Tab back from the folder's first row went to "
+                                f"{pin and focus_entry(pin)}")
+        lands_ringed(j, watch, pin, "Shift+Tab to the folder's Pin button")
+        back = walk_list_keys(j, watch, ["shift+Tab"], "Shift+Tab from the folder's buttons",
+                              ("push button", "garden"), limit=2)
+        if back:
+            raise JourneyFailed(f"Shift+Tab from the folder's Pin button goes to {back}")
     finally:
         watch.close()
     j.stop()
+
+
+def to_list_bottom(j, watch):
+    """The sidebar's list scrolled to its end with the mouse wheel (the pointer then put
+    aside), the keyboard on Organize and filter above it."""
+    organize = tab_to(watch, "push button", "Organize and filter")
+    ox, oy, ow, oh = j.box(organize)
+    j.hover(ox + ow / 2, oy + oh + 120)
+    for _ in range(40):
+        j.xdo("click", "5")
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+
+
+def walk_list_keys(j, watch, keys, what, until, limit=80):
+    """Presses the keys until the keyboard is on `until` (role, name or pattern), at most
+    `limit` times: the (role, name) of each control reached before it, each, and `until` too,
+    to be a named control in sight."""
+    window = j.box(j.window)
+    role, name = until
+    reached = []
+    for _ in range(limit + 1):
+        node = watch.next_focus(keys)
+        entry = node is not None and focus_entry(node)
+        if not entry:
+            raise JourneyFailed(f"{what}: the keyboard went to nothing after {reached}")
+        if not within_box(j.box(node), window):
+            raise JourneyFailed(f"{what}: the {entry} has the keyboard out of sight")
+        if entry[0] == role and (entry[1] == name if isinstance(name, str)
+                                 else bool(name.search(entry[1]))):
+            return reached
+        reached.append(entry)
+    raise JourneyFailed(f"{what}: not {until} in {limit} presses: {reached}")
 
 
 @journey("focus_after_saving")
@@ -4559,7 +4679,7 @@ def focus_after_saving(j):
         tab_to(watch, "push button", "Create")
         node = landed_after(j, watch, ["Return"], "Create in the new schedule's sheet",
                             ("list item", re.compile(r"^Water the plants")))
-        lands_ringed(j, watch, node, "Create in the new schedule's sheet")
+        lands_ringed(j, watch, node, "Create in the new schedule's sheet", whole=True)
 
         # A project saved: the "+" that opened its sheet.
         open_section(j, "Projects")

@@ -249,16 +249,19 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         clip: true
-                        // Room for the keyboard's ring round the first and
-                        // last rows, inside the clip.
+                        // Room for the keyboard's ring round the rows,
+                        // inside the clip: above the first, below the last
+                        // and on either side of each.
                         topMargin: 4
                         bottomMargin: 4
+                        leftMargin: 4
+                        rightMargin: 4
                         boundsBehavior: Flickable.StopAtBounds
                         model: pageState.rows
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                         delegate: ScheduleListRow {
                             id: scheduleRow
-                            width: scheduleList.width
+                            width: scheduleList.width - scheduleList.leftMargin - scheduleList.rightMargin
                             onTapped: {
                                 root.forceActiveFocus()
                                 pageState.requestSelection(scheduleRow.scheduleId)

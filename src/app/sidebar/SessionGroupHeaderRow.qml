@@ -28,6 +28,16 @@ VdClickable {
     // Draws the header as hovered without a pointer (the design gallery).
     property bool previewHovered: false
     readonly property bool isHovered: hover.hovered || previewHovered
+    // The keyboard on the header or on one of its buttons: the buttons show
+    // as under the pointer, and Tab goes from the header on through them,
+    // in the order they show, before the next row.
+    readonly property bool keyboardWithin: {
+        for (let at = Window.activeFocusItem; at; at = at.parent) {
+            if (at === root)
+                return true
+        }
+        return false
+    }
 
     signal tap()
 
@@ -127,8 +137,8 @@ VdClickable {
 
         Row {
             objectName: "hoverLine"
-            visible: root.isHovered
-            opacity: root.isHovered ? 1 : 0
+            visible: root.isHovered || root.keyboardWithin
+            opacity: root.isHovered || root.keyboardWithin ? 1 : 0
             Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
             spacing: 6
             Text {
@@ -143,7 +153,7 @@ VdClickable {
             Loader {
                 objectName: "accessories"
                 anchors.verticalCenter: parent.verticalCenter
-                active: root.isHovered && root.accessories !== null
+                active: (root.isHovered || root.keyboardWithin) && root.accessories !== null
                 sourceComponent: root.accessories
             }
         }

@@ -491,6 +491,25 @@ Item {
         border.color: Theme.vdAccent
     }
 
+    // The keyboard's ring round the card while the keys brought the
+    // keyboard to the message (Tab, or Stop pressed from the keys, which
+    // gives it back to the message); the caret alone shows it after a click
+    // or when the composer takes the keyboard by itself.
+    Item {
+        x: card.x
+        y: card.y
+        width: card.width
+        height: card.height
+        VdFocusRing {
+            objectName: "composerFocusRing"
+            targetRadius: 18
+            shown: root.editor !== null && root.editor.activeFocus
+                   && (root.editor.focusReason === Qt.TabFocusReason
+                       || root.editor.focusReason === Qt.BacktabFocusReason
+                       || root.editor.focusReason === Qt.ShortcutFocusReason)
+        }
+    }
+
     // The whole padded card takes dropped files, else images.
     DropArea {
         id: cardDrop

@@ -201,6 +201,15 @@ bool TabOrderByPlace::takeEntryFrom(int index, bool forward, bool rowsOnly)
             continue;
         QQuickItem *taker = forward ? takers.constFirst() : takers.constLast();
         taker->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (!forward) {
+            // An entry that shows more of its own while it has the keyboard
+            // (a group header's buttons): Shift+Tab comes into it at the
+            // last of them, as Tab leaves it.
+            takers.clear();
+            collectTakers(entry, rowsOnly, takers);
+            if (!takers.isEmpty() && takers.constLast() != taker)
+                takers.constLast()->forceActiveFocus(Qt::BacktabFocusReason);
+        }
         return true;
     }
     return false;
