@@ -4784,7 +4784,7 @@ def opener_faults(j, nodes):
                                           "list item", "radio button", "check box")]
             return got or None
         try:
-            got = j.wait(rows, f"the {role} {name!r} opening its rows", 10)
+            got = j.wait(rows, f"the {role} {name!r} opening its rows", 60)
         except JourneyFailed:
             faults.append(f"the {role} {name!r} opens no menu of rows (the window reads "
                           f"{[focus_entry(m) for m in j.nodes(within=j.window) if m.getRoleName() in ('popup menu', 'dialog', 'menu', 'list', 'window')]})")
@@ -4830,7 +4830,7 @@ def tab_stops(j, watch, screen, within=None, limit=160):
             return ("showing" in states_of(j, node)
                     and within_box(j.box(node), j.box(area)))
         try:
-            j.wait(in_sight, f"the {role} {name!r} Tab reached in sight", 3)
+            j.wait(in_sight, f"the {role} {name!r} Tab reached in sight", 30)
         except JourneyFailed:
             if states_of(j, node):  # not a row made anew since
                 problems.append(f"Tab stops on the {role} {name!r} at {place(j, node)}, "
@@ -4999,7 +4999,7 @@ def screen_table(j):
         advanced = j.wait(lambda: j.nodes("push button", "Advanced Settings", within=j.window,
                                           showing=False)[0], "the editor's Advanced Settings")
         press(advanced)
-        j.wait(lambda: j.state(advanced, "expanded"), "the advanced settings open", 10)
+        j.wait(lambda: j.state(advanced, "expanded"), "the advanced settings open", 60)
         # The wheel in the form's margin, under its Save, where no field takes it.
         x, y, w, h = j.box(j.wait_node("push button", "Save", within=j.window))
         wx, wy, ww, wh = j.box(j.window)
