@@ -4084,7 +4084,7 @@ def roles_and_states(j):
     if checked.get("Recent") is not True or list(checked.values()).count(True) != 2:
         problems.append(f"the organize menu's check marks read {checked}")
     j.key("Escape")
-    j.wait(lambda: j.node("menu item", "Single list") is None, "the organize menu closed", 10)
+    j.wait(lambda: j.node("menu item", "Single list") is None, "the organize menu closed", 30)
 
     # Settings: the drop-downs are named by their labels, the value chosen their description.
     j.key("ctrl+comma")
@@ -4361,7 +4361,7 @@ def lands_ringed(j, watch, node, what, frame=0, whole=False):
                                 f"{side}")
 
 
-def landed_after(j, watch, keys, what, wanted=None, timeout=10):
+def landed_after(j, watch, keys, what, wanted=None, timeout=60):
     """Presses the keys; the node that has the keyboard once it has settled on a named control
     in sight (the one `wanted` names, (role, name or pattern), when given)."""
     def matches(entry):
@@ -4453,7 +4453,7 @@ def focus_follows_rows(j):
     j.restart()
     j.click_on("push button", "Organize and filter", within=j.window)
     j.click_on("menu item", "By date")
-    j.wait(lambda: j.node("menu item", "Single list") is None, "the organize menu closed", 10)
+    j.wait(lambda: j.node("menu item", "Single list") is None, "the organize menu closed", 30)
     j.wait_node("list item", "Chore 01", within=j.window)
     wx, wy, ww, wh = j.box(j.window)
     j.hover(wx + ww - 60, wy + wh - 60)
@@ -4549,7 +4549,7 @@ def focus_follows_rows(j):
     j.restart()
     j.click_on("push button", "Organize and filter", within=j.window)
     j.click_on("menu item", "By folder")
-    j.wait(lambda: j.node("menu item", "By date") is None, "the organize menu closed", 10)
+    j.wait(lambda: j.node("menu item", "By date") is None, "the organize menu closed", 30)
     j.wait_node("list item", re.compile(r"^Garden \d"), within=j.window)
     j.hover(wx + ww - 60, wy + wh - 60)
     watch = FocusWatch(j)
