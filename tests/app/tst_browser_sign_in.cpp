@@ -415,8 +415,12 @@ private Q_SLOTS:
     {
         std::vector<std::unique_ptr<QTcpServer>> held;
         for (quint32 port = 8000; port <= 8100; ++port) {
-            held.push_back(std::make_unique<QTcpServer>());
-            QVERIFY(held.back()->listen(QHostAddress::LocalHost, quint16(port)));
+            auto server = std::make_unique<QTcpServer>();
+            // A port another program on the machine holds is taken as well.
+            if (server->listen(QHostAddress::LocalHost, quint16(port)))
+                held.push_back(std::move(server));
+            else
+                QCOMPARE(server->serverError(), QAbstractSocket::AddressInUseError);
         }
         AuthViewModel model(environment());
         signIn(model);
