@@ -1233,6 +1233,11 @@ private Q_SLOTS:
         page.start();
         QVERIFY(page.waitReady());
         QVERIFY(page.waitPosted(u"rendered"_qs));
+        // The agents, sent after the load, give the reply its fourth action.
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelectorAll('.msg.last .actions button').length"_qs)
+                        .toInt(),
+                4, kLoadTimeoutMs);
         // The labels of the window's languages, and the conversation drawn
         // again with them.
         page.eval(u"Object.assign(window.__i18n, "_qs + labels + u"); true"_qs);
