@@ -1416,8 +1416,21 @@
         state.anchors = Array.isArray(anchors) ? anchors : [];
     };
 
+    // The agents come after the load that opens a conversation: the
+    // actions drawn without them (no "another agent" button) are drawn anew.
+    function otherAgents() {
+        return JSON.stringify(state.branchAgents.filter(function (a) { return a && !a.isCurrent; })
+            .map(function (a) { return a.id; }));
+    }
     window.setBranchAgents = function (agents) {
+        var before = otherAgents();
         state.branchAgents = Array.isArray(agents) ? agents : [];
+        if (otherAgents() === before) return;
+        Object.keys(state.byId).forEach(function (id) {
+            var entry = state.byId[id];
+            var old = entry.node && entry.node.querySelector(':scope > .body > .actions');
+            if (old && entry.message.canBranch) old.replaceWith(renderActions(entry.message, entry.node));
+        });
     };
 
     window.setLoadingEarlier = function (loading) {

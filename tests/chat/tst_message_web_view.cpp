@@ -1159,6 +1159,141 @@ private Q_SLOTS:
         QCOMPARE(page.eval(u"window.scrollY"_qs).toInt(), 0);
     }
 
+    // A conversation drawn in a wide view, then the view narrowed to a
+    // column: the main transcript beside the task inspector or the side
+    // chat, and the side chat's own transcript. Nothing of the page (a
+    // message's actions, its branch menu) reaches past the column, so no
+    // sideways scroll bar shows; and a short conversation that fits the
+    // column shows no scroll bar for blank room under its last message.
+    void aNarrowedPageFitsItsColumn_data()
+    {
+        QTest::addColumn<QString>("labels");
+        QTest::addColumn<QSize>("column");
+        QTest::addColumn<bool>("lite");
+        QTest::addColumn<bool>("menuOpen");
+        QTest::addColumn<bool>("fitsTall");
+        const QString english =
+                u"{copy: 'Copy', edit: 'Edit', retry: 'Retry', branch: 'Continue in new chat',"
+                " branchOther: 'Continue with another agent'}"_qs;
+        const QString japanese = u"{copy: 'コピー', edit: '編集', retry: '再試行',"
+                                 " branch: '新しいチャットで続ける',"
+                                 " branchOther: '別のエージェントで続ける'}"_qs;
+        for (const auto &language :
+             {std::pair {"English", english}, std::pair {"Japanese", japanese}}) {
+            const QString &labels = language.second;
+            const auto row = [&language](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", language.first, name);
+            };
+            row("beside the inspector") << labels << QSize(319, 273) << false << false << true;
+            row("beside the side chat") << labels << QSize(239, 273) << false << false << true;
+            row("beside the side chat, branch menu open")
+                    << labels << QSize(239, 273) << false << true << false;
+            row("the side chat's own") << labels << QSize(200, 288) << true << false << false;
+        }
+    }
+
+    void aNarrowedPageFitsItsColumn()
+    {
+        QFETCH(QString, labels);
+        QFETCH(QSize, column);
+        QFETCH(bool, lite);
+        QFETCH(bool, menuOpen);
+        QFETCH(bool, fitsTall);
+        PageHarness page;
+        // The stand-in engine's turn: a question, a reply in two messages
+        // with a step between them.
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+        const User you {u"local"_qs, u"You"_qs, std::nullopt, true};
+        const User agent {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true};
+        const QList<std::pair<User, QString>> turn {
+                {you, u"hello"_qs}, {agent, u"Let me check that."_qs}, {agent, u"Hello, world"_qs}};
+        QList<Message> messages;
+        for (const auto &[author, text] : turn) {
+            Message m;
+            m.id = u"narrow-"_qs + QString::number(messages.size());
+            m.author = author;
+            m.timestamp = at.addSecs(messages.size());
+            m.content = text;
+            messages.append(m);
+        }
+        ToolBlockSnapshot block;
+        block.id = u"narrow-block"_qs;
+        block.startedAt = at;
+        block.tools = {ToolEntrySnapshot {u"narrow-tool"_qs, u"file_read"_qs,
+                                          ToolRunStatus::completed, 0.1, false, std::nullopt,
+                                          std::nullopt, std::nullopt}};
+        messages[1].toolBlock = block;
+        page.model.messages = messages;
+        page.model.isLiteTranscript = lite;
+        // Every action a message offers: the most a bar of actions holds.
+        page.model.canRetryProvider = [](const QString &) { return true; };
+        page.model.canBranchProvider = [](const QString &) { return true; };
+        page.model.branchAgents = {{u"writer"_qs, u"Writer"_qs, std::nullopt, true},
+                                   {u"reviewer"_qs, u"Reviewer"_qs, std::nullopt, false}};
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        // The agents, sent after the load, give the reply its fourth action.
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelectorAll('.msg.last .actions button').length"_qs)
+                        .toInt(),
+                4, kLoadTimeoutMs);
+        // The labels of the window's languages, and the conversation drawn
+        // again with them.
+        page.eval(u"Object.assign(window.__i18n, "_qs + labels + u"); true"_qs);
+        page.model.coordinator->loadMessages();
+        QVERIFY(page.waitPosted(u"rendered"_qs, 2));
+        QTRY_COMPARE_WITH_TIMEOUT(
+                page.eval(u"document.querySelectorAll('#messages .msg').length"_qs).toInt(),
+                int(messages.size()), kLoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"document.fonts.status === 'loaded' && window.innerWidth === 900"_qs)
+                        .toBool(),
+                kLoadTimeoutMs);
+
+        page.window->root->setSize(QSizeF(column));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"window.innerWidth === %1 && window.innerHeight === %2"_qs
+                                  .arg(column.width())
+                                  .arg(column.height()))
+                        .toBool(),
+                kLoadTimeoutMs);
+        if (menuOpen) {
+            QVERIFY(page.eval(u"(function () { var b = [].filter.call(document.querySelectorAll("
+                              "'.msg.last .actions button'), function (b) { return "
+                              "b.textContent === window.__i18n.branchOther; })[0];"
+                              "if (b) b.click(); return !!document.querySelector('.menu'); })()"_qs)
+                            .toBool());
+        }
+        // Two frames: the page has drawn at the column's size.
+        page.eval(u"window.framesSeen = false; requestAnimationFrame(function () {"
+                  "requestAnimationFrame(function () { window.framesSeen = true; }); }); true"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page.eval(u"window.framesSeen"_qs).toBool(), kLoadTimeoutMs);
+
+        const QVariantMap fit =
+                page.eval(u"(function () { var d = document.documentElement; var past = [];"
+                          "document.querySelectorAll('body *').forEach(function (e) {"
+                          "  var r = e.getBoundingClientRect();"
+                          "  if (r.width > 0 && r.right > d.clientWidth + 0.5) past.push("
+                          "    e.tagName.toLowerCase() + '.' + e.className + ' ' + "
+                          "    (e.textContent || '').slice(0, 40) + ' to ' + Math.round(r.right));"
+                          "});"
+                          "return { width: d.clientWidth, scrollWidth: d.scrollWidth,"
+                          "  height: d.clientHeight, scrollHeight: d.scrollHeight,"
+                          "  past: past.join(' | ') }; })()"_qs)
+                        .toMap();
+        QVERIFY2(fit.value(u"scrollWidth"_qs).toInt() <= fit.value(u"width"_qs).toInt(),
+                 qPrintable(u"the page is %1 wide in a view of %2; past its side: %3"_qs.arg(
+                         fit.value(u"scrollWidth"_qs).toString(), fit.value(u"width"_qs).toString(),
+                         fit.value(u"past"_qs).toString())));
+        if (fitsTall) {
+            QVERIFY2(fit.value(u"scrollHeight"_qs).toInt() <= fit.value(u"height"_qs).toInt(),
+                     qPrintable(u"a short conversation is %1 tall in a view of %2"_qs.arg(
+                             fit.value(u"scrollHeight"_qs).toString(),
+                             fit.value(u"height"_qs).toString())));
+        }
+    }
+
     // A hidden transcript (its screen left) neither draws the rest of a long
     // conversation nor follows the size the hidden screen's layout gives it:
     // both would be work done again in front of the next load when the
