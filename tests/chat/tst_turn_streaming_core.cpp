@@ -214,7 +214,7 @@ private Q_SLOTS:
         m.streamRegistry()->registerStreamCancelHandle(token, [&] { ++cancelled; });
         m.streamRegistry()->markStreamCancelling(token);
         QCOMPARE(cancelled, 1);
-        m.preparseStreamingText(waiting, token, u"text"_qs);
+        m.streamRegistry()->startPreparse(waiting, token, m.clock().monotonicMs());
 
         m.finalizeStream(token, {waiting, done, waiting, other});
         QCOMPARE(cancelled, 1); // dropped, not called again

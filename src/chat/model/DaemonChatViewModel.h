@@ -406,9 +406,6 @@ public:
     // ---- Shared rules.
     // True when a message with this exact id is in the transcript.
     bool containsMessage(const QString &messageID) const;
-    // The status row an engine tool event applies to, or -1.
-    static qsizetype openToolEntryIndex(const StreamingStatus &status, const QString &toolName,
-                                        const OptionalString &toolUseID);
     // A new run state, except that compacting survives idle notices.
     static void applyRunState(StreamingStatus &status, const RunState &state);
     // True for tools that drive the automation browser.
@@ -427,8 +424,6 @@ public:
     // After publishing a transcript: flags a load failure when no render is
     // reported within 10 s for the same load.
     void startContentRenderWatchdog();
-    // Pre-parses a streaming reply in the markdown cache.
-    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
 
     // ---- Running tasks, dashboard snapshot and default folder.
     StringSet runningTaskSessionIDs() const;
@@ -687,7 +682,6 @@ public:
                                         const StringSet &protectedIDs);
 
     // ---- Turn support.
-    bool isSessionOnScreen(const QString &sessionID) const;
     OptionalString lastAssistantTextMessageID() const;
     static bool allToolsFinished(const QList<ToolEntrySnapshot> &entries);
 

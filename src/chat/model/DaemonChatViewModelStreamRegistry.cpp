@@ -106,13 +106,6 @@ void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &
     m_turnRunner->refreshIsCancelling();
 }
 
-void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const QUuid &token,
-                                                const QString &text)
-{
-    const QString cacheKey = m_streams->startPreparse(sessionKey, token, clock().monotonicMs());
-    markdownCache()->prepare({MessageCacheEntry {cacheKey, text}});
-}
-
 void DaemonChatViewModel::refreshStreamingState(bool cancelled)
 {
     if (cancelled) {
