@@ -458,9 +458,9 @@ private Q_SLOTS:
 
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setCurrentSessionID(u"A"_qs);
-        QVERIFY(m.isStreamForCurrentSession(u"session:A"_qs, token));
-        QVERIFY(!m.isStreamForCurrentSession(u"session:A"_qs, QUuid::createUuid()));
-        QVERIFY(!m.isStreamForCurrentSession(u"pending-local:B"_qs, token));
+        QVERIFY(m.turnRunner()->isStreamForCurrentSession(u"session:A"_qs, token));
+        QVERIFY(!m.turnRunner()->isStreamForCurrentSession(u"session:A"_qs, QUuid::createUuid()));
+        QVERIFY(!m.turnRunner()->isStreamForCurrentSession(u"pending-local:B"_qs, token));
         QCOMPARE(m.currentDraftKey(), std::optional(u"session:A"_qs));
         m.setSelectedAgent(std::nullopt);
         QCOMPARE(m.currentDraftKey(), std::nullopt);

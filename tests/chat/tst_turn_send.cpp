@@ -584,7 +584,7 @@ private Q_SLOTS:
         QCOMPARE(after.streamingStatus->activityLine, u"far"_qs);
         QVERIFY(after.isSending);
         QCOMPARE(m.turnRunner()->preparseStartCount(), 1);
-        m.finalizeStream(turn.token, turn.candidateKeys);
+        m.turnRunner()->finalizeStream(turn.token, turn.candidateKeys);
     }
 
     // ---- A whole turn against the stand-in.

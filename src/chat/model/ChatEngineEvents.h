@@ -199,6 +199,10 @@ public:
     // tool use id, else (no id) a running one of the same tool.
     static bool isRunningToolMatch(const ToolStatusEntry &entry, const OptionalString &toolUseId,
                                    const QString &name);
+    // The engine's report of a turn this app streams itself (its local echo),
+    // which the event dispatch ignores.
+    bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
+                            const QString &agentName) const;
 
 Q_SIGNALS:
     void backgroundStreamingStatusesChanged();

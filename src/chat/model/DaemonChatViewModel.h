@@ -473,7 +473,8 @@ private:
     // the island row of a turn.
 
 public:
-    // ---- Keys and the stream registry.
+    // ---- Keys and the stream registry (the end of a turn, the release of
+    // its keys and the binding of a pending key are the turn runner's).
     using RequestTable = ChatEngineEvents::RequestTable;
 
     // The key per-conversation stores file a conversation under: the pending
@@ -484,27 +485,13 @@ public:
     // The engine session id a stream key stands for (a bound pending id gives
     // its real id); no key: the conversation on screen.
     OptionalString resolveSessionID(const OptionalString &streamKey) const;
-    bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
-    // Frees the key only while this token still owns it; true when it did.
-    bool releaseStreamToken(const QString &key, const QUuid &token);
-    // The end of a turn: drops its cancel handle and marks, frees the keys it
-    // still owns and their saved states (a state that waits for the user
-    // stays, reset), then recomputes the flags of the conversation on screen.
-    // Keys a newer turn took are left alone; a second call only recomputes.
-    void finalizeStream(const QUuid &token, const QStringList &candidateKeys);
     // The sending, streaming and cancelling flags of the conversation on
     // screen from the tables; `cancelled` resets them to idle instead.
     void refreshStreamingState(bool cancelled);
     // runningSessionIDs and runningPendingSessionIDs from the token table.
     void refreshRunningSessionIDs();
-    // Whether a send asks the engine for a new session.
-    bool shouldRequestNewSession(const QString &agentID, const OptionalString &localID) const;
-    // Binds the local id of a "pending-local:" key to the real session id.
-    void bindPendingStreamKey(const QString &key, const QString &realSessionID);
     // Points the requests of the old key's conversation at the new one's.
     void rebindRequestRows(const QString &oldKey, const QString &newKey, RequestTable table);
-    // Promotes a pending conversation whose local id got its real id.
-    void reconcilePendingSessionIfResolved(const QString &key);
     // Runs `operation(value, bare id)` for a "session:" or "pending-local:"
     // key with a non-empty id; does nothing for any other key.
     template<typename Value, typename Operation>
@@ -519,9 +506,6 @@ public:
     void authorizeNewTaskDraftCarry(const QString &sessionID);
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
-    // The local echo of the engine's own report of our turn?
-    bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
-                            const QString &agentName) const;
 
 private:
     // The text after "session:" or "pending-local:"; none for other keys.
