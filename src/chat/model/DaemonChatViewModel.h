@@ -153,8 +153,6 @@ public:
     using PendingSessionList = QList<PendingSession>;
     using MessageList = QList<Message>;
     using QueuedDraftStore = SessionScopedQueueStore<QueuedDraftMessage>;
-    using OptionalQuotaError = std::optional<QuotaError>;
-    using OptionalCreditsError = std::optional<CreditsError>;
     using OptionalStreamingStatus = std::optional<StreamingStatus>;
     using PromptSuggestionStore = SessionScopedValueStore<QString>;
 
@@ -180,6 +178,9 @@ public:
 private:
     // Handle of a task the model started; cancel() makes it end without effect.
     using TaskHandle = platform::ScheduledCall;
+    // The types of the quota and credits properties; readers take them as auto.
+    using OptionalQuotaError = std::optional<QuotaError>;
+    using OptionalCreditsError = std::optional<CreditsError>;
 
     // Limits, fixed for the run.
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
