@@ -45,7 +45,7 @@ void deltasThroughTheLoop(benchmark::State &state)
         turn.token = QUuid::createUuid();
         turn.candidateKeys = {turn.loopKey};
         model.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
-        model.preparseStreamingText(turn.loopKey, turn.token, QString());
+        model.streamRegistry()->startPreparse(turn.loopKey, turn.token, clock.monotonicMs());
         DaemonChatViewModel::StreamingStatus status;
         status.toolStatuses.append(
                 DaemonChatViewModel::ToolStatusEntry::create(QStringLiteral("cloud_delegate")));

@@ -1064,7 +1064,7 @@ private Q_SLOTS:
             m.setCurrentSessionID(u"e"_qs);
             m.restoreInFlightState(other);
         } else {
-            m.finalizeStream(turn.token, turn.candidateKeys);
+            m.turnRunner()->finalizeStream(turn.token, turn.candidateKeys);
         }
         QCOMPARE(m.streamRegistry()->deltaBuffer(), buffer);
         if (!buffer.isEmpty())

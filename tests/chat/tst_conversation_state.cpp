@@ -458,9 +458,9 @@ private Q_SLOTS:
 
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setCurrentSessionID(u"A"_qs);
-        QVERIFY(m.isStreamForCurrentSession(u"session:A"_qs, token));
-        QVERIFY(!m.isStreamForCurrentSession(u"session:A"_qs, QUuid::createUuid()));
-        QVERIFY(!m.isStreamForCurrentSession(u"pending-local:B"_qs, token));
+        QVERIFY(m.turnRunner()->isStreamForCurrentSession(u"session:A"_qs, token));
+        QVERIFY(!m.turnRunner()->isStreamForCurrentSession(u"session:A"_qs, QUuid::createUuid()));
+        QVERIFY(!m.turnRunner()->isStreamForCurrentSession(u"pending-local:B"_qs, token));
         QCOMPARE(m.currentDraftKey(), std::optional(u"session:A"_qs));
         m.setSelectedAgent(std::nullopt);
         QCOMPARE(m.currentDraftKey(), std::nullopt);
@@ -612,7 +612,8 @@ private Q_SLOTS:
         m.requestAnswers()->active(ChatRequestAnswers::RequestTable::questions).insert(u"q1"_qs);
         m.engineEvents()->bindQuestionRequestRow(u"q1"_qs, u"row"_qs);
         QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"row"_qs));
-        QVERIFY(test::wait(m.requestReplies()->answerQuestion(u"q1"_qs, u"decline"_qs, {{u"a"_qs, {u"x"_qs}}})));
+        QVERIFY(test::wait(m.requestReplies()->answerQuestion(u"q1"_qs, u"decline"_qs,
+                                                              {{u"a"_qs, {u"x"_qs}}})));
         QCOMPARE(lastBody(u"/question"_qs),
                  (QJsonObject {{u"request_id"_qs, u"q1"_qs}, {u"action"_qs, u"decline"_qs}}));
         // Declined: the card stays answered, with no chosen values.
@@ -625,8 +626,8 @@ private Q_SLOTS:
 
         m.setMessages({questionCard(u"q2"_qs)});
         m_stub->failNext(u"POST"_qs, u"/question"_qs, 500, "{}");
-        const Model::AnswerOutcome failed =
-                test::wait(m.requestReplies()->answerQuestion(u"q2"_qs, u"answer"_qs, {{u"a"_qs, {u"x"_qs}}}));
+        const Model::AnswerOutcome failed = test::wait(
+                m.requestReplies()->answerQuestion(u"q2"_qs, u"answer"_qs, {{u"a"_qs, {u"x"_qs}}}));
         QVERIFY(!failed.succeeded());
         QVERIFY(failed.error);
         QCOMPARE(m.messages().size(), 1);
@@ -821,9 +822,7 @@ private Q_SLOTS:
 
         m.setSelectedAgent(agent(u"writer"_qs));
         m.setCurrentSessionID(u"s1"_qs);
-        QVERIFY(!m.isSessionOnScreen(u"s1"_qs));
         m.setIsMessagesViewVisible(true);
-        QVERIFY(m.isSessionOnScreen(u"s1"_qs));
 
         const QUuid token = QUuid::createUuid();
         m.streamRegistry()->setStreamingToken(u"session:s1"_qs, token);

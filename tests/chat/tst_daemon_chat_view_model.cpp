@@ -682,10 +682,19 @@ private Q_SLOTS:
         auto done = Model::ToolStatusEntry::create(u"read"_qs, Model::ToolRunStatus::completed);
         auto read = Model::ToolStatusEntry::create(u"read"_qs);
         status.toolStatuses = {bash, done, read};
-        QCOMPARE(Model::openToolEntryIndex(status, u"read"_qs, std::nullopt), 2);
-        QCOMPARE(Model::openToolEntryIndex(status, u"read"_qs, QString()), 2);
-        QCOMPARE(Model::openToolEntryIndex(status, u"bash"_qs, u"t1"_qs), 0);
-        QCOMPARE(Model::openToolEntryIndex(status, u"read"_qs, u"t9"_qs), -1);
+        // The status row a tool event applies to (the engine-event part's rule).
+        const auto openToolEntryIndex = [&](const QString &name,
+                                            const std::optional<QString> &useID) {
+            const auto &tools = status.toolStatuses;
+            const auto found = std::find_if(tools.cbegin(), tools.cend(), [&](const auto &entry) {
+                return ChatEngineEvents::isRunningToolMatch(entry, useID, name);
+            });
+            return found == tools.cend() ? qsizetype(-1) : qsizetype(found - tools.cbegin());
+        };
+        QCOMPARE(openToolEntryIndex(u"read"_qs, std::nullopt), 2);
+        QCOMPARE(openToolEntryIndex(u"read"_qs, QString()), 2);
+        QCOMPARE(openToolEntryIndex(u"bash"_qs, u"t1"_qs), 0);
+        QCOMPARE(openToolEntryIndex(u"read"_qs, u"t9"_qs), -1);
 
         status.runState = Model::RunState::compacting();
         Model::applyRunState(status, Model::RunState::hardIdle());
@@ -1089,7 +1098,9 @@ private Q_SLOTS:
         const bool shown = m.browserStatus()->isBrowserVisible();
         test::wait(m.browserStatus()->toggleBrowserVisibility());
         QCOMPARE(m.browserStatus()->isBrowserVisible(), !shown);
-        stub.failNext(u"POST"_qs, m.browserStatus()->isBrowserVisible() ? u"/chrome/hide"_qs : u"/chrome/show"_qs,
+        stub.failNext(u"POST"_qs,
+                      m.browserStatus()->isBrowserVisible() ? u"/chrome/hide"_qs
+                                                            : u"/chrome/show"_qs,
                       500, kErrorBody);
         test::wait(m.browserStatus()->toggleBrowserVisibility());
         QVERIFY(m.browserStatus()->browserToggleError());

@@ -379,7 +379,7 @@ private Q_SLOTS:
         delta(u"elsewhere"_qs);
         QTest::qWait(3 * DaemonMessagesPane::streamedTextIntervalMs);
         QCOMPARE(p.settle(), QStringList());
-        m.finalizeStream(turn.token, turn.candidateKeys);
+        m.turnRunner()->finalizeStream(turn.token, turn.candidateKeys);
     }
 
     // ---- Appear.

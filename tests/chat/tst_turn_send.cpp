@@ -535,7 +535,7 @@ private Q_SLOTS:
         turn.token = QUuid::createUuid();
         turn.candidateKeys = {turn.loopKey};
         m.streamRegistry()->setStreamingToken(turn.loopKey, turn.token);
-        m.preparseStreamingText(turn.loopKey, turn.token, QString());
+        m.streamRegistry()->startPreparse(turn.loopKey, turn.token, m.clock().monotonicMs());
         Model::StreamingStatus status;
         status.toolStatuses.append(Model::ToolStatusEntry::create(u"cloud_delegate"_qs));
         m.setStreamingStatus(status);
@@ -584,7 +584,7 @@ private Q_SLOTS:
         QCOMPARE(after.streamingStatus->activityLine, u"far"_qs);
         QVERIFY(after.isSending);
         QCOMPARE(m.turnRunner()->preparseStartCount(), 1);
-        m.finalizeStream(turn.token, turn.candidateKeys);
+        m.turnRunner()->finalizeStream(turn.token, turn.candidateKeys);
     }
 
     // ---- A whole turn against the stand-in.

@@ -179,19 +179,19 @@ private Q_SLOTS:
         m.savedLiveStates()->storeInFlightSessionState(key, streamingState({message(u"m1"_qs)}));
         m.refreshRunningSessionIDs();
 
-        m.finalizeStream(older, {key});
+        m.turnRunner()->finalizeStream(older, {key});
         QCOMPARE(m.streamRegistry()->streamingTokensBySession().value(key), newer);
         QVERIFY(m.savedLiveStates()->inFlightSessionStates().value(key).isStreamActive);
         QVERIFY(m.savedLiveStates()->inFlightSessionOrder().contains(key));
-        QVERIFY(!m.releaseStreamToken(key, older));
+        QVERIFY(!m.turnRunner()->releaseStreamToken(key, older));
         QCOMPARE(m.runningSessionIDs(), QSet<QString> {u"S"_qs});
         QVERIFY(m.streamRegistry()->isCurrentStreamToken(key, newer));
 
         QSignalSpy running(&m, &Model::runningSessionIDsChanged);
-        QVERIFY(m.releaseStreamToken(key, newer));
+        QVERIFY(m.turnRunner()->releaseStreamToken(key, newer));
         QVERIFY(m.runningSessionIDs().isEmpty());
         QCOMPARE(running.count(), 1);
-        QVERIFY(!m.releaseStreamToken(key, newer));
+        QVERIFY(!m.turnRunner()->releaseStreamToken(key, newer));
     }
 
     void finalizingATurn()
@@ -214,9 +214,9 @@ private Q_SLOTS:
         m.streamRegistry()->registerStreamCancelHandle(token, [&] { ++cancelled; });
         m.streamRegistry()->markStreamCancelling(token);
         QCOMPARE(cancelled, 1);
-        m.preparseStreamingText(waiting, token, u"text"_qs);
+        m.streamRegistry()->startPreparse(waiting, token, m.clock().monotonicMs());
 
-        m.finalizeStream(token, {waiting, done, waiting, other});
+        m.turnRunner()->finalizeStream(token, {waiting, done, waiting, other});
         QCOMPARE(cancelled, 1); // dropped, not called again
         QVERIFY(!m.streamRegistry()->hasStreamCancelHandle(token));
         QVERIFY(!m.streamRegistry()->streamCancellationTracker().isCancelling(token));
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(!m.savedLiveStates()->inFlightSessionStates().contains(done));
 
         // A second finalization only recomputes.
-        m.finalizeStream(token, {waiting, done});
+        m.turnRunner()->finalizeStream(token, {waiting, done});
         QCOMPARE(m.savedLiveStates()->inFlightSessionOrder(),
                  (QStringList {u"session:A"_qs, waiting}));
     }
@@ -251,7 +251,7 @@ private Q_SLOTS:
         m.streamRegistry()->registerStreamCancelHandle(token, [&] { ++cancelled; });
         QCOMPARE(cancelled, 1);
         QVERIFY(m.streamRegistry()->pendingStreamCancellations().isEmpty());
-        m.finalizeStream(token, {});
+        m.turnRunner()->finalizeStream(token, {});
         QVERIFY(!m.streamRegistry()->streamCancellationTracker().isCancelling(token));
     }
 
@@ -277,8 +277,8 @@ private Q_SLOTS:
         m.refreshStreamingState(false);
         QVERIFY(m.isSending() && m.isStreamActive());
         QCOMPARE(sending.count(), 1);
-        QVERIFY(m.isStreamForCurrentSession(u"session:S"_qs, token));
-        QVERIFY(!m.isStreamForCurrentSession(u"session:T"_qs, token));
+        QVERIFY(m.turnRunner()->isStreamForCurrentSession(u"session:S"_qs, token));
+        QVERIFY(!m.turnRunner()->isStreamForCurrentSession(u"session:T"_qs, token));
         m.streamRegistry()->markStreamCancelling(token);
         m.turnRunner()->refreshIsCancelling();
         QVERIFY(m.isCancelling());
@@ -295,13 +295,13 @@ private Q_SLOTS:
     {
         Fixture f;
         Model &m = f.model;
-        QVERIFY(!m.shouldRequestNewSession(u"writer"_qs, u"L"_qs));
+        QVERIFY(!m.turnRunner()->shouldRequestNewSession(u"writer"_qs, u"L"_qs));
         m.setPendingNewSession(true);
-        QVERIFY(m.shouldRequestNewSession(u"writer"_qs, std::nullopt));
-        QVERIFY(!m.shouldRequestNewSession(QString(), std::nullopt));
-        QVERIFY(m.shouldRequestNewSession(QString(), u"L"_qs));
+        QVERIFY(m.turnRunner()->shouldRequestNewSession(u"writer"_qs, std::nullopt));
+        QVERIFY(!m.turnRunner()->shouldRequestNewSession(QString(), std::nullopt));
+        QVERIFY(m.turnRunner()->shouldRequestNewSession(QString(), u"L"_qs));
         m.streamRegistry()->noteSubmittedPendingSession(u"L"_qs);
-        QVERIFY(!m.shouldRequestNewSession(QString(), u"L"_qs));
+        QVERIFY(!m.turnRunner()->shouldRequestNewSession(QString(), u"L"_qs));
     }
 
     void rekeyingAPendingConversation()
@@ -311,15 +311,15 @@ private Q_SLOTS:
         QStringList promoted;
         m.setSessionListOperations({[&](const QString &key) { promoted.append(key); }});
 
-        m.bindPendingStreamKey(u"pending:writer"_qs, u"R"_qs);
-        m.bindPendingStreamKey(u"pending-local:L"_qs, QString());
+        m.turnRunner()->bindPendingStreamKey(u"pending:writer"_qs, u"R"_qs);
+        m.turnRunner()->bindPendingStreamKey(u"pending-local:L"_qs, QString());
         QVERIFY(m.sessionIdentityRegistry()->pendingToReal().isEmpty());
-        m.reconcilePendingSessionIfResolved(u"pending-local:L"_qs);
+        m.turnRunner()->reconcilePendingSessionIfResolved(u"pending-local:L"_qs);
         QVERIFY(promoted.isEmpty());
-        m.bindPendingStreamKey(u"pending-local:L"_qs, u"R"_qs);
+        m.turnRunner()->bindPendingStreamKey(u"pending-local:L"_qs, u"R"_qs);
         QCOMPARE(m.sessionIdentityRegistry()->realID(u"L"_qs), OptionalString(u"R"_qs));
-        m.reconcilePendingSessionIfResolved(u"session:R"_qs);
-        m.reconcilePendingSessionIfResolved(u"pending-local:L"_qs);
+        m.turnRunner()->reconcilePendingSessionIfResolved(u"session:R"_qs);
+        m.turnRunner()->reconcilePendingSessionIfResolved(u"pending-local:L"_qs);
         QCOMPARE(promoted, QStringList {u"pending-local:L"_qs});
 
         m.setCurrentPendingSessionLocalID(u"L2"_qs);
@@ -383,21 +383,21 @@ private Q_SLOTS:
         Model &m = f.model;
         m.streamRegistry()->setStreamingToken(u"session:S"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
-        QVERIFY(m.isDadezizLocalEcho(u"S"_qs, u"dadeziz"_qs, u"writer"_qs));
-        QVERIFY(!m.isDadezizLocalEcho(u"S"_qs, u"slack"_qs, u"writer"_qs));
-        QVERIFY(!m.isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
+        QVERIFY(m.engineEvents()->isDadezizLocalEcho(u"S"_qs, u"dadeziz"_qs, u"writer"_qs));
+        QVERIFY(!m.engineEvents()->isDadezizLocalEcho(u"S"_qs, u"slack"_qs, u"writer"_qs));
+        QVERIFY(!m.engineEvents()->isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
         // The real id of a pending conversation whose turn runs.
         m.streamRegistry()->setStreamingToken(u"pending-local:L"_qs, QUuid::createUuid());
         m.refreshRunningSessionIDs();
         m.sessionIdentityRegistry()->bind(u"L"_qs, u"T"_qs);
-        QVERIFY(m.isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
+        QVERIFY(m.engineEvents()->isDadezizLocalEcho(u"T"_qs, u"dadeziz"_qs, u"writer"_qs));
         // The conversation on screen while its stream is live.
         f.showSession(u"V"_qs);
-        QVERIFY(!m.isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
+        QVERIFY(!m.engineEvents()->isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
         m.noteForegroundStreamEvent(u"session:V"_qs);
-        QVERIFY(m.isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
+        QVERIFY(m.engineEvents()->isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
         f.clock.advance(2000);
-        QVERIFY(!m.isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
+        QVERIFY(!m.engineEvents()->isDadezizLocalEcho(u"V"_qs, u"dadeziz"_qs, u"writer"_qs));
     }
 
     // ---- Saved live states.

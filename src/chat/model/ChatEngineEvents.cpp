@@ -13,7 +13,9 @@
 #include "chat/streaming/AgentFailureTexts.h"
 #include "core/RunStatus.h"
 #include "core/Text.h"
+#include "engine/history/SessionIdentityRegistry.h"
 #include "engine/streams/EventStreamClient.h"
+#include "engine/streams/LocalEchoSuppressor.h"
 #include "platform/Log.h"
 
 #include <QCryptographicHash>
@@ -342,7 +344,7 @@ void ChatEngineEvents::handleAgentReply(const DaemonEvent::AgentReply &event)
             [&](ExternalQueuedMessageStore &store) { store.removeAll(sessionID); });
     m_model.clearSidebarSessionInProgress(sessionID);
 
-    if (m_model.isDadezizLocalEcho(sessionID, event.source, event.agent))
+    if (isDadezizLocalEcho(sessionID, event.source, event.agent))
         return;
     const QString key = u"session:" + sessionID;
     if (m_model.currentSessionScopeKey() == key && m_model.streamRegistry()->hasActiveStream(key))
@@ -542,7 +544,7 @@ void ChatEngineEvents::handleMessageReceived(const DaemonEvent::MessageReceived 
     if (!nonEmpty(event.sessionID) || event.text.isEmpty())
         return;
     const QString &sessionID = *event.sessionID;
-    if (m_model.isDadezizLocalEcho(sessionID, event.source, event.agent))
+    if (isDadezizLocalEcho(sessionID, event.source, event.agent))
         return;
     rememberTaskScope(sessionID, event.agent);
     if (event.source == u"schedule")
@@ -626,6 +628,27 @@ bool ChatEngineEvents::forgetEngineAnnouncedRun(const QString &sessionID)
 {
     return removeFromBoundedIDSet(sessionID, m_scheduleRunAgentNotified,
                                   m_scheduleRunAgentNotifiedOrder);
+}
+
+bool ChatEngineEvents::isDadezizLocalEcho(const QString &sessionID, const QString &source,
+                                          const QString &agentName) const
+{
+    DadezizLocalEchoSuppressionState state;
+    state.source = source;
+    state.agent = agentName;
+    state.eventSessionID = sessionID;
+    state.selectedAgentIsDefault = m_model.selectedAgent() && m_model.selectedAgent()->id.isEmpty();
+    state.currentSessionID = m_model.currentSessionID();
+    state.currentPendingSessionLocalID = m_model.currentPendingSessionLocalID();
+    state.pendingAliasForEventSession = m_model.sessionIdentityRegistry()->pendingID(sessionID);
+    state.runningSessionIDs = m_model.runningSessionIDs();
+    state.runningPendingSessionIDs = m_model.runningPendingSessionIDs();
+    state.sessionsContainEventSession =
+            std::any_of(m_model.sidebarSessions()->sidebarSessionPager().sessions.cbegin(),
+                        m_model.sidebarSessions()->sidebarSessionPager().sessions.cend(),
+                        [&](const DaemonSession &session) { return session.id == sessionID; });
+    state.isForegroundStreamActive = m_model.isForegroundStreamLive();
+    return DadezizLocalEchoSuppressor::shouldSuppress(state);
 }
 
 } // namespace vantor

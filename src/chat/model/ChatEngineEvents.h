@@ -195,6 +195,14 @@ public:
     // for a code it does not know.
     static OptionalString approvalNoticeText(const OptionalString &code,
                                              const OptionalString &tool);
+    // The status row a tool event applies to: a running one with the event's
+    // tool use id, else (no id) a running one of the same tool.
+    static bool isRunningToolMatch(const ToolStatusEntry &entry, const OptionalString &toolUseId,
+                                   const QString &name);
+    // The engine's report of a turn this app streams itself (its local echo),
+    // which the event dispatch ignores.
+    bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
+                            const QString &agentName) const;
 
 Q_SIGNALS:
     void backgroundStreamingStatusesChanged();
@@ -253,8 +261,6 @@ private:
 
     // ---- Live status and the island feed.
     using StatusMutation = std::function<void(StreamingStatus &)>;
-    static bool isRunningToolMatch(const ToolStatusEntry &entry, const OptionalString &toolUseId,
-                                   const QString &name);
     void updateSessionStatus(const QString &sessionID, const OptionalString &agentName,
                              const StatusMutation &mutation);
     static void setTaskProgress(StreamingStatus &status, qint64 completed, qint64 total);

@@ -213,7 +213,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     refreshIsCancelling();
 
     const bool computedNewSession =
-            m_model.shouldRequestNewSession(turn.agentAtSend.id, turn.pendingLocalIDForRequest);
+            shouldRequestNewSession(turn.agentAtSend.id, turn.pendingLocalIDForRequest);
     turn.newSession = replacementNewSession.value_or(computedNewSession);
     if (namedAgent)
         m_model.setPendingNewSession(false);

@@ -164,6 +164,21 @@ public:
                                   bool releaseStreamToken);
     // The turn cannot go on; ends with finalizeStream.
     void failTurn(TurnContext &turn, std::exception_ptr error);
+    // Frees the key only while this token still owns it; true when it did.
+    bool releaseStreamToken(const QString &key, const QUuid &token);
+    // The end of a turn: drops its cancel handle and marks, frees the keys it
+    // still owns and their saved states (a state that waits for the user
+    // stays, reset), then recomputes the flags of the conversation on screen.
+    // Keys a newer turn took are left alone; a second call only recomputes.
+    void finalizeStream(const QUuid &token, const QStringList &candidateKeys);
+    // Whether a send asks the engine for a new session.
+    bool shouldRequestNewSession(const QString &agentID, const OptionalString &localID) const;
+    // The key is the conversation on screen's and the token still owns it.
+    bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
+    // Binds the local id of a "pending-local:" key to the real session id.
+    void bindPendingStreamKey(const QString &key, const QString &realSessionID);
+    // Promotes a pending conversation whose local id got its real id.
+    void reconcilePendingSessionIfResolved(const QString &key);
     // The local echo of a sent text.
     Message localEchoMessage(const QString &displayText, const QString &sentText,
                              const QList<Attachment> &attachments) const;

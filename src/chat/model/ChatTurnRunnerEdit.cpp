@@ -343,7 +343,7 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
     }
     case SSEEvent::Kind::error: {
         const QString &message = event.as<SSEEvent::ErrorText>()->message;
-        if (m_model.releaseStreamToken(edit.streamKey, edit.token)) {
+        if (releaseStreamToken(edit.streamKey, edit.token)) {
             m_host.clearInFlightStreaming(edit.streamKey);
             m_model.refreshStreamingState(false);
         }
@@ -388,7 +388,7 @@ QCoro::Task<> ChatTurnRunner::applyEditDone(EditStream &edit, MessageReply reply
             m_model.sessionWindows()->cachedSessionWindowKey(edit.sessionID, edit.agentName);
     m_model.sessionWindows()->forgetWindow(cacheKey);
 
-    const bool released = m_model.releaseStreamToken(edit.streamKey, edit.token);
+    const bool released = releaseStreamToken(edit.streamKey, edit.token);
     const SourcesParser::Result parsed = SourcesParser::parse(reply.reply);
     const QString finalID = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!parsed.body.trimmed().isEmpty()) {

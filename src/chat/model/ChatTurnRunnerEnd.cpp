@@ -23,6 +23,71 @@ QString failedRowText()
 
 } // namespace
 
+bool ChatTurnRunner::isStreamForCurrentSession(const QString &key, const QUuid &token) const
+{
+    const OptionalString current = m_model.currentSessionScopeKey();
+    return current && *current == key && m_streams.isCurrentStreamToken(key, token);
+}
+
+void ChatTurnRunner::bindPendingStreamKey(const QString &key, const QString &realSessionID)
+{
+    if (realSessionID.isEmpty() || !key.startsWith(kPendingLocalPrefix))
+        return;
+    m_model.sessionIdentityRegistry()->bind(key.mid(kPendingLocalPrefix.size()), realSessionID);
+}
+
+void ChatTurnRunner::reconcilePendingSessionIfResolved(const QString &key)
+{
+    if (!key.startsWith(kPendingLocalPrefix))
+        return;
+    if (m_model.sessionIdentityRegistry()->realID(key.mid(kPendingLocalPrefix.size())))
+        m_host.promotePendingSession(key);
+}
+
+bool ChatTurnRunner::releaseStreamToken(const QString &key, const QUuid &token)
+{
+    if (!m_streams.isCurrentStreamToken(key, token))
+        return false;
+    m_streams.setStreamingToken(key, std::nullopt);
+    m_model.refreshRunningSessionIDs();
+    return true;
+}
+
+void ChatTurnRunner::finalizeStream(const QUuid &token, const QStringList &candidateKeys)
+{
+    // The handle is dropped, never called: the stream has ended.
+    m_streams.forgetStreamStop(token);
+
+    for (const QString &key : m_streams.releaseOwnedKeys(token, candidateKeys)) {
+        InFlightSessionState *state = m_model.savedLiveStates()->find(key);
+        if (!state)
+            continue;
+        state->resetStreamingFields();
+        // A conversation that still waits for the user, or whose failure the
+        // user has not seen yet, keeps its saved state.
+        if (m_model.requestAnswers()->hasUnresolvedApproval(state->messages)
+            || m_model.requestAnswers()->hasUnresolvedQuestion(state->messages) || state->error
+            || state->creditsError)
+            continue;
+        m_model.savedLiveStates()->removeInFlightState(key);
+    }
+    m_model.refreshRunningSessionIDs();
+    m_streams.forgetPreparse(token);
+    m_model.refreshStreamingState(false);
+    refreshIsCancelling();
+}
+
+bool ChatTurnRunner::shouldRequestNewSession(const QString &agentID,
+                                             const OptionalString &localID) const
+{
+    if (!agentID.isEmpty())
+        return m_model.pendingNewSession();
+    if (!localID)
+        return false;
+    // Only the first turn of a new conversation asks for a session.
+    return !m_streams.submittedPendingSessionIDs().contains(*localID);
+}
+
 void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped)
 {
     const OptionalString sessionID = m_model.resolveSessionID(loopKey);
@@ -148,7 +213,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     if (const OptionalString cacheKey = m_streams.preparseCacheKeyFor(turn.token))
         m_model.markdownCache()->invalidate(*cacheKey);
     const bool currentToken = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
-    const bool shown = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
+    const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
     m_streams.clearCancelling(turn.token);
     const QDateTime now = m_model.clock().now();
 
@@ -246,7 +311,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             state->resetStreamingFieldsReplacing(rolledBack, turn.snapshotMessages,
                                                  turn.snapshotCitations);
         if (!cancelled)
-            m_model.reconcilePendingSessionIfResolved(turn.loopKey);
+            reconcilePendingSessionIfResolved(turn.loopKey);
         m_model.refreshStreamingState(false);
         refreshIsCancelling();
     } else {
@@ -260,12 +325,12 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             turn.failure = error;
             if (shown)
                 m_model.setFailure(description, error);
-            m_model.reconcilePendingSessionIfResolved(turn.loopKey);
+            reconcilePendingSessionIfResolved(turn.loopKey);
         }
         refreshIsCancelling();
     }
     releaseMovedPendingBinding(turn);
-    m_model.finalizeStream(turn.token, turn.candidateKeys);
+    finalizeStream(turn.token, turn.candidateKeys);
     // The engine keeps a stopped turn as far as it came: reading it back
     // gives its messages the ids the engine addresses them by (Edit and
     // Retry need them) in place of the local ones. A stopped first turn has

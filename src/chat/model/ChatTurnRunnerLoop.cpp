@@ -37,7 +37,7 @@ QCoro::Task<> ChatTurnRunner::runTurnEventLoop(TurnContext &turn,
         if (!event) {
             if (turn.doneReceived) {
                 releaseMovedPendingBinding(turn);
-                m_model.finalizeStream(turn.token, turn.candidateKeys);
+                finalizeStream(turn.token, turn.candidateKeys);
             } else {
                 failTurn(turn, std::make_exception_ptr(PrematureStreamTerminationError()));
             }
@@ -191,7 +191,7 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
     if (const OptionalString cacheKey = m_streams.preparseCacheKeyFor(turn.token))
         m_model.markdownCache()->invalidate(*cacheKey);
     const bool owner = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
-    const bool shown = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
+    const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
     const QDateTime now = m_model.clock().now();
     const bool cancelled = isCancellationErrorText(message);
     if (!cancelled)
@@ -215,9 +215,9 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
             state->isStreamActive = false;
         }
     }
-    m_model.releaseStreamToken(turn.loopKey, turn.token);
+    releaseStreamToken(turn.loopKey, turn.token);
     if (!cancelled)
-        m_model.reconcilePendingSessionIfResolved(turn.loopKey);
+        reconcilePendingSessionIfResolved(turn.loopKey);
     m_model.refreshStreamingState(false);
     turn.doneReceived = true;
 }

@@ -35,7 +35,7 @@ void ChatTurnRunner::moveTurnToKey(TurnContext &turn, const QString &newKey,
     m_streams.setStreamingToken(oldKey, std::nullopt);
     if (keepToken)
         m_streams.setStreamingToken(newKey, turn.token);
-    m_model.bindPendingStreamKey(oldKey, sessionID);
+    bindPendingStreamKey(oldKey, sessionID);
     m_model.rebindRequestRows(oldKey, newKey, DaemonChatViewModel::RequestTable::approvals);
     m_model.rebindRequestRows(oldKey, newKey, DaemonChatViewModel::RequestTable::questions);
     turn.addCandidateKey(newKey);
@@ -43,7 +43,7 @@ void ChatTurnRunner::moveTurnToKey(TurnContext &turn, const QString &newKey,
 
 void ChatTurnRunner::handleTurnSessionStarted(TurnContext &turn, const QString &sessionID)
 {
-    if (sessionID.isEmpty() || !m_model.isStreamForCurrentSession(turn.loopKey, turn.token))
+    if (sessionID.isEmpty() || !isStreamForCurrentSession(turn.loopKey, turn.token))
         return;
     turn.engineSessionID = sessionID;
     const OptionalString oldID = m_model.resolveSessionID(turn.loopKey);
@@ -102,7 +102,7 @@ void ChatTurnRunner::releaseMovedPendingBinding(TurnContext &turn)
 QCoro::Task<> ChatTurnRunner::handleTurnDone(TurnContext &turn, MessageReply reply)
 {
     const bool owner = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
-    const bool visible = m_model.isStreamForCurrentSession(turn.loopKey, turn.token);
+    const bool visible = isStreamForCurrentSession(turn.loopKey, turn.token);
 
     if (reply.sessionId.isEmpty()) {
         // No session to file the reply under: the text still reaches the

@@ -153,8 +153,6 @@ public:
     using PendingSessionList = QList<PendingSession>;
     using MessageList = QList<Message>;
     using QueuedDraftStore = SessionScopedQueueStore<QueuedDraftMessage>;
-    using OptionalQuotaError = std::optional<QuotaError>;
-    using OptionalCreditsError = std::optional<CreditsError>;
     using OptionalStreamingStatus = std::optional<StreamingStatus>;
     using PromptSuggestionStore = SessionScopedValueStore<QString>;
 
@@ -180,6 +178,9 @@ public:
 private:
     // Handle of a task the model started; cancel() makes it end without effect.
     using TaskHandle = platform::ScheduledCall;
+    // The types of the quota and credits properties; readers take them as auto.
+    using OptionalQuotaError = std::optional<QuotaError>;
+    using OptionalCreditsError = std::optional<CreditsError>;
 
     // Limits, fixed for the run.
     static constexpr qint64 maxExternalQueuedItemsPerSession = 20;
@@ -406,9 +407,6 @@ public:
     // ---- Shared rules.
     // True when a message with this exact id is in the transcript.
     bool containsMessage(const QString &messageID) const;
-    // The status row an engine tool event applies to, or -1.
-    static qsizetype openToolEntryIndex(const StreamingStatus &status, const QString &toolName,
-                                        const OptionalString &toolUseID);
     // A new run state, except that compacting survives idle notices.
     static void applyRunState(StreamingStatus &status, const RunState &state);
     // True for tools that drive the automation browser.
@@ -427,8 +425,6 @@ public:
     // After publishing a transcript: flags a load failure when no render is
     // reported within 10 s for the same load.
     void startContentRenderWatchdog();
-    // Pre-parses a streaming reply in the markdown cache.
-    void preparseStreamingText(const QString &sessionKey, const QUuid &token, const QString &text);
 
     // ---- Running tasks, dashboard snapshot and default folder.
     StringSet runningTaskSessionIDs() const;
@@ -478,7 +474,8 @@ private:
     // the island row of a turn.
 
 public:
-    // ---- Keys and the stream registry.
+    // ---- Keys and the stream registry (the end of a turn, the release of
+    // its keys and the binding of a pending key are the turn runner's).
     using RequestTable = ChatEngineEvents::RequestTable;
 
     // The key per-conversation stores file a conversation under: the pending
@@ -489,27 +486,13 @@ public:
     // The engine session id a stream key stands for (a bound pending id gives
     // its real id); no key: the conversation on screen.
     OptionalString resolveSessionID(const OptionalString &streamKey) const;
-    bool isStreamForCurrentSession(const QString &key, const QUuid &token) const;
-    // Frees the key only while this token still owns it; true when it did.
-    bool releaseStreamToken(const QString &key, const QUuid &token);
-    // The end of a turn: drops its cancel handle and marks, frees the keys it
-    // still owns and their saved states (a state that waits for the user
-    // stays, reset), then recomputes the flags of the conversation on screen.
-    // Keys a newer turn took are left alone; a second call only recomputes.
-    void finalizeStream(const QUuid &token, const QStringList &candidateKeys);
     // The sending, streaming and cancelling flags of the conversation on
     // screen from the tables; `cancelled` resets them to idle instead.
     void refreshStreamingState(bool cancelled);
     // runningSessionIDs and runningPendingSessionIDs from the token table.
     void refreshRunningSessionIDs();
-    // Whether a send asks the engine for a new session.
-    bool shouldRequestNewSession(const QString &agentID, const OptionalString &localID) const;
-    // Binds the local id of a "pending-local:" key to the real session id.
-    void bindPendingStreamKey(const QString &key, const QString &realSessionID);
     // Points the requests of the old key's conversation at the new one's.
     void rebindRequestRows(const QString &oldKey, const QString &newKey, RequestTable table);
-    // Promotes a pending conversation whose local id got its real id.
-    void reconcilePendingSessionIfResolved(const QString &key);
     // Runs `operation(value, bare id)` for a "session:" or "pending-local:"
     // key with a non-empty id; does nothing for any other key.
     template<typename Value, typename Operation>
@@ -524,9 +507,6 @@ public:
     void authorizeNewTaskDraftCarry(const QString &sessionID);
     bool pendingNewSession() const { return m_pendingNewSession; }
     void setPendingNewSession(bool value) { m_pendingNewSession = value; }
-    // The local echo of the engine's own report of our turn?
-    bool isDadezizLocalEcho(const QString &sessionID, const QString &source,
-                            const QString &agentName) const;
 
 private:
     // The text after "session:" or "pending-local:"; none for other keys.
@@ -687,7 +667,6 @@ public:
                                         const StringSet &protectedIDs);
 
     // ---- Turn support.
-    bool isSessionOnScreen(const QString &sessionID) const;
     OptionalString lastAssistantTextMessageID() const;
     static bool allToolsFinished(const QList<ToolEntrySnapshot> &entries);
 

@@ -231,11 +231,6 @@ void DaemonChatViewModel::restoreInterruptedConversation(
 
 // ---- Turn support.
 
-bool DaemonChatViewModel::isSessionOnScreen(const QString &sessionID) const
-{
-    return m_currentSessionID == sessionID && m_isMessagesViewVisible;
-}
-
 void DaemonChatViewModel::clearInFlightSendingFlags(const QString &key)
 {
     clearInFlightStreaming(key);

@@ -20,21 +20,6 @@ bool DaemonChatViewModel::containsMessage(const QString &messageID) const
                        [&](const Message &message) { return message.id == messageID; });
 }
 
-qsizetype DaemonChatViewModel::openToolEntryIndex(const StreamingStatus &status,
-                                                  const QString &toolName,
-                                                  const OptionalString &toolUseID)
-{
-    const bool byUseID = toolUseID && !toolUseID->isEmpty();
-    for (qsizetype i = 0; i < status.toolStatuses.size(); ++i) {
-        const ToolStatusEntry &entry = status.toolStatuses.at(i);
-        if (entry.status != ToolRunStatus::running)
-            continue;
-        if (byUseID ? entry.toolUseId == toolUseID : entry.name == toolName)
-            return i;
-    }
-    return -1;
-}
-
 void DaemonChatViewModel::applyRunState(StreamingStatus &status, const RunState &state)
 {
     const bool compacting = std::holds_alternative<RunState::Compacting>(status.runState.value);

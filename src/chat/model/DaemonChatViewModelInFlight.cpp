@@ -35,7 +35,7 @@ void DaemonChatViewModel::saveInFlightState(const QString &key, bool force)
 
 void DaemonChatViewModel::releaseStream(const QString &key, const QUuid &token)
 {
-    releaseStreamToken(key, token);
+    m_turnRunner->releaseStreamToken(key, token);
     if (currentSessionScopeKey() == key) {
         setIsSending(false);
         m_isStreamActive = false;

@@ -1,13 +1,12 @@
 // The model's side of the live streams: how a key resolves to an engine
-// session, the end of a turn, and the flags of the conversation on screen
-// that follow from ChatStreamRegistry's tables.
+// session and the flags of the conversation on screen that follow from
+// ChatStreamRegistry's tables (the end of a turn is the turn runner's).
 
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/planners/StreamOwnershipPlanner.h"
 #include "core/DraftStorage.h"
 #include "engine/history/SessionIdentityRegistry.h"
-#include "engine/streams/LocalEchoSuppressor.h"
 
 namespace vantor {
 
@@ -67,52 +66,6 @@ DaemonChatViewModel::resolveSessionID(const OptionalString &streamKey) const
     return std::nullopt;
 }
 
-bool DaemonChatViewModel::isStreamForCurrentSession(const QString &key, const QUuid &token) const
-{
-    const OptionalString current = currentSessionScopeKey();
-    return current && *current == key && m_streams->isCurrentStreamToken(key, token);
-}
-
-bool DaemonChatViewModel::releaseStreamToken(const QString &key, const QUuid &token)
-{
-    if (!m_streams->isCurrentStreamToken(key, token))
-        return false;
-    m_streams->setStreamingToken(key, std::nullopt);
-    refreshRunningSessionIDs();
-    return true;
-}
-
-void DaemonChatViewModel::finalizeStream(const QUuid &token, const QStringList &candidateKeys)
-{
-    // The handle is dropped, never called: the stream has ended.
-    m_streams->forgetStreamStop(token);
-
-    for (const QString &key : m_streams->releaseOwnedKeys(token, candidateKeys)) {
-        InFlightSessionState *state = m_savedLiveStates->find(key);
-        if (!state)
-            continue;
-        state->resetStreamingFields();
-        // A conversation that still waits for the user, or whose failure the
-        // user has not seen yet, keeps its saved state.
-        if (m_requestAnswers->hasUnresolvedApproval(state->messages)
-            || m_requestAnswers->hasUnresolvedQuestion(state->messages) || state->error
-            || state->creditsError)
-            continue;
-        m_savedLiveStates->removeInFlightState(key);
-    }
-    refreshRunningSessionIDs();
-    m_streams->forgetPreparse(token);
-    refreshStreamingState(false);
-    m_turnRunner->refreshIsCancelling();
-}
-
-void DaemonChatViewModel::preparseStreamingText(const QString &sessionKey, const QUuid &token,
-                                                const QString &text)
-{
-    const QString cacheKey = m_streams->startPreparse(sessionKey, token, clock().monotonicMs());
-    markdownCache()->prepare({MessageCacheEntry {cacheKey, text}});
-}
-
 void DaemonChatViewModel::refreshStreamingState(bool cancelled)
 {
     if (cancelled) {
@@ -148,24 +101,6 @@ void DaemonChatViewModel::refreshRunningSessionIDs()
     setRunningPendingSessionIDs(std::move(pending));
 }
 
-bool DaemonChatViewModel::shouldRequestNewSession(const QString &agentID,
-                                                  const OptionalString &localID) const
-{
-    if (!agentID.isEmpty())
-        return m_pendingNewSession;
-    if (!localID)
-        return false;
-    // Only the first turn of a new conversation asks for a session.
-    return !m_streams->submittedPendingSessionIDs().contains(*localID);
-}
-
-void DaemonChatViewModel::bindPendingStreamKey(const QString &key, const QString &realSessionID)
-{
-    if (realSessionID.isEmpty() || !key.startsWith(kPendingLocalPrefix))
-        return;
-    m_sessionIdentityRegistry->bind(key.mid(kPendingLocalPrefix.size()), realSessionID);
-}
-
 void DaemonChatViewModel::rebindRequestRows(const QString &oldKey, const QString &newKey,
                                             RequestTable table)
 {
@@ -174,14 +109,6 @@ void DaemonChatViewModel::rebindRequestRows(const QString &oldKey, const QString
     if (!oldID || !newID || oldID->isEmpty() || newID->isEmpty() || *oldID == *newID)
         return;
     m_engineEvents->moveRequestRows(table, *oldID, *newID);
-}
-
-void DaemonChatViewModel::reconcilePendingSessionIfResolved(const QString &key)
-{
-    if (!key.startsWith(kPendingLocalPrefix))
-        return;
-    if (m_sessionIdentityRegistry->realID(key.mid(kPendingLocalPrefix.size())))
-        promotePendingSession(key);
 }
 
 DaemonChatViewModel::OptionalString
@@ -205,27 +132,6 @@ void DaemonChatViewModel::authorizeNewTaskDraftCarry(const QString &sessionID)
         return;
     m_composerDrafts->authorizeDraftCarry(
             ChatComposerDrafts::DraftCarry {newTaskKey, ComposerDraftKey::session(sessionID)});
-}
-
-bool DaemonChatViewModel::isDadezizLocalEcho(const QString &sessionID, const QString &source,
-                                             const QString &agentName) const
-{
-    DadezizLocalEchoSuppressionState state;
-    state.source = source;
-    state.agent = agentName;
-    state.eventSessionID = sessionID;
-    state.selectedAgentIsDefault = m_selectedAgent && m_selectedAgent->id.isEmpty();
-    state.currentSessionID = m_currentSessionID;
-    state.currentPendingSessionLocalID = m_currentPendingSessionLocalID;
-    state.pendingAliasForEventSession = m_sessionIdentityRegistry->pendingID(sessionID);
-    state.runningSessionIDs = m_runningSessionIDs;
-    state.runningPendingSessionIDs = m_runningPendingSessionIDs;
-    state.sessionsContainEventSession =
-            std::any_of(m_sidebarSessions->sidebarSessionPager().sessions.cbegin(),
-                        m_sidebarSessions->sidebarSessionPager().sessions.cend(),
-                        [&](const DaemonSession &session) { return session.id == sessionID; });
-    state.isForegroundStreamActive = isForegroundStreamLive();
-    return DadezizLocalEchoSuppressor::shouldSuppress(state);
 }
 
 } // namespace vantor
