@@ -2095,7 +2095,8 @@ Item {
         for (let j = i + 1; j < cards.length; ++j) {
             const a = cards[i].getBoundingClientRect(), b = cards[j].getBoundingClientRect();
             if (a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1)
-                out.push(cards[i].id + ' over ' + cards[j].id + ' (' + Math.round(Math.max(a.top, b.top))
+                out.push((cards[i].id || cards[i].className) + ' over '
+                         + (cards[j].id || cards[j].className) + ' (' + Math.round(Math.max(a.top, b.top))
                          + ' to ' + Math.round(Math.min(a.bottom, b.bottom)) + ')');
         }
     }
