@@ -57,6 +57,7 @@
 #include "engine/projects/ProjectsStore.h"
 #include "engine/records/DaemonStatus.h"
 #include "platform/Defaults.h"
+#include "support/FakeUpdateBackend.h"
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -88,6 +89,8 @@
 
 #include <functional>
 #include <optional>
+
+#include <sys/personality.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -946,13 +949,15 @@ Item {
     // The Memory Atlas page in its other states beside the sidebar, as the
     // window's default and minimum sizes leave it, in each language: its
     // memory being built (the engine's memory on, no bundle yet), in need of
-    // repair, too sparse for a graph (well-formed files that link nothing)
-    // and failed (a file that does not read). Nothing is cut, and nothing
-    // lies where no scrolling reaches it.
+    // repair, too sparse for a graph (well-formed files that link nothing),
+    // failed (a file that does not read) and unsupported (on a processor
+    // the memory engine is not built for). Nothing is cut, and nothing lies
+    // where no scrolling reaches it.
     void memoryAtlasStateFits_data()
     {
-        addNamedLanguageAndSizeRows("state",
-                                    {u"building"_qs, u"repair"_qs, u"sparse"_qs, u"failed"_qs});
+        addNamedLanguageAndSizeRows(
+                "state",
+                {u"building"_qs, u"repair"_qs, u"sparse"_qs, u"failed"_qs, u"unsupported"_qs});
     }
 
     void memoryAtlasStateFits()
@@ -979,6 +984,15 @@ Item {
                 file.write(bytes);
             }
         }
+        // A processor the memory engine is not built for: this thread's
+        // kernel names its processor as a 32-bit one while the page is open
+        // (it asks when it opens). The test's other work is left as it was.
+        const int ownPersonality = ::personality(0xffffffff);
+        QVERIFY(ownPersonality != -1);
+        const auto restorePersonality =
+                qScopeGuard([ownPersonality] { ::personality(unsigned(ownPersonality)); });
+        if (state == u"unsupported")
+            QVERIFY(::personality(PER_LINUX32) != -1);
         std::unique_ptr<QQuickItem> page(test::createInlineItem(
                 m_engine,
                 u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
@@ -1000,7 +1014,8 @@ Item {
         const QMap<QString, int> phases {{u"building"_qs, MemoryAtlasPageModel::Building},
                                          {u"repair"_qs, MemoryAtlasPageModel::Repair},
                                          {u"sparse"_qs, MemoryAtlasPageModel::Sparse},
-                                         {u"failed"_qs, MemoryAtlasPageModel::Failed}};
+                                         {u"failed"_qs, MemoryAtlasPageModel::Failed},
+                                         {u"unsupported"_qs, MemoryAtlasPageModel::Unsupported}};
         QTRY_COMPARE_WITH_TIMEOUT(model->phaseKind(), phases.value(state), 20000);
         QVERIFY(QQuickTest::qWaitForPolish(&m_window));
         (void)m_window.grabWindow();
@@ -1375,8 +1390,9 @@ ComposerView {
     // Remote Control pane's revoking, the Meetings page's cancelling, the
     // no-browser and microphone alerts, the window's question before
     // leaving unsaved changes and before a meeting link starts a recording,
-    // the updater's question over running tasks and its alert of a failed
-    // install, and an MCP server's enabling question. Each lies within the window,
+    // the updater's question over running tasks and its alerts of a failed
+    // install, of being up to date and of a failed check, and an MCP
+    // server's enabling question. Each lies within the window,
     // nothing in it is cut, and what does not fit is reached by scrolling.
     void pageOverlayFits_data()
     {
@@ -1405,6 +1421,8 @@ ComposerView {
                                     u"meeting link"_qs,
                                     u"update running work"_qs,
                                     u"update failed"_qs,
+                                    u"update up to date"_qs,
+                                    u"update check failed"_qs,
                                     u"MCP server enable"_qs};
         addNamedLanguageAndSizeRows("overlay", overlays + connectorConfirmations());
     }
@@ -1466,6 +1484,11 @@ ComposerView {
         // The updater with no backend: an update offered whose install fails.
         app::UpdaterViewModel updater;
         const QVariantMap updaterInitial {{u"updater"_qs, QVariant::fromValue(&updater)}};
+        // The updater over a backend, for what the person's own check finds.
+        auto *checks = new test::FakeUpdateBackend;
+        app::UpdaterViewModel checkedUpdater {std::unique_ptr<app::UpdateBackend>(checks)};
+        checkedUpdater.setShortVersionProvider([] { return u"2.4.1"_qs; });
+        const QVariantMap checkedInitial {{u"updater"_qs, QVariant::fromValue(&checkedUpdater)}};
         const QString mcpPage = u"IntegrationsView { anchors.fill: parent; title: "
                                 u"\"Connectors\"; pane: \"mcp\"; viewModel: parent.connectors }"_qs;
         QMap<QString, Overlay> overlays {
@@ -1608,6 +1631,24 @@ ComposerView {
                                   u"wait for the next check."_qs);
                       });
                       updater.installNow();
+                  }}},
+                // The person's check: nothing newer, or the check failed
+                // with the reason as long as the system gives it.
+                {u"update up to date"_qs,
+                 {u"UpdateReadyBanner {}"_qs, checkedInitial, u"updaterAlert"_qs,
+                  [&checkedUpdater, checks](QQuickItem *) {
+                      checkedUpdater.requestUpdateCheck();
+                      checks->delegate.didNotFindUpdate();
+                  }}},
+                {u"update check failed"_qs,
+                 {u"UpdateReadyBanner {}"_qs, checkedInitial, u"updaterAlert"_qs,
+                  [&checkedUpdater, checks](QQuickItem *) {
+                      checkedUpdater.requestUpdateCheck();
+                      checks->delegate.didAbortWithError(app::UpdateError(
+                              u"vantor.updates"_qs, 2,
+                              u"The update server could not be reached: the connection timed "
+                              u"out before the list of versions arrived. Check the network "
+                              u"connection, or wait for the next check."_qs));
                   }}},
                 // Enabling a server that signs in first, of a long name.
                 {u"MCP server enable"_qs,
@@ -1990,19 +2031,49 @@ Item {
     }
 
     // The Memory Atlas's graph page beside the sidebar, as the window's
-    // default and minimum sizes leave it, in each language: its panel (the
-    // bundle, search, projections, the kinds of memory listed, the filters)
-    // with the graph, and a memory's detail opened (its facts), for memories
-    // of long names and relations. Checked inside the page: no text is cut,
+    // default and minimum sizes leave it, in each language and each of its
+    // projections: its panel (the bundle, search, projections, the kinds of
+    // memory listed, the filters) with the graph, a memory's detail opened
+    // (its facts), and the message that nothing is shown, for memories of
+    // long names and relations. Checked inside the page: no text is cut,
     // and nothing lies past the page's edges where no scrolling reaches it.
-    void memoryAtlasGraphFits_data()
+    void memoryAtlasGraphFits_data() { addMemoryAtlasGraphRows({"constellation"}); }
+    void memoryAtlasGraphFits() { checkMemoryAtlasGraph(); }
+    // The other projections, the lanes and the round ones, in two functions:
+    // each stays well within the time a test function is allowed.
+    void memoryAtlasLaneProjectionFits_data() { addMemoryAtlasGraphRows({"strata", "timeline"}); }
+    void memoryAtlasLaneProjectionFits() { checkMemoryAtlasGraph(); }
+    void memoryAtlasRoundProjectionFits_data()
     {
-        addNamedLanguageAndSizeRows("part", {u"graph"_qs, u"detail"_qs, u"nothing shown"_qs});
+        addMemoryAtlasGraphRows({"domains", "attention"});
+    }
+    void memoryAtlasRoundProjectionFits() { checkMemoryAtlasGraph(); }
+
+public:
+    static void addMemoryAtlasGraphRows(std::initializer_list<const char *> projections)
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("projection");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSize>("windowSize");
+        for (const char *part : {"graph", "detail", "nothing shown"}) {
+            for (const char *projection : projections) {
+                for (const char *language : {"en", "ja", "zh-Hans"}) {
+                    QTest::addRow("%s, %s, %s, default size", part, projection, language)
+                            << QString::fromLatin1(part) << QString::fromLatin1(projection)
+                            << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+                    QTest::addRow("%s, %s, %s, minimum size", part, projection, language)
+                            << QString::fromLatin1(part) << QString::fromLatin1(projection)
+                            << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
+                }
+            }
+        }
     }
 
-    void memoryAtlasGraphFits()
+    void checkMemoryAtlasGraph()
     {
         QFETCH(QString, part);
+        QFETCH(QString, projection);
         QFETCH(QString, language);
         QFETCH(QSize, windowSize);
         const Translated translated(language);
@@ -2045,12 +2116,13 @@ Item {
             QVERIFY(file.open(QIODevice::WriteOnly));
             QVERIFY(file.write(bytes) == bytes.size());
         }
-        // The page opens where the last one was left: on the long-named
-        // memory, for the detail.
-        // The page opens where the last one was left: searching, on the
-        // long-named memory for the detail, or with every kind hidden (its
-        // message that nothing is shown, with its way back).
-        QJsonObject saved {{u"bundle"_qs, bundle}, {u"search"_qs, u"Margaret"_qs}};
+        // The page opens where the last one was left: in the case's
+        // projection, searching, on the long-named memory for the detail, or
+        // with every kind hidden (its message that nothing is shown, with
+        // its way back).
+        QJsonObject saved {{u"bundle"_qs, bundle},
+                           {u"projection"_qs, projection},
+                           {u"search"_qs, u"Margaret"_qs}};
         if (part == u"detail"_qs)
             saved.insert(u"selected"_qs, u"p0"_qs);
         if (part == u"nothing shown"_qs)
@@ -2083,6 +2155,7 @@ Item {
                  part != u"nothing shown"_qs);
         QCOMPARE(evaluateInPage(page, u"window.__atlas.selected()"_qs).toString(),
                  part == u"detail"_qs ? u"p0"_qs : QString());
+        QCOMPARE(evaluateInPage(page, u"window.__atlas.projection()"_qs).toString(), projection);
         QTRY_VERIFY_WITH_TIMEOUT(
                 evaluateInPage(page, u"document.fonts.status === 'loaded'"_qs).toBool(), 20000);
         // Its cards (the panel, a memory's detail, the hints, a message over
@@ -2095,7 +2168,8 @@ Item {
         for (let j = i + 1; j < cards.length; ++j) {
             const a = cards[i].getBoundingClientRect(), b = cards[j].getBoundingClientRect();
             if (a.left < b.right - 1 && b.left < a.right - 1 && a.top < b.bottom - 1 && b.top < a.bottom - 1)
-                out.push(cards[i].id + ' over ' + cards[j].id + ' (' + Math.round(Math.max(a.top, b.top))
+                out.push((cards[i].id || cards[i].className) + ' over '
+                         + (cards[j].id || cards[j].className) + ' (' + Math.round(Math.max(a.top, b.top))
                          + ' to ' + Math.round(Math.min(a.bottom, b.bottom)) + ')');
         }
     }
@@ -2111,6 +2185,7 @@ Item {
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
     }
 
+private Q_SLOTS:
     // The Skills page's sheets over a window of the default and the minimum
     // size, in each language: a marketplace skill's detail (installed, with
     // a long description, its facts and its preview), the secrets of a skill

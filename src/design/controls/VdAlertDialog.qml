@@ -55,15 +55,12 @@ Dialog {
     // what that item holds: set on the content too, a message (a Label)
     // follows a change of appearance while the alert is open instead of
     // keeping the old appearance's colour on the new card.
-    Instantiator {
-        model: ["window", "windowText", "text", "button", "buttonText", "base"]
-        delegate: Binding {
-            required property string modelData
-            target: alert.contentItem
-            property: "palette." + modelData
-            value: alert.palette[modelData]
-        }
-    }
+    Binding { target: alert.contentItem; property: "palette.window"; value: alert.palette.window }
+    Binding { target: alert.contentItem; property: "palette.windowText"; value: alert.palette.windowText }
+    Binding { target: alert.contentItem; property: "palette.text"; value: alert.palette.text }
+    Binding { target: alert.contentItem; property: "palette.button"; value: alert.palette.button }
+    Binding { target: alert.contentItem; property: "palette.buttonText"; value: alert.palette.buttonText }
+    Binding { target: alert.contentItem; property: "palette.base"; value: alert.palette.base }
 
     background: VdAlertCard {}
     // Dims what lies behind, in the dark appearance too: what is behind the
