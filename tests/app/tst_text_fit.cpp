@@ -2040,17 +2040,23 @@ Item {
     void memoryAtlasGraphFits_data() { addMemoryAtlasGraphRows({"constellation"}); }
     void memoryAtlasGraphFits() { checkMemoryAtlasGraph(); }
     // The other projections, the lanes and the round ones, in two functions:
-    // each stays well within the time a test function is allowed.
-    void memoryAtlasLaneProjectionFits_data() { addMemoryAtlasGraphRows({"strata", "timeline"}); }
+    // each stays well within the time a test function is allowed. They change
+    // what the graph draws, not the page's texts, so the minimum size, where
+    // a text is cut first, stands for both (a web view a row is slow).
+    void memoryAtlasLaneProjectionFits_data()
+    {
+        addMemoryAtlasGraphRows({"strata", "timeline"}, false);
+    }
     void memoryAtlasLaneProjectionFits() { checkMemoryAtlasGraph(); }
     void memoryAtlasRoundProjectionFits_data()
     {
-        addMemoryAtlasGraphRows({"domains", "attention"});
+        addMemoryAtlasGraphRows({"domains", "attention"}, false);
     }
     void memoryAtlasRoundProjectionFits() { checkMemoryAtlasGraph(); }
 
 public:
-    static void addMemoryAtlasGraphRows(std::initializer_list<const char *> projections)
+    static void addMemoryAtlasGraphRows(std::initializer_list<const char *> projections,
+                                        bool defaultSize = true)
     {
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("projection");
@@ -2059,9 +2065,11 @@ public:
         for (const char *part : {"graph", "detail", "nothing shown"}) {
             for (const char *projection : projections) {
                 for (const char *language : {"en", "ja", "zh-Hans"}) {
-                    QTest::addRow("%s, %s, %s, default size", part, projection, language)
-                            << QString::fromLatin1(part) << QString::fromLatin1(projection)
-                            << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+                    if (defaultSize)
+                        QTest::addRow("%s, %s, %s, default size", part, projection, language)
+                                << QString::fromLatin1(part) << QString::fromLatin1(projection)
+                                << QString::fromLatin1(language)
+                                << QSize(int(defaultWindowWidth), 700);
                     QTest::addRow("%s, %s, %s, minimum size", part, projection, language)
                             << QString::fromLatin1(part) << QString::fromLatin1(projection)
                             << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
