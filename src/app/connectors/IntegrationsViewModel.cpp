@@ -316,19 +316,8 @@ QCoro::Task<> IntegrationsViewModel::loadAgents()
     QList<AgentItem> items {AgentItem::defaultAgent()};
     try {
         const QList<DaemonAgent> agents = co_await engine->listAgents();
-        for (const DaemonAgent &agent : agents) {
-            AgentItem item;
-            item.id = agent.name;
-            item.name = agent.name;
-            item.displayName = agent.displayName.value_or(agent.name);
-            item.avatar = agent.avatar;
-            item.hasMemory = agent.hasMemory;
-            item.isBuiltin = agent.builtin;
-            item.isOverride = agent.isOverride;
-            item.commandCount = agent.commandCount;
-            item.skillCount = agent.skillCount;
-            items.append(std::move(item));
-        }
+        for (const DaemonAgent &agent : agents)
+            items.append(AgentItem::of(agent));
     } catch (...) {
         items = {AgentItem::defaultAgent()};
     }

@@ -36,21 +36,6 @@ QString triggerTitle(const std::optional<DaemonSession> &targetSession,
     return *selectedAgent;
 }
 
-DaemonChatViewModelTypes::AgentItem agentItem(const DaemonAgent &agent)
-{
-    DaemonChatViewModelTypes::AgentItem item;
-    item.id = agent.name;
-    item.name = agent.name;
-    item.displayName = agent.displayName.value_or(agent.name);
-    item.avatar = agent.avatar;
-    item.hasMemory = agent.hasMemory;
-    item.isBuiltin = agent.builtin;
-    item.isOverride = agent.isOverride;
-    item.commandCount = agent.commandCount;
-    item.skillCount = agent.skillCount;
-    return item;
-}
-
 DaemonChatViewModelTypes::AgentItem defaultAgentItem()
 {
     return DaemonChatViewModelTypes::AgentItem::defaultAgent();

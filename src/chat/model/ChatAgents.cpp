@@ -33,21 +33,6 @@ bool isDefaultAgentName(const std::optional<QString> &name)
     return !name || name->isEmpty() || *name == u"default";
 }
 
-DaemonChatViewModelTypes::AgentItem agentItem(const DaemonAgent &agent)
-{
-    DaemonChatViewModelTypes::AgentItem item;
-    item.id = agent.name;
-    item.name = agent.name;
-    item.displayName = agent.displayName.value_or(agent.name);
-    item.avatar = agent.avatar;
-    item.hasMemory = agent.hasMemory;
-    item.isBuiltin = agent.builtin;
-    item.isOverride = agent.isOverride;
-    item.commandCount = agent.commandCount;
-    item.skillCount = agent.skillCount;
-    return item;
-}
-
 std::optional<QString> trimmedOrNone(const std::optional<QString> &text)
 {
     if (!text)
@@ -156,7 +141,7 @@ QCoro::Task<> ChatAgents::loadAgents()
     }
     m_lastAgentLoadFailed = false;
     for (const DaemonAgent &agent : engineAgents)
-        agents.append(agentItem(agent));
+        agents.append(DaemonChatViewModelTypes::AgentItem::of(agent));
     m_model.setAgents(agents);
     prefetchAgentAvatars();
     if (m_model.error())

@@ -3,6 +3,7 @@
 #include "chat/streaming/EventTextHelpers.h"
 
 #include "core/Json.h"
+#include "engine/records/DaemonStatus.h"
 
 #include <QHashFunctions>
 
@@ -87,6 +88,22 @@ DaemonChatViewModelTypes::AgentItem DaemonChatViewModelTypes::AgentItem::default
 {
     AgentItem item;
     item.displayName = QStringLiteral("Default");
+    return item;
+}
+
+DaemonChatViewModelTypes::AgentItem
+DaemonChatViewModelTypes::AgentItem::of(const DaemonAgent &agent)
+{
+    AgentItem item;
+    item.id = agent.name;
+    item.name = agent.name;
+    item.displayName = agent.displayName.value_or(agent.name);
+    item.avatar = agent.avatar;
+    item.hasMemory = agent.hasMemory;
+    item.isBuiltin = agent.builtin;
+    item.isOverride = agent.isOverride;
+    item.commandCount = agent.commandCount;
+    item.skillCount = agent.skillCount;
     return item;
 }
 

@@ -24,6 +24,8 @@
 
 namespace vantor {
 
+struct DaemonAgent;
+
 // A share finished with a link while no share sheet was open for its session.
 struct ShareCompletedNotice
 {
@@ -328,6 +330,8 @@ struct DaemonChatViewModelTypes
         // Empty id and name, shown as "Default"; the agent list always starts
         // with it.
         static AgentItem defaultAgent();
+        // The engine's agent, as pickers show it.
+        static AgentItem of(const DaemonAgent &agent);
         bool isDefault() const { return id.isEmpty() && name.isEmpty(); }
         bool operator==(const AgentItem &) const = default;
     };
