@@ -353,7 +353,7 @@ private Q_SLOTS:
         const DaemonChatViewModelTypes::AgentItem item = QuickBarPickers::defaultAgentItem();
         QVERIFY(item.id.isEmpty() && item.name.isEmpty());
         QCOMPARE(item.displayName, u"Default"_qs);
-        const DaemonChatViewModelTypes::AgentItem writer = QuickBarPickers::agentItem(agents.at(1));
+        const DaemonChatViewModelTypes::AgentItem writer = DaemonChatViewModelTypes::AgentItem::of(agents.at(1));
         QCOMPARE(writer.id, u"writer"_qs);
         QCOMPARE(writer.displayName, u"writer"_qs);
     }

@@ -27,9 +27,8 @@ QString triggerTitle(const std::optional<DaemonSession> &targetSession,
                      const std::optional<QString> &selectedAgent, const QList<DaemonAgent> &agents,
                      const QString &defaultTitle);
 
-// The avatar view's item of an agent row; the default agent's row has id
-// and name "" and the display name "Default".
-DaemonChatViewModelTypes::AgentItem agentItem(const DaemonAgent &agent);
+// The avatar view's item of the default agent's row: id and name "" and the
+// display name "Default" (another agent's row is `AgentItem::of`).
 DaemonChatViewModelTypes::AgentItem defaultAgentItem();
 
 } // namespace vantor::app::QuickBarPickers
