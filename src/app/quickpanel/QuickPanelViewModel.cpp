@@ -161,7 +161,7 @@ QList<QuickBarAgentRow> QuickPanelViewModel::agentRows() const
     rows.reserve(m_agents.size());
     for (const DaemonAgent &agent : m_agents)
         rows.append({agent.name, agent.displayName.value_or(agent.name),
-                     AvatarAgent::of(QuickBarPickers::agentItem(agent))});
+                     AvatarAgent::of(DaemonChatViewModelTypes::AgentItem::of(agent))});
     return rows;
 }
 
