@@ -230,9 +230,6 @@ private:
     QQuickItem *m_item;
 };
 
-// Set on a popup's item once its showing and hiding are told.
-constexpr char kTellsShown[] = "_vantorTellsShown";
-
 // Qt's own interface of an item, with the item's enabled property in its
 // state (as later versions of Qt do themselves), and gone from the tree as
 // soon as the item is being destroyed.
@@ -253,21 +250,6 @@ public:
             QAccessibleStateChangeEvent event(item, changed);
             QAccessible::updateAccessibility(&event);
         });
-        // A popup made before it first opens (a menu's) is told as shown
-        // and hidden when it opens and closes: a client that met it closed
-        // keeps it as not showing otherwise, though it is drawn open.
-        // One connection an item, however often its interface is made anew.
-        if (item->inherits("QQuickPopupItem") && !item->property(kTellsShown).toBool()) {
-            item->setProperty(kTellsShown, true);
-            QObject::connect(item, &QQuickItem::visibleChanged, item, [item] {
-                if (!QAccessible::isActive() || isHalfDestroyed(item))
-                    return;
-                QAccessibleEvent event(item,
-                                       item->isVisible() ? QAccessible::ObjectShow
-                                                         : QAccessible::ObjectHide);
-                QAccessible::updateAccessibility(&event);
-            });
-        }
         // What the item declares of its state is told as it changes; one
         // notifier an item, however often its interface is made anew.
         const QMetaObject *meta = item->metaObject();
