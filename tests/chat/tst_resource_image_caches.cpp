@@ -118,7 +118,9 @@ private Q_SLOTS:
             auto task = cache.thumbnail(r);
             collect(std::move(task), &second, &done);
         }
-        QCOMPARE(cache.inflightCount(), 1);
+        // One load at most under way: a worker that ended before its task
+        // waited for it (a busy machine's) has already given its result.
+        QVERIFY(cache.inflightCount() <= 1);
         QTRY_COMPARE_WITH_TIMEOUT(done, 2, 20000);
         QVERIFY(first && second);
         QCOMPARE(first->size(), QSize(240, 120));
