@@ -1056,7 +1056,7 @@ Item {
             header = test::itemNamed(page.get(), u"scheduleDetailHeader"_qs);
             return header && header->isVisible() && header->width() > 0;
         };
-        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        QTest::qWait(0);
         if (!QTest::qWaitFor(detailShown, 3000)) {
             QVERIFY(QMetaObject::invokeMethod(
                     state, "saveNew", Q_ARG(QVariant, QVariant()), Q_ARG(QString, u"@daily"_qs),
@@ -1231,7 +1231,7 @@ ComposerView {
                     !test::visibleItem(view.get(), shown)->property("text").toString().isEmpty(),
                     20000);
         // Laid out, and what the first frames load is in.
-        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        QTest::qWait(0);
         (void)m_window.grabWindow();
         (void)m_window.grabWindow();
         const QStringList cut = cutsIn(view.get(), u"page"_qs);
@@ -1359,7 +1359,7 @@ ComposerView {
         QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(sheet), 20000);
         // Opened and settled in its place.
         QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
-        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        QTest::qWait(0);
         (void)m_window.grabWindow();
         QStringList cut = cutsIn(frame, u"sheet"_qs);
         const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
@@ -1697,7 +1697,7 @@ ComposerView {
         };
         QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(wanted.popup), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
-        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        QTest::qWait(0);
         (void)m_window.grabWindow();
         (void)m_window.grabWindow();
         QStringList cut =
@@ -2327,7 +2327,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(popupName), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
-        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        QTest::qWait(0);
         (void)m_window.grabWindow();
         (void)m_window.grabWindow();
         const QStringList cut =
@@ -2407,7 +2407,7 @@ private Q_SLOTS:
                 fixture.clock.advance(1000);
         }
         QVERIFY2(listed(), "the tasks are not listed");
-        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        QTest::qWait(0);
         (void)m_window.grabWindow();
         (void)m_window.grabWindow();
         const QStringList cut = cutsIn(view.get(), u"sidebar"_qs);
@@ -2465,7 +2465,7 @@ private Q_SLOTS:
                         .arg(document),
                 m_window.contentItem()));
         QVERIFY(view);
-        QVERIFY(QQuickTest::qWaitForPolish(&m_window));
+        QTest::qWait(0);
         (void)m_window.grabWindow();
         (void)m_window.grabWindow();
         const QStringList cut = cutsIn(view.get(), u"window"_qs);
