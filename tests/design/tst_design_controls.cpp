@@ -649,6 +649,55 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!dropdown->property("isPresented").toBool(), 20000);
     }
 
+    // A menu opened while its trigger is scrolled out of sight (a screen
+    // reader opens any control it lists) brings the trigger into view first
+    // and opens beside it, inside the window; one in sight scrolls nothing.
+    void dropdownOutOfSightComesIntoViewToOpen_data()
+    {
+        QTest::addColumn<double>("triggerY");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("below the view") << 1500.0 << true;
+        QTest::newRow("in sight") << 100.0 << false;
+    }
+
+    void dropdownOutOfSightComesIntoViewToOpen()
+    {
+        QFETCH(double, triggerY);
+        QFETCH(bool, scrolls);
+        QQuickItem *host = create(
+                u"Flickable {\n"
+                u"    width: 600; height: 500; contentHeight: 2000; clip: true\n"
+                u"    VdDropdown {\n"
+                u"        objectName: 'dropdown'; x: 200; y: %1; text: 'Model'; picksValue: true\n"
+                u"        VdDropdownItem { text: 'Opus' }\n"
+                u"        VdDropdownItem { text: 'Haiku' }\n"
+                u"    }\n"
+                u"}"_qs.arg(triggerY));
+        QVERIFY(host);
+        auto *dropdown = host->findChild<QQuickItem *>(u"dropdown"_qs);
+        QVERIFY(dropdown);
+        auto *menu = dropdown->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        dropdown->setProperty("isPresented", true);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+        QCOMPARE(host->property("contentY").toReal() > 0, scrolls);
+        const QRectF view = host->mapRectToScene(QRectF(0, 0, host->width(), host->height()));
+        const QRectF trigger =
+                dropdown->mapRectToScene(QRectF(0, 0, dropdown->width(), dropdown->height()));
+        QVERIFY2(view.contains(trigger), qPrintable(u"%1 in %2"_qs.arg(trigger.y()).arg(view.y())));
+        auto *popupItem = menu->property("contentItem").value<QQuickItem *>()->parentItem();
+        QVERIFY(popupItem);
+        const QRectF opened =
+                popupItem->mapRectToScene(QRectF(0, 0, popupItem->width(), popupItem->height()));
+        QVERIFY2(QRectF(0, 0, m_window->width(), m_window->height()).contains(opened),
+                 qPrintable(u"%1,%2 %3x%4"_qs.arg(opened.x())
+                                    .arg(opened.y())
+                                    .arg(opened.width())
+                                    .arg(opened.height())));
+        dropdown->setProperty("isPresented", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
+    }
+
     // Escape closes the confirmation, whatever had the focus when it opened,
     // and the focus goes back there.
     void confirmAlertClosesOnEscape()

@@ -187,7 +187,14 @@ T.AbstractButton {
         clicked()
     }
 
+    // Scrolls the areas around the button until it is in sight, as the
+    // keyboard landing on it would.
+    function revealInView() {
+        focusRing.reveal()
+    }
+
     VdFocusRing {
+        id: focusRing
         shown: control.visualFocus
         targetRadius: control.background && control.background.radius !== undefined
                       ? control.background.radius : 6

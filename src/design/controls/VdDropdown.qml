@@ -125,6 +125,11 @@ Item {
             // Opened from the keys (the trigger takes no keyboard on a
             // click): the row the keyboard starts on shows its ring.
             menuColumn.keyed = trigger.activeFocus
+            // Opened while scrolled out of sight (a screen reader opens a
+            // control it lists, wherever it is): the trigger comes into
+            // view first, so that the menu opens beside it inside the
+            // window rather than past the window's edge.
+            trigger.revealInView()
             if (!root.hasOpened) {
                 // The rows that waited are made now, and laid out before
                 // the menu's size is read for its place.
