@@ -334,7 +334,13 @@ private Q_SLOTS:
         settle();
         QCOMPARE(searches(), QStringList());
         h.f.clock.advance(1);
-        settle(300);
+        // A search that goes out is waited for until answered; a fixed pause
+        // can end before a busy machine's stand-in has even received it.
+        if (sent.isEmpty())
+            settle(300);
+        else
+            QVERIFY(spin(
+                    [&] { return searches() == sent && !h.m().sessionSearch()->isSearching(); }));
         QCOMPARE(searches(), sent);
         QCOMPARE(h.list->count(), 0);
     }
