@@ -967,8 +967,11 @@ private Q_SLOTS:
         model().startEnableWatch(u"c"_qs);
         tick(3000);
         QTRY_COMPARE_WITH_TIMEOUT(int(m_engine.requests(u"/config/status"_qs).size()), 1, 20000);
-        const QMap<QString, QString> status = model().mcpStatus();
+        // The watch sleeps again once the first answer is applied; the
+        // status is read then, not when the engine merely got the request.
         QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
+        const QMap<QString, QString> status = model().mcpStatus();
+        QVERIFY(!status.isEmpty());
         model().cancelEnableWatch(u"c"_qs);
         m_clock->advance(3000 * 41);
         test::runQueuedWork();
@@ -1350,6 +1353,10 @@ private Q_SLOTS:
               "/api/v1/channels/feishu/app-installs", "/api/v1/channels/line/link",
               "/api/v1/channels/teams/installs", "/api/v1/channels"})
             QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, QString::fromLatin1(path)), 1, 20000);
+        // The first pair is asleep once its answers are in (the server
+        // counting a request does not mean the reply has come back): only
+        // then is leaving a cancel of sleeping polls, the case checked below.
+        QTRY_COMPARE_WITH_TIMEOUT(m_clock->pendingCalls(), 2, 20000);
 
         // Leaving and coming back ten times: one live poll of each kind.
         QList<IntegrationTaskHandle> seen;
@@ -1364,10 +1371,11 @@ private Q_SLOTS:
         QVERIFY(!seen.last().isCancelled());
         QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, wecom), 11, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, wechat), 11, 20000);
-        // The live pair sleeps beside the first pair, which was already
-        // asleep when cancelled and wakes only to end: the clock is moved
-        // once all four wait, else the live pair would miss the move.
-        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() >= 4, 20000);
+        // The live pair sleeps beside the first pair, which was asleep when
+        // cancelled and wakes only to end; the nine pairs cancelled in flight
+        // end at their answers without sleeping. The clock is moved once the
+        // live pair waits too, else it would miss the move.
+        QTRY_COMPARE_WITH_TIMEOUT(m_clock->pendingCalls(), 4, 20000);
         m_clock->advance(12000);
         QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, wecom), 12, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(count(u"GET"_qs, wechat), 12, 20000);
@@ -1391,7 +1399,9 @@ private Q_SLOTS:
         QSignalSpy signOut(&platform::AppNotifications::shared(),
                            &platform::AppNotifications::vdSignOut);
         m_cloud.failNext(u"GET"_qs, wecom, 401, "{}");
-        QTRY_VERIFY_WITH_TIMEOUT(m_clock->pendingCalls() > 0, 20000);
+        // Both live polls asleep again, the WeCom one included: moving the
+        // clock before it sleeps would leave it waiting past the move.
+        QTRY_COMPARE_WITH_TIMEOUT(m_clock->pendingCalls(), 2, 20000);
         m_clock->advance(12000);
         QTRY_COMPARE_WITH_TIMEOUT(signOut.size(), 1, 20000);
         QVERIFY(!model().weComPollingTask());

@@ -19,6 +19,7 @@
 #include "support/WarningCollector.h"
 #include "voice/call/ZopDeveloperRoutingModel.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -182,10 +183,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"globalLargeTierInfo"_qs), 20000);
         settle();
         QObject *block = m_view->findChild<QObject *>(u"globalDefaultModelBlock"_qs);
+        // Not at once, and never before the rest has lasted its tenth of a
+        // second: a busy machine can only make the measured rest longer.
+        QElapsedTimer rest;
+        rest.start();
         QTest::mouseMove(m_window.get(), test::centreOf(find(u"globalLargeTierInfo"_qs)));
-        QTest::qWait(30);
         QVERIFY(!block->property("showLargeTierTip").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(block->property("showLargeTierTip").toBool(), 20000);
+        QVERIFY2(rest.elapsed() >= 95, qPrintable(QString::number(rest.elapsed())));
         QTest::mouseMove(m_window.get(), QPoint(5, 300));
         QTRY_VERIFY_WITH_TIMEOUT(!block->property("showLargeTierTip").toBool(), 20000);
         page()->setModel(u"medium"_qs);

@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 #include "platform/FileManager.h"
 #include "platform/Paths.h"
+#include "platform/WorkerPool.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -32,6 +33,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace vantor;
 using app::PublishedFileActions;
@@ -602,9 +604,17 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(fileRequests(), 1, 20000);
         const QString folder = actions->namespaceFolder(actions->quickLookCacheNamespace());
         actions.reset();
-        QTest::qWait(500);
+        // The aborted transfer deletes its partial file and the folder goes
+        // after it, both on the worker pool: waited for, then checked again
+        // once the pool and the event queue are empty (nothing comes back).
+        const auto partials = [] {
+            return filesIn(platform::Paths::tempDir()).filter(u".part"_qs);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder) && partials().isEmpty(), 20000);
+        QVERIFY(platform::workerPool().waitForDone(30000));
+        test::runQueuedWork();
         QVERIFY(!QFileInfo::exists(folder));
-        QCOMPARE(filesIn(platform::Paths::tempDir()).filter(u".part"_qs), QStringList());
+        QCOMPARE(partials(), QStringList());
     }
 };
 

@@ -334,7 +334,13 @@ private Q_SLOTS:
         settle();
         QCOMPARE(searches(), QStringList());
         h.f.clock.advance(1);
-        settle(300);
+        // A search that goes out is waited for until answered; a fixed pause
+        // can end before a busy machine's stand-in has even received it.
+        if (sent.isEmpty())
+            settle(300);
+        else
+            QVERIFY(spin(
+                    [&] { return searches() == sent && !h.m().sessionSearch()->isSearching(); }));
         QCOMPARE(searches(), sent);
         QCOMPARE(h.list->count(), 0);
     }
@@ -448,7 +454,9 @@ private Q_SLOTS:
         h.f.clock.advance(300);
         QVERIFY(spin([&] { return h.list->count() == 1; }));
         QCOMPARE(h.list->rows().first().result.sessionId, u"s-beta"_s);
-        QTest::qWait(1200); // the late alpha answer has come and gone
+        // The alpha run ends only once its late answer has come and been
+        // dropped: waited for, where a fixed pause could end before it.
+        QVERIFY(spin([] { return SidebarSearchTask::liveRunCount() == 0; }));
         QCOMPARE(h.list->count(), 1);
         QCOMPARE(h.list->rows().first().result.sessionId, u"s-beta"_s);
         QVERIFY(!h.m().sessionSearch()->isSearching());

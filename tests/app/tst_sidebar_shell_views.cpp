@@ -682,10 +682,23 @@ private Q_SLOTS:
         QQuickItem *second = create(u"SidebarMeetingRecordingActivityMark.qml"_s, {}, {28, 28});
         QVERIFY(first->findChild<QObject *>(u"meetingPulse"_s)->property("running").toBool());
         QTest::qWait(100);
-        const double seconds = QDateTime::currentMSecsSinceEpoch() / 1000.0 - 978307200.0;
+        const auto seconds = [] {
+            return QDateTime::currentMSecsSinceEpoch() / 1000.0 - 978307200.0;
+        };
         for (QQuickItem *mark : {first, second}) {
+            // The clock reads the wall clock at each frame: the next frame's
+            // reading lies between the times before and after it, however
+            // late a busy machine draws it.
+            QSignalSpy frames(mark, SIGNAL(clockChanged()));
+            const double from = seconds();
+            QVERIFY(frames.wait(20000));
+            const double to = seconds();
             const double clock = mark->property("clock").toDouble();
-            QVERIFY2(qAbs(clock - seconds) < 0.5, qPrintable(QString::number(clock - seconds)));
+            QVERIFY2(clock >= from - 0.002 && clock <= to + 0.002,
+                     qPrintable(QStringLiteral("%1 not in %2..%3")
+                                        .arg(clock, 0, 'f', 3)
+                                        .arg(from, 0, 'f', 3)
+                                        .arg(to, 0, 'f', 3)));
             const double a = mark->property("phaseA").toDouble();
             QVERIFY(qAbs(a - (clock / 1.45 - std::floor(clock / 1.45))) < 1e-9);
             const double b = mark->property("phaseB").toDouble();

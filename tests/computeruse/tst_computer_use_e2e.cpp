@@ -329,7 +329,7 @@ private Q_SLOTS:
         m_target.show();
         m_target.requestActivate();
         QVERIFY(QTest::qWaitForWindowExposed(&m_target));
-        QTRY_VERIFY_WITH_TIMEOUT(m_target.isActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_target.isActive(), 20000);
     }
     void init()
     {
@@ -528,7 +528,7 @@ private Q_SLOTS:
         // seconds after the first was sent, so at least that long after the
         // timer started, however long a busy machine took over the checks in
         // between (less the 5 % a coarse timer may fire early).
-        QTRY_COMPARE_WITH_TIMEOUT(heartbeats(*m_stub), 2, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(heartbeats(*m_stub), 2, 20000);
         QVERIFY2(sinceFirstBeat.elapsed() >= 4700,
                  qPrintable(QString::number(sinceFirstBeat.elapsed())));
 
@@ -537,7 +537,7 @@ private Q_SLOTS:
         const int views = preview.rootViewUpdateCount();
         scriptFrame(*m_stub, 2, 0.7);
         publish(*m_stub, backgroundActivity());
-        QTRY_COMPARE_WITH_TIMEOUT(preview.previewRevision(), std::optional<quint64>(2), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(preview.previewRevision(), std::optional<quint64>(2), 20000);
         QCOMPARE(preview.imageDecodeCount(), 1);
         QCOMPARE(preview.rootViewUpdateCount(), views + 1);
         QTRY_VERIFY_WITH_TIMEOUT(panelItem(preview, "previewPointerGlyph")->x() > first.x() + 100,
@@ -572,14 +572,14 @@ private Q_SLOTS:
                                      {u"path"_qs, u"/local/computer-use/heartbeat"_qs},
                                      {u"status"_qs, 500},
                                      {u"body"_qs, QJsonObject {{u"error"_qs, u"down"_qs}}}}));
-        QTRY_VERIFY_WITH_TIMEOUT(!runtime.hasCurrentConnectionSnapshot(), 7000);
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime.hasCurrentConnectionSnapshot(), 20000);
         QCOMPARE(runtime.activityStore().presentation().kind,
                  ComputerUseActivityPresentation::Case::degraded);
         QVERIFY(!runtime.previewFrame());
         QTRY_VERIFY_WITH_TIMEOUT(!preview.panel()->isVisible(), 20000);
         const qsizetype snapshots = m_stub->requests(u"/local/computer-use/activity"_qs).size();
         publish(*m_stub, backgroundActivity());
-        QTRY_VERIFY_WITH_TIMEOUT(runtime.hasCurrentConnectionSnapshot(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.hasCurrentConnectionSnapshot(), 20000);
         QCOMPARE(m_stub->requests(u"/local/computer-use/activity"_qs).size(), snapshots + 1);
     }
 
@@ -604,7 +604,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(runtime.hasCurrentConnectionSnapshot(), 10000);
 
         publish(*m_stub, markedActivity(allowed, soon));
-        QTRY_VERIFY_WITH_TIMEOUT(runtime.riskConfirmationViewModel(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.riskConfirmationViewModel(), 20000);
         QPointer<ComputerUseRiskConfirmationViewModel> model = runtime.riskConfirmationViewModel();
         publish(*m_stub, markedActivity(allowed, soon));
         QTest::qWait(300);
@@ -619,10 +619,14 @@ private Q_SLOTS:
 
         // Unanswered: gone at its expiry with the snapshot.
         const QString ignored = u"cri_BBBBBBBBBBBBBBBBBBBBBA"_qs;
-        publish(*m_stub, markedActivity(ignored, QDateTime::currentDateTimeUtc().addSecs(3)));
-        QTRY_VERIFY_WITH_TIMEOUT(runtime.riskConfirmationViewModel(), 5000);
+        const QDateTime expiry = QDateTime::currentDateTimeUtc().addSecs(3);
+        publish(*m_stub, markedActivity(ignored, expiry));
+        QTRY_VERIFY_WITH_TIMEOUT(runtime.riskConfirmationViewModel(), 20000);
         QVERIFY(runtime.hasCurrentConnectionSnapshot());
-        QTRY_VERIFY_WITH_TIMEOUT(!runtime.hasCurrentConnectionSnapshot(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!runtime.hasCurrentConnectionSnapshot(), 20000);
+        // Not before its expiry, which the marker carries in whole seconds
+        // (less what a coarse timer may fire early).
+        QVERIFY(QDateTime::currentMSecsSinceEpoch() >= expiry.toSecsSinceEpoch() * 1000 - 200);
         QVERIFY(!runtime.riskConfirmationViewModel());
     }
 };

@@ -297,7 +297,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toolTipOf(service), u"Computer Use connection interrupted"_qs,
                                   20000);
         publish(*m_stub, activityJson());
-        QTRY_VERIFY_WITH_TIMEOUT(s.runtime().hasCurrentConnectionSnapshot(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.runtime().hasCurrentConnectionSnapshot(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(toolTipOf(service), u"Vantor is controlling Mail · Foreground"_qs,
                                   20000);
 
@@ -390,7 +390,7 @@ private Q_SLOTS:
                                           utc(QDateTime::currentDateTimeUtc().addSecs(8))}}));
         m_stub->hold(u"intent"_qs, u"GET"_qs, u"/local/computer-use/risk-intents/"_qs + intent);
         publish(*m_stub, marked(intent, expires, true));
-        QTRY_VERIFY_WITH_TIMEOUT(item.riskConfirmationPanel(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(item.riskConfirmationPanel(), 20000);
         QPointer<QQuickWindow> risk = item.riskConfirmationPanel();
         QTRY_VERIFY_WITH_TIMEOUT(risk->isVisible(), 20000);
         const auto riskItem = [&](const char *name) {
@@ -409,7 +409,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(risk->isActive(), 20000);
 
         m_stub->release(u"intent"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(riskItem("presentationCard")->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(riskItem("presentationCard")->isVisible(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(riskItem("confirmButton")->property("text").toString(),
                                   u"Purchase"_qs, 20000);
         QVERIFY(item.riskConfirmationSheet()->actionSummary().endsWith(u" for $12.99"_qs));
@@ -417,7 +417,7 @@ private Q_SLOTS:
 
         // Purchase: "allow" goes out; the panel closes on the next refresh.
         press(riskItem("confirmButton"));
-        QTRY_VERIFY_WITH_TIMEOUT(!item.riskConfirmationPanel(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!item.riskConfirmationPanel(), 20000);
         const QJsonObject decision = m_stub->lastRequest(u"/local/computer-use/risk-intents/"_qs
                                                          + intent + u"/decision"_qs);
         QVERIFY(decision.value(u"body"_qs).toString().contains(u"\"allow\""_qs));
@@ -430,13 +430,13 @@ private Q_SLOTS:
         m_stub->controlCall("POST", u"/control/computer-use/risk-intent"_qs,
                             compactJson({{u"intent"_qs, riskIntent(ignored, soon, false)}}));
         publish(*m_stub, marked(ignored, soon, false));
-        QTRY_VERIFY_WITH_TIMEOUT(item.riskConfirmationPanel(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(item.riskConfirmationPanel(), 20000);
         QPointer<QQuickWindow> unanswered = item.riskConfirmationPanel();
         const auto sheetStatus = [&item] {
             const auto *sheet = item.riskConfirmationSheet();
             return sheet ? sheet->status() : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(sheetStatus(), u"ready"_qs, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(sheetStatus(), u"ready"_qs, 20000);
         // Its window stays to say so, until closed.
         QTRY_COMPARE_WITH_TIMEOUT(sheetStatus(), u"expired"_qs, 20000);
         QVERIFY(unanswered && unanswered->isVisible());

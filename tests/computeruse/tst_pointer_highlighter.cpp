@@ -1,6 +1,7 @@
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 #include "support/TimeBudget.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickItem>
@@ -265,12 +266,17 @@ private Q_SLOTS:
         QVERIFY(!highlighter.highlightPanel()->isVisible());
         QVERIFY(!highlighter.statusPanel()->isVisible());
         QVERIFY(!highlighter.hasRunningMotion());
-        // A new highlight right away outlives the old hold's deadline.
+        // A new highlight right away outlives the old hold's deadline: its
+        // own hold hides it, never sooner (a busy machine only makes the
+        // measured time longer).
+        QElapsedTimer held;
+        held.start();
         highlighter.show(K::click, u"Click \u00B7 Files"_qs, false, {500, 500});
-        QTest::qWait(300);
         QVERIFY(highlighter.highlightPanel()->isVisible());
         QVERIFY(highlighter.statusPanel()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.highlightPanel()->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!highlighter.highlightPanel()->isVisible(), 20000);
+        QVERIFY2(held.elapsed() >= 380, qPrintable(QString::number(held.elapsed())));
+        QVERIFY(!highlighter.statusPanel()->isVisible());
     }
 
     void noScreenPointsStayOnScreen()
