@@ -5047,6 +5047,195 @@ def screen_table(j):
     j.stop()
 
 
+def overlaps_rows(box, top, bottom):
+    """Whether a row's box (x, y, width, height) reaches into the band from top to bottom."""
+    return box[3] > 0 and box[1] < bottom and box[1] + box[3] > top
+
+
+def rows_showing_as_they_show(j, what):
+    """The rows of the seeded tasks in the sidebar's list (or its search results), between its header bar and the
+    Account button below it, read once the tree is steady: a row made but out of the list's
+    view must not read as showing, and one in view must. Fails on either; returns how many rows
+    made out of view were read."""
+    top = sum(j.box(j.node("push button", "Organize and filter", within=j.window))[1::2])
+    bottom = j.box(j.node("push button", "Account", within=j.window))[1]
+    seen = {}
+
+    def steady():
+        rows = []
+        for node in j.nodes("list item", re.compile(r"^Chore \d\d$"), within=j.window,
+                            showing=False):
+            try:
+                box = j.box(node)
+                rows.append(((node.name or "").strip(), box, j.state(node, "showing")))
+            except Exception:
+                continue
+        got = sorted(rows)
+        if seen.get("last") == got:
+            return got
+        seen["last"] = got
+        return None
+    rows = j.wait(steady, f"a steady tree of the list {what}", 30)
+    problems, away = [], 0
+    for name, box, showing in rows:
+        inside = overlaps_rows(box, top, bottom)
+        if not inside:
+            away += 1
+        if showing and not inside and (box[1] + box[3] <= top - 4 or box[1] >= bottom + 4):
+            problems.append(f"{name!r} at {box} reads as showing, out of the list's view")
+        elif not showing and box[1] >= top + 4 and box[1] + box[3] <= bottom - 4:
+            problems.append(f"{name!r} at {box} reads as not showing, in the list's view")
+    if problems:
+        raise JourneyFailed(f"{what}: " + "; ".join(problems))
+    return away
+
+
+@journey("search_results_keys")
+def search_results_keys(j):
+    """The sidebar's search results from the keys, with more hits than the list shows at once:
+    Tab from the search field goes on through the header's controls to the first hit, then
+    through every hit in the order they show, those scrolled out of sight too, each in sight,
+    below the one before and showing as it has the keyboard, with its ring; Shift+Tab goes
+    back up through them all to the search field; Down and Up go from hit to hit the same way;
+    Return opens the hit that has the keyboard. With the results, and then the task list,
+    scrolled so that their first rows are out of view, no row out of view reads as showing."""
+    import datetime
+    j.use_stub_control()
+    j.start()
+    now = datetime.datetime.now(datetime.timezone.utc)
+    count = 24
+    for n in range(1, count + 1):
+        when = (now - datetime.timedelta(minutes=n)).strftime("%Y-%m-%dT%H:%M:%SZ")
+        j.stub_control("POST", "/control/sessions", {
+            "id": f"seed-{n:02d}", "title": f"Chore {n:02d}", "msg_count": 2,
+            "turns": [{"user": f"Chore {n:02d} to do", "reply": f"On it, number {n}."}],
+            "created_at": when})
+    j.restart()
+    j.wait_node("list item", "Chore 01", within=j.window)
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    watch = FocusWatch(j)
+    window = j.box(j.window)
+    try:
+        field = tab_to(watch, "text", "Search tasks")
+        j.type("chore")
+        j.wait(lambda: len(j.nodes("list item", re.compile(r"^Chore \d\d$"), within=j.window,
+                                   showing=False)) >= 4, "the search's hits listed")
+        in_sight = {n.name for n in j.nodes("list item", re.compile(r"^Chore \d\d$"),
+                                            within=j.window)}
+        if len(in_sight) >= count:
+            raise JourneyFailed(f"all {count} hits show at once: the list does not scroll")
+
+        # Tab from the field: the header's own controls, then the first hit, the top one.
+        passed = []
+        first = None
+        for _ in range(6):
+            node = watch.next_focus(["Tab"])
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "list item":
+                first = node
+                break
+            passed.append(entry)
+        if first is None:
+            raise JourneyFailed(f"Tab from the search field never reaches a hit: {passed}")
+        tops = sorted((j.box(n)[1], n.name) for n in j.nodes(
+            "list item", re.compile(r"^Chore \d\d$"), within=j.window))
+        if not tops or focus_entry(first)[1] != tops[0][1]:
+            raise JourneyFailed(f"Tab from the search field lands on {focus_entry(first)}, not "
+                                f"on the top hit {tops[:1]}")
+        print(f"Tab from the search field passes {passed} to {focus_entry(first)}", flush=True)
+
+        # On through every hit in the order they show, down to the Account button.
+        forward, previous, problems = [focus_entry(first)[1]], first, []
+        for _ in range(count + 4):
+            node = watch.next_focus(["Tab"])
+            entry = node is not None and focus_entry(node)
+            if not entry:
+                problems.append(f"the keyboard on nothing after {forward[-1]}")
+                break
+            if entry == ("push button", "Account"):
+                break
+            box = j.box(node)
+            if entry[0] != "list item":
+                problems.append(f"the {entry} among the hits")
+            elif not within_box(box, window) or not j.state(node, "showing"):
+                problems.append(f"{entry[1]!r} has the keyboard out of sight at {box}")
+            elif j.box(previous)[1] >= box[1]:
+                problems.append(f"{entry[1]!r} at {box} not below {forward[-1]!r} "
+                                f"at {j.box(previous)}")
+            forward.append(entry[1])
+            previous = node
+        if problems:
+            raise JourneyFailed("Tab through the hits: " + "; ".join(problems))
+        if sorted(forward) != [f"Chore {n:02d}" for n in range(1, count + 1)]:
+            raise JourneyFailed(f"Tab through the hits reaches {forward}")
+        if not set(forward) - in_sight:
+            raise JourneyFailed("Tab through the hits reaches none out of sight")
+        last = watch.next_focus(["shift+Tab"])
+        if focus_entry(last) != ("list item", forward[-1]):
+            raise JourneyFailed(f"Shift+Tab from Account goes to {focus_entry(last)}, not the "
+                                f"last hit {forward[-1]!r}")
+        lands_ringed(j, watch, last, "Shift+Tab to the last hit")
+        # Shift+Tab back up through every hit and the header's controls to the field.
+        upwards = walk_list_keys(j, watch, ["shift+Tab"], "Shift+Tab up the hits",
+                                 ("text", "Search tasks"))
+        hits = [name for role, name in upwards if role == "list item"]
+        if [forward[-1]] + hits != list(reversed(forward)):
+            raise JourneyFailed(f"Shift+Tab up the hits reaches {hits}, not {forward} "
+                                f"backwards")
+        if [entry for entry in upwards if entry[0] != "list item"] != list(reversed(passed)):
+            raise JourneyFailed(f"Shift+Tab from the first hit to the field passes {upwards}")
+
+        # Down from the first hit to the last, Up back, the list scrolling along.
+        for _ in passed:
+            watch.next_focus(["Tab"])
+        node = watch.next_focus(["Tab"])
+        if focus_entry(node) != ("list item", forward[0]):
+            raise JourneyFailed(f"Tab from the field again goes to {focus_entry(node)}")
+        down = walk_list_keys(j, watch, ["Down"], "Down through the hits",
+                              ("list item", forward[-1]), limit=count)
+        if [name for _, name in down] != forward[1:-1]:
+            raise JourneyFailed(f"Down through the hits reaches {down}")
+        up = walk_list_keys(j, watch, ["Up"], "Up through the hits",
+                            ("list item", forward[0]), limit=count)
+        if [name for _, name in up] != list(reversed(forward[1:-1])):
+            raise JourneyFailed(f"Up through the hits reaches {up}")
+
+        # Scrolled down by the keys, the first hits are out of view and read so.
+        for _ in range(count - 1):
+            watch.next_focus(["Down"])
+        j.shot("search-hits-last-ringed")
+        if not rows_showing_as_they_show(j, "of hits scrolled down"):
+            print("no hit made out of view", flush=True)
+
+        # Return opens the hit with the keyboard: a task of the middle.
+        middle = forward[len(forward) // 2]
+        for _ in range(count - 1 - forward.index(middle)):
+            watch.next_focus(["Up"])
+        if focus_entry(watch.seen[-1] if watch.seen else None) != ("list item", middle):
+            raise JourneyFailed(f"Up did not come to {middle!r}")
+        j.key("Return")
+        number = int(middle.split()[1])
+        j.wait(lambda: f"number {number}." in j.transcript_text(), f"{middle} opened")
+    finally:
+        watch.close()
+
+    # The task list, its search cleared, scrolled to its end: its first rows are out of view.
+    j.click_on("text", "Search tasks", within=j.window)
+    j.key("ctrl+a", "BackSpace")
+    j.wait_node("list item", "Chore 01", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        to_list_bottom(j, watch)
+        j.wait(lambda: not j.nodes("list item", "Chore 01", within=j.window),
+               "the task list scrolled off its first row")
+        away = rows_showing_as_they_show(j, "of tasks scrolled to its end")
+        print(f"{away} task rows made out of view", flush=True)
+    finally:
+        watch.close()
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
