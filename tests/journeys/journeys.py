@@ -1624,12 +1624,14 @@ def settled_operable(j, screen, within=None, wanted=()):
     """The operable nodes of the window (or below `within`), read until two readings in a row
     agree, as the page may be drawing itself meanwhile, and hold every one of `wanted` ((role,
     name or pattern)): a page whose data is still loading is steady too, without them. Should
-    some never come, the last reading, for the caller to name what is missing."""
+    some never come, the last reading, for the caller to name what is missing. One of
+    `wanted` scrolled out of its view (in the tree, not showing) is there too."""
     last = []
 
     def has(names, role, name):
-        return any(r == role and (n == name if isinstance(name, str) else name.search(n))
-                   for r, n in names)
+        return (any(r == role and (n == name if isinstance(name, str) else name.search(n))
+                    for r, n in names)
+                or bool(j.nodes(role, name, within=within or j.window, showing=False)))
 
     def settled():
         got = operable(j, within or j.window)
@@ -1877,13 +1879,22 @@ def check_screen(j, watch, screen, wanted, titled=True, within=None):
                if not name]
     if titled and not (j.window.name or "").strip():
         unnamed.append("the window has no name")
-    missing = [f"the {role} {name if isinstance(name, str) else name.pattern!r} is not in "
-               f"the tree" for role, name in wanted
-               if not any(r == role and (n == name if isinstance(name, str) else name.search(n))
-                          for _, r, n in got)]
+    def matches(role, name, r, n):
+        return r == role and (n == name if isinstance(name, str) else bool(name.search(n)))
+    unshowing = [(role, name) for role, name in wanted
+                 if not any(matches(role, name, r, n) for _, r, n in got)]
     # From the first control Tab reaches round to it again, both ways.
     window = j.box(j.window)
     reached = watch.walk_places(["Tab"], 160, look=True)
+    # One of `wanted` scrolled out of its view reads as not showing: it is in the tree all
+    # the same, and Tab reaches it, scrolling it into view.
+    missing = []
+    for role, name in unshowing:
+        label = name if isinstance(name, str) else name.pattern
+        if not j.nodes(role, name, within=within or j.window, showing=False):
+            missing.append(f"the {role} {label!r} is not in the tree")
+        elif not any(matches(role, name, r, n) for (r, n), _, _ in reached):
+            missing.append(f"the {role} {label!r} is out of view, and Tab does not reach it")
     unshown = [f"Tab gives the {role} {name!r} at {box} the keyboard without showing it"
                for (role, name), box in watch.unshown]
     j.shot(f"{screen}-tab")
@@ -5110,6 +5121,13 @@ def search_results_keys(j):
             "id": f"seed-{n:02d}", "title": f"Chore {n:02d}", "msg_count": 2,
             "turns": [{"user": f"Chore {n:02d} to do", "reply": f"On it, number {n}."}],
             "created_at": when})
+    # Among them, tasks that the first letters of the search find, and the whole word does
+    # not: once none of them shows, the hits are those of the whole word.
+    for n in range(0, count, 3):
+        when = (now - datetime.timedelta(minutes=n, seconds=30)).strftime("%Y-%m-%dT%H:%M:%SZ")
+        j.stub_control("POST", "/control/sessions", {
+            "id": f"anchor-{n:02d}", "title": f"Anchor {n:02d}", "msg_count": 2,
+            "turns": [{"user": f"Anchor {n:02d}", "reply": "Dropped."}], "created_at": when})
     j.restart()
     j.wait_node("list item", "Chore 01", within=j.window)
     wx, wy, ww, wh = j.box(j.window)
@@ -5119,8 +5137,14 @@ def search_results_keys(j):
     try:
         field = tab_to(watch, "text", "Search tasks")
         j.type("chore")
-        j.wait(lambda: len(j.nodes("list item", re.compile(r"^Chore \d\d$"), within=j.window,
-                                   showing=False)) >= 4, "the search's hits listed")
+
+        def whole_word_hits():
+            text = field.queryText()
+            listed = [n.name for n in j.nodes("list item", re.compile(r"^(Chore|Anchor) \d\d$"),
+                                              within=j.window)]
+            return (text.getText(0, text.characterCount) == "chore" and len(listed) >= 4
+                    and not any(name.startswith("Anchor") for name in listed))
+        j.wait(whole_word_hits, "the hits of the whole word listed")
         in_sight = {n.name for n in j.nodes("list item", re.compile(r"^Chore \d\d$"),
                                             within=j.window)}
         if len(in_sight) >= count:
