@@ -5251,8 +5251,15 @@ def search_results_keys(j):
     watch = FocusWatch(j)
     try:
         to_list_bottom(j, watch)
-        j.wait(lambda: not j.nodes("list item", "Chore 01", within=j.window),
-               "the task list scrolled off its first row")
+        top = sum(j.box(j.node("push button", "Organize and filter", within=j.window))[1::2])
+        bottom = j.box(j.node("push button", "Account", within=j.window))[1]
+
+        def scrolled():
+            shown = [n.name for n in j.nodes("list item", re.compile(r"^Chore \d\d$"),
+                                             within=j.window)
+                     if overlaps_rows(j.box(n), top, bottom)]
+            return shown and "Chore 01" not in shown
+        j.wait(scrolled, "the task list scrolled off its first row")
         away = rows_showing_as_they_show(j, "of tasks scrolled to its end")
         print(f"{away} task rows made out of view", flush=True)
     finally:
