@@ -9,6 +9,9 @@
 
 #include "support/InlineQml.h"
 #include "support/WarningCollector.h"
+#include <functional>
+#include <optional>
+
 #include <QAccessible>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -450,6 +453,86 @@ private Q_SLOTS:
             QVERIFY2(face, name);
             QVERIFY2(face->state().invisible == invisible, name);
         }
+    }
+
+    // What its holder's clipping cuts away whole is not showing either: the
+    // rows of a list scrolled out of its view (the current one, which the
+    // list keeps made, too), a control cut by a clipping holder further up,
+    // and one outside the window. What shows even in part still shows, as
+    // does what only lies outside a holder that does not clip, and a holder
+    // of no size on the edge of the view. Read anew as the view scrolls.
+    void clippedAwayItemsDoNotShow()
+    {
+        QPointer<QQuickItem> holder =
+                create(u"Item {\n"
+                       u"    width: 800; height: 600\n"
+                       u"    property alias flick: flick\n"
+                       u"    property alias list: list\n"
+                       u"    Flickable { id: flick; width: 200; height: 100; clip: true\n"
+                       u"        contentHeight: 1000; contentY: 350\n"
+                       u"        Column { Repeater { model: 10\n"
+                       u"            Button { objectName: 'row' + index; text: 'Row ' + index\n"
+                       u"                width: 200; height: 100 } } } }\n"
+                       u"    ListView { id: list; x: 300; width: 200; height: 100; clip: true\n"
+                       u"        model: 30; currentIndex: 0\n"
+                       u"        delegate: VdClickable { required property int index\n"
+                       u"            objectName: 'entry' + index; width: 200; height: 40\n"
+                       u"            accessibleRole: Accessible.ListItem\n"
+                       u"            accessibleName: 'Entry ' + index } }\n"
+                       u"    Item { y: 200; width: 100; height: 100; clip: true\n"
+                       u"        Item { width: 50; height: 50; clip: true\n"
+                       u"            Button { objectName: 'cutFurtherUp'; x: 60; text: 'Cut' } }\n"
+                       u"        Item { width: 50; height: 50\n"
+                       u"            Button { objectName: 'overflowing'; x: 60; width: 30; text: "
+                       u"'Over' } }\n"
+                       u"        Item { objectName: 'edgeHolder'; y: 100; width: 0; height: 0\n"
+                       u"            Accessible.role: Accessible.Grouping } }\n"
+                       u"    Button { objectName: 'outsideWindow'; x: -500; text: 'Away' }\n"
+                       u"}"_qs);
+        QVERIFY(holder);
+        auto guard = qScopeGuard([&] { delete holder.data(); });
+        auto *list = holder->property("list").value<QQuickItem *>();
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QMetaObject::invokeMethod(list, "forceLayout");
+        (void)QAccessible::queryAccessibleInterface(m_window.get())->childCount();
+        // By the item tree: a view's rows belong to it only there.
+        const std::function<QQuickItem *(QQuickItem *, const QString &)> find =
+                [&](QQuickItem *at, const QString &name) -> QQuickItem * {
+            if (at->objectName() == name)
+                return at;
+            for (QQuickItem *child : at->childItems()) {
+                if (QQuickItem *found = find(child, name))
+                    return found;
+            }
+            return nullptr;
+        };
+        const auto offscreen = [&](const char *name) {
+            QQuickItem *item = find(holder, QString::fromLatin1(name));
+            QAccessibleInterface *face =
+                    item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+            if (!face)
+                return std::optional<bool>();
+            // Still there to scroll to: not hidden, only out of view.
+            const QAccessible::State state = face->state();
+            return std::optional<bool>(state.offscreen && !state.invisible);
+        };
+        const QList<std::pair<const char *, bool>> cases = {
+                {"row0", true},        {"row2", true},         {"row3", false},
+                {"row4", false},       {"row5", true},         {"entry0", true},
+                {"entry29", false},    {"cutFurtherUp", true}, {"overflowing", false},
+                {"edgeHolder", false}, {"outsideWindow", true}};
+        for (const auto &[name, away] : cases) {
+            const std::optional<bool> read = offscreen(name);
+            QVERIFY2(read, name);
+            QVERIFY2(*read == away, name);
+        }
+        // Scrolled back, the first rows show again.
+        holder->property("flick").value<QQuickItem *>()->setProperty("contentY", 0);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        for (const char *name : {"row0", "entry0"})
+            QVERIFY2(!*offscreen(name), name);
+        QVERIFY(*offscreen("row2"));
     }
 
     // A text whose words change tells a listening screen reader so, and

@@ -1624,12 +1624,14 @@ def settled_operable(j, screen, within=None, wanted=()):
     """The operable nodes of the window (or below `within`), read until two readings in a row
     agree, as the page may be drawing itself meanwhile, and hold every one of `wanted` ((role,
     name or pattern)): a page whose data is still loading is steady too, without them. Should
-    some never come, the last reading, for the caller to name what is missing."""
+    some never come, the last reading, for the caller to name what is missing. One of
+    `wanted` scrolled out of its view (in the tree, not showing) is there too."""
     last = []
 
     def has(names, role, name):
-        return any(r == role and (n == name if isinstance(name, str) else name.search(n))
-                   for r, n in names)
+        return (any(r == role and (n == name if isinstance(name, str) else name.search(n))
+                    for r, n in names)
+                or bool(j.nodes(role, name, within=within or j.window, showing=False)))
 
     def settled():
         got = operable(j, within or j.window)
@@ -1877,13 +1879,22 @@ def check_screen(j, watch, screen, wanted, titled=True, within=None):
                if not name]
     if titled and not (j.window.name or "").strip():
         unnamed.append("the window has no name")
-    missing = [f"the {role} {name if isinstance(name, str) else name.pattern!r} is not in "
-               f"the tree" for role, name in wanted
-               if not any(r == role and (n == name if isinstance(name, str) else name.search(n))
-                          for _, r, n in got)]
+    def matches(role, name, r, n):
+        return r == role and (n == name if isinstance(name, str) else bool(name.search(n)))
+    unshowing = [(role, name) for role, name in wanted
+                 if not any(matches(role, name, r, n) for _, r, n in got)]
     # From the first control Tab reaches round to it again, both ways.
     window = j.box(j.window)
     reached = watch.walk_places(["Tab"], 160, look=True)
+    # One of `wanted` scrolled out of its view reads as not showing: it is in the tree all
+    # the same, and Tab reaches it, scrolling it into view.
+    missing = []
+    for role, name in unshowing:
+        label = name if isinstance(name, str) else name.pattern
+        if not j.nodes(role, name, within=within or j.window, showing=False):
+            missing.append(f"the {role} {label!r} is not in the tree")
+        elif not any(matches(role, name, r, n) for (r, n), _, _ in reached):
+            missing.append(f"the {role} {label!r} is out of view, and Tab does not reach it")
     unshown = [f"Tab gives the {role} {name!r} at {box} the keyboard without showing it"
                for (role, name), box in watch.unshown]
     j.shot(f"{screen}-tab")
@@ -5044,6 +5055,215 @@ def screen_table(j):
     problems = [p for row in table for p in row[5]]
     if problems:
         raise JourneyFailed("the screens' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+def overlaps_rows(box, top, bottom):
+    """Whether a row's box (x, y, width, height) reaches into the band from top to bottom."""
+    return box[3] > 0 and box[1] < bottom and box[1] + box[3] > top
+
+
+def rows_showing_as_they_show(j, what):
+    """The rows of the seeded tasks in the sidebar's list (or its search results), between its header bar and the
+    Account button below it, read once the tree is steady: a row made but out of the list's
+    view must not read as showing, and one in view must. Fails on either; returns how many rows
+    made out of view were read."""
+    top = sum(j.box(j.node("push button", "Organize and filter", within=j.window))[1::2])
+    bottom = j.box(j.node("push button", "Account", within=j.window))[1]
+    seen = {}
+
+    def steady():
+        rows = []
+        for node in j.nodes("list item", re.compile(r"^Chore \d\d$"), within=j.window,
+                            showing=False):
+            try:
+                box = j.box(node)
+                rows.append(((node.name or "").strip(), box, j.state(node, "showing")))
+            except Exception:
+                continue
+        got = sorted(rows)
+        if seen.get("last") == got:
+            return got
+        seen["last"] = got
+        return None
+    rows = j.wait(steady, f"a steady tree of the list {what}", 30)
+    problems, away = [], 0
+    for name, box, showing in rows:
+        inside = overlaps_rows(box, top, bottom)
+        if not inside:
+            away += 1
+        if showing and not inside and (box[1] + box[3] <= top - 4 or box[1] >= bottom + 4):
+            problems.append(f"{name!r} at {box} reads as showing, out of the list's view")
+        elif not showing and box[1] >= top + 4 and box[1] + box[3] <= bottom - 4:
+            problems.append(f"{name!r} at {box} reads as not showing, in the list's view")
+    if problems:
+        raise JourneyFailed(f"{what}: " + "; ".join(problems))
+    return away
+
+
+@journey("search_results_keys")
+def search_results_keys(j):
+    """The sidebar's search results from the keys, with more hits than the list shows at once:
+    Tab from the search field goes on through the header's controls to the first hit, then
+    through every hit in the order they show, those scrolled out of sight too, each in sight,
+    below the one before and showing as it has the keyboard, with its ring; Shift+Tab goes
+    back up through them all to the search field; Down and Up go from hit to hit the same way;
+    Return opens the hit that has the keyboard. With the results, and then the task list,
+    scrolled so that their first rows are out of view, no row out of view reads as showing."""
+    import datetime
+    j.use_stub_control()
+    j.start()
+    now = datetime.datetime.now(datetime.timezone.utc)
+    count = 24
+    for n in range(1, count + 1):
+        when = (now - datetime.timedelta(minutes=n)).strftime("%Y-%m-%dT%H:%M:%SZ")
+        j.stub_control("POST", "/control/sessions", {
+            "id": f"seed-{n:02d}", "title": f"Chore {n:02d}", "msg_count": 2,
+            "turns": [{"user": f"Chore {n:02d} to do", "reply": f"On it, number {n}."}],
+            "created_at": when})
+    # Among them, tasks that the first letters of the search find, and the whole word does
+    # not: once none of them shows, the hits are those of the whole word.
+    for n in range(0, count, 3):
+        when = (now - datetime.timedelta(minutes=n, seconds=30)).strftime("%Y-%m-%dT%H:%M:%SZ")
+        j.stub_control("POST", "/control/sessions", {
+            "id": f"anchor-{n:02d}", "title": f"Anchor {n:02d}", "msg_count": 2,
+            "turns": [{"user": f"Anchor {n:02d}", "reply": "Dropped."}], "created_at": when})
+    j.restart()
+    j.wait_node("list item", "Chore 01", within=j.window)
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    watch = FocusWatch(j)
+    window = j.box(j.window)
+    try:
+        field = tab_to(watch, "text", "Search tasks")
+        j.type("chore")
+
+        def whole_word_hits():
+            text = field.queryText()
+            listed = [n.name for n in j.nodes("list item", re.compile(r"^(Chore|Anchor) \d\d$"),
+                                              within=j.window)]
+            return (text.getText(0, text.characterCount) == "chore" and len(listed) >= 4
+                    and not any(name.startswith("Anchor") for name in listed))
+        j.wait(whole_word_hits, "the hits of the whole word listed")
+        in_sight = {n.name for n in j.nodes("list item", re.compile(r"^Chore \d\d$"),
+                                            within=j.window)}
+        if len(in_sight) >= count:
+            raise JourneyFailed(f"all {count} hits show at once: the list does not scroll")
+
+        # Tab from the field: the header's own controls, then the first hit, the top one.
+        passed = []
+        first = None
+        for _ in range(6):
+            node = watch.next_focus(["Tab"])
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "list item":
+                first = node
+                break
+            passed.append(entry)
+        if first is None:
+            raise JourneyFailed(f"Tab from the search field never reaches a hit: {passed}")
+        tops = sorted((j.box(n)[1], n.name) for n in j.nodes(
+            "list item", re.compile(r"^Chore \d\d$"), within=j.window))
+        if not tops or focus_entry(first)[1] != tops[0][1]:
+            raise JourneyFailed(f"Tab from the search field lands on {focus_entry(first)}, not "
+                                f"on the top hit {tops[:1]}")
+        print(f"Tab from the search field passes {passed} to {focus_entry(first)}", flush=True)
+
+        # On through every hit in the order they show, down to the Account button.
+        forward, previous, problems = [focus_entry(first)[1]], first, []
+        for _ in range(count + 4):
+            node = watch.next_focus(["Tab"])
+            entry = node is not None and focus_entry(node)
+            if not entry:
+                problems.append(f"the keyboard on nothing after {forward[-1]}")
+                break
+            if entry == ("push button", "Account"):
+                break
+            box = j.box(node)
+            if entry[0] != "list item":
+                problems.append(f"the {entry} among the hits")
+            elif not within_box(box, window) or not j.state(node, "showing"):
+                problems.append(f"{entry[1]!r} has the keyboard out of sight at {box}")
+            elif j.box(previous)[1] >= box[1]:
+                problems.append(f"{entry[1]!r} at {box} not below {forward[-1]!r} "
+                                f"at {j.box(previous)}")
+            forward.append(entry[1])
+            previous = node
+        if problems:
+            raise JourneyFailed("Tab through the hits: " + "; ".join(problems))
+        if sorted(forward) != [f"Chore {n:02d}" for n in range(1, count + 1)]:
+            raise JourneyFailed(f"Tab through the hits reaches {forward}")
+        if not set(forward) - in_sight:
+            raise JourneyFailed("Tab through the hits reaches none out of sight")
+        last = watch.next_focus(["shift+Tab"])
+        if focus_entry(last) != ("list item", forward[-1]):
+            raise JourneyFailed(f"Shift+Tab from Account goes to {focus_entry(last)}, not the "
+                                f"last hit {forward[-1]!r}")
+        lands_ringed(j, watch, last, "Shift+Tab to the last hit")
+        # Shift+Tab back up through every hit and the header's controls to the field.
+        upwards = walk_list_keys(j, watch, ["shift+Tab"], "Shift+Tab up the hits",
+                                 ("text", "Search tasks"))
+        hits = [name for role, name in upwards if role == "list item"]
+        if [forward[-1]] + hits != list(reversed(forward)):
+            raise JourneyFailed(f"Shift+Tab up the hits reaches {hits}, not {forward} "
+                                f"backwards")
+        if [entry for entry in upwards if entry[0] != "list item"] != list(reversed(passed)):
+            raise JourneyFailed(f"Shift+Tab from the first hit to the field passes {upwards}")
+
+        # Down from the first hit to the last, Up back, the list scrolling along.
+        for _ in passed:
+            watch.next_focus(["Tab"])
+        node = watch.next_focus(["Tab"])
+        if focus_entry(node) != ("list item", forward[0]):
+            raise JourneyFailed(f"Tab from the field again goes to {focus_entry(node)}")
+        down = walk_list_keys(j, watch, ["Down"], "Down through the hits",
+                              ("list item", forward[-1]), limit=count)
+        if [name for _, name in down] != forward[1:-1]:
+            raise JourneyFailed(f"Down through the hits reaches {down}")
+        up = walk_list_keys(j, watch, ["Up"], "Up through the hits",
+                            ("list item", forward[0]), limit=count)
+        if [name for _, name in up] != list(reversed(forward[1:-1])):
+            raise JourneyFailed(f"Up through the hits reaches {up}")
+
+        # Scrolled down by the keys, the first hits are out of view and read so.
+        for _ in range(count - 1):
+            watch.next_focus(["Down"])
+        j.shot("search-hits-last-ringed")
+        if not rows_showing_as_they_show(j, "of hits scrolled down"):
+            print("no hit made out of view", flush=True)
+
+        # Return opens the hit with the keyboard: a task of the middle.
+        middle = forward[len(forward) // 2]
+        for _ in range(count - 1 - forward.index(middle)):
+            watch.next_focus(["Up"])
+        if focus_entry(watch.seen[-1] if watch.seen else None) != ("list item", middle):
+            raise JourneyFailed(f"Up did not come to {middle!r}")
+        j.key("Return")
+        number = int(middle.split()[1])
+        j.wait(lambda: f"number {number}." in j.transcript_text(), f"{middle} opened")
+    finally:
+        watch.close()
+
+    # The task list, its search cleared, scrolled to its end: its first rows are out of view.
+    j.click_on("text", "Search tasks", within=j.window)
+    j.key("ctrl+a", "BackSpace")
+    j.wait_node("list item", "Chore 01", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        to_list_bottom(j, watch)
+        top = sum(j.box(j.node("push button", "Organize and filter", within=j.window))[1::2])
+        bottom = j.box(j.node("push button", "Account", within=j.window))[1]
+
+        def scrolled():
+            shown = [n.name for n in j.nodes("list item", re.compile(r"^Chore \d\d$"),
+                                             within=j.window)
+                     if overlaps_rows(j.box(n), top, bottom)]
+            return shown and "Chore 01" not in shown
+        j.wait(scrolled, "the task list scrolled off its first row")
+        away = rows_showing_as_they_show(j, "of tasks scrolled to its end")
+        print(f"{away} task rows made out of view", flush=True)
+    finally:
+        watch.close()
     j.stop()
 
 

@@ -81,5 +81,7 @@ VdClickable {
     accessibleDescription: metaLine
     selected: isSelected
     focusRadius: 14
+    // Round the capsule, inside the row: the list clips at the row's sides.
+    focusGap: -2
     onClicked: row.chosen()
 }

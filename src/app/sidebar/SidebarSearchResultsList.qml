@@ -13,6 +13,13 @@ ListView {
     property DaemonSidebar view: null
     readonly property SidebarSearchResults results: resultsModel
 
+    // Tab, Shift+Tab and the arrow keys go through the hits in the order
+    // they show, on to those scrolled out of sight, which scroll into view
+    // as they take the keyboard; Return opens the one that has it.
+    readonly property VdTabOrderByPlace tabOrder: VdTabOrderByPlace {
+        view: list
+    }
+
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }

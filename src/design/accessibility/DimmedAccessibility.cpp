@@ -7,6 +7,7 @@
 #include <QMetaProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTransform>
 #include <QtQuick/private/qaccessiblequickitem_p.h>
 #include <QtQuick/private/qaccessiblequickview_p.h>
 #include <QtQuick/private/qquickaccessibleattached_p.h>
@@ -43,6 +44,53 @@ bool isHalfDestroyed(const QQuickItem *item)
     static const void *const privateTable = functionTable(QQuickItemPrivate::get(plain));
     return functionTable(item) == itemTable
             && functionTable(QQuickItemPrivate::get(item)) != privateTable;
+}
+
+// Whether nothing of the item is drawn for the clipping of what holds it: a
+// row of a list scrolled out of the list's view (which a list may keep made,
+// as its current row), or anything outside its window. Its place is taken up
+// through its parents, each step once, and cut to each one that clips on
+// the way: asked of every item a screen reader reads, so no item is mapped
+// to the scene on its own. An item of no size (a holder of items) is gone
+// only when its place lies outside, not on the edge.
+bool isClippedAway(const QQuickItem *item)
+{
+    QRectF place(0, 0, item->width(), item->height());
+    const bool sized = place.width() > 0 && place.height() > 0;
+    const auto away = [&] {
+        return sized ? place.width() <= 0 || place.height() <= 0
+                     : place.width() < 0 || place.height() < 0;
+    };
+    // Cut to a clipping rectangle: an empty overlap keeps where it fell
+    // (a negative size says nothing overlaps).
+    const auto cut = [&](const QRectF &clip) {
+        const qreal left = std::max(place.left(), clip.left());
+        const qreal top = std::max(place.top(), clip.top());
+        const qreal right = std::min(place.right(), clip.right());
+        const qreal bottom = std::min(place.bottom(), clip.bottom());
+        place = QRectF(QPointF(left, top), QPointF(right, bottom));
+    };
+    const QQuickItem *at = item;
+    for (;;) {
+        if (at != item && at->clip()) {
+            cut(at->clipRect());
+            if (away())
+                return true;
+        }
+        const QQuickItem *parent = at->parentItem();
+        if (!parent)
+            break;
+        QTransform toParent;
+        QQuickItemPrivate::get(at)->itemToParentTransform(toParent);
+        place = toParent.mapRect(place);
+        at = parent;
+    }
+    // At the top, its place is where it is in the window.
+    if (const QQuickWindow *window = item->window(); window && at == window->contentItem()) {
+        cut(QRectF(0, 0, window->width(), window->height()));
+        return away();
+    }
+    return false;
 }
 
 // Text a person reads: a Text item, or a TextEdit that takes no typing.
@@ -377,6 +425,10 @@ public:
         state.invisible = !it->window() || !it->window()->isVisible() || !it->isVisible();
         for (const QQuickItem *at = it; at && !state.invisible; at = at->parentItem())
             state.invisible = qFuzzyIsNull(at->opacity());
+        // Scrolled out of its list, or otherwise cut away by what holds it:
+        // not showing either, though it would show once scrolled to.
+        if (!state.invisible && isClippedAway(it))
+            state.offscreen = true;
         // Dimmed, or shown but doing nothing (a control's `actionable`).
         const QVariant actionable = it->property("actionable");
         if (!it->isEnabled() || (actionable.isValid() && !actionable.toBool())) {

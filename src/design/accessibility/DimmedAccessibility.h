@@ -14,13 +14,16 @@ namespace vantor::design {
 // Controls' Label is: this Qt lists a plain Text item only once one of its
 // `Accessible` properties is set; not the texts inside a control, whose
 // name says them already, nor inside an item taken out of the tree with
-// `Accessible.ignored`. A control made a combo box or a menu button
-// (`accessibleRole`) opens from a screen reader's ShowMenu or Press action;
-// a change of `accessibleChecked` or `accessibleExpanded` is told as it
-// happens; a password field is named by its `accessibleName`. An item whose destructor
-// has come down to Qt Quick's own has left the tree: nothing asks it
-// anything then. Call once, after the application object exists and before
-// the first window is shown; calling again does nothing.
+// `Accessible.ignored`. An item cut away whole by the clipping of what
+// holds it (a row scrolled out of its list's view, which the list may keep
+// made) reads as not showing, as one hidden does. A control made a combo
+// box or a menu button (`accessibleRole`) opens from a screen reader's
+// ShowMenu or Press action; a change of `accessibleChecked` or
+// `accessibleExpanded` is told as it happens; a password field is named by
+// its `accessibleName`. An item whose destructor has come down to Qt
+// Quick's own has left the tree: nothing asks it anything then. Call once,
+// after the application object exists and before the first window is
+// shown; calling again does nothing.
 void installDimmedAccessibility();
 
 } // namespace vantor::design

@@ -30,6 +30,9 @@ Item {
     // keeps its tooltip): neither a click nor a key acts, and Tab passes it.
     property bool actionable: true
     property alias focusRadius: ring.targetRadius
+    // How far outside the control its ring lies: less than none keeps it
+    // inside a control that fills a list that clips it.
+    property alias focusGap: ring.gap
     readonly property alias pressed: tap.pressed
 
     function activate() {
