@@ -1306,6 +1306,7 @@ ComposerView {
         // Laid out, and what the first frames load is in.
         QVERIFY(waitLaidOut(m_window, view.get()));
         const QStringList cut = cutsIn(view.get(), u"page"_qs);
+        savePictures(m_window);
         view.reset();
         QVERIFY2(cut.isEmpty(),
                  qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height) + cut.join(u" | ")));
