@@ -255,12 +255,26 @@
         } else if (state.projection === 'attention') {
             minX = Math.min(minX, -RIM); maxX = Math.max(maxX, RIM);
             minY = Math.min(minY, -RIM - 24); maxY = Math.max(maxY, RIM);
+        } else if (state.projection === 'domains') {
+            // The kinds' names around the groups.
+            domainLabelPoints().forEach(function (point) {
+                minX = Math.min(minX, point.x); maxX = Math.max(maxX, point.x);
+                minY = Math.min(minY, point.y - 12); maxY = Math.max(maxY, point.y + 4);
+            });
+        }
+        var lanes = state.projection === 'strata' || state.projection === 'timeline';
+        if (lanes) {
+            // Every lane, named or not, lies in the frame.
+            var laneGap = SPAN / (TIERS.length + 1), outer = (TIERS.length - 1) / 2 * laneGap;
+            minY = Math.min(minY, -outer - 10); maxY = Math.max(maxY, outer + 10);
         }
         bounds = {minX: minX, maxX: maxX, minY: minY, maxY: maxY};
         var panel = byId('panel').getBoundingClientRect();
         var left = Math.min(panel.right + 24, width * 0.5);
         // Room on the right for the tier names of the lane projections.
-        var reserve = (state.projection === 'strata' || state.projection === 'timeline') ? 90 : 0;
+        var reserve = lanes ? 18 + TIERS.reduce(function (widest, tier) {
+            return Math.max(widest, guideWidth(t('tier.' + tier)));
+        }, 0) : 0;
         var areaW = Math.max(80, width - left - 40 - reserve), areaH = Math.max(80, height - 90);
         var k = Math.min(2, areaW / Math.max(1, maxX - minX + 140), areaH / Math.max(1, maxY - minY + 40));
         view.k = Math.max(0.05, k);
@@ -378,39 +392,180 @@
     function screenX(gx) { return width / 2 + view.x + gx * view.k; }
     function screenY(gy) { return height / 2 + view.y + gy * view.k; }
 
-    function paintTierLabels(rightOf) {
+    // ---- the projections' names on the graph --------------------------------
+
+    // The names a projection paints on the graph (its tiers, dates, rings
+    // and kinds) are painted, not laid out: each is placed here so that it
+    // lies whole on the canvas and off the cards over it (the panel, a
+    // memory's detail, the hints, a message) and off the names placed before
+    // it. A name goes where its anchor puts it if there is room; else it
+    // slides along its line to the nearest room (or to another anchor's);
+    // else it is shortened with an ellipsis to the widest room near it; a
+    // name that must read whole (a date) or that has no room is left out.
+    var GUIDE_FONT = '600 11px system-ui, sans-serif';
+    var GUIDE_EDGE = 4;       // kept clear along the canvas's edges
+    var GUIDE_CLEARANCE = 6;  // kept clear around a card
+    var GUIDE_GAP = 2;        // kept clear between two names
+    var ELLIPSIS = '\u2026';
+
+    function guideWidth(text) {
+        context.font = GUIDE_FONT;
+        return context.measureText(text).width;
+    }
+
+    // What the names keep clear of, in canvas pixels: every card shown, and
+    // the count of what is shown in the corner.
+    function guideObstacles() {
+        var area = canvas.getBoundingClientRect();
+        var out = [];
+        Array.prototype.forEach.call(document.querySelectorAll('.card, .showing'), function (element) {
+            if (element.getClientRects().length === 0) return;
+            var r = element.getBoundingClientRect();
+            if (r.width === 0 || r.height === 0) return;
+            out.push({left: r.left - area.left - GUIDE_CLEARANCE, right: r.right - area.left + GUIDE_CLEARANCE,
+                      top: r.top - area.top - GUIDE_CLEARANCE, bottom: r.bottom - area.top + GUIDE_CLEARANCE});
+        });
+        return out;
+    }
+
+    // The stretches of the line from `top` to `bottom` that no obstacle covers.
+    function freeStretches(top, bottom, obstacles) {
+        var stretches = [{left: GUIDE_EDGE, right: width - GUIDE_EDGE}];
+        obstacles.forEach(function (o) {
+            if (o.bottom <= top || bottom <= o.top) return;
+            var next = [];
+            stretches.forEach(function (s) {
+                if (o.right <= s.left || s.right <= o.left) { next.push(s); return; }
+                if (s.left < o.left) next.push({left: s.left, right: o.left});
+                if (o.right < s.right) next.push({left: o.right, right: s.right});
+            });
+            stretches = next;
+        });
+        return stretches.filter(function (s) { return s.right - s.left > 0; });
+    }
+
+    // The longest start of `text` that, with an ellipsis, is at most
+    // `room` wide; null when not even two of its characters fit.
+    function shortened(text, room) {
+        var characters = Array.from(text);
+        if (characters.length < 3) return null;
+        var lo = 0, hi = characters.length - 1;
+        while (lo < hi) {
+            var mid = (lo + hi + 1) >> 1;
+            if (context.measureText(characters.slice(0, mid).join('') + ELLIPSIS).width <= room) lo = mid;
+            else hi = mid - 1;
+        }
+        return lo >= 2 ? characters.slice(0, lo).join('') + ELLIPSIS : null;
+    }
+
+    function better(score, than) {
+        for (var i = 0; i < score.length; i++) {
+            if (score[i] !== than[i]) return score[i] < than[i];
+        }
+        return false;
+    }
+
+    function createGuidePainter(names) {
+        var obstacles = guideObstacles().concat(names);
+        var placed = [];
+        var metrics = context.measureText('Hg\u4eba\u7269');
+        var ascent = Math.max(metrics.fontBoundingBoxAscent || 0, metrics.actualBoundingBoxAscent || 0, 9);
+        var descent = Math.max(metrics.fontBoundingBoxDescent || 0, metrics.actualBoundingBoxDescent || 0, 3);
+        // Paints `text` at the first anchor that has room (each anchor an
+        // {x, y, align} as fillText takes them); `whole`: never shortened;
+        // `trial`: only tells whether it would be painted whole where its
+        // first anchor puts it.
+        return function (text, anchors, whole, trial) {
+            var textWidth = context.measureText(text).width;
+            var best = null;
+            anchors.forEach(function (anchor, order) {
+                var top = anchor.y - ascent, bottom = anchor.y + descent;
+                if (top < GUIDE_EDGE || bottom > height - GUIDE_EDGE) return;
+                var wanted = anchor.x - (anchor.align === 'center' ? textWidth / 2
+                                          : anchor.align === 'right' ? textWidth : 0);
+                var all = obstacles.concat(placed.map(function (p) {
+                    return {left: p.left - GUIDE_GAP, right: p.right + GUIDE_GAP,
+                            top: p.top - GUIDE_GAP, bottom: p.bottom + GUIDE_GAP};
+                }));
+                freeStretches(top, bottom, all).forEach(function (s) {
+                    var room = s.right - s.left;
+                    var fits = room >= textWidth;
+                    var left = fits ? Math.max(s.left, Math.min(wanted, s.right - textWidth)) : s.left;
+                    var shown = fits ? text : (whole ? null : shortened(text, room));
+                    if (shown === null) return;
+                    // Whole before shortened; a whole name moved the least,
+                    // a shortened one in the widest room; then the first
+                    // anchor.
+                    var score = [fits ? 0 : 1, fits ? Math.round(Math.abs(left - wanted)) : -Math.round(room),
+                                 order];
+                    if (!best || better(score, best.score))
+                        best = {score: score, text: shown, left: left, y: anchor.y, top: top, bottom: bottom};
+                });
+            });
+            if (trial) return !!best && best.score[0] === 0 && best.score[1] === 0 && best.score[2] === 0;
+            if (!best) return;
+            var shownWidth = context.measureText(best.text).width;
+            placed.push({left: best.left, right: best.left + shownWidth, top: best.top, bottom: best.bottom});
+            context.textAlign = 'left';
+            context.fillText(best.text, best.left, best.y);
+        };
+    }
+
+    // The lanes of the strata and the timeline: the tiers' names in a
+    // column at the lanes' right ends, or at their left ends where more of
+    // them have room there; a name with no room on its side goes to the
+    // other.
+    function paintTierLabels(paintGuide, leftOf, rightOf) {
         var rowGap = SPAN / (TIERS.length + 1);
-        context.textAlign = 'left';
-        TIERS.forEach(function (tier, i) {
-            var y = screenY((i - (TIERS.length - 1) / 2) * rowGap);
-            context.fillText(t('tier.' + tier), screenX(rightOf) + 18, y + 4);
+        var rows = TIERS.map(function (tier, i) {
+            var y = screenY((i - (TIERS.length - 1) / 2) * rowGap) + 4;
+            return {text: t('tier.' + tier), right: {x: screenX(rightOf) + 18, y: y, align: 'left'},
+                    left: {x: screenX(leftOf) - 18, y: y, align: 'right'}};
+        });
+        var roomy = function (side) {
+            return rows.filter(function (row) { return paintGuide(row.text, [row[side]], false, true); }).length;
+        };
+        var first = roomy('left') > roomy('right') ? 'left' : 'right';
+        var second = first === 'left' ? 'right' : 'left';
+        rows.forEach(function (row) { paintGuide(row.text, [row[first], row[second]]); });
+    }
+
+    // Where the domains projection names its kinds, in graph units.
+    function domainLabelPoints() {
+        var keys = namedTypes.concat(['\u0000other']);
+        return keys.map(function (key, i) {
+            var angle = (i / keys.length) * 2 * Math.PI - Math.PI / 2;
+            return {key: key, x: Math.cos(angle) * SPAN * 0.46, y: Math.sin(angle) * SPAN * 0.46};
         });
     }
 
-    function paintGuides() {
+    function paintGuides(names) {
+        // With nothing shown there is nothing to name, and the message that
+        // says so stands alone.
+        if (shownCount === 0 || state.projection === 'constellation')
+            return;
         context.fillStyle = colours.textSecondary;
         context.strokeStyle = colours.border;
-        context.font = '600 11px system-ui, sans-serif';
-        context.textAlign = 'center';
+        context.font = GUIDE_FONT;
         context.globalAlpha = 0.75;
+        var paintGuide = createGuidePainter(names);
         var b = bounds || {minX: -SPAN / 2, maxX: SPAN / 2, minY: -SPAN / 2, maxY: SPAN / 2};
         if (state.projection === 'strata') {
-            paintTierLabels(b.maxX);
+            paintTierLabels(paintGuide, b.minX, b.maxX);
         } else if (state.projection === 'timeline') {
-            paintTierLabels(Math.max(b.maxX, BAND / 2));
             var y = screenY(b.maxY) + 22;
-            if (dates.length < nodes.length)
-                context.fillText(t('timeline.undated'), screenX(UNDATED_X), y);
+            // The dates first: they mark the ends of the band and read whole.
             if (dates.length) {
-                context.textAlign = 'left';
-                context.fillText(dates[0], screenX(-BAND / 2), y);
-                if (dates[dates.length - 1] !== dates[0]) {
-                    context.textAlign = 'right';
-                    context.fillText(dates[dates.length - 1], screenX(BAND / 2), y);
-                }
+                paintGuide(dates[0], [{x: screenX(-BAND / 2), y: y, align: 'left'}], true);
+                if (dates[dates.length - 1] !== dates[0])
+                    paintGuide(dates[dates.length - 1], [{x: screenX(BAND / 2), y: y, align: 'right'}], true);
             }
+            if (dates.length < nodes.length)
+                paintGuide(t('timeline.undated'), [{x: screenX(UNDATED_X), y: y, align: 'center'}]);
+            paintTierLabels(paintGuide, Math.min(b.minX, -BAND / 2), Math.max(b.maxX, BAND / 2));
         } else if (state.projection === 'attention') {
-            // Two faint rings: the often recalled near the middle, the rest outside.
+            // Two faint rings: the often recalled near the middle, the rest
+            // outside; each named above its ring, or below it.
             var core = (RIM - 12) * 0.3 + 12;
             [[core, 'attention.core'], [RIM, 'attention.rim']].forEach(function (ring) {
                 context.globalAlpha = 0.5;
@@ -419,26 +574,59 @@
                 context.arc(screenX(0), screenY(0), ring[0] * view.k, 0, 2 * Math.PI);
                 context.stroke();
                 context.globalAlpha = 0.75;
-                context.fillText(t(ring[1]), screenX(0), screenY(-ring[0]) - 8);
+                paintGuide(t(ring[1]), [{x: screenX(0), y: screenY(-ring[0]) - 8, align: 'center'},
+                                        {x: screenX(0), y: screenY(ring[0]) + 18, align: 'center'}]);
             });
         } else if (state.projection === 'domains') {
-            var keys = namedTypes.concat(['\u0000other']);
-            keys.forEach(function (key, i) {
-                var angle = (i / keys.length) * 2 * Math.PI - Math.PI / 2;
-                var gx = Math.cos(angle) * SPAN * 0.46, gy = Math.sin(angle) * SPAN * 0.46;
-                var name = key === '\u0000other' ? t('legend.otherShort') : key;
-                context.fillText(name, screenX(gx), screenY(gy));
+            // Each group with something shown in it is named.
+            var occupied = new Set();
+            nodes.forEach(function (n) { if (n.shown) occupied.add(n.named ? n.type : '\u0000other'); });
+            domainLabelPoints().forEach(function (point) {
+                if (!occupied.has(point.key)) return;
+                var name = point.key === '\u0000other' ? t('legend.otherShort') : point.key;
+                paintGuide(name, [{x: screenX(point.x), y: screenY(point.y), align: 'center'}]);
             });
         }
         context.globalAlpha = 1;
+    }
+
+    // The memories' names in screen space: the selected, its neighbours,
+    // matches, the hovered and the best-connected few (more as the view
+    // zooms in), each as {text, x, y, left, right, top, bottom}.
+    var NODE_FONT = '11px system-ui, sans-serif';
+    function nodeNames(focus) {
+        context.font = NODE_FONT;
+        var budget = Math.round(LABELS_DRAWN * Math.max(0.5, Math.min(4, view.k)));
+        var labelled = new Set();
+        var out = [];
+        var label = function (n) {
+            if (!n.shown || labelled.has(n)) return;
+            var p = toScreen(n);
+            if (p.x < -100 || p.y < -20 || p.x > width + 20 || p.y > height + 20) return;
+            labelled.add(n);
+            var text = n.label.length > 40 ? n.label.slice(0, 39) + '\u2026' : n.label;
+            var x = p.x + n.radius * view.k + 4, y = p.y + 4;
+            out.push({text: text, x: x, y: y, left: x - 2, right: x + context.measureText(text).width + 2,
+                      top: y - 11, bottom: y + 4});
+        };
+        if (state.selected) focus.forEach(function (id) { label(nodeById.get(id)); });
+        if (query !== '') nodes.forEach(function (n) { if (labelled.size < 400 && matches(n)) label(n); });
+        if (hovered) label(hovered);
+        if (!focus && query === '') {
+            for (var i = 0; i < labelOrder.length && labelled.size < budget; i++) label(labelOrder[i]);
+        }
+        return out;
     }
 
     function paint() {
         context.setTransform(pixelRatio, 0, 0, pixelRatio, 0, 0);
         context.clearRect(0, 0, width, height);
         if (nodes.length === 0) return;
-        paintGuides();
         var focus = state.selected ? neighbours(state.selected) : null;
+        // The memories' names are chosen first: the projection's own names
+        // keep clear of them.
+        var names = nodeNames(focus);
+        paintGuides(names);
 
         context.save();
         context.translate(width / 2 + view.x, height / 2 + view.y);
@@ -486,32 +674,17 @@
         });
         context.restore();
 
-        // Labels in screen space: the selected, its neighbours, matches, the hovered and the
-        // best-connected few (more as the view zooms in).
+        // The memories' names over everything else.
         context.globalAlpha = 1;
-        context.font = '11px system-ui, sans-serif';
+        context.font = NODE_FONT;
         context.textAlign = 'left';
         context.lineWidth = 3;
         context.strokeStyle = colours.surface;
         context.fillStyle = colours.text;
-        var budget = Math.round(LABELS_DRAWN * Math.max(0.5, Math.min(4, view.k)));
-        var labelled = new Set();
-        var label = function (n) {
-            if (!n.shown || labelled.has(n)) return;
-            var p = toScreen(n);
-            if (p.x < -100 || p.y < -20 || p.x > width + 20 || p.y > height + 20) return;
-            labelled.add(n);
-            var text = n.label.length > 40 ? n.label.slice(0, 39) + '\u2026' : n.label;
-            var x = p.x + n.radius * view.k + 4, y = p.y + 4;
-            context.strokeText(text, x, y);
-            context.fillText(text, x, y);
-        };
-        if (state.selected) focus.forEach(function (id) { label(nodeById.get(id)); });
-        if (query !== '') nodes.forEach(function (n) { if (labelled.size < 400 && matches(n)) label(n); });
-        if (hovered) label(hovered);
-        if (!focus && query === '') {
-            for (var i = 0; i < labelOrder.length && labelled.size < budget; i++) label(labelOrder[i]);
-        }
+        names.forEach(function (name) {
+            context.strokeText(name.text, name.x, name.y);
+            context.fillText(name.text, name.x, name.y);
+        });
     }
 
     // ---- the panels ---------------------------------------------------------

@@ -66,6 +66,7 @@
 #include "support/ZipBuilder.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,12 +82,15 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuick/private/qquickitem_p.h>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -302,6 +306,70 @@ QStringList pastWindow(QQuickItem *frame, QSize windowSize, const QString &frame
                         .arg(windowSize.width())
                         .arg(windowSize.height())};
     return {};
+}
+
+// Whether anything under `item` is still to be laid out: an item whose
+// polish has not run (a layout or positioner placing its children, a view
+// making and placing its rows, a text breaking its lines), or a loader
+// still loading.
+bool layoutPending(QQuickItem *item)
+{
+    if (QQuickItemPrivate::get(item)->polishScheduled)
+        return true;
+    if (item->inherits("QQuickLoader") && item->property("status").toInt() == 2)
+        return true;
+    const QList<QQuickItem *> children = walkedChildren(item);
+    return std::any_of(children.cbegin(), children.cend(), layoutPending);
+}
+
+// What a measurement reads of the items under `item`, in the order of a
+// walk: each one's place and size in its parent, each text's lines, width
+// and whether it is cut, each view's and repeater's count of rows.
+void addLayoutOf(QQuickItem *item, QList<qreal> &out)
+{
+    out << item->x() << item->y() << item->width() << item->height();
+    if (item->inherits("QQuickText"))
+        out << item->property("lineCount").toReal() << item->property("contentWidth").toReal()
+            << (item->property("truncated").toBool() ? 1 : 0);
+    if (item->inherits("QQuickItemView") || item->inherits("QQuickRepeater"))
+        out << item->property("count").toReal();
+    const QList<QQuickItem *> children = walkedChildren(item);
+    out << qreal(children.size());
+    for (QQuickItem *child : children)
+        addLayoutOf(child, out);
+}
+
+// Asks `window` for a frame and waits until it is drawn.
+bool drawFrame(QQuickWindow &window, const QDeadlineTimer &deadline)
+{
+    QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
+    window.update();
+    return drawn.wait(int(qMax<qint64>(1, deadline.remainingTime()))) || !drawn.isEmpty();
+}
+
+// Waits until the items under `root` are laid out as they stay: nothing
+// under them is still to be laid out, and a frame drawn after that leaves
+// each where it was, with the same lines in each text and the same rows in
+// each view (rows that arrive, a text that wraps again, a layout that flows
+// again each change what a measurement reads). Each round is a frame the
+// window draws, however long a busy machine takes to draw it.
+bool waitLaidOut(QQuickWindow &window, QQuickItem *root, int timeoutMs = 20000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    std::optional<QList<qreal>> before;
+    while (!deadline.hasExpired()) {
+        if (!QTest::qWaitFor([root] { return !layoutPending(root); },
+                             int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+        QList<qreal> now;
+        addLayoutOf(root, now);
+        if (before == now)
+            return true;
+        before = std::move(now);
+        if (!drawFrame(window, deadline))
+            return false;
+    }
+    return false;
 }
 
 DaemonStatus statusWith(const QStringList &capabilities)
@@ -1056,8 +1124,11 @@ Item {
             header = test::itemNamed(page.get(), u"scheduleDetailHeader"_qs);
             return header && header->isVisible() && header->width() > 0;
         };
-        QTest::qWait(0);
-        if (!QTest::qWaitFor(detailShown, 3000)) {
+        // The page has read the engine's schedules: with none, one is made.
+        QSignalSpy started(state, SIGNAL(startEnded()));
+        QVERIFY(started.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(!started.isEmpty(), 20000);
+        if (state->property("contentState").toInt() != 1) {
             QVERIFY(QMetaObject::invokeMethod(
                     state, "saveNew", Q_ARG(QVariant, QVariant()), Q_ARG(QString, u"@daily"_qs),
                     Q_ARG(QString, u"Summarise the news of the day in five short points"_qs),
@@ -1068,7 +1139,7 @@ Item {
         QVERIFY(meta);
         // Its sentence, agent and next run are in.
         QTRY_VERIFY_WITH_TIMEOUT(meta->childItems().size() >= 5, 20000);
-        (void)m_window.grabWindow();
+        QVERIFY(waitLaidOut(m_window, page.get()));
         QStringList cut = cutTexts(header) + overflowing(header);
         const QRectF box =
                 header->mapRectToItem(page.get(), QRectF(0, 0, header->width(), header->height()));
@@ -1183,6 +1254,8 @@ ComposerView {
             document = u"MeetingsView { anchors.fill: parent; title: \"Meetings\" }"_qs;
         } else if (page == u"skills marketplace") {
             document = u"SkillsView { anchors.fill: parent; initialTab: 1 }"_qs;
+            // The engine's store has answered.
+            shown = u"storeSkillRow-weekly-report"_qs;
         } else if (page == u"projects") {
             document = u"ProjectsView { anchors.fill: parent; title: \"Projects\" }"_qs;
             shown = u"projectDetailPane"_qs;
@@ -1231,10 +1304,9 @@ ComposerView {
                     !test::visibleItem(view.get(), shown)->property("text").toString().isEmpty(),
                     20000);
         // Laid out, and what the first frames load is in.
-        QTest::qWait(0);
-        (void)m_window.grabWindow();
-        (void)m_window.grabWindow();
+        QVERIFY(waitLaidOut(m_window, view.get()));
         const QStringList cut = cutsIn(view.get(), u"page"_qs);
+        savePictures(m_window);
         view.reset();
         QVERIFY2(cut.isEmpty(),
                  qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height) + cut.join(u" | ")));
@@ -1359,8 +1431,7 @@ ComposerView {
         QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(sheet), 20000);
         // Opened and settled in its place.
         QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
-        QTest::qWait(0);
-        (void)m_window.grabWindow();
+        QVERIFY(waitLaidOut(m_window, m_window.contentItem()));
         QStringList cut = cutsIn(frame, u"sheet"_qs);
         const QRectF box = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
         if (box.top() < -0.5 || box.bottom() > windowSize.height() + 0.5 || box.left() < -0.5
@@ -1697,9 +1768,7 @@ ComposerView {
         };
         QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(wanted.popup), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
-        QTest::qWait(0);
-        (void)m_window.grabWindow();
-        (void)m_window.grabWindow();
+        QVERIFY(waitLaidOut(m_window, m_window.contentItem()));
         QStringList cut =
                 cutsIn(frame, u"overlay"_qs) + pastWindow(frame, windowSize, u"overlay"_qs);
         // Measured while it was open (a page that closes it again would
@@ -2036,44 +2105,36 @@ Item {
     // memory listed, the filters) with the graph, a memory's detail opened
     // (its facts), and the message that nothing is shown, for memories of
     // long names and relations. Checked inside the page: no text is cut,
-    // and nothing lies past the page's edges where no scrolling reaches it.
-    void memoryAtlasGraphFits_data() { addMemoryAtlasGraphRows({"constellation"}); }
+    // nothing lies past the page's edges where no scrolling reaches it, and
+    // the names a projection paints on the graph lie whole on it, off its
+    // cards. A function a projection: each stays well within the time a test
+    // function is allowed (a web view a row is slow).
+    void memoryAtlasGraphFits_data() { addMemoryAtlasGraphRows("constellation"); }
     void memoryAtlasGraphFits() { checkMemoryAtlasGraph(); }
-    // The other projections, the lanes and the round ones, in two functions:
-    // each stays well within the time a test function is allowed. They change
-    // what the graph draws, not the page's texts, so the minimum size, where
-    // a text is cut first, stands for both (a web view a row is slow).
-    void memoryAtlasLaneProjectionFits_data()
-    {
-        addMemoryAtlasGraphRows({"strata", "timeline"}, false);
-    }
-    void memoryAtlasLaneProjectionFits() { checkMemoryAtlasGraph(); }
-    void memoryAtlasRoundProjectionFits_data()
-    {
-        addMemoryAtlasGraphRows({"domains", "attention"}, false);
-    }
-    void memoryAtlasRoundProjectionFits() { checkMemoryAtlasGraph(); }
+    void memoryAtlasStrataFits_data() { addMemoryAtlasGraphRows("strata"); }
+    void memoryAtlasStrataFits() { checkMemoryAtlasGraph(); }
+    void memoryAtlasTimelineFits_data() { addMemoryAtlasGraphRows("timeline"); }
+    void memoryAtlasTimelineFits() { checkMemoryAtlasGraph(); }
+    void memoryAtlasDomainsFits_data() { addMemoryAtlasGraphRows("domains"); }
+    void memoryAtlasDomainsFits() { checkMemoryAtlasGraph(); }
+    void memoryAtlasAttentionFits_data() { addMemoryAtlasGraphRows("attention"); }
+    void memoryAtlasAttentionFits() { checkMemoryAtlasGraph(); }
 
 public:
-    static void addMemoryAtlasGraphRows(std::initializer_list<const char *> projections,
-                                        bool defaultSize = true)
+    static void addMemoryAtlasGraphRows(const char *projection)
     {
         QTest::addColumn<QString>("part");
         QTest::addColumn<QString>("projection");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("windowSize");
         for (const char *part : {"graph", "detail", "nothing shown"}) {
-            for (const char *projection : projections) {
-                for (const char *language : {"en", "ja", "zh-Hans"}) {
-                    if (defaultSize)
-                        QTest::addRow("%s, %s, %s, default size", part, projection, language)
-                                << QString::fromLatin1(part) << QString::fromLatin1(projection)
-                                << QString::fromLatin1(language)
-                                << QSize(int(defaultWindowWidth), 700);
-                    QTest::addRow("%s, %s, %s, minimum size", part, projection, language)
-                            << QString::fromLatin1(part) << QString::fromLatin1(projection)
-                            << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
-                }
+            for (const char *language : {"en", "ja", "zh-Hans"}) {
+                QTest::addRow("%s, %s, %s, default size", part, projection, language)
+                        << QString::fromLatin1(part) << QString::fromLatin1(projection)
+                        << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+                QTest::addRow("%s, %s, %s, minimum size", part, projection, language)
+                        << QString::fromLatin1(part) << QString::fromLatin1(projection)
+                        << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
             }
         }
     }
@@ -2184,8 +2245,64 @@ public:
     return out;
 })())"_qs)
                                                 .toStringList();
+        // The names a projection paints on the graph (its tiers, dates,
+        // rings or kinds, drawn faint) are painted, not laid out: caught as
+        // the graph is painted again, each lies whole on the graph and off
+        // the cards over it.
+        QVERIFY(evaluateInPage(page, uR"((function () {
+    const canvas = document.getElementById('graph');
+    const context = canvas.getContext('2d');
+    const area = canvas.getBoundingClientRect();
+    const cards = Array.from(document.querySelectorAll('.card'))
+        .filter(card => card.getClientRects().length > 0);
+    const faults = [];
+    let seen = 0;
+    window.__fitGuides = null;
+    context.fillText = function (text, x, y) {
+        // The guides are drawn faint; the memories' names are not.
+        if (context.globalAlpha < 1) {
+            ++seen;
+            const m = context.getTransform(), scale = area.width / canvas.width;
+            const metrics = context.measureText(text);
+            const shift = context.textAlign === 'center' ? metrics.width / 2
+                        : context.textAlign === 'right' || context.textAlign === 'end'
+                          ? metrics.width : 0;
+            const left = area.left + (m.a * (x - shift) + m.e) * scale;
+            const right = left + m.a * metrics.width * scale;
+            const top = area.top + (m.d * (y - metrics.actualBoundingBoxAscent) + m.f) * scale;
+            const bottom = area.top + (m.d * (y + metrics.actualBoundingBoxDescent) + m.f) * scale;
+            const where = ' (' + Math.round(left) + ', ' + Math.round(top) + ' to '
+                        + Math.round(right) + ', ' + Math.round(bottom) + ')';
+            if (left < area.left - 0.5 || right > area.right + 0.5 || top < area.top - 0.5
+                    || bottom > area.bottom + 0.5)
+                faults.push('"' + text + '" past the graph' + where);
+            cards.forEach(card => {
+                const b = card.getBoundingClientRect();
+                if (left < b.right && b.left < right && top < b.bottom && b.top < bottom)
+                    faults.push('"' + text + '" under ' + (card.id || card.className) + where);
+            });
+        }
+        return CanvasRenderingContext2D.prototype.fillText.apply(this, arguments);
+    };
+    window.dispatchEvent(new Event('resize'));
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+        delete context.fillText;
+        window.__fitGuides = {seen: seen, faults: faults};
+    }));
+    return true;
+})())"_qs)
+                        .toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(evaluateInPage(page, u"window.__fitGuides !== null"_qs).toBool(),
+                                 20000);
+        const QVariantMap guides = evaluateInPage(page, u"window.__fitGuides"_qs).toMap();
+        // Every projection but the first names what it lays out, where there
+        // is something shown to name.
+        QVERIFY2((guides.value(u"seen"_qs).toInt() > 0)
+                         == (projection != u"constellation"_qs && part != u"nothing shown"_qs),
+                 qPrintable(u"faint names painted: "_qs + guides.value(u"seen"_qs).toString()));
         const QStringList cut = evaluateInPage(page, pageCutsScript).toStringList()
-                + cutsIn(view.get(), u"page"_qs) + overlapping;
+                + cutsIn(view.get(), u"page"_qs) + overlapping
+                + guides.value(u"faults"_qs).toStringList();
         (void)m_window.grabWindow();
         savePictures(m_window);
         view.reset();
@@ -2327,9 +2444,7 @@ private Q_SLOTS:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(opened(), qPrintable(popupName), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(frame->height() > 0 && frame->opacity() == 1, 20000);
-        QTest::qWait(0);
-        (void)m_window.grabWindow();
-        (void)m_window.grabWindow();
+        QVERIFY(waitLaidOut(m_window, m_window.contentItem()));
         const QStringList cut =
                 cutsIn(frame, u"sheet"_qs) + pastWindow(frame, windowSize, u"sheet"_qs);
         if (page->editor())
@@ -2407,9 +2522,7 @@ private Q_SLOTS:
                 fixture.clock.advance(1000);
         }
         QVERIFY2(listed(), "the tasks are not listed");
-        QTest::qWait(0);
-        (void)m_window.grabWindow();
-        (void)m_window.grabWindow();
+        QVERIFY(waitLaidOut(m_window, view.get()));
         const QStringList cut = cutsIn(view.get(), u"sidebar"_qs);
         view.reset();
         m_window.resize(1400, 900);
@@ -2465,9 +2578,7 @@ private Q_SLOTS:
                         .arg(document),
                 m_window.contentItem()));
         QVERIFY(view);
-        QTest::qWait(0);
-        (void)m_window.grabWindow();
-        (void)m_window.grabWindow();
+        QVERIFY(waitLaidOut(m_window, view.get()));
         const QStringList cut = cutsIn(view.get(), u"window"_qs);
         view.reset();
         QVERIFY2(cut.isEmpty(),

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Vantor.Design
 import Vantor.App
@@ -76,7 +77,10 @@ Item {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
+        // One line; cut, it shows itself whole on hover (the detail
+        // beside the list shows it whole as well).
         Text {
+            id: descriptionText
             width: parent.width
             text: row.description
             textFormat: Text.PlainText
@@ -84,6 +88,11 @@ Item {
             color: Theme.vdTextSecondary
             elide: Text.ElideRight
             maximumLineCount: 1
+            readonly property bool showsWholeTextOnHover: true
+            HoverHandler { id: descriptionHover }
+            ToolTip.visible: descriptionHover.hovered && descriptionText.truncated
+            ToolTip.text: row.description
+            ToolTip.delay: 500
         }
     }
     Loader {
