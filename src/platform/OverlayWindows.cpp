@@ -12,6 +12,7 @@
 #include <xcb/xinput.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace vantor::platform {
@@ -24,6 +25,23 @@ void makeFloatingPanel(QWindow &window)
                     | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
     window.create();
     keepAboveOnEveryDesktop(window);
+}
+
+void resizeInPlace(QWindow &window, const QSize &size)
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection || !window.isVisible() || !window.handle()) {
+        window.resize(size);
+        return;
+    }
+    // Only the size: the place stays where the window manager has it. The
+    // toolkit learns the new size from the window system's answer.
+    const qreal ratio = window.devicePixelRatio();
+    const quint32 values[] = {quint32(std::max(1L, std::lround(size.width() * ratio))),
+                              quint32(std::max(1L, std::lround(size.height() * ratio)))};
+    xcb_configure_window(connection, xcb_window_t(window.winId()),
+                         XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(connection);
 }
 
 void keepAboveOnEveryDesktop(QWindow &window)

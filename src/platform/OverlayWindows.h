@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QRect>
+#include <QSize>
 
 class QWindow;
 
@@ -13,6 +14,13 @@ namespace vantor::platform {
 // calling again once it is shown asks the window manager directly. Does
 // nothing off X11.
 void keepAboveOnEveryDesktop(QWindow &window);
+
+// Gives `window` a new size and leaves its place to the window manager.
+// A resize through the toolkit sends the place it holds along with the size,
+// and while the window manager frames a window just shown that place can be
+// wrong for a moment (the screen's corner): sent back, it would move the
+// window there. Hidden, or off X11, a plain resize.
+void resizeInPlace(QWindow &window, const QSize &size);
 
 // Makes `window` a floating panel before it is first shown: a frameless tool
 // window without a shadow that never takes the focus, kept above the others

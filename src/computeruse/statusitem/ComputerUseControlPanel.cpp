@@ -244,7 +244,10 @@ void ComputerUseControlPanel::fitHeight()
         return;
     m_window->setMinimumSize(QSize(width, height));
     m_window->setMaximumSize(QSize(width, height));
-    m_window->resize(width, height);
+    // The panel grows with its content once shown too (a wrapped line),
+    // often while the window manager is still placing it: only the size is
+    // sent, so that the panel stays where it was put.
+    platform::resizeInPlace(*m_window, QSize(width, height));
 }
 
 void ComputerUseControlPanel::openActivityTask(const QString &sessionID)

@@ -622,12 +622,12 @@ void ComputerUseStatusItemController::fitRiskConfirmationPanel()
     const QSize size(riskPanelWidth, height);
     m_riskPanel->setMinimumSize(size);
     m_riskPanel->setMaximumSize(size);
-    // Only a new size is sent. A resize sends the window's place with it, and
-    // while the window manager frames a window just shown the toolkit may
-    // hold that place wrong for a moment (the screen's corner): sent back, it
-    // would move the window there, its title bar and close box off the screen.
+    // Only a new size is sent, and without the window's place: while the
+    // window manager frames a window just shown the toolkit may hold that
+    // place wrong for a moment (the screen's corner), and sent back it would
+    // move the window there, its title bar and close box off the screen.
     if (m_riskPanel->size() != size)
-        m_riskPanel->resize(size);
+        platform::resizeInPlace(*m_riskPanel, size);
 }
 
 void ComputerUseStatusItemController::centreRiskConfirmationPanel()
