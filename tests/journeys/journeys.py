@@ -3004,7 +3004,15 @@ def preview_first_activity(j):
     try:
         open_task = j.wait_node("push button", "Open Task")
         sidebar = j.box(j.wait_node(None, "Meetings", within=j.window))
-        if j.box(open_task)[0] < sidebar[0] + sidebar[2]:
+
+        # A window just shown may be told at the screen's corner for a moment while the window
+        # manager frames it: the panel is to come to stand clear of the sidebar.
+        def clear():
+            box = j.box(open_task)
+            return box if box[0] >= sidebar[0] + sidebar[2] else None
+        try:
+            j.wait(clear, "the panel clear of the sidebar", 60)
+        except JourneyFailed:
             raise JourneyFailed(f"the panel covers the sidebar: {j.box(open_task)}")
     finally:
         j.shot("panel")
