@@ -19,6 +19,7 @@
     var LABELS_DRAWN = 60;      // labels drawn at the default zoom
     var BIG_GRAPH = 4000;       // above this many nodes the layout is coarser
     var STATE_DELAY_MS = 400;   // view state posted once changes settle
+    var APP_BAND = 104;         // the top band the application's banner and chip use
 
     var PROJECTIONS = ['constellation', 'strata', 'domains', 'timeline', 'attention'];
     // The projections' frames in graph units; the view fits them to the page.
@@ -275,12 +276,16 @@
         var reserve = lanes ? 18 + TIERS.reduce(function (widest, tier) {
             return Math.max(widest, guideWidth(t('tier.' + tier)));
         }, 0) : 0;
-        var areaW = Math.max(80, width - left - 40 - reserve), areaH = Math.max(80, height - 90);
+        // The top band is the application's: its memory-off banner and
+        // refresh chip stand there (centred, 56 px from the top), over the
+        // graph, whenever they show.
+        var top = APP_BAND;
+        var areaW = Math.max(80, width - left - 40 - reserve), areaH = Math.max(80, height - top - 60);
         var k = Math.min(2, areaW / Math.max(1, maxX - minX + 140), areaH / Math.max(1, maxY - minY + 40));
         view.k = Math.max(0.05, k);
         var gx = (minX + maxX) / 2, gy = (minY + maxY) / 2;
         view.x = left + areaW / 2 - width / 2 - gx * view.k + 20;
-        view.y = 30 + areaH / 2 - height / 2 - gy * view.k;
+        view.y = top + areaH / 2 - height / 2 - gy * view.k;
     }
     var simulation = d3.forceSimulation(nodes)
         .alphaDecay(big ? 0.05 : 0.0228)
