@@ -4088,9 +4088,16 @@ def roles_and_states(j):
     # The account menu: a menu, named as its button is.
     j.click_on("push button", "Account", within=j.window)
     j.wait_node("menu item", "Log out")
-    menus = [focus_entry(n) for n in j.nodes(within=j.window)
-             if n.getRoleName() in ("dialog", "popup menu", "menu")]
-    if ("popup menu", "Account") not in menus:
+    # Read until it holds the account menu: a node of the menu drawn anew meanwhile is gone.
+    menus = []
+
+    def account_menu():
+        menus[:] = [e for e in map(focus_entry, j.nodes(within=j.window))
+                    if e and e[0] in ("dialog", "popup menu", "menu")]
+        return ("popup menu", "Account") in menus
+    try:
+        j.wait(account_menu, "the account menu read as a menu", 60)
+    except JourneyFailed:
         problems.append(f"the account menu reads as {menus}")
     j.key("Escape")
     j.wait(lambda: j.node("menu item", "Log out") is None, "the account menu closed", 10)
