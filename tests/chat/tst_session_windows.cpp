@@ -1473,6 +1473,21 @@ private slots:
         QCOMPARE(reads.load(), 1);
         QCOMPARE(span(m.messages()), u"P-100 .. P-299 (200)"_qs);
         QVERIFY(!m.sessionWindows()->isOpeningASession());
+        // Pressed again with its window in the cache: nothing is read, and
+        // the window's newest messages are told of as a read's would be, so
+        // that the page draws them ahead of this open too.
+        QList<std::pair<QString, QList<Message>>> ahead;
+        connect(m.sessionWindows(), &ChatSessionWindows::windowReadAhead, this,
+                [&ahead](const QString &id, const QList<Message> &messages) {
+                    ahead.append({id, messages});
+                });
+        m.sessionWindows()->readSessionHistoryAhead(u"P"_qs, SessionScope::defaultScope());
+        QTRY_COMPARE_WITH_TIMEOUT(ahead.size(), 1, 20000);
+        QCOMPARE(ahead.first().first, u"P"_qs);
+        const QList<Message> &told = ahead.first().second;
+        QCOMPARE(ids(told), ids(m.messages()));
+        QCOMPARE(contents(told), contents(m.messages()));
+        QCOMPARE(reads.load(), 1);
 
         // A press that never became a click: the window leaves the cache,
         // and no open was announced meanwhile.

@@ -155,9 +155,13 @@ void ChatSessionWindows::readSessionHistoryAhead(const QString &sessionID,
     const OptionalString agentName = resolveFirst ? OptionalString() : historyAgentNameFor(scope);
     const QString key = resolveFirst ? QStringLiteral("?") + sessionID
                                      : cachedSessionWindowKey(sessionID, agentName);
-    // A cached window is checked against the file by the open itself.
-    if (m_cachedSessionWindows.contains(key))
+    // A cached window is checked against the file by the open itself; its
+    // newest messages are drawn ahead all the same, as those of a window
+    // read now are (the page redraws any that the open finds changed).
+    if (m_cachedSessionWindows.contains(key)) {
+        announceCachedWindow(sessionID, key);
         return;
+    }
     const qint64 now = m_model.clock().monotonicMs();
     if (m_historyPrefetch && m_historyPrefetch->key == key
         && now - m_historyPrefetch->startedAtMs < historyPrefetchLifetimeMs)
@@ -247,6 +251,23 @@ QCoro::Task<> ChatSessionWindows::runHistoryPrefetch(QString sessionID, Optional
         m_cachedSessionWindows.remove(key);
         m_sessionCacheOrder.removeAll(key);
     });
+}
+
+QCoro::Task<> ChatSessionWindows::announceCachedWindow(QString sessionID, QString key)
+{
+    const auto found = m_cachedSessionWindows.constFind(key);
+    if (found == m_cachedSessionWindows.cend())
+        co_return;
+    QPointer<ChatSessionWindows> self(this);
+    const qint64 startIndex = std::max<qint64>(0, found->totalCount - found->messages.size());
+    QList<Message> converted =
+            historyMessages(found->messages, sessionID, found->createdAt, startIndex).messages;
+    // Usually parsed already, by the open that filed the window.
+    QCoro::Task<> parsing = m_model.markdownCache()->prepare(markdownEntries(converted));
+    co_await std::move(parsing);
+    if (!self || !m_cachedSessionWindows.contains(key))
+        co_return;
+    Q_EMIT windowReadAhead(sessionID, converted);
 }
 
 bool ChatSessionWindows::isOpeningASession() const

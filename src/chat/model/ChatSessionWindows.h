@@ -250,7 +250,8 @@ Q_SIGNALS:
     void hasEarlierMessagesChanged();
     void unreadableSessionsChanged();
     // A read ahead of an open (readSessionHistoryAhead, on a row's press, or
-    // prefetchSessionHistory) holds these newest messages, converted as the
+    // prefetchSessionHistory), or the cached window such a read found
+    // instead of reading, holds these newest messages, converted as the
     // open will show them unless what they are drawn with changes first:
     // the transcript may draw them ahead.
     void windowReadAhead(const QString &sessionID, const QList<vantor::Message> &messages);
@@ -298,6 +299,8 @@ private:
     // The agent name an open of `scope` reads the history under.
     OptionalString historyAgentNameFor(const SessionScope &scope) const;
     // The read ahead's own read; `done` opens when it ends, whatever happened.
+    // Tells of a window already in the cache as of one read ahead.
+    QCoro::Task<> announceCachedWindow(QString sessionID, QString key);
     QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
                                      bool resolveFirst, std::shared_ptr<platform::AsyncGate> done);
 
