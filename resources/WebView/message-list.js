@@ -84,6 +84,9 @@
         live: null
     };
     var list = document.getElementById('messages');
+    // Watches the list's size (below); the list is another element after an
+    // open that shows the messages drawn ahead.
+    var listObserver = null;
     var scroller = document.scrollingElement || document.documentElement;
 
     function isAtBottom() {
@@ -1158,6 +1161,7 @@
     function dropPrepared() {
         prepared = null;
         aheadBox.textContent = '';
+        aheadBox.classList.remove('left');
     }
     window.prepareMessages = function (json) {
         dropPrepared();
@@ -1176,6 +1180,46 @@
         // would wait for the frame the open shows it in. Worked out now.
         if (aheadBox.lastChild) void aheadBox.lastChild.offsetHeight;
     };
+    // Whether the load's newest messages are all the ones drawn ahead, in
+    // their order: the box they were drawn in then becomes the list. A node
+    // moved into another parent is styled and laid out from scratch; one
+    // whose box is only shown keeps what was worked out while the row was
+    // pressed.
+    function takesWholeBox(ahead, newest) {
+        if (!ahead || !newest.length || aheadBox.childElementCount !== newest.length) return false;
+        for (var i = 0; i < newest.length; i++) {
+            var entry = newest[i] && ahead[newest[i].id];
+            if (!entry || entry.node !== aheadBox.children[i]
+                || drawingOf(entry.message) !== drawingOf(newest[i])) return false;
+        }
+        return true;
+    }
+    // The box of drawn-ahead messages and the list swap places. The
+    // conversation that was on screen leaves the page at once but is taken
+    // apart once the page is idle: a long one takes milliseconds to remove
+    // (or to restyle, or to take out of the layout), in front of the frame
+    // that shows the one opened. Until then the page skips its contents.
+    function boxBecomesList() {
+        var old = list;
+        old.removeAttribute('id');
+        list = aheadBox;
+        list.className = '';
+        list.removeAttribute('aria-hidden');
+        list.id = 'messages';
+        old.className = 'ahead left';
+        old.setAttribute('aria-hidden', 'true');
+        aheadBox = old;
+        prepared = null;
+        if (listObserver) {
+            listObserver.unobserve(old);
+            listObserver.observe(list);
+        }
+        var takeApart = function () {
+            if (aheadBox === old && old.classList.contains('left')) dropPrepared();
+        };
+        if (window.requestIdleCallback) window.requestIdleCallback(takeApart, { timeout: 2000 });
+        else setTimeout(takeApart, 0);
+    }
     // What a message's drawing is made of, but for its actions: those
     // depend on the conversation on screen, which the open changes, and on
     // the agents a reply can go on with; they are drawn anew.
@@ -1215,21 +1259,25 @@
         removeLive();
         stopBacklog();
         var load = ++state.loads;
-        list.textContent = '';
+        var start = batchStart(messages, firstBatch);
+        var newest = messages.slice(start);
+        var whole = takesWholeBox(ahead, newest);
+        if (whole) boxBecomesList();
+        else list.textContent = '';
         state.byId = {};
         state.messages = messages;
-        var start = batchStart(messages, firstBatch);
         var reused = 0;
-        messages.slice(start).forEach(function (m) {
+        newest.forEach(function (m) {
             var node = preparedNode(ahead, m);
             if (!node) return put(m);
             reused++;
             state.byId[m.id] = { message: m, node: node };
-            list.appendChild(node);
+            if (!whole) list.appendChild(node);
         });
-        dropPrepared();
+        // The box shown as the list left the one it replaced in its place.
+        if (!whole) dropPrepared();
         phase('draw');
-        if (phaseLog) phaseLog.push('reused=' + reused);
+        if (phaseLog) phaseLog.push('reused=' + reused + (whole ? ',shown=1' : ''));
         state.backlog = messages.slice(0, start);
         state.backlog.forEach(function (m) { state.pending[m.id] = true; });
         dropEditorUnlessShown();
@@ -1726,12 +1774,13 @@
                 event.stopImmediatePropagation();
             }
         });
-        new ResizeObserver(function () {
+        listObserver = new ResizeObserver(function () {
             var was = lastGeometry;
             if (!document.hidden && was && was.height - was.top - was.view < 24 && !isAtBottom())
                 toBottom();
             noteGeometry();
-        }).observe(list);
+        });
+        listObserver.observe(list);
     }
 
     if (window.matchMedia) {

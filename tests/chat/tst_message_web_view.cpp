@@ -983,6 +983,49 @@ private Q_SLOTS:
         QCOMPARE(page.eval(u"document.querySelector('#messages .msg:last-child').dataset.id"_qs)
                          .toString(),
                  u"b-5"_qs);
+
+        // Unchanged since the press: the box they were drawn in becomes the
+        // list, with every node as it was drawn, and the page goes on as
+        // with any list; twice, so that the two boxes swap back.
+        for (const QString &prefix : {u"c-"_qs, u"d-"_qs}) {
+            const QList<Message> next = conversation(prefix, 3);
+            page.model.coordinator->prepareMessages(prefix, next);
+            QTRY_COMPARE_WITH_TIMEOUT(page.eval(ahead).toInt(), 3, kLoadTimeoutMs);
+            page.eval(u"document.querySelectorAll('.ahead .msg').forEach(function (n) {"
+                      " n.dataset.ahead = 'yes'; }); document.querySelector('.ahead').dataset.box"
+                      " = '%1'; true"_qs.arg(prefix));
+            page.model.messages = next;
+            const int before = int(page.log.count(u"post rendered"_qs));
+            page.model.coordinator->loadMessages();
+            QVERIFY(page.waitPosted(u"rendered"_qs, before + 1));
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(aheadOf(prefix + QString::number(i)), u"yes"_qs);
+            QCOMPARE(page.eval(u"(function () { var l = document.querySelectorAll('#messages');"
+                               " var a = document.querySelectorAll('.ahead');"
+                               " return [l.length, a.length,"
+                               " l[0].getAttribute('aria-hidden'),"
+                               " l[0].compareDocumentPosition(document.getElementById('live')) & 4,"
+                               " document.querySelectorAll('#messages .msg').length,"
+                               " document.querySelector('#messages .msg.last').dataset.id].join(' ');"
+                               " })()"_qs)
+                             .toString(),
+                     u"1 1  4 3 "_qs + prefix + u"2"_qs);
+            QCOMPARE(page.eval(u"document.getElementById('messages').dataset.box"_qs).toString(),
+                     prefix);
+            // The conversation it replaced is off the page at once, and
+            // taken apart soon after.
+            QCOMPARE(page.eval(u"document.querySelectorAll('.msg').length - "
+                               "document.querySelectorAll('.ahead .msg').length"_qs)
+                             .toInt(),
+                     3);
+            QCOMPARE(page.eval(u"document.querySelector('.ahead').getBoundingClientRect().height"_qs)
+                             .toInt(),
+                     0);
+            QTRY_COMPARE_WITH_TIMEOUT(page.eval(ahead).toInt(), 0, kLoadTimeoutMs);
+            QVERIFY(page.eval(u"!!document.querySelector('#messages [data-id=\"%1\"] .actions .retry')"_qs
+                                      .arg(prefix + u"1"_qs))
+                            .toBool());
+        }
     }
 
     // A long transcript: the newest messages are drawn and reported first,
