@@ -1488,6 +1488,14 @@ private slots:
         QCOMPARE(ids(told), ids(m.messages()));
         QCOMPARE(contents(told), contents(m.messages()));
         QCOMPARE(reads.load(), 1);
+        // The release's own read ahead finds the same window: the page has
+        // it already, and is not told of it again.
+        m.sessionWindows()->prefetchSessionHistory(u"P"_qs, SessionScope::defaultScope());
+        test::runQueuedWork();
+        QCOMPARE(ahead.size(), 1);
+        test::wait(m.sessionWindows()->resumeSession(u"P"_qs, SessionScope::defaultScope()));
+        QCOMPARE(ahead.size(), 1);
+        QCOMPARE(reads.load(), 1);
 
         // A press that never became a click: the window leaves the cache,
         // and no open was announced meanwhile.

@@ -141,11 +141,19 @@ void ChatSessionWindows::prefetchSessionHistory(const QString &sessionID, const 
     if (!SessionHistory::isValidSessionID(sessionID))
         return;
     m_expectedOpen = ExpectedOpen {sessionID, m_model.clock().monotonicMs()};
-    readSessionHistoryAhead(sessionID, scope);
+    // The open follows at once: a window already cached is not told of,
+    // since the page would draw ahead what the open is about to draw.
+    readAhead(sessionID, scope, false);
 }
 
 void ChatSessionWindows::readSessionHistoryAhead(const QString &sessionID,
                                                  const SessionScope &scope)
+{
+    readAhead(sessionID, scope, true);
+}
+
+void ChatSessionWindows::readAhead(const QString &sessionID, const SessionScope &scope,
+                                   bool tellOfCached)
 {
     if (!m_model.history() || !SessionHistory::isValidSessionID(sessionID))
         return;
@@ -159,7 +167,8 @@ void ChatSessionWindows::readSessionHistoryAhead(const QString &sessionID,
     // newest messages are drawn ahead all the same, as those of a window
     // read now are (the page redraws any that the open finds changed).
     if (m_cachedSessionWindows.contains(key)) {
-        announceCachedWindow(sessionID, key);
+        if (tellOfCached)
+            announceCachedWindow(sessionID, key);
         return;
     }
     const qint64 now = m_model.clock().monotonicMs();

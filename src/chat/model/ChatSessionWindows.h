@@ -221,7 +221,8 @@ public:
     void prefetchSessionHistory(const QString &sessionID, const SessionScope &scope);
     // The same read, for an open that may follow (a press on the session's
     // row, whose release opens it): it says nothing of an open to come, so
-    // a press that never becomes a click changes nothing but the cache.
+    // a press that never becomes a click changes nothing but the cache. A
+    // window already cached is not read again but told of all the same.
     void readSessionHistoryAhead(const QString &sessionID, const SessionScope &scope);
     // An open was asked for and has not ended. The chat screen coming back
     // then does not re-read the conversation on screen: the open reads its
@@ -299,6 +300,9 @@ private:
     // The agent name an open of `scope` reads the history under.
     OptionalString historyAgentNameFor(const SessionScope &scope) const;
     // The read ahead's own read; `done` opens when it ends, whatever happened.
+    // readSessionHistoryAhead; `tellOfCached` also tells of a window found
+    // in the cache (windowReadAhead).
+    void readAhead(const QString &sessionID, const SessionScope &scope, bool tellOfCached);
     // Tells of a window already in the cache as of one read ahead.
     QCoro::Task<> announceCachedWindow(QString sessionID, QString key);
     QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
