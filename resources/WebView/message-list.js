@@ -1168,31 +1168,46 @@
         var messages = parse(json, []);
         if (!Array.isArray(messages) || !messages.length) return;
         var byId = Object.create(null);
-        messages.slice(batchStart(messages, firstBatch)).forEach(function (m) {
-            if (!m || typeof m !== 'object') return;
-            var node = renderMessage(m);
-            byId[m.id] = { message: m, node: node };
-            aheadBox.appendChild(node);
-        });
+        var draw = function (from, to) {
+            var before = aheadBox.firstChild;
+            messages.slice(from, to).forEach(function (m) {
+                if (!m || typeof m !== 'object') return;
+                var node = renderMessage(m);
+                byId[m.id] = { message: m, node: node };
+                aheadBox.insertBefore(node, before);
+            });
+        };
+        var start = batchStart(messages, firstBatch);
+        draw(start, messages.length);
         prepared = byId;
         // A hidden page (the chat screen is not on screen while a row of
         // Home's sidebar is pressed) draws no frames: its styles and layout
-        // would wait for the frame the open shows it in. Worked out now.
+        // would wait for the frame the open shows it in. Worked out now,
+        // with the older messages the open would draw to fill the view.
+        while (start > 0 && aheadBox.scrollHeight < 1.25 * window.innerHeight) {
+            var from = batchStart(messages.slice(0, start), fillBatch);
+            draw(from, start);
+            start = from;
+        }
         if (aheadBox.lastChild) void aheadBox.lastChild.offsetHeight;
     };
-    // Whether the load's newest messages are all the ones drawn ahead, in
-    // their order: the box they were drawn in then becomes the list. A node
-    // moved into another parent is styled and laid out from scratch; one
-    // whose box is only shown keeps what was worked out while the row was
-    // pressed.
-    function takesWholeBox(ahead, newest) {
-        if (!ahead || !newest.length || aheadBox.childElementCount !== newest.length) return false;
-        for (var i = 0; i < newest.length; i++) {
-            var entry = newest[i] && ahead[newest[i].id];
+    // When the messages drawn ahead are, in their order, the load's newest
+    // ones (with the older ones that fill the view), the box they were
+    // drawn in becomes the list. A node moved into another parent is styled
+    // and laid out from scratch; one whose box is only shown keeps what was
+    // worked out while the row was pressed. The index of the box's first
+    // message in the load, or -1.
+    function wholeBoxStart(ahead, messages, start) {
+        var count = aheadBox.childElementCount;
+        var first = messages.length - count;
+        if (!ahead || !count || first < 0 || first > start) return -1;
+        for (var i = 0; i < count; i++) {
+            var m = messages[first + i];
+            var entry = m && ahead[m.id];
             if (!entry || entry.node !== aheadBox.children[i]
-                || drawingOf(entry.message) !== drawingOf(newest[i])) return false;
+                || drawingOf(entry.message) !== drawingOf(m)) return -1;
         }
-        return true;
+        return first;
     }
     // The box of drawn-ahead messages and the list swap places. The
     // conversation that was on screen leaves the page at once but is taken
@@ -1260,10 +1275,15 @@
         stopBacklog();
         var load = ++state.loads;
         var start = batchStart(messages, firstBatch);
+        var boxStart = wholeBoxStart(ahead, messages, start);
+        var whole = boxStart >= 0;
+        if (whole) {
+            start = boxStart;
+            boxBecomesList();
+        } else {
+            list.textContent = '';
+        }
         var newest = messages.slice(start);
-        var whole = takesWholeBox(ahead, newest);
-        if (whole) boxBecomesList();
-        else list.textContent = '';
         state.byId = {};
         state.messages = messages;
         var reused = 0;

@@ -1026,6 +1026,39 @@ private Q_SLOTS:
                                       .arg(prefix + u"1"_qs))
                             .toBool());
         }
+
+        // Short messages: more of them are drawn ahead than a load draws
+        // first, as the view needs to be filled; all of them are shown as
+        // drawn, in order, and the older ones follow.
+        QList<Message> many;
+        for (int i = 0; i < 30; ++i) {
+            Message m;
+            m.id = u"e-"_qs + QString::number(i);
+            m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
+                             : User {u"local"_qs, u"You"_qs, std::nullopt, true};
+            m.timestamp = at.addSecs(i);
+            m.content = u"Line "_qs + QString::number(i);
+            many.append(m);
+        }
+        page.model.coordinator->prepareMessages(u"many"_qs, many);
+        QTRY_VERIFY_WITH_TIMEOUT(page.eval(ahead).toInt() >= 10, kLoadTimeoutMs);
+        const int drawnAhead = page.eval(ahead).toInt();
+        QVERIFY2(drawnAhead > 10, qPrintable(QString::number(drawnAhead)));
+        page.eval(u"document.querySelectorAll('.ahead .msg').forEach(function (n) {"
+                  " n.dataset.ahead = 'yes'; }); true"_qs);
+        page.model.messages = many;
+        const int before = int(page.log.count(u"post rendered"_qs));
+        page.model.coordinator->loadMessages();
+        QVERIFY(page.waitPosted(u"rendered"_qs, before + 1));
+        QCOMPARE(page.eval(u"document.querySelectorAll('#messages .msg[data-ahead=\"yes\"]').length"_qs)
+                         .toInt(),
+                 drawnAhead);
+        const QString order = u"Array.prototype.map.call(document.querySelectorAll('#messages .msg'),"
+                              " function (n) { return n.dataset.id.slice(2); }).join(',')"_qs;
+        QStringList all;
+        for (int i = 0; i < 30; ++i)
+            all.append(QString::number(i));
+        QTRY_COMPARE_WITH_TIMEOUT(page.eval(order).toString(), all.join(u','), kLoadTimeoutMs);
     }
 
     // A long transcript: the newest messages are drawn and reported first,
