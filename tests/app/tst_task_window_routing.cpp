@@ -180,6 +180,44 @@ private Q_SLOTS:
         QVERIFY(shell.tasks.pendingBox().isEmpty());
     }
 
+    // The wait before a request is handled lets a raise take effect; a
+    // window already in front with the keyboard (the person clicked its New
+    // Task button) waits for nothing: the request follows on the next turn.
+    void requestWaitsOnlyForAWindowToComeToTheFront_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<qint64>("wait");
+        QTest::newRow("closed") << u"closed"_qs << MainWindowCoordinator::raisedDelayMs;
+        QTest::newRow("minimised") << u"minimised"_qs << MainWindowCoordinator::raisedDelayMs;
+        QTest::newRow("in front") << u"in front"_qs << qint64(0);
+    }
+    void requestWaitsOnlyForAWindowToComeToTheFront()
+    {
+        QFETCH(QString, state);
+        QFETCH(qint64, wait);
+        Shell shell;
+        auto window = makeMainWindow();
+        if (state == u"minimised") {
+            window->showMinimized();
+        } else if (state == u"in front") {
+            window->show();
+            window->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        }
+        QCOMPARE(MainWindowCoordinator::isInFront(window.get()), wait == 0);
+        Consumer consumer(shell.tasks);
+        consumer.start();
+        shell.tasks.open(request(Intent::newSession));
+        if (wait > 0) {
+            shell.settle(wait - 1);
+            QCOMPARE(consumer.handled.size(), 0);
+        }
+        shell.settle(wait > 0 ? 1 : 0);
+        QCOMPARE(consumer.handled.size(), 1);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->windowStates().testFlag(Qt::WindowMinimized));
+    }
+
     // No window at all: it is opened through openMainWindow, and requests
     // made meanwhile all reach a consumer that starts only after they were
     // posted, in the order they were made.

@@ -9,6 +9,22 @@ EagerIncubationController::EagerIncubationController(QObject *parent)
 {
 }
 
+void EagerIncubationController::finishParts()
+{
+    m_finishing = true;
+    if (incubatingObjectCount() > 0)
+        finishNow();
+}
+
+void EagerIncubationController::finishNow()
+{
+    // The limit only guards against a part that never ends.
+    constexpr int limitMs = 5000;
+    incubateFor(limitMs);
+    if (incubatingObjectCount() == 0)
+        m_finishing = false;
+}
+
 void EagerIncubationController::incubatingObjectCountChanged(int count)
 {
     if (count > 0)
@@ -24,7 +40,10 @@ void EagerIncubationController::schedule()
     // turn of the event loop.
     QTimer::singleShot(0, this, [this] {
         m_scheduled = false;
-        incubateFor(sliceMs);
+        if (m_finishing)
+            finishNow();
+        else
+            incubateFor(sliceMs);
         if (incubatingObjectCount() > 0)
             schedule();
     });

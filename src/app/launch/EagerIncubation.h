@@ -19,13 +19,20 @@ public:
 
     explicit EagerIncubationController(QObject *parent = nullptr);
 
+    // What is being made is made at once, and so is what begins to be made
+    // next, should nothing be under way yet (a part whose types are still
+    // loading): the person is waiting for it.
+    void finishParts();
+
 protected:
     void incubatingObjectCountChanged(int count) override;
 
 private:
     void schedule();
+    void finishNow();
 
     bool m_scheduled = false;
+    bool m_finishing = false;
 };
 
 } // namespace vantor::app

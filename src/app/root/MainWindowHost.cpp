@@ -1,6 +1,7 @@
 #include "app/root/MainWindowHost.h"
 
 #include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/launch/EagerIncubation.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/DesktopSystemNotifier.h"
 #include "app/shell/TaskWindowCoordinator.h"
@@ -149,10 +150,16 @@ void MainWindowHost::startBeforeWindow(int waitMs)
 
 void MainWindowHost::finishWindowParts(QObject *window)
 {
+    QQmlEngine *engine = window ? qmlEngine(window) : nullptr;
+    QQmlIncubationController *controller = engine ? engine->incubationController() : nullptr;
+    // A part whose types are still loading is made at once when they are in.
+    if (auto *eager = dynamic_cast<EagerIncubationController *>(controller)) {
+        eager->finishParts();
+        return;
+    }
     // The limit only guards against a part that never ends.
     constexpr int limitMs = 5000;
-    QQmlEngine *engine = window ? qmlEngine(window) : nullptr;
-    if (QQmlIncubationController *controller = engine ? engine->incubationController() : nullptr)
+    if (controller)
         controller->incubateFor(limitMs);
 }
 

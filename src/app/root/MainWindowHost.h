@@ -88,8 +88,9 @@ public:
     // the store prepares the tasks surface and takes the requests that
     // waited for the window.
     Q_INVOKABLE void windowShown();
-    // What of `window` is still being made in slices is made at once: the
-    // person is waiting for it now.
+    // What of `window` is still being made in slices is made at once, and so
+    // is a part whose types are still loading, once they are in: the person
+    // is waiting for it now.
     Q_INVOKABLE void finishWindowParts(QObject *window);
     // The chat screen's view: approvals resolved in it reach the inbox.
     Q_INVOKABLE void attachChatView(QObject *chatView);

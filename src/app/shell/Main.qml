@@ -428,11 +428,18 @@ ApplicationWindow {
     // The microphone question, asked when a call or a recording first needs
     // the microphone (never at launch). Enter allows; Escape, closing and
     // "Don't Allow" refuse. The answer is kept; Settings > Permissions
-    // changes it.
-    MicrophoneConsentDialog {}
+    // changes it. Made the first time it is asked, and kept.
+    KeptLoader {
+        wanted: MicrophoneConsent.asking
+        sourceComponent: MicrophoneConsentDialog {}
+    }
 
-    // Any address no browser could be opened for, to copy.
-    NoBrowserDialog {}
+    // Any address no browser could be opened for, to copy; made the first
+    // time one could not be opened, and kept.
+    KeptLoader {
+        wanted: WebLinks.failedAddress !== ""
+        sourceComponent: NoBrowserDialog {}
+    }
 
     // The sheet chain: server setup, permissions, browser setup; and the
     // release notes, loaded the first time one of them is to show.

@@ -100,8 +100,7 @@ bool MainWindowCoordinator::raiseMainWindow()
         return false;
     // Already in front and focused: raising it again would change nothing
     // the user sees, and each call costs a round trip to the display server.
-    if (window->isVisible() && window->isActive()
-        && !window->windowStates().testFlag(Qt::WindowMinimized))
+    if (isInFront(window))
         return true;
     if (window->windowStates().testFlag(Qt::WindowMinimized))
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
@@ -112,17 +111,29 @@ bool MainWindowCoordinator::raiseMainWindow()
     return true;
 }
 
+bool MainWindowCoordinator::isInFront(const QWindow *window)
+{
+    return window->isVisible() && window->isActive()
+            && !window->windowStates().testFlag(Qt::WindowMinimized);
+}
+
 void MainWindowCoordinator::showMainWindow(std::function<void()> then)
 {
+    // The wait lets a raise or an open take effect (the window manager
+    // shows, stacks and focuses the window) before what follows acts on the
+    // window; a click on the window in front (its New Task button) waits
+    // for nothing.
+    const QWindow *window = findMainWindow();
+    const bool inFront = window && isInFront(window);
     const bool raised = raiseMainWindow();
     if (!raised && openMainWindow)
         openMainWindow();
-    m_clock.callAfter(raised ? raisedDelayMs : openedDelayMs, QCoreApplication::instance(),
-                      [this, then = std::move(then)] {
-                          raiseMainWindow();
-                          if (then)
-                              then();
-                      });
+    const qint64 wait = inFront ? 0 : raised ? raisedDelayMs : openedDelayMs;
+    m_clock.callAfter(wait, QCoreApplication::instance(), [this, then = std::move(then)] {
+        raiseMainWindow();
+        if (then)
+            then();
+    });
 }
 
 } // namespace vantor::app

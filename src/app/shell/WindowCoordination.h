@@ -64,7 +64,9 @@ public:
 
     // Raises the main window, else opens it; then, 0.02 s later when it was
     // raised or 0.12 s later when it had to be opened, raises it once more
-    // and runs `then`. Returns at once.
+    // and runs `then`. A window already in front with the keyboard has
+    // nothing to wait for: `then` runs on the next turn of the event loop.
+    // Returns at once.
     void showMainWindow(std::function<void()> then = {});
 
     // Raises the main window: restored when minimised, shown, raised and
@@ -76,6 +78,8 @@ public:
     static QWindow *findMainWindow();
     // A normal top-level window (not a tool window, popup or other panel).
     static bool canBecomeMain(const QWindow *window);
+    // Shown, not minimised and with the keyboard: a raise changes nothing.
+    static bool isInFront(const QWindow *window);
 
     static constexpr qint64 raisedDelayMs = 20;
     static constexpr qint64 openedDelayMs = 120;

@@ -543,17 +543,18 @@ Item {
         toast: root.toast
         requiredModules: ["Qt.labs.folderlistmodel"]
         onChosen: (urls) => composer.attachFiles(urls)
-        onFallbackRequested: {
-            attachDialogLoader.active = true
-            attachDialogLoader.item.show()
-        }
+        onFallbackRequested: attachDialogLoader.show()
     }
+    // Loaded by its file the first time it is needed: neither the chooser
+    // nor the folder model's module (whose first import waits for the GUI
+    // thread) is loaded with the composer.
     Loader {
         id: attachDialogLoader
-        active: false
-        sourceComponent: BuiltInFileChooser {
-            objectName: "attachFileDialog"
-            chooser: attachChooser
+        function show() {
+            if (status === Loader.Null)
+                setSource(Qt.resolvedUrl("BuiltInFileChooser.qml"),
+                          { objectName: "attachFileDialog", chooser: attachChooser })
+            item.show()
         }
     }
 }

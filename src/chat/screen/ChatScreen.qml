@@ -203,17 +203,18 @@ Item {
         toast: screen.toast
         requiredModules: ["Qt.labs.folderlistmodel"]
         onChosen: (urls) => chatView.chooseWorkFolder(urls[0])
-        onFallbackRequested: {
-            workFolderDialogLoader.active = true
-            workFolderDialogLoader.item.show()
-        }
+        onFallbackRequested: workFolderDialogLoader.show()
     }
+    // Loaded by its file the first time it is needed: neither the chooser
+    // nor the folder model's module (whose first import waits for the GUI
+    // thread) is loaded with the screen.
     Loader {
         id: workFolderDialogLoader
-        active: false
-        sourceComponent: BuiltInFileChooser {
-            objectName: "workFolderDialog"
-            chooser: workFolderChooser
+        function show() {
+            if (status === Loader.Null)
+                setSource(Qt.resolvedUrl("../composer/BuiltInFileChooser.qml"),
+                          { objectName: "workFolderDialog", chooser: workFolderChooser })
+            item.show()
         }
     }
     Connections {
