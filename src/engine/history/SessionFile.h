@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace vantor {
 
@@ -163,6 +164,11 @@ public:
 private:
     SessionFile m_file;
     json::Array m_messages;
+    // Copies of m_messages already at every 512th element, as the reading
+    // left them: finding an element walks the array from an earlier one
+    // found, and a window at the end of a long file would otherwise walk
+    // all of it.
+    std::vector<json::Array> m_starts;
     QList<ContentBlock> m_deliverableResults;
 };
 
