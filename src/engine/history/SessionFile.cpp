@@ -1,6 +1,7 @@
 #include "engine/history/SessionFile.h"
 
 #include "core/JsonInPlace.h"
+#include "engine/history/Deliverables.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Thumbnails.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
+#include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -81,7 +83,8 @@ void readBlock(const json::Reader &reader, Detail detail, ContentBlock &block)
     const bool full = detail == Detail::Full;
     block.type = fields.string(Type, knownBlockTypes);
     block.text = fields.optString(Text);
-    block.name = fields.optString(Name);
+    // Tool names repeat from call to call.
+    block.name = fields.optSharedString(Name);
     block.id = fields.optString(Id);
     if (const auto input = fields.optObject(Input)) {
         if (full) {
@@ -127,6 +130,56 @@ RawMessage readMessage(const json::Reader &message, Detail detail)
         raw.content = RawContent {std::move(list)};
     }
     return raw;
+}
+
+// Where a message's deliverable calls and tool results are, for the
+// deliverables read back once the whole file is read.
+struct OutlineMarks
+{
+    QStringList deliverableCalls;
+    // A result's call and its block.
+    QVarLengthArray<std::pair<QString, qsizetype>, 2> results;
+};
+
+bool isAttachmentText(const QString &text);
+
+// A message as readMessage reads it with Detail::Outline, but only what the
+// outline takes of it is kept: its blocks are read one at a time into one
+// ContentBlock, and none of them is kept.
+OutlinedMessage readMessageOutline(const json::Reader &message, OutlineMarks &marks)
+{
+    enum Key { Role, Content };
+    static const json::Keys keys {u"role", u"content"};
+    const json::Fields fields(message, keys);
+    OutlinedMessage outline;
+    outline.role = fields.string(Role, knownRoles);
+    const json::Value content = fields.value(Content);
+    if (content.isString()) {
+        outline.text = RawContent {content.toString()}.displayText();
+        return outline;
+    }
+    const json::Array blocks = content.toArray();
+    ContentBlock block;
+    for (qsizetype b = 0; b < blocks.size(); ++b) {
+        block = ContentBlock();
+        readBlock(blocks.object(b), Detail::Outline, block);
+        // As RawContent::displayText joins the texts.
+        if (block.type == u"text" && block.text && !isAttachmentText(*block.text)) {
+            if (outline.text)
+                *outline.text += *block.text;
+            else
+                outline.text = block.text;
+        }
+        if (std::optional<ToolUseExtract> call = toolUseExtract(block)) {
+            if (isDeliverableCall(block))
+                marks.deliverableCalls.append(*block.id);
+            outline.calls.append(std::move(*call));
+        } else if (std::optional<ToolResultExtract> result = toolResultExtract(block)) {
+            marks.results.append({result->toolUseId, b});
+            outline.results.append(std::move(*result));
+        }
+    }
+    return outline;
 }
 
 MessageMeta readMeta(const json::Reader &reader)
@@ -666,12 +719,6 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
     // Deliverables are read back from the results of their calls, wherever
     // in the file they are: each message's are noted where it is read, and
     // gathered in file order.
-    struct Marks
-    {
-        QStringList deliverableCalls;
-        // A result's call and its block.
-        QList<std::pair<QString, qsizetype>> results;
-    };
     QSet<QString> deliverableCalls;
     struct Result
     {
@@ -688,22 +735,13 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
                     sink.begin(count);
             },
             [&](qsizetype i, const json::Reader &reader) {
-                const RawMessage message = readMessage(reader, Detail::Outline);
-                Marks mark;
-                if (const QList<ContentBlock> *blocks = message.content.blocks()) {
-                    for (qsizetype b = 0; b < blocks->size(); ++b) {
-                        const ContentBlock &block = blocks->at(b);
-                        if (isDeliverableCall(block))
-                            mark.deliverableCalls.append(*block.id);
-                        else if (isToolResult(block))
-                            mark.results.append({*block.toolUseId, b});
-                    }
-                }
+                OutlineMarks mark;
+                OutlinedMessage message = readMessageOutline(reader, mark);
                 if (sink.read)
-                    sink.read(i, message);
+                    sink.read(i, std::move(message));
                 return mark;
             },
-            [&](qsizetype i, qsizetype, Marks &&mark, const MessageMeta *meta) {
+            [&](qsizetype i, qsizetype, OutlineMarks &&mark, const MessageMeta *meta) {
                 for (const QString &id : std::as_const(mark.deliverableCalls))
                     deliverableCalls.insert(id);
                 for (auto &[toolUseId, block] : mark.results)

@@ -125,6 +125,38 @@ struct SessionFile
     static SessionFile decode(QByteArray bytes);
 };
 
+// One tool call of a stored message, summarised on one line.
+struct ToolUseExtract
+{
+    QString id;
+    QString name;
+    std::optional<QString> argsSummary;
+    bool operator==(const ToolUseExtract &) const = default;
+};
+
+// One tool result of a stored message.
+struct ToolResultExtract
+{
+    QString toolUseId;
+    std::optional<QString> preview;
+    bool isError = false;
+    bool operator==(const ToolResultExtract &) const = default;
+};
+
+// What opening a session takes of one message as it is read (with
+// ContentBlock::readOutline): its role, the text a transcript shows
+// (RawContent::displayText), and the extracts of its blocks in block
+// order, whatever its role: tool calls (toolUseExtract) and tool results
+// (toolResultExtract), neither with what the outline leaves out (arguments,
+// result texts).
+struct OutlinedMessage
+{
+    QString role;
+    std::optional<QString> text;
+    QList<ToolUseExtract> calls;
+    QList<ToolResultExtract> results;
+};
+
 // A session file decoded for opening it: every value is checked exactly as
 // SessionFile::decode checks it, but the messages are handed over one by one
 // as they are read instead of being kept, and their large values (tool
@@ -144,7 +176,7 @@ public:
     struct MessageSink
     {
         std::function<void(qsizetype count)> begin;
-        std::function<void(qsizetype index, const RawMessage &message)> read;
+        std::function<void(qsizetype index, OutlinedMessage &&message)> read;
         std::function<void(qsizetype index, const MessageMeta *meta)> each;
     };
 

@@ -177,6 +177,8 @@ public:
         QList<ToolResultExtract> results;
     };
     static Digest digest(const RawMessage &raw);
+    // The same from the message's outline, taken over.
+    static Digest digest(OutlinedMessage &&message);
 
     void reserve(qsizetype rawCount) { m_entries.reserve(rawCount); }
     // The raw message at index `j`, with its meta if it has one.
@@ -319,6 +321,20 @@ Transcript::Digest Transcript::digest(const RawMessage &raw)
             }
         }
     }
+    return digest;
+}
+
+Transcript::Digest Transcript::digest(OutlinedMessage &&message)
+{
+    Digest digest;
+    digest.assistant = message.role == u"assistant";
+    digest.user = message.role == u"user";
+    digest.text = std::move(message.text);
+    digest.nudge = digest.user && digest.text && isEngineNudge(*digest.text);
+    if (digest.assistant)
+        digest.calls = std::move(message.calls);
+    else
+        digest.results = std::move(message.results);
     return digest;
 }
 
@@ -675,8 +691,8 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
         digests.allocate(count);
         transcript.reserve(count);
     };
-    sink.read = [&](qsizetype j, const RawMessage &raw) {
-        digests.put(j, Transcript::digest(raw));
+    sink.read = [&](qsizetype j, OutlinedMessage &&message) {
+        digests.put(j, Transcript::digest(std::move(message)));
     };
     sink.each = [&](qsizetype j, const MessageMeta *meta) {
         transcript.add(j, digests.take(j), meta);
