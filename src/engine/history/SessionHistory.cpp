@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -665,6 +666,10 @@ private:
     QThreadPool m_thread;
 };
 
+// Transcripts from this many messages on have their deliverable anchors
+// gathered beside the window's completion.
+constexpr qsizetype kAnchorsElsewhere = 2000;
+
 void releaseLater(std::unique_ptr<Conversion> conversion)
 {
     DeferredRelease::shared().hold(std::move(conversion));
@@ -712,6 +717,15 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
         return result;
 
     result.totalCount = transcript.size();
+    // A long transcript's deliverable anchors are gathered on another thread
+    // while the window is completed here; the transcript stays until they are in.
+    QFuture<QHash<QString, QString>> anchors;
+    const bool anchorsElsewhere =
+            window.includeDeliverables && transcript.size() >= kAnchorsElsewhere;
+    if (anchorsElsewhere)
+        anchors = QtConcurrent::run(&platform::workerPool(),
+                                    [&transcript] { return transcript.deliverableAnchors(); });
+    const auto anchorsIn = qScopeGuard([&] { anchors.waitForFinished(); });
     const auto [start, end] = windowOf(
             transcript.size(), [&](qsizetype i) { return transcript.anchorID(i); }, window);
     result.messages.reserve(end - start);
@@ -720,7 +734,8 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     fillDetails(result.messages, start, outline, transcript);
     if (window.includeDeliverables) {
         result.deliverables = reloadedDeliverables(outline.deliverableResults(), file, now);
-        result.deliverableAnchors = transcript.deliverableAnchors();
+        result.deliverableAnchors =
+                anchorsElsewhere ? anchors.result() : transcript.deliverableAnchors();
     }
     releaseLater(std::move(conversion));
     return result;
