@@ -138,7 +138,14 @@ struct OutlineMarks
 {
     QStringList deliverableCalls;
     // A result's call and its block.
-    QVarLengthArray<std::pair<QString, qsizetype>, 2> results;
+    QVarLengthArray<std::pair<QString, qsizetype>, 1> results;
+};
+
+// A message as the outline's reading threads hand it over.
+struct OutlineRead
+{
+    OutlineMarks marks;
+    OutlinedMessage message;
 };
 
 bool isAttachmentText(const QString &text);
@@ -153,9 +160,12 @@ OutlinedMessage readMessageOutline(const json::Reader &message, OutlineMarks &ma
     const json::Fields fields(message, keys);
     OutlinedMessage outline;
     outline.role = fields.string(Role, knownRoles);
+    outline.assistant = outline.role == u"assistant";
+    outline.user = outline.role == u"user";
     const json::Value content = fields.value(Content);
     if (content.isString()) {
         outline.text = RawContent {content.toString()}.displayText();
+        outline.nudge = outline.user && outline.text && isEngineNudge(*outline.text);
         return outline;
     }
     const json::Array blocks = content.toArray();
@@ -179,6 +189,7 @@ OutlinedMessage readMessageOutline(const json::Reader &message, OutlineMarks &ma
             outline.results.append(std::move(*result));
         }
     }
+    outline.nudge = outline.user && outline.text && isEngineNudge(*outline.text);
     return outline;
 }
 
@@ -734,20 +745,18 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
                 if (sink.begin)
                     sink.begin(count);
             },
-            [&](qsizetype i, const json::Reader &reader) {
-                OutlineMarks mark;
-                OutlinedMessage message = readMessageOutline(reader, mark);
-                if (sink.read)
-                    sink.read(i, std::move(message));
-                return mark;
+            [](qsizetype, const json::Reader &reader) {
+                OutlineRead read;
+                read.message = readMessageOutline(reader, read.marks);
+                return read;
             },
-            [&](qsizetype i, qsizetype, OutlineMarks &&mark, const MessageMeta *meta) {
-                for (const QString &id : std::as_const(mark.deliverableCalls))
+            [&](qsizetype i, qsizetype, OutlineRead &&read, const MessageMeta *meta) {
+                for (const QString &id : std::as_const(read.marks.deliverableCalls))
                     deliverableCalls.insert(id);
-                for (auto &[toolUseId, block] : mark.results)
+                for (auto &[toolUseId, block] : read.marks.results)
                     results.append({std::move(toolUseId), i, block});
                 if (sink.each)
-                    sink.each(i, meta);
+                    sink.each(i, std::move(read.message), meta);
             },
             &outline.m_messages, true, &outline.m_starts);
     if (deliverableCalls.isEmpty())

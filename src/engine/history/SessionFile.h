@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <optional>
@@ -152,9 +153,15 @@ struct ToolResultExtract
 struct OutlinedMessage
 {
     QString role;
+    // Whether the role is "assistant" or "user", and whether a user's text
+    // is an engine nudge (isEngineNudge).
+    bool assistant = false;
+    bool user = false;
+    bool nudge = false;
     std::optional<QString> text;
-    QList<ToolUseExtract> calls;
-    QList<ToolResultExtract> results;
+    // Held inline: most messages have at most one of either.
+    QVarLengthArray<ToolUseExtract, 1> calls;
+    QVarLengthArray<ToolResultExtract, 1> results;
 };
 
 // A session file decoded for opening it: every value is checked exactly as
@@ -167,17 +174,16 @@ class SessionFileOutline
 {
 public:
     // Where the messages go. `begin` comes first, once, with their number
-    // (not for a file without messages). `read` takes each message as it is
-    // read, on the reading threads: several at once, in no order, each
-    // index once. `each` then comes for every index in file order, on the
-    // calling thread and after that index's `read`, with the message's meta
-    // (null where the meta list is absent or shorter); once the file has
-    // failed, it comes no more. Each may be empty.
+    // (not for a file without messages). `each` then comes for every index
+    // in file order, on the calling thread, with the message's outline (read
+    // on the reading threads) and its meta (null where the meta list is
+    // absent or shorter); once the file has failed, it comes no more. Each
+    // may be empty.
     struct MessageSink
     {
         std::function<void(qsizetype count)> begin;
-        std::function<void(qsizetype index, OutlinedMessage &&message)> read;
-        std::function<void(qsizetype index, const MessageMeta *meta)> each;
+        std::function<void(qsizetype index, OutlinedMessage &&message, const MessageMeta *meta)>
+                each;
     };
 
     // Every message is read with ContentBlock::readOutline and handed to

@@ -26,10 +26,8 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
-#include <new>
 #include <span>
 #include <sys/stat.h>
-#include <vector>
 
 namespace vantor {
 
@@ -174,8 +172,8 @@ public:
         std::optional<QString> text;
         bool nudge = false;
         // Its calls (an assistant's) or its results (any other), in block order.
-        QList<ToolUseExtract> calls;
-        QList<ToolResultExtract> results;
+        QVarLengthArray<ToolUseExtract, 1> calls;
+        QVarLengthArray<ToolResultExtract, 1> results;
     };
     static Digest digest(const RawMessage &raw);
     // The same from the message's outline, taken over.
@@ -328,10 +326,10 @@ Transcript::Digest Transcript::digest(const RawMessage &raw)
 Transcript::Digest Transcript::digest(OutlinedMessage &&message)
 {
     Digest digest;
-    digest.assistant = message.role == u"assistant";
-    digest.user = message.role == u"user";
+    digest.assistant = message.assistant;
+    digest.user = message.user;
     digest.text = std::move(message.text);
-    digest.nudge = digest.user && digest.text && isEngineNudge(*digest.text);
+    digest.nudge = message.nudge;
     if (digest.assistant)
         digest.calls = std::move(message.calls);
     else
@@ -557,55 +555,8 @@ std::pair<qsizetype, qsizetype> windowOf(qsizetype count, AnchorAt &&anchorAt,
     return {qsizetype(start), qsizetype(end)};
 }
 
-// The digests of a file's messages, each made in its slot by the thread
-// that read the message and taken out in file order. The slots start as raw
-// memory: a vector of ready-made digests would fault in all its pages on
-// the calling thread before any message is read.
-class DigestSlots
-{
-public:
-    using Digest = Transcript::Digest;
-
-    DigestSlots() = default;
-    DigestSlots(const DigestSlots &) = delete;
-    DigestSlots &operator=(const DigestSlots &) = delete;
-    ~DigestSlots()
-    {
-        for (size_t j = 0; j < m_made.size(); ++j)
-            if (m_made[j])
-                m_slots[j].~Digest();
-        ::operator delete(m_slots);
-    }
-
-    void allocate(qsizetype count)
-    {
-        Q_ASSERT(!m_slots);
-        m_slots = static_cast<Digest *>(::operator new(sizeof(Digest) * size_t(count)));
-        m_made.assign(size_t(count), 0);
-    }
-    // From any thread, once for each index.
-    void put(qsizetype j, Digest &&digest)
-    {
-        new (m_slots + j) Digest(std::move(digest));
-        m_made[size_t(j)] = 1;
-    }
-    // After the index's put.
-    Digest take(qsizetype j)
-    {
-        Digest digest = std::move(m_slots[j]);
-        m_slots[j].~Digest();
-        m_made[size_t(j)] = 0;
-        return digest;
-    }
-
-private:
-    Digest *m_slots = nullptr;
-    // One byte per slot, so that threads marking theirs never share one.
-    std::vector<char> m_made;
-};
-
-// What a conversion holds besides its result: the file's bytes and parsed
-// document (in the outline), the digests and the transcript.
+// What a conversion holds besides its result: the file's parsed document
+// (in the outline) and the transcript.
 struct Conversion
 {
     explicit Conversion(QDateTime now)
@@ -613,7 +564,6 @@ struct Conversion
     {
     }
     Transcript transcript;
-    DigestSlots digests;
     std::optional<SessionFileOutline> outline;
 };
 
@@ -688,19 +638,12 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto conversion = std::make_unique<Conversion>(now);
     Transcript &transcript = conversion->transcript;
-    // Each message is digested where it is read, on the reading threads;
-    // the transcript takes the digests in file order.
-    DigestSlots &digests = conversion->digests;
+    // Each message's outline is read on the reading threads; the
+    // transcript takes them in file order.
     SessionFileOutline::MessageSink sink;
-    sink.begin = [&](qsizetype count) {
-        digests.allocate(count);
-        transcript.reserve(count);
-    };
-    sink.read = [&](qsizetype j, OutlinedMessage &&message) {
-        digests.put(j, Transcript::digest(std::move(message)));
-    };
-    sink.each = [&](qsizetype j, const MessageMeta *meta) {
-        transcript.add(j, digests.take(j), meta);
+    sink.begin = [&](qsizetype count) { transcript.reserve(count); };
+    sink.each = [&](qsizetype j, OutlinedMessage &&message, const MessageMeta *meta) {
+        transcript.add(j, Transcript::digest(std::move(message)), meta);
     };
     const SessionFileOutline &outline =
             conversion->outline.emplace(SessionFileOutline::decode(std::move(bytes), sink));
