@@ -1976,6 +1976,11 @@ std::optional<QDateTime> tryParseEngineDate(QStringView text)
     return parseInternetDate(text, true);
 }
 
+std::optional<QDateTime> tryParseEngineDate(std::string_view utf8)
+{
+    return parseInternetDate(utf8, true);
+}
+
 std::optional<QDateTime> tryParseInternetDate(QStringView text)
 {
     return parseInternetDate(text, false);

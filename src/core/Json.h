@@ -49,6 +49,8 @@ private:
 // "Cannot parse date: <text>".
 QDateTime parseEngineDate(QStringView text, const QString &path = {});
 std::optional<QDateTime> tryParseEngineDate(QStringView text);
+// The same for UTF-8 text, such as a document's (Array::FlatMember).
+std::optional<QDateTime> tryParseEngineDate(std::string_view utf8);
 // The cloud's form: the same without fractional seconds.
 std::optional<QDateTime> tryParseInternetDate(QStringView text);
 // "2025-01-02T03:04:05.678Z" (UTC, milliseconds); `withFraction` false drops them.

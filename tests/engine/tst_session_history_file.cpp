@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <variant>
+
 using namespace vantor;
 
 namespace {
@@ -99,6 +101,8 @@ private slots:
     void longFileMetaOfAnotherLength();
     void longFileFaults_data();
     void longFileFaults();
+    void metaEntriesOfEveryShape_data();
+    void metaEntriesOfEveryShape();
 
     void blockAttachments_data();
     void blockAttachments();
@@ -314,6 +318,60 @@ void TestSessionHistoryFile::longFileFaults()
     } catch (const json::DecodeError &error) {
         QVERIFY2(error.message().contains(expected), qPrintable(error.message()));
     }
+}
+
+void TestSessionHistoryFile::metaEntriesOfEveryShape_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    const auto row = [](const char *name, const char *entry) { QTest::newRow(name) << js(entry); };
+    row("lone timestamp", "{'timestamp':'2025-03-01T09:30:15Z'}");
+    row("fraction and offset", "{'timestamp':'2025-03-01T09:30:15.250+09:00'}");
+    row("leap second", "{'timestamp':'2016-12-31T23:59:60Z'}");
+    row("empty", "{}");
+    row("unknown members around it", "{'a':'x','timestamp':'2025-03-01T09:30:15Z','zz':'y'}");
+    row("other spellings", "{'Timestamp':'2025-03-01T09:30:15Z'}");
+    row("upper case", "{'TIMESTAMP':'2025-03-01T09:30:15Z'}");
+    row("with an underscore", "{'time_stamp':'2025-03-01T09:30:15Z'}");
+    row("twice", "{'timestamp':'2025-03-01T09:30:15Z','timestamp':'2025-03-02T09:30:15Z'}");
+    row("and another spelling",
+        "{'timestamp':'2025-03-01T09:30:15Z','time_stamp':'2025-03-02T09:30:15Z'}");
+    row("escaped key", "{'time\\u0073tamp':'2025-03-01T09:30:15Z'}");
+    row("key past ASCII", "{'t\u00efmestamp':'2025-03-01T09:30:15Z'}");
+    row("not a date", "{'timestamp':'soon'}");
+    row("empty date", "{'timestamp':''}");
+    row("string flag", "{'timestamp':'2025-03-01T09:30:15Z','system_injected':'true'}");
+    row("string annotations", "{'conversation_annotations':'x'}");
+    row("camel-case flag as a string", "{'systemInjected':'no'}");
+    row("many members",
+        "{'a':'1','b':'2','c':'3','d':'4','e':'5','f':'6','g':'7','h':'8',"
+        "'timestamp':'2025-03-01T09:30:15Z'}");
+}
+
+void TestSessionHistoryFile::metaEntriesOfEveryShape()
+{
+    // Most meta entries are read straight from the document; padded with a
+    // member that is no string, the same entry takes the general reading.
+    // Both must give the same meta, or the same error.
+    QFETCH(QByteArray, entry);
+    QByteArray padded = entry;
+    padded.insert(padded.size() - 1, entry == "{}" ? "\"pad\":0" : ",\"pad\":0");
+    const auto outcome = [](const QByteArray &meta) -> std::variant<MessageMeta, QString> {
+        const QByteArray file = "{\"id\":\"m\",\"title\":\"M\",\"messages\":[{\"role\":\"user\","
+                                "\"content\":\"hi\"}],\"message_meta\":["
+                + meta + "]}";
+        try {
+            return SessionFile::decode(file).messageMeta->at(0);
+        } catch (const json::DecodeError &error) {
+            return error.message();
+        }
+    };
+    const auto got = outcome(entry);
+    const auto want = outcome(padded);
+    if (const QString *error = std::get_if<QString>(&want))
+        QCOMPARE(std::get_if<QString>(&got) ? *std::get_if<QString>(&got) : QString(), *error);
+    else
+        QVERIFY(std::get_if<MessageMeta>(&got)
+                && *std::get_if<MessageMeta>(&got) == std::get<MessageMeta>(want));
 }
 
 void TestSessionHistoryFile::blockAttachments_data()

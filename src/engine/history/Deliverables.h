@@ -35,23 +35,7 @@ struct ParsedDeliverable
     static ParsedDeliverable read(const json::Reader &reader);
 };
 
-// One tool call of a stored message, summarised on one line.
-struct ToolUseExtract
-{
-    QString id;
-    QString name;
-    std::optional<QString> argsSummary;
-    bool operator==(const ToolUseExtract &) const = default;
-};
-
-// One tool result of a stored message.
-struct ToolResultExtract
-{
-    QString toolUseId;
-    std::optional<QString> preview;
-    bool isError = false;
-    bool operator==(const ToolResultExtract &) const = default;
-};
+// ToolUseExtract and ToolResultExtract come with SessionFile.h.
 
 // The input member that summarises a call of `toolName`, if the tool has one.
 std::optional<QString> summaryArgumentKey(const QString &toolName);

@@ -1,6 +1,7 @@
 #include "engine/history/SessionFile.h"
 
 #include "core/JsonInPlace.h"
+#include "engine/history/Deliverables.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Thumbnails.h"
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QThread>
 #include <QThreadPool>
+#include <QVarLengthArray>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -81,7 +83,8 @@ void readBlock(const json::Reader &reader, Detail detail, ContentBlock &block)
     const bool full = detail == Detail::Full;
     block.type = fields.string(Type, knownBlockTypes);
     block.text = fields.optString(Text);
-    block.name = fields.optString(Name);
+    // Tool names repeat from call to call.
+    block.name = fields.optSharedString(Name);
     block.id = fields.optString(Id);
     if (const auto input = fields.optObject(Input)) {
         if (full) {
@@ -129,6 +132,67 @@ RawMessage readMessage(const json::Reader &message, Detail detail)
     return raw;
 }
 
+// Where a message's deliverable calls and tool results are, for the
+// deliverables read back once the whole file is read.
+struct OutlineMarks
+{
+    QStringList deliverableCalls;
+    // A result's call and its block.
+    QVarLengthArray<std::pair<QString, qsizetype>, 1> results;
+};
+
+// A message as the outline's reading threads hand it over.
+struct OutlineRead
+{
+    OutlineMarks marks;
+    OutlinedMessage message;
+};
+
+bool isAttachmentText(const QString &text);
+
+// A message as readMessage reads it with Detail::Outline, but only what the
+// outline takes of it is kept: its blocks are read one at a time into one
+// ContentBlock, and none of them is kept.
+OutlinedMessage readMessageOutline(const json::Reader &message, OutlineMarks &marks)
+{
+    enum Key { Role, Content };
+    static const json::Keys keys {u"role", u"content"};
+    const json::Fields fields(message, keys);
+    OutlinedMessage outline;
+    outline.role = fields.string(Role, knownRoles);
+    outline.assistant = outline.role == u"assistant";
+    outline.user = outline.role == u"user";
+    const json::Value content = fields.value(Content);
+    if (content.isString()) {
+        outline.text = RawContent {content.toString()}.displayText();
+        outline.nudge = outline.user && outline.text && isEngineNudge(*outline.text);
+        return outline;
+    }
+    const json::Array blocks = content.toArray();
+    ContentBlock block;
+    for (qsizetype b = 0; b < blocks.size(); ++b) {
+        block = ContentBlock();
+        readBlock(blocks.object(b), Detail::Outline, block);
+        // As RawContent::displayText joins the texts.
+        if (block.type == u"text" && block.text && !isAttachmentText(*block.text)) {
+            if (outline.text)
+                *outline.text += *block.text;
+            else
+                outline.text = block.text;
+        }
+        if (std::optional<ToolUseExtract> call = toolUseExtract(block)) {
+            if (isDeliverableCall(block))
+                marks.deliverableCalls.append(*block.id);
+            outline.calls.append(std::move(*call));
+        } else if (std::optional<ToolResultExtract> result = toolResultExtract(block)) {
+            marks.results.append({result->toolUseId, b});
+            outline.results.append(std::move(*result));
+        }
+    }
+    outline.nudge = outline.user && outline.text && isEngineNudge(*outline.text);
+    return outline;
+}
+
 MessageMeta readMeta(const json::Reader &reader)
 {
     enum Key { Timestamp, SystemInjected, Annotations };
@@ -141,6 +205,56 @@ MessageMeta readMeta(const json::Reader &reader)
         meta.conversationAnnotations =
                 annotations->objects<ConversationAnnotation>(&ConversationAnnotation::read);
     return meta;
+}
+
+// Whether `key` could answer one of the meta's field names under the
+// session-file key rule: that rule ignores case and underscores, so a key
+// that differs from all three once both are dropped answers none of them.
+bool mayNameMetaField(std::string_view key)
+{
+    static constexpr std::string_view fields[] = {"timestamp", "systeminjected",
+                                                  "conversationannotations"};
+    char folded[32];
+    size_t n = 0;
+    for (const char c : key) {
+        if (c == '_')
+            continue;
+        if (n == sizeof folded)
+            return false; // longer than any of them
+        folded[n++] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    }
+    const std::string_view compact(folded, n);
+    return std::find(std::begin(fields), std::end(fields), compact) != std::end(fields);
+}
+
+// The meta list, as `array.objects<MessageMeta>(&readMeta)` reads it. Most
+// entries of a long file are a lone "timestamp": those are read straight
+// from the document, without a reader per entry; any entry of another
+// shape (another value type, a key that may answer a field by the key rule,
+// a date that does not parse) goes through readMeta, which gives it the
+// same value or the same error.
+QList<MessageMeta> readMetaList(const json::Array &array)
+{
+    QList<MessageMeta> out;
+    out.reserve(array.size());
+    array.forEachFlatRecord(
+            [&](qsizetype index, const json::Array::FlatMember *members, int count) {
+                MessageMeta &meta = out.emplaceBack();
+                bool plain = count >= 0;
+                for (int m = 0; plain && m < count; ++m) {
+                    const std::string_view key = members[m].key;
+                    if (!mayNameMetaField(key))
+                        continue; // ignored, as readMeta ignores it
+                    plain = key == "timestamp" && !meta.timestamp;
+                    if (plain)
+                        meta.timestamp = json::tryParseEngineDate(members[m].text);
+                    plain = plain && meta.timestamp;
+                }
+                if (!plain)
+                    meta = readMeta(array.object(index));
+                return true;
+            });
+    return out;
 }
 
 // The extension of a file name as a file manager shows it: after the last dot
@@ -437,11 +551,14 @@ template<typename T, typename Read>
 class SliceReader
 {
 public:
-    SliceReader(json::Array array, Read read, int ahead)
+    // `starts`, when given, gets a copy of the array at the first element
+    // of each slice as the slice starts.
+    SliceReader(json::Array array, Read read, int ahead, std::vector<json::Array> *starts = nullptr)
         : m_array(std::move(array))
         , m_count(m_array.size())
         , m_read(std::move(read))
         , m_ahead(ahead)
+        , m_starts(starts)
     {
         start();
     }
@@ -475,6 +592,8 @@ private:
             // an element walks the array from the last one found, and from
             // the start in a copy that never found one.
             (void)m_array.at(begin);
+            if (m_starts)
+                m_starts->push_back(m_array);
             m_started.push_back(QtConcurrent::run(&sliceReaderPool(),
                                                   [array = m_array, begin, end, read = m_read] {
                                                       return readSlice<T>(array, begin, end, read);
@@ -487,6 +606,7 @@ private:
     const qsizetype m_count;
     const Read m_read;
     const int m_ahead;
+    std::vector<json::Array> *const m_starts;
     qsizetype m_next = 0;
     std::deque<QFuture<Slice<T>>> m_started;
 };
@@ -515,7 +635,8 @@ void releaseElsewhere(QByteArray bytes)
 // `releaseBytesElsewhere`, else at once.
 template<typename Begin, typename Read, typename Each>
 SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne, Each &&each,
-                       json::Array *messagesOut = nullptr, bool releaseBytesElsewhere = false)
+                       json::Array *messagesOut = nullptr, bool releaseBytesElsewhere = false,
+                       std::vector<json::Array> *startsOut = nullptr)
 {
     using Value = std::invoke_result_t<const Read &, qsizetype, const json::Reader &>;
     const json::Reader reader = camelCaseKeys(json::parseObjectInPlace(bytes));
@@ -539,62 +660,44 @@ SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne
     } catch (const json::DecodeError &) {
         metaError = std::current_exception();
     }
-    const bool sliced = count >= 2 * kSliceMessages;
-    if (!sliced) {
-        try {
-            if (metaArray)
-                file.messageMeta = metaArray->objects<MessageMeta>(&readMeta);
-        } catch (const json::DecodeError &) {
-            metaError = std::current_exception();
-        }
-    }
-    const auto readMetaAt = [](qsizetype, const json::Reader &meta) { return readMeta(meta); };
     // A message with its entry of `meta`, which may be shorter.
     const auto handOver = [&](qsizetype i, Value &&value, const QList<MessageMeta> &meta) {
         if (!metaError)
             each(i, count, std::move(value), i < meta.size() ? &meta.at(i) : nullptr);
     };
-    if (!sliced) {
-        static const QList<MessageMeta> none;
+    const auto readMetaWhole = [&] {
+        try {
+            if (metaArray)
+                file.messageMeta = readMetaList(*metaArray);
+        } catch (const json::DecodeError &) {
+            metaError = std::current_exception();
+        }
+    };
+    static const QList<MessageMeta> none;
+    if (count < 2 * kSliceMessages) {
+        readMetaWhole();
         const QList<MessageMeta> &meta = file.messageMeta ? *file.messageMeta : none;
-        for (qsizetype i = 0; i < count; ++i)
-            handOver(i, readOne(i, messages.object(i)), meta);
+        for (qsizetype i = 0; i < count; ++i) {
+            const json::Reader message = messages.object(i);
+            if (startsOut && i % kSliceMessages == 0)
+                startsOut->push_back(messages);
+            handOver(i, readOne(i, message), meta);
+        }
     } else {
-        // The meta's slices and the messages' go in step, each message
-        // handed over once the slice of its meta is in: the hand-over then
-        // runs while the later slices are read.
-        std::optional<SliceReader<MessageMeta, decltype(readMetaAt)>> metaSlices;
-        if (metaArray)
-            metaSlices.emplace(*metaArray, readMetaAt, kSlicesAhead);
-        SliceReader<Value, Read> messageSlices(messages, readOne, kSlicesAhead);
-        QList<MessageMeta> meta;
-        meta.reserve(metaArray ? metaArray->size() : 0);
+        // The messages' slices start first; the meta, a small part of the
+        // work, is read here meanwhile, and each message is handed over as
+        // its slice comes in.
+        SliceReader<Value, Read> messageSlices(messages, readOne, kSlicesAhead, startsOut);
+        readMetaWhole();
+        const QList<MessageMeta> &meta = file.messageMeta ? *file.messageMeta : none;
         qsizetype index = 0;
         while (!messageSlices.atEnd()) {
-            if (metaSlices && !metaSlices->atEnd() && !metaError) {
-                try {
-                    meta.append(metaSlices->take());
-                } catch (const json::DecodeError &) {
-                    metaError = std::current_exception();
-                }
-            }
             QList<Value> taken = messageSlices.take();
             for (Value &value : taken) {
                 handOver(index, std::move(value), meta);
                 ++index;
             }
         }
-        if (metaSlices && !metaError) {
-            // A meta list longer than the messages.
-            try {
-                while (!metaSlices->atEnd())
-                    meta.append(metaSlices->take());
-            } catch (const json::DecodeError &) {
-                metaError = std::current_exception();
-            }
-        }
-        if (metaArray && !metaError)
-            file.messageMeta = std::move(meta);
     }
     if (metaError)
         std::rethrow_exception(metaError);
@@ -627,12 +730,6 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
     // Deliverables are read back from the results of their calls, wherever
     // in the file they are: each message's are noted where it is read, and
     // gathered in file order.
-    struct Marks
-    {
-        QStringList deliverableCalls;
-        // A result's call and its block.
-        QList<std::pair<QString, qsizetype>> results;
-    };
     QSet<QString> deliverableCalls;
     struct Result
     {
@@ -648,31 +745,20 @@ SessionFileOutline SessionFileOutline::decode(QByteArray bytes, const MessageSin
                 if (sink.begin)
                     sink.begin(count);
             },
-            [&](qsizetype i, const json::Reader &reader) {
-                const RawMessage message = readMessage(reader, Detail::Outline);
-                Marks mark;
-                if (const QList<ContentBlock> *blocks = message.content.blocks()) {
-                    for (qsizetype b = 0; b < blocks->size(); ++b) {
-                        const ContentBlock &block = blocks->at(b);
-                        if (isDeliverableCall(block))
-                            mark.deliverableCalls.append(*block.id);
-                        else if (isToolResult(block))
-                            mark.results.append({*block.toolUseId, b});
-                    }
-                }
-                if (sink.read)
-                    sink.read(i, message);
-                return mark;
+            [](qsizetype, const json::Reader &reader) {
+                OutlineRead read;
+                read.message = readMessageOutline(reader, read.marks);
+                return read;
             },
-            [&](qsizetype i, qsizetype, Marks &&mark, const MessageMeta *meta) {
-                for (const QString &id : std::as_const(mark.deliverableCalls))
+            [&](qsizetype i, qsizetype, OutlineRead &&read, const MessageMeta *meta) {
+                for (const QString &id : std::as_const(read.marks.deliverableCalls))
                     deliverableCalls.insert(id);
-                for (auto &[toolUseId, block] : mark.results)
+                for (auto &[toolUseId, block] : read.marks.results)
                     results.append({std::move(toolUseId), i, block});
                 if (sink.each)
-                    sink.each(i, meta);
+                    sink.each(i, std::move(read.message), meta);
             },
-            &outline.m_messages, true);
+            &outline.m_messages, true, &outline.m_starts);
     if (deliverableCalls.isEmpty())
         return outline;
     for (const Result &result : std::as_const(results))
@@ -690,9 +776,19 @@ QHash<qsizetype, RawMessage> SessionFileOutline::messages(QList<qsizetype> indic
     std::sort(indices.begin(), indices.end());
     QHash<qsizetype, RawMessage> out;
     out.reserve(indices.size());
-    for (const qsizetype index : std::as_const(indices))
-        if (!out.contains(index))
-            out.insert(index, readMessage(m_messages.object(index), Detail::Full));
+    // Each walk starts from the nearest start before it, unless the last
+    // element found is nearer.
+    json::Array walker = m_messages;
+    qsizetype at = -1;
+    for (const qsizetype index : std::as_const(indices)) {
+        if (out.contains(index))
+            continue;
+        const size_t start = size_t(std::max<qsizetype>(index, 0) / kSliceMessages);
+        if (start < m_starts.size() && qsizetype(start) * kSliceMessages > at)
+            walker = m_starts[start];
+        out.insert(index, readMessage(walker.object(index), Detail::Full));
+        at = index;
+    }
     return out;
 }
 

@@ -11,10 +11,12 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace vantor {
 
@@ -124,6 +126,44 @@ struct SessionFile
     static SessionFile decode(QByteArray bytes);
 };
 
+// One tool call of a stored message, summarised on one line.
+struct ToolUseExtract
+{
+    QString id;
+    QString name;
+    std::optional<QString> argsSummary;
+    bool operator==(const ToolUseExtract &) const = default;
+};
+
+// One tool result of a stored message.
+struct ToolResultExtract
+{
+    QString toolUseId;
+    std::optional<QString> preview;
+    bool isError = false;
+    bool operator==(const ToolResultExtract &) const = default;
+};
+
+// What opening a session takes of one message as it is read (with
+// ContentBlock::readOutline): its role, the text a transcript shows
+// (RawContent::displayText), and the extracts of its blocks in block
+// order, whatever its role: tool calls (toolUseExtract) and tool results
+// (toolResultExtract), neither with what the outline leaves out (arguments,
+// result texts).
+struct OutlinedMessage
+{
+    QString role;
+    // Whether the role is "assistant" or "user", and whether a user's text
+    // is an engine nudge (isEngineNudge).
+    bool assistant = false;
+    bool user = false;
+    bool nudge = false;
+    std::optional<QString> text;
+    // Held inline: most messages have at most one of either.
+    QVarLengthArray<ToolUseExtract, 1> calls;
+    QVarLengthArray<ToolResultExtract, 1> results;
+};
+
 // A session file decoded for opening it: every value is checked exactly as
 // SessionFile::decode checks it, but the messages are handed over one by one
 // as they are read instead of being kept, and their large values (tool
@@ -134,17 +174,16 @@ class SessionFileOutline
 {
 public:
     // Where the messages go. `begin` comes first, once, with their number
-    // (not for a file without messages). `read` takes each message as it is
-    // read, on the reading threads: several at once, in no order, each
-    // index once. `each` then comes for every index in file order, on the
-    // calling thread and after that index's `read`, with the message's meta
-    // (null where the meta list is absent or shorter); once the file has
-    // failed, it comes no more. Each may be empty.
+    // (not for a file without messages). `each` then comes for every index
+    // in file order, on the calling thread, with the message's outline (read
+    // on the reading threads) and its meta (null where the meta list is
+    // absent or shorter); once the file has failed, it comes no more. Each
+    // may be empty.
     struct MessageSink
     {
         std::function<void(qsizetype count)> begin;
-        std::function<void(qsizetype index, const RawMessage &message)> read;
-        std::function<void(qsizetype index, const MessageMeta *meta)> each;
+        std::function<void(qsizetype index, OutlinedMessage &&message, const MessageMeta *meta)>
+                each;
     };
 
     // Every message is read with ContentBlock::readOutline and handed to
@@ -163,6 +202,11 @@ public:
 private:
     SessionFile m_file;
     json::Array m_messages;
+    // Copies of m_messages already at every 512th element, as the reading
+    // left them: finding an element walks the array from an earlier one
+    // found, and a window at the end of a long file would otherwise walk
+    // all of it.
+    std::vector<json::Array> m_starts;
     QList<ContentBlock> m_deliverableResults;
 };
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -25,10 +26,8 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
-#include <new>
 #include <span>
 #include <sys/stat.h>
-#include <vector>
 
 namespace vantor {
 
@@ -173,10 +172,12 @@ public:
         std::optional<QString> text;
         bool nudge = false;
         // Its calls (an assistant's) or its results (any other), in block order.
-        QList<ToolUseExtract> calls;
-        QList<ToolResultExtract> results;
+        QVarLengthArray<ToolUseExtract, 1> calls;
+        QVarLengthArray<ToolResultExtract, 1> results;
     };
     static Digest digest(const RawMessage &raw);
+    // The same from the message's outline, taken over.
+    static Digest digest(OutlinedMessage &&message);
 
     void reserve(qsizetype rawCount) { m_entries.reserve(rawCount); }
     // The raw message at index `j`, with its meta if it has one.
@@ -319,6 +320,20 @@ Transcript::Digest Transcript::digest(const RawMessage &raw)
             }
         }
     }
+    return digest;
+}
+
+Transcript::Digest Transcript::digest(OutlinedMessage &&message)
+{
+    Digest digest;
+    digest.assistant = message.assistant;
+    digest.user = message.user;
+    digest.text = std::move(message.text);
+    digest.nudge = message.nudge;
+    if (digest.assistant)
+        digest.calls = std::move(message.calls);
+    else
+        digest.results = std::move(message.results);
     return digest;
 }
 
@@ -540,55 +555,8 @@ std::pair<qsizetype, qsizetype> windowOf(qsizetype count, AnchorAt &&anchorAt,
     return {qsizetype(start), qsizetype(end)};
 }
 
-// The digests of a file's messages, each made in its slot by the thread
-// that read the message and taken out in file order. The slots start as raw
-// memory: a vector of ready-made digests would fault in all its pages on
-// the calling thread before any message is read.
-class DigestSlots
-{
-public:
-    using Digest = Transcript::Digest;
-
-    DigestSlots() = default;
-    DigestSlots(const DigestSlots &) = delete;
-    DigestSlots &operator=(const DigestSlots &) = delete;
-    ~DigestSlots()
-    {
-        for (size_t j = 0; j < m_made.size(); ++j)
-            if (m_made[j])
-                m_slots[j].~Digest();
-        ::operator delete(m_slots);
-    }
-
-    void allocate(qsizetype count)
-    {
-        Q_ASSERT(!m_slots);
-        m_slots = static_cast<Digest *>(::operator new(sizeof(Digest) * size_t(count)));
-        m_made.assign(size_t(count), 0);
-    }
-    // From any thread, once for each index.
-    void put(qsizetype j, Digest &&digest)
-    {
-        new (m_slots + j) Digest(std::move(digest));
-        m_made[size_t(j)] = 1;
-    }
-    // After the index's put.
-    Digest take(qsizetype j)
-    {
-        Digest digest = std::move(m_slots[j]);
-        m_slots[j].~Digest();
-        m_made[size_t(j)] = 0;
-        return digest;
-    }
-
-private:
-    Digest *m_slots = nullptr;
-    // One byte per slot, so that threads marking theirs never share one.
-    std::vector<char> m_made;
-};
-
-// What a conversion holds besides its result: the file's bytes and parsed
-// document (in the outline), the digests and the transcript.
+// What a conversion holds besides its result: the file's parsed document
+// (in the outline) and the transcript.
 struct Conversion
 {
     explicit Conversion(QDateTime now)
@@ -596,7 +564,6 @@ struct Conversion
     {
     }
     Transcript transcript;
-    DigestSlots digests;
     std::optional<SessionFileOutline> outline;
 };
 
@@ -649,6 +616,10 @@ private:
     QThreadPool m_thread;
 };
 
+// Transcripts from this many messages on have their deliverable anchors
+// gathered beside the window's completion.
+constexpr qsizetype kAnchorsElsewhere = 2000;
+
 void releaseLater(std::unique_ptr<Conversion> conversion)
 {
     DeferredRelease::shared().hold(std::move(conversion));
@@ -667,19 +638,12 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     const QDateTime now = QDateTime::currentDateTimeUtc();
     auto conversion = std::make_unique<Conversion>(now);
     Transcript &transcript = conversion->transcript;
-    // Each message is digested where it is read, on the reading threads;
-    // the transcript takes the digests in file order.
-    DigestSlots &digests = conversion->digests;
+    // Each message's outline is read on the reading threads; the
+    // transcript takes them in file order.
     SessionFileOutline::MessageSink sink;
-    sink.begin = [&](qsizetype count) {
-        digests.allocate(count);
-        transcript.reserve(count);
-    };
-    sink.read = [&](qsizetype j, const RawMessage &raw) {
-        digests.put(j, Transcript::digest(raw));
-    };
-    sink.each = [&](qsizetype j, const MessageMeta *meta) {
-        transcript.add(j, digests.take(j), meta);
+    sink.begin = [&](qsizetype count) { transcript.reserve(count); };
+    sink.each = [&](qsizetype j, OutlinedMessage &&message, const MessageMeta *meta) {
+        transcript.add(j, Transcript::digest(std::move(message)), meta);
     };
     const SessionFileOutline &outline =
             conversion->outline.emplace(SessionFileOutline::decode(std::move(bytes), sink));
@@ -696,6 +660,15 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
         return result;
 
     result.totalCount = transcript.size();
+    // A long transcript's deliverable anchors are gathered on another thread
+    // while the window is completed here; the transcript stays until they are in.
+    QFuture<QHash<QString, QString>> anchors;
+    const bool anchorsElsewhere =
+            window.includeDeliverables && transcript.size() >= kAnchorsElsewhere;
+    if (anchorsElsewhere)
+        anchors = QtConcurrent::run(&platform::workerPool(),
+                                    [&transcript] { return transcript.deliverableAnchors(); });
+    const auto anchorsIn = qScopeGuard([&] { anchors.waitForFinished(); });
     const auto [start, end] = windowOf(
             transcript.size(), [&](qsizetype i) { return transcript.anchorID(i); }, window);
     result.messages.reserve(end - start);
@@ -704,7 +677,8 @@ SessionHistory::LoadResult readAndConvert(const QString &path, const SessionFile
     fillDetails(result.messages, start, outline, transcript);
     if (window.includeDeliverables) {
         result.deliverables = reloadedDeliverables(outline.deliverableResults(), file, now);
-        result.deliverableAnchors = transcript.deliverableAnchors();
+        result.deliverableAnchors =
+                anchorsElsewhere ? anchors.result() : transcript.deliverableAnchors();
     }
     releaseLater(std::move(conversion));
     return result;
