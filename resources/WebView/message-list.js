@@ -817,10 +817,10 @@
         if (!node || !node.classList.contains('assistant')) return null;
         return node.getAttribute('data-speaker');
     }
-    function groupSpeakers() {
+    function groupSpeakers(box) {
         var previous = null;
         var previousNode = null;
-        for (var node = list.firstElementChild; node; node = node.nextElementSibling) {
+        for (var node = (box || list).firstElementChild; node; node = node.nextElementSibling) {
             var speaker = speakerOf(node);
             var continued = speaker !== null && speaker === previous;
             node.classList.toggle('continued', continued);
@@ -1180,6 +1180,10 @@
         var start = batchStart(messages, firstBatch);
         draw(start, messages.length);
         prepared = byId;
+        // Grouped and marked as the list will be, so that they are laid out
+        // as they will be shown.
+        if (aheadBox.lastElementChild) aheadBox.lastElementChild.classList.add('last');
+        groupSpeakers(aheadBox);
         // A hidden page (the chat screen is not on screen while a row of
         // Home's sidebar is pressed) draws no frames: its styles and layout
         // would wait for the frame the open shows it in. Worked out now,
@@ -1187,9 +1191,14 @@
         while (start > 0 && aheadBox.scrollHeight < 1.25 * window.innerHeight) {
             var from = batchStart(messages.slice(0, start), fillBatch);
             draw(from, start);
+            groupSpeakers(aheadBox);
             start = from;
         }
         if (aheadBox.lastChild) void aheadBox.lastChild.offsetHeight;
+        if (state.frameReports) {
+            post({ action: 'phases', phases: 'ahead=' + aheadBox.childElementCount + ',height='
+                + aheadBox.scrollHeight + ',view=' + window.innerHeight });
+        }
     };
     // When the messages drawn ahead are, in their order, the load's newest
     // ones (with the older ones that fill the view), the box they were
