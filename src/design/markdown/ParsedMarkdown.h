@@ -81,3 +81,8 @@ struct ParsedMarkdown
 };
 
 } // namespace vantor
+
+// Every alternative is a Qt container or string (or an optional one): moved
+// in memory as bytes, so a growing block list is reallocated, not copied.
+Q_DECLARE_TYPEINFO(vantor::ParsedOrderedListItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vantor::ParsedMarkdownBlock, Q_RELOCATABLE_TYPE);
