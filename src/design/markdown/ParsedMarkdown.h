@@ -82,7 +82,8 @@ struct ParsedMarkdown
 
 } // namespace vantor
 
-// Every alternative is a Qt container or string (or an optional one): moved
-// in memory as bytes, so a growing block list is reallocated, not copied.
+// Every member is a number or a Qt string or container (some optional), none
+// of which points into itself: moved in memory as bytes, so a growing block
+// list is reallocated, not moved element by element.
 Q_DECLARE_TYPEINFO(vantor::ParsedOrderedListItem, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(vantor::ParsedMarkdownBlock, Q_RELOCATABLE_TYPE);

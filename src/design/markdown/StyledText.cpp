@@ -47,9 +47,8 @@ unsigned classOf(QChar c)
     return u < charClasses.size() ? charClasses[u] : 0;
 }
 
-// The inline parser's indexes, kept on the thread from one text to the
-// next: a message's many short texts (list items, table cells, headings)
-// would otherwise each allocate them anew, which cost more than parsing them.
+// A run as the parser finds it: its styles, its link and where its
+// characters lie in the text, a range of the segments.
 struct PendingRun
 {
     unsigned styles = 0;
@@ -59,6 +58,9 @@ struct PendingRun
     size_t endSegment = 0;
 };
 
+// The inline parser's indexes, kept on the thread from one text to the
+// next: a message's many short texts (list items, table cells, headings)
+// would otherwise each allocate them anew, which cost more than parsing them.
 struct InlineIndexes
 {
     static constexpr int delimiterCount = 5;
