@@ -100,10 +100,14 @@ struct SplitScratch
     // Past this many entries a list is given back after its text.
     static constexpr size_t keptCapacity = 1 << 16;
 
-    std::vector<QStringView> lines;
-    // Each line without its leading and trailing block spaces, as the rules
-    // read it: found once, though most lines are read by several rules.
-    std::vector<QStringView> trimmed;
+    struct Line
+    {
+        QStringView text;
+        // Without its leading and trailing block spaces, as the rules read
+        // it: found once, though most lines are read by several rules.
+        QStringView trimmed;
+    };
+    std::vector<Line> lines;
     // A block's items, quoted lines, or a table's header then cells.
     std::vector<QStringView> views;
     std::vector<MarkdownBlockVisitor::OrderedItem> ordered;
@@ -120,7 +124,6 @@ struct SplitScratch
     void reset()
     {
         release(lines);
-        release(trimmed);
         release(views);
         release(ordered);
     }
@@ -133,7 +136,6 @@ class BlockSplitter
 public:
     BlockSplitter(QStringView text, SplitScratch &scratch, MarkdownBlockVisitor &visitor)
         : m_lines(scratch.lines)
-        , m_trimmed(scratch.trimmed)
         , m_views(scratch.views)
         , m_ordered(scratch.ordered)
         , m_visitor(visitor)
@@ -143,6 +145,10 @@ public:
         // search per line.
         const QChar *begin = text.data();
         const QChar *const end = begin + text.size();
+        // A long text's lines are counted first, so that their list is made
+        // once at its size rather than grown, each growth copying it all.
+        if (text.size() > longText)
+            m_lines.reserve(size_t(text.count(u'\n')) + 1);
         for (const QChar *c = begin; c != end; ++c) {
             if (*c == u'\n') {
                 addLine(QStringView(begin, c));
@@ -183,14 +189,12 @@ public:
     }
 
 private:
-    void addLine(QStringView line)
-    {
-        m_lines.push_back(line);
-        m_trimmed.push_back(trimmedView(line));
-    }
+    static constexpr qsizetype longText = 1 << 16;
+
+    void addLine(QStringView line) { m_lines.push_back({line, trimmedView(line)}); }
     qsizetype size() const { return qsizetype(m_lines.size()); }
-    QStringView line(qsizetype i) const { return m_lines[size_t(i)]; }
-    QStringView trimmed(qsizetype i) const { return m_trimmed[size_t(i)]; }
+    QStringView line(qsizetype i) const { return m_lines[size_t(i)].text; }
+    QStringView trimmed(qsizetype i) const { return m_lines[size_t(i)].trimmed; }
 
     bool isTableStart(qsizetype i, QStringView t) const
     {
@@ -336,8 +340,7 @@ private:
         return j;
     }
 
-    std::vector<QStringView> &m_lines;
-    std::vector<QStringView> &m_trimmed;
+    std::vector<SplitScratch::Line> &m_lines;
     std::vector<QStringView> &m_views;
     std::vector<MarkdownBlockVisitor::OrderedItem> &m_ordered;
     MarkdownBlockVisitor &m_visitor;
