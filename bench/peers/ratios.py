@@ -10,14 +10,17 @@ of the two bests beside the scored one, so that a noisy run shows as such."""
 import statistics
 import sys
 
-# workload prefix: (peer variant, how the ratio reads, target, higher is better)
+# workload prefix: (peer variant, how the ratio reads, target, higher is better).
+# A workload takes the first rule whose prefix it starts with, so that a
+# longer prefix listed first can give one workload its own target.
 RULES = [
     ("sse/", "node", "x node eventsource-parser", 3.0, True),
     ("remote/", "node", "x node eventsource-parser (relay dialect)", 3.0, True),
     ("global/", "node", "x node eventsource-parser+JSON.parse", 2.0, True),
     ("turn/", "node", "x node eventsource-parser+JSON.parse", 2.0, True),
     ("reader/", "qjson", "x QJsonDocument", 3.0, True),
-    ("markdown/", "cmark", "x cmark-gfm (parse+HTML)", 1.0, True),
+    ("markdown/100x5KB", "cmark", "x cmark-gfm (parse+HTML)", 2.0, True),
+    ("markdown/1MB", "cmark", "x cmark-gfm (parse+HTML)", 2.7, True),
 ]
 
 
@@ -74,6 +77,7 @@ def main(path):
                 rows.append((workload, ms(got["ours"]), ms(got[peer]), f"{ratio:.2f}", sense,
                              f">= {target:g}", ratio >= target, ranged(spread["ours"]),
                              ranged(spread[peer]), f"{best:.2f}"))
+                break
     header = ("workload", "ours median ms", "peer median ms", "ratio", "ratio of", "target", "met",
               "ours best-worst", "peer best-worst", "ratio of bests")
     table = [header] + [r[:6] + ("yes" if r[6] else "NO",) + r[7:] for r in rows]

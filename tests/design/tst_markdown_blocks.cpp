@@ -1,4 +1,5 @@
 #include "design/markdown/MarkdownBlock.h"
+#include "design/markdown/ParsedMarkdown.h"
 
 #include <QTest>
 
@@ -256,6 +257,73 @@ private Q_SLOTS:
         // Unicode space separators are white space; line breaks are not.
         QCOMPARE(MarkdownBlockParser::trimmed(u"\u3000\u00a0a\t\r"_qs), u"a\t\r"_qs);
         QCOMPARE(MarkdownBlockParser::trimmed(u"\u2003a\t"_qs), u"a"_qs);
+    }
+
+    // The styled parse reads each block's text where it lies in the whole
+    // text; the block list copies the texts out and styles the copies. The
+    // two give the same blocks, runs and links, and a text styled as a view
+    // of a larger one reads nothing past its ends.
+    void styledParseMatchesBlocks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("line feeds only") << u"\n\n"_qs;
+        QTest::newRow("escapes")
+                << u"\\*a\\* \\[b] \\\\*c* \\`x` \\_y_ end\\\n- \\**i**\n\n> \\>q\\"_qs;
+        QTest::newRow("surrogate pairs")
+                << u"\U0001F600 **b\U0001F600** _\U0001F600_\n- \U0001F600 *i*\n\n| \U0001F600 | b |\n|---|---|\n| *\U0001F600* | 2 |"_qs;
+        QTest::newRow("unpaired surrogates")
+                << (u"**a** "_qs + QChar(0xD800) + u"\n- *i* "_qs + QChar(0xDC00) + u"\n\n| "_qs
+                    + QChar(0xD800) + u" | **b** |\n|---|---|\n# *h* "_qs + QChar(0xDFFF));
+        QTest::newRow("nested emphasis")
+                << u"**a _b_ ~~c~~** ***x*** *a **b** c* __d *e*__ ~~*f*~~ **unclosed *g*"_qs;
+        QTest::newRow("links")
+                << u"[a](https://a.example) [b](<https://b.example/x y>) [c](https://c.example "
+                   u"\"t\")\n"
+                   u"[**a**](https://u.example)[b](https://u.example) "
+                   u"[[n](https://n.example)](https://o.example)\n"
+                   u"<https://auto.example> <http://no space> [x](javascript:alert(1)) [e]()"_qs;
+        QTest::newRow("code spans")
+                << u"`a` `` b`c `` ``` x `**y**` ` ` `unclosed\n- `item` **`bold code`**"_qs;
+        QTest::newRow("ragged table")
+                << u"| a | b | c |\n|---|:-:|--|\n| 1 |\n| 1 | 2 | 3 | 4 |\n|`x|y`|*z*|\n||\nafter"_qs;
+        QTest::newRow("wide table") << (u"h0|h1|h2|h3|h4|h5|h6|h7|h8|h9|h10|h11|h12|h13\n-|-\n"_qs
+                                        + u"*1*|2|3|4|5|6|7|8|9|10|11|12|13|14\n"_qs.repeated(210));
+        QTest::newRow("crlf")
+                << u"# h\r\n- a\r\n- **b**\r\n\r\n| a | b |\r\n|---|---|\r\n| 1 | *2* |\r\n"
+                   u"> q\r\n> *r*\r\n```js\r\ncode\r\n```\r\n1. *x*\r\ntext **y**\r\n"_qs;
+        QTest::newRow("non-ascii spaces")
+                << u"\u3000# h *e*\u3000\n\u00a0- a\u00a0\n\u2003| a\u2003| *b* |\n|---|---|\n"
+                   u"> q\u00a0\n\u2002```\u2002py\u2002\nx\n```\n\u00a01. *o*"_qs;
+        QTest::newRow("quote across lines")
+                << u"> **a\n> b**\n>\n> [l](https://l.example)\n>no space"_qs;
+        QTest::newRow("blocks of every kind")
+                << u"## Heading 1\n\nSome *emphasis*, **strong**, `code` and a "
+                   u"[link](https://e.example/1) with ~~struck~~ words.\n\n- item one with **bold "
+                   u"1**\n"
+                   u"- item two\n\n1. first\n2. second\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n"
+                   u"```cpp\nint x = 1;\n```\n\n> quoted line 1\n\n---\n##\n```\n\n"_qs;
+        QTest::newRow("numerals and near misses")
+                << u"\u0661. a\n\u4e00. *b*\n1.5 kg\n2024 was *long*\n1) x\n#tag\n####### seven\n"
+                   u"- - -\n-- x\n+ y\n*not a bullet*"_qs;
+        QTest::newRow("unclosed fence") << u"```\n*a*\n\n\n"_qs;
+    }
+
+    void styledParseMatchesBlocks()
+    {
+        QFETCH(QString, text);
+        const ParsedMarkdown parsed = ParsedMarkdown::parse(text);
+        QVERIFY(parsed.blocks == ParsedMarkdownBlock::convert(MarkdownBlockParser::parse(text)));
+        QCOMPARE(parsed.source, text);
+
+        // Each line, styled as a view inside markup that would change it if
+        // read, is styled as the line alone is.
+        for (const QString &line : text.split(u'\n')) {
+            const QString around = u"*`[\\" + line + u"](x)`*";
+            const StyledText viewed =
+                    parseInlineMarkdownView(QStringView(around).mid(4, line.size()));
+            QVERIFY2(viewed == parseInlineMarkdown(line), qPrintable(line));
+        }
     }
 
     // One pass: a large reply parses in linear time. Four times the text

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 #include <utility>
 #include <variant>
 
@@ -70,6 +71,33 @@ struct MarkdownBlock
     bool operator==(const MarkdownBlock &) const = default;
 };
 
+// The blocks of a text as the splitter finds them, in the text's order. Every
+// view points into the text being split and lives only for the call, so a
+// reader that styles the texts at once copies none of them first.
+class MarkdownBlockVisitor
+{
+public:
+    struct OrderedItem
+    {
+        qint64 index = 0;
+        QStringView text;
+    };
+
+    virtual ~MarkdownBlockVisitor() = default;
+    virtual void paragraph(QStringView text) = 0;
+    virtual void heading(int level, QStringView text) = 0;
+    // A null code view when the block holds no line.
+    virtual void codeBlock(std::optional<QStringView> language, QStringView code) = 0;
+    // The quoted lines without their markers.
+    virtual void blockquote(std::span<const QStringView> lines) = 0;
+    virtual void bulletList(std::span<const QStringView> items) = 0;
+    virtual void orderedList(std::span<const OrderedItem> items) = 0;
+    // The rows' cells one row after the other, each row as wide as the
+    // header; a cell the row lacks is a null view.
+    virtual void table(std::span<const QStringView> header, std::span<const QStringView> cells) = 0;
+    virtual void horizontalRule() = 0;
+};
+
 // Splits markdown into a flat list of blocks in one forward pass. Stateless;
 // safe to call from any thread.
 class MarkdownBlockParser
@@ -79,6 +107,8 @@ public:
     static constexpr int maxTableRows = 200;
 
     static QList<MarkdownBlock> parse(const QString &text);
+    // The same blocks, told to the visitor instead of kept.
+    static void visit(QStringView text, MarkdownBlockVisitor &visitor);
 
     // Single-line tests, exposed for tests.
     static QString trimmed(QStringView line);

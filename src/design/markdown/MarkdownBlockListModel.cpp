@@ -62,7 +62,7 @@ void MarkdownBlockListModel::setMarkdown(const QString &markdown)
         return;
     beginResetModel();
     m_markdown = markdown;
-    m_blocks = ParsedMarkdownBlock::convert(MarkdownBlockParser::parse(markdown));
+    m_blocks = ParsedMarkdown::parse(markdown).blocks;
     endResetModel();
     emit markdownChanged();
 }

@@ -81,3 +81,9 @@ struct ParsedMarkdown
 };
 
 } // namespace vantor
+
+// Every member is a number or a Qt string or container (some optional), none
+// of which points into itself: moved in memory as bytes, so a growing block
+// list is reallocated, not moved element by element.
+Q_DECLARE_TYPEINFO(vantor::ParsedOrderedListItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(vantor::ParsedMarkdownBlock, Q_RELOCATABLE_TYPE);

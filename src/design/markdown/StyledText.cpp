@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace vantor {
@@ -21,6 +22,42 @@ bool isWordChar(QChar c)
     return c.isLetterOrNumber();
 }
 
+// What an ASCII character is to the inline rules, as bits: the passes over a
+// text look a character up once instead of comparing it with each of their
+// characters in turn. No other character is any of these.
+enum CharClass : unsigned char {
+    StartsMarkup = 1 << 0, // can start or end inline markup
+    Indexed = 1 << 1,      // the index records it
+    Parsed = 1 << 2,       // the parser may start a span at it
+};
+
+constexpr std::array<unsigned char, 128> charClasses = [] {
+    std::array<unsigned char, 128> classes {};
+    for (const char c : {'*', '_', '~', '`', '['})
+        classes[size_t(c)] = StartsMarkup | Indexed | Parsed;
+    classes['<'] = StartsMarkup | Parsed;
+    classes['\\'] = StartsMarkup | Indexed;
+    classes[']'] = Indexed;
+    return classes;
+}();
+
+unsigned classOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < charClasses.size() ? charClasses[u] : 0;
+}
+
+// A run as the parser finds it: its styles, its link and where its
+// characters lie in the text, a range of the segments.
+struct PendingRun
+{
+    unsigned styles = 0;
+    int link = -1; // into the links, or none
+    qsizetype size = 0;
+    size_t firstSegment = 0;
+    size_t endSegment = 0;
+};
+
 // The inline parser's indexes, kept on the thread from one text to the
 // next: a message's many short texts (list items, table cells, headings)
 // would otherwise each allocate them anew, which cost more than parsing them.
@@ -36,6 +73,11 @@ struct InlineIndexes
     std::vector<std::pair<qsizetype, qsizetype>> fences;
     std::vector<qsizetype> bracketMatch;
     std::vector<qsizetype> open;
+    // The runs as they are found: each a stretch of segments of the text, so
+    // that its characters are copied once, into a string of its final size.
+    std::vector<PendingRun> runs;
+    std::vector<std::pair<qsizetype, qsizetype>> segments; // (position, length)
+    std::vector<QString> links;
     bool inUse = false;
 
     template<class V>
@@ -54,6 +96,9 @@ struct InlineIndexes
         release(fences);
         release(bracketMatch);
         release(open);
+        release(runs);
+        release(segments);
+        release(links);
     }
 };
 
@@ -64,21 +109,45 @@ struct InlineIndexes
 class InlineParser
 {
 public:
-    InlineParser(QStringView text, InlineIndexes &indexes)
+    // The whole text, when given, is shared by a run that holds all of it.
+    InlineParser(QStringView text, const QString *whole, InlineIndexes &indexes)
         : m_s(text)
+        , m_whole(whole)
         , m_escaped(indexes.escaped)
         , m_closers(indexes.closers)
         , m_fences(indexes.fences)
         , m_bracketMatch(indexes.bracketMatch)
         , m_open(indexes.open)
+        , m_runs(indexes.runs)
+        , m_segments(indexes.segments)
+        , m_links(indexes.links)
     {
         index();
     }
 
     StyledText run()
     {
-        parse(0, m_s.size(), 0, QString(), 0);
-        return std::move(m_out);
+        parse(0, m_s.size(), 0, noLink, 0);
+        StyledText out;
+        out.runs.reserve(qsizetype(m_runs.size()));
+        for (const PendingRun &pending : m_runs) {
+            const auto first = m_segments.begin() + qsizetype(pending.firstSegment);
+            const auto end = m_segments.begin() + qsizetype(pending.endSegment);
+            QString text;
+            if (m_whole && pending.size == m_s.size()) {
+                text = *m_whole;
+            } else {
+                text = QString(pending.size, Qt::Uninitialized);
+                QChar *to = text.data();
+                for (auto segment = first; segment != end; ++segment) {
+                    std::copy_n(m_s.data() + segment->first, segment->second, to);
+                    to += segment->second;
+                }
+            }
+            out.runs.append({std::move(text), pending.styles,
+                             pending.link == noLink ? QString() : m_links[size_t(pending.link)]});
+        }
+        return out;
     }
 
 private:
@@ -91,6 +160,7 @@ private:
     static constexpr int maxDepth = 16;
     static constexpr int maxParenDepth = 32;
     static constexpr qsizetype maxDestination = 4096;
+    static constexpr int noLink = -1;
 
     static const Delimiter &delimiter(int k)
     {
@@ -128,6 +198,8 @@ private:
         std::vector<qsizetype> &open = m_open;
         for (qsizetype i = 0; i < n; ++i) {
             const QChar c = m_s[i];
+            if (!(classOf(c) & Indexed))
+                continue;
             if (c == u'\\') {
                 if (!m_escaped[i] && i + 1 < n && isAsciiPunctuation(m_s[i + 1]))
                     m_escaped[i + 1] = 1;
@@ -169,19 +241,44 @@ private:
         return it == v.end() ? -1 : *it;
     }
 
-    void appendRun(QStringView text, unsigned styles, const QString &link)
+    bool sameLink(int a, int b) const
     {
-        if (text.isEmpty())
+        if (a == noLink || b == noLink)
+            return a == b;
+        return a == b || m_links[size_t(a)] == m_links[size_t(b)];
+    }
+
+    int addLink(QString link)
+    {
+        m_links.push_back(std::move(link));
+        return int(m_links.size()) - 1;
+    }
+
+    // [from, from + size) of the text, which the last run takes on when its
+    // styles and link are the same.
+    void appendRun(qsizetype from, qsizetype size, unsigned styles, int link)
+    {
+        if (size == 0)
             return;
-        auto &runs = m_out.runs;
-        if (!runs.isEmpty() && runs.last().styles == styles && runs.last().link == link)
-            runs.last().text += text;
-        else
-            runs.append({text.toString(), styles, link});
+        if (!m_runs.empty() && m_runs.back().styles == styles
+            && sameLink(m_runs.back().link, link)) {
+            PendingRun &last = m_runs.back();
+            auto &segment = m_segments.back();
+            if (segment.first + segment.second == from) {
+                segment.second += size;
+            } else {
+                m_segments.emplace_back(from, size);
+                ++last.endSegment;
+            }
+            last.size += size;
+            return;
+        }
+        m_segments.emplace_back(from, size);
+        m_runs.push_back({styles, link, size, m_segments.size() - 1, m_segments.size()});
     }
 
     // Parses [start, end) with the inherited styles; returns nothing.
-    void parse(qsizetype start, qsizetype end, unsigned styles, const QString &link, int depth)
+    void parse(qsizetype start, qsizetype end, unsigned styles, int link, int depth)
     {
         qsizetype literal = start;
         qsizetype i = start;
@@ -190,15 +287,15 @@ private:
             qsizetype from = literal;
             for (qsizetype k = literal; k < upTo; ++k) {
                 if (m_escaped[k] && k - 1 >= from) {
-                    appendRun(m_s.mid(from, k - 1 - from), styles, link);
+                    appendRun(from, k - 1 - from, styles, link);
                     from = k;
                 }
             }
-            appendRun(m_s.mid(from, upTo - from), styles, link);
+            appendRun(from, upTo - from, styles, link);
         };
         while (i < end) {
             const QChar c = m_s[i];
-            if (m_escaped[i]) {
+            if (!(classOf(c) & Parsed) || m_escaped[i]) {
                 ++i;
                 continue;
             }
@@ -216,28 +313,32 @@ private:
                     continue;
                 }
                 flush(i);
-                QStringView code = m_s.mid(j, close - j);
+                qsizetype from = j;
+                qsizetype size = close - j;
+                const QStringView code = m_s.mid(from, size);
                 if (code.size() >= 2 && code.startsWith(u' ') && code.endsWith(u' ')
-                    && !code.trimmed().isEmpty())
-                    code = code.mid(1, code.size() - 2);
-                appendRun(code, styles | unsigned(InlineStyle::Code), link);
+                    && !code.trimmed().isEmpty()) {
+                    from += 1;
+                    size -= 2;
+                }
+                appendRun(from, size, styles | unsigned(InlineStyle::Code), link);
                 i = literal = close + len;
                 continue;
             }
-            if (c == u'[' && link.isEmpty() && depth < maxDepth) {
-                if (const auto target = linkAt(i, end)) {
+            if (c == u'[' && link == noLink && depth < maxDepth) {
+                if (auto target = linkAt(i, end)) {
                     flush(i);
                     const qsizetype close = m_bracketMatch[i];
-                    parse(i + 1, close, styles, target->first, depth + 1);
+                    parse(i + 1, close, styles, addLink(std::move(target->first)), depth + 1);
                     i = literal = target->second;
                     continue;
                 }
             }
-            if (c == u'<' && link.isEmpty()) {
+            if (c == u'<' && link == noLink) {
                 if (const auto autolink = autolinkAt(i, end)) {
                     flush(i);
-                    const QStringView url = m_s.mid(i + 1, *autolink - i - 1);
-                    appendRun(url, styles, url.toString());
+                    const qsizetype size = *autolink - i - 1;
+                    appendRun(i + 1, size, styles, addLink(m_s.mid(i + 1, size).toString()));
                     i = literal = *autolink + 1;
                     continue;
                 }
@@ -347,12 +448,15 @@ private:
     }
 
     QStringView m_s;
+    const QString *m_whole;
     std::vector<char> &m_escaped;
     std::vector<qsizetype> (&m_closers)[delimiterCount];
     std::vector<std::pair<qsizetype, qsizetype>> &m_fences;
     std::vector<qsizetype> &m_bracketMatch;
     std::vector<qsizetype> &m_open;
-    StyledText m_out;
+    std::vector<PendingRun> &m_runs;
+    std::vector<std::pair<qsizetype, qsizetype>> &m_segments;
+    std::vector<QString> &m_links;
 };
 
 // What one pass over the text tells before styling it.
@@ -363,23 +467,15 @@ struct TextScan
     bool markup = false;
 };
 
-TextScan scanText(const QString &text)
+TextScan scanText(QStringView text)
 {
     TextScan scan;
+    unsigned classes = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        switch (c.unicode()) {
-        case u'*':
-        case u'_':
-        case u'~':
-        case u'`':
-        case u'[':
-        case u'<':
-        case u'\\':
-            scan.markup = true;
+        if (c.unicode() < charClasses.size()) {
+            classes |= charClasses[c.unicode()];
             continue;
-        default:
-            break;
         }
         if (c.isHighSurrogate()) {
             if (i + 1 >= text.size() || !text[i + 1].isLowSurrogate()) {
@@ -392,6 +488,7 @@ TextScan scanText(const QString &text)
             return scan;
         }
     }
+    scan.markup = classes & StartsMarkup;
     return scan;
 }
 
@@ -443,30 +540,55 @@ QString StyledText::plainText() const
     return text;
 }
 
-std::optional<StyledText> tryParseInlineMarkdown(const QString &text)
+namespace {
+
+// The text as a string: shared when it is the whole string, else copied.
+QString stringOf(QStringView text, const QString *whole)
+{
+    return whole ? *whole : text.toString();
+}
+
+std::optional<StyledText> tryParse(QStringView text, const QString *whole)
 {
     const TextScan scan = scanText(text);
     if (scan.unpairedSurrogate)
         return std::nullopt;
     if (!scan.markup)
-        return StyledText::plain(text);
+        return StyledText::plain(stringOf(text, whole));
     thread_local InlineIndexes kept;
     if (kept.inUse) {
         InlineIndexes own;
-        return InlineParser(text, own).run();
+        return InlineParser(text, whole, own).run();
     }
     kept.inUse = true;
-    StyledText styled = InlineParser(text, kept).run();
+    StyledText styled = InlineParser(text, whole, kept).run();
     kept.reset();
     kept.inUse = false;
     return styled;
 }
 
+StyledText parse(QStringView text, const QString *whole)
+{
+    if (auto styled = tryParse(text, whole))
+        return std::move(*styled);
+    return StyledText::plain(stringOf(text, whole));
+}
+
+} // namespace
+
+std::optional<StyledText> tryParseInlineMarkdown(const QString &text)
+{
+    return tryParse(text, &text);
+}
+
 StyledText parseInlineMarkdown(const QString &text)
 {
-    if (auto styled = tryParseInlineMarkdown(text))
-        return std::move(*styled);
-    return StyledText::plain(text);
+    return parse(text, &text);
+}
+
+StyledText parseInlineMarkdownView(QStringView text)
+{
+    return parse(text, nullptr);
 }
 
 bool isOpenableLink(const QString &url)

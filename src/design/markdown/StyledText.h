@@ -47,6 +47,9 @@ std::optional<StyledText> tryParseInlineMarkdown(const QString &text);
 
 // Never fails: text that cannot be styled comes back unstyled.
 StyledText parseInlineMarkdown(const QString &text);
+// The same for a stretch of a larger text, whose characters are copied only
+// into the runs.
+StyledText parseInlineMarkdownView(QStringView text);
 
 // Links open only with these schemes.
 bool isOpenableLink(const QString &url);
