@@ -44,6 +44,25 @@ namespace {
 
 constexpr int kLoadTimeoutMs = 30000;
 
+// A conversation of `count` messages, the person's and the agent's in turn,
+// a second apart: "<prefix><i>", each with the text `content` gives it.
+template<class Content>
+QList<Message> turns(const QString &prefix, int count, Content content)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    QList<Message> messages;
+    for (int i = 0; i < count; ++i) {
+        Message m;
+        m.id = prefix + QString::number(i);
+        m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
+                         : User {u"local"_qs, u"You"_qs, std::nullopt, true};
+        m.timestamp = at.addSecs(i);
+        m.content = content(i);
+        messages.append(m);
+    }
+    return messages;
+}
+
 // A window as the chat screen builds it: the transcript item, and a plain
 // item over it (shown on request) standing for the screen's own layers. On
 // request a second transcript item over the same model comes in beside it.
@@ -926,20 +945,11 @@ private Q_SLOTS:
     void aConversationDrawnAheadIsShownByItsLoad()
     {
         PageHarness page;
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-        const auto conversation = [&](const QString &prefix, int count) {
-            QList<Message> messages;
-            for (int i = 0; i < count; ++i) {
-                Message m;
-                m.id = prefix + QString::number(i);
-                m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
-                                 : User {u"local"_qs, u"You"_qs, std::nullopt, true};
-                m.timestamp = at.addSecs(i);
-                m.content = u"## Part "_qs + QString::number(i)
+        const auto conversation = [](const QString &prefix, int count) {
+            return turns(prefix, count, [](int i) -> QString {
+                return u"## Part "_qs + QString::number(i)
                         + u"\n\n```cpp\nint f() { return 1; }\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n"_qs;
-                messages.append(m);
-            }
-            return messages;
+            });
         };
         page.model.messages = conversation(u"a-"_qs, 4);
         page.start();
@@ -1006,7 +1016,8 @@ private Q_SLOTS:
                                " l[0].getAttribute('aria-hidden'),"
                                " l[0].compareDocumentPosition(document.getElementById('live')) & 4,"
                                " document.querySelectorAll('#messages .msg').length,"
-                               " document.querySelector('#messages .msg.last').dataset.id].join(' ');"
+                               " document.querySelector('#messages .msg.last').dataset.id].join(' "
+                               "');"
                                " })()"_qs)
                              .toString(),
                      u"1 1  4 3 "_qs + prefix + u"2"_qs);
@@ -1018,9 +1029,10 @@ private Q_SLOTS:
                                "document.querySelectorAll('.ahead .msg').length"_qs)
                              .toInt(),
                      3);
-            QCOMPARE(page.eval(u"document.querySelector('.ahead').getBoundingClientRect().height"_qs)
-                             .toInt(),
-                     0);
+            QCOMPARE(
+                    page.eval(u"document.querySelector('.ahead').getBoundingClientRect().height"_qs)
+                            .toInt(),
+                    0);
             QTRY_COMPARE_WITH_TIMEOUT(page.eval(ahead).toInt(), 0, kLoadTimeoutMs);
             QVERIFY(page.eval(u"!!document.querySelector('#messages [data-id=\"%1\"] .actions .retry')"_qs
                                       .arg(prefix + u"1"_qs))
@@ -1030,16 +1042,8 @@ private Q_SLOTS:
         // Short messages: more of them are drawn ahead than a load draws
         // first, as the view needs to be filled; all of them are shown as
         // drawn, in order, and the older ones follow.
-        QList<Message> many;
-        for (int i = 0; i < 30; ++i) {
-            Message m;
-            m.id = u"e-"_qs + QString::number(i);
-            m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
-                             : User {u"local"_qs, u"You"_qs, std::nullopt, true};
-            m.timestamp = at.addSecs(i);
-            m.content = u"Line "_qs + QString::number(i);
-            many.append(m);
-        }
+        const QList<Message> many = turns(
+                u"e-"_qs, 30, [](int i) -> QString { return u"Line "_qs + QString::number(i); });
         page.model.coordinator->prepareMessages(u"many"_qs, many);
         QTRY_VERIFY_WITH_TIMEOUT(page.eval(ahead).toInt() >= 10, kLoadTimeoutMs);
         const int drawnAhead = page.eval(ahead).toInt();
@@ -1050,11 +1054,13 @@ private Q_SLOTS:
         const int before = int(page.log.count(u"post rendered"_qs));
         page.model.coordinator->loadMessages();
         QVERIFY(page.waitPosted(u"rendered"_qs, before + 1));
-        QCOMPARE(page.eval(u"document.querySelectorAll('#messages .msg[data-ahead=\"yes\"]').length"_qs)
-                         .toInt(),
-                 drawnAhead);
-        const QString order = u"Array.prototype.map.call(document.querySelectorAll('#messages .msg'),"
-                              " function (n) { return n.dataset.id.slice(2); }).join(',')"_qs;
+        QCOMPARE(
+                page.eval(u"document.querySelectorAll('#messages .msg[data-ahead=\"yes\"]').length"_qs)
+                        .toInt(),
+                drawnAhead);
+        const QString order =
+                u"Array.prototype.map.call(document.querySelectorAll('#messages .msg'),"
+                " function (n) { return n.dataset.id.slice(2); }).join(',')"_qs;
         QStringList all;
         for (int i = 0; i < 30; ++i)
             all.append(QString::number(i));
@@ -1068,17 +1074,9 @@ private Q_SLOTS:
     {
         PageHarness page;
         constexpr int count = 150;
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-        QList<Message> messages;
-        for (int i = 0; i < count; ++i) {
-            Message m;
-            m.id = u"long-"_qs + QString::number(i);
-            m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
-                             : User {u"local"_qs, u"You"_qs, std::nullopt, true};
-            m.timestamp = at.addSecs(i);
-            m.content = u"Message "_qs + QString::number(i);
-            messages.append(m);
-        }
+        const QList<Message> messages = turns(u"long-"_qs, count, [](int i) -> QString {
+            return u"Message "_qs + QString::number(i);
+        });
         page.model.messages = messages;
         page.start();
         QVERIFY(page.waitReady());
@@ -1188,17 +1186,9 @@ private Q_SLOTS:
     void growthAboveKeepsTheBottom()
     {
         PageHarness page;
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
-        QList<Message> messages;
-        for (int i = 0; i < 30; ++i) {
-            Message m;
-            m.id = u"grow-"_qs + QString::number(i);
-            m.author = i % 2 ? User {u"agent-writer"_qs, u"Writer"_qs, std::nullopt, true}
-                             : User {u"local"_qs, u"You"_qs, std::nullopt, true};
-            m.timestamp = at.addSecs(i);
-            m.content = u"Message "_qs + QString::number(i);
-            messages.append(m);
-        }
+        QList<Message> messages = turns(u"grow-"_qs, 30, [](int i) -> QString {
+            return u"Message "_qs + QString::number(i);
+        });
         page.model.messages = messages;
         page.start();
         QVERIFY(page.waitReady());

@@ -1,4 +1,5 @@
 #include "design/markdown/MarkdownBlock.h"
+#include "design/markdown/KeptScratch.h"
 
 #include <QScopeGuard>
 
@@ -97,8 +98,6 @@ void forEachTableCell(QStringView line, Each each)
 // inline parser's indexes are: a transcript splits many short messages.
 struct SplitScratch
 {
-    // Past this many entries a list is given back after its text.
-    static constexpr size_t keptCapacity = 1 << 16;
 
     struct Line
     {
@@ -113,19 +112,11 @@ struct SplitScratch
     std::vector<MarkdownBlockVisitor::OrderedItem> ordered;
     bool inUse = false;
 
-    template<class V>
-    static void release(V &v)
-    {
-        if (v.capacity() > keptCapacity)
-            V().swap(v);
-        else
-            v.clear();
-    }
     void reset()
     {
-        release(lines);
-        release(views);
-        release(ordered);
+        releaseKeptScratch(lines);
+        releaseKeptScratch(views);
+        releaseKeptScratch(ordered);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "design/markdown/StyledText.h"
+#include "design/markdown/KeptScratch.h"
 
 #include <QUrl>
 
@@ -64,8 +65,6 @@ struct PendingRun
 struct InlineIndexes
 {
     static constexpr int delimiterCount = 5;
-    // Past this many entries an index is given back after its text.
-    static constexpr size_t keptCapacity = 1 << 16;
 
     std::vector<char> escaped;
     std::vector<qsizetype> closers[delimiterCount];
@@ -80,25 +79,17 @@ struct InlineIndexes
     std::vector<QString> links;
     bool inUse = false;
 
-    template<class V>
-    static void release(V &v)
-    {
-        if (v.capacity() > keptCapacity)
-            V().swap(v);
-        else
-            v.clear();
-    }
     void reset()
     {
-        release(escaped);
+        releaseKeptScratch(escaped);
         for (auto &c : closers)
-            release(c);
-        release(fences);
-        release(bracketMatch);
-        release(open);
-        release(runs);
-        release(segments);
-        release(links);
+            releaseKeptScratch(c);
+        releaseKeptScratch(fences);
+        releaseKeptScratch(bracketMatch);
+        releaseKeptScratch(open);
+        releaseKeptScratch(runs);
+        releaseKeptScratch(segments);
+        releaseKeptScratch(links);
     }
 };
 
