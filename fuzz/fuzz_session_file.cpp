@@ -3,7 +3,6 @@
 
 #include "engine/history/SessionFile.h"
 
-#include <atomic>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -22,23 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::optional<vantor::SessionFileOutline> outline;
     qsizetype count = 0;
     qsizetype handed = 0;
-    std::atomic<qsizetype> read {0};
     bool inOrder = true;
-    // Each message is read once, on whichever thread, before it is handed over.
-    std::vector<std::atomic<int>> reads;
+    // Each message's outline, handed over once, in file order.
+    QList<vantor::OutlinedMessage> outlined;
     vantor::SessionFileOutline::MessageSink sink;
-    sink.begin = [&](qsizetype messages) {
-        count = messages;
-        reads = std::vector<std::atomic<int>>(size_t(messages));
-    };
-    sink.read = [&](qsizetype index, const vantor::RawMessage &) {
+    sink.begin = [&](qsizetype messages) { count = messages; };
+    sink.each = [&](qsizetype index, vantor::OutlinedMessage &&message,
+                    const vantor::MessageMeta *) {
         if (index < 0 || index >= count)
             __builtin_trap();
-        ++read;
-        ++reads[size_t(index)];
-    };
-    sink.each = [&](qsizetype index, const vantor::MessageMeta *) {
-        inOrder = inOrder && index == handed++ && reads[size_t(index)] == 1;
+        inOrder = inOrder && index == handed++;
+        outlined.append(std::move(message));
     };
     try {
         outline = vantor::SessionFileOutline::decode(bytes, sink);
@@ -48,9 +41,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     if (!file)
         return 0;
-    if (!inOrder || handed != file->messages.size() || read != handed
-        || count != file->messages.size() || outline->messageCount() != file->messages.size())
+    if (!inOrder || handed != file->messages.size() || count != file->messages.size()
+        || outline->messageCount() != file->messages.size())
         __builtin_trap();
+    // The outline says of each message what its full reading says.
+    for (qsizetype i = 0; i < file->messages.size(); ++i) {
+        const vantor::RawMessage &message = file->messages[i];
+        if (outlined[i].role != message.role || outlined[i].text != message.content.displayText()
+            || outlined[i].assistant != (message.role == u"assistant")
+            || outlined[i].user != (message.role == u"user"))
+            __builtin_trap();
+    }
     QList<qsizetype> all;
     for (qsizetype i = 0; i < file->messages.size(); ++i)
         all.append(i);
