@@ -1251,9 +1251,10 @@
         return JSON.stringify(Object.assign({}, message, { canRetry: undefined, canBranch: undefined }));
     }
     // The node drawn ahead for `message`, with its actions drawn for it; or null.
-    function preparedNode(ahead, message) {
+    // `matched`: the load already found the drawing the same (wholeBoxStart).
+    function preparedNode(ahead, message, matched) {
         var entry = ahead && ahead[message.id];
-        if (!entry || drawingOf(entry.message) !== drawingOf(message)) return null;
+        if (!entry || (!matched && drawingOf(entry.message) !== drawingOf(message))) return null;
         delete ahead[message.id];
         var node = entry.node;
         var body = node.querySelector(':scope > .body');
@@ -1297,7 +1298,7 @@
         state.messages = messages;
         var reused = 0;
         newest.forEach(function (m) {
-            var node = preparedNode(ahead, m);
+            var node = preparedNode(ahead, m, whole);
             if (!node) return put(m);
             reused++;
             state.byId[m.id] = { message: m, node: node };

@@ -237,9 +237,7 @@ QCoro::Task<> ChatSessionWindows::runHistoryPrefetch(QString sessionID, Optional
     // cache and shows the window at once, instead of waiting for a worker
     // (and for the frame the wait lets in) after the release. An open that
     // comes first waits for this parse as for the read.
-    const qint64 startIndex = std::max<qint64>(0, read.totalCount - read.messages.size());
-    QList<Message> converted =
-            historyMessages(read.messages, sessionID, read.createdAt, startIndex).messages;
+    QList<Message> converted = readAheadMessages(read, sessionID);
     QCoro::Task<> parsing = m_model.markdownCache()->prepare(markdownEntries(converted));
     co_await std::move(parsing);
     if (!self || !m_historyPrefetch || m_historyPrefetch->done != done)
@@ -262,15 +260,20 @@ QCoro::Task<> ChatSessionWindows::runHistoryPrefetch(QString sessionID, Optional
     });
 }
 
+QList<Message> ChatSessionWindows::readAheadMessages(const CachedSessionWindow &window,
+                                                     const QString &sessionID) const
+{
+    const qint64 startIndex = std::max<qint64>(0, window.totalCount - window.messages.size());
+    return historyMessages(window.messages, sessionID, window.createdAt, startIndex).messages;
+}
+
 QCoro::Task<> ChatSessionWindows::announceCachedWindow(QString sessionID, QString key)
 {
     const auto found = m_cachedSessionWindows.constFind(key);
     if (found == m_cachedSessionWindows.cend())
         co_return;
     QPointer<ChatSessionWindows> self(this);
-    const qint64 startIndex = std::max<qint64>(0, found->totalCount - found->messages.size());
-    QList<Message> converted =
-            historyMessages(found->messages, sessionID, found->createdAt, startIndex).messages;
+    QList<Message> converted = readAheadMessages(*found, sessionID);
     // Usually parsed already, by the open that filed the window.
     QCoro::Task<> parsing = m_model.markdownCache()->prepare(markdownEntries(converted));
     co_await std::move(parsing);

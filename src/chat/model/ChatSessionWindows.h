@@ -303,6 +303,9 @@ private:
     // readSessionHistoryAhead; `tellOfCached` also tells of a window found
     // in the cache (windowReadAhead).
     void readAhead(const QString &sessionID, const SessionScope &scope, bool tellOfCached);
+    // A window's messages as a read ahead tells of them (windowReadAhead).
+    QList<vantor::Message> readAheadMessages(const CachedSessionWindow &window,
+                                             const QString &sessionID) const;
     // Tells of a window already in the cache as of one read ahead.
     QCoro::Task<> announceCachedWindow(QString sessionID, QString key);
     QCoro::Task<> runHistoryPrefetch(QString sessionID, OptionalString agentName, QString key,
