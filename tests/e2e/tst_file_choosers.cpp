@@ -287,7 +287,8 @@ private Q_SLOTS:
 
     // The built-in dialog draws nothing as chosen before the person picks a
     // row, so Open waits; a name typed into its field (of the folder shown)
-    // or a path is taken as a row would be, and one not there says so.
+    // or a path is taken as a row would be, and one not there says so. What
+    // is typed there stays there.
     void builtInDialogTakesATypedName()
     {
         FileChooser *attach = chooser(u"attachChooser"_qs);
@@ -315,7 +316,15 @@ private Q_SLOTS:
         QTest::keyClick(m_window, Qt::Key_Return);
         QVERIFY(attach->busy());
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
-        type(u"notes.md"_qs);
+        type(u"notes."_qs);
+        // The composer behind asking for the keyboard meanwhile (its first
+        // focus comes late on a busy machine) leaves it in the sheet.
+        QQuickItem *composer = visibleItem(m_window, u"composerView"_qs);
+        QVERIFY(composer);
+        composer->setProperty("focused", true);
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(!composer->property("focused").toBool());
+        type(u"md"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), u"notes.md"_qs, 10000);
         QVERIFY(open->isEnabled());
         QTest::keyClick(m_window, Qt::Key_Return);

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import QtQuick.Window
 import Vantor.Design
 import Vantor.Chat
@@ -77,8 +78,33 @@ Item {
         readonly property alias flickable: flickable
         readonly property font textFont: VdFont.poppins(15)
 
+        // Whether the keyboard is in a popup over the window (a sheet, a
+        // menu) that the editor is not in: the person is typing there.
+        function keyboardInPopup() {
+            const overlay = T.Overlay.overlay
+            if (!overlay)
+                return false
+            for (let at = editor; at; at = at.parent) {
+                if (at === overlay)
+                    return false
+            }
+            for (let at = editor.Window.activeFocusItem; at; at = at.parent) {
+                if (at === overlay)
+                    return true
+            }
+            return false
+        }
+
+        // The focus asked for (the initial focus, which may come late on a
+        // busy machine, an image or a suggestion put in) moves the keyboard,
+        // unless a popup has it: keys meant for the sheet in front must not
+        // land in the hidden composer. The request is then given up.
         function takeFocusIfWanted() {
-            if (editorRoot.composer.focused && !editor.activeFocus)
+            if (!editorRoot.composer.focused || editor.activeFocus)
+                return
+            if (keyboardInPopup())
+                editorRoot.composer.focused = false
+            else
                 editor.forceActiveFocus()
         }
 
@@ -229,7 +255,7 @@ Item {
             // injection, the owner) moves the keyboard focus.
             function onFocusedChanged() {
                 if (editorRoot.composer.focused && !editor.activeFocus)
-                    editor.forceActiveFocus()
+                    editorRoot.takeFocusIfWanted()
                 else if (!editorRoot.composer.focused && editor.activeFocus)
                     editor.focus = false
             }
