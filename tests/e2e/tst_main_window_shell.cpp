@@ -32,6 +32,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -84,6 +85,16 @@ class TestMainWindowShell : public QObject
         QMetaObject::invokeMethod(container, "itemAt", Q_RETURN_ARG(QQuickItem *, found),
                                   Q_ARG(int, index));
         return found;
+    }
+    // The menu open and its rows in place, as a person sees it before
+    // clicking one: the rows made as it opens are placed at the window's
+    // next layout, after `opened`.
+    void waitForMenuShown(QObject *menu)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+        auto *rows = menu->property("contentItem").value<QQuickItem *>();
+        QVERIFY(rows);
+        QVERIFY(QQuickTest::qWaitForPolish(rows, 20000));
     }
     QStringList toastMessages()
     {
@@ -344,7 +355,7 @@ private Q_SLOTS:
         auto *bar = m_window->property("menuBar").value<QQuickItem *>();
         QVERIFY(bar);
         click(itemAt(bar, 1));
-        QTRY_VERIFY_WITH_TIMEOUT(windowMenu->property("opened").toBool(), 20000);
+        waitForMenuShown(windowMenu);
         QCOMPARE(texts(windowMenu), (QStringList {u"Tasks"_qs, u"Computer Use…"_qs}));
         QQuickItem *tasks = itemAt(windowMenu, 0);
         QVERIFY(tasks);
