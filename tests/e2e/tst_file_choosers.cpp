@@ -285,6 +285,34 @@ private Q_SLOTS:
         QCOMPARE(pendingNames(), QStringList {u"notes.md"_qs});
     }
 
+    // The paperclip and "Work in a folder" clicked leave the keyboard in the
+    // text: a chooser closed unused, what is typed next goes on there.
+    void closedChooserLeavesTheKeyboardInTheText()
+    {
+        m_screen.type(u"Draft"_qs);
+        QQuickItem *editor = m_screen.editor();
+        QVERIFY(editor);
+        const struct {
+            const char *button;
+            const char *list;
+            const char *typed;
+        } cases[] = {{"composerAttachButton", "fileDialogListView", " one"},
+                     {"workInFolderButton", "folderDialogListView", " two"}};
+        QString expected = u"Draft"_qs;
+        for (const auto &c : cases) {
+            click(visibleItem(m_window, QString::fromLatin1(c.button)));
+            QTRY_VERIFY_WITH_TIMEOUT(dialogItem(QString::fromLatin1(c.list)), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!editor->hasActiveFocus(), 10000);
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!dialogItem(QString::fromLatin1(c.list)), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 10000);
+            for (const char *at = c.typed; *at; ++at)
+                QTest::keyClick(m_window, *at);
+            expected += QString::fromLatin1(c.typed);
+            QTRY_COMPARE_WITH_TIMEOUT(m_screen.composerText(), expected, 10000);
+        }
+    }
+
     // The built-in dialog draws nothing as chosen before the person picks a
     // row, so Open waits; a name typed into its field (of the folder shown)
     // or a path is taken as a row would be, and one not there says so. What

@@ -460,6 +460,9 @@ Item {
                                 color: Theme.vdTextSecondary
                             }
                         }
+                        // A click leaves the keyboard in the text: once the
+                        // chooser closes, typing goes on where it was.
+                        focusPolicy: Qt.TabFocus
                         ToolTip.visible: hovered
                         ToolTip.delay: 600
                         ToolTip.text: qsTrId("Attach file")

@@ -144,6 +144,8 @@ Item {
             id: folderButton
             objectName: "workInFolderButton"
             variant: VdButton.Ghost
+            // As the paperclip: a click leaves the keyboard in the text.
+            focusPolicy: Qt.TabFocus
             contentItem: Item {
                 implicitWidth: buttonRow.implicitWidth
                 implicitHeight: buttonRow.implicitHeight
