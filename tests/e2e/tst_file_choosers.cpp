@@ -292,7 +292,8 @@ private Q_SLOTS:
         m_screen.type(u"Draft"_qs);
         QQuickItem *editor = m_screen.editor();
         QVERIFY(editor);
-        const struct {
+        const struct
+        {
             const char *button;
             const char *list;
             const char *typed;
