@@ -526,8 +526,7 @@ private Q_SLOTS:
         f.pane.setViewModel(&f.model);
         EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         f.model.engineEvents()->subscribeToEngineEvents(&events);
-        events.start();
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
+        QVERIFY(m_stub->startEventStream([&] { events.start(); }));
         QSignalSpy offered(&f.pane, &DaemonComposerPane::ghostSuggestionChanged);
         test::wait(f.pane.send(u"[suggest] sort my notes"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(f.pane.ghostSuggestion(), u"Turn these notes into a checklist"_qs,
@@ -558,9 +557,10 @@ private Q_SLOTS:
         QVERIFY(!f.model.composerDrafts()->composerInjection());
 
         // A dismissed suggestion goes at once.
-        f.model.starterPrompts()->updateSessionPromptSuggestions([](Model::PromptSuggestionStore &store) {
-            store.setValue(u"Another idea"_qs, u"session:ghost"_qs);
-        });
+        f.model.starterPrompts()->updateSessionPromptSuggestions(
+                [](Model::PromptSuggestionStore &store) {
+                    store.setValue(u"Another idea"_qs, u"session:ghost"_qs);
+                });
         QCOMPARE(f.pane.ghostSuggestion(), u"Another idea"_qs);
         f.pane.dismissGhost();
         QCOMPARE(f.pane.ghostSuggestion(), QString());

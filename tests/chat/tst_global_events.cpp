@@ -428,7 +428,8 @@ private Q_SLOTS:
         f.dispatch(E::SuggestionReady {u"s1"_qs, u"writer"_qs, QString()});
         QVERIFY(f.island.suggestedReplies.isEmpty());
         f.dispatch(E::SuggestionReady {u"s1"_qs, u"writer"_qs, u" "_qs});
-        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(u"session:s1"_qs), u" "_qs);
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(u"session:s1"_qs),
+                 u" "_qs);
         QCOMPARE(f.island.suggestedReplies.size(), 1);
 
         f.model.sidebarSessions()->setSidebarSessionPager([] {
@@ -1228,14 +1229,17 @@ private Q_SLOTS:
         f.model.setSelectedAgent(Model::AgentItem::defaultAgent());
         f.model.createPendingSession();
         const QString pendingKey = *f.model.currentSessionScopeKey();
-        f.model.starterPrompts()->updateSessionPromptSuggestions([&](Model::PromptSuggestionStore &store) {
-            store.setValue(u"Next?"_qs, pendingKey);
-        });
+        f.model.starterPrompts()->updateSessionPromptSuggestions(
+                [&](Model::PromptSuggestionStore &store) {
+                    store.setValue(u"Next?"_qs, pendingKey);
+                });
         // A conversation without an engine session keeps its suggestion.
         QCOMPARE(test::wait(f.model.starterPrompts()->acceptPromptSuggestion()), std::nullopt);
-        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(pendingKey), u"Next?"_qs);
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(pendingKey),
+                 u"Next?"_qs);
         f.model.starterPrompts()->dismissPromptSuggestion();
-        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(pendingKey), std::nullopt);
+        QCOMPARE(f.model.starterPrompts()->sessionPromptSuggestions().value(pendingKey),
+                 std::nullopt);
 
         f.model.setCurrentPendingSessionLocalID(std::nullopt);
         f.model.setCurrentSessionID(u"s1"_qs);
@@ -1283,8 +1287,7 @@ private Q_SLOTS:
         seedSession(u"e2e-1"_qs, u"Before"_qs);
         EventStreamClient client(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
         f.model.engineEvents()->subscribeToEngineEvents(&client);
-        client.start();
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 20000);
+        QVERIFY(m_stub->startEventStream([&] { client.start(); }));
 
         // A run the stand-in starts: its reply, title and live status.
         m_stub->controlCall("POST", u"/control/runs/start"_qs,

@@ -51,8 +51,7 @@ class TestRunStatusEvents : public QObject
     void subscribe(Model &model, EventStreamClient &client)
     {
         model.engineEvents()->subscribeToEngineEvents(&client);
-        client.start();
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->openEventStreams(), 1, 60000);
+        QVERIFY(m_stub->startEventStream([&] { client.start(); }));
     }
     static void showWriter(Model &model, const QString &sessionID)
     {

@@ -123,9 +123,8 @@ private Q_SLOTS:
         m_events = std::make_unique<EventStreamClient>(m_stub->baseUrl(), u"device"_qs,
                                                        platform::Clock::system());
         model().engineEvents()->subscribeToEngineEvents(m_events.get());
-        m_events->start();
         // The screen may hold a connection of its own.
-        QTRY_VERIFY_WITH_TIMEOUT(m_stub->openEventStreams() >= 1, 20000);
+        QVERIFY(m_stub->startEventStream([this] { m_events->start(); }, 1, true));
     }
 
     void init()

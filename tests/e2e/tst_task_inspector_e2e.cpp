@@ -69,8 +69,7 @@ private Q_SLOTS:
         m_events = std::make_unique<EventStreamClient>(m_stub->baseUrl(), u"device"_qs,
                                                        platform::Clock::system());
         m_screen.model().engineEvents()->subscribeToEngineEvents(m_events.get());
-        m_events->start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_stub->openEventStreams() >= 1, 20000);
+        QVERIFY(m_stub->startEventStream([this] { m_events->start(); }, 1, true));
     }
     void cleanupTestCase()
     {
@@ -91,9 +90,10 @@ private Q_SLOTS:
         DaemonChatView *view = m_screen.view;
         test::wait(app::playInspectorSample(&m_screen.model(), m_stub->controlPort(),
                                             m_screen.window, QString()));
-        QTRY_VERIFY_WITH_TIMEOUT(view->cachedResources().isEmpty()
-                                         && m_screen.model().deliverables()->allSessionResources().size() >= 3,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                view->cachedResources().isEmpty()
+                        && m_screen.model().deliverables()->allSessionResources().size() >= 3,
+                30000);
 
         // Ctrl+Shift+R: the overview.
         // A busy machine can deliver the keys before the window is active,

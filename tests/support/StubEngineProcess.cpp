@@ -2,9 +2,11 @@
 
 #include <QProcessEnvironment>
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 namespace vantor::test {
 
@@ -55,6 +57,27 @@ QJsonObject StubEngineProcess::eventStreamState()
 {
     return QJsonDocument::fromJson(controlCall("GET", QStringLiteral("/control/events/state")))
             .object();
+}
+
+bool StubEngineProcess::startEventStream(const std::function<void()> &start, int open, bool atLeast)
+{
+    const auto connections = [this] {
+        return eventStreamState().value(u"connections").toInteger();
+    };
+    const qint64 before = connections();
+    start();
+    const bool taken = QTest::qWaitFor([&] { return connections() > before; }, 60000);
+    const bool held = taken
+            && QTest::qWaitFor(
+                              [&] {
+                                  const int now = openEventStreams();
+                                  return atLeast ? now >= open : now == open;
+                              },
+                              60000);
+    if (!held)
+        qWarning().noquote() << "event streams: taken" << taken << "state"
+                             << QJsonDocument(eventStreamState()).toJson(QJsonDocument::Compact);
+    return held;
 }
 
 void StubEngineProcess::releaseTurn(const QString &name)

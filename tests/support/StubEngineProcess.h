@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <functional>
+
 namespace vantor::test {
 
 // Runs orlo-stub on free loopback ports for one test, with a data folder of
@@ -37,6 +39,12 @@ public:
     // "connections" (since its start), "last_id".
     QJsonObject eventStreamState();
     int openEventStreams() { return eventStreamState().value(u"open").toInt(); }
+    // Runs `start`, which opens an event stream, and waits until the stand-in
+    // has taken that stream and holds `open` streams (at least that many when
+    // `atLeast`). A stream whose client went with an earlier test counts as
+    // open until the stand-in's next write to it, so the count alone can be
+    // met before the new stream is there.
+    bool startEventStream(const std::function<void()> &start, int open = 1, bool atLeast = false);
 
     // Requests of `method` `path` get no answer until release(`name`) (or
     // reset()): a test lets a slow answer arrive after a later one.
