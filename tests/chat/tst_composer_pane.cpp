@@ -432,9 +432,10 @@ private Q_SLOTS:
         PaneFixture f(m_engineHome.path());
         f.moveTo(u"session:busy"_qs);
         f.pane.setViewModel(&f.model);
+        const qint64 started = m_stub->turnsStarted();
         auto running = f.model.turnRunner()->sendMessage(u"[slow] [hold] a long task"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.model.isSending(), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
         f.pane.setReplyAnchors({anchor(u"a1"_qs, u"that part"_qs)});
         f.pane.setDraftText(u"and also this"_qs);
         QSignalSpy cleared(&f.pane, &DaemonComposerPane::clearReplyAnchorsRequested);
@@ -468,8 +469,9 @@ private Q_SLOTS:
         f.pane.setViewModel(&f.model);
         // Held until the stop's cancel, however long the machine takes to
         // see it open.
+        const qint64 started = m_stub->turnsStarted();
         auto sending = f.pane.send(u"[held] stop me"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(f.model.isSending(), 20000);
         f.pane.stop();
         QVERIFY(!f.model.isSending());

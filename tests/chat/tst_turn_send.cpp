@@ -864,8 +864,9 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"late"_qs);
         // Held until its cancel: a turn that ended by itself before the
         // wait below saw it open would leave nothing to stop.
+        const qint64 started = m_stub->turnsStarted();
         auto older = m.turnRunner()->sendMessage(u"[held] older"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
         // The force send frees the key at once; a newer turn takes it.
         test::wait(m.turnRunner()->stopCurrentTurn(true, false, true));
         auto newer = m.turnRunner()->sendMessage(u"[slow] newer"_qs);
@@ -921,8 +922,9 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"stop-late"_qs);
         // Held until the stop's cancel, however long the machine takes to
         // see it open.
+        const qint64 started = m_stub->turnsStarted();
         auto sending = m.turnRunner()->sendMessage(u"[held] stop me"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
         if (forceSend)
             test::wait(m.turnRunner()->stopCurrentTurn(true, false, true));
@@ -1314,8 +1316,9 @@ private Q_SLOTS:
         if (switchAway)
             f.openStoredConversations(u"inj-other"_qs, u"inj-away"_qs);
         const QString key = u"session:"_qs + *m.currentSessionID();
+        const qint64 started = m_stub->turnsStarted();
         auto sending = m.turnRunner()->sendMessage(u"[hold] long task"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
         // Blank drafts are dropped.
         test::wait(m.turnRunner()->enqueueDraftMessage(u"   "_qs, {}, std::nullopt, {}));
         QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());

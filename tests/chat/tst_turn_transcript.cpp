@@ -209,8 +209,9 @@ private Q_SLOTS:
         m.setCurrentSessionID(u"marker-stop"_qs);
         // Held until the stop's cancel, however long the machine takes to
         // see it open.
+        const qint64 started = m_stub->turnsStarted();
         auto sending = m.turnRunner()->sendMessage(u"[held] stop me"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
         test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
@@ -307,8 +308,9 @@ private Q_SLOTS:
         test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
         const QString session = u"stop-ids-"_qs + QString::number(QTest::currentDataTag()[0]);
         m.setCurrentSessionID(session);
+        const qint64 started = m_stub->turnsStarted();
         auto sending = m.turnRunner()->sendMessage(text);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stub->turnState().value(u"open").toInt(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
         const bool replied = shape.count(u"text"_qs) == 2;
         if (replied)
             QTRY_VERIFY_WITH_TIMEOUT(m.streamRegistry()->deltaBuffer().contains(u"Piece 2 "),

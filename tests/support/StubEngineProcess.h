@@ -35,6 +35,10 @@ public:
     // the stand-in knows of the turns so far.
     void scriptTurns(const QJsonArray &steps);
     QJsonObject turnState();
+    // The turns the stand-in has begun since its start. A turn of an earlier
+    // test whose client has gone streams on until the stand-in next writes to
+    // it, so "open" alone does not tell that a new turn began.
+    qint64 turnsStarted() { return turnState().value(u"started").toInteger(); }
     // What the stand-in knows of its event streams: "open" (streams now),
     // "connections" (since its start), "last_id".
     QJsonObject eventStreamState();
