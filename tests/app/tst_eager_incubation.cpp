@@ -11,6 +11,26 @@
 
 #include <memory>
 
+namespace {
+
+constexpr int slowPartItems = 60;
+
+// A part whose bindings take at least a millisecond each, on any machine and
+// however well the script engine compiles them (each waits for the clock to
+// pass a millisecond mark): 60 of them need several 12 ms slices.
+QByteArray slowPart()
+{
+    QByteArray qml = "import QtQuick\nItem {\n";
+    for (int i = 0; i < slowPartItems; ++i)
+        qml += "    Item { width: " + QByteArray::number(i)
+                + "; height: { const until = Date.now() + 2; while (Date.now() < until) {} "
+                  "return width * 2 } }\n";
+    qml += "}\n";
+    return qml;
+}
+
+} // namespace
+
 class TestEagerIncubation : public QObject
 {
     Q_OBJECT
@@ -21,16 +41,8 @@ private Q_SLOTS:
         QQmlEngine engine;
         vantor::app::EagerIncubationController controller;
         engine.setIncubationController(&controller);
-        // Enough work for several slices: a component is made at once and
-        // its bindings are evaluated in slices.
-        QByteArray qml = "import QtQuick\nItem {\n";
-        for (int i = 0; i < 3000; ++i)
-            qml += "    Item { width: " + QByteArray::number(i)
-                    + "; height: { let s = 0; for (let k = 0; k < 1000; ++k) s += k; "
-                      "return width * 2 + s * 0 } }\n";
-        qml += "}\n";
         QQmlComponent component(&engine);
-        component.setData(qml, QUrl());
+        component.setData(slowPart(), QUrl());
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
 
         QQmlIncubator incubator(QQmlIncubator::Asynchronous);
@@ -49,8 +61,8 @@ private Q_SLOTS:
         std::unique_ptr<QObject> made(incubator.object());
         auto *root = qobject_cast<QQuickItem *>(made.get());
         QVERIFY(root);
-        QCOMPARE(root->childItems().size(), 3000);
-        QCOMPARE(root->childItems().last()->height(), 2 * 2999.0);
+        QCOMPARE(root->childItems().size(), slowPartItems);
+        QCOMPARE(root->childItems().last()->height(), 2.0 * (slowPartItems - 1));
     }
 
     // A part the person waits for (the shell, once the engine runs) is made
@@ -61,13 +73,8 @@ private Q_SLOTS:
         QQmlEngine engine;
         vantor::app::EagerIncubationController controller;
         engine.setIncubationController(&controller);
-        QByteArray qml = "import QtQuick\nItem {\n";
-        for (int i = 0; i < 3000; ++i)
-            qml += "    Item { height: { let s = 0; for (let k = 0; k < 1000; ++k) s += k; "
-                   "return s * 0 + 1 } }\n";
-        qml += "}\n";
         QQmlComponent component(&engine);
-        component.setData(qml, QUrl());
+        component.setData(slowPart(), QUrl());
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
 
         // The turns of the event loop while a part is being made.
