@@ -31,6 +31,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -392,6 +393,50 @@ private Q_SLOTS:
             QCOMPARE(textOf(u"agentEditorNameError"_qs), qtTrId("Agent.DisplayName.Error.TooLong"));
         QTRY_COMPARE_WITH_TIMEOUT(save->isEnabled(), !refused, 20000);
         showNamed();
+    }
+
+    // The default agent's header at the editor's widths down to the
+    // narrowest a window leaves it: the title comes whole first, and the
+    // "General Agent" tag takes what is left between the buttons, or gives
+    // way, never the title.
+    void defaultTitleBeforeItsTag_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 900;
+        QTest::newRow("half") << 450;
+        QTest::newRow("narrow") << 340;
+        QTest::newRow("narrowest") << 290;
+    }
+    void defaultTitleBeforeItsTag()
+    {
+        QFETCH(int, width);
+        showDefault();
+        m_view->setWidth(width);
+        const auto restore = qScopeGuard([&] {
+            m_view->setWidth(900);
+            showNamed();
+        });
+        settle();
+        QQuickItem *title = find(u"agentEditorTitle"_qs);
+        QQuickItem *tag = m_view->findChild<QQuickItem *>(u"agentEditorDefaultTag"_qs);
+        QQuickItem *back = find(u"agentEditorBack"_qs);
+        QQuickItem *save = find(u"agentEditorSave"_qs);
+        QVERIFY(title && tag && back && save);
+        const auto scene = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        QCOMPARE(title->property("truncated").toBool(), false);
+        QCOMPARE(title->width(), title->implicitWidth());
+        const QRectF between(scene(back).topRight(), scene(save).bottomLeft());
+        QVERIFY(scene(title).left() >= between.left() && scene(title).right() <= between.right());
+        if (width >= 450)
+            QVERIFY(tag->isVisible());
+        if (tag->isVisible()) {
+            QVERIFY(scene(tag).left() >= scene(title).right());
+            QVERIFY2(scene(tag).right() <= between.right(),
+                     qPrintable(u"tag ends %1, save starts %2"_qs.arg(scene(tag).right())
+                                        .arg(between.right())));
+        }
     }
 
     // The display name's message under the field, typed by hand.

@@ -468,6 +468,41 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_Up);
         QCOMPARE(page->selectedID(), std::optional(u"reader"_qs));
 
+        // With the keyboard on a row, the arrows move the selection in the
+        // list's order, and the keyboard goes with it, also past a row added
+        // after the others were made (its delegate made last, shown first).
+        {
+            QList<AgentItem> more = m_agents;
+            AgentItem added = m_agents.last();
+            added.id = added.name = u"apprentice"_qs;
+            added.displayName = u"Apprentice"_qs;
+            more.append(added);
+            agents.setAgents(more);
+            QTRY_COMPARE_WITH_TIMEOUT(page->navigableIDs().size(), m_agents.size() + 1, 20000);
+            const QStringList ids = page->navigableIDs();
+            const auto rowOf = [view](const QString &id) -> QQuickItem * {
+                QQuickItem *slot = test::visibleItem(
+                        view, u"agentRow_"_qs + (id.isEmpty() ? u"default"_qs : id));
+                return slot ? slot->property("row").value<QQuickItem *>() : nullptr;
+            };
+            page->requestSelection(ids.last());
+            QTRY_VERIFY_WITH_TIMEOUT(rowOf(ids.last()), 20000);
+            rowOf(ids.last())->forceActiveFocus(Qt::TabFocusReason);
+            for (qsizetype i = ids.size() - 2; i >= 0; --i) {
+                QTest::keyClick(&window, Qt::Key_Up);
+                QCOMPARE(page->selectedID(), std::optional(ids.at(i)));
+                QTRY_VERIFY_WITH_TIMEOUT(rowOf(ids.at(i)) && rowOf(ids.at(i))->hasActiveFocus(),
+                                         20000);
+            }
+            QTest::keyClick(&window, Qt::Key_Down);
+            QCOMPARE(page->selectedID(), std::optional(ids.at(1)));
+            QTRY_VERIFY_WITH_TIMEOUT(rowOf(ids.at(1))->hasActiveFocus(), 20000);
+            agents.setAgents(m_agents);
+            QTRY_COMPARE_WITH_TIMEOUT(page->navigableIDs().size(), m_agents.size(), 20000);
+            page->requestSelection(u"reader"_qs);
+            view->forceActiveFocus();
+        }
+
         // The editor with a change: a row press raises the alert.
         page->editAgent(u"reader"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentEditorSlot"_qs), 20000);

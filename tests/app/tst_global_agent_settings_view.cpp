@@ -19,6 +19,7 @@
 #include "support/WarningCollector.h"
 #include "voice/call/ZopDeveloperRoutingModel.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -206,6 +207,15 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(open(), u"- open -"_qs, 20000);
         click(u"accessInfo_allowedDirs"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(open(), u"- - -"_qs, 20000);
+        // Each list's field is named by the title over it.
+        for (const auto &[key, title] : {std::pair {"allowedCommands", "Allowed Commands"},
+                                         std::pair {"allowedDirs", "Allowed Directories"},
+                                         std::pair {"networkAllowlist", "Network Allowlist"}}) {
+            QQuickItem *editor = find(u"accessEditor_"_qs + QString::fromLatin1(key));
+            QVERIFY(editor);
+            QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
+                     qtTrId(title));
+        }
     }
 
     // A form made while the page had no width yet fits the width it gets:

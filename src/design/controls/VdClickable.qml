@@ -29,6 +29,11 @@ Item {
     // False while the control shows but does nothing (a dimmed button that
     // keeps its tooltip): neither a click nor a key acts, and Tab passes it.
     property bool actionable: true
+    // A row of a list whose arrow keys move its selection (a list beside
+    // the detail of what is selected): `arrowStep(-1)` or `arrowStep(1)`
+    // runs instead of the keyboard going on to the row beside it; the list
+    // then gives the keyboard to the row it selected.
+    property var arrowStep: null
     property alias focusRadius: ring.targetRadius
     // How far outside the control its ring lies: less than none keeps it
     // inside a control that fills a list that clips it.
@@ -72,14 +77,18 @@ Item {
     }
 
     // A row of a list: the arrow keys go on to the rows beside it.
-    Keys.onUpPressed: (event) => {
-        event.accepted = accessibleRole === Accessible.ListItem
-                && ring.stepAmongRows(control, false)
+    function arrow(event, forward) {
+        if (accessibleRole !== Accessible.ListItem) {
+            event.accepted = false
+        } else if (arrowStep) {
+            event.accepted = true
+            arrowStep(forward ? 1 : -1)
+        } else {
+            event.accepted = ring.stepAmongRows(control, forward)
+        }
     }
-    Keys.onDownPressed: (event) => {
-        event.accepted = accessibleRole === Accessible.ListItem
-                && ring.stepAmongRows(control, true)
-    }
+    Keys.onUpPressed: (event) => arrow(event, false)
+    Keys.onDownPressed: (event) => arrow(event, true)
 
     TapHandler {
         id: tap

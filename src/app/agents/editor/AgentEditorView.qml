@@ -220,11 +220,14 @@ Item {
                         parent.width - 2 * (Math.max(backButton.width, saveButton.width) + 2 * header.spacing)))
                 anchors.centerIn: parent
                 spacing: 6
+                // The title comes first: the tag takes what room is left
+                // beside it, shortened, and gives way when that is too little
+                // to read.
                 Text {
+                    id: editorTitle
                     objectName: "agentEditorTitle"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(1, Math.min(implicitWidth, titleRow.room
-                            - (defaultTag.visible ? defaultTag.width + titleRow.spacing : 0)))
+                    width: Math.max(1, Math.min(implicitWidth, titleRow.room))
                     text: root.title
                     textFormat: Text.PlainText
                     font.family: VdFont.vdBody.family
@@ -237,7 +240,9 @@ Item {
                     id: defaultTag
                     objectName: "agentEditorDefaultTag"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: root.isDefaultAgent
+                    readonly property real room: titleRow.room - editorTitle.width - titleRow.spacing
+                    visible: root.isDefaultAgent && room >= Math.min(implicitWidth, 40)
+                    width: Math.min(implicitWidth, Math.max(0, room))
                     text: "General Agent"
                 }
             }

@@ -221,6 +221,41 @@ Item {
         model: column.page ? column.page.listRows : null
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+        // While the keyboard is on a row, the row selected (by the arrow
+        // keys, in the list's order, or by a click) takes it: the ring stays
+        // on what is selected. With the keyboard elsewhere (the search
+        // field), it stays there.
+        function rowHasKeyboard() {
+            for (let at = Window.activeFocusItem; at; at = at.parent) {
+                if (at === list)
+                    return true
+            }
+            return false
+        }
+        function keyboardToSelected() {
+            if (!column.page || !rowHasKeyboard())
+                return
+            const selected = column.page.selectedID
+            const ids = column.page.navigableIDs
+            let index = -1
+            for (let i = 0; i < ids.length; ++i) {
+                if (ids[i] === selected) {
+                    index = i
+                    break
+                }
+            }
+            if (index < 0)
+                return
+            list.positionViewAtIndex(index, ListView.Contain)
+            const slot = list.itemAtIndex(index)
+            if (slot && !slot.row.activeFocus)
+                slot.row.forceActiveFocus(Qt.TabFocusReason)
+        }
+        Connections {
+            target: column.page
+            function onSelectionChanged() { list.keyboardToSelected() }
+        }
+
         delegate: Item {
             id: slot
             // AgentListModel's roles.
@@ -252,6 +287,7 @@ Item {
                 isSelected: column.page.selectedID !== null && column.page.selectedID !== undefined
                             && column.page.selectedID === slot.agentID
                 onClicked: column.page.requestSelection(slot.agentID)
+                arrowStep: (step) => column.page.moveSelection(step)
                 onChat: column.page.startChatWith(slot.agentID)
                 onEdit: column.page.editAgent(slot.agentID)
                 onRemove: column.page.requestRemoval(slot.agentID)

@@ -186,6 +186,7 @@ VdClickable {
             contentItem: VantorIconLabel {
                 vantorIcon: "text.bubble.fill"
                 text: chatItem.text
+                color: chatItem.highlighted ? chatItem.palette.highlightedText : Theme.vdTextPrimary
                 font: VdFont.poppins(13)
             }
             onTriggered: row.chat()
@@ -197,6 +198,7 @@ VdClickable {
             contentItem: VantorIconLabel {
                 vantorIcon: "pencil"
                 text: editItem.text
+                color: editItem.highlighted ? editItem.palette.highlightedText : Theme.vdTextPrimary
                 font: VdFont.poppins(13)
             }
             onTriggered: row.edit()
@@ -214,7 +216,7 @@ VdClickable {
             contentItem: VantorIconLabel {
                 vantorIcon: "trash"
                 text: removeItem.text
-                color: Theme.vdDestructive
+                color: removeItem.highlighted ? removeItem.palette.highlightedText : Theme.vdDestructive
                 font: VdFont.poppins(13)
             }
             onTriggered: row.remove()

@@ -165,6 +165,7 @@ FocusScope {
                         contentItem: VantorIconLabel {
                             vantorIcon: "text.bubble"
                             text: createInChatItem.text
+                            color: createInChatItem.highlighted ? createInChatItem.palette.highlightedText : Theme.vdTextPrimary
                             font: VdFont.poppins(13)
                         }
                         onTriggered: pageModel.createInChat()
@@ -176,6 +177,7 @@ FocusScope {
                         contentItem: VantorIconLabel {
                             vantorIcon: "plus"
                             text: createManuallyItem.text
+                            color: createManuallyItem.highlighted ? createManuallyItem.palette.highlightedText : Theme.vdTextPrimary
                             font: VdFont.poppins(13)
                         }
                         onTriggered: pageModel.create()

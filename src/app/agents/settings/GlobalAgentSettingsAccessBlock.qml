@@ -96,6 +96,9 @@ ColumnLayout {
                 VdTextArea {
                     objectName: "accessEditor_" + entry.modelData.key
                     Layout.fillWidth: true
+                    // Named by the list's title above it, the field's only label.
+                    Accessible.name: entry.modelData.title
+                    Accessible.description: entry.modelData.help
                     variant: VdFieldChrome.Subtle
                     font.family: "monospace"
                     font.pixelSize: 13
