@@ -141,39 +141,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         const int inProgress = 1; // SessionListRow.InProgress
         const int draft = 0;
-        QTest::newRow("recent") << QVariantMap {} << QVariantMap {} << u""_s << u""_s
-                                << u"Quick switch 0"_s;
+        QTest::newRow("recent") << QVariantMap {} << QVariantMap {} << u""_s << u""_s << u""_s;
         QTest::newRow("awaiting in progress: pill, no spinner")
                 << QVariantMap {{u"style"_s, inProgress}, {u"isAwaitingApproval"_s, true}}
-                << QVariantMap {} << u"pill"_s << u""_s << u"Quick switch 0, Needs approval"_s;
+                << QVariantMap {} << u"pill"_s << u""_s << u"Needs approval"_s;
         QTest::newRow("running") << QVariantMap {{u"style"_s, inProgress}} << QVariantMap {}
-                                 << u"spinner"_s << u""_s << u"Quick switch 0, Running"_s;
+                                 << u"spinner"_s << u""_s << u"Running"_s;
         QTest::newRow("both results: the warning dot")
                 << QVariantMap {}
                 << QVariantMap {{u"hasPartialResult"_s, true}, {u"hasUnreadResult"_s, true}}
-                << u""_s << u"partial"_s << u"Quick switch 0, Ready for review"_s;
+                << u""_s << u"partial"_s << u"Ready for review"_s;
         QTest::newRow("unread only: the success dot")
                 << QVariantMap {} << QVariantMap {{u"hasUnreadResult"_s, true}} << u""_s
-                << u"unread"_s << u"Quick switch 0"_s;
-        QTest::newRow("hovered hides the dot") << QVariantMap {{u"previewHovered"_s, true}}
-                                               << QVariantMap {{u"hasUnreadResult"_s, true}}
-                                               << u""_s << u""_s << u"Quick switch 0"_s;
+                << u"unread"_s << u""_s;
+        QTest::newRow("hovered hides the dot")
+                << QVariantMap {{u"previewHovered"_s, true}}
+                << QVariantMap {{u"hasUnreadResult"_s, true}} << u""_s << u""_s << u""_s;
         QTest::newRow("hovered with actions: the more button")
                 << QVariantMap {{u"previewHovered"_s, true}, {u"showsDelete"_s, true}}
-                << QVariantMap {{u"hasUnreadResult"_s, true}} << u""_s << u"more"_s
-                << u"Quick switch 0"_s;
+                << QVariantMap {{u"hasUnreadResult"_s, true}} << u""_s << u"more"_s << u""_s;
         QTest::newRow("slot revealed: no status, the badge")
                 << QVariantMap {{u"style"_s, inProgress},
                                 {u"quickSwitchRevealed"_s, true},
                                 {u"quickSwitchSlots"_s, QVariantMap {{u"row-1"_s, 3}}}}
                 << QVariantMap {} << u""_s << u""_s << u"Quick switch 3, Running"_s;
+        // A row with a slot is told by it to a screen reader before the
+        // badge shows; a row without one (past the ninth) names none.
+        QTest::newRow("slot not revealed: named, no badge")
+                << QVariantMap {{u"quickSwitchSlots"_s, QVariantMap {{u"row-1"_s, 2}}}}
+                << QVariantMap {} << u""_s << u""_s << u"Quick switch 2"_s;
+        QTest::newRow("another row's slot")
+                << QVariantMap {{u"quickSwitchRevealed"_s, true},
+                                {u"quickSwitchSlots"_s, QVariantMap {{u"row-9"_s, 1}}}}
+                << QVariantMap {} << u""_s << u""_s << u""_s;
         QTest::newRow("draft, scheduled and a project")
                 << QVariantMap {{u"style"_s, draft}, {u"projectName"_s, u"Website"_s}}
                 << QVariantMap {{u"kind"_s, u"schedule"_s}} << u""_s << u""_s
-                << u"Quick switch 0, Draft, Website, Scheduled"_s;
+                << u"Draft, Website, Scheduled"_s;
         QTest::newRow("a kind differing in case is not scheduled")
                 << QVariantMap {} << QVariantMap {{u"kind"_s, u"Schedule"_s}} << u""_s << u""_s
-                << u"Quick switch 0"_s;
+                << u""_s;
     }
     void accessories()
     {
@@ -188,7 +195,8 @@ private Q_SLOTS:
         QTEST(row->property("statusKind").toString(), "status");
         QTEST(row->property("trailingKind").toString(), "trailing");
         QTEST(row->property("accessibilitySummary").toString(), "summary");
-        const bool slot = properties.contains(u"quickSwitchSlots"_s);
+        const bool slot = properties.value(u"quickSwitchRevealed"_s).toBool()
+                && properties.value(u"quickSwitchSlots"_s).toMap().contains(u"row-1"_s);
         QCOMPARE(child(row.get(), "quickSwitchBadge")->isVisible(), slot);
         QCOMPARE(child(row.get(), "scheduledIcon")->isVisible(),
                  fields.value(u"kind"_s).toString() == u"schedule"_s);
@@ -315,6 +323,22 @@ private Q_SLOTS:
         QVERIFY(row->property("isMarked").toBool());
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!row->property("hasMenuOpen").toBool(), 20000);
+
+        // A click on the row's ⋮ opens its menu and leaves the row's task
+        // where it is: the row takes no tap, and no press that reads ahead.
+        QSignalSpy taps(row.get(), SIGNAL(tap()));
+        QSignalSpy presses(row.get(), SIGNAL(press()));
+        row->setProperty("showsDelete", true);
+        row->setProperty("previewHovered", true);
+        QQuickItem *more = child(row.get(), "moreMenuButton");
+        QTRY_COMPARE_WITH_TIMEOUT(more->opacity(), 1.0, 10000);
+        click(more);
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("hasMenuOpen").toBool(), 20000);
+        QCOMPARE(taps.count(), 0);
+        QCOMPARE(presses.count(), 0);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!row->property("hasMenuOpen").toBool(), 20000);
+        row->setProperty("previewHovered", false);
     }
 
     void renameOpensFocusedWithTheTitleSelected()

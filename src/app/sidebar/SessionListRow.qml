@@ -84,8 +84,13 @@ Item {
                                     || row.isFavorite === true
     onQuickSwitchSlotChanged: if (quickSwitchSlot !== undefined) quickSwitchBadge.shownSlot = quickSwitchSlot
 
+    // The row's quick-switch number, shown or not yet: a screen reader is
+    // told it before Ctrl shows the badges.
+    readonly property var assignedSlot: quickSwitchSlots ? quickSwitchSlots[row.id] : undefined
     readonly property string accessibilitySummary: {
-        const parts = [qsTrId("Sidebar.QuickSwitch.Badge.%lld").replace("%lld", hasSlot ? quickSwitchSlot : 0)]
+        const parts = []
+        if (assignedSlot !== undefined)
+            parts.push(qsTrId("Sidebar.QuickSwitch.Badge.%lld").replace("%lld", assignedSlot))
         if (isAwaitingApproval || isUnreadable)
             parts.push(awaitingText)
         else if (style === SessionListRow.InProgress)
@@ -280,10 +285,22 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
+    // A press on the row's ⋮ is that button's alone: its menu opens, the
+    // row's task does not (both handlers see the same press).
+    function onMoreButton(point) {
+        if (!moreButton.shown)
+            return false
+        const at = root.mapToItem(moreButton, point.x, point.y)
+        return moreButton.contains(at)
+    }
     TapHandler {
+        id: rowTap
         acceptedButtons: Qt.LeftButton
-        onTapped: if (!root.isEditing) root.tap()
-        onPressedChanged: if (pressed && !root.isEditing) root.press()
+        onTapped: (point) => {
+            if (!root.isEditing && !root.onMoreButton(point.position))
+                root.tap()
+        }
+        onPressedChanged: if (pressed && !root.isEditing && !root.onMoreButton(rowTap.point.pressPosition)) root.press()
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
