@@ -1137,6 +1137,29 @@ private Q_SLOTS:
         QVERIFY(!page->editor());
     }
 
+    // The shown skill saved from its editor: the pane shows what was saved,
+    // and the next edit starts from it, not from the record read before.
+    void aSavedSkillIsShownAndEditedAsSaved()
+    {
+        auto page = makePage();
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        QTRY_VERIFY_WITH_TIMEOUT(split.hasDetail(), 20000);
+        QCOMPARE(split.detailPrompt(), u"Do alpha"_qs);
+        for (const QString &prompt : {u"Do alpha twice"_qs, u"Do alpha thrice"_qs}) {
+            split.editSkill(u"alpha"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(page->editor(), 20000);
+            page->editor()->setPrompt(prompt);
+            page->editor()->save();
+            QTRY_VERIFY_WITH_TIMEOUT(!page->editor(), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(split.detailPrompt(), prompt, 20000);
+        }
+        split.editSkill(u"alpha"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->editor(), 20000);
+        QCOMPARE(page->editor()->prompt(), u"Do alpha thrice"_qs);
+        page->closeEditor();
+    }
+
     void createSaveKeepsTheEditorOpenUntilItSucceeds()
     {
         auto page = makePage();

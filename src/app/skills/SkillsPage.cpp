@@ -313,8 +313,14 @@ QCoro::Task<> SkillsPage::runSave(QPointer<SkillsPage> self, QPointer<SkillEdito
     QPointer<SkillsViewModel> model(self->m_viewModel.get());
     QCoro::Task<SkillSaveOutcome> saving = model->save(name, description, prompt, force);
     const SkillSaveOutcome outcome = co_await saving;
+    if (!self)
+        co_return;
+    // What was saved is shown, also when the editor has gone already (the
+    // save's notice closes it).
+    if (outcome.kind == SkillSaveOutcome::Kind::saved)
+        self->m_split->skillSaved(name);
     // The editor that asked may have been closed or replaced meanwhile.
-    if (!self || !editor || self->m_editor != editor)
+    if (!editor || self->m_editor != editor)
         co_return;
     switch (outcome.kind) {
     case SkillSaveOutcome::Kind::saved:

@@ -457,6 +457,12 @@ void SkillsSplitState::shown()
     startFirstLoad();
 }
 
+void SkillsSplitState::skillSaved(const QString &name)
+{
+    if (m_selectedName == name)
+        loadInstalledDetail();
+}
+
 void SkillsSplitState::selectSection(int index)
 {
     if (index == 1 && m_store.query() != m_searchText)

@@ -151,6 +151,9 @@ public:
     // The view came on screen: clears the records, selects the first
     // matching installed skill and starts the shown section's first load.
     Q_INVOKABLE void shown();
+    // A skill was saved: when it is the one shown, its record is read again,
+    // so that the pane and the next edit start from what was saved.
+    void skillSaved(const QString &name);
     // The section picker: a differing search text goes to the marketplace
     // before the marketplace section shows.
     Q_INVOKABLE void selectSection(int index);
