@@ -323,6 +323,33 @@ private Q_SLOTS:
         QCOMPARE(list()->property("contentY").toReal(), 0.0);
     }
 
+    // Scrolled down to the last rows, then narrowed by what is typed next:
+    // the shorter list shows its rows from the chosen first one, not the
+    // empty space past its end.
+    void narrowedListShowsItsFirstRow()
+    {
+        openPalette();
+        typeText(u"e"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), palette()->items().size(),
+                                  20000);
+        QTRY_VERIFY_WITH_TIMEOUT(list()->property("contentHeight").toReal() > list()->height(),
+                                 20000);
+        QObject *glide = m_overlays->findChild<QObject *>(u"commandPaletteScroll"_qs);
+        while (palette()->selectedIndex() < palette()->items().size() - 1)
+            QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(!glide->property("running").toBool(), 20000);
+        QVERIFY(list()->property("contentY").toReal() > 0);
+        typeText(u"xq"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(palette()->items().size() >= 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), palette()->items().size(),
+                                  20000);
+        QCOMPARE(palette()->selectedIndex(), 0);
+        QVERIFY(QQuickTest::qWaitForPolish(list()));
+        QTRY_VERIFY_WITH_TIMEOUT(!glide->property("running").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(selectedRowMiddle() > 0 && selectedRowMiddle() < list()->height(),
+                                 20000);
+    }
+
     // A click on a row chooses it, as Return does.
     void clickChoosesARow()
     {

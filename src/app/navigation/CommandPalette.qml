@@ -278,6 +278,20 @@ Item {
                     scrollGlide.to = to
                     scrollGlide.start()
                 }
+                // What is typed next changes the rows under a list scrolled
+                // down: the chosen row comes back into view, rather than the
+                // shortened list showing the empty space past its end.
+                function showSelected() {
+                    if (root.selectedIndex < 0 || root.selectedIndex >= count)
+                        return
+                    scrollGlide.stop()
+                    positionViewAtIndex(root.selectedIndex, ListView.Contain)
+                }
+                onCountChanged: Qt.callLater(list.showSelected)
+                Connections {
+                    target: root
+                    function onQueryChanged() { Qt.callLater(list.showSelected) }
+                }
                 NumberAnimation {
                     id: scrollGlide
                     objectName: "commandPaletteScroll"
