@@ -6,6 +6,7 @@
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "support/InlineQml.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -288,6 +289,34 @@ private Q_SLOTS:
         // A handed-back question fills the empty field.
         state.setRestoredDraft(u"Q"_qs);
         QCOMPARE(field->property("text").toString(), u"Q"_qs);
+
+        // Tab leaves the field for the next control and types nothing.
+        field->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(field->property("text").toString(), u"Q"_qs);
+        QVERIFY(!field->hasActiveFocus());
+    }
+
+    // What a screen reader names: the buttons by their tooltips, the field
+    // by its prompt, the send button by what it does.
+    void controlsAreNamed()
+    {
+        ConversationSideChatState state;
+        auto panel = create(u"ConversationSideChatPanel { width: 420; height: 640 }"_qs,
+                            {{u"sideChatState"_qs, QVariant::fromValue(&state)}});
+        QVERIFY(panel);
+        panel->setProperty("offersBack", true);
+        const auto name = [&](const char *objectName) {
+            QQuickItem *item = findItem(panel.get(), QString::fromLatin1(objectName));
+            return item ? QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name)
+                        : u"(missing)"_qs;
+        };
+        QCOMPARE(name("sideChatEmptyBack"), qtTrId("Conversation.SideChat.Back"));
+        QCOMPARE(name("sideChatEmptyClose"), qtTrId("Close"));
+        QCOMPARE(name("sideChatBack"), qtTrId("Conversation.SideChat.Back"));
+        QCOMPARE(name("sideChatClose"), qtTrId("Close"));
+        QCOMPARE(name("sideChatField"), qtTrId("Conversation.SideChat.Placeholder"));
+        QCOMPARE(name("sideChatSend"), qtTrId("Send"));
     }
     void approvalCard()
     {

@@ -61,6 +61,7 @@ FocusScope {
         ToolTip.visible: hovered && tip !== ""
         ToolTip.delay: 400
         ToolTip.text: tip
+        Accessible.name: tip
     }
 
     Rectangle {
@@ -292,8 +293,19 @@ FocusScope {
                             wrapMode: TextEdit.Wrap
                             padding: 4
                             background: null
-                            // Return and Enter ask; Shift with them breaks the line.
+                            Accessible.name: placeholderText
+                            // Return and Enter ask; Shift with them breaks the
+                            // line. Tab goes on to the next control, as out of
+                            // any one-line question field, instead of typing a
+                            // tab into the question.
                             Keys.onPressed: (event) => {
+                                if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                                    event.accepted = true
+                                    const next = field.nextItemInFocusChain(true)
+                                    if (next)
+                                        next.forceActiveFocus(Qt.TabFocusReason)
+                                    return
+                                }
                                 if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
                                     return
                                 if (event.modifiers & Qt.ShiftModifier)
@@ -326,6 +338,7 @@ FocusScope {
                                 color: Theme.vdSurface
                             }
                         }
+                        Accessible.name: stops ? qsTrId("Conversation.SideChat.Stop") : qsTrId("Send")
                         ToolTip.visible: stops && hovered
                         ToolTip.delay: 400
                         ToolTip.text: qsTrId("Conversation.SideChat.Stop")
