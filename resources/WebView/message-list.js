@@ -191,6 +191,7 @@
                 box.appendChild(img);
             } else {
                 var chip = el('span', 'attachment-file');
+                chip.title = a.filename || '';
                 chip.appendChild(el('span', null, a.filename || ''));
                 chip.appendChild(el('small', null, a.mimeType === 'inode/directory' ? '' : formatBytes(a.byteSize)));
                 box.appendChild(chip);
@@ -1812,6 +1813,17 @@
         });
         listObserver.observe(list);
     }
+    // A shorter view (the composer grows by a line, a notice comes above it,
+    // the window is made smaller) keeps a reader who was at the bottom
+    // there, with the newest message in sight; anyone else is told where
+    // the bottom now is, as after a scroll, so the way down shows.
+    window.addEventListener('resize', function () {
+        var was = lastGeometry;
+        if (!document.hidden && was && was.height - was.top - was.view < 24 && !isAtBottom()) toBottom();
+        else noteGeometry();
+        clearTimeout(scrollTimer);
+        scrollTimer = setTimeout(reportScroll, 100);
+    });
 
     if (window.matchMedia) {
         var scheme = window.matchMedia('(prefers-color-scheme: dark)');

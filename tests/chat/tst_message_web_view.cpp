@@ -349,6 +349,36 @@ private Q_SLOTS:
                 u"image"_qs, kLoadTimeoutMs);
         QCOMPARE(page.eval(u"document.querySelectorAll('.msg.user .resource').length"_qs).toInt(),
                  0);
+        // A file with a long name is one line: the name shortened, its size
+        // whole beside it, the pill within the message's column.
+        Message withFile = user;
+        Attachment file;
+        file.id = u"long-file"_qs;
+        file.filename =
+                u"とても長い名前の会議メモと議事録と次回の予定をまとめたファイル_最終版_改訂3"_qs
+                        .repeated(4)
+                + u".txt"_qs;
+        file.mimeType = u"text/plain"_qs;
+        file.byteSize = 3;
+        withFile.attachments = QList<Attachment> {file};
+        page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(withFile));
+        page.clock.advance(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"!!document.querySelector('.msg.user .attachment-file')"_qs).toBool(),
+                kLoadTimeoutMs);
+        QCOMPARE(
+                page.eval(u"(function(){var c=document.querySelector('.msg.user .attachment-file');"
+                          "var name=c.firstChild, size=c.querySelector('small');"
+                          "var one=parseFloat(getComputedStyle(c).lineHeight)||20;"
+                          "return [name.getClientRects().length, size.getClientRects().length,"
+                          " size.textContent, name.scrollWidth>name.clientWidth,"
+                          " c.getBoundingClientRect().right<=c.closest('.msg')."
+                          "getBoundingClientRect().right+1,"
+                          " c.getBoundingClientRect().left>=c.closest('.msg')."
+                          "getBoundingClientRect().left-1,"
+                          " c.getBoundingClientRect().height<2*one].join(',');})()"_qs)
+                        .toString(),
+                u"1,1,3 B,true,true,true,true"_qs);
         page.model.coordinator->updateMessage(user.id, page.model.messagePayloadJSON(user));
         page.clock.advance(1000);
         // Markdown's raw HTML stays text.
@@ -1223,6 +1253,61 @@ private Q_SLOTS:
         grow(u"28"_qs);
         QVERIFY(twoFrames());
         QCOMPARE(page.eval(u"window.scrollY"_qs).toInt(), 0);
+    }
+
+    // The view made shorter under the page (the composer grows by a line, a
+    // notice comes above it): a reader at the bottom stays there with the
+    // newest message in sight; one who had scrolled up is not taken down,
+    // and the window knows they are off the bottom, so the way down shows.
+    void aShorterViewKeepsTheBottom()
+    {
+        PageHarness page;
+        page.model.messages = turns(u"short-"_qs, 60, [](int i) -> QString {
+            return u"Message "_qs + QString::number(i);
+        });
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        const auto below = [&] {
+            return page
+                    .eval(u"(function(){var s=document.scrollingElement;"
+                          "return s.scrollHeight-s.scrollTop-window.innerHeight;})()"_qs)
+                    .toInt();
+        };
+        const QSizeF full = page.window->root->size();
+        QTRY_VERIFY_WITH_TIMEOUT(below() < 24, kLoadTimeoutMs);
+        page.window->root->setSize(full - QSizeF(0, 120));
+        QTRY_VERIFY_WITH_TIMEOUT(page.eval(u"window.innerHeight"_qs).toInt()
+                                         == int(full.height()) - 120,
+                                 kLoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(below() < 24, kLoadTimeoutMs);
+
+        page.window->root->setSize(full);
+        QTRY_VERIFY_WITH_TIMEOUT(below() < 24, kLoadTimeoutMs);
+        // The older messages are drawn once the reader is up among them.
+        page.eval(u"window.scrollTo(0, 0); true"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                page.eval(u"document.scrollingElement.scrollHeight - window.innerHeight"_qs).toInt()
+                        > 800,
+                kLoadTimeoutMs);
+        page.eval(u"window.scrollTo(0, 300); true"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(page.eval(u"window.scrollY"_qs).toInt(), 300, kLoadTimeoutMs);
+        const auto toldNotAtBottom = [&] {
+            for (const QJsonObject &post : page.posts) {
+                if (post.value(u"action").toString() == u"scrollState"_qs
+                    && !post.value(u"isAtBottom").toBool(true))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(toldNotAtBottom(), kLoadTimeoutMs);
+        page.posts.clear();
+        page.window->root->setSize(full - QSizeF(0, 120));
+        QTRY_VERIFY_WITH_TIMEOUT(page.eval(u"window.innerHeight"_qs).toInt()
+                                         == int(full.height()) - 120,
+                                 kLoadTimeoutMs);
+        QVERIFY2(below() > 200, qPrintable(QString::number(below())));
+        page.window->root->setSize(full);
     }
 
     // A conversation drawn in a wide view, then the view narrowed to a
