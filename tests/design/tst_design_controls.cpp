@@ -389,6 +389,22 @@ private Q_SLOTS:
         QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, centre(button));
     }
 
+    // A selection bound to what its click changes keeps following it: a
+    // form made anew (its value changed from outside) shows its own value,
+    // not the one clicked in the form before.
+    void segmentedSelectionKeepsItsBinding()
+    {
+        QQuickItem *segmented = create(
+                u"VdSegmentedControl { x: 20; y: 100; property string source: \"1\"; selection: source; onActivated: value => source = value; options: FixedOptionListModel { values: [\"1\", \"2\"]; titles: [\"One\", \"Two\"] } }"_qs);
+        QVERIFY(segmented);
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                          segmented->mapToScene(QPointF(segmented->width() - 20, 14)).toPoint());
+        QCOMPARE(segmented->property("source").toString(), u"2"_qs);
+        QCOMPARE(segmented->property("selection").toString(), u"2"_qs);
+        segmented->setProperty("source", u"1"_qs);
+        QCOMPARE(segmented->property("selection").toString(), u"1"_qs);
+    }
+
     void segmentedControlMetrics()
     {
         QQuickItem *segmented = create(

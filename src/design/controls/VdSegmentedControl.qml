@@ -44,8 +44,13 @@ Item {
         // The pill slides from where it was; from nowhere it simply appears.
         root.animatingChoice = !VdMotion.reduceMotion && root.selectedIndex >= 0
         const segment = root.itemAt(index, repeater.createdItems)
-        root.selection = segment.value
+        // A selection bound to what the handler of `activated` changes
+        // follows it, and keeps its binding: set here, it would stay on this
+        // value when what it is bound to changes afterwards (a form made
+        // anew). Only a selection nothing followed is set.
         root.activated(segment.value)
+        if (root.selection !== segment.value)
+            root.selection = segment.value
         settle.restart()
     }
 
