@@ -299,6 +299,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail")->isVisible(), 20000);
         QCOMPARE(find("scheduleDetailStatus")->property("text").toString(),
                  qtTrId("Schedules.Active"));
+        // With the keyboard on a row, the arrows still move the selection,
+        // and the keyboard goes to the row selected.
+        {
+            const auto rowAt = [list](int index) {
+                QQuickItem *row = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                          Q_ARG(int, index));
+                return row;
+            };
+            QVERIFY(rowAt(0) && rowAt(1) && rowAt(2));
+            rowAt(1)->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window.get(), Qt::Key_Down);
+            QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"s3"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(rowAt(2)->hasActiveFocus(), 20000);
+            QTest::keyClick(m_window.get(), Qt::Key_Up);
+            QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"s2"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(rowAt(1)->hasActiveFocus(), 20000);
+            m_view->forceActiveFocus();
+        }
 
         // The inline editor reads the selected schedule and the engine's agents.
         page->beginEditing();

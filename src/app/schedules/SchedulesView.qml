@@ -77,10 +77,32 @@ Rectangle {
         if (row)
             row.forceActiveFocus(createdFocusReason)
     }
+    // While the keyboard is on a row, the row the arrows (or a click)
+    // selected takes it: the ring stays on what is selected.
+    function keyboardToSelected() {
+        if (createdTakesKeyboard)
+            return
+        let inList = false
+        for (let at = Window.activeFocusItem; at && !inList; at = at.parent)
+            inList = at === scheduleList
+        if (!inList)
+            return
+        const rows = pageState.rows
+        for (let index = 0; index < rows.rowCount(); ++index) {
+            if (rows.data(rows.index(index, 0), ScheduleListModel.IsSelectedRole) === true) {
+                scheduleList.positionViewAtIndex(index, ListView.Contain)
+                const row = scheduleList.itemAtIndex(index)
+                if (row && !row.activeFocus)
+                    row.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
     Connections {
         target: pageState
         function onSelectionChanged() {
             root.focusCreatedScheduleLater()
+            Qt.callLater(root.keyboardToSelected)
         }
     }
 
@@ -262,6 +284,8 @@ Rectangle {
                         delegate: ScheduleListRow {
                             id: scheduleRow
                             width: scheduleList.width - scheduleList.leftMargin - scheduleList.rightMargin
+                            // The arrows move the selection, as on the page.
+                            arrowStep: (step) => pageState.moveSelection(step)
                             onTapped: {
                                 root.forceActiveFocus()
                                 pageState.requestSelection(scheduleRow.scheduleId)
