@@ -13,6 +13,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "support/FreePort.h"
+#include "support/InlineQml.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -34,6 +35,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -1201,6 +1203,52 @@ private Q_SLOTS:
     }
 
     // ---- The views.
+
+    // However long a skill's name or description, a row keeps its switch
+    // inside it and cuts the texts to the room left.
+    void aLongNameLeavesTheSwitchInItsRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("short") << u"alpha"_qs << u"Does alpha"_qs;
+        QTest::newRow("long name")
+                << u"quarterly-regional-storefront-inventory-reconciliation-helper"_qs
+                << u"Short"_qs;
+        QTest::newRow("long description")
+                << u"beta"_qs
+                << u"週次のメモをまとめて、会議の議事録と次回の予定を一つの文書に整理します"_qs
+                           .repeated(3);
+    }
+    void aLongNameLeavesTheSwitchInItsRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(320, 80);
+        std::unique_ptr<QQuickItem> row(qobject_cast<QQuickItem *>(test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nInstalledSkillListRow { width: 280; height: 60 }"_qs,
+                window.contentItem(), nullptr,
+                {{u"name"_qs, name}, {u"description"_qs, description}})));
+        QVERIFY(row);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *toggle = test::itemNamed(row.get(), u"skillEnabledSwitch"_qs);
+        QQuickItem *shownName = test::itemNamed(row.get(), u"installedSkillName"_qs);
+        QQuickItem *shownDescription = test::itemNamed(row.get(), u"installedSkillDescription"_qs);
+        QVERIFY(toggle && shownName && shownDescription);
+        QVERIFY(QQuickTest::qWaitForPolish(row.get()));
+        const QRectF inRow = toggle->mapRectToItem(row.get(), toggle->boundingRect());
+        QVERIFY2(inRow.right() <= row->width(), qPrintable(QString::number(inRow.right())));
+        const qreal nameEnd = shownName->mapToItem(row.get(), {shownName->width(), 0}).x();
+        const qreal descriptionEnd =
+                shownDescription->mapToItem(row.get(), {shownDescription->width(), 0}).x();
+        QVERIFY(nameEnd <= inRow.left() && descriptionEnd <= inRow.left());
+        QCOMPARE(shownName->property("truncated").toBool(), name.size() > 20);
+        QCOMPARE(shownDescription->property("truncated").toBool(), description.size() > 20);
+    }
 
     void pageViewDrawsTheWorkingArea()
     {

@@ -89,14 +89,21 @@ Item {
             iconSize: 18
             strokeWidth: 1.35
         }
+        // The texts take the room the badge and the switch leave, whatever
+        // their length: a long name is cut, the switch stays in the row.
         ColumnLayout {
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
+            Layout.minimumWidth: 0
             spacing: 2
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 6
                 Text {
-                    Layout.fillWidth: implicitWidth > width
+                    objectName: "installedSkillName"
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    Layout.preferredWidth: implicitWidth
                     Layout.maximumWidth: implicitWidth
                     text: row.name
                     textFormat: Text.PlainText
@@ -123,7 +130,10 @@ Item {
             // beside the list shows it whole as well).
             Text {
                 id: descriptionText
+                objectName: "installedSkillDescription"
                 Layout.fillWidth: true
+                Layout.preferredWidth: 0
+                Layout.minimumWidth: 0
                 text: row.description
                 textFormat: Text.PlainText
                 font.pixelSize: 12
