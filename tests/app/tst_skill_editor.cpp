@@ -12,6 +12,7 @@
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -515,6 +516,17 @@ private Q_SLOTS:
         click(child(sheet.get(), "skillEditorPrimary"));
         QCOMPARE(calls.log.size(), 1);
         QVERIFY(calls.log.first().startsWith(u"save:review-miner|"_qs));
+        // Each field is named for a screen reader by its caption, not by its
+        // sample text.
+        for (const auto &[field, caption] :
+             {std::pair {"skillNameField", "Skills.Editor.Name"},
+              std::pair {"skillDescriptionField", "Skills.Editor.Description"},
+              std::pair {"skillPromptField", "Skills.Editor.Prompt"}}) {
+            QAccessibleInterface *named =
+                    QAccessible::queryAccessibleInterface(child(sheet.get(), field));
+            QVERIFY(named);
+            QCOMPARE(named->text(QAccessible::Name), qtTrId(caption));
+        }
         // Return saves from the name field, and is a line break in the prompt.
         QQuickItem *nameField = child(sheet.get(), "skillNameField");
         nameField->forceActiveFocus();

@@ -375,6 +375,8 @@ Rectangle {
                     VdTextField {
                         id: nameField
                         objectName: "skillNameField"
+                        // Named by its caption above it, as it is read on screen.
+                        Accessible.name: qsTrId("Skills.Editor.Name")
                         width: parent.width
                         variant: VdFieldChrome.Subtle
                         enabled: sheet.editor && !sheet.editor.isEditMode
@@ -409,6 +411,8 @@ Rectangle {
                     }
                     VdTextField {
                         objectName: "skillDescriptionField"
+                        // Named by its caption above it, as it is read on screen.
+                        Accessible.name: qsTrId("Skills.Editor.Description")
                         width: parent.width
                         variant: VdFieldChrome.Subtle
                         placeholderText: "One-line summary of what this skill does"
@@ -432,6 +436,8 @@ Rectangle {
                         height: 200
                         VdTextArea {
                             objectName: "skillPromptField"
+                            // Named by its caption above it, as it is read on screen.
+                            Accessible.name: qsTrId("Skills.Editor.Prompt")
                             variant: VdFieldChrome.Subtle
                             font: VdFont.poppins(15)
                             text: sheet.editor ? sheet.editor.prompt : ""
