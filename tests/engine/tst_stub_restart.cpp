@@ -410,6 +410,14 @@ void TestStubRestart::mcpServersAndSettings()
     wait(m_client->setChromeProfile(u"explicit"_qs, u"Default"_qs));
     // The instructions every agent is given.
     wait(m_client->setInstructions(u"Answer in British English."_qs));
+    // Computer use allowed without asking, from the permissions pane.
+    wait(m_client->setComputerUseAlwaysAllow(true));
+    const auto alwaysAllowed = [this] {
+        const GlobalConfig read = wait(m_client->getConfig());
+        return read.permissions && read.permissions->alwaysAllowTools
+                && read.permissions->alwaysAllowTools->contains(u"computer_use"_qs);
+    };
+    QVERIFY(alwaysAllowed());
 
     GlobalConfig blank;
     MCPServerEntry nothing;
@@ -437,6 +445,12 @@ void TestStubRestart::mcpServersAndSettings()
     QCOMPARE(browser.mode, u"explicit"_qs);
     QCOMPARE(browser.configuredProfile, std::optional(u"Default"_qs));
     QCOMPARE(wait(m_client->getInstructions()), std::optional(u"Answer in British English."_qs));
+    QVERIFY(alwaysAllowed());
+    // Taken back, it stays taken back.
+    wait(m_client->setComputerUseAlwaysAllow(false));
+    QVERIFY(!alwaysAllowed());
+    restart();
+    QVERIFY(!alwaysAllowed());
 }
 
 // A connected integration is listed after a restart under the same id; a

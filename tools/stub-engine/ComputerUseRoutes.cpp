@@ -1,5 +1,6 @@
 #include "ComputerUseRoutes.h"
 
+#include "ConfigRoutes.h"
 #include "GlobalEvents.h"
 #include "RiskRoutes.h"
 #include "StubEngine.h"
@@ -293,6 +294,12 @@ void installApiRoutes(httplib::Server &api)
         const json body = json::parse(req.body, nullptr, false);
         if (body.is_discarded() || body.value("tool", "") != "computer_use") {
             reply(res, 400, json {{"error", "unknown tool"}});
+            return;
+        }
+        // Kept in the configuration, as the engine keeps it: read back by
+        // GET /config and after a restart.
+        if (!setToolAlwaysAllowed("computer_use", req.method == "POST")) {
+            reply(res, 500, json {{"error", "cannot store the permission"}});
             return;
         }
         serveJson(res, 200, json {{"status", req.method == "POST" ? "added" : "removed"}});

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -123,7 +124,15 @@ json parseObject(const httplib::Request &req, httplib::Response &res)
     return body;
 }
 
+// The always-allow list's writer, once the routes are installed.
+std::function<bool(const std::string &, bool)> alwaysAllow;
+
 } // namespace
+
+bool setToolAlwaysAllowed(const std::string &tool, bool allowed)
+{
+    return alwaysAllow && alwaysAllow(tool, allowed);
+}
 
 void installConfigRoutes(StubEngine &engine)
 {
@@ -185,6 +194,23 @@ void installConfigRoutes(StubEngine &engine)
         if (state->instructions)
             document["instructions"] = *state->instructions;
         return writeKeptDocument(kConfigFile, document);
+    };
+    alwaysAllow = [state, keep](const std::string &tool, bool allowed) {
+        std::lock_guard lock(state->mutex);
+        json &permissions = state->config["permissions"];
+        if (!permissions.is_object())
+            permissions = json::object();
+        json &tools = permissions["always_allow_tools"];
+        if (!tools.is_array())
+            tools = json::array();
+        json kept = json::array();
+        for (const json &name : tools)
+            if (!(name.is_string() && name.get<std::string>() == tool))
+                kept.push_back(name);
+        if (allowed)
+            kept.push_back(tool);
+        tools = std::move(kept);
+        return keep();
     };
     httplib::Server &api = engine.api();
 

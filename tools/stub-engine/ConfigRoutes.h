@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace stub {
 
 class StubEngine;
@@ -14,5 +16,11 @@ class StubEngine;
 // {"status":"updated"}. A body that is not a JSON object answers 400, and so
 // does one that gives an MCP server a command that is blank once trimmed.
 void installConfigRoutes(StubEngine &engine);
+
+// Adds `tool` to (or removes it from) the stored configuration's
+// permissions.always_allow_tools and keeps it, as the engine does for its
+// always-allow routes; false when it could not be stored (or the
+// configuration routes are not installed).
+bool setToolAlwaysAllowed(const std::string &tool, bool allowed);
 
 } // namespace stub
