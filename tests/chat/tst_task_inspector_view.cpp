@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
@@ -176,6 +177,40 @@ private Q_SLOTS:
         model.setSelectedSection(InspectorSection::sources);
         QVERIFY(!shown(view.get(), u"sourcesEmpty"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(findAll(view.get(), u"sourceRow"_qs).size(), 1, 20000);
+    }
+
+    // The title whole at every width the pane takes: too narrow for it
+    // beside the side chat's labelled button, the button keeps only its
+    // picture (its name and tooltip stay).
+    void titleWholeBesideTheSideChatButton_data()
+    {
+        QTest::addColumn<bool>("labelled");
+        QTest::newRow("wide") << true;
+        QTest::newRow("narrow") << false;
+    }
+    void titleWholeBesideTheSideChatButton()
+    {
+        QFETCH(bool, labelled);
+        ResourcesInspectorModel model;
+        model.setCanOpenSideChat(true);
+        auto view = panel(model);
+        QVERIFY(view);
+        QQuickItem *title = findItem(view.get(), u"inspectorTitle"_qs);
+        QQuickItem *button = findItem(view.get(), u"sideChatButton"_qs);
+        QQuickItem *close = findItem(view.get(), u"inspectorClose"_qs);
+        QVERIFY(title && button && close);
+        // Wide: room to spare; narrow: the title, a square button, the
+        // close button and their gaps, with a few points over.
+        const qreal narrow = title->implicitWidth() + 8 + button->height() + 8 + close->width()
+                + 16 + 4;
+        view->setWidth(labelled ? 700 : narrow);
+        QTRY_COMPARE_WITH_TIMEOUT(findItem(view.get(), u"sideChatLabel"_qs)->isVisible(), labelled,
+                                  20000);
+        // The button's row is laid out anew on the next polish.
+        QVERIFY(QQuickTest::qWaitForPolish(button->parentItem()));
+        QTRY_COMPARE_WITH_TIMEOUT(title->property("truncated").toBool(), false, 20000);
+        QVERIFY(title->mapToItem(view.get(), {title->width(), 0}).x()
+                <= button->mapToItem(view.get(), {0, 0}).x());
     }
 
     void thousandResourcesMakeOnlyVisibleCards()

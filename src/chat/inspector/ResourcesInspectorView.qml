@@ -33,9 +33,16 @@ Rectangle {
         spacing: 6
 
         Item {
+            id: titleBar
             width: parent.width
             height: 28
+            // Too narrow for the title beside the side chat's labelled
+            // button (a narrow pane, a longer language): the button keeps
+            // its picture and tooltip and gives its words' room to the title.
+            readonly property bool compact: inspectorTitle.implicitWidth + 8 + sideChatLabel.implicitWidth
+                                            + 6 + 17 + 20 + trailing.spacing + closeButton.width > width
             Text {
+                id: inspectorTitle
                 objectName: "inspectorTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 anchors.left: parent.left
@@ -58,7 +65,7 @@ Rectangle {
                     objectName: "sideChatButton"
                     visible: root.inspector !== null && root.inspector.canOpenSideChat
                     height: 28
-                    width: sideChatRow.implicitWidth + 20
+                    width: titleBar.compact ? height : sideChatRow.implicitWidth + 20
                     radius: 14
                     color: Theme.vdSurfaceSecondary
                     border.width: 1
@@ -76,6 +83,9 @@ Rectangle {
                             fillMode: Image.PreserveAspectFit
                         }
                         Text {
+                            id: sideChatLabel
+                            objectName: "sideChatLabel"
+                            visible: !titleBar.compact
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTrId("Conversation.SideChat")
                             font.pixelSize: 12
@@ -97,6 +107,7 @@ Rectangle {
                     ToolTip.text: qsTrId("Conversation.SideChat")
                 }
                 InspectorCloseButton {
+                    id: closeButton
                     objectName: "inspectorClose"
                     onClicked: root.inspector.close()
                 }
