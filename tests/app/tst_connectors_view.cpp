@@ -163,6 +163,63 @@ private Q_SLOTS:
                              R"({"name":"writer","display_name":"Writer"})");
     }
 
+    // The page as it opens beside the sidebar at the window's default and
+    // minimum sizes: made first and given its size after, as the window
+    // shows it. The header is one row: the icon, the name over the tagline
+    // (wrapped within the room left) and the status pill, each within the
+    // row's height, the tagline as high as its lines.
+    void headerIsOneRow_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("default window") << QSizeF(1100 - 290, 700 - 30);
+        QTest::newRow("minimum window") << QSizeF(900 - 290, 500 - 30);
+        QTest::newRow("narrow card") << QSizeF(520, 470);
+    }
+    void headerIsOneRow()
+    {
+        QFETCH(QSizeF, size);
+        IntegrationsViewModel model;
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(size.toSize());
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
+                         {u"pane"_qs, u"connectors"_qs},
+                         {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *header = test::itemNamed(view.get(), u"providerHeader"_qs);
+        QQuickItem *tagline = test::itemNamed(view.get(), u"providerTagline"_qs);
+        QQuickItem *pill = test::itemNamed(view.get(), u"statusPill"_qs);
+        QVERIFY(header && tagline && pill);
+        QVERIFY(test::waitForPlacement(tagline) && test::waitForPlacement(pill));
+        QVERIFY(test::waitSettled(pill));
+        const auto box = [header](QQuickItem *item) {
+            return item->mapRectToItem(header, QRectF(0, 0, item->width(), item->height()));
+        };
+        for (QQuickItem *item : header->childItems()) {
+            const QRectF inHeader = box(item);
+            QVERIFY2(inHeader.top() > -0.5 && inHeader.bottom() < header->height() + 0.5,
+                     qPrintable(u"%1 at %2 to %3 in a header %4 high"_qs
+                                        .arg(QString::fromLatin1(item->metaObject()->className()))
+                                        .arg(inHeader.top())
+                                        .arg(inHeader.bottom())
+                                        .arg(header->height())));
+        }
+        QCOMPARE(tagline->height(), tagline->implicitHeight());
+        QVERIFY(box(tagline).bottom() < header->height() + 0.5);
+        QVERIFY(box(pill).left() >= box(tagline).right());
+        QVERIFY(box(pill).right() < header->width() + 0.5);
+    }
+
     void pageEndToEnd()
     {
         // One of everything at the stand-in.

@@ -141,18 +141,28 @@ Rectangle {
                                 name: pageState.header.icon
                                 size: 42
                             }
-                            ColumnLayout {
+                            // A column of its own, not a layout: the tagline's
+                            // height follows the width the row gives it. A nested
+                            // layout keeps the height the sentence had wrapped at
+                            // an earlier, narrower width (the card's first one).
+                            Column {
                                 spacing: 3
                                 Layout.fillWidth: true
+                                Layout.preferredWidth: Math.max(providerName.implicitWidth,
+                                                                providerTagline.implicitWidth)
                                 Text {
+                                    id: providerName
                                     objectName: "providerName"
+                                    width: parent.width
                                     text: pageState.header.name
+                                    wrapMode: Text.Wrap
                                     color: Theme.vdTextPrimary
                                     font: VdFont.poppinsMedium(17)
                                 }
                                 Text {
+                                    id: providerTagline
                                     objectName: "providerTagline"
-                                    Layout.fillWidth: true
+                                    width: parent.width
                                     text: pageState.header.tagline
                                     // A narrow card wraps the sentence rather than cut it.
                                     wrapMode: Text.Wrap
