@@ -292,6 +292,15 @@ QStringList cutsIn(QQuickItem *frame, const QString &frameName)
             + untranslatedIds(frame);
 }
 
+// `lines`, each told as found on `where`.
+QStringList prefixed(const QStringList &lines, const QString &where)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        out << where + u": "_qs + line;
+    return out;
+}
+
 // Where `frame`, a sheet's box, reaches past the window's edges.
 QStringList pastWindow(QQuickItem *frame, QSize windowSize, const QString &frameName)
 {
@@ -1196,9 +1205,9 @@ ComposerView {
     // Each page beside the sidebar as the window's default and minimum sizes
     // leave it (under the menu bar), in each language: Home, Meetings, Projects with a
     // project's detail, Agents with the default agent's card, an agent's
-    // editor, the skills' marketplace, Connectors with Slack's panel, Browser,
-    // MCP servers and every pane of Settings. Nothing is cut, and nothing
-    // lies where no scrolling reaches it.
+    // editor, the skills' marketplace, Connectors with each connector's panel
+    // (its header one row), Browser, MCP servers and every pane of Settings.
+    // Nothing is cut, and nothing lies where no scrolling reaches it.
     void pageFits_data()
     {
         QTest::addColumn<QString>("page");
@@ -1305,8 +1314,28 @@ ComposerView {
                     20000);
         // Laid out, and what the first frames load is in.
         QVERIFY(waitLaidOut(m_window, view.get()));
-        const QStringList cut = cutsIn(view.get(), u"page"_qs);
+        QStringList cut = cutsIn(view.get(), u"page"_qs);
         savePictures(m_window);
+        if (page == u"connectors") {
+            // Each connector's panel in turn, the first as the page opened on
+            // it: its header one row (icon, name over tagline, status pill),
+            // each within the header's height.
+            QObject *state = content->property("page").value<QObject *>();
+            QVERIFY(state);
+            for (const char *raw :
+                 {"slack", "line", "lark", "feishu", "wecom", "wechat", "teams"}) {
+                const QString connector = QString::fromLatin1(raw);
+                if (connector != u"slack") {
+                    QVERIFY(state->setProperty("selectedConnector", connector));
+                    QVERIFY(waitLaidOut(m_window, view.get()));
+                    cut << prefixed(cutsIn(view.get(), u"page"_qs), connector);
+                    savePictures(m_window, u'-' + connector);
+                }
+                QQuickItem *header = test::visibleItem(view.get(), u"providerHeader"_qs);
+                QVERIFY(header);
+                cut << prefixed(outOfReach(header, header, u"header"_qs), connector);
+            }
+        }
         view.reset();
         QVERIFY2(cut.isEmpty(),
                  qPrintable(u"cut at %1x%2: "_qs.arg(width).arg(height) + cut.join(u" | ")));

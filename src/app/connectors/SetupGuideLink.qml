@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Vantor.Design
 import Vantor.App
 
@@ -13,8 +14,14 @@ VdClickable {
     property string topic: ""
     property string tooltip: ""
 
-    implicitWidth: content.implicitWidth
+    // As wide as its words; in a row held narrower (a narrow card, a longer
+    // language) the words wrap under their symbol instead of pushing the
+    // row's buttons out of the card.
+    implicitWidth: icon.width + content.spacing + guideLabel.implicitWidth
     implicitHeight: content.implicitHeight
+    Layout.fillWidth: true
+    Layout.maximumWidth: implicitWidth
+    Layout.minimumWidth: icon.width + content.spacing + 40
     accessibleRole: Accessible.Link
     accessibleName: guideLabel.text
     accessibleDescription: tooltip
@@ -25,6 +32,7 @@ VdClickable {
         id: content
         spacing: 4
         VantorIcon {
+            id: icon
             anchors.verticalCenter: parent.verticalCenter
             name: "questionmark.circle"
             size: 13
@@ -33,7 +41,9 @@ VdClickable {
         Text {
             id: guideLabel
             anchors.verticalCenter: parent.verticalCenter
+            width: link.width - icon.width - content.spacing
             text: qsTrId("Setup guide")
+            wrapMode: Text.Wrap
             color: Theme.vdAccent
             font: VdFont.poppins(13)
         }

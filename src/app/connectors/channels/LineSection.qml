@@ -68,12 +68,16 @@ ColumnLayout {
         Layout.topMargin: 4
         Layout.bottomMargin: 4
         spacing: 12
+        // The sentence takes the room the button leaves, wrapping in a narrow
+        // card, so that the button stays inside it.
         Text {
+            objectName: "lineInvitation"
+            Layout.fillWidth: true
             text: qsTrId("Chat with your agent on LINE")
+            wrapMode: Text.Wrap
             color: Theme.vdTextSecondary
             font: VdFont.poppins(13)
         }
-        Item { Layout.fillWidth: true }
         VdButton {
             objectName: "lineConnect"
             text: qsTrId("Connect")
