@@ -19,6 +19,7 @@
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QAccessible>
 #include <QColor>
 #include <QDesktopServices>
 #include <QJsonArray>
@@ -330,6 +331,103 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorTitle"_qs), u"Edit "_qs, 20000);
         click(window, test::visibleItem(&window, u"mcpEditorCancel"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!pane.page->isEditorOpen(), 20000);
+    }
+
+    // The form in a window of the minimum size, with one and with several
+    // variables: scrolled to its end, the Cancel and Save row shows whole
+    // inside the sheet.
+    void editorScrollsToItsButtons_data()
+    {
+        QTest::addColumn<int>("variables");
+        QTest::newRow("one variable") << 1;
+        QTest::newRow("four variables") << 4;
+    }
+    void editorScrollsToItsButtons()
+    {
+        QFETCH(int, variables);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        Pane pane;
+        showPane(pane, *owned);
+        QQuickWindow &window = pane.window;
+        window.resize(900, 500);
+        pane.view->setSize(QSizeF(900, 500));
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 500), 20000);
+        pane.page->addServer();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
+        for (int i = 0; i < variables; ++i)
+            pane.page->editor()->addVariable();
+        const QString last = u"mcpEditorEnvKey_"_qs + QString::number(variables - 1);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, last), 20000);
+        QQuickItem *scroll = test::visibleItem(&window, u"mcpEditorScroll"_qs);
+        QVERIFY(scroll);
+        auto *flickable = scroll->property("contentItem").value<QQuickItem *>();
+        QVERIFY(flickable);
+        QQuickItem *save = test::visibleItem(&window, u"mcpEditorSave"_qs);
+        QVERIFY(save && test::waitForPlacement(save));
+        // The form does not fit: the sheet scrolls.
+        QVERIFY(flickable->property("contentHeight").toReal() > flickable->height());
+        // Scrolled as far as it goes, as the scroll bar's end or the wheel
+        // takes it.
+        flickable->setProperty("contentY",
+                               flickable->property("contentHeight").toReal() - flickable->height());
+        const QRectF shown =
+                flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()));
+        for (const QString name : {u"mcpEditorCancel"_qs, u"mcpEditorSave"_qs}) {
+            QQuickItem *button = test::visibleItem(&window, name);
+            QVERIFY(button && test::waitSettled(button));
+            const QRectF box =
+                    button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            QVERIFY2(shown.contains(box),
+                     qPrintable(u"%1 ends at %2 in a form shown down to %3"_qs.arg(name)
+                                        .arg(box.bottom())
+                                        .arg(shown.bottom())));
+        }
+    }
+
+    // What a screen reader reads of the form: the sheet by its title, each
+    // field with a caption by the caption (not its placeholder), a
+    // variable's two fields by their words and its remove button as
+    // "Remove".
+    void editorIsNamedForAScreenReader()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        Pane pane;
+        showPane(pane, *owned);
+        QQuickWindow &window = pane.window;
+        pane.page->addServer();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
+        pane.page->editor()->addVariable();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorEnvRemove_0"_qs), 20000);
+        const auto nameOf = [](QQuickItem *item) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+            return face ? face->text(QAccessible::Name) : u"(no interface)"_qs;
+        };
+        QQuickItem *sheet = test::visibleItem(&window, u"mcpEditorTitle"_qs);
+        while (sheet && !sheet->inherits("QQuickPopupItem"))
+            sheet = sheet->parentItem();
+        QVERIFY(sheet);
+        // The sheet's item, a page, is what the tree reads: its title is the
+        // sheet's name (the tree takes it once a reader is running).
+        QCOMPARE(sheet->property("title").toString(), u"Add MCP Server"_qs);
+        const QList<std::pair<QString, QString>> stdio {
+                {u"mcpEditorName"_qs, u"Name"_qs},
+                {u"mcpEditorCommand"_qs, u"Command"_qs},
+                {u"mcpEditorArgs"_qs, u"Args"_qs},
+                {u"mcpEditorEnvKey_0"_qs, u"KEY"_qs},
+                {u"mcpEditorEnvValue_0"_qs, u"value"_qs},
+                {u"mcpEditorEnvRemove_0"_qs, u"Remove"_qs},
+                {u"mcpEditorContext"_qs, u"Context (optional)"_qs}};
+        for (const auto &[name, read] : stdio) {
+            QQuickItem *item = test::visibleItem(&window, name);
+            QVERIFY2(item, qPrintable(name));
+            QCOMPARE(nameOf(item), read);
+        }
+        pane.page->editor()->setType(u"http"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorURL"_qs), 20000);
+        QCOMPARE(nameOf(test::visibleItem(&window, u"mcpEditorURL"_qs)), u"URL"_qs);
+        pane.page->cancelEditor();
     }
 
     // The address sheet over the pane: blank text, the rule's refusal under

@@ -27,6 +27,7 @@ VdSheet {
     }
 
     objectName: "sheet_mcpServerEditor"
+    accessibleName: sheet.form ? sheet.form.title : ""
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 480
@@ -56,8 +57,12 @@ VdSheet {
 
     contentItem: ScrollView {
         id: scroller
+        objectName: "mcpEditorScroll"
         implicitHeight: column.implicitHeight + 40
         contentWidth: availableWidth
+        // The column and the inset around it: scrolled to the end, the
+        // buttons show whole above the sheet's bottom edge.
+        contentHeight: column.implicitHeight + 40
         clip: true
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
@@ -81,13 +86,14 @@ VdSheet {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Text { text: qsTrId("Name"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                Text { id: nameCaption; text: qsTrId("Name"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                 VdTextField {
                     id: nameField
                     objectName: "mcpEditorName"
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("e.g. github, twitter-mcp")
+                    Accessible.name: nameCaption.text
                     text: sheet.form ? sheet.form.name : ""
                     // The setter lowercases; the field then shows what it kept.
                     // Only an edit reaches it: the stored name coming into the
@@ -127,12 +133,13 @@ VdSheet {
                 Layout.fillWidth: true
                 spacing: 4
                 visible: sheet.form !== null && sheet.form.type === "http"
-                Text { text: qsTrId("URL"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                Text { id: urlCaption; text: qsTrId("URL"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                 VdTextField {
                     objectName: "mcpEditorURL"
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     placeholderText: "https://..."
+                    Accessible.name: urlCaption.text
                     text: sheet.form ? sheet.form.url : ""
                     onTextChanged: if (sheet.form) sheet.form.url = text
                 }
@@ -144,13 +151,14 @@ VdSheet {
                 visible: sheet.form !== null && sheet.form.type !== "http"
                 ColumnLayout {
                     spacing: 4
-                    Text { text: qsTrId("Command"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                    Text { id: commandCaption; text: qsTrId("Command"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                     VdTextField {
                         objectName: "mcpEditorCommand"
                         Layout.preferredWidth: 80
                         implicitWidth: 80
                         variant: VdFieldChrome.Subtle
                         placeholderText: "npx"
+                        Accessible.name: commandCaption.text
                         text: sheet.form ? sheet.form.command : ""
                         onTextChanged: if (sheet.form) sheet.form.command = text
                     }
@@ -158,12 +166,13 @@ VdSheet {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 4
-                    Text { text: qsTrId("Args"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                    Text { id: argsCaption; text: qsTrId("Args"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                     VdTextField {
                         objectName: "mcpEditorArgs"
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         placeholderText: "-y @scope/package-name"
+                        Accessible.name: argsCaption.text
                         text: sheet.form ? sheet.form.args : ""
                         onTextChanged: if (sheet.form) sheet.form.args = text
                     }
@@ -201,6 +210,9 @@ VdSheet {
                             Layout.fillWidth: true
                             variant: VdFieldChrome.Subtle
                             placeholderText: "value"
+                            // Named by its words, as the key field is, whatever
+                            // its masking makes of what it shows.
+                            Accessible.name: placeholderText
                             echoMode: TextInput.Password
                             font.family: "monospace"
                             font.pixelSize: 13
@@ -211,6 +223,7 @@ VdSheet {
                             objectName: "mcpEditorEnvRemove_" + index
                             variant: VdButton.Icon
                             iconName: "xmark.circle.fill"
+                            Accessible.name: qsTrId("Remove")
                             onClicked: sheet.form.removeVariable(envRow.variableId)
                         }
                     }
@@ -228,12 +241,13 @@ VdSheet {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Text { text: qsTrId("Context (optional)"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                Text { id: contextCaption; text: qsTrId("Context (optional)"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                 VdTextField {
                     objectName: "mcpEditorContext"
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("Instructions for the LLM on how to use this server")
+                    Accessible.name: contextCaption.text
                     text: sheet.form ? sheet.form.context : ""
                     onTextChanged: if (sheet.form) sheet.form.context = text
                 }
