@@ -658,6 +658,12 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuAppIdField"_qs), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(text(u"feishuTitle"_qs), u"Add Feishu Bot"_qs, 20000);
         QVERIFY(shown(u"feishuConsoleLink"_qs));
+        // The keyboard opens in the App ID field, as in the other
+        // registration sheets, not on the console link above it.
+        QQuickItem *appId = test::visibleItem(&page.window, u"feishuAppIdField"_qs)
+                                    ->property("field")
+                                    .value<QQuickItem *>();
+        QTRY_VERIFY_WITH_TIMEOUT(appId && appId->hasActiveFocus(), 20000);
         QVERIFY(!shown(u"feishuRegisteredBadge"_qs));
         QQuickItem *registerButton = test::visibleItem(&page.window, u"feishuRegister"_qs);
         QVERIFY(!registerButton->isEnabled());

@@ -11,6 +11,8 @@ import Vantor.App
 // control back through `completed`.
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: qsTrId("Browser Automation")
 
     signal completed
 

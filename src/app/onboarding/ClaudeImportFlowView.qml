@@ -10,6 +10,8 @@ import Vantor.App
 // whether an import finished (Done) or not (Cancel, Close).
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: qsTrId("ClaudeMigrate.Title")
     objectName: "claudeImportSheet"
 
     signal closeRequested(bool finished)

@@ -9,6 +9,8 @@ import Vantor.Design
 // does not close itself: its owner closes it when the pending deletion goes.
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: qsTrId("PublishedFiles.Delete.TitleFormat").arg(sheet.filename)
 
     property string filename: ""
     signal cancelRequested()

@@ -8,6 +8,8 @@ import Vantor.Design
 // Cancel, Return is "Enable & Download".
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: qsTrId("Enable Episodic Memory")
     objectName: "episodicMemoryFirstRunSheet"
 
     // The storage line, naming the real data folder (the presenter's).

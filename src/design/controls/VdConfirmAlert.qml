@@ -5,7 +5,7 @@ import Vantor.Design
 
 // A modal confirmation over the window: a heading, a message, Cancel and one
 // destructive confirming button. Escape closes it.
-Popup {
+Dialog {
     id: alert
 
     property string heading: ""
@@ -13,6 +13,11 @@ Popup {
     property string confirmText: ""
     signal confirmed()
     signal cancelled()
+
+    // What a screen reader calls the alert: its heading, as a dialog's
+    // title (the heading is drawn below, not in a header of the dialog's).
+    title: heading
+    header: null
 
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -11,6 +11,8 @@ import Vantor.App
 // Closing it in any way runs `dismissed`; the toggles stay in the form.
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: qsTrId("Skills")
 
     property AgentEditorViewModel viewModel: null
     property string searchText: ""

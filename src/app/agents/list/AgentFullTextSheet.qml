@@ -7,6 +7,8 @@ import Vantor.Design
 // selection survives the pane's refreshes.
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: sheet.payload ? sheet.payload.title : ""
     objectName: "agentFullTextSheet"
 
     // {"id", "title", "text"}, or null.

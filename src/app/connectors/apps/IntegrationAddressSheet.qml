@@ -11,6 +11,8 @@ import Vantor.App
 // provider's connect and closes; any other way out only resets the form.
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: sheet.provider ? qsTrId("Connect %1").arg(sheet.provider.name) : ""
 
     property MCPServersPageState page: null
     property IntegrationsViewModel viewModel: null

@@ -10,6 +10,8 @@ import Vantor.App
 // error line; closing by any means runs the page's closing action.
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: sheet.isLine ? qsTrId("Connect to LINE") : qsTrId("Connect to Microsoft Teams")
 
     property IntegrationsPageState page: null
     property IntegrationsViewModel viewModel: null

@@ -50,6 +50,13 @@ VdSheet {
         color: Theme.vdSurface
         border.color: Theme.faded(Theme.vdBorderColor, 0.45)
     }
+    // The keyboard in the first field, as in the other registration
+    // sheets, not on the console link above it, where Space would open the
+    // browser. A review has no field: the sheet's own first control.
+    onOpened: if (mode === "credentials") Qt.callLater(() => appIdField.field.forceActiveFocus())
+    accessibleName: mode === "review"
+                    ? (isLark ? qsTrId("View Lark Bot") : qsTrId("View Feishu Bot"))
+                    : (isLark ? qsTrId("Add Lark Bot") : qsTrId("Add Feishu Bot"))
     onClosed: {
         if (page)
             page.closeSheet("feishuAppRegistration")
@@ -216,6 +223,7 @@ VdSheet {
                     Layout.fillWidth: true
                     spacing: 12
                     RegistrationFormField {
+                        id: appIdField
                         objectName: "feishuAppIdField"
                         Layout.fillWidth: true
                         label: qsTrId("App ID")

@@ -49,6 +49,7 @@ VdSheet {
         color: Theme.vdSurface
         border.color: Theme.faded(Theme.vdBorderColor, 0.45)
     }
+    accessibleName: qsTrId("Add self-built Teams bot")
     onOpened: appIdField.field.forceActiveFocus()
 
     Shortcut {

@@ -11,6 +11,8 @@ import Vantor.Design
 // the user picks another agent, never when the model empties the choice.
 VdSheet {
     id: sheet
+    // What a screen reader calls the sheet: its title.
+    accessibleName: qsTrId("Connect to WeChat")
 
     property IntegrationsPageState page: null
     property IntegrationsViewModel viewModel: null

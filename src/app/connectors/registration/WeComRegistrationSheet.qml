@@ -46,6 +46,7 @@ VdSheet {
         color: Theme.vdSurface
         border.color: Theme.faded(Theme.vdBorderColor, 0.45)
     }
+    accessibleName: qsTrId("Add WeCom Bot")
     onOpened: botIdField.field.forceActiveFocus()
 
     Shortcut {
