@@ -222,8 +222,24 @@ private Q_SLOTS:
                 vantor::test::visibleItem(&window, u"teamsUnbind_Design review"_qs), 20000);
         QVERIFY(vantor::test::visibleItem(&window, u"teamsUnbind_Ana"_qs));
         QVERIFY(!vantor::test::visibleItem(&window, u"teamsNoBots"_qs));
+        // A disclosure to a screen reader, collapsed and then expanded; no
+        // check box.
+        const auto disclosureState = [&window] {
+            QQuickItem *row = vantor::test::visibleItem(&window, u"teamsCreateBot"_qs);
+            for (QQuickItem *keys : row->childItems()) {
+                if (!keys->property("accessibleExpandable").isValid())
+                    continue;
+                return u"%1%2%3"_qs.arg(
+                        keys->property("accessibleExpandable").toBool() ? u"expandable"_qs : u""_qs,
+                        keys->property("accessibleExpanded").toBool() ? u" expanded"_qs : u""_qs,
+                        keys->property("checkable").toBool() ? u" checkable"_qs : u""_qs);
+            }
+            return QString();
+        };
+        QCOMPARE(disclosureState(), u"expandable"_qs);
         click(window, vantor::test::visibleItem(&window, u"teamsCreateBot"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(page->property("teamsAdvancedExpanded").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(disclosureState(), u"expandable expanded"_qs, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&window, u"teamsNoBots"_qs), 20000);
         shoot(window, u"teams"_qs);
 

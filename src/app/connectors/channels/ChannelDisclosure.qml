@@ -22,8 +22,9 @@ Rectangle {
     VdClickable {
         anchors.fill: parent
         accessibleName: disclosure.accessibleName
-        checkable: true
-        checked: disclosure.open
+        // Read as a disclosure, expanded or collapsed, not as a check box.
+        accessibleExpandable: true
+        accessibleExpanded: disclosure.open
         focusRadius: disclosure.radius
         onClicked: disclosure.toggled()
     }
