@@ -527,6 +527,14 @@ private Q_SLOTS:
             QVERIFY(named);
             QCOMPARE(named->text(QAccessible::Name), qtTrId(caption));
         }
+        // The footer's buttons in the order they are read: Cancel, then the
+        // primary button at the trailing edge; Tab goes the same way.
+        QQuickItem *cancel = child(sheet.get(), "skillFormCancel");
+        QQuickItem *primary = child(sheet.get(), "skillEditorPrimary");
+        QVERIFY(cancel->mapToScene({0, 0}).x() < primary->mapToScene({0, 0}).x());
+        cancel->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(sheet->window(), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(primary->hasActiveFocus(), 20000);
         // Return saves from the name field, and is a line break in the prompt.
         QQuickItem *nameField = child(sheet.get(), "skillNameField");
         nameField->forceActiveFocus();

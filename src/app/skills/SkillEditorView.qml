@@ -478,24 +478,25 @@ Rectangle {
             }
         }
 
+        // At the trailing edge, Cancel then the primary button, in the order
+        // Tab takes them.
         Row {
             id: formFooter
             anchors.bottom: parent.bottom
-            layoutDirection: Qt.RightToLeft
-            width: parent.width
+            anchors.right: parent.right
             spacing: 8
+            VdButton {
+                objectName: "skillFormCancel"
+                variant: VdButton.Ghost
+                text: qsTrId("Cancel")
+                onClicked: sheet.editor.cancel()
+            }
             VdButton {
                 objectName: "skillEditorPrimary"
                 variant: VdButton.Primary
                 text: sheet.editor && sheet.editor.isEditMode ? qsTrId("Save") : qsTrId("Create")
                 enabled: sheet.editor && sheet.editor.canSave
                 onClicked: sheet.editor.save()
-            }
-            VdButton {
-                objectName: "skillFormCancel"
-                variant: VdButton.Ghost
-                text: qsTrId("Cancel")
-                onClicked: sheet.editor.cancel()
             }
         }
     }
