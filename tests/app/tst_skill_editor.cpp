@@ -490,9 +490,21 @@ private Q_SLOTS:
         QCOMPARE(child(sheet.get(), "skillZipDropIcon")->property("name").toString(),
                  u"arrow.up.doc"_qs);
         shoot(u"skill-editor-chooser-%1.png"_qs.arg(dark ? u"dark"_qs : u"light"_qs));
-        click(scratch);
+        // Chosen from the keyboard: the keyboard goes on in the name field,
+        // where what is typed next lands.
+        QQuickItem *scratchKeys = nullptr;
+        for (QQuickItem *item : scratch->childItems())
+            if (item->property("accessibleName").isValid())
+                scratchKeys = item;
+        QVERIFY(scratchKeys);
+        scratchKeys->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(sheet->window(), Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorForm")->isVisible(), 20000);
         QCOMPARE(editor.name(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillNameField")->hasActiveFocus(), 20000);
+        QTest::keyClick(sheet->window(), Qt::Key_X);
+        QCOMPARE(editor.name(), u"x"_qs);
+        editor.setName(QString());
         click(child(sheet.get(), "skillEditorBack"));
         QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorChooser")->isVisible(), 20000);
 

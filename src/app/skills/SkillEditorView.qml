@@ -24,6 +24,16 @@ Rectangle {
     readonly property font bodyFont: VdFont.poppins(13)
     readonly property font titleFont: VdFont.poppinsMedium(17)
 
+    // Out of the chooser the keyboard goes on in the form's first field: it
+    // was on the card just chosen, which is gone.
+    Connections {
+        target: sheet.editor
+        function onAdvancedToFormChanged() {
+            if (sheet.editor && sheet.editor.showsForm && !sheet.editor.isEditMode)
+                Qt.callLater(() => nameField.forceActiveFocus(Qt.TabFocusReason))
+        }
+    }
+
     // ---- The chooser.
     // Its starting points scroll in a window too low for them; Cancel
     // stays in view below them.
@@ -154,7 +164,11 @@ Rectangle {
                                 accessibleName: card.title
                                 accessibleDescription: card.summary
                                 focusRadius: card.radius
-                                onClicked: sheet.editor.selectTemplate(card.templateID)
+                                onClicked: {
+                                    // The keyboard off the card before the chooser goes.
+                                    sheet.forceActiveFocus()
+                                    sheet.editor.selectTemplate(card.templateID)
+                                }
                             }
                         }
                     }
@@ -188,7 +202,11 @@ Rectangle {
                             anchors.fill: parent
                             accessibleName: qsTrId("Start from scratch")
                             focusRadius: 8
-                            onClicked: sheet.editor.selectScratch()
+                            onClicked: {
+                                // The keyboard off the card before the chooser goes.
+                                sheet.forceActiveFocus()
+                                sheet.editor.selectScratch()
+                            }
                         }
                     }
                 }
