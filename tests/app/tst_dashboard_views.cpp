@@ -1,6 +1,7 @@
 // The dashboard's activity feed and operational overview as drawn: the
 // feed's filter row, empty state, rows and menus; the overview's counts,
-// rows, toggle and the entries that cannot be opened; the gallery page.
+// rows, toggle and the entries that cannot be opened; the gallery page; the
+// home page's activity panel with its settings button and keyboard.
 // No QML warning.
 
 #include "app/connectors/IntegrationsViewModel.h"
@@ -10,6 +11,7 @@
 #include "app/dashboard/DashboardSuggestionEngine.h"
 #include "app/navigation/ShellSection.h"
 #include "app/shell/AppSetup.h"
+#include "design/accessibility/FocusKeeper.h"
 #include "platform/Defaults.h"
 
 #include "support/VisibleItem.h"
@@ -24,6 +26,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -121,6 +126,65 @@ class TestDashboardViews : public QObject
         QTest::qWait(50);
     }
 
+    static QRectF sceneRect(const QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+
+    // The home page `size` large, with the activity panel as wide as
+    // `panelWidth`, its cards made; the page's model.
+    QObject *showHomePage(QSizeF size, double panelWidth)
+    {
+        platform::Defaults::standard().setValue(u"dashboard.activityPanelWidth"_qs, panelWidth);
+        // The start-up task asks an engine that is not there.
+        qputenv("VANTOR_ENGINE_PORT", "9");
+        m_window->resize(int(size.width()) + 40, int(size.height()) + 40);
+        show(u"DashboardView.qml"_qs, {}, size);
+        qunsetenv("VANTOR_ENGINE_PORT");
+        if (!QTest::qWaitFor([&] { return find(u"dashboardCardRow"_qs)->isVisible(); }, 10000))
+            return nullptr;
+        return m_view->property("pageModel").value<QObject *>();
+    }
+
+    // Opens the panel and waits until it has slid in.
+    bool openPanel(QObject *model, QQuickItem *opener = nullptr)
+    {
+        if (opener)
+            clickOn(opener);
+        else
+            QMetaObject::invokeMethod(model, "setActivityPanelVisible", Q_ARG(bool, true));
+        QQuickItem *card = find(u"dashboardActivityCard"_qs);
+        const qreal width = std::min(m_view->width(), model->property("panelWidth").toReal());
+        // The card lies 12 inside the panel's leading edge.
+        return QTest::qWaitFor(
+                [&] {
+                    return model->property("showActivityPanel").toBool()
+                            && qAbs(sceneRect(card).left()
+                                    - (sceneRect(m_view).right() - width + 12))
+                            < 0.5;
+                },
+                20000);
+    }
+
+    // The visible text the window's overlay shows (a tool tip), if any.
+    QStringList overlayTexts() const
+    {
+        QStringList texts;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            const QVariant text = item->property("text");
+            if (item->inherits("QQuickText") && !text.toString().isEmpty())
+                texts << text.toString();
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        for (QQuickItem *child : m_window->contentItem()->childItems())
+            if (child->inherits("QQuickOverlay"))
+                walk(child);
+        return texts;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -132,6 +196,8 @@ private Q_SLOTS:
         m_window->resize(1000, 760);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // As in the application's windows: Tab passes by what does not show.
+        design::keepFocusShowing(m_window.get());
     }
     void cleanupTestCase() { vantor::test::WarningCollector::uninstall(); }
     void init() { vantor::test::WarningCollector::clear(); }
@@ -139,6 +205,8 @@ private Q_SLOTS:
     {
         delete m_view;
         m_view = nullptr;
+        m_window->resize(1000, 760);
+        platform::Defaults::standard().remove(u"dashboard.activityPanelWidth"_qs);
         QVERIFY2(vantor::test::WarningCollector::isEmpty(),
                  qPrintable(vantor::test::WarningCollector::text()));
     }
@@ -337,6 +405,107 @@ private Q_SLOTS:
         QCOMPARE(navigate.count(), 1);
         QCOMPARE(navigate.first().first().toString(), u"General"_qs);
         qunsetenv("VANTOR_ENGINE_PORT");
+    }
+
+    // The settings button keeps the page's top-right corner while the panel
+    // is open, over nothing: not the panel, which starts below it and stays
+    // inside the page, and not the hero, whichever way the panel lies.
+    void settingsButtonStaysClearOfThePanel_data()
+    {
+        QTest::addColumn<QSizeF>("pageSize");
+        QTest::addColumn<double>("panelWidth");
+        QTest::newRow("panel over the column") << QSizeF(800, 660) << 460.0;
+        QTest::newRow("narrowest page, wider panel") << QSizeF(600, 460) << 611.0;
+        QTest::newRow("narrowest page, widest panel") << QSizeF(600, 460) << 720.0;
+        QTest::newRow("panel beside the column") << QSizeF(1200, 700) << 460.0;
+    }
+    void settingsButtonStaysClearOfThePanel()
+    {
+        QFETCH(QSizeF, pageSize);
+        QFETCH(double, panelWidth);
+        QObject *model = showHomePage(pageSize, panelWidth);
+        QVERIFY(model);
+        QVERIFY(openPanel(model));
+        const QRectF page = sceneRect(m_view);
+        const QRectF button = sceneRect(find(u"dashboardSettingsButton"_qs));
+        const QRectF card = sceneRect(find(u"dashboardActivityCard"_qs));
+        QVERIFY(page.contains(button));
+        QVERIFY(button.right() >= page.right() - 12);
+        QVERIFY(page.contains(card));
+        QVERIFY(!button.intersects(card));
+        QVERIFY(!button.intersects(sceneRect(find(u"dashboardHero"_qs))));
+    }
+
+    // The open panel has the keyboard: it takes it as it opens, Tab passes
+    // by the cards and buttons it covers, and Escape closes it, giving the
+    // keyboard back to the figure that opened it. Its figure's tool tip goes
+    // as the panel covers it.
+    void panelOverTheColumnHasTheKeyboard()
+    {
+        QObject *model = showHomePage({800, 660}, 460);
+        QVERIFY(model);
+        QQuickItem *close = find(u"feedCloseControl"_qs);
+        QQuickItem *awaiting = find(u"figureAwaiting"_qs);
+        QQuickItem *settings = find(u"dashboardSettingsButton"_qs);
+        QVERIFY(close && awaiting && settings);
+        // The pointer moves about over the figure until its tool tip shows.
+        const QString awaitingLabel = qtTrId("Dashboard.Banner.Awaiting");
+        int nudge = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (QTest::mouseMove(m_window.get(),
+                                  vantor::test::centreOf(awaiting) + QPoint(++nudge % 2, 0)),
+                 overlayTexts().contains(awaitingLabel)),
+                20000);
+        // The panel comes over the figure under the resting pointer.
+        QVERIFY(openPanel(model));
+        QTRY_VERIFY_WITH_TIMEOUT(!overlayTexts().contains(awaitingLabel), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(close->hasActiveFocus(), 20000);
+
+        // The controls of the column that lie wholly under the panel.
+        const QRectF card = sceneRect(find(u"dashboardActivityCard"_qs));
+        QList<QQuickItem *> covered;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (item->activeFocusOnTab() && item->isVisible() && card.contains(sceneRect(item)))
+                covered << item;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(find(u"dashboardScroll"_qs));
+        QVERIFY(!covered.isEmpty());
+
+        // Once round the page: the column's showing controls, the settings
+        // button, then the panel's close button again.
+        QList<QQuickItem *> reached;
+        for (int step = 0; step < 80; ++step) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QQuickItem *now = m_window->activeFocusItem();
+            QVERIFY(now);
+            if (now == close)
+                break;
+            reached << now;
+        }
+        QVERIFY(close->hasActiveFocus());
+        QVERIFY(!reached.isEmpty());
+        QCOMPARE(reached.last(), settings);
+        for (QQuickItem *item : std::as_const(covered))
+            QVERIFY2(!reached.contains(item), qPrintable(item->objectName()));
+
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->property("showActivityPanel").toBool(), 20000);
+
+        // From the keyboard: Space on the figure opens it, Escape closes it.
+        QQuickItem *figureControl = nullptr;
+        for (QQuickItem *child : awaiting->childItems())
+            if (child->activeFocusOnTab())
+                figureControl = child;
+        QVERIFY(figureControl);
+        figureControl->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QVERIFY(openPanel(model));
+        QTRY_VERIFY_WITH_TIMEOUT(close->hasActiveFocus(), 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->property("showActivityPanel").toBool(), 20000);
+        QVERIFY(figureControl->hasActiveFocus());
     }
 };
 

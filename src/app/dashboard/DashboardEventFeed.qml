@@ -31,6 +31,14 @@ Item {
 
     readonly property alias model: feedModel
 
+    // The keyboard on the feed's first control, as the panel opens.
+    function takeKeyboard() {
+        if (closeControl.visible)
+            closeControl.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            feed.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     DashboardFeedModel {
         id: feedModel
         typeFilter: feed.typeFilter
@@ -71,6 +79,8 @@ Item {
                         cursorShape: Qt.PointingHandCursor
                     }
                     VdClickable {
+                        id: closeControl
+                        objectName: "feedCloseControl"
                         anchors.fill: parent
                         accessibleName: qsTrId("Close")
                         onClicked: feed.close()

@@ -31,8 +31,34 @@ Rectangle {
     readonly property int motionDuration: VdMotion.reduceMotion ? 0 : 220
     readonly property bool panelShown: pageState.showActivityPanel
     readonly property bool compact: pageState.compact
+    // Where the panel's card begins as it slides in: the column is cut
+    // there. Closing, the column is whole at once, so that what had the
+    // keyboard before shows to take it back.
+    readonly property real panelCoverEdge: pageState.showActivityPanel
+                                           ? panelHost.x + slide.x + panelCard.x : width
     property bool columnAnimates: false
-    onPanelShownChanged: animateColumn()
+    // What had the keyboard when the panel opened, given it back as the
+    // panel closes from the keyboard.
+    property Item panelOpener: null
+    onPanelShownChanged: {
+        animateColumn()
+        if (panelShown) {
+            panelOpener = Window.activeFocusItem
+            // Once the panel shows and its controls can take the keyboard.
+            Qt.callLater(feed.takeKeyboard)
+        }
+    }
+    function closePanel() {
+        const givesBack = panelHost.activeFocus && panelOpener !== null
+        pageState.setActivityPanelVisible(false)
+        if (givesBack)
+            panelOpener.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    Keys.onEscapePressed: event => {
+        event.accepted = pageState.showActivityPanel
+        if (event.accepted)
+            page.closePanel()
+    }
     onCompactChanged: animateColumn()
     function animateColumn() {
         columnAnimates = true
@@ -81,94 +107,106 @@ Rectangle {
             NumberAnimation { duration: page.motionDuration; easing.type: Easing.InOutQuad }
         }
 
-        ColumnLayout {
-            id: column
-            x: 40
-            y: 24
-            width: Math.max(0, scroller.width - 80)
-            spacing: 24
-
-            DashboardControlCenterHero {
-                id: hero
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: pageState.contentWidth
-                Layout.maximumWidth: pageState.contentWidth
-                greeting: pageState.greeting
-                awaiting: pageState.awaitingCount
-                scheduled: pageState.scheduleCount
-                agentCount: pageState.agentCount
-                usage: pageState.usage
-                onNewTask: pageState.openNewTask()
-                onTapAgents: pageState.showAgents()
-                onTapActivity: pageState.setActivityPanelVisible(true)
-                onTapSchedules: pageState.showSchedules()
-                onTapBilling: pageState.showBilling()
-            }
-
-            DashboardOperationalOverview {
-                id: overview
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: pageState.contentWidth
-                Layout.maximumWidth: pageState.contentWidth
-                visible: model.hasContent
-                items: pageState.activityItems
-                agentDisplayNames: pageState.agentDisplayNames
-                collapsedItemLimit: 4
-                onSelect: item => pageState.openActivityItem(item)
-                onShowAll: pageState.setActivityPanelVisible(true)
-            }
+        // What the panel covers is cut away: neither drawn under it, nor
+        // reached by Tab, which passes by controls that do not show, nor
+        // hovered (a tool tip goes as the panel comes over its control).
+        Item {
+            id: uncovered
+            objectName: "dashboardUncoveredColumn"
+            width: Math.max(0, Math.min(scroller.width, page.panelCoverEdge))
+            height: scroller.contentHeight
+            clip: pageState.showActivityPanel
 
             ColumnLayout {
-                id: cardRow
-                objectName: "dashboardCardRow"
-                visible: pageState.showsCardRow
-                Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: pageState.contentWidth
-                Layout.maximumWidth: pageState.contentWidth
-                Layout.topMargin: 24
-                spacing: 12
+                id: column
+                x: 40
+                y: 24
+                width: Math.max(0, scroller.width - 80)
+                spacing: 24
 
-                Flow {
-                    id: grid
-                    objectName: "dashboardCardGrid"
-                    Layout.fillWidth: true
-                    spacing: 12
-                    readonly property int columns: Math.max(1, Math.floor((width + spacing) / (220 + spacing)))
-                    // Whole points: a fraction over would wrap the last card of a row.
-                    readonly property real cellWidth: Math.floor((width - spacing * (columns - 1)) / columns)
-                    Repeater {
-                        model: pageState.shownCards
-                        delegate: DashboardSuggestionCardView {
-                            id: cardView
-                            width: grid.cellWidth
-                            onTapped: pageState.performCard(cardView.cardID)
-                            onDismissed: pageState.dismissCard(cardView.cardID)
-                        }
-                    }
+                DashboardControlCenterHero {
+                    id: hero
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: pageState.contentWidth
+                    Layout.maximumWidth: pageState.contentWidth
+                    greeting: pageState.greeting
+                    awaiting: pageState.awaitingCount
+                    scheduled: pageState.scheduleCount
+                    agentCount: pageState.agentCount
+                    usage: pageState.usage
+                    onNewTask: pageState.openNewTask()
+                    onTapAgents: pageState.showAgents()
+                    onTapActivity: pageState.setActivityPanelVisible(true)
+                    onTapSchedules: pageState.showSchedules()
+                    onTapBilling: pageState.showBilling()
                 }
 
-                VdButton {
-                    objectName: "dashboardSetupToggle"
-                    visible: pageState.hasMoreSetupCards
-                    variant: VdButton.Ghost
-                    text: pageState.showsAllSetupSuggestions ? qsTrId("Dashboard.Setup.HideAll")
-                                                             : qsTrId("Dashboard.Setup.ShowAll")
-                    iconName: pageState.showsAllSetupSuggestions ? "chevron.up" : "chevron.down"
-                    font: VdFont.poppins(13)
-                    onClicked: pageState.toggleSetupSuggestions()
+                DashboardOperationalOverview {
+                    id: overview
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: pageState.contentWidth
+                    Layout.maximumWidth: pageState.contentWidth
+                    visible: model.hasContent
+                    items: pageState.activityItems
+                    agentDisplayNames: pageState.agentDisplayNames
+                    collapsedItemLimit: 4
+                    onSelect: item => pageState.openActivityItem(item)
+                    onShowAll: pageState.setActivityPanelVisible(true)
+                }
+
+                ColumnLayout {
+                    id: cardRow
+                    objectName: "dashboardCardRow"
+                    visible: pageState.showsCardRow
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: pageState.contentWidth
+                    Layout.maximumWidth: pageState.contentWidth
+                    Layout.topMargin: 24
+                    spacing: 12
+
+                    Flow {
+                        id: grid
+                        objectName: "dashboardCardGrid"
+                        Layout.fillWidth: true
+                        spacing: 12
+                        readonly property int columns: Math.max(1, Math.floor((width + spacing) / (220 + spacing)))
+                        // Whole points: a fraction over would wrap the last card of a row.
+                        readonly property real cellWidth: Math.floor((width - spacing * (columns - 1)) / columns)
+                        Repeater {
+                            model: pageState.shownCards
+                            delegate: DashboardSuggestionCardView {
+                                id: cardView
+                                width: grid.cellWidth
+                                onTapped: pageState.performCard(cardView.cardID)
+                                onDismissed: pageState.dismissCard(cardView.cardID)
+                            }
+                        }
+                    }
+
+                    VdButton {
+                        objectName: "dashboardSetupToggle"
+                        visible: pageState.hasMoreSetupCards
+                        variant: VdButton.Ghost
+                        text: pageState.showsAllSetupSuggestions ? qsTrId("Dashboard.Setup.HideAll")
+                                                                 : qsTrId("Dashboard.Setup.ShowAll")
+                        iconName: pageState.showsAllSetupSuggestions ? "chevron.up" : "chevron.down"
+                        font: VdFont.poppins(13)
+                        onClicked: pageState.toggleSetupSuggestions()
+                    }
                 }
             }
         }
     }
 
-    // The settings button at the top-right corner, left of the panel while
-    // it is open.
+    // The page's toolbar button, at the top-right corner whatever the panel
+    // does: the panel starts below it.
     VdButton {
+        id: settingsButton
         objectName: "dashboardSettingsButton"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.topMargin: 10
-        anchors.rightMargin: pageState.showActivityPanel ? pageState.panelWidth + 8 : 10
+        anchors.rightMargin: 10
         z: 4
         variant: VdButton.Ghost
         iconName: "gearshape"
@@ -181,28 +219,32 @@ Rectangle {
     }
 
     // The activity panel, over the column's right part when the page is
-    // narrow and beside it otherwise.
-    Item {
+    // narrow and beside it otherwise; never wider than the page. It takes
+    // the keyboard as it opens and Escape closes it.
+    FocusScope {
         id: panelHost
         objectName: "dashboardActivityPanel"
         z: 3
-        width: pageState.panelWidth
-        height: parent.height
+        width: Math.min(pageState.panelWidth, page.width)
+        anchors.top: settingsButton.bottom
+        anchors.bottom: parent.bottom
         anchors.right: parent.right
-        // Slides in from the right edge and out again.
-        readonly property real hiddenOffset: width + 24
-        visible: pageState.showActivityPanel || slide.x < hiddenOffset
+        // Slides in from the right edge and out again; only showing and
+        // hiding it move it, not a change of its width.
+        property real hiddenPart: pageState.showActivityPanel ? 0 : 1
+        Behavior on hiddenPart {
+            enabled: !VdMotion.reduceMotion
+            NumberAnimation { duration: page.motionDuration; easing.type: Easing.InOutQuad }
+        }
+        visible: pageState.showActivityPanel || hiddenPart < 1
         transform: Translate {
             id: slide
-            x: pageState.showActivityPanel ? 0 : panelHost.hiddenOffset
-            Behavior on x {
-                enabled: !VdMotion.reduceMotion
-                NumberAnimation { duration: page.motionDuration; easing.type: Easing.InOutQuad }
-            }
+            x: panelHost.hiddenPart * (panelHost.width + 24)
         }
 
         Rectangle {
             id: panelCard
+            objectName: "dashboardActivityCard"
             anchors.fill: parent
             anchors.topMargin: 8
             anchors.bottomMargin: 8
@@ -228,7 +270,7 @@ Rectangle {
                 onAgentFilterChanged: pageState.feedAgentFilter = agentFilter
                 onChannelFilterChanged: pageState.feedChannelFilter = channelFilter
                 onSelect: item => pageState.openActivityItem(item)
-                onClose: pageState.setActivityPanelVisible(false)
+                onClose: page.closePanel()
             }
             // The filters live in the page; a choice in a menu writes them
             // back, and the page's changes come in again.
