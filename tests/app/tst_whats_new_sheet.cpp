@@ -1,7 +1,8 @@
 // The release-notes sheet in a window over a real WhatsNewController, with
 // the presenter's dismissal handler: the ten notes of an upgrade inside the
-// fixed size, the empty sheet, "Got it", Return, the controller hiding the
-// sheet itself (acknowledged once each time), and the locale's dates.
+// fixed size, the empty sheet, "Got it", Return, Escape, its name for a screen
+// reader, the controller hiding the sheet itself (acknowledged once each
+// time), and the locale's dates.
 #include "app/shell/AppSetup.h"
 #include "app/updates/ReleaseNote.h"
 #include "app/updates/WhatsNewController.h"
@@ -163,16 +164,38 @@ private Q_SLOTS:
         QCOMPARE(acknowledgements(*h.controller), 1);
     }
 
-    void returnActsAsGotIt()
+    // Return and Enter act as "Got it"; Escape closes the sheet the same
+    // way, as it closes every sheet.
+    void keysActAsGotIt_data()
     {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void keysActAsGotIt()
+    {
+        QFETCH(int, key);
         Harness h(nextDefaults(), ReleaseNote::catalog());
         h.controller->showAll();
         QCOMPARE(h.controller->pending().size(), 11);
         QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
-        QTest::keyClick(&h.window, Qt::Key_Return);
+        QTest::keyClick(&h.window, Qt::Key(key));
         QTRY_VERIFY_WITH_TIMEOUT(!h.shown(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 1, 20000);
         QCOMPARE(acknowledgements(*h.controller), 1);
+    }
+
+    // A screen reader calls the sheet by its title: the title of the page
+    // the sheet shows as, which names it.
+    void namedByItsTitle()
+    {
+        Harness h(nextDefaults(), ReleaseNote::catalog());
+        h.controller->showAll();
+        QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
+        auto *content = h.sheet->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content && content->parentItem());
+        QCOMPARE(content->parentItem()->property("title").toString(), qtTrId("What's New"));
     }
 
     // The controller hides the sheet itself: still one acknowledgement, and

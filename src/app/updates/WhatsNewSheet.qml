@@ -6,8 +6,9 @@ import Vantor.App
 
 // The release-notes sheet: the controller's pending notes, newest first, and
 // "Got it". It shows and hides with the controller's `isPresented`; however
-// it closes ("Got it", Return, or the controller hiding it), `dismissed`
-// follows once, and the presenter acknowledges the notes then.
+// it closes ("Got it", Return, Escape as in every sheet, or the controller
+// hiding it), `dismissed` follows once, and the presenter acknowledges the
+// notes then.
 VdSheet {
     id: sheet
 
@@ -29,6 +30,7 @@ VdSheet {
     modal: true
     focus: true
     closePolicy: Popup.NoAutoClose
+    accessibleName: qsTrId("What's New")
     padding: 0
     onClosed: sheet.dismissed()
 
@@ -48,6 +50,7 @@ VdSheet {
         focus: true
         Keys.onReturnPressed: sheet.gotIt()
         Keys.onEnterPressed: sheet.gotIt()
+        Keys.onEscapePressed: sheet.gotIt()
 
         ColumnLayout {
             anchors.fill: parent
