@@ -2388,6 +2388,14 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Confirm password</source>
         <translation>Confirm password</translation>
     </message>
+    <message id="Auth.SignUp.ShowPassword">
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message id="Auth.SignUp.HidePassword">
+        <source>Hide password</source>
+        <translation>Hide password</translation>
+    </message>
     <message id="Auth.SignUp.Error.WeakPassword">
         <source>This password is too weak.</source>
         <translation>This password is too weak.</translation>

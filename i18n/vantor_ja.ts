@@ -2387,6 +2387,14 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Confirm password</source>
         <translation>パスワード(確認)</translation>
     </message>
+    <message id="Auth.SignUp.ShowPassword">
+        <source>Show password</source>
+        <translation>パスワードを表示</translation>
+    </message>
+    <message id="Auth.SignUp.HidePassword">
+        <source>Hide password</source>
+        <translation>パスワードを隠す</translation>
+    </message>
     <message id="Auth.SignUp.Error.WeakPassword">
         <source>This password is too weak.</source>
         <translation>このパスワードは弱すぎます。</translation>

@@ -2387,6 +2387,14 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Confirm password</source>
         <translation>确认密码</translation>
     </message>
+    <message id="Auth.SignUp.ShowPassword">
+        <source>Show password</source>
+        <translation>显示密码</translation>
+    </message>
+    <message id="Auth.SignUp.HidePassword">
+        <source>Hide password</source>
+        <translation>隐藏密码</translation>
+    </message>
     <message id="Auth.SignUp.Error.WeakPassword">
         <source>This password is too weak.</source>
         <translation>此密码强度太弱。</translation>

@@ -1,6 +1,7 @@
 // The sign-in and forgot-password screens in the gate, driven by keys and
 // clicks against orlo-stub, the form controls' rules, and the Caps Lock
-// monitor through its reader.
+// monitor through its reader; what a screen reader calls the three screens'
+// fields and the Tab order through them (the sign-up screen's too).
 
 #include "app/shell/AppSetup.h"
 #include "app/signin/AuthGateModel.h"
@@ -14,6 +15,7 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +74,32 @@ private:
     {
         for (QChar c : text)
             QTest::keyClick(m_window.get(), c.toLatin1());
+    }
+    // The control with the keyboard by its name: the nearest named item
+    // from the one that has it outwards.
+    QString focusedName() const
+    {
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+            if (!item->objectName().isEmpty())
+                return item->objectName();
+        return {};
+    }
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return face ? face->text(QAccessible::Name) : u"(missing)"_qs;
+    }
+    // Shows one of the gate's screens.
+    void showRoute(const QString &route)
+    {
+        const AuthGateRoute shown = route == u"signUp" ? AuthGateRoute::signUp()
+                : route == u"forgot"                   ? AuthGateRoute::forgotPassword()
+                                                       : AuthGateRoute::signIn();
+        m_gateModel->path()->replace({shown});
+        const char *view = route == u"signUp" ? "signUpView"
+                : route == u"forgot"          ? "forgotPasswordView"
+                                              : "signInView";
+        QTRY_VERIFY_WITH_TIMEOUT(find(view) && find(view)->isVisible(), 20000);
     }
     // Shows the sign-in screen afresh, as the gate does when it appears.
     void reappear()
@@ -239,6 +267,91 @@ private Q_SLOTS:
         m_vm->setSignInEmail(u"other@example.com"_qs);
         reappear();
         QCOMPARE(m_vm->signInEmail(), u"other@example.com"_qs);
+    }
+
+    // A field is known by its label, never by its example text, and a
+    // password field has a name too.
+    void fieldsAreNamedByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("sign-in e-mail")
+                << u"signIn"_qs << u"signInEmailField"_qs << u"Auth.SignUp.Email"_qs;
+        QTest::newRow("sign-in password")
+                << u"signIn"_qs << u"signInPasswordField"_qs << u"Auth.SignUp.Password"_qs;
+        QTest::newRow("sign-up e-mail")
+                << u"signUp"_qs << u"signUpEmailField"_qs << u"Auth.SignUp.Email"_qs;
+        QTest::newRow("sign-up full name")
+                << u"signUp"_qs << u"signUpNameField"_qs << u"Auth.SignUp.FullName"_qs;
+        QTest::newRow("sign-up password")
+                << u"signUp"_qs << u"signUpPasswordField"_qs << u"Auth.SignUp.Password"_qs;
+        QTest::newRow("sign-up confirmation")
+                << u"signUp"_qs << u"signUpConfirmField"_qs << u"Auth.SignUp.PasswordConfirm"_qs;
+        QTest::newRow("reset e-mail")
+                << u"forgot"_qs << u"forgotEmailField"_qs << u"Auth.SignUp.Email"_qs;
+    }
+    void fieldsAreNamedByTheirLabels()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        showRoute(route);
+        QCOMPARE(accessibleName(find(field.toLatin1().constData())),
+                 qtTrId(label.toLatin1().constData()));
+    }
+
+    // The sign-up screen's eye is a button named for what it does next.
+    void showPasswordIsAButton()
+    {
+        showRoute(u"signUp"_qs);
+        QQuickItem *toggle = find("signUpShowPasswordButton");
+        QVERIFY(toggle);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(toggle);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), qtTrId("Auth.SignUp.ShowPassword"));
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(find("signUpView")->property("showPassword").toBool(), 20000);
+        QCOMPARE(face->text(QAccessible::Name), qtTrId("Auth.SignUp.HidePassword"));
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!find("signUpView")->property("showPassword").toBool(), 20000);
+        find("signUpPasswordField")->forceActiveFocus();
+    }
+
+    // Tab goes through a screen as it reads: on the sign-in screen the
+    // "Forgot password?" link over the password field, on the sign-up
+    // screen the password's eye before the confirmation.
+    void tabFollowsTheScreen_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("sign-in") << u"signIn"_qs
+                                 << QStringList {u"signInEmailField"_qs, u"forgotPasswordLink"_qs,
+                                                 u"signInPasswordField"_qs};
+        QTest::newRow("sign-up") << u"signUp"_qs
+                                 << QStringList {u"signUpEmailField"_qs, u"signUpNameField"_qs,
+                                                 u"signUpPasswordField"_qs,
+                                                 u"signUpShowPasswordButton"_qs,
+                                                 u"signUpConfirmField"_qs};
+    }
+    void tabFollowsTheScreen()
+    {
+        QFETCH(QString, route);
+        QFETCH(QStringList, order);
+        showRoute(route);
+        find(order.first().toLatin1().constData())->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(focusedName(), order.first());
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QCOMPARE(focusedName(), order.at(i));
+        }
+        for (qsizetype i = order.size() - 2; i >= 0; --i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Backtab);
+            QCOMPARE(focusedName(), order.at(i));
+        }
     }
 
     void wrongPasswordShowsTheBadCredentialsLine()

@@ -81,6 +81,8 @@ Item {
                 Layout.fillWidth: true
                 variant: VdFieldChrome.Subtle
                 placeholderText: qsTrId("Auth.SignIn.EmailPlaceholder")
+                // Known by its label, not by the example address.
+                Accessible.name: qsTrId("Auth.SignUp.Email")
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 onTextEdited: if (view.emailVM) view.emailVM.resetForgotState()
                 Keys.onReturnPressed: view.submit()

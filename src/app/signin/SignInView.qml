@@ -97,6 +97,8 @@ Item {
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("Auth.SignIn.EmailPlaceholder")
+                    // Known by its label, not by the example address.
+                    Accessible.name: qsTrId("Auth.SignUp.Email")
                     inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                     text: view.emailVM ? view.emailVM.signInEmail : ""
                     onTextEdited: {
@@ -105,7 +107,6 @@ Item {
                     }
                     Keys.onReturnPressed: passwordField.forceActiveFocus()
                     Keys.onEnterPressed: passwordField.forceActiveFocus()
-                    KeyNavigation.tab: passwordField
                 }
             }
 
@@ -158,6 +159,7 @@ Item {
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     echoMode: TextInput.Password
+                    Accessible.name: qsTrId("Auth.SignUp.Password")
                     text: view.emailVM ? view.emailVM.signInPassword : ""
                     onTextEdited: {
                         view.emailVM.signInPassword = text

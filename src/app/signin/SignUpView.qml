@@ -105,11 +105,14 @@ Item {
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         placeholderText: qsTrId("Auth.SignIn.EmailPlaceholder")
+                        // The fields are known by their labels, not by
+                        // their examples; Tab goes through the form as it
+                        // reads, the links and the toggle among the fields.
+                        Accessible.name: qsTrId("Auth.SignUp.Email")
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         onTextEdited: if (view.emailVM) view.emailVM.resetSignUpState()
                         Keys.onReturnPressed: nameField.forceActiveFocus()
                         Keys.onEnterPressed: nameField.forceActiveFocus()
-                        KeyNavigation.tab: nameField
                     }
                     RowLayout {
                         objectName: "signUpEmailTaken"
@@ -168,9 +171,9 @@ Item {
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         placeholderText: "Alice"
+                        Accessible.name: qsTrId("Auth.SignUp.FullName")
                         Keys.onReturnPressed: passwordField.forceActiveFocus()
                         Keys.onEnterPressed: passwordField.forceActiveFocus()
-                        KeyNavigation.tab: passwordField
                     }
                 }
 
@@ -193,10 +196,10 @@ Item {
                         rightPadding: chrome.padding + 28
                         echoMode: view.showPassword ? TextInput.Normal : TextInput.Password
                         placeholderText: "••••••••"
+                        Accessible.name: qsTrId("Auth.SignUp.Password")
                         onTextEdited: if (view.emailVM) view.emailVM.resetSignUpState()
                         Keys.onReturnPressed: confirmField.forceActiveFocus()
                         Keys.onEnterPressed: confirmField.forceActiveFocus()
-                        KeyNavigation.tab: confirmField
 
                         VantorIcon {
                             id: visibilityToggle
@@ -213,13 +216,13 @@ Item {
                                 cursorShape: Qt.PointingHandCursor
                                 onClicked: view.showPassword = !view.showPassword
                             }
+                            // A button named for what it does next.
                             VdClickable {
+                                objectName: "signUpShowPasswordButton"
                                 anchors.fill: parent
                                 tapEnabled: false
-                                accessibleRole: Accessible.CheckBox
-                                accessibleName: qsTrId("Auth.SignUp.Password")
-                                checkable: true
-                                checked: view.showPassword
+                                accessibleName: view.showPassword ? qsTrId("Auth.SignUp.HidePassword")
+                                                                  : qsTrId("Auth.SignUp.ShowPassword")
                                 onClicked: view.showPassword = !view.showPassword
                             }
                         }
@@ -300,6 +303,7 @@ Item {
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         echoMode: view.showPassword ? TextInput.Normal : TextInput.Password
+                        Accessible.name: qsTrId("Auth.SignUp.PasswordConfirm")
                         Keys.onReturnPressed: view.submit()
                         Keys.onEnterPressed: view.submit()
                     }
