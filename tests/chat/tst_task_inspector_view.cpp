@@ -201,8 +201,8 @@ private Q_SLOTS:
         QVERIFY(title && button && close);
         // Wide: room to spare; narrow: the title, a square button, the
         // close button and their gaps, with a few points over.
-        const qreal narrow = title->implicitWidth() + 8 + button->height() + 8 + close->width()
-                + 16 + 4;
+        const qreal narrow =
+                title->implicitWidth() + 8 + button->height() + 8 + close->width() + 16 + 4;
         view->setWidth(labelled ? 700 : narrow);
         QTRY_COMPARE_WITH_TIMEOUT(findItem(view.get(), u"sideChatLabel"_qs)->isVisible(), labelled,
                                   20000);
