@@ -1331,8 +1331,8 @@ def kept_after_quit(j):
     open_section(j, "Customize")
     open_section(j, "MCP Servers")
     j.click_on("push button", "Add Server")
-    fill(j, j.wait_node("text", "e.g. github, twitter-mcp", within=j.window), "garden-files")
-    fill(j, j.wait_node("text", "-y @scope/package-name", within=j.window), "-y garden-files-mcp")
+    fill(j, j.wait_node("text", "Name", within=j.window), "garden-files")
+    fill(j, j.wait_node("text", "Args", within=j.window), "-y garden-files-mcp")
     j.click_on("push button", "Save & Connect")
     # Its switch is named after it.
     j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
