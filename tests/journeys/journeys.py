@@ -1386,7 +1386,7 @@ def flip(j, role, name):
 @journey("settings_kept")
 def settings_kept(j):
     """Settings of General, Intelligence and Voice are as the person left them after Ctrl+Q and
-    a new start."""
+    a new start, and so is the window's size."""
     j.start()
     j.key("ctrl+comma")
     j.wait_node("list item", "General", within=j.window)
@@ -1396,9 +1396,13 @@ def settings_kept(j):
     j.click_on("list item", "Voice", within=j.window)
     voice = ("check box", "Fast responses on calls")
     wanted[voice] = flip(j, *voice)
+    size = (1240, 780)
+    j.xdo("getactivewindow", "windowsize", str(size[0]), str(size[1]))
+    j.wait(lambda: j.box(j.window)[2:] == size, f"the window made {size}")
     j.shot("changed")
 
     j.restart(keys="ctrl+q")
+    j.wait(lambda: j.box(j.window)[2:] == size, f"the window back at {size}", 10)
     j.key("ctrl+comma")
     j.wait_node("list item", "General", within=j.window)
 

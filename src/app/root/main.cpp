@@ -20,6 +20,7 @@
 #include "app/shell/CalendarConsentDialog.h"
 #include "app/shell/ComputerUseTaskOpening.h"
 #include "app/shell/EngineStatus.h"
+#include "app/shell/MainWindowFrame.h"
 #include "app/shell/MicrophoneConsent.h"
 #include "app/shell/NotificationBadgeCenter.h"
 #include "app/shell/ShellCommands.h"
@@ -548,7 +549,18 @@ int main(int argc, char *argv[])
             {QStringLiteral("host"), QVariant::fromValue<QObject *>(&host)},
             {QStringLiteral("updater"),
              QVariant::fromValue<QObject *>(&delegate.updaterViewModel())}};
-    engine.setInitialProperties(windowProperties);
+    // The window comes back at the size it was left at.
+    const auto loadMainWindow = [&engine, mainUrl, windowProperties] {
+        QVariantMap properties = windowProperties;
+        properties.insert(app::MainWindowFrame::initialProperties(
+                platform::Defaults::standard(), QGuiApplication::primaryScreen()));
+        engine.setInitialProperties(properties);
+        engine.load(mainUrl);
+        const QList<QObject *> roots = engine.rootObjects();
+        if (!roots.isEmpty())
+            app::MainWindowFrame::remember(qobject_cast<QQuickWindow *>(roots.last()),
+                                           platform::Defaults::standard());
+    };
     // Another start's message may come while the engine's start runs ahead.
     app::ShellCommands &commands = app::ShellCommands::shared();
     QObject::connect(&instance, &platform::SingleInstance::messageReceived, &commands,
@@ -578,7 +590,7 @@ int main(int argc, char *argv[])
     windowprobe::mark("qml-types-ready");
     shellTypes.loadUrl(QUrl(QStringLiteral("qrc:/Vantor/App/shell/MainWindowShell.qml")),
                        QQmlComponent::Asynchronous);
-    engine.load(mainUrl);
+    loadMainWindow();
     if (openGLWindows)
         sharedGraphics.wait();
     if (engine.rootObjects().isEmpty())
@@ -620,13 +632,12 @@ int main(int argc, char *argv[])
     // The window hides when closed and is raised again; should it be gone
     // altogether, it is loaded anew.
     // The tray card stores the same opener again each time it appears.
-    const std::function<void()> openMainWindow = [&engine, mainUrl, windowProperties] {
+    const std::function<void()> openMainWindow = [&engine, loadMainWindow] {
         for (QObject *root : engine.rootObjects()) {
             if (qobject_cast<QQuickWindow *>(root))
                 return;
         }
-        engine.setInitialProperties(windowProperties);
-        engine.load(mainUrl);
+        loadMainWindow();
     };
     app::MainWindowCoordinator::shared().openMainWindow = openMainWindow;
     if (statusItem)
