@@ -2,6 +2,7 @@
 
 #include "engine/client/EngineEndpoint.h"
 #include "platform/AppNotifications.h"
+#include "platform/ChildProcess.h"
 #include "platform/ClockSleep.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -232,6 +233,9 @@ bool ZopProcessManager::start(const QString &executable, const ZopLaunchInputs &
     if (!token.isEmpty())
         environment.insert(QStringLiteral("ZOP_CONTROL_TOKEN"), token);
     child->setProcessEnvironment(environment);
+    // A voice process left by a crash would hold the microphone and its
+    // trigger while the next run starts its own.
+    platform::endWithThisProcess(*child);
     const QPointer<ZopProcessManager> self(this);
     connect(child, &QProcess::finished, this,
             [this, child](int exitCode, QProcess::ExitStatus exitStatus) {
