@@ -1652,6 +1652,13 @@
     document.addEventListener('focusin', function () {
         if (!givingFocus) post({ action: 'keyboardWanted' });
     });
+    // The keyboard went to another control of the window: the page's control
+    // lets its focus go with it, or a screen reader finds two controls
+    // focused. Tab and Shift+Tab into the page still start at its edge.
+    window.releaseKeyboard = function () {
+        var focused = document.activeElement;
+        if (focused && focused !== document.body && typeof focused.blur === 'function') focused.blur();
+    };
 
     // --- selection: reply and side chat ----------------------------------------
 

@@ -2569,15 +2569,63 @@ def read_message(j, text):
     return None
 
 
+def page_focus_faults(j, page):
+    """The nodes of the page that say they have the keyboard's focus, its document aside: the
+    web engine calls a page's document focused whenever nothing in the page is, wherever the
+    keyboard is."""
+    faults = []
+    for node in j.nodes(within=page, showing=False):
+        try:
+            if node.getRoleName() != "document web" and j.state(node, "focused"):
+                faults.append(f"{node.getRoleName()} {node.name!r}")
+        except Exception:
+            continue
+    return faults
+
+
+def keyboard_leaves_page(j):
+    """The keyboard goes into the page with Shift+Tab from the composer and out of it again by
+    a click on another control of the window: from then on that control alone says it is
+    focused (a screen reader finds one focused thing, not two), and Shift+Tab from the composer
+    still enters the page."""
+    page = j.transcript()
+    cases = [("a click on the composer", j.composer),
+             ("a click on the sidebar's search", lambda: j.node("text", "Search tasks",
+                                                                 within=j.window))]
+    problems = []
+    for what, control in cases:
+        j.click_node(j.wait(j.composer, "the composer"))
+        j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the composer", 10)
+        j.key("shift+Tab")
+        try:
+            j.wait(lambda: page_focus_faults(j, page), "Shift+Tab from the composer to a control "
+                   "of the page", 10)
+        except JourneyFailed as failed:
+            problems.append(str(failed))
+            continue
+        j.click_node(j.wait(control, f"the control for {what}"))
+        j.wait(lambda: j.state(control(), "focused"), f"the keyboard moved by {what}", 10)
+        try:
+            j.wait(lambda: not page_focus_faults(j, page), f"the page's focus gone after {what}",
+                   10)
+        except JourneyFailed:
+            problems.append(f"after {what}, the page's {', '.join(page_focus_faults(j, page))} "
+                            f"still says it is focused")
+    if problems:
+        raise JourneyFailed("the keyboard's focus with the page:\n  " + "\n  ".join(problems))
+
+
 @journey("web_transcript_reads")
 def web_transcript_reads(j):
     """The web transcript reads to a screen reader: each message with its author, its time and
-    its words, and a card as one named group whose buttons assistive technology can press."""
+    its words, and a card as one named group whose buttons assistive technology can press; the
+    page lets the keyboard's focus go when the keyboard goes elsewhere (keyboard_leaves_page)."""
     j.start()
     new_task(j)
     j.send("Hello there")
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
     wait_turn_done(j)
+    keyboard_leaves_page(j)
     j.send("Run it [approval]")
     page = j.transcript()
     j.wait_node("push button", "Allow Once", within=page, timeout=30)

@@ -45,6 +45,8 @@ MessageWebViewCoordinator::MessageWebViewCoordinator(MessageWebViewModel *model,
                 &MessageWebViewCoordinator::onLoadingChanged);
         connect(view, &TranscriptWebView::renderProcessTerminated, this,
                 &MessageWebViewCoordinator::onRenderProcessTerminated);
+        connect(view, &TranscriptWebView::keyboardLeft, this,
+                [this] { send(QStringLiteral("releaseKeyboard()")); });
     }
     // Both observers rebuild the theme a turn later, so that every view has
     // seen the change first.
@@ -87,6 +89,7 @@ void MessageWebViewCoordinator::send(const QString &script)
             QLatin1StringView("repaintViewport"),
             QLatin1StringView("scrollToBottom"),
             QLatin1StringView("prepareMessages"),
+            QLatin1StringView("releaseKeyboard"),
     };
     if (!m_olderMessages.isEmpty()
         && std::none_of(std::begin(stateCalls), std::end(stateCalls),

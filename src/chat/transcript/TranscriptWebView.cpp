@@ -54,7 +54,15 @@ void TranscriptWebView::setView(QQuickItem *view)
     if (m_view == view)
         return;
     release();
+    disconnect(m_focusWatch);
     m_view = view;
+    if (m_view) {
+        m_focusWatch = connect(m_view, &QQuickItem::activeFocusChanged, this, [this](bool focus) {
+            QQuickWindow *shown = window();
+            if (!focus && shown && shown->isActive())
+                Q_EMIT keyboardLeft();
+        });
+    }
     Q_EMIT viewChanged();
     attachIfReady();
 }

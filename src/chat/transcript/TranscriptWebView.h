@@ -108,6 +108,9 @@ Q_SIGNALS:
     // For the coordinator. `status` is a platform::web::LoadStatus.
     void loadingChanged(const QUrl &url, int status, const QString &errorString);
     void renderProcessTerminated();
+    // The keyboard went from the view to another control of its window (not
+    // to another window: the page keeps its focus for the return).
+    void keyboardLeft();
 
 private:
     void attachIfReady();
@@ -119,6 +122,7 @@ private:
     QPointer<MessageWebViewModel> m_model;
     QPointer<QObject> m_profile;
     QPointer<QObject> m_schemeHandler;
+    QMetaObject::Connection m_focusWatch;
     bool m_complete = false;
 };
 
