@@ -10348,5 +10348,20 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Project</source>
         <translation>Project</translation>
     </message>
+    <message id="Saved. Connecting to %1…">
+        <source>Saved. Connecting to %1…</source>
+        <translation>Saved. Connecting to %1…</translation>
+    </message>
+    <message id="Saved. Connecting to %n servers…" numerus="yes">
+        <source>Saved. Connecting to %n servers…</source>
+        <translation>
+            <numerusform>Saved. Connecting to %n server…</numerusform>
+            <numerusform>Saved. Connecting to %n servers…</numerusform>
+        </translation>
+    </message>
+    <message id="Saved and applied">
+        <source>Saved and applied</source>
+        <translation>Saved and applied</translation>
+    </message>
 </context>
 </TS>

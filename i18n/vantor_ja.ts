@@ -10336,5 +10336,19 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Project</source>
         <translation>プロジェクト</translation>
     </message>
+    <message id="Saved. Connecting to %1…">
+        <source>Saved. Connecting to %1…</source>
+        <translation>保存しました。%1 に接続しています…</translation>
+    </message>
+    <message id="Saved. Connecting to %n servers…" numerus="yes">
+        <source>Saved. Connecting to %n servers…</source>
+        <translation>
+            <numerusform>保存しました。%n 件のサーバーに接続しています…</numerusform>
+        </translation>
+    </message>
+    <message id="Saved and applied">
+        <source>Saved and applied</source>
+        <translation>保存して適用しました</translation>
+    </message>
 </context>
 </TS>

@@ -10336,5 +10336,19 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Project</source>
         <translation>项目</translation>
     </message>
+    <message id="Saved. Connecting to %1…">
+        <source>Saved. Connecting to %1…</source>
+        <translation>已保存。正在连接 %1…</translation>
+    </message>
+    <message id="Saved. Connecting to %n servers…" numerus="yes">
+        <source>Saved. Connecting to %n servers…</source>
+        <translation>
+            <numerusform>已保存。正在连接 %n 个服务器…</numerusform>
+        </translation>
+    </message>
+    <message id="Saved and applied">
+        <source>Saved and applied</source>
+        <translation>已保存并应用</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "support/InlineQml.h"
+#include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -202,6 +203,106 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
         platform::Defaults::standard().remove(u"userEmail"_qs);
         platform::Defaults::standard().remove(u"userDisplayName"_qs);
+    }
+
+    // The name editor closed from the keys gives the keyboard back to the
+    // pencil that opened it (its ring shows), rather than to the page's first
+    // control.
+    void nameEditorGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QString>("closedBy");
+        QTest::newRow("Return, name unchanged") << u"return"_qs;
+        QTest::newRow("Escape") << u"escape"_qs;
+        QTest::newRow("Space on Cancel") << u"cancel"_qs;
+    }
+    void nameEditorGivesTheKeyboardBack()
+    {
+        QFETCH(QString, closedBy);
+        platform::Defaults::standard().setValue(u"userDisplayName"_qs, u"Ann"_qs);
+        const auto unnamed =
+                qScopeGuard([] { platform::Defaults::standard().remove(u"userDisplayName"_qs); });
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nGeneralSettingsPage { anchors.fill: parent }"_qs,
+                m_window.contentItem()));
+        QVERIFY(view);
+        // The pencil's button: what Tab stops at on the pencil.
+        QQuickItem *pencil = nullptr;
+        for (QQuickItem *child : test::itemNamed(view.get(), u"accountEditName"_qs)->childItems())
+            if (child->activeFocusOnTab())
+                pencil = child;
+        QVERIFY(pencil);
+        pencil->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&m_window, Qt::Key_Space);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = test::visibleItem(view.get(), u"accountNameField"_qs)),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
+        if (closedBy == u"return") {
+            QTest::keyClick(&m_window, Qt::Key_Return);
+        } else if (closedBy == u"escape") {
+            QTest::keyClick(&m_window, Qt::Key_Escape);
+        } else {
+            test::visibleItem(view.get(), u"accountCancelName"_qs)
+                    ->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&m_window, Qt::Key_Space);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view.get(), u"accountNameField"_qs), 20000);
+        QCOMPARE(m_window.activeFocusItem(), pencil);
+    }
+
+    // The restart alert of a language chosen in the picker, by the pointer
+    // or by the keys, gives the keyboard to the picker as it closes, not
+    // back to the control that had it when the page opened.
+    void restartAlertGivesTheKeyboardToThePicker_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::newRow("pointer") << false;
+        QTest::newRow("keys") << true;
+    }
+    void restartAlertGivesTheKeyboardToThePicker()
+    {
+        QFETCH(bool, byKeys);
+        platform::Defaults::standard().remove(u"appLanguage"_qs);
+        const auto systemLanguage =
+                qScopeGuard([] { platform::Defaults::standard().remove(u"appLanguage"_qs); });
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\nGeneralSettingsPage { anchors.fill: parent }"_qs,
+                m_window.contentItem()));
+        QVERIFY(view);
+        QQuickItem *theme = test::visibleItem(view.get(), u"appThemeControl"_qs);
+        QQuickItem *picker = test::visibleItem(view.get(), u"languagePicker"_qs);
+        QVERIFY(theme && picker);
+        // Where the page put the keyboard as it opened.
+        theme->forceActiveFocus(Qt::OtherFocusReason);
+        auto *menu = picker->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        if (byKeys) {
+            QQuickItem *trigger = picker->childItems().value(0);
+            QVERIFY(trigger);
+            trigger->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&m_window, Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+            QTest::keyClick(&m_window, Qt::Key_Down);
+            QTest::keyClick(&m_window, Qt::Key_Return);
+        } else {
+            QVERIFY(test::waitSettled(picker));
+            QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(picker));
+            QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+            QQuickItem *english = test::visibleItem(&m_window, u"language_en"_qs);
+            QVERIFY(english && test::waitSettled(english));
+            QTest::mouseClick(&m_window, Qt::LeftButton, {}, test::centreOf(english));
+        }
+        QObject *alert = view->findChild<QObject *>(u"languageRestartAlert"_qs);
+        QVERIFY(alert);
+        QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
+        QTest::keyClick(&m_window, Qt::Key_Return); // OK has the keyboard
+        QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
+        QQuickItem *focused = m_window.activeFocusItem();
+        QVERIFY(focused);
+        QCOMPARE(focused->parentItem(), picker);
+        QCOMPARE(focused->property("focusReason").toInt() == int(Qt::TabFocusReason), byKeys);
     }
 
     // Recording and clearing the custom shortcut tell the voice controller;

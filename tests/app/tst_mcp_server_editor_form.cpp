@@ -154,10 +154,13 @@ private Q_SLOTS:
         MCPServerEditorForm form;
         form.reset(freshServer(), true);
         QCOMPARE(form.title(), u"Add MCP Server"_qs);
+        QCOMPARE(form.titleFormat(), u"Add MCP Server"_qs);
         MCPServerItem held = freshServer();
         held.name = u"github"_qs;
         form.reset(held, false);
         QCOMPARE(form.title(), u"Edit github"_qs);
+        // Where the name goes: the view elides the name alone.
+        QCOMPARE(form.titleFormat(), u"Edit %1"_qs);
         form.setName(u"gh"_qs);
         QCOMPARE(form.title(), u"Edit gh"_qs);
         form.setName(QString());

@@ -7,6 +7,7 @@
 
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/mcp/MCPServersPageState.h"
+#include "app/shell/AppSetup.h"
 
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <csignal>
 
@@ -243,35 +245,83 @@ private Q_SLOTS:
         QCOMPARE(model().saveMessage(), u"Saved and applied"_qs);
     }
 
+    // The message of a save, in each language the application offers.
     void messages_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QByteArray>("reloadAnswer");
         QTest::addColumn<QStringList>("words");
+        QTest::addColumn<int>("servers");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("applying");
+        const QStringList starting {u"starting"_qs};
         // A scripted reload answer carries no statuses: nothing is connected.
+        const QByteArray restart(R"({"restart_required":true})");
         QTest::newRow("restart without a reason")
-                << QByteArray(R"({"restart_required":true})") << QStringList()
+                << u"en"_qs << restart << QStringList() << 1
                 << u"Saved. Restart required: configuration changed"_qs << true;
         QTest::newRow("restart with its reason")
+                << u"en"_qs
                 << QByteArray(R"({"restart_required":true,"restart_reason":"port changed"})")
-                << QStringList() << u"Saved. Restart required: port changed"_qs << true;
-        QTest::newRow("one server connecting") << QByteArray() << QStringList {u"starting"_qs}
+                << QStringList() << 1 << u"Saved. Restart required: port changed"_qs << true;
+        QTest::newRow("one server connecting") << u"en"_qs << QByteArray() << starting << 1
                                                << u"Saved. Connecting to a\u2026"_qs << true;
-        QTest::newRow("connected at once")
-                << QByteArray() << QStringList() << u"Saved and applied"_qs << false;
+        QTest::newRow("two servers connecting")
+                << u"en"_qs << QByteArray() << starting << 2
+                << u"Saved. Connecting to 2 servers\u2026"_qs << true;
+        QTest::newRow("connected at once") << u"en"_qs << QByteArray() << QStringList() << 1
+                                           << u"Saved and applied"_qs << false;
+        QTest::newRow("ja restart without a reason")
+                << u"ja"_qs << restart << QStringList() << 1
+                << u"保存しました。再起動が必要です: 設定が変更されました"_qs << true;
+        QTest::newRow("ja one server connecting")
+                << u"ja"_qs << QByteArray() << starting << 1
+                << u"保存しました。a に接続しています\u2026"_qs << true;
+        QTest::newRow("ja three servers connecting")
+                << u"ja"_qs << QByteArray() << starting << 3
+                << u"保存しました。3 件のサーバーに接続しています\u2026"_qs << true;
+        QTest::newRow("ja connected at once") << u"ja"_qs << QByteArray() << QStringList() << 1
+                                              << u"保存して適用しました"_qs << false;
+        QTest::newRow("zh restart without a reason")
+                << u"zh-Hans"_qs << restart << QStringList() << 1
+                << u"已保存。需要重启：配置已更改"_qs << true;
+        QTest::newRow("zh one server connecting") << u"zh-Hans"_qs << QByteArray() << starting << 1
+                                                  << u"已保存。正在连接 a\u2026"_qs << true;
+        QTest::newRow("zh three servers connecting")
+                << u"zh-Hans"_qs << QByteArray() << starting << 3
+                << u"已保存。正在连接 3 个服务器\u2026"_qs << true;
+        QTest::newRow("zh connected at once") << u"zh-Hans"_qs << QByteArray() << QStringList() << 1
+                                              << u"已保存并应用"_qs << false;
     }
 
     void messages()
     {
+        QFETCH(QString, language);
         QFETCH(QByteArray, reloadAnswer);
         QFETCH(QStringList, words);
+        QFETCH(int, servers);
         QFETCH(QString, message);
         QFETCH(bool, applying);
+        QCoreApplication &app = *QCoreApplication::instance();
+        const auto before = app.findChildren<QTranslator *>();
+        installTranslations(app, {language});
+        const auto untranslated = qScopeGuard([&] {
+            for (QTranslator *t : app.findChildren<QTranslator *>()) {
+                if (!before.contains(t)) {
+                    QCoreApplication::removeTranslator(t);
+                    delete t;
+                }
+            }
+        });
         if (!reloadAnswer.isEmpty())
             m_engine.controlCall("POST", u"/control/config/reload-answer"_qs, reloadAnswer);
-        scriptWords(u"a"_qs, words);
-        model().setMcpServers({row(u"a"_qs)});
+        QList<MCPServerItem> rows;
+        for (int i = 0; i < servers; ++i) {
+            const QString name(QChar(u'a' + i));
+            scriptWords(name, words);
+            rows.append(row(name));
+        }
+        model().setMcpServers(rows);
         wait(model().saveMCPConfig());
         QCOMPARE(model().saveMessage(), message);
         // Tracking runs even when a restart is asked for.

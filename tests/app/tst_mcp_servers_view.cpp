@@ -471,6 +471,67 @@ private Q_SLOTS:
         }
     }
 
+    // The form's title over a server with a long name, in a window of the
+    // minimum size, in each language: the name is cut short inside the
+    // title, and the words around it ("Edit", "を編集") show whole.
+    void editorTitleKeepsItsWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("english") << u"en"_qs << u"Edit "_qs << QString();
+        QTest::newRow("japanese") << u"ja"_qs << QString() << u" を編集"_qs;
+        QTest::newRow("simplified chinese") << u"zh-Hans"_qs << u"编辑 "_qs << QString();
+    }
+    void editorTitleKeepsItsWords()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QCoreApplication &app = *QCoreApplication::instance();
+        const auto translators = app.findChildren<QTranslator *>();
+        installTranslations(app, {language});
+        const auto englishAgain = qScopeGuard([&] {
+            for (QTranslator *t : app.findChildren<QTranslator *>()) {
+                if (!translators.contains(t)) {
+                    QCoreApplication::removeTranslator(t);
+                    delete t;
+                }
+            }
+        });
+        const QString name = u"a-remote-knowledge-base-server-with-a-very-long-name-indeed"_qs;
+        DaemonClient engine(m_engine.port());
+        wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
+                uR"({"mcp_servers":{"%1":{"command":"npx"}}})"_qs.arg(name).toUtf8()))));
+        const auto removed = qScopeGuard([&] {
+            GlobalConfig gone;
+            gone.mcpServerReplacements = MCPServerReplacementMap {{name, std::nullopt}};
+            wait(engine.patchConfig(std::move(gone)));
+        });
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        Pane pane;
+        showPane(pane, *owned);
+        QQuickWindow &window = pane.window;
+        window.resize(900, 500);
+        pane.view->setSize(QSizeF(900, 500));
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 500), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_"_qs + name), 20000);
+        const QList<MCPServerItem> servers = owned->mcpServers();
+        const auto server =
+                std::find_if(servers.cbegin(), servers.cend(),
+                             [&](const MCPServerItem &item) { return item.name == name; });
+        QVERIFY(server != servers.cend());
+        pane.page->editServer(server->id.toString());
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((title = test::visibleItem(&window, u"mcpEditorTitle"_qs)), 20000);
+        QVERIFY(test::waitForPlacement(title));
+        const QString shown = title->property("text").toString();
+        QVERIFY2(shown.startsWith(before) && shown.endsWith(after), qPrintable(shown));
+        QVERIFY2(shown.contains(u'\u2026'), qPrintable(shown)); // the name was cut
+        QVERIFY2(!title->property("truncated").toBool(), qPrintable(shown));
+        pane.page->cancelEditor();
+    }
+
     void addressSheetInTheWindow()
     {
         const std::unique_ptr<IntegrationsViewModel> owned = paneModel();

@@ -22,6 +22,12 @@ ColumnLayout {
     // Sign Out confirmed in the account section's alert.
     signal signOut()
 
+    // A language chosen in the picker asks for a restart: once the alert
+    // closes, the keyboard goes back to the picker, with its ring when the
+    // choice was made from the keys.
+    property bool restartFromPicker: false
+    property bool restartPickedByKeys: false
+
     spacing: 24
 
     GeneralTabModel {
@@ -111,6 +117,10 @@ ColumnLayout {
                         isSelected: tabState.appLanguage === value
                         onSelect: {
                             const value = languageItem.value
+                            if (value !== tabState.appLanguage) {
+                                tab.restartFromPicker = true
+                                tab.restartPickedByKeys = languageItem.visualFocus
+                            }
                             Qt.callLater(function () { tabState.appLanguage = value })
                         }
                     }
@@ -242,8 +252,19 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignVCenter
                 spacing: 4
                 RowLayout {
+                    id: nameRow
                     visible: !tabState.isEditingName
                     spacing: 6
+                    // The editor closed (saved, unchanged, cancelled) while
+                    // the keyboard was in it: the keyboard comes back to the
+                    // pencil that opened it, not to the page's first control.
+                    property bool keyboardBack: false
+                    property int keyboardBackReason: Qt.OtherFocusReason
+                    onVisibleChanged: {
+                        if (visible && keyboardBack)
+                            editNameButton.forceActiveFocus(keyboardBackReason)
+                        keyboardBack = false
+                    }
                     Text {
                         objectName: "accountDisplayName"
                         visible: tabState.displayName !== ""
@@ -259,6 +280,7 @@ ColumnLayout {
                         color: Theme.vdTextSecondary
                         HoverHandler { id: pencilHover }
                         VdClickable {
+                            id: editNameButton
                             anchors.fill: parent
                             anchors.margins: -3
                             accessibleName: qsTrId("Edit display name")
@@ -270,27 +292,40 @@ ColumnLayout {
                     }
                 }
                 RowLayout {
+                    id: nameEditor
                     visible: tabState.isEditingName
                     spacing: 6
+                    // Called before the model closes the editor; `byKeys`
+                    // says the keys closed it (its ring shows on the pencil).
+                    function leaving(byKeys) {
+                        nameRow.keyboardBack = nameField.activeFocus || saveNameButton.activeFocus
+                                || cancelNameButton.activeFocus
+                        nameRow.keyboardBackReason = byKeys ? Qt.TabFocusReason : Qt.OtherFocusReason
+                    }
                     VdTextField {
                         id: nameField
                         objectName: "accountNameField"
                         variant: VdFieldChrome.Subtle
                         Layout.preferredWidth: 200
                         text: tabState.nameDraft
-                        enabled: !tabState.isSavingName
+                        // Read-only rather than disabled while saving: a
+                        // disabled field would lose the keyboard to the
+                        // page's first control, and a failed save leaves the
+                        // person in the field to correct the name.
+                        readOnly: tabState.isSavingName
                         onTextChanged: if (text !== tabState.nameDraft) tabState.nameDraft = text
-                        onAccepted: tabState.saveDisplayName()
-                        Keys.onEscapePressed: tabState.cancelNameEdit()
+                        onAccepted: { nameEditor.leaving(true); tabState.saveDisplayName() }
+                        Keys.onEscapePressed: { nameEditor.leaving(true); tabState.cancelNameEdit() }
                         onVisibleChanged: if (visible) forceActiveFocus()
                     }
                     VdButton {
+                        id: saveNameButton
                         objectName: "accountSaveName"
                         variant: VdButton.Primary
                         enabled: tabState.canSaveName
                         text: tabState.isSavingName ? "" : qsTrId("Save")
                         font: VdFont.poppins(13)
-                        onClicked: tabState.saveDisplayName()
+                        onClicked: { nameEditor.leaving(visualFocus); tabState.saveDisplayName() }
                         PointerCursor {}
                         BusyIndicator {
                             anchors.centerIn: parent
@@ -301,12 +336,13 @@ ColumnLayout {
                         }
                     }
                     VdButton {
+                        id: cancelNameButton
                         objectName: "accountCancelName"
                         variant: VdButton.Secondary
                         enabled: !tabState.isSavingName
                         text: qsTrId("Cancel")
                         font: VdFont.poppins(13)
-                        onClicked: tabState.cancelNameEdit()
+                        onClicked: { nameEditor.leaving(visualFocus); tabState.cancelNameEdit() }
                         PointerCursor {}
                     }
                 }
@@ -392,6 +428,12 @@ ColumnLayout {
                 onClicked: tabState.dismissRestartAlert()
             }
         }
-        onClosed: tabState.dismissRestartAlert()
+        onClosed: {
+            tabState.dismissRestartAlert()
+            if (tab.restartFromPicker)
+                languagePicker.focusTrigger(tab.restartPickedByKeys ? Qt.TabFocusReason
+                                                                     : Qt.OtherFocusReason)
+            tab.restartFromPicker = false
+        }
     }
 }

@@ -97,6 +97,12 @@ Item {
     readonly property real menuContentRoom: menuRoom - popup.topPadding - popup.bottomPadding
     readonly property bool opensVertically: openEdge === VdDropdown.TopEdge || openEdge === VdDropdown.BottomEdge
 
+    // Gives the keyboard to the trigger: after what a choice in the menu
+    // opened (an alert) closes, the keyboard is back where the choice was made.
+    function focusTrigger(reason) {
+        trigger.forceActiveFocus(reason)
+    }
+
     function placeMenu() {
         const win = root.Window.window
         if (!win) {

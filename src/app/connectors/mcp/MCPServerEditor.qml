@@ -74,13 +74,25 @@ VdSheet {
             spacing: 16
 
             Text {
+                id: titleText
                 objectName: "mcpEditorTitle"
+                // The words around the name ("Edit", "を編集") always show:
+                // a long name is elided inside the title, not the title's end.
+                readonly property var parts: sheet.form ? sheet.form.titleFormat.split("%1") : [""]
+                readonly property real nameRoom: width - titleMetrics.advanceWidth(parts.join("")) - 1
                 Layout.fillWidth: true
-                text: sheet.form ? sheet.form.title : ""
+                text: parts.length < 2 ? parts[0]
+                                       : parts[0] + titleMetrics.elidedText(sheet.form.name, Qt.ElideRight,
+                                                                            Math.max(0, nameRoom))
+                                         + parts[1]
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.vdTextPrimary
                 font: VdFont.poppinsMedium(17)
+                FontMetrics {
+                    id: titleMetrics
+                    font: titleText.font
+                }
             }
 
             ColumnLayout {

@@ -160,9 +160,12 @@ bool MCPServerEditorForm::isValid() const
 
 QString MCPServerEditorForm::title() const
 {
-    if (m_isNew)
-        return qtTrId("Add MCP Server");
-    return qtTrId("Edit %1").arg(m_server.name);
+    return m_isNew ? titleFormat() : titleFormat().arg(m_server.name);
+}
+
+QString MCPServerEditorForm::titleFormat() const
+{
+    return m_isNew ? qtTrId("Add MCP Server") : qtTrId("Edit %1");
 }
 
 } // namespace vantor::app

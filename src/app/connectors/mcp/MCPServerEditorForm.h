@@ -36,6 +36,9 @@ class MCPServerEditorForm : public QObject
     Q_PROPERTY(QString nameError READ nameErrorText NOTIFY formChanged)
     Q_PROPERTY(bool isValid READ isValid NOTIFY formChanged)
     Q_PROPERTY(QString title READ title NOTIFY formChanged)
+    // The title with "%1" where the name goes (none when adding): the view
+    // elides the name alone, so that the words around it stay.
+    Q_PROPERTY(QString titleFormat READ titleFormat NOTIFY formChanged)
 
 public:
     explicit MCPServerEditorForm(QObject *parent = nullptr);
@@ -77,6 +80,7 @@ public:
     QString nameErrorText() const { return nameError().value_or(QString()); }
     bool isValid() const;
     QString title() const;
+    QString titleFormat() const;
 
 Q_SIGNALS:
     void formChanged();

@@ -492,16 +492,14 @@ QCoro::Task<> IntegrationsMCP::saveMCPConfig()
 
         QString message;
         if (reload->restartRequired.value_or(false))
-            message = QStringLiteral("Saved. Restart required: ")
-                    + reload->restartReason.value_or(QStringLiteral("configuration changed"));
+            message = qtTrId("Saved. Restart required: %1")
+                              .arg(reload->restartReason.value_or(qtTrId("configuration changed")));
         else if (pending.size() == 1)
-            message = QStringLiteral("Saved. Connecting") + QStringLiteral(" to ") + pending.first()
-                    + u'\u2026';
+            message = qtTrId("Saved. Connecting to %1…").arg(pending.first());
         else if (pending.size() > 1)
-            message = QStringLiteral("Saved. Connecting") + QStringLiteral(" to ")
-                    + QString::number(pending.size()) + QStringLiteral(" servers") + u'\u2026';
+            message = qtTrId("Saved. Connecting to %n servers…", int(pending.size()));
         else
-            message = QStringLiteral("Saved and applied");
+            message = qtTrId("Saved and applied");
         m_host.setSaveMessage(message);
     } while (m_mcpSavePending);
     setIsSavingMCP(false);
