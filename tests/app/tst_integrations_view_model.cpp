@@ -47,13 +47,15 @@ public:
     void open(const QUrl &url) override
     {
         opened.append(url);
-        fetch(url);
+        fetch(url, m_fetched);
     }
+    QList<int> fetchedStatuses() const { return *m_fetched; }
     QList<QUrl> opened;
-    QList<int> fetchedStatuses;
 
 private:
-    QCoro::Task<> fetch(QUrl url)
+    // A fetch a test did not wait for ends after the test, its opener gone:
+    // it writes to the list it was started with, which it keeps alive.
+    static QCoro::Task<> fetch(QUrl url, std::shared_ptr<QList<int>> statuses)
     {
         cloud::Request request;
         request.verb = "GET";
@@ -61,11 +63,12 @@ private:
         try {
             const cloud::Answer answer =
                     co_await cloud::exchange(*MorvaneClient::sharedSession(), request);
-            fetchedStatuses.append(answer.response.statusCode);
+            statuses->append(answer.response.statusCode);
         } catch (...) {
-            fetchedStatuses.append(-1);
+            statuses->append(-1);
         }
     }
+    std::shared_ptr<QList<int>> m_fetched = std::make_shared<QList<int>>();
 };
 
 // The network replies made while it listens: each is a child of its access
@@ -759,7 +762,7 @@ private Q_SLOTS:
         QCOMPARE(consent.scheme(), u"https"_qs);
         QCOMPARE(consent.port(), m_cloud.port());
         QCOMPARE(consent.path(), u"/oauth/consent/slack"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses, QList<int> {200}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses(), QList<int> {200}, 20000);
 
         const int before = polls(installs);
         pollOnce(installs);
@@ -988,7 +991,7 @@ private Q_SLOTS:
             wait(model().startSlackOAuth());
             QVERIFY(model().isConnecting());
             // The browser has had the address (the opener outlives its fetch).
-            QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses.size(), 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses().size(), 1, 20000);
             model().stopChannelPolling();
             QVERIFY(!model().isConnecting());
             QVERIFY(!model().slackPollingTask());
@@ -1007,7 +1010,7 @@ private Q_SLOTS:
         const quint64 loads = model().loadsStarted();
         wait(model().startFeishuOAuth(u"lark"_qs));
         QCOMPARE(model().connectingFeishuPlatform(), u"lark"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->fetchedStatuses().size(), 1, 20000);
         wait(model().handleFeishuOAuthCallback(QUrl(u"quillmar://feishu/done"_qs)));
         QCOMPARE(model().connectingFeishuPlatform(), std::nullopt);
         QVERIFY(!model().feishuPollingTask());
