@@ -20,9 +20,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -74,6 +76,47 @@ SkillUploadConflict clashNamed(const QString &name)
     return SkillUploadConflict::from(
             SkillUploadConflict::ManualCreate {name, u"d"_qs, u"p"_qs},
             SkillAlreadyExistsError(name, u"d"_qs, u"p"_qs, u"nd"_qs, u"np"_qs));
+}
+
+// The sides of `drawn` (in `item`'s coordinates) that an item above it cuts
+// off by clipping, or the window's edge: "left", "top", "right", "bottom",
+// each with what cuts it.
+QStringList sidesCutOff(const QQuickItem *item, const QRectF &drawn)
+{
+    const QRectF inScene = item->mapRectToScene(drawn);
+    QStringList cut;
+    const auto compare = [&](const QRectF &bounds, const QString &by) {
+        // Within a quarter of a pixel counts as inside: a line centred on
+        // the edge of a field is drawn a half pixel each side.
+        constexpr qreal slack = 0.25;
+        if (inScene.left() < bounds.left() - slack)
+            cut.append(u"left by "_qs + by);
+        if (inScene.top() < bounds.top() - slack)
+            cut.append(u"top by "_qs + by);
+        if (inScene.right() > bounds.right() + slack)
+            cut.append(u"right by "_qs + by);
+        if (inScene.bottom() > bounds.bottom() + slack)
+            cut.append(u"bottom by "_qs + by);
+    };
+    for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
+        if (above->clip())
+            compare(above->mapRectToScene(QRectF(0, 0, above->width(), above->height())),
+                    QString::fromLatin1(above->metaObject()->className()) + u" "_qs
+                            + above->objectName());
+    }
+    if (item->window())
+        compare(QRectF(QPointF(), item->window()->size()), u"the window"_qs);
+    return cut;
+}
+
+// The focus ring a control draws round itself while it has the keyboard.
+QQuickItem *focusRingOf(const QQuickItem *control)
+{
+    for (QQuickItem *item : control->childItems()) {
+        if (QByteArrayView(item->metaObject()->className()).startsWith("VdFocusRing"))
+            return item;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -563,6 +606,99 @@ private Q_SLOTS:
         QCOMPARE(editor.prompt().size(), prompt.size() + 1);
         click(child(sheet.get(), "skillEditorBack"));
         QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorChooser")->isVisible(), 20000);
+    }
+
+    // The sheet as high as the window lets it be, at the window's usual and
+    // its least height, in English and Japanese: the prompt's box is drawn
+    // whole (its outline and, with the keyboard, its glow), and so are the
+    // focus rings of the first card and of the back chevron, which stand at
+    // the scrolling area's leading edge.
+    void nothingCutAtTheEdges_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("windowHeight");
+        QTest::newRow("english, usual window") << u"en"_qs << 700;
+        QTest::newRow("english, least window") << u"en"_qs << 500;
+        QTest::newRow("japanese, usual window") << u"ja"_qs << 700;
+        QTest::newRow("japanese, least window") << u"ja"_qs << 500;
+    }
+
+    void nothingCutAtTheEdges()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, windowHeight);
+        QCoreApplication &app = *QCoreApplication::instance();
+        const auto before = app.findChildren<QTranslator *>();
+        vantor::app::installTranslations(app, {language});
+        const auto englishAgain = qScopeGuard([&] {
+            for (QTranslator *t : app.findChildren<QTranslator *>()) {
+                if (!before.contains(t)) {
+                    QCoreApplication::removeTranslator(t);
+                    delete t;
+                }
+            }
+            vantor::app::installTranslations(app, {u"en"_qs});
+        });
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        std::unique_ptr<QQuickItem> sheet(showSheet(editor));
+        // As the page's sheet holds it: at most the window's height less a margin.
+        const auto fitHeight = [&] {
+            sheet->setHeight(qMin(sheet->implicitHeight(), qreal(windowHeight - 24)));
+        };
+        fitHeight();
+        sheet->setY(0);
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorChooser")->isVisible(), 20000);
+        const auto ringWhole = [&](QQuickItem *control, const char *what) {
+            QVERIFY2(control, what);
+            control->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY_WITH_TIMEOUT(control->hasActiveFocus(), 20000);
+            QQuickItem *ring = focusRingOf(control);
+            QVERIFY2(ring && ring->isVisible(), what);
+            const auto cut = [&] {
+                return sidesCutOff(ring, QRectF(0, 0, ring->width(), ring->height()));
+            };
+            // Once the sheet has placed its rows and scrolled to the control.
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                    cut().isEmpty(),
+                    qPrintable(QString::fromLatin1(what) + u": "_qs + cut().join(u", "_qs)), 5000);
+        };
+        const design::TemplateChoice first = editor.templateRows()->rows().first();
+        QQuickItem *card =
+                child(sheet.get(), ("skillTemplate-" + first.templateID).toLatin1().constData());
+        QQuickItem *cardKeys = nullptr;
+        for (QQuickItem *item : card->childItems())
+            if (item->property("accessibleName").isValid())
+                cardKeys = item;
+        ringWhole(cardKeys, "the first card's ring");
+        click(card);
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorForm")->isVisible(), 20000);
+        fitHeight();
+        ringWhole(child(sheet.get(), "skillEditorBack"), "the back chevron's ring");
+
+        // The prompt's box: with the keyboard (which brings it into view),
+        // its glow three pixels round it; without, its outline, a line
+        // centred on its edge.
+        QQuickItem *prompt = child(sheet.get(), "skillPromptField");
+        QQuickItem *box = child(sheet.get(), "skillPromptBox");
+        QVERIFY(box);
+        const auto outline = [&] {
+            return QRectF(-0.5, -0.5, box->width() + 1, box->height() + 1);
+        };
+        const auto glow = [&] { return outline().adjusted(-2.5, -2.5, 2.5, 2.5); };
+        prompt->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(box->property("focused").toBool(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                sidesCutOff(box, glow()).isEmpty(),
+                qPrintable(u"the prompt's glow: "_qs + sidesCutOff(box, glow()).join(u", "_qs)),
+                5000);
+        // The footer's Cancel is outside the scrolling area: the box stays where it is.
+        child(sheet.get(), "skillFormCancel")->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(!box->property("focused").toBool(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(sidesCutOff(box, outline()).isEmpty(),
+                                  qPrintable(u"the prompt's outline: "_qs
+                                             + sidesCutOff(box, outline()).join(u", "_qs)),
+                                  5000);
     }
 
     void dropZoneHoverAndDrops()

@@ -4691,7 +4691,8 @@ def focus_after_saving(j):
     time on a control in sight that draws its ring: Customize and Settings opened (their first
     control, the next Tab inside them) and left (the Customize row again), the agent editor opened (its first control) and saved
     (the agent's row), a skill installed from the marketplace (its row), a schedule created
-    (its row), a project saved (the "+" that opened its sheet), and the "No web browser could
+    (its row), edited in its card and saved (its row) and deleted (the next row; with none left
+    the button that makes one), a project saved (the "+" that opened its sheet), and the "No web browser could
     be opened" dialog closed (the Account button whose menu opened it)."""
     j.start()
     watch = FocusWatch(j)
@@ -4758,6 +4759,44 @@ def focus_after_saving(j):
         node = landed_after(j, watch, ["Return"], "Create in the new schedule's sheet",
                             ("list item", re.compile(r"^Water the plants")))
         lands_ringed(j, watch, node, "Create in the new schedule's sheet", whole=True)
+
+        # A schedule edited in its card and saved: its row, not the sidebar.
+        tab_to(watch, "push button", "Edit")
+        watch.next_focus(["Return"])
+        tab_to(watch, "text", "Prompt")
+        j.key("ctrl+End")
+        j.type(" twice")
+        tab_to(watch, "push button", "Save")
+        node = landed_after(j, watch, ["Return"], "Save in the schedule's card",
+                            ("list item", re.compile(r"^Water the plants twice")))
+        lands_ringed(j, watch, node, "Save in the schedule's card", whole=True)
+
+        # Schedules deleted from their row's menu: the keyboard on the row after the one
+        # deleted, then, with none left, on the button that makes one.
+        tab_to(watch, "push button", "Create schedule")
+        watch.next_focus(["Return"])
+        arrow_to(watch, "menu item", "Create manually", 4)
+        watch.next_focus(["Return"])
+        tab_to(watch, "text", "Schedule (cron)")
+        j.type("0 8 * * *")
+        tab_to(watch, "text", "Prompt")
+        j.type("Feed the cat")
+        tab_to(watch, "push button", "Create")
+        landed_after(j, watch, ["Return"], "Create of a second schedule",
+                     ("list item", re.compile(r"^Feed the cat")))
+        for gone, after in (("Water the plants twice", ("list item", re.compile(r"^Feed the cat"))),
+                            ("Feed the cat", ("push button", "Create schedule"))):
+            tab_to(watch, "list item", re.compile("^" + re.escape(gone)))
+            watch.next_focus(["Menu"])
+            arrow_to(watch, "menu item", "Delete", 4)
+            watch.next_focus(["Return"])
+            j.wait(lambda: j.node("dialog", "Delete Schedule?", within=j.window),
+                   "the Delete Schedule question")
+            tab_to(watch, "push button", "Delete", 4)
+            node = landed_after(j, watch, ["Return"], f"deleting {gone!r}", after)
+            j.wait(lambda: j.node("list item", re.compile("^" + re.escape(gone)),
+                                  within=j.window) is None, f"{gone!r} gone")
+            lands_ringed(j, watch, node, f"deleting {gone!r}", whole=after[0] == "list item")
 
         # A project saved: the "+" that opened its sheet.
         open_section(j, "Projects")

@@ -104,6 +104,71 @@ Rectangle {
             root.focusCreatedScheduleLater()
             Qt.callLater(root.keyboardToSelected)
         }
+        // The inline editor saved (or was left): it goes with the keyboard
+        // it had, which then lands on the schedule's row, not in the sidebar.
+        function onEditingChanged() {
+            if (pageState.editingScheduleID === "" && root.editorHadKeyboard)
+                Qt.callLater(root.keyboardToSelectedRow)
+            root.editorHadKeyboard = false
+        }
+    }
+    // Whether the keyboard was in the inline editor when it last moved.
+    property bool editorHadKeyboard: false
+    readonly property Item keyboardItem: Window.activeFocusItem
+    onKeyboardItemChanged: {
+        if (pageState.editingScheduleID === "")
+            return
+        let inCard = false
+        for (let at = keyboardItem; at && !inCard; at = at.parent)
+            inCard = at === card
+        // Moved by the person to somewhere else in the window: forgotten.
+        // The editor is dimmed while it saves, which puts the keyboard out
+        // of it: that is not the person's doing.
+        if (inCard || (keyboardItem !== null && !pageState.viewModel.isSaving))
+            editorHadKeyboard = inCard
+    }
+    function keyboardToSelectedRow() {
+        const rows = pageState.rows
+        for (let index = 0; index < rows.rowCount(); ++index) {
+            if (rows.data(rows.index(index, 0), ScheduleListModel.IsSelectedRole) === true) {
+                scheduleList.positionViewAtIndex(index, ListView.Contain)
+                const row = scheduleList.itemAtIndex(index)
+                if (row)
+                    row.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+
+    // A schedule deleted from the keys: the keyboard goes to the row after
+    // it (before it, when it was the last; to the create button, when none
+    // is left), which is selected, once the list has let it go.
+    property string deletedID: ""
+    property string followingID: ""
+    function confirmDeleteFromHere() {
+        const gone = pageState.deleteTarget
+        const ids = listedIDs()
+        const at = ids.indexOf(gone)
+        deletedID = at >= 0 ? gone : ""
+        followingID = at < 0 ? "" : (at + 1 < ids.length ? ids[at + 1] : (at > 0 ? ids[at - 1] : ""))
+        pageState.confirmDelete()
+    }
+    function focusFollowing() {
+        if (deletedID === "" || listedIDs().includes(deletedID))
+            return
+        deletedID = ""
+        const ids = listedIDs()
+        const at = ids.indexOf(followingID)
+        followingID = ""
+        if (at < 0) {
+            createButton.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        pageState.requestSelection(ids[at])
+        scheduleList.positionViewAtIndex(at, ListView.Contain)
+        const row = scheduleList.itemAtIndex(at)
+        if (row)
+            row.forceActiveFocus(Qt.TabFocusReason)
     }
 
     // The arrows are handled in every case, even with nothing to move to.
@@ -280,6 +345,7 @@ Rectangle {
                         rightMargin: 4
                         boundsBehavior: Flickable.StopAtBounds
                         model: pageState.rows
+                        onCountChanged: if (root.deletedID !== "") Qt.callLater(root.focusFollowing)
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                         delegate: ScheduleListRow {
                             id: scheduleRow
@@ -404,9 +470,15 @@ Rectangle {
         heading: qsTrId("Delete Schedule?")
         message: qsTrId("Schedules.DeleteKeepsSessions")
         confirmText: qsTrId("Delete")
-        onConfirmed: pageState.confirmDelete()
+        onConfirmed: root.confirmDeleteFromHere()
         onCancelled: pageState.cancelDelete()
-        onClosed: pageState.cancelDelete()
+        onClosed: {
+            pageState.cancelDelete()
+            // Its own return of the keyboard, to the deleted row or its
+            // Delete, is overtaken by the row that follows.
+            if (root.deletedID !== "")
+                Qt.callLater(root.focusFollowing)
+        }
     }
     VdConfirmAlert {
         objectName: "scheduleUnsavedAlert"

@@ -23,6 +23,9 @@ Rectangle {
 
     readonly property font bodyFont: VdFont.poppins(13)
     readonly property font titleFont: VdFont.poppinsMedium(17)
+    // The room the scrolling areas keep round their content for a focus ring
+    // (two pixels off the control, two wide) or a field's glow.
+    readonly property real ringRoom: 6
 
     // Out of the chooser the keyboard goes on in the form's first field: it
     // was on the card just chosen, which is gone.
@@ -51,11 +54,14 @@ Rectangle {
             id: chooserScroll
             objectName: "skillEditorChooserScroll"
             // Into the sheet's right margin, so that its scroll bar lies beside
-            // the fields, not over them.
-            width: parent.width + 16
-            height: parent.height - chooserFooter.height - 16
+            // the fields, not over them, and a little into the others, so that
+            // the focus ring of a card at the edge is not cut off.
+            x: -sheet.ringRoom
+            y: -sheet.ringRoom
+            width: parent.width + sheet.ringRoom + 16
+            height: parent.height - chooserFooter.height - 16 + 2 * sheet.ringRoom
             contentWidth: width
-            contentHeight: chooserBody.implicitHeight
+            contentHeight: chooserBody.implicitHeight + 2 * sheet.ringRoom
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
@@ -63,7 +69,9 @@ Rectangle {
             }
             Column {
                 id: chooserBody
-                width: chooserScroll.width - 16
+                x: sheet.ringRoom
+                y: sheet.ringRoom
+                width: chooserScroll.width - 16 - sheet.ringRoom
                 spacing: 16
 
 
@@ -337,11 +345,14 @@ Rectangle {
             id: formScroll
             objectName: "skillEditorFormScroll"
             // Into the sheet's right margin, so that its scroll bar lies beside
-            // the fields, not over them.
-            width: parent.width + 16
-            height: parent.height - formFooter.height - 16
+            // the fields, not over them, and a little into the others, so that
+            // the back chevron's ring and a field's glow are not cut off.
+            x: -sheet.ringRoom
+            y: -sheet.ringRoom
+            width: parent.width + sheet.ringRoom + 16
+            height: parent.height - formFooter.height - 16 + 2 * sheet.ringRoom
             contentWidth: width
-            contentHeight: formBody.implicitHeight
+            contentHeight: formBody.implicitHeight + 2 * sheet.ringRoom
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {
@@ -349,7 +360,9 @@ Rectangle {
             }
             Column {
                 id: formBody
-                width: formScroll.width - 16
+                x: sheet.ringRoom
+                y: sheet.ringRoom
+                width: formScroll.width - 16 - sheet.ringRoom
                 spacing: 16
 
                 Row {
@@ -449,11 +462,22 @@ Rectangle {
                         font: sheet.bodyFont
                         color: Theme.vdTextSecondary
                     }
+                    // The field's box is the scroll view's own background,
+                    // outside the area it clips, so that its outline and
+                    // glow show whole; the text scrolls inside it.
                     ScrollView {
                         width: parent.width
                         height: 200
+                        padding: 1
+                        background: VdFieldChrome {
+                            objectName: "skillPromptBox"
+                            variant: VdFieldChrome.Subtle
+                            focused: promptField.activeFocus
+                        }
                         VdTextArea {
+                            id: promptField
                             objectName: "skillPromptField"
+                            background: null
                             // Named by its caption above it, as it is read on screen.
                             Accessible.name: qsTrId("Skills.Editor.Prompt")
                             variant: VdFieldChrome.Subtle
