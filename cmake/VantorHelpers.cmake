@@ -142,7 +142,7 @@ function(vantor_on_demand_library target prefix define)
 endfunction()
 
 # vantor_add_test(<name> SOURCES ... LIBS ... [XVFB | XVFB_WM] [DBUS | DBUS_BARE]
-#                 [UNIT_TEST_RUN] [NO_AUTOMATION] [STANDALONE] [TIMEOUT s])
+#                 [UNIT_TEST_RUN] [NO_AUTOMATION] [STANDALONE] [TIMEOUT s] [COST s])
 # Each test runs through tests/isolate, which gives it a private HOME, XDG
 # folders and temporary folder, and the offscreen platform unless XVFB is given
 # (XVFB_WM: an X server with a window manager running; XVFB_TWO_SCREENS: the
@@ -157,6 +157,11 @@ endfunction()
 # folder gives it flags or definitions of its own says STANDALONE and keeps a
 # program of its own. Every grouped test also has a target of its name, so
 # `--target tst_foo` and `add_dependencies(tst_foo ...)` work as before.
+# COST is about how many seconds the test takes on two busy cores: a parallel
+# run starts the costliest tests first, so that a long one does not start
+# late and keep the run going on its own. Once CTest has timed a run in the
+# build folder it goes by its own timings instead.
+# A test declared in parts (vantor_test_part) runs as those parts instead.
 option(VANTOR_TEST_GROUPS "Link a folder's tests into a few programs" ON)
 set(VANTOR_TEST_BATCH 6 CACHE STRING "Test sources in one batch of a test program")
 
@@ -236,8 +241,26 @@ function(vantor_finish_test_group group variant)
         $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
+# vantor_test_part(<name> <part> [COST s] FUNCTIONS <function>...), before
+# vantor_add_test(<name> ...): a long test runs as several CTest tests, each
+# <name>_<part> starting it with only its part's test functions, so that a
+# parallel run shares it out instead of waiting for it at the end. The parts
+# are labelled <name> (`ctest -L '^<name>$'` runs them all), and the test
+# <name>_parts (tests/check-test-parts) fails while a function of the test
+# is in no part or in two. COST as for vantor_add_test, for the part.
+function(vantor_test_part name part)
+    cmake_parse_arguments(ARG "" "COST" "FUNCTIONS" ${ARGN})
+    if(NOT ARG_FUNCTIONS OR ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "vantor_test_part(${name} ${part}): FUNCTIONS expected, "
+                "got ${ARGN}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY VANTOR_TEST_PARTS_${name} ${part})
+    set_property(DIRECTORY PROPERTY VANTOR_TEST_PART_FUNCTIONS_${name}_${part} ${ARG_FUNCTIONS})
+    set_property(DIRECTORY PROPERTY VANTOR_TEST_PART_COST_${name}_${part} "${ARG_COST}")
+endfunction()
+
 function(vantor_add_test name)
-    cmake_parse_arguments(ARG "XVFB;XVFB_WM;XVFB_TWO_SCREENS;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION;STANDALONE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB;XVFB_WM;XVFB_TWO_SCREENS;DBUS;DBUS_BARE;UNIT_TEST_RUN;NO_AUTOMATION;STANDALONE" "TIMEOUT;COST" "SOURCES;LIBS" ${ARGN})
     vantor_test_header_image(variant ${ARG_LIBS})
     if(VANTOR_TEST_GROUPS AND NOT ARG_STANDALONE)
         get_filename_component(area "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
@@ -295,8 +318,32 @@ function(vantor_add_test name)
     if(ARG_NO_AUTOMATION)
         list(APPEND flags --no-automation)
     endif()
-    add_test(NAME ${name}
-        COMMAND "${PROJECT_SOURCE_DIR}/tests/isolate" ${flags} -- ${program})
+    set(isolate "${PROJECT_SOURCE_DIR}/tests/isolate" ${flags} --)
+    get_property(parts DIRECTORY PROPERTY VANTOR_TEST_PARTS_${name})
+    if(parts)
+        set(tests)
+        set(covered)
+        foreach(part IN LISTS parts)
+            get_property(functions DIRECTORY PROPERTY VANTOR_TEST_PART_FUNCTIONS_${name}_${part})
+            get_property(cost DIRECTORY PROPERTY VANTOR_TEST_PART_COST_${name}_${part})
+            add_test(NAME ${name}_${part} COMMAND ${isolate} ${program} ${functions})
+            if(cost)
+                set_tests_properties(${name}_${part} PROPERTIES COST ${cost})
+            endif()
+            list(APPEND tests ${name}_${part})
+            list(APPEND covered "${part}:" ${functions})
+        endforeach()
+        add_test(NAME ${name}_parts COMMAND ${isolate} /usr/bin/python3
+            "${PROJECT_SOURCE_DIR}/tests/check-test-parts" ${covered} -- ${program})
+        list(APPEND tests ${name}_parts)
+        set_tests_properties(${tests} PROPERTIES LABELS ${name})
+    else()
+        add_test(NAME ${name} COMMAND ${isolate} ${program})
+        set(tests ${name})
+        if(ARG_COST)
+            set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+        endif()
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -309,11 +356,11 @@ function(vantor_add_test name)
     # Web views render in software, and under the sanitizers slowly enough
     # that two at once miss their pages' ready deadline: one at a time there.
     if(VANTOR_SANITIZE AND ARG_XVFB)
-        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK vantor_web_views)
+        set_property(TEST ${tests} APPEND PROPERTY RESOURCE_LOCK vantor_web_views)
     endif()
     # The stand-in engine reports a current engine's capabilities; tests get
     # the few their cases were written against and switch on what they
     # exercise themselves.
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+    set_tests_properties(${tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "ORLO_STUB_BIN=$<TARGET_FILE:orlo-stub>;MORVANE_STUB_BIN=$<TARGET_FILE:morvane-stub>;VANTOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;ORLO_STUB_CAPABILITIES=agent_default_cwd_v1,project_entity_v1,schedule_session_filter_v1")
 endfunction()
