@@ -12,6 +12,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/LanguageScope.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -302,17 +303,7 @@ private Q_SLOTS:
         QFETCH(int, servers);
         QFETCH(QString, message);
         QFETCH(bool, applying);
-        QCoreApplication &app = *QCoreApplication::instance();
-        const auto before = app.findChildren<QTranslator *>();
-        installTranslations(app, {language});
-        const auto untranslated = qScopeGuard([&] {
-            for (QTranslator *t : app.findChildren<QTranslator *>()) {
-                if (!before.contains(t)) {
-                    QCoreApplication::removeTranslator(t);
-                    delete t;
-                }
-            }
-        });
+        const test::LanguageScope inLanguage(language);
         if (!reloadAnswer.isEmpty())
             m_engine.controlCall("POST", u"/control/config/reload-answer"_qs, reloadAnswer);
         QList<MCPServerItem> rows;

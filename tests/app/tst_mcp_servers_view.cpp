@@ -13,6 +13,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/LanguageScope.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
@@ -446,17 +447,7 @@ private Q_SLOTS:
     void headerFitsAtTheMinimumSize()
     {
         QFETCH(QString, language);
-        QCoreApplication &app = *QCoreApplication::instance();
-        const auto before = app.findChildren<QTranslator *>();
-        installTranslations(app, {language});
-        const auto englishAgain = qScopeGuard([&] {
-            for (QTranslator *t : app.findChildren<QTranslator *>()) {
-                if (!before.contains(t)) {
-                    QCoreApplication::removeTranslator(t);
-                    delete t;
-                }
-            }
-        });
+        const test::LanguageScope inLanguage(language);
         IntegrationsViewModel model(
                 std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
                 std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
@@ -488,17 +479,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, before);
         QFETCH(QString, after);
-        QCoreApplication &app = *QCoreApplication::instance();
-        const auto translators = app.findChildren<QTranslator *>();
-        installTranslations(app, {language});
-        const auto englishAgain = qScopeGuard([&] {
-            for (QTranslator *t : app.findChildren<QTranslator *>()) {
-                if (!translators.contains(t)) {
-                    QCoreApplication::removeTranslator(t);
-                    delete t;
-                }
-            }
-        });
+        const test::LanguageScope inLanguage(language);
         const QString name = u"a-remote-knowledge-base-server-with-a-very-long-name-indeed"_qs;
         DaemonClient engine(m_engine.port());
         wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(

@@ -8,6 +8,7 @@
 #include "app/skills/SkillEditor.h"
 #include "design/theme/Theme.h"
 
+#include "support/LanguageScope.h"
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -627,18 +628,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         QFETCH(int, windowHeight);
-        QCoreApplication &app = *QCoreApplication::instance();
-        const auto before = app.findChildren<QTranslator *>();
-        vantor::app::installTranslations(app, {language});
-        const auto englishAgain = qScopeGuard([&] {
-            for (QTranslator *t : app.findChildren<QTranslator *>()) {
-                if (!before.contains(t)) {
-                    QCoreApplication::removeTranslator(t);
-                    delete t;
-                }
-            }
-            vantor::app::installTranslations(app, {u"en"_qs});
+        // English again after the case, as the other cases expect.
+        const auto englishAgain = qScopeGuard([] {
+            vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         });
+        const test::LanguageScope inLanguage(language);
         Calls calls;
         SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
         std::unique_ptr<QQuickItem> sheet(showSheet(editor));
