@@ -4439,6 +4439,14 @@ def lands_ringed(j, watch, node, what, frame=0, whole=False):
                                 f"{side}")
 
 
+SCHEDULE_TOASTS = ("Schedule created", "Schedule updated", "Schedule deleted")
+
+
+def toasts_gone(j, words, timeout=60):
+    """Waits until none of the toasts with these words shows (their words leave the tree)."""
+    j.wait(lambda: not set(words) & set(texts_read(j)), f"the toasts {words} gone", timeout)
+
+
 def landed_after(j, watch, keys, what, wanted=None, timeout=60):
     """Presses the keys; the node that has the keyboard once it has settled on a named control
     in sight (the one `wanted` names, (role, name or pattern), when given)."""
@@ -4758,6 +4766,9 @@ def focus_after_saving(j):
         tab_to(watch, "push button", "Create")
         node = landed_after(j, watch, ["Return"], "Create in the new schedule's sheet",
                             ("list item", re.compile(r"^Water the plants")))
+        # The save's toast shows over the row's ring for a while: gone before the ring is looked
+        # at, or pictures taken while it fades differ.
+        toasts_gone(j, SCHEDULE_TOASTS)
         lands_ringed(j, watch, node, "Create in the new schedule's sheet", whole=True)
 
         # A schedule edited in its card and saved: its row, not the sidebar.
@@ -4769,6 +4780,7 @@ def focus_after_saving(j):
         tab_to(watch, "push button", "Save")
         node = landed_after(j, watch, ["Return"], "Save in the schedule's card",
                             ("list item", re.compile(r"^Water the plants twice")))
+        toasts_gone(j, SCHEDULE_TOASTS)
         lands_ringed(j, watch, node, "Save in the schedule's card", whole=True)
 
         # Schedules deleted from their row's menu: the keyboard on the row after the one
@@ -4796,6 +4808,7 @@ def focus_after_saving(j):
             node = landed_after(j, watch, ["Return"], f"deleting {gone!r}", after)
             j.wait(lambda: j.node("list item", re.compile("^" + re.escape(gone)),
                                   within=j.window) is None, f"{gone!r} gone")
+            toasts_gone(j, SCHEDULE_TOASTS)
             lands_ringed(j, watch, node, f"deleting {gone!r}", whole=after[0] == "list item")
 
         # A project saved: the "+" that opened its sheet.
