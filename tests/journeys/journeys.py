@@ -4642,7 +4642,8 @@ def focus_after_saving(j):
     the skill editor (its row) and uninstalled (the next row; with none left the button that
     makes one), a schedule created
     (its row), edited in its card and saved (its row) and deleted (the next row; with none left
-    the button that makes one), a project saved (the "+" that opened its sheet), and the "No web browser could
+    the button that makes one), a project saved (the "+" that opened its sheet), edited in its
+    card and saved (its row) and deleted (the next row; with none left the "+"), and the "No web browser could
     be opened" dialog closed (the Account button whose menu opened it)."""
     j.start()
     watch = FocusWatch(j)
@@ -4805,6 +4806,45 @@ def focus_after_saving(j):
                             ("push button", "New Project"))
         j.wait_node("list item", "Garden", within=j.window)
         lands_ringed(j, watch, node, "Save in the New Project sheet")
+
+        # A project edited in its card and saved: its row, not nothing.
+        tab_to(watch, "list item", "Garden")
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Edit", 4)
+        watch.next_focus(["Return"])
+        j.wait_node("push button", "Save", within=j.window)
+        tab_to(watch, "text", re.compile(""), 8)
+        j.key("End")
+        j.type(" beds")
+        tab_to(watch, "push button", "Save")
+        node = landed_after(j, watch, ["Return"], "Save in the project's card",
+                            ("list item", "Garden beds"))
+        lands_ringed(j, watch, node, "Save in the project's card")
+
+        # Projects deleted from their row's menu: the keyboard on the row after the one
+        # deleted, then, with none left, on the "+".
+        tab_to(watch, "push button", "New Project")
+        watch.next_focus(["Return"])
+        j.type("Orchard")
+        tab_to(watch, "push button", "Save")
+        landed_after(j, watch, ["Return"], "Save of a second project",
+                     ("push button", "New Project"))
+        j.wait_node("list item", "Orchard", within=j.window)
+        listed = sorted((n for n in j.nodes("list item", within=j.window)
+                         if n.name in ("Garden beds", "Orchard")), key=lambda n: j.box(n)[1])
+        first, second = (n.name for n in listed)
+        for gone, after in ((first, ("list item", second)),
+                            (second, ("push button", "New Project"))):
+            tab_to(watch, "list item", gone)
+            watch.next_focus(["Menu"])
+            arrow_to(watch, "menu item", "Delete", 4)
+            watch.next_focus(["Return"])
+            j.wait(lambda: j.node("dialog", "Delete Project?", within=j.window),
+                   "the Delete Project question")
+            tab_to(watch, "push button", "Delete", 4)
+            node = landed_after(j, watch, ["Return"], f"deleting {gone!r}", after)
+            j.wait(lambda: j.node("list item", gone, within=j.window) is None, f"{gone!r} gone")
+            lands_ringed(j, watch, node, f"deleting {gone!r}")
 
         # The "No web browser could be opened" dialog, opened from the account menu: closed,
         # the keyboard is back on Account.
