@@ -4698,9 +4698,12 @@ def focus_after_saving(j):
     """Where the keyboard goes after a page opens or something is saved, from the keys, each
     time on a control in sight that draws its ring: Customize and Settings opened (their first
     control, the next Tab inside them) and left (the Customize row again), the agent editor opened (its first control) and saved
-    (the agent's row), a skill installed from the marketplace (its row), a schedule created
+    (the agent's row), a skill installed from the marketplace (its row), created and edited in
+    the skill editor (its row) and uninstalled (the next row; with none left the button that
+    makes one), a schedule created
     (its row), edited in its card and saved (its row) and deleted (the next row; with none left
-    the button that makes one), a project saved (the "+" that opened its sheet), and the "No web browser could
+    the button that makes one), a project saved (the "+" that opened its sheet), edited in its
+    card and saved (its row) and deleted (the next row; with none left the "+"), and the "No web browser could
     be opened" dialog closed (the Account button whose menu opened it)."""
     j.start()
     watch = FocusWatch(j)
@@ -4754,6 +4757,49 @@ def focus_after_saving(j):
         j.wait_node("push button", "Uninstall", within=j.window)
         lands_ringed(j, watch, node, "Install")
 
+        # A skill created, then edited: its row, not the sidebar's Back or another skill's
+        # switch.
+        tab_to(watch, "page tab", "Installed")
+        watch.next_focus(["Return"])
+        j.wait_node("list item", "pdf-tools", within=j.window)
+        tab_to(watch, "push button", "Create skill")
+        watch.next_focus(["Return"])
+        arrow_to(watch, "menu item", "Create manually", 4)
+        watch.next_focus(["Return"])
+        tab_to(watch, "push button", "Start from scratch", 12)
+        watch.next_focus(["space"])
+        j.type("night-notes")
+        tab_to(watch, "text", "Prompt")
+        j.type("Keep the notes of the night")
+        tab_to(watch, "push button", "Create")
+        node = landed_after(j, watch, ["Return"], "Create in the skill editor",
+                            ("list item", "night-notes"))
+        lands_ringed(j, watch, node, "Create in the skill editor")
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Edit", 4)
+        watch.next_focus(["Return"])
+        tab_to(watch, "text", "Description")
+        j.type("Notes kept overnight")
+        tab_to(watch, "push button", "Save")
+        node = landed_after(j, watch, ["Return"], "Save in the skill editor",
+                            ("list item", "night-notes"))
+        lands_ringed(j, watch, node, "Save in the skill editor")
+
+        # Skills uninstalled from their row's menu: the keyboard on the row after the one
+        # uninstalled, then, with none left, on the button that makes one.
+        for gone, after in (("night-notes", ("list item", "pdf-tools")),
+                            ("pdf-tools", ("push button", "Create skill"))):
+            tab_to(watch, "list item", gone)
+            # A skill from the marketplace has no Edit: Uninstall is the menu's first row.
+            opened = watch.next_focus(["Menu"])
+            if opened is None or focus_entry(opened) != ("menu item", "Uninstall"):
+                arrow_to(watch, "menu item", "Uninstall", 6)
+            watch.next_focus(["Return"])
+            tab_to(watch, "push button", re.compile("^Remove"), 6)
+            node = landed_after(j, watch, ["Return"], f"uninstalling {gone!r}", after)
+            j.wait(lambda: j.node("list item", gone, within=j.window) is None, f"{gone!r} gone")
+            lands_ringed(j, watch, node, f"uninstalling {gone!r}")
+
         # A schedule created: its row.
         j.click_on("push button", "Back", within=j.window)
         open_section(j, "Schedules")
@@ -4777,6 +4823,10 @@ def focus_after_saving(j):
         tab_to(watch, "text", "Prompt")
         j.key("ctrl+End")
         j.type(" twice")
+        # The creation's notice, over the row, goes first: going while the row's pictures are
+        # taken, it would read as a ring that comes and goes.
+        j.wait(lambda: "Schedule created" not in texts_read(j), "the Schedule created notice gone",
+               20)
         tab_to(watch, "push button", "Save")
         node = landed_after(j, watch, ["Return"], "Save in the schedule's card",
                             ("list item", re.compile(r"^Water the plants twice")))
@@ -4821,6 +4871,45 @@ def focus_after_saving(j):
                             ("push button", "New Project"))
         j.wait_node("list item", "Garden", within=j.window)
         lands_ringed(j, watch, node, "Save in the New Project sheet")
+
+        # A project edited in its card and saved: its row, not nothing.
+        tab_to(watch, "list item", "Garden")
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Edit", 4)
+        watch.next_focus(["Return"])
+        j.wait_node("push button", "Save", within=j.window)
+        tab_to(watch, "text", re.compile(""), 8)
+        j.key("End")
+        j.type(" beds")
+        tab_to(watch, "push button", "Save")
+        node = landed_after(j, watch, ["Return"], "Save in the project's card",
+                            ("list item", "Garden beds"))
+        lands_ringed(j, watch, node, "Save in the project's card")
+
+        # Projects deleted from their row's menu: the keyboard on the row after the one
+        # deleted, then, with none left, on the "+".
+        tab_to(watch, "push button", "New Project")
+        watch.next_focus(["Return"])
+        j.type("Orchard")
+        tab_to(watch, "push button", "Save")
+        landed_after(j, watch, ["Return"], "Save of a second project",
+                     ("push button", "New Project"))
+        j.wait_node("list item", "Orchard", within=j.window)
+        listed = sorted((n for n in j.nodes("list item", within=j.window)
+                         if n.name in ("Garden beds", "Orchard")), key=lambda n: j.box(n)[1])
+        first, second = (n.name for n in listed)
+        for gone, after in ((first, ("list item", second)),
+                            (second, ("push button", "New Project"))):
+            tab_to(watch, "list item", gone)
+            watch.next_focus(["Menu"])
+            arrow_to(watch, "menu item", "Delete", 4)
+            watch.next_focus(["Return"])
+            j.wait(lambda: j.node("dialog", "Delete Project?", within=j.window),
+                   "the Delete Project question")
+            tab_to(watch, "push button", "Delete", 4)
+            node = landed_after(j, watch, ["Return"], f"deleting {gone!r}", after)
+            j.wait(lambda: j.node("list item", gone, within=j.window) is None, f"{gone!r} gone")
+            lands_ringed(j, watch, node, f"deleting {gone!r}")
 
         # The "No web browser could be opened" dialog, opened from the account menu: closed,
         # the keyboard is back on Account.

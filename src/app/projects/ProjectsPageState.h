@@ -50,6 +50,7 @@ class ProjectsPageState : public QObject
     Q_PROPERTY(bool isAddingNew READ isAddingNew WRITE setAddingNew NOTIFY isAddingNewChanged)
     Q_PROPERTY(bool hasDeleteTarget READ hasDeleteTarget NOTIFY deleteTargetChanged)
     Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY deleteTargetChanged)
+    Q_PROPERTY(QString deleteTargetID READ deleteTargetID NOTIFY deleteTargetChanged)
     Q_PROPERTY(bool isDeleting READ isDeleting NOTIFY isDeletingChanged)
     // 0 nothing (unsupported), 1 the split, 2 progress, 3 empty state, 4 failure.
     Q_PROPERTY(int contentState READ contentState NOTIFY contentStateChanged)
@@ -98,6 +99,7 @@ public:
     const std::optional<ProjectEntity> &deleteTarget() const { return m_deleteTarget; }
     bool hasDeleteTarget() const { return m_deleteTarget.has_value(); }
     QString deleteMessage() const;
+    QString deleteTargetID() const { return m_deleteTarget ? m_deleteTarget->id : QString(); }
     bool isDeleting() const { return m_isDeleting; }
 
     // ---- Derived, computed when read.

@@ -38,6 +38,83 @@ Rectangle {
     Keys.onUpPressed: (event) => { pageState.moveSelection(-1); event.accepted = true }
     Keys.onDownPressed: (event) => { pageState.moveSelection(1); event.accepted = true }
 
+    // Where the keyboard goes once the list has changed under it, rather
+    // than nowhere: the row of a project whose edit was saved; the row that
+    // took the place of one deleted (the one after it, or before it when it
+    // was the last), which is selected, or the "+" when none is left.
+    property string savedProjectID: ""
+    property string deletedID: ""
+    property string followingID: ""
+    function listedIDs() {
+        const rows = pageState.rows
+        const ids = []
+        for (let index = 0; index < rows.rowCount(); ++index)
+            ids.push(rows.data(rows.index(index, 0), ProjectListModel.ProjectIdRole))
+        return ids
+    }
+    function focusProjectRow(id) {
+        const at = listedIDs().indexOf(id)
+        if (at < 0)
+            return false
+        projectList.positionViewAtIndex(at, ListView.Contain)
+        const row = projectList.itemAtIndex(at)
+        if (row)
+            row.forceActiveFocus(Qt.TabFocusReason)
+        return row !== null
+    }
+    // The inline editor saved: when the keyboard was in it (or, its Save
+    // dimmed while saving, nowhere), it goes to the project's row once the
+    // editor has gone.
+    function inlineSaved(id) {
+        const now = Window.activeFocusItem
+        let inCard = now === null || now === root || now === Window.contentItem
+        for (let at = now; at && !inCard; at = at.parent)
+            inCard = at === card
+        root.savedProjectID = inCard ? id : ""
+        pageState.inlineEditorSaved(id)
+        if (root.savedProjectID !== "")
+            Qt.callLater(root.keyboardToSaved)
+    }
+    function keyboardToSaved() {
+        const id = root.savedProjectID
+        root.savedProjectID = ""
+        if (id !== "" && !pageState.showsInlineEditor)
+            root.focusProjectRow(id)
+    }
+    function confirmDeleteFromHere() {
+        const gone = pageState.deleteTargetID
+        const ids = listedIDs()
+        const at = ids.indexOf(gone)
+        root.deletedID = at >= 0 ? gone : ""
+        root.followingID = at < 0 ? "" : (at + 1 < ids.length ? ids[at + 1] : (at > 0 ? ids[at - 1] : ""))
+        pageState.confirmDelete()
+    }
+    function keyboardAfterDelete(deleted) {
+        const gone = root.deletedID
+        const following = root.followingID
+        root.deletedID = ""
+        root.followingID = ""
+        // Not deleted: the keyboard stays with the project, still listed.
+        if (!deleted) {
+            root.focusProjectRow(gone)
+            return
+        }
+        if (following !== "" && root.listedIDs().includes(following)) {
+            pageState.requestSelection(following)
+            root.focusProjectRow(following)
+            return
+        }
+        if (root.listedIDs().length === 0 && newButton.visible)
+            newButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    Connections {
+        target: pageState
+        function onDeleteEnded(deleted) {
+            if (root.deletedID !== "")
+                Qt.callLater(root.keyboardAfterDelete, deleted)
+        }
+    }
+
     readonly property color tint: pageState.hasSelectedProject ? pageState.selectedProject.color
                                                                : Theme.vdTextSecondary
 
@@ -72,6 +149,7 @@ Rectangle {
                 onClicked: pageState.beginEditing("")
             }
             VdButton {
+                id: newButton
                 objectName: "projectsNewButton"
                 visible: pageState.isCatalogReady
                 variant: VdButton.Icon
@@ -302,7 +380,7 @@ Rectangle {
                                 presentation: 1
                                 projectID: pageState.editingProjectID
                                 hasDeleteAction: true
-                                onSaved: pageState.inlineEditorSaved(inlineEditor.editor.projectID)
+                                onSaved: root.inlineSaved(inlineEditor.editor.projectID)
                                 onCancelled: pageState.inlineEditorCancelled(inlineEditor.editor.projectID)
                                 onDirtyChange: (dirty) => pageState.inlineEditorDirtyChanged(inlineEditor.editor.projectID, dirty)
                                 onDeleteRequested: pageState.inlineEditorDeleteRequested(inlineEditor.editor.projectID)
@@ -371,7 +449,7 @@ Rectangle {
         heading: qsTrId("Projects.Delete.Title")
         message: pageState.deleteMessage
         confirmText: qsTrId("Projects.Delete.Confirm")
-        onConfirmed: pageState.confirmDelete()
+        onConfirmed: root.confirmDeleteFromHere()
         onCancelled: pageState.cancelDelete()
         onClosed: if (!pageState.isDeleting) pageState.cancelDelete()
     }

@@ -88,6 +88,37 @@ Item {
     }
     readonly property int section: split ? split.selectedSection : 0
 
+    // The names of the installed rows, in their order on screen.
+    function installedNames() {
+        const names = []
+        for (let i = 0; i < installedRepeater.count; ++i) {
+            const slot = installedRepeater.itemAt(i)
+            if (slot)
+                names.push(slot.name)
+        }
+        return names
+    }
+    // Gives the keyboard to the installed row of `name`, scrolled into
+    // sight; false when the installed list shows no such row.
+    function focusInstalledRow(name) {
+        if (view.section !== 0 || !installedScroll.visible)
+            return false
+        for (let i = 0; i < installedRepeater.count; ++i) {
+            const slot = installedRepeater.itemAt(i)
+            if (!slot || slot.name !== name)
+                continue
+            const flick = installedScroll.contentItem
+            const top = slot.mapToItem(flick.contentItem, 0, 0).y
+            if (top < flick.contentY)
+                flick.contentY = top
+            else if (top + slot.height > flick.contentY + flick.height)
+                flick.contentY = Math.min(top + slot.height - flick.height, flick.contentHeight - flick.height)
+            slot.row.focusRow()
+            return true
+        }
+        return false
+    }
+
     // The marketplace pane's registry link; the page opens it.
     signal openLink(string url)
 
@@ -184,9 +215,11 @@ Item {
                     topPadding: 6
                     bottomPadding: 6
                     Repeater {
+                        id: installedRepeater
                         model: view.split ? view.split.installedRows : null
                         delegate: Column {
                             id: installedDelegate
+                            readonly property InstalledSkillListRow row: installedRow
                             required property string name
                             required property string description
                             required property color tint
@@ -207,6 +240,7 @@ Item {
                                 color: Theme.faded(Theme.vdBorderColor, 0.6)
                             }
                             InstalledSkillListRow {
+                                id: installedRow
                                 width: parent.width
                                 name: installedDelegate.name
                                 description: installedDelegate.description

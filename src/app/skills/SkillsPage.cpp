@@ -268,6 +268,7 @@ void SkillsPage::openEditor(SkillEditor::Mode mode)
             m_viewModel->setPendingUploadConflict(std::nullopt);
         };
     }
+    m_editorClosedBySave = false;
     m_editorMode = mode;
     m_editor = new SkillEditor(std::move(mode), std::move(callbacks),
                                creating ? m_viewModel->pendingUploadConflict() : std::nullopt,
@@ -317,8 +318,13 @@ QCoro::Task<> SkillsPage::runSave(QPointer<SkillsPage> self, QPointer<SkillEdito
         co_return;
     // What was saved is shown, also when the editor has gone already (the
     // save's notice closes it).
-    if (outcome.kind == SkillSaveOutcome::Kind::saved)
+    if (outcome.kind == SkillSaveOutcome::Kind::saved) {
         self->m_split->skillSaved(name);
+        // Not when the person closed the editor while it saved.
+        if ((editor && self->m_editor == editor)
+            || std::exchange(self->m_editorClosedBySave, false))
+            Q_EMIT self->editorSaved(name);
+    }
     // The editor that asked may have been closed or replaced meanwhile.
     if (!editor || self->m_editor != editor)
         co_return;
@@ -601,8 +607,10 @@ void SkillsPage::showNotice()
     if (m_toast)
         m_toast->show(*notice);
     m_viewModel->setSaveMessage(std::nullopt);
-    if (m_editorMode)
+    if (m_editorMode) {
+        m_editorClosedBySave = true;
         closeEditor();
+    }
 }
 
 void SkillsPage::showError()

@@ -209,8 +209,13 @@ Q_SIGNALS:
     void marketplaceDetailChanged();
     // The installed skills were (re)loaded after the engine wait (tests).
     void refreshEnded();
-    // An uninstall confirmation and its list refreshes ended (tests).
+    // An uninstall confirmation and its list refreshes ended (tests; the
+    // view then gives the keyboard to the row that took the skill's place).
     void uninstallEnded(bool removed);
+    // The editor saved the skill `name` and is closing, or was closed by
+    // the save's notice; the installed list holds it already: the view
+    // gives the keyboard to its row.
+    void editorSaved(const QString &name);
 
 private:
     void wireModels();
@@ -251,6 +256,9 @@ private:
     QPointer<SkillSecretsForm> m_secretsForm;
     bool m_isConflictAlertShowing = false;
     bool m_showCompareOnEditorClose = false;
+    // The editor went with the notice of its save, before the save's end
+    // (editorSaved is still to come).
+    bool m_editorClosedBySave = false;
     bool m_showingUploadCompare = false;
     bool m_isConfirmingOverwrite = false;
     // The appearance task's flag: it belongs to the page's lifetime.

@@ -161,11 +161,72 @@ Rectangle {
         }
 
         SkillsInstalledSplitView {
+            id: splitView
             Layout.fillWidth: true
             Layout.fillHeight: true
             split: pageModel.split
             onOpenLink: (url) => pageModel.openLink(url)
         }
+    }
+
+    // Where the keyboard goes once a sheet that changed the installed list
+    // has closed, rather than back to where it was before the sheet (the
+    // sidebar, or a row that is gone): the row of the skill just saved; the
+    // row that took the place of one uninstalled (the one after it, or
+    // before it when it was the last), or the create button when none is
+    // left.
+    property string savedSkill: ""
+    // Where the keyboard was put as the editor closed: the save that closed
+    // it ends later, and then takes it only from there.
+    property Item keyboardAfterEditor: null
+    property string uninstalledSkill: ""
+    property string followingSkill: ""
+    Connections {
+        target: pageModel
+        function onEditorSaved(name) {
+            root.savedSkill = name
+            if (!editorSheet.visible)
+                Qt.callLater(root.keyboardToSaved)
+        }
+        function onUninstallEnded(removed) {
+            if (root.uninstalledSkill !== "")
+                Qt.callLater(root.keyboardAfterUninstall, removed)
+        }
+    }
+    function keyboardToSaved() {
+        const name = root.savedSkill
+        root.savedSkill = ""
+        const now = root.Window.activeFocusItem
+        if (name !== "" && (now === null || now === root.keyboardAfterEditor))
+            splitView.focusInstalledRow(name)
+    }
+    function keyboardAfterEditorClosed() {
+        root.keyboardAfterEditor = root.Window.activeFocusItem
+        if (root.savedSkill !== "")
+            root.keyboardToSaved()
+    }
+    function confirmUninstallFromHere() {
+        const gone = pageModel.pendingUninstallName
+        const names = splitView.installedNames()
+        const at = splitView.section === 0 ? names.indexOf(gone) : -1
+        root.uninstalledSkill = at >= 0 ? gone : ""
+        root.followingSkill = at < 0 ? "" : (at + 1 < names.length ? names[at + 1] : (at > 0 ? names[at - 1] : ""))
+        pageModel.confirmUninstall()
+    }
+    function keyboardAfterUninstall(removed) {
+        const gone = root.uninstalledSkill
+        const following = root.followingSkill
+        root.uninstalledSkill = ""
+        root.followingSkill = ""
+        // Not removed: the keyboard stays with the skill, still listed.
+        if (!removed) {
+            splitView.focusInstalledRow(gone)
+            return
+        }
+        if (following !== "" && splitView.focusInstalledRow(following))
+            return
+        if (splitView.installedNames().length === 0 && createButton.visible)
+            createButton.forceActiveFocus(Qt.TabFocusReason)
     }
 
     // ---- The skill editor.
@@ -194,7 +255,11 @@ Rectangle {
             // The sheet's rounded background shows through.
             color: "transparent"
         }
-        onClosed: pageModel.closeEditor()
+        onClosed: {
+            pageModel.closeEditor()
+            // Its own return of the keyboard is overtaken by the saved row.
+            Qt.callLater(root.keyboardAfterEditorClosed)
+        }
     }
 
     // ---- The secrets sheet.
@@ -243,7 +308,7 @@ Rectangle {
             skillName: pageModel.pendingUninstallName
             attachedAgents: pageModel.pendingUninstallAgents
             onCancel: pageModel.cancelUninstall()
-            onConfirm: pageModel.confirmUninstall()
+            onConfirm: root.confirmUninstallFromHere()
         }
         onClosed: if (pageModel.hasPendingUninstall) pageModel.cancelUninstall()
     }
