@@ -4823,10 +4823,6 @@ def focus_after_saving(j):
         tab_to(watch, "text", "Prompt")
         j.key("ctrl+End")
         j.type(" twice")
-        # The creation's notice, over the row, goes first: going while the row's pictures are
-        # taken, it would read as a ring that comes and goes.
-        j.wait(lambda: "Schedule created" not in texts_read(j), "the Schedule created notice gone",
-               20)
         tab_to(watch, "push button", "Save")
         node = landed_after(j, watch, ["Return"], "Save in the schedule's card",
                             ("list item", re.compile(r"^Water the plants twice")))
