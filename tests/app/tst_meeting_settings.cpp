@@ -1,18 +1,23 @@
 // The Meeting settings pane: the vocabulary's parse, limits, status and
 // save, the draft kept across panes, the detection switch applying once per
-// change, and the capture warning with the switch disabled.
+// change, and the capture warning with the switch disabled; the warning and
+// the privacy note one row each however the pane first came to its width.
 
 #include "app/settings/MeetingSettingsModel.h"
 #include "app/shell/AppSetup.h"
 #include "design/theme/Theme.h"
 #include "platform/Defaults.h"
 #include "support/InlineQml.h"
+#include "support/LanguageScope.h"
+#include "support/Placement.h"
 #include "support/VisibleItem.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -226,6 +231,93 @@ private Q_SLOTS:
             design::Theme::shared().setAppearanceOverride(0);
         }
         QCOMPARE(m_applied, 0);
+    }
+
+    // The capture warning and the privacy note are one row each: the icon
+    // beside the sentence, centred on it (to the half point a layout rounds
+    // to), the sentence wrapping in the room the icon leaves and exactly as
+    // high as its lines. The pane opens in a window of the default and the
+    // minimum size, as the settings open, in English and in Japanese.
+    void iconRowsAreOneRow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("textId");
+        const QList<std::pair<const char *, QSizeF>> sizes {
+                {"default window", QSizeF(1100 - 290, 700 - 30)},
+                {"minimum window", QSizeF(900 - 290, 500 - 30)},
+                {"narrow pane", QSizeF(260, 470)}};
+        const QList<std::pair<QString, QString>> rows {
+                {u"meetingCaptureWarning"_qs, u"meeting.start.blocked.capture_unmet"_qs},
+                {u"meetingPrivacyNote"_qs, u"Settings.Meetings.Privacy.Note"_qs}};
+        for (const QString &language : {u"en"_qs, u"ja"_qs}) {
+            for (const auto &[sizeName, size] : sizes) {
+                for (const auto &[row, textId] : rows)
+                    QTest::addRow("%s, %s, %s", qPrintable(language), sizeName, qPrintable(row))
+                            << language << size << row << textId;
+            }
+        }
+    }
+    void iconRowsAreOneRow()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSizeF, size);
+        QFETCH(QString, row);
+        QFETCH(QString, textId);
+        const test::LanguageScope scope(language);
+        // No sound server answers, so the pane opens with its warning.
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(m_dir.filePath(u"no-server"_qs)));
+        const auto restore = qScopeGuard([&server] {
+            if (server.isNull())
+                qunsetenv("PULSE_SERVER");
+            else
+                qputenv("PULSE_SERVER", server);
+        });
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(size.toSize());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"meetings\" }"_qs,
+                window.contentItem()));
+        QVERIFY(view);
+        QQuickItem *line = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((line = test::visibleItem(&window, row)), 20000);
+        QQuickItem *icon = nullptr;
+        QQuickItem *text = nullptr;
+        for (QQuickItem *child : line->childItems()) {
+            if (child->inherits("vantor::design::VantorIcon"))
+                icon = child;
+            else if (child->inherits("QQuickText"))
+                text = child;
+        }
+        QVERIFY(icon && text);
+        QVERIFY(test::waitForPlacement(text) && test::waitForPlacement(icon));
+        QCOMPARE(text->property("text").toString(), qtTrId(qPrintable(textId)));
+        const auto box = [line](QQuickItem *item) {
+            return item->mapRectToItem(line, QRectF(0, 0, item->width(), item->height()));
+        };
+        for (QQuickItem *item : {icon, text}) {
+            const QRectF inRow = box(item);
+            QVERIFY2(inRow.top() > -0.5 && inRow.bottom() < line->height() + 0.5,
+                     qPrintable(u"%1 at %2 to %3 in a row %4 high"_qs
+                                        .arg(QString::fromLatin1(item->metaObject()->className()))
+                                        .arg(inRow.top())
+                                        .arg(inRow.bottom())
+                                        .arg(line->height())));
+        }
+        QCOMPARE(text->height(), text->implicitHeight());
+        QCOMPARE(line->height(), qMax(text->height(), icon->height()));
+        QVERIFY2(qAbs(box(icon).center().y() - box(text).center().y()) <= 0.5,
+                 qPrintable(u"the icon centred at %1, the text at %2"_qs.arg(box(icon).center().y())
+                                    .arg(box(text).center().y())));
+        QCOMPARE(box(text).left(), box(icon).right() + 8);
+        QVERIFY(box(text).right() < line->width() + 0.5);
     }
 };
 

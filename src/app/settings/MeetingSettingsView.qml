@@ -37,6 +37,35 @@ Flickable {
         color: Theme.vdTextSecondary
     }
 
+    // An icon beside a sentence, centred on it, the sentence wrapping in the
+    // room the icon leaves. Placed by hand, not by a row layout: the layout
+    // kept the icon where it had centred it while the sentence was wrapped at
+    // the pane's first, narrower width, a line below the sentence.
+    component IconNote: Item {
+        property alias icon: noteIcon.name
+        property alias iconColor: noteIcon.color
+        property alias text: noteText.text
+        property alias font: noteText.font
+
+        Layout.fillWidth: true
+        implicitWidth: noteText.x + noteText.implicitWidth
+        implicitHeight: Math.max(noteIcon.height, noteText.implicitHeight)
+        VantorIcon {
+            id: noteIcon
+            anchors.verticalCenter: parent.verticalCenter
+            size: 14
+        }
+        Text {
+            id: noteText
+            x: noteIcon.width + 8
+            width: parent.width - x
+            anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            color: Theme.vdTextSecondary
+        }
+    }
+
     ColumnLayout {
         id: form
         x: 24
@@ -45,24 +74,13 @@ Flickable {
         spacing: 12
 
         // ---- Capture unavailable.
-        RowLayout {
+        IconNote {
             objectName: "meetingCaptureWarning"
-            Layout.fillWidth: true
             visible: !settings.captureAvailable
-            spacing: 8
-            VantorIcon {
-                name: "exclamationmark.triangle"
-                size: 14
-                color: Theme.vdWarning
-            }
-            Text {
-                Layout.fillWidth: true
-                text: qsTrId("meeting.start.blocked.capture_unmet")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: VdFont.poppins(13)
-                color: Theme.vdTextSecondary
-            }
+            icon: "exclamationmark.triangle"
+            iconColor: Theme.vdWarning
+            text: qsTrId("meeting.start.blocked.capture_unmet")
+            font: VdFont.poppins(13)
         }
 
         // ---- The vocabulary.
@@ -224,22 +242,12 @@ Flickable {
 
         // ---- Privacy.
         SectionHeader { text: qsTrId("Settings.Meetings.Privacy.Header") }
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
-            VantorIcon {
-                name: "lock.shield"
-                size: 14
-                color: Theme.vdSuccess
-            }
-            Text {
-                Layout.fillWidth: true
-                text: qsTrId("Settings.Meetings.Privacy.Note")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: VdFont.poppins(12)
-                color: Theme.vdTextSecondary
-            }
+        IconNote {
+            objectName: "meetingPrivacyNote"
+            icon: "lock.shield"
+            iconColor: Theme.vdSuccess
+            text: qsTrId("Settings.Meetings.Privacy.Note")
+            font: VdFont.poppins(12)
         }
     }
 }
