@@ -10350,5 +10350,10 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Saved and applied</source>
         <translation>已保存并应用</translation>
     </message>
+    <message id="Meetings.Unavailable.SentenceJoin">
+        <source>%1 %2</source>
+        <extracomment>Two sentences of one paragraph, the second after the first.</extracomment>
+        <translation>%1%2</translation>
+    </message>
 </context>
 </TS>

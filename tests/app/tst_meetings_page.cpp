@@ -14,6 +14,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Clock.h"
 #include "support/InlineQml.h"
+#include "support/LanguageScope.h"
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 
@@ -426,6 +427,35 @@ private Q_SLOTS:
         model->start();
         QCOMPARE(m_controller->recordedCalls().contains(u"startManualMeetingRecording"_qs),
                  available);
+    }
+
+    // Without capture the subtitle's sentences (what is missing, why, what
+    // to do) are joined the way each language writes them: a space after
+    // the stop in English, none after a full-width stop.
+    void unavailableSubtitlePerLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("english")
+                << u"en"_qs
+                << u"Meeting recording is not available right now. Needs a PulseAudio or PipeWire "
+                   "sound server. Once it runs, open this page again."_qs;
+        QTest::newRow("japanese")
+                << u"ja"_qs
+                << u"現在、会議を録音できません。PulseAudio または PipeWire "
+                   "のサウンドサーバーが必要です。起動したら、このページをもう一度開いてください。"_qs;
+        QTest::newRow("simplified chinese") << u"zh-Hans"_qs
+                                            << u"当前无法录制会议。需要 PulseAudio 或 PipeWire "
+                                               "声音服务器。它运行后，请重新打开此页面。"_qs;
+    }
+    void unavailableSubtitlePerLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, subtitle);
+        const test::LanguageScope scope(language);
+        m_captureAvailable = false;
+        auto model = makeModel();
+        QCOMPARE(model->readySubtitle(), subtitle);
     }
 
     // Cancel and remove ask first and share one dialog; retry and the

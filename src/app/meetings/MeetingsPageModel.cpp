@@ -237,11 +237,18 @@ QString MeetingsPageModel::readySubtitle() const
     if (headerForm() == u"failure")
         return failureReason();
     if (!m_captureAvailable) {
-        // What is missing, and what the person can do about it.
+        // What is missing, and what the person can do about it: sentences
+        // joined as the language joins them (no space after a full-width
+        // stop in Japanese and Chinese).
+        const auto join = [](const QString &first, const QString &next) {
+            //% "%1 %2"
+            //: Two sentences of one paragraph, the second after the first.
+            return qtTrId("Meetings.Unavailable.SentenceJoin").arg(first, next);
+        };
         QString text = qtTrId("meeting.start.blocked.capture_unmet");
         if (!m_captureReason.isEmpty())
-            text += u' ' + m_captureReason;
-        return text + u' ' + qtTrId("Once it runs, open this page again.");
+            text = join(text, m_captureReason);
+        return join(text, qtTrId("Once it runs, open this page again."));
     }
     return qtTrId("Record a meeting and Vantor will create notes in Tasks.");
 }
