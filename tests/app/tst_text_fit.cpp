@@ -1025,16 +1025,18 @@ Item {
 
     // The Memory Atlas page in its other states beside the sidebar, as the
     // window's default and minimum sizes leave it, in each language: its
-    // memory being built (the engine's memory on, no bundle yet), in need of
-    // repair, too sparse for a graph (well-formed files that link nothing),
-    // failed (a file that does not read) and unsupported (on a processor
-    // the memory engine is not built for). Nothing is cut, and nothing lies
-    // where no scrolling reaches it.
+    // memory off (no bundle), being built (the engine's memory on, no bundle
+    // yet), in need of repair, too sparse for a graph (well-formed files
+    // that link nothing), failed (a file that does not read) and unsupported
+    // (on a processor the memory engine is not built for). Nothing is cut,
+    // and nothing lies where no scrolling reaches it. With memory off the
+    // way into the settings sits at the page's top trailing corner, 14 in
+    // from the side and 12 from the top, above the empty state.
     void memoryAtlasStateFits_data()
     {
-        addNamedLanguageAndSizeRows(
-                "state",
-                {u"building"_qs, u"repair"_qs, u"sparse"_qs, u"failed"_qs, u"unsupported"_qs});
+        addNamedLanguageAndSizeRows("state",
+                                    {u"onboarding"_qs, u"building"_qs, u"repair"_qs, u"sparse"_qs,
+                                     u"failed"_qs, u"unsupported"_qs});
     }
 
     void memoryAtlasStateFits()
@@ -1082,13 +1084,14 @@ Item {
         // What the engine says of its memory: a page that has heard nothing
         // keeps its spinner.
         MemoryStatus status;
-        status.provider = u"enabled"_qs;
+        status.provider = state == u"onboarding" ? u"disabled"_qs : u"enabled"_qs;
         if (state == u"repair") {
             status.reason = u"qzt_binary_too_old"_qs;
             status.detail = MemoryStatusDetail {std::nullopt, MemoryRepairNeeded {}};
         }
         model->setMemoryStatus(status);
-        const QMap<QString, int> phases {{u"building"_qs, MemoryAtlasPageModel::Building},
+        const QMap<QString, int> phases {{u"onboarding"_qs, MemoryAtlasPageModel::Onboarding},
+                                         {u"building"_qs, MemoryAtlasPageModel::Building},
                                          {u"repair"_qs, MemoryAtlasPageModel::Repair},
                                          {u"sparse"_qs, MemoryAtlasPageModel::Sparse},
                                          {u"failed"_qs, MemoryAtlasPageModel::Failed},
@@ -1097,10 +1100,33 @@ Item {
         QVERIFY(QQuickTest::qWaitForPolish(&m_window));
         (void)m_window.grabWindow();
         const QStringList cut = cutsIn(page.get(), u"page"_qs);
+        QStringList misplaced;
+        if (state == u"onboarding") {
+            QQuickItem *button = test::visibleItem(page.get(), u"memoryAtlasOpenSettings"_qs);
+            QVERIFY(button);
+            const QRectF box = button->mapRectToItem(
+                    page.get(), QRectF(0, 0, button->width(), button->height()));
+            if (qAbs(box.right() - (page->width() - 14)) > 0.5 || qAbs(box.top() - 12) > 0.5)
+                misplaced << u"the settings button at %1,%2 to %3,%4 on a page %5 wide"_qs
+                                     .arg(box.left())
+                                     .arg(box.top())
+                                     .arg(box.right())
+                                     .arg(box.bottom())
+                                     .arg(page->width());
+            for (QQuickItem *text : visualDescendants(page.get())) {
+                const QRectF at = text->mapRectToItem(page.get(),
+                                                      QRectF(0, 0, text->width(), text->height()));
+                if (text->inherits("QQuickText") && text->isVisible() && !button->isAncestorOf(text)
+                    && at.top() < box.bottom())
+                    misplaced << u"\"%1\" beside the settings button"_qs.arg(
+                            text->property("text").toString());
+            }
+        }
         savePictures(m_window);
         page.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(u" | ")));
     }
 
     // The Schedules page with a schedule's detail beside the list, in a

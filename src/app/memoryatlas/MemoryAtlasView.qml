@@ -69,29 +69,40 @@ Rectangle {
         subtitle: qsTrId("MemoryAtlas.Sparse.Subtitle")
     }
 
-    // onboarding: one centred empty state with its way into the settings
-    ColumnLayout {
+    // onboarding (memory off): the way into the settings at the top trailing
+    // corner, the empty state filling the rest of the page
+    Item {
         objectName: "memoryAtlasOnboarding"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
+        anchors.fill: parent
         visible: page.phase === MemoryAtlasPageModel.Onboarding
-        spacing: 16
+        RowLayout {
+            id: onboardingBar
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.topMargin: 12
+            anchors.leftMargin: 14
+            anchors.rightMargin: 14
+            spacing: 0
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "memoryAtlasOpenSettings"
+                variant: VdButton.Primary
+                text: qsTrId("MemoryAtlas.Empty.OpenSettings")
+                ToolTip.visible: hovered
+                ToolTip.text: qsTrId("MemoryAtlas.Empty.Hint")
+                onClicked: pageModel.openMemorySettings()
+            }
+        }
         EmptyStateView {
-            Layout.alignment: Qt.AlignHCenter
+            anchors.top: onboardingBar.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
             maximumTextWidth: Math.min(page.width - 48, 420)
             icon: "brain"
             title: qsTrId("MemoryAtlas.Empty.Title")
             subtitle: qsTrId("MemoryAtlas.Empty.Subtitle")
-            fillsAvailableSpace: false
-        }
-        VdButton {
-            objectName: "memoryAtlasOpenSettings"
-            Layout.alignment: Qt.AlignHCenter
-            variant: VdButton.Primary
-            text: qsTrId("MemoryAtlas.Empty.OpenSettings")
-            ToolTip.visible: hovered
-            ToolTip.text: qsTrId("MemoryAtlas.Empty.Hint")
-            onClicked: pageModel.openMemorySettings()
         }
     }
 
