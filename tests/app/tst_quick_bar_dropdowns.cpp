@@ -11,7 +11,6 @@
 #include "app/quickpanel/QuickBarPickers.h"
 #include "app/quickpanel/QuickPanelViewModel.h"
 #include "design/accessibility/DimmedAccessibility.h"
-#include "support/InlineQml.h"
 #include "support/WarningCollector.h"
 
 #include <QAccessible>
@@ -385,7 +384,7 @@ private Q_SLOTS:
 
 private:
     struct RealContents;
-    void makeRealContents(RealContents &contents);
+    void makeRealContents(RealContents &contents, bool keyed = false);
 };
 
 namespace {
@@ -449,8 +448,8 @@ bool notOffscreenNoise(QtMsgType type, const QMessageLogContext &, const QString
 
 // The pickers' real contents over a view model with two agents ("coder"
 // with three sessions) and three applications, opened by a dropdown
-// controller against the fake bar; each content opened by a click and, as
-// "keyed…", from the keyboard.
+// controller against the fake bar; the contents opened by a click or, when
+// `keyed`, from the keyboard.
 struct TestQuickBarDropdowns::RealContents
 {
     QQmlEngine engine;
@@ -464,7 +463,7 @@ struct TestQuickBarDropdowns::RealContents
     }
 };
 
-void TestQuickBarDropdowns::makeRealContents(RealContents &contents)
+void TestQuickBarDropdowns::makeRealContents(RealContents &contents, bool keyed)
 {
     contents.engine.addImportPath(u"qrc:/"_qs);
     QuickPanelViewModel::Environment modelEnv;
@@ -489,26 +488,29 @@ void TestQuickBarDropdowns::makeRealContents(RealContents &contents)
     env.screens = [] { return QList<QuickBarScreen> {mainScreen}; };
     contents.controller = std::make_unique<QuickBarDropdownController>(env);
 
-    contents.host.reset(test::createInlineItem(
-            contents.engine,
-            u"import QtQuick\nimport Vantor.App\nItem {\n"
-            "  id: root\n  property var viewModel: null\n"
-            "  property Component agents: Component { AgentDropdownContent { viewModel: "
-            "root.viewModel } }\n"
-            "  property Component apps: Component { AppDropdownContent { viewModel: root.viewModel "
-            "} }\n"
-            "  property Component keyedAgents: Component { AgentDropdownContent { viewModel: "
-            "root.viewModel; keyed: true } }\n"
-            "  property Component keyedApps: Component { AppDropdownContent { viewModel: "
-            "root.viewModel; keyed: true } }\n"
-            "}\n"_qs,
-            nullptr, nullptr, {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)}}));
+    // The contents opened from the keyboard have a document of their own,
+    // so that the others are made whatever becomes of it.
+    const QString content = keyed ? u"keyed: true"_qs : QString();
+    QQmlComponent host(&contents.engine);
+    host.setData(u"import QtQuick\nimport Vantor.App\nItem {\n"
+                 "  id: root\n  property var viewModel: null\n"
+                 "  property Component agents: Component { AgentDropdownContent { viewModel: "
+                 "root.viewModel; %1 } }\n"
+                 "  property Component apps: Component { AppDropdownContent { viewModel: "
+                 "root.viewModel; %1 } }\n"
+                 "}\n"_qs.arg(content)
+                         .toUtf8(),
+                 QUrl(u"qrc:/test.qml"_qs));
+    QVERIFY2(host.isReady(), qPrintable(host.errorString()));
+    contents.host.reset(qobject_cast<QQuickItem *>(host.createWithInitialProperties(
+            {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)}})));
     QVERIFY(contents.host);
 }
 
 void TestQuickBarDropdowns::theRealContents()
 {
     WarningCollector::install(notOffscreenNoise);
+    const auto uninstall = qScopeGuard([] { WarningCollector::uninstall(); });
     RealContents contents;
     makeRealContents(contents);
     if (QTest::currentTestFailed())
@@ -605,12 +607,11 @@ void TestQuickBarDropdowns::theRealContents()
     controller.close();
     QTRY_VERIFY_WITH_TIMEOUT(!dropdownWindow(), 20000);
     QVERIFY2(WarningCollector::isEmpty(), qPrintable(WarningCollector::text()));
-    WarningCollector::uninstall();
 }
 
 void TestQuickBarDropdowns::theRowsFromTheKeyboard_data()
 {
-    QTest::addColumn<QString>("content");
+    QTest::addColumn<bool>("keyed");
     QTest::addColumn<QString>("id");
     // The row that has the keyboard as the dropdown opens; none: the
     // dropdown itself has it.
@@ -624,7 +625,7 @@ void TestQuickBarDropdowns::theRowsFromTheKeyboard_data()
     const QString defaultAgent = qtTrId("quickbar.defaultAgent");
     // From the keyboard, on the chosen row; the arrows go round the ends.
     QTest::newRow("agents, from the keyboard")
-            << u"keyedAgents"_qs << u"agent"_qs << u"agentDropdownDefault"_qs
+            << true << u"agent"_qs << u"agentDropdownDefault"_qs
             << QList<KeyStep> {{Qt::Key_Down, u"agentDropdownAgent0"_qs, u"Coder"_qs},
                                {Qt::Key_Down, u"agentDropdownAgent1"_qs, u"writer"_qs},
                                {Qt::Key_Down, u"agentDropdownNewSession"_qs, newSession},
@@ -633,7 +634,7 @@ void TestQuickBarDropdowns::theRowsFromTheKeyboard_data()
             << u"writer"_qs << QString();
     // Opened by a click: Up takes the last row, Down the first.
     QTest::newRow("agents, by a click")
-            << u"agents"_qs << u"agent"_qs << QString()
+            << false << u"agent"_qs << QString()
             << QList<KeyStep> {{Qt::Key_Up, u"agentDropdownAgent1"_qs, u"writer"_qs},
                                {Qt::Key_Up, u"agentDropdownAgent0"_qs, u"Coder"_qs},
                                {Qt::Key_Up, u"agentDropdownDefault"_qs, defaultAgent},
@@ -643,7 +644,7 @@ void TestQuickBarDropdowns::theRowsFromTheKeyboard_data()
     // "Notes" (pid 31).
     const QString back = qtTrId("Back");
     QTest::newRow("applications, from the keyboard")
-            << u"keyedApps"_qs << u"app"_qs << u"appDropdownApp0"_qs
+            << true << u"app"_qs << u"appDropdownApp0"_qs
             << QList<KeyStep> {{Qt::Key_Return, u"appDropdownBack"_qs, back},
                                {Qt::Key_Down, u"appDropdownScreenshot"_qs,
                                 qtTrId("quickbar.app.sendScreenshot")},
@@ -656,7 +657,7 @@ void TestQuickBarDropdowns::theRowsFromTheKeyboard_data()
                                {Qt::Key_Return, {}, {}}}
             << QString() << qtTrId("quickbar.ax.prompt %1").arg(u"Notes"_qs);
     QTest::newRow("applications, by a click")
-            << u"apps"_qs << u"app"_qs << QString()
+            << false << u"app"_qs << QString()
             << QList<KeyStep> {{Qt::Key_Down, u"appDropdownApp0"_qs, u"Atlas"_qs},
                                {Qt::Key_Return, u"appDropdownBack"_qs, back}}
             << QString() << QString();
@@ -667,7 +668,7 @@ void TestQuickBarDropdowns::theRowsFromTheKeyboard_data()
 // from the keyboard or by a click.
 void TestQuickBarDropdowns::theRowsFromTheKeyboard()
 {
-    QFETCH(QString, content);
+    QFETCH(bool, keyed);
     QFETCH(QString, id);
     QFETCH(QString, first);
     QFETCH(QList<KeyStep>, steps);
@@ -677,7 +678,7 @@ void TestQuickBarDropdowns::theRowsFromTheKeyboard()
     const auto uninstall = qScopeGuard([] { WarningCollector::uninstall(); });
     design::installDimmedAccessibility();
     RealContents contents;
-    makeRealContents(contents);
+    makeRealContents(contents, keyed);
     if (QTest::currentTestFailed())
         return;
     QuickBarDropdownController &controller = *contents.controller;
@@ -686,7 +687,7 @@ void TestQuickBarDropdowns::theRowsFromTheKeyboard()
     controller.toggle(id,
                       id == u"app"_qs ? QuickBarDropdownController::Leading
                                       : QuickBarDropdownController::Trailing,
-                      contents.component(content));
+                      contents.component(id == u"app"_qs ? u"apps"_qs : u"agents"_qs));
     QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QQuickWindow *window = dropdownWindow();
     // The dropdown is a menu named as its trigger is.
