@@ -363,6 +363,17 @@ private Q_SLOTS:
         item("quickPanelField")->forceActiveFocus();
     }
 
+    // The bar shows again with the caret in the field, though a picker's
+    // button had the keyboard when it went.
+    void eachShowingStartsInTheField()
+    {
+        QQuickItem *field = item("quickPanelField");
+        item("quickPanelAgentMenu")->forceActiveFocus(Qt::TabFocusReason);
+        m_model->setBarVisible(false);
+        m_model->setBarVisible(true);
+        QCOMPARE(m_window->activeFocusItem(), field);
+    }
+
     void focusRequestReturnsTheCaret()
     {
         QQuickItem *field = item("quickPanelField");

@@ -43,7 +43,13 @@ Item {
     width: 680
 
     onPendingCountChanged: if (viewModel) viewModel.contentResized()
-    onModelBarVisibleChanged: heartbeat = modelBarVisible
+    onModelBarVisibleChanged: {
+        heartbeat = modelBarVisible
+        // Every showing starts in the field, wherever the keyboard was
+        // (a picker's button) when the bar went.
+        if (modelBarVisible)
+            view.focusComposer()
+    }
     Component.onCompleted: {
         view.focusComposer()
         view.heartbeat = view.modelBarVisible
