@@ -380,6 +380,13 @@ private Q_SLOTS:
         // Escape is free until the bar shows.
         QVERIFY(!m_shortcuts->invokeKeyDown(QuickPanelController::dismissShortcut));
         controller.show(u"text"_qs, std::nullopt);
+        // A dropdown open over the bar takes Escape: the bar keeps its text.
+        m_clock.advance(QuickBarDropdownController::reopenGuardMs);
+        openDropdown();
+        QVERIFY(m_shortcuts->invokeKeyDown(QuickPanelController::dismissShortcut));
+        QCOMPARE(controller.viewModel().text(), u"text"_qs);
+        QVERIFY(controller.isShown());
+        QuickBarDropdownController::shared().close();
         QVERIFY(m_shortcuts->invokeKeyDown(QuickPanelController::dismissShortcut));
         QCOMPARE(controller.viewModel().text(), QString());
         QVERIFY(controller.isShown());
