@@ -69,11 +69,12 @@ Item {
         }
     }
     // Round the highlight, inside the row: the dropdown clips what lies
-    // outside it.
+    // outside it. In the dark scheme's accent, as the dropdown always is.
     VdFocusRing {
         target: row
         gap: -4
         targetRadius: 10
+        border.color: Theme.tokenColor("vdAccent", true)
     }
 
     Item {

@@ -70,6 +70,14 @@ VdClickable {
         }
     }
 
+    // The ring in the dark scheme's accent, as the bar always is, over the
+    // button's own.
+    VdFocusRing {
+        target: trigger
+        targetRadius: 8
+        border.color: Theme.tokenColor("vdAccent", true)
+    }
+
     MouseArea {
         objectName: "quickPanelAgentMenuButton"
         anchors.fill: parent

@@ -38,6 +38,14 @@ VdClickable {
         color: Qt.rgba(1, 1, 1, 0.6)
     }
 
+    // The ring in the dark scheme's accent, as the bar always is, over the
+    // button's own.
+    VdFocusRing {
+        target: trigger
+        targetRadius: 8
+        border.color: Theme.tokenColor("vdAccent", true)
+    }
+
     MouseArea {
         id: area
         objectName: "quickPanelAppMenuButton"
