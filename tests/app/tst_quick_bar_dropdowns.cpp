@@ -4,18 +4,21 @@
 // toggles, over fake windows and a manual clock; the agent picker's title;
 // then the two pickers' real contents in their real window (offscreen): the
 // rows, the checkmarks, each choice followed by the dismissal, the two
-// pages of the application picker.
+// pages of the application picker; the rows as menu items from the keyboard
+// and to assistive technology.
 
 #include "app/quickpanel/QuickBarDropdownController.h"
 #include "app/quickpanel/QuickBarPickers.h"
 #include "app/quickpanel/QuickPanelViewModel.h"
-#include "support/InlineQml.h"
+#include "design/accessibility/DimmedAccessibility.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -124,6 +127,22 @@ const QuickBarScreen mainScreen {u"main"_qs, {0, 0, 1440, 900}, {0, 25, 1440, 85
 } // namespace
 
 Q_DECLARE_METATYPE(QuickBarDropdownController::Side)
+
+namespace {
+
+// A key pressed in an open dropdown, and the row that then has the keyboard
+// with the name assistive technology reads on it; no row: the dropdown has
+// closed on a choice.
+struct KeyStep
+{
+    Qt::Key key;
+    QString row;
+    QString name;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<KeyStep>)
 
 class TestQuickBarDropdowns : public QObject
 {
@@ -353,12 +372,19 @@ private Q_SLOTS:
         const DaemonChatViewModelTypes::AgentItem item = QuickBarPickers::defaultAgentItem();
         QVERIFY(item.id.isEmpty() && item.name.isEmpty());
         QCOMPARE(item.displayName, u"Default"_qs);
-        const DaemonChatViewModelTypes::AgentItem writer = DaemonChatViewModelTypes::AgentItem::of(agents.at(1));
+        const DaemonChatViewModelTypes::AgentItem writer =
+                DaemonChatViewModelTypes::AgentItem::of(agents.at(1));
         QCOMPARE(writer.id, u"writer"_qs);
         QCOMPARE(writer.displayName, u"writer"_qs);
     }
 
     void theRealContents();
+    void theRowsFromTheKeyboard_data();
+    void theRowsFromTheKeyboard();
+
+private:
+    struct RealContents;
+    void makeRealContents(RealContents &contents, bool keyed = false);
 };
 
 namespace {
@@ -409,15 +435,37 @@ void click(QQuickItem *item)
 
 } // namespace
 
-void TestQuickBarDropdowns::theRealContents()
+namespace {
+
+bool notOffscreenNoise(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
-    WarningCollector::install([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        return (type == QtWarningMsg || type == QtCriticalMsg)
-                && !text.contains(u"does not support raise"_qs)
-                && !text.contains(u"does not support requestActivate"_qs);
-    });
+    return (type == QtWarningMsg || type == QtCriticalMsg)
+            && !text.contains(u"does not support raise"_qs)
+            && !text.contains(u"does not support requestActivate"_qs);
+}
+
+} // namespace
+
+// The pickers' real contents over a view model with two agents ("coder"
+// with three sessions) and three applications, opened by a dropdown
+// controller against the fake bar; the contents opened by a click or, when
+// `keyed`, from the keyboard.
+struct TestQuickBarDropdowns::RealContents
+{
     QQmlEngine engine;
-    engine.addImportPath(u"qrc:/"_qs);
+    std::unique_ptr<QuickPanelViewModel> model;
+    std::unique_ptr<QuickBarDropdownController> controller;
+    std::unique_ptr<QQuickItem> host;
+
+    QQmlComponent *component(const QString &name) const
+    {
+        return host->property(name.toLatin1().constData()).value<QQmlComponent *>();
+    }
+};
+
+void TestQuickBarDropdowns::makeRealContents(RealContents &contents, bool keyed)
+{
+    contents.engine.addImportPath(u"qrc:/"_qs);
     QuickPanelViewModel::Environment modelEnv;
     modelEnv.engine = std::make_shared<ListEngine>();
     modelEnv.runningApplications = [] {
@@ -427,31 +475,50 @@ void TestQuickBarDropdowns::theRealContents()
                                                     {32, u"Notes"_qs, QString(), QImage(), 2},
                                                     {33, u"Atlas"_qs, QString(), QImage(), 3}};
     };
-    QuickPanelViewModel model(modelEnv);
-    QList<std::pair<qint32, QString>> captured;
+    contents.model = std::make_unique<QuickPanelViewModel>(modelEnv);
+    QuickPanelViewModel &model = *contents.model;
     model.composerFocusRequested = [] {};
     model.loadAgents();
     QTRY_COMPARE_WITH_TIMEOUT(model.agents().size(), 2, 20000);
     model.refreshRunningApps();
 
     QuickBarDropdownController::Environment env;
+    env.clock = &m_clock;
     env.bar = [this]() -> QuickBarPanelSurface * { return &m_bar; };
     env.screens = [] { return QList<QuickBarScreen> {mainScreen}; };
-    QuickBarDropdownController controller(env);
+    contents.controller = std::make_unique<QuickBarDropdownController>(env);
 
-    std::unique_ptr<QQuickItem> host(test::createInlineItem(
-            engine,
-            u"import QtQuick\nimport Vantor.App\nItem {\n"
-            "  id: root\n  property var viewModel: null\n"
-            "  property Component agents: Component { AgentDropdownContent { viewModel: "
-            "root.viewModel } }\n"
-            "  property Component apps: Component { AppDropdownContent { viewModel: root.viewModel "
-            "} }\n"
-            "}\n"_qs,
-            nullptr, nullptr, {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)}}));
-    QVERIFY(host);
-    auto *agents = host->property("agents").value<QQmlComponent *>();
-    auto *apps = host->property("apps").value<QQmlComponent *>();
+    // The contents opened from the keyboard have a document of their own,
+    // so that the others are made whatever becomes of it.
+    const QString content = keyed ? u"keyed: true"_qs : QString();
+    QQmlComponent host(&contents.engine);
+    host.setData(u"import QtQuick\nimport Vantor.App\nItem {\n"
+                 "  id: root\n  property var viewModel: null\n"
+                 "  property Component agents: Component { AgentDropdownContent { viewModel: "
+                 "root.viewModel; %1 } }\n"
+                 "  property Component apps: Component { AppDropdownContent { viewModel: "
+                 "root.viewModel; %1 } }\n"
+                 "}\n"_qs.arg(content)
+                         .toUtf8(),
+                 QUrl(u"qrc:/test.qml"_qs));
+    QVERIFY2(host.isReady(), qPrintable(host.errorString()));
+    contents.host.reset(qobject_cast<QQuickItem *>(host.createWithInitialProperties(
+            {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)}})));
+    QVERIFY(contents.host);
+}
+
+void TestQuickBarDropdowns::theRealContents()
+{
+    WarningCollector::install(notOffscreenNoise);
+    const auto uninstall = qScopeGuard([] { WarningCollector::uninstall(); });
+    RealContents contents;
+    makeRealContents(contents);
+    if (QTest::currentTestFailed())
+        return;
+    QuickPanelViewModel &model = *contents.model;
+    QuickBarDropdownController &controller = *contents.controller;
+    QQmlComponent *agents = contents.component(u"agents"_qs);
+    QQmlComponent *apps = contents.component(u"apps"_qs);
 
     // Fresh: the default row is checked; the window takes the content's
     // height, above the bar's right end.
@@ -475,7 +542,7 @@ void TestQuickBarDropdowns::theRealContents()
     QCOMPARE(model.selectedAgent(), std::optional<QString>(u"coder"_qs));
     QCOMPARE(model.triggerTitle(), u"Coder"_qs);
     QTRY_COMPARE_WITH_TIMEOUT(model.recent().size(), 3, 20000);
-    QTest::qWait(200);
+    m_clock.advance(QuickBarDropdownController::reopenGuardMs);
     controller.toggle(u"agent"_qs, QuickBarDropdownController::Trailing, agents);
     QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow()->height() > before, 20000);
@@ -487,7 +554,7 @@ void TestQuickBarDropdowns::theRealContents()
     click(row("agentDropdownSession1"));
     QCOMPARE(model.targetSession()->id, u"s1"_qs);
     QCOMPARE(model.triggerTitle(), u"Task 1"_qs);
-    QTest::qWait(200);
+    m_clock.advance(QuickBarDropdownController::reopenGuardMs);
     controller.toggle(u"agent"_qs, QuickBarDropdownController::Trailing, agents);
     QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QVERIFY(checked(row("agentDropdownSession1")));
@@ -501,7 +568,7 @@ void TestQuickBarDropdowns::theRealContents()
     // not even the default one.
     model.selectAgent(u"ghost"_qs);
     QCOMPARE(model.triggerTitle(), u"ghost"_qs);
-    QTest::qWait(200);
+    m_clock.advance(QuickBarDropdownController::reopenGuardMs);
     controller.toggle(u"agent"_qs, QuickBarDropdownController::Trailing, agents);
     QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QVERIFY(!checked(row("agentDropdownDefault")));
@@ -512,7 +579,7 @@ void TestQuickBarDropdowns::theRealContents()
 
     // The application picker: both "Notes", each with its own pid, one
     // with the generic symbol; an application's page and back.
-    QTest::qWait(200);
+    m_clock.advance(QuickBarDropdownController::reopenGuardMs);
     controller.toggle(u"app"_qs, QuickBarDropdownController::Leading, apps);
     QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QCOMPARE(controller.panel()->frame().x(), 388.0);
@@ -526,7 +593,7 @@ void TestQuickBarDropdowns::theRealContents()
     // Escape, and a new opening shows the list again.
     controller.panel()->onEscape();
     QVERIFY(!controller.openID());
-    QTest::qWait(200);
+    m_clock.advance(QuickBarDropdownController::reopenGuardMs);
     controller.toggle(u"app"_qs, QuickBarDropdownController::Leading, apps);
     QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
     QVERIFY(row("appDropdownList")->isVisible());
@@ -540,7 +607,133 @@ void TestQuickBarDropdowns::theRealContents()
     controller.close();
     QTRY_VERIFY_WITH_TIMEOUT(!dropdownWindow(), 20000);
     QVERIFY2(WarningCollector::isEmpty(), qPrintable(WarningCollector::text()));
-    WarningCollector::uninstall();
+}
+
+void TestQuickBarDropdowns::theRowsFromTheKeyboard_data()
+{
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<QString>("id");
+    // The row that has the keyboard as the dropdown opens; none: the
+    // dropdown itself has it.
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QList<KeyStep>>("steps");
+    // What the choice made: the agent chosen, the text in the bar.
+    QTest::addColumn<QString>("agent");
+    QTest::addColumn<QString>("text");
+
+    const QString newSession = qtTrId("quickbar.newSession");
+    const QString defaultAgent = qtTrId("quickbar.defaultAgent");
+    // From the keyboard, on the chosen row; the arrows go round the ends.
+    QTest::newRow("agents, from the keyboard")
+            << true << u"agent"_qs << u"agentDropdownDefault"_qs
+            << QList<KeyStep> {{Qt::Key_Down, u"agentDropdownAgent0"_qs, u"Coder"_qs},
+                               {Qt::Key_Down, u"agentDropdownAgent1"_qs, u"writer"_qs},
+                               {Qt::Key_Down, u"agentDropdownNewSession"_qs, newSession},
+                               {Qt::Key_Up, u"agentDropdownAgent1"_qs, u"writer"_qs},
+                               {Qt::Key_Return, {}, {}}}
+            << u"writer"_qs << QString();
+    // Opened by a click: Up takes the last row, Down the first.
+    QTest::newRow("agents, by a click")
+            << false << u"agent"_qs << QString()
+            << QList<KeyStep> {{Qt::Key_Up, u"agentDropdownAgent1"_qs, u"writer"_qs},
+                               {Qt::Key_Up, u"agentDropdownAgent0"_qs, u"Coder"_qs},
+                               {Qt::Key_Up, u"agentDropdownDefault"_qs, defaultAgent},
+                               {Qt::Key_Space, {}, {}}}
+            << QString() << QString();
+    // An application's page and back, then the content row of the first
+    // "Notes" (pid 31).
+    const QString back = qtTrId("Back");
+    QTest::newRow("applications, from the keyboard")
+            << true << u"app"_qs << u"appDropdownApp0"_qs
+            << QList<KeyStep> {{Qt::Key_Return, u"appDropdownBack"_qs, back},
+                               {Qt::Key_Down, u"appDropdownScreenshot"_qs,
+                                qtTrId("quickbar.app.sendScreenshot")},
+                               {Qt::Key_Up, u"appDropdownBack"_qs, back},
+                               {Qt::Key_Space, u"appDropdownApp0"_qs, u"Atlas"_qs},
+                               {Qt::Key_Down, u"appDropdownApp1"_qs, u"Notes"_qs},
+                               {Qt::Key_Enter, u"appDropdownBack"_qs, back},
+                               {Qt::Key_Up, u"appDropdownContent"_qs,
+                                qtTrId("quickbar.app.sendContent")},
+                               {Qt::Key_Return, {}, {}}}
+            << QString() << qtTrId("quickbar.ax.prompt %1").arg(u"Notes"_qs);
+    QTest::newRow("applications, by a click")
+            << false << u"app"_qs << QString()
+            << QList<KeyStep> {{Qt::Key_Down, u"appDropdownApp0"_qs, u"Atlas"_qs},
+                               {Qt::Key_Return, u"appDropdownBack"_qs, back}}
+            << QString() << QString();
+}
+
+// The rows are menu items, named and checked as they show; the arrows go
+// from row to row, Space and Return choose, whether the dropdown opened
+// from the keyboard or by a click.
+void TestQuickBarDropdowns::theRowsFromTheKeyboard()
+{
+    QFETCH(bool, keyed);
+    QFETCH(QString, id);
+    QFETCH(QString, first);
+    QFETCH(QList<KeyStep>, steps);
+    QFETCH(QString, agent);
+    QFETCH(QString, text);
+    WarningCollector::install(notOffscreenNoise);
+    const auto uninstall = qScopeGuard([] { WarningCollector::uninstall(); });
+    design::installDimmedAccessibility();
+    RealContents contents;
+    makeRealContents(contents, keyed);
+    if (QTest::currentTestFailed())
+        return;
+    QuickBarDropdownController &controller = *contents.controller;
+    QuickPanelViewModel &model = *contents.model;
+
+    controller.toggle(id,
+                      id == u"app"_qs ? QuickBarDropdownController::Leading
+                                      : QuickBarDropdownController::Trailing,
+                      contents.component(id == u"app"_qs ? u"apps"_qs : u"agents"_qs));
+    QTRY_VERIFY_WITH_TIMEOUT(dropdownWindow(), 20000);
+    QQuickWindow *window = dropdownWindow();
+    // The dropdown is a menu named as its trigger is.
+    QQuickItem *menu = row("quickBarDropdownContent")->childItems().value(0);
+    QVERIFY(menu);
+    QAccessibleInterface *menuFace = QAccessible::queryAccessibleInterface(menu);
+    QVERIFY(menuFace);
+    QCOMPARE(menuFace->role(), QAccessible::PopupMenu);
+    QCOMPARE(menuFace->text(QAccessible::Name),
+             id == u"app"_qs ? qtTrId("quickbar.picker.tooltip") : model.triggerTitle());
+
+    const auto focused = [&]() -> QString {
+        QQuickItem *now = window->activeFocusItem();
+        return now ? now->objectName() : QString();
+    };
+    if (!first.isEmpty())
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), first, 20000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(window->activeFocusItem()
+                                         && window->activeFocusItem()->objectName()
+                                                 == u"quickBarDropdownContainer"_qs,
+                                 20000);
+    for (const KeyStep &step : steps) {
+        QTest::keyClick(window, step.key);
+        if (step.row.isEmpty()) {
+            QVERIFY2(!controller.openID(), "a choice closes the dropdown");
+            break;
+        }
+        QCOMPARE(focused(), step.row);
+        QQuickItem *now = window->activeFocusItem();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(now);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::MenuItem);
+        QCOMPARE(face->text(QAccessible::Name), step.name);
+        QVERIFY(face->state().focusable);
+        QCOMPARE(bool(face->state().checked), checked(now));
+        QVERIFY(face->actionInterface()
+                && face->actionInterface()->actionNames().contains(
+                        QAccessibleActionInterface::pressAction()));
+    }
+    QCOMPARE(model.selectedAgent().value_or(QString()), agent);
+    QCOMPARE(model.text(), text);
+
+    controller.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!dropdownWindow(), 20000);
+    QVERIFY2(WarningCollector::isEmpty(), qPrintable(WarningCollector::text()));
 }
 
 QTEST_MAIN(TestQuickBarDropdowns)

@@ -380,6 +380,16 @@ private Q_SLOTS:
         // Escape is free until the bar shows.
         QVERIFY(!m_shortcuts->invokeKeyDown(QuickPanelController::dismissShortcut));
         controller.show(u"text"_qs, std::nullopt);
+        // With a dropdown open over the bar, Escape closes only the dropdown
+        // and gives the keyboard back to the bar, which keeps its text.
+        m_clock.advance(QuickBarDropdownController::reopenGuardMs);
+        openDropdown();
+        m_panel->calls.clear();
+        QVERIFY(m_shortcuts->invokeKeyDown(QuickPanelController::dismissShortcut));
+        QVERIFY(!QuickBarDropdownController::shared().openID());
+        QCOMPARE(controller.viewModel().text(), u"text"_qs);
+        QVERIFY(controller.isShown());
+        QVERIFY(m_panel->calls.contains(u"makeKeyAndOrderFront"_qs));
         QVERIFY(m_shortcuts->invokeKeyDown(QuickPanelController::dismissShortcut));
         QCOMPARE(controller.viewModel().text(), QString());
         QVERIFY(controller.isShown());

@@ -1,13 +1,17 @@
 // The quick bar's card in its window, offscreen: the rows and their sizes,
 // the send guard and the Escape hint, the chips with the resize callback, the
 // error row and its dismissal, the region button and the logo's breathing;
-// a text longer than the field scrolls by whole characters.
+// a text longer than the field scrolls by whole characters; Tab goes through
+// the input row, and the pickers' buttons open their menus from the keys.
 
+#include "app/quickpanel/QuickBarDropdownController.h"
 #include "app/quickpanel/QuickBarPanelWindow.h"
 #include "app/quickpanel/QuickPanelViewModel.h"
+#include "design/accessibility/DimmedAccessibility.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -49,6 +53,7 @@ class TestQuickPanelView : public QObject
     Q_OBJECT
 
     QQmlEngine m_engine;
+    platform::ManualClock m_clock;
     std::unique_ptr<QuickPanelViewModel> m_model;
     std::unique_ptr<QuickBarPanelSurface> m_panel;
     QQuickWindow *m_window = nullptr;
@@ -71,12 +76,16 @@ private Q_SLOTS:
         WarningCollector::install(
                 [](QtMsgType type, const QMessageLogContext &, const QString &text) {
                     return (type == QtWarningMsg || type == QtCriticalMsg)
-                            && !text.contains(u"does not support raise"_qs);
+                            && !text.contains(u"does not support raise"_qs)
+                            && !text.contains(u"does not support requestActivate"_qs);
                 });
+        design::installDimmedAccessibility();
         m_engine.addImportPath(u"qrc:/"_qs);
         QuickPanelViewModel::Environment env;
         env.engine = std::make_shared<IdleEngine>();
-        env.runningApplications = [] { return QList<platform::DesktopApplication> {}; };
+        env.runningApplications = [] {
+            return QList<platform::DesktopApplication> {{41, u"Atlas"_qs, QString(), QImage(), 1}};
+        };
         env.openTaskWindow = [this](const TaskWindowRequest &r) { m_opened.append(r); };
         m_model = std::make_unique<QuickPanelViewModel>(env);
         m_model->onContentResize = [this] { ++m_resized; };
@@ -88,9 +97,20 @@ private Q_SLOTS:
         m_panel->setContentSize({680, 200});
         m_panel->makeKeyAndOrderFront();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
+
+        // The pickers' dropdowns go against this bar.
+        QuickBarDropdownController::Environment dropdowns;
+        dropdowns.clock = &m_clock;
+        dropdowns.bar = [this] { return m_panel.get(); };
+        dropdowns.screens = [] {
+            return QList<QuickBarScreen> {{u"main"_qs, {0, 0, 1440, 900}, {0, 25, 1440, 850}}};
+        };
+        QuickBarDropdownController::shared().setEnvironment(dropdowns);
     }
     void cleanupTestCase()
     {
+        QuickBarDropdownController::shared().close();
+        QuickBarDropdownController::shared().setEnvironment({});
         m_panel.reset();
         QVERIFY2(WarningCollector::isEmpty(), qPrintable(WarningCollector::text()));
         WarningCollector::uninstall();
@@ -253,6 +273,105 @@ private Q_SLOTS:
         check(int(text.size()) - 3);
         m_model->setText(QString());
         QTRY_COMPARE_WITH_TIMEOUT(field->x(), 0.0, 20000);
+    }
+
+    // Tab goes through the input row in the order it shows: the pickers
+    // take the keyboard on either side of the field, each a button that
+    // opens a menu, named as it shows and ringed while it has the keyboard.
+    void tabGoesThroughTheRow()
+    {
+        QQuickItem *field = item("quickPanelField");
+        QQuickItem *apps = item("quickPanelAppMenu");
+        QQuickItem *agents = item("quickPanelAgentMenu");
+        field->forceActiveFocus();
+        const struct
+        {
+            Qt::KeyboardModifiers modifiers;
+            QQuickItem *lands;
+            QString name;
+        } steps[] = {{Qt::NoModifier, agents, qtTrId("quickbar.defaultAgent")},
+                     {Qt::ShiftModifier, field, {}},
+                     {Qt::ShiftModifier, apps, qtTrId("quickbar.picker.tooltip")},
+                     {Qt::NoModifier, field, {}}};
+        for (const auto &step : steps) {
+            QTest::keyClick(m_window, Qt::Key_Tab, step.modifiers);
+            QCOMPARE(m_window->activeFocusItem(), step.lands);
+            if (step.lands == field)
+                continue;
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(step.lands);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::ButtonMenu);
+            QCOMPARE(face->text(QAccessible::Name), step.name);
+            QVERIFY(face->state().focusable && face->state().expandable);
+            QVERIFY(!face->state().expanded);
+            QVERIFY(face->actionInterface()
+                    && face->actionInterface()->actionNames().contains(
+                            QAccessibleActionInterface::pressAction()));
+            QQuickItem *ring = nullptr;
+            for (QQuickItem *child : step.lands->childItems())
+                if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+                    ring = child;
+            QVERIFY(ring && ring->isVisible());
+        }
+    }
+
+    // Space or Return on a picker opens its menu, the first or the chosen
+    // row holding the keyboard; Escape closes it back to the button.
+    void thePickersOpenFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("applications, Space") << u"quickPanelAppMenu"_qs << u"app"_qs
+                                             << int(Qt::Key_Space) << u"appDropdownApp0"_qs;
+        QTest::newRow("applications, Return") << u"quickPanelAppMenu"_qs << u"app"_qs
+                                              << int(Qt::Key_Return) << u"appDropdownApp0"_qs;
+        QTest::newRow("agents, Space") << u"quickPanelAgentMenu"_qs << u"agent"_qs
+                                       << int(Qt::Key_Space) << u"agentDropdownDefault"_qs;
+        QTest::newRow("agents, Return") << u"quickPanelAgentMenu"_qs << u"agent"_qs
+                                        << int(Qt::Key_Return) << u"agentDropdownDefault"_qs;
+    }
+    void thePickersOpenFromTheKeys()
+    {
+        QFETCH(QString, picker);
+        QFETCH(QString, id);
+        QFETCH(int, key);
+        QFETCH(QString, first);
+        QuickBarDropdownController &dropdowns = QuickBarDropdownController::shared();
+        m_model->refreshRunningApps();
+        m_clock.advance(QuickBarDropdownController::reopenGuardMs);
+        QQuickItem *trigger = item(picker.toLatin1().constData());
+        trigger->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key(key));
+        QCOMPARE(dropdowns.openID(), std::optional<QString>(id));
+        QVERIFY(QAccessible::queryAccessibleInterface(trigger)->state().expanded);
+        QQuickWindow *dropdown = nullptr;
+        for (QWindow *window : QGuiApplication::topLevelWindows())
+            if (auto *quick = qobject_cast<QQuickWindow *>(window))
+                if (quick->isVisible()
+                    && test::itemNamed(quick->contentItem(), u"quickBarDropdownContainer"_qs))
+                    dropdown = quick;
+        QVERIFY(dropdown);
+        QTRY_VERIFY_WITH_TIMEOUT(dropdown->activeFocusItem()
+                                         && dropdown->activeFocusItem()->objectName() == first,
+                                 20000);
+        QTest::keyClick(dropdown, Qt::Key_Escape);
+        QVERIFY(!dropdowns.openID());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), trigger, 20000);
+        QVERIFY(!QAccessible::queryAccessibleInterface(trigger)->state().expanded);
+        item("quickPanelField")->forceActiveFocus();
+    }
+
+    // The bar shows again with the caret in the field, though a picker's
+    // button had the keyboard when it went.
+    void eachShowingStartsInTheField()
+    {
+        QQuickItem *field = item("quickPanelField");
+        item("quickPanelAgentMenu")->forceActiveFocus(Qt::TabFocusReason);
+        m_model->setBarVisible(false);
+        m_model->setBarVisible(true);
+        QCOMPARE(m_window->activeFocusItem(), field);
     }
 
     void focusRequestReturnsTheCaret()

@@ -5,13 +5,16 @@ import Vantor.App
 
 // The agent dropdown: a new-session row, the agents (the default first) and
 // the chosen agent's recent sessions, the current target checked. Each row
-// makes its choice on the view model, then dismisses the dropdown.
+// makes its choice on the view model, then dismisses the dropdown. A menu
+// to assistive technology, named as its trigger is.
 Item {
     id: content
 
     property QuickPanelViewModel viewModel: null
     // Set by the dropdown: closes it and gives the keyboard back to the bar.
     property var dismiss: null
+    // Opened from the keyboard: the chosen row takes it at once.
+    property bool keyed: false
 
     readonly property bool targeting: viewModel ? viewModel.hasTargetSession : false
     readonly property string selected: viewModel ? viewModel.selectedAgent : ""
@@ -26,6 +29,8 @@ Item {
 
     width: 260
     implicitWidth: 260
+    Accessible.role: Accessible.PopupMenu
+    Accessible.name: viewModel ? viewModel.triggerTitle : ""
     implicitHeight: list.implicitHeight + 12
 
     component SectionHeader: Text {
@@ -69,7 +74,7 @@ Item {
         id: agentRow
         property avatarAgent agent
         property string title: ""
-        property bool chosen: false
+        accessibleName: title
         implicitHeight: agentLabel.implicitHeight + 12
         height: implicitHeight
         Row {
@@ -124,6 +129,7 @@ Item {
 
         DropdownRowButtonStyle {
             objectName: "agentDropdownNewSession"
+            accessibleName: qsTrId("quickbar.newSession")
             implicitHeight: newLabel.implicitHeight + 12
             height: implicitHeight
             onClicked: {
@@ -207,9 +213,9 @@ Item {
                 required property string sessionID
                 required property string title
                 required property int index
-                readonly property bool chosen: content.targeting
-                                               && content.viewModel.targetSessionId === sessionID
+                chosen: content.targeting && content.viewModel.targetSessionId === sessionID
                 objectName: "agentDropdownSession" + index
+                accessibleName: title
                 implicitHeight: sessionLabel.implicitHeight + 12
                 height: implicitHeight
                 onClicked: {

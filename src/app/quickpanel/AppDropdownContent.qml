@@ -5,13 +5,16 @@ import Vantor.App
 // The application dropdown: the person's windows, each by its title and its
 // application, and once one is picked, its two actions (attach a screenshot of its window, or ask about
 // it). Neither sends anything; each leaves its result in the bar and
-// dismisses the dropdown. A new opening always starts on the list.
+// dismisses the dropdown. A new opening always starts on the list. A menu
+// to assistive technology, named as its trigger is.
 Item {
     id: content
 
     property QuickPanelViewModel viewModel: null
     // Set by the dropdown: closes it and gives the keyboard back to the bar.
     property var dismiss: null
+    // Opened from the keyboard: the first row takes it at once.
+    property bool keyed: false
     // A copy of the picked window ({ id, name, bundleID, icon, title }), or
     // null on the list page.
     property var selected: null
@@ -25,9 +28,27 @@ Item {
         if (content.dismiss)
             content.dismiss()
     }
+    // Shows the list (null) or the actions of `app`. The keyboard goes to
+    // the new page's first row when the row turning the page had it, else
+    // back to the dropdown, which the hidden row would have taken it from.
+    function turnPage(app, from) {
+        const keyed = from.activeFocus
+        content.selected = app
+        for (let p = content.parent; p; p = p.parent) {
+            if (typeof p.focusFirst === "function") {
+                if (keyed)
+                    p.focusFirst()
+                else
+                    p.forceActiveFocus(Qt.PopupFocusReason)
+                return
+            }
+        }
+    }
 
     width: 300
     implicitWidth: 300
+    Accessible.role: Accessible.PopupMenu
+    Accessible.name: qsTrId("quickbar.picker.tooltip")
     implicitHeight: (content.selected ? actions.implicitHeight : list.implicitHeight) + 12
 
     component AppIcon: Item {
@@ -54,6 +75,7 @@ Item {
     component ActionRow: DropdownRowButtonStyle {
         property string symbol: ""
         property string title: ""
+        accessibleName: title
         implicitHeight: actionLabel.implicitHeight + 12
         height: implicitHeight
         Row {
@@ -114,15 +136,18 @@ Item {
                 required property string title
                 required property int index
                 objectName: "appDropdownApp" + index
+                accessibleName: appRow.title !== "" ? appRow.title : appRow.name
+                accessibleDescription: appRow.title !== "" && appRow.title !== appRow.name
+                                       ? appRow.name : ""
                 implicitHeight: appLabel.implicitHeight + 10
                 height: implicitHeight
-                onClicked: content.selected = {
+                onClicked: content.turnPage({
                     id: appRow.pid,
                     name: appRow.name,
                     bundleID: appRow.bundleID,
                     icon: appRow.icon,
                     title: appRow.title
-                }
+                }, appRow)
                 Row {
                     id: appLabel
                     x: 10
@@ -179,10 +204,14 @@ Item {
         spacing: 1
 
         DropdownRowButtonStyle {
+            id: backRow
             objectName: "appDropdownBack"
+            // Read as what it does, then whose page it leaves.
+            accessibleName: qsTrId("Back")
+            accessibleDescription: selectedName.text
             implicitHeight: backLabel.implicitHeight + 12
             height: implicitHeight
-            onClicked: content.selected = null
+            onClicked: content.turnPage(null, backRow)
             Row {
                 id: backLabel
                 x: 10
@@ -201,6 +230,7 @@ Item {
                     source: content.selected ? content.selected.icon : ""
                 }
                 Text {
+                    id: selectedName
                     objectName: "appDropdownSelectedName"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 11 - 16 - 12 - 4

@@ -6,7 +6,11 @@ import Vantor.App
 // The frame of every quick bar dropdown: 260 wide, the content scrolling
 // once it is taller than the window, the dark menu fill clipped to rounded
 // corners with a fine white edge. It reports the content's natural height
-// whenever it changes, the first layout included.
+// whenever it changes, the first layout included. It moves the keyboard
+// between the content's rows: the up and down arrows go from row to row,
+// round from the last to the first and back; with no row holding the
+// keyboard yet (the dropdown opened by a click) Down takes the first and Up
+// the last.
 Item {
     id: container
 
@@ -18,6 +22,51 @@ Item {
 
     onNaturalHeightChanged: container.contentHeightReported(naturalHeight)
     Component.onCompleted: container.contentHeightReported(naturalHeight)
+
+    // The rows that take the keyboard and show, top to bottom, however deep
+    // they stand.
+    function keyboardRows() {
+        const rows = []
+        const visit = (item) => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (!child.visible || !child.enabled)
+                    continue
+                if (child.activeFocusOnTab && typeof child.stepInMenu === "function")
+                    rows.push(child)
+                else
+                    visit(child)
+            }
+        }
+        visit(column)
+        const top = (row) => row.mapToItem(column, 0, 0).y
+        rows.sort((a, b) => top(a) - top(b))
+        return rows
+    }
+    // Gives the keyboard to the chosen row, else the first; the container
+    // keeps it when there is no row.
+    function focusFirst() {
+        const rows = keyboardRows()
+        const first = rows.find(row => row.chosen) || rows[0]
+        if (first)
+            first.forceActiveFocus(Qt.TabFocusReason)
+        else
+            container.forceActiveFocus(Qt.PopupFocusReason)
+    }
+    // Moves the keyboard from `row` (null: none yet) to the next row in
+    // `step`'s direction, round the ends.
+    function vdStepFocus(row, step) {
+        const rows = keyboardRows()
+        if (rows.length === 0)
+            return
+        const at = row ? rows.indexOf(row) : -1
+        const next = at < 0 ? (step > 0 ? 0 : rows.length - 1)
+                            : (at + step + rows.length) % rows.length
+        rows[next].forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    Keys.onUpPressed: container.vdStepFocus(null, -1)
+    Keys.onDownPressed: container.vdStepFocus(null, 1)
 
     Rectangle {
         id: clip

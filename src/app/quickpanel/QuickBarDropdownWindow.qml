@@ -33,7 +33,16 @@ Window {
             objectName: "quickBarDropdownContent"
             width: 260
             sourceComponent: dropdown.content
-            onLoaded: item.dismiss = dropdown.dismiss
+            // Opened from the keyboard, the chosen row (else the first)
+            // has it at once, so that a screen reader reads that row;
+            // opened by a click, the arrows start from the ends.
+            onLoaded: {
+                item.dismiss = dropdown.dismiss
+                if (item.keyed)
+                    container.focusFirst()
+                else
+                    container.forceActiveFocus(Qt.PopupFocusReason)
+            }
         }
     }
 }

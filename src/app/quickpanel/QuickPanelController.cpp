@@ -579,10 +579,19 @@ void QuickPanelController::registerShortcuts()
     shortcuts.onKeyDown(dismissShortcut, [self] {
         if (!self)
             return;
-        if (self->m_isCapturingRegion)
+        // The grab takes Escape from every window, an open dropdown's too:
+        // that Escape closes only the dropdown and gives the keyboard back
+        // to the bar, which keeps its text and stays.
+        QuickBarDropdownController &dropdowns = QuickBarDropdownController::shared();
+        if (self->m_isCapturingRegion) {
             ScreenshotOverlay::shared().finish(std::nullopt, std::nullopt);
-        else if (self->m_panel && self->m_panel->isVisible())
+        } else if (dropdowns.openID()) {
+            dropdowns.close();
+            if (self->m_panel && self->m_panel->isVisible())
+                self->m_panel->makeKeyAndOrderFront();
+        } else if (self->m_panel && self->m_panel->isVisible()) {
             self->m_viewModel->handleEscape();
+        }
     });
     shortcuts.disable(dismissShortcut);
 }

@@ -43,7 +43,13 @@ Item {
     width: 680
 
     onPendingCountChanged: if (viewModel) viewModel.contentResized()
-    onModelBarVisibleChanged: heartbeat = modelBarVisible
+    onModelBarVisibleChanged: {
+        heartbeat = modelBarVisible
+        // Every showing starts in the field, wherever the keyboard was
+        // (a picker's button) when the bar went.
+        if (modelBarVisible)
+            view.focusComposer()
+    }
     Component.onCompleted: {
         view.focusComposer()
         view.heartbeat = view.modelBarVisible
@@ -239,6 +245,83 @@ Item {
                 }
             }
 
+            // The field takes the width the others leave. It stands between
+            // the leading and the trailing controls here too, so that Tab
+            // goes through the row in the order it shows. It scrolls by
+            // whole characters, so that a text longer than the field never
+            // shows half a letter at its leading edge.
+            Item {
+                id: fieldBox
+                objectName: "quickPanelFieldBox"
+                anchors.left: leading.right
+                anchors.leftMargin: 11
+                anchors.right: trailing.left
+                anchors.rightMargin: 11
+                anchors.verticalCenter: parent.verticalCenter
+                height: field.implicitHeight
+                clip: true
+
+                // How far the text is moved to the left: always the start
+                // of a character.
+                property real scroll: 0
+
+                function keepCaretInView() {
+                    const caret = field.cursorRectangle
+                    const room = fieldBox.width - caret.width
+                    let wanted = fieldBox.scroll
+                    if (caret.x - wanted > room)
+                        wanted = caret.x - room
+                    if (caret.x < wanted)
+                        wanted = caret.x
+                    // No empty space after the text while it is longer than
+                    // the field.
+                    wanted = Math.min(wanted, Math.max(0, field.contentWidth + caret.width - fieldBox.width))
+                    if (wanted <= 0) {
+                        fieldBox.scroll = 0
+                        return
+                    }
+                    const position = field.positionAt(wanted, field.height / 2)
+                    let start = field.positionToRectangle(position).x
+                    if (start < wanted - 0.5 && position < field.length)
+                        start = field.positionToRectangle(position + 1).x
+                    fieldBox.scroll = start
+                }
+
+                onWidthChanged: keepCaretInView()
+
+                TextInput {
+                    id: field
+                    objectName: "quickPanelField"
+                    Accessible.name: qsTrId("quickbar.placeholder")
+                    activeFocusOnTab: true
+                    x: -fieldBox.scroll
+                    width: Math.max(fieldBox.width, contentWidth + 2)
+                    autoScroll: false
+                    text: view.modelText
+                    onTextEdited: if (view.viewModel) view.viewModel.text = text
+                    onCursorRectangleChanged: fieldBox.keepCaretInView()
+                    onContentWidthChanged: fieldBox.keepCaretInView()
+                    font.pixelSize: 17
+                    color: "white"
+                    selectionColor: Theme.vdBrandAccent
+                    selectedTextColor: "white"
+                    selectByMouse: true
+                    cursorDelegate: Rectangle {
+                        width: 2
+                        color: Theme.vdBrandAccent
+                        visible: field.cursorVisible
+                    }
+                    onAccepted: view.submitIfPossible()
+                }
+                Text {
+                    anchors.fill: parent
+                    visible: field.text === "" && field.preeditText === ""
+                    text: qsTrId("quickbar.placeholder")
+                    font.pixelSize: 17
+                    color: Qt.rgba(1, 1, 1, 0.38)
+                    elide: Text.ElideRight
+                }
+            }
             Row {
                 id: trailing
                 anchors.right: parent.right
@@ -324,80 +407,6 @@ Item {
                 }
             }
 
-            // The field takes the width the others leave. It scrolls by
-            // whole characters, so that a text longer than the field never
-            // shows half a letter at its leading edge.
-            Item {
-                id: fieldBox
-                objectName: "quickPanelFieldBox"
-                anchors.left: leading.right
-                anchors.leftMargin: 11
-                anchors.right: trailing.left
-                anchors.rightMargin: 11
-                anchors.verticalCenter: parent.verticalCenter
-                height: field.implicitHeight
-                clip: true
-
-                // How far the text is moved to the left: always the start
-                // of a character.
-                property real scroll: 0
-
-                function keepCaretInView() {
-                    const caret = field.cursorRectangle
-                    const room = fieldBox.width - caret.width
-                    let wanted = fieldBox.scroll
-                    if (caret.x - wanted > room)
-                        wanted = caret.x - room
-                    if (caret.x < wanted)
-                        wanted = caret.x
-                    // No empty space after the text while it is longer than
-                    // the field.
-                    wanted = Math.min(wanted, Math.max(0, field.contentWidth + caret.width - fieldBox.width))
-                    if (wanted <= 0) {
-                        fieldBox.scroll = 0
-                        return
-                    }
-                    const position = field.positionAt(wanted, field.height / 2)
-                    let start = field.positionToRectangle(position).x
-                    if (start < wanted - 0.5 && position < field.length)
-                        start = field.positionToRectangle(position + 1).x
-                    fieldBox.scroll = start
-                }
-
-                onWidthChanged: keepCaretInView()
-
-                TextInput {
-                    id: field
-                    objectName: "quickPanelField"
-                    Accessible.name: qsTrId("quickbar.placeholder")
-                    x: -fieldBox.scroll
-                    width: Math.max(fieldBox.width, contentWidth + 2)
-                    autoScroll: false
-                    text: view.modelText
-                    onTextEdited: if (view.viewModel) view.viewModel.text = text
-                    onCursorRectangleChanged: fieldBox.keepCaretInView()
-                    onContentWidthChanged: fieldBox.keepCaretInView()
-                    font.pixelSize: 17
-                    color: "white"
-                    selectionColor: Theme.vdBrandAccent
-                    selectedTextColor: "white"
-                    selectByMouse: true
-                    cursorDelegate: Rectangle {
-                        width: 2
-                        color: Theme.vdBrandAccent
-                        visible: field.cursorVisible
-                    }
-                    onAccepted: view.submitIfPossible()
-                }
-                Text {
-                    anchors.fill: parent
-                    visible: field.text === "" && field.preeditText === ""
-                    text: qsTrId("quickbar.placeholder")
-                    font.pixelSize: 17
-                    color: Qt.rgba(1, 1, 1, 0.38)
-                    elide: Text.ElideRight
-                }
-            }
         }
 
         // Error row, while there is an error to show.
