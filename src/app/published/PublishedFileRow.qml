@@ -109,10 +109,12 @@ Rectangle {
                 Layout.fillWidth: true
                 text: row.displayTitle
                 textFormat: Text.PlainText
-                // A compact row has room under the title for a second line.
-                wrapMode: row.compact ? Text.WrapAtWordBoundaryOrAnywhere : Text.NoWrap
-                elide: row.compact ? Text.ElideRight : Text.ElideMiddle
-                maximumLineCount: row.compact ? 2 : 1
+                // One line, however narrow the row: the middle gives way, so
+                // that a file name keeps its ending and its extension.
+                elide: Text.ElideMiddle
+                maximumLineCount: 1
+                // The tooltip shows the whole title.
+                readonly property bool showsWholeTextOnHover: true
                 font: VdFont.poppins(15)
                 color: Theme.vdTextPrimary
                 ToolTip.visible: titleHover.hovered
