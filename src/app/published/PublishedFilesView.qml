@@ -463,13 +463,23 @@ Rectangle {
         onClosed: if (pageState.hasPendingDelete) pageState.cancelDelete()
     }
 
-    // A borderless menu button: the current choice and a chevron.
-    component MenuTrigger: Item {
+    // A borderless menu button: the current choice and a chevron. Tab
+    // reaches it and Space or Return opens its menu; it reads as a button
+    // that opens a menu, named by the choice it shows.
+    component MenuTrigger: VdClickable {
         id: trigger
         property string text: ""
         property PublishedChoiceMenu menu: null
         implicitWidth: triggerRow.implicitWidth
         implicitHeight: Math.max(triggerRow.implicitHeight, 22)
+        accessibleRole: Accessible.ButtonMenu
+        accessibleName: text
+        focusRadius: 4
+        // The trigger holds the keyboard only when a key opened the menu.
+        onClicked: if (trigger.menu) trigger.menu.openBelow(trigger, trigger.activeFocus)
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
         Row {
             id: triggerRow
             anchors.verticalCenter: parent.verticalCenter
@@ -487,11 +497,6 @@ Rectangle {
                 size: 9
                 color: Theme.vdTextSecondary
             }
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: if (trigger.menu) trigger.menu.popup(trigger, 0, trigger.height + 4)
         }
     }
 }
