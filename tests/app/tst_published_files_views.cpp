@@ -185,7 +185,9 @@ private Q_SLOTS:
         QCOMPARE(copy->mapToScene(QPointF()), copyAt);
         // A selected row that is also hovered uses the 10 % highlight.
         view()->setProperty("isSelected", true);
-        QCOMPARE(qRound(view()->property("color").value<QColor>().alphaF() * 100), 10);
+        QCOMPARE(qRound(view()->property("rowBackground").value<QColor>().alphaF() * 100), 10);
+        QCOMPARE(itemNamed(view(), u"publishedRowFill"_qs)->property("color"),
+                 view()->property("rowBackground"));
     }
 
     // The title is one line however narrow the row, cut in the middle so

@@ -4,8 +4,8 @@
 // rendered in the preview's web view, Next asking for offset 20, the "pdf"
 // filter without a request, a confirmed delete with its toast, "open task"
 // resuming the session in the chat, the panel width kept in the settings
-// across the page's next creation, and the keyboard on the type filter and
-// the page size.
+// across the page's next creation, and the keyboard on the type filter, the
+// page size and the rows.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
 #include "app/navigation/NavigationShell.h"
@@ -119,6 +119,12 @@ class TestPublishedFilesE2E : public QObject
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
         return face ? face->role() : QAccessible::NoRole;
     }
+    static bool accessiblySelected(QQuickItem *item)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face && face->state().selected;
+    }
+    QString previewID() { return page()->hasPreview() ? page()->preview().id : QString(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -347,6 +353,58 @@ private Q_SLOTS:
         else
             page()->choosePageSize(20);
         QTRY_COMPARE_WITH_TIMEOUT(shown(), before, kUiTimeoutMs);
+    }
+
+    // A row takes the keyboard: Tab reaches it after the type filter, it
+    // reads as a list item named by its title and selected while previewed;
+    // Space previews it; Up and Down preview the file above or below and
+    // take the keyboard there; its buttons follow it in the Tab order.
+    void rowsSelectFromTheKeyboard()
+    {
+        showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(page()->rows().size() > 2, kUiTimeoutMs);
+        const QString first = page()->rows().at(0).id;
+        const QString second = page()->rows().at(1).id;
+        page()->select(second);
+        QTRY_COMPARE_WITH_TIMEOUT(previewID(), second, kUiTimeoutMs);
+        // Back at the top of the list (Tab to the page size scrolled it).
+        QQuickItem *list = item(u"publishedFileList"_qs);
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        const auto row = [this](const QString &id) { return item(u"publishedRow-"_qs + id); };
+        QTRY_VERIFY_WITH_TIMEOUT(row(first) && row(second), kUiTimeoutMs);
+
+        QQuickItem *filter = item(u"publishedFilterMenu"_qs);
+        QVERIFY(filter);
+        filter->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), row(first));
+        QCOMPARE(accessibleRole(row(first)), QAccessible::ListItem);
+        QCOMPARE(accessibleName(row(first)), page()->rows().at(0).displayTitle);
+        QVERIFY(!accessiblySelected(row(first)));
+        QVERIFY(accessiblySelected(row(second)));
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(previewID(), first, kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(accessiblySelected(row(first)), kUiTimeoutMs);
+        QVERIFY(!accessiblySelected(row(second)));
+        QCOMPARE(m_window->activeFocusItem(), row(first));
+
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(previewID(), second, kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), row(second), kUiTimeoutMs);
+        QTest::keyClick(m_window, Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(previewID(), first, kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), row(first), kUiTimeoutMs);
+        // Up on the first row stays there.
+        QTest::keyClick(m_window, Qt::Key_Up);
+        QCOMPARE(previewID(), first);
+        QCOMPARE(m_window->activeFocusItem(), row(first));
+
+        // The buttons come after their row.
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), test::itemNamed(row(first), u"publishedRowCopy"_qs));
+        QTest::keyClick(m_window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(m_window->activeFocusItem(), row(first));
     }
 };
 
