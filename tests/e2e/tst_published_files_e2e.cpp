@@ -332,6 +332,7 @@ private Q_SLOTS:
         QVERIFY(currentEntry());
         QVERIFY(currentEntry()->property("checkedEntry").toBool());
         QCOMPARE(accessibleRole(currentEntry()), QAccessible::MenuItem);
+        QVERIFY(QAccessible::queryAccessibleInterface(currentEntry())->state().checked);
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), kUiTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), button, kUiTimeoutMs);
