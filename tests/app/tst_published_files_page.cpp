@@ -294,6 +294,43 @@ private Q_SLOTS:
         QCOMPARE(page->preview(), PublishedFilePreview());
     }
 
+    // The arrow keys on a row preview the file listed beside it, in the
+    // list's order (the local filter's), and nothing past either end.
+    void selectingBeside_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("previewed");
+        QTest::newRow("down") << u"all"_qs << u"u1"_qs << 1 << u"u2"_qs;
+        QTest::newRow("up") << u"all"_qs << u"u1"_qs << -1 << u"u0"_qs;
+        QTest::newRow("up on the first") << u"all"_qs << u"u0"_qs << -1 << u"u3"_qs;
+        QTest::newRow("down on the last") << u"all"_qs << u"u4"_qs << 1 << u"u3"_qs;
+        QTest::newRow("not listed") << u"all"_qs << u"u9"_qs << 1 << u"u3"_qs;
+        QTest::newRow("down past a filtered file") << u"pdf"_qs << u"u1"_qs << 1 << u"u4"_qs;
+    }
+    void selectingBeside()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, from);
+        QFETCH(int, step);
+        QFETCH(QString, previewed);
+        // u1 and u4 are PDFs.
+        seedNumbered(5);
+        auto page = makePage();
+        test::wait(page->appearTask());
+        page->chooseFilter(filter);
+        test::runQueuedWork();
+        const QStringList listed = filter == u"pdf"
+                ? QStringList {u"u1"_qs, u"u4"_qs}
+                : QStringList {u"u0"_qs, u"u1"_qs, u"u2"_qs, u"u3"_qs, u"u4"_qs};
+        QCOMPARE(rowIDs(*page), listed);
+        page->select(u"u3"_qs);
+        QCOMPARE(page->rowIndexOf(u"u3"_qs), filter == u"pdf" ? -1 : 3);
+        page->selectBeside(from, step);
+        QCOMPARE(previewID(*page), previewed);
+    }
+
     // The list is a model whose rows change where they are: selecting
     // changes two rows, the filter removes and gives back rows, the delete
     // removes one; never a reset, so the list keeps its delegates.

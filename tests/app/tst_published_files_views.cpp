@@ -1,6 +1,7 @@
 // The published files page's views offscreen against orlo-stub: the tile's
 // thumbnail phases (a thumbnail answering 404 falls back to the photo tile),
-// the row's hover-only buttons that keep their place, the progress note in
+// the row's hover-only buttons that keep their place, its title on one line
+// cut in the middle however narrow the row, the progress note in
 // place of the buttons, the delete sheet's width and buttons, the preview
 // panel's header and body from the previewed file, and Quick Look's table.
 // No QML warning.
@@ -184,7 +185,40 @@ private Q_SLOTS:
         QCOMPARE(copy->mapToScene(QPointF()), copyAt);
         // A selected row that is also hovered uses the 10 % highlight.
         view()->setProperty("isSelected", true);
-        QCOMPARE(qRound(view()->property("color").value<QColor>().alphaF() * 100), 10);
+        QCOMPARE(qRound(view()->property("rowBackground").value<QColor>().alphaF() * 100), 10);
+        QCOMPARE(itemNamed(view(), u"publishedRowFill"_qs)->property("color"),
+                 view()->property("rowBackground"));
+    }
+
+    // The title is one line however narrow the row, cut in the middle so
+    // that a file name keeps its ending; a row with room shows it whole.
+    void theTitleKeepsItsEnding_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cut");
+        const QString english = u"quarterly report for the board final version.html"_qs;
+        const QString japanese = u"四半期レポート最終版のまとめ資料-quarterly-report.html"_qs;
+        QTest::newRow("words, room") << english << 900 << false;
+        QTest::newRow("words, beside the preview") << english << 330 << true;
+        QTest::newRow("Japanese, beside the preview") << japanese << 330 << true;
+    }
+    void theTitleKeepsItsEnding()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, width);
+        QFETCH(bool, cut);
+        QVariantMap facts = rowFacts();
+        facts[u"displayTitle"_qs] = title;
+        facts[u"width"_qs] = width;
+        QVERIFY(make(u"PublishedFileRow.qml"_qs, facts));
+        QQuickItem *shown = itemNamed(view(), u"publishedRowTitle"_qs);
+        QVERIFY(shown);
+        QTRY_VERIFY_WITH_TIMEOUT(shown->width() > 0, 20000);
+        QCOMPARE(view()->property("compact").toBool(), width < 400);
+        QCOMPARE(shown->property("lineCount").toInt(), 1);
+        QCOMPARE(shown->property("truncated").toBool(), cut);
+        QCOMPARE(shown->property("elide").toInt(), int(Qt::ElideMiddle));
     }
 
     void theNoteReplacesTheButtons()

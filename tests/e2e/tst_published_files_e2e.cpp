@@ -3,8 +3,9 @@
 // the stand-in serves on loopback: the first page of 20 with the first file
 // rendered in the preview's web view, Next asking for offset 20, the "pdf"
 // filter without a request, a confirmed delete with its toast, "open task"
-// resuming the session in the chat, and the panel width kept in the
-// settings across the page's next creation.
+// resuming the session in the chat, the panel width kept in the settings
+// across the page's next creation, and the keyboard on the type filter, the
+// page size and the rows.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
 #include "app/navigation/NavigationShell.h"
@@ -18,6 +19,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -100,6 +102,29 @@ class TestPublishedFilesE2E : public QObject
         shell().selectSection(ShellSection::publishedFiles);
         QTRY_VERIFY_WITH_TIMEOUT(page(), kUiTimeoutMs);
     }
+    // Presses Tab until `target` has the keyboard, at most `limit` times.
+    bool tabTo(QQuickItem *target, int limit = 300)
+    {
+        for (int n = 0; n < limit && m_window->activeFocusItem() != target; ++n)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        return m_window->activeFocusItem() == target;
+    }
+    static QString accessibleName(QQuickItem *item)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+    static QAccessible::Role accessibleRole(QQuickItem *item)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face ? face->role() : QAccessible::NoRole;
+    }
+    static bool accessiblySelected(QQuickItem *item)
+    {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        return face && face->state().selected;
+    }
+    QString previewID() { return page()->hasPreview() ? page()->preview().id : QString(); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -246,7 +271,10 @@ private Q_SLOTS:
         QObject *web = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((web = test::itemNamed(root, u"publishedFileWebView"_qs)),
                                  kUiTimeoutMs);
-        QVERIFY(!web->property("settings").value<QObject *>()->property("errorPageEnabled").toBool());
+        QVERIFY(!web->property("settings")
+                         .value<QObject *>()
+                         ->property("errorPageEnabled")
+                         .toBool());
         // The page opens its first file by itself once its rows have come;
         // that load ends before the broken one starts, or it would replace it.
         QTRY_VERIFY_WITH_TIMEOUT(!root->property("requestedUrl").toString().isEmpty()
@@ -257,6 +285,127 @@ private Q_SLOTS:
                                   Q_ARG(QVariant, u"http://127.0.0.1:9/gone.html"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(web->property("failed").toBool(), 60000);
         QCOMPARE(web->property("backgroundColor").value<QColor>().alpha(), 0);
+    }
+
+    // The type filter and the page size are buttons that open their menus:
+    // Tab reaches them, Space or Return opens the menu on the current choice,
+    // Escape closes it back to the button, the arrows and Return choose.
+    // They read as menu buttons named by the choice they show.
+    void theMenusWorkFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<int>("key");
+        QTest::newRow("type filter") << u"publishedFilterMenu"_qs << int(Qt::Key_Space);
+        QTest::newRow("page size") << u"publishedPageSizeMenu"_qs << int(Qt::Key_Return);
+    }
+    void theMenusWorkFromTheKeyboard()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(int, key);
+        // Menu items tell their role only to assistive technology.
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(page()->rows().size() > 2, kUiTimeoutMs);
+        const bool filter = trigger == u"publishedFilterMenu"_qs;
+        const auto shown = [&] { return filter ? page()->filterTitle() : page()->pageSizeText(); };
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((button = item(trigger)), kUiTimeoutMs);
+        QCOMPARE(accessibleRole(button), QAccessible::ButtonMenu);
+        const QString before = shown();
+        QCOMPARE(accessibleName(button), before);
+
+        QQuickItem *search = item(u"publishedSearchField"_qs);
+        QVERIFY(search);
+        search->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(tabTo(button));
+        QObject *menu = button->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        const auto currentEntry = [menu] {
+            QQuickItem *entry = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, entry),
+                                      Q_ARG(int, menu->property("currentIndex").toInt()));
+            return entry;
+        };
+        QTest::keyClick(m_window, Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), kUiTimeoutMs);
+        QVERIFY(currentEntry());
+        QVERIFY(currentEntry()->property("checkedEntry").toBool());
+        QCOMPARE(accessibleRole(currentEntry()), QAccessible::MenuItem);
+        QVERIFY(QAccessible::queryAccessibleInterface(currentEntry())->state().checked);
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), button, kUiTimeoutMs);
+        QCOMPARE(shown(), before);
+
+        QTest::keyClick(m_window, Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), kUiTimeoutMs);
+        QTest::keyClick(m_window, Qt::Key_Down);
+        const QString next = currentEntry()->property("text").toString();
+        QVERIFY(next != before);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), next, kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), button, kUiTimeoutMs);
+        QCOMPARE(accessibleName(button), next);
+
+        if (filter)
+            page()->chooseFilter(u"all"_qs);
+        else
+            page()->choosePageSize(20);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), before, kUiTimeoutMs);
+    }
+
+    // A row takes the keyboard: Tab reaches it after the type filter, it
+    // reads as a list item named by its title and selected while previewed;
+    // Space previews it; Up and Down preview the file above or below and
+    // take the keyboard there; its buttons follow it in the Tab order.
+    void rowsSelectFromTheKeyboard()
+    {
+        showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(page()->rows().size() > 2, kUiTimeoutMs);
+        const QString first = page()->rows().at(0).id;
+        const QString second = page()->rows().at(1).id;
+        page()->select(second);
+        QTRY_COMPARE_WITH_TIMEOUT(previewID(), second, kUiTimeoutMs);
+        // Back at the top of the list (Tab to the page size scrolled it).
+        QQuickItem *list = item(u"publishedFileList"_qs);
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        const auto row = [this](const QString &id) { return item(u"publishedRow-"_qs + id); };
+        QTRY_VERIFY_WITH_TIMEOUT(row(first) && row(second), kUiTimeoutMs);
+
+        QQuickItem *filter = item(u"publishedFilterMenu"_qs);
+        QVERIFY(filter);
+        filter->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), row(first));
+        QCOMPARE(accessibleRole(row(first)), QAccessible::ListItem);
+        QCOMPARE(accessibleName(row(first)), page()->rows().at(0).displayTitle);
+        QVERIFY(!accessiblySelected(row(first)));
+        QVERIFY(accessiblySelected(row(second)));
+        QTest::keyClick(m_window, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(previewID(), first, kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(accessiblySelected(row(first)), kUiTimeoutMs);
+        QVERIFY(!accessiblySelected(row(second)));
+        QCOMPARE(m_window->activeFocusItem(), row(first));
+
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(previewID(), second, kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), row(second), kUiTimeoutMs);
+        QTest::keyClick(m_window, Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(previewID(), first, kUiTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), row(first), kUiTimeoutMs);
+        // Up on the first row stays there.
+        QTest::keyClick(m_window, Qt::Key_Up);
+        QCOMPARE(previewID(), first);
+        QCOMPARE(m_window->activeFocusItem(), row(first));
+
+        // The buttons come after their row.
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), test::itemNamed(row(first), u"publishedRowCopy"_qs));
+        QTest::keyClick(m_window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(m_window->activeFocusItem(), row(first));
     }
 };
 

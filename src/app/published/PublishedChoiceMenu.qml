@@ -11,6 +11,23 @@ VdMenu {
     property OptionListModel options: null
     signal chosen(string value)
 
+    // Opens under `control`. From the keyboard the current choice is
+    // highlighted and holds the keyboard, so that Return keeps it and the
+    // arrows start from it; a click highlights nothing.
+    function openBelow(control, fromKeyboard) {
+        menu.popup(control, 0, control.height + 4)
+        if (!fromKeyboard || !menu.visible)
+            return
+        for (let at = 0; at < menu.count; ++at) {
+            const entry = menu.itemAt(at) as PublishedFilesMenuItem
+            if (entry && entry.checkedEntry) {
+                menu.currentIndex = at
+                return
+            }
+        }
+        menu.highlightFirst()
+    }
+
     Repeater {
         model: menu.options
         // OptionListModel's roles.

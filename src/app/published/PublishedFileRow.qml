@@ -5,11 +5,11 @@ import Vantor.Design
 
 // One published file in the page's list: its tile, title, type chip, size
 // and age, who published it, and at the trailing edge the actions or a
-// note while it is being removed or downloaded. A click selects it for the
-// preview; the secondary button opens the context menu. The facts are a
-// row of PublishedFileListModel; the row keeps only whether the pointer is
-// over it.
-Rectangle {
+// note while it is being removed or downloaded. A click, or Space or
+// Return on the row, selects it for the preview; the secondary button or
+// the menu key opens the context menu. The facts are a row of
+// PublishedFileListModel; the row keeps only whether the pointer is over it.
+VdClickable {
     id: row
 
     property string fileID
@@ -31,6 +31,10 @@ Rectangle {
     property bool showsDownload: false
     property url logoUrl
     property bool isHovering: false
+    // Selection wins over hover.
+    readonly property color rowBackground: row.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.10)
+                                           : row.isHovering ? Theme.faded(Theme.vdTextPrimary, 0.05)
+                                                            : "transparent"
 
     signal tapped()
     signal copyLink()
@@ -43,23 +47,27 @@ Rectangle {
 
     objectName: "publishedRow-" + fileID
     implicitHeight: content.implicitHeight + 24
-    color: row.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.10)
-                           : row.isHovering ? Theme.faded(Theme.vdTextPrimary, 0.05) : "transparent"
+    accessibleRole: Accessible.ListItem
+    accessibleName: displayTitle
+    accessibleDescription: typeLabel
+    selected: isSelected
+    // Inside the row: the list clips what lies outside it.
+    focusGap: -2
+    onClicked: row.tapped()
 
+    Rectangle {
+        objectName: "publishedRowFill"
+        anchors.fill: parent
+        color: row.rowBackground
+    }
     HoverHandler {
         onHoveredChanged: if (row.isHovering !== hovered) row.isHovering = hovered
     }
-    // The menu key on the row's controls opens its menu there.
+    // The menu key on the row or its controls opens its menu there.
     Keys.onMenuPressed: contextMenu.openFor(row)
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onClicked: mouse => {
-            if (mouse.button === Qt.RightButton)
-                contextMenu.popup()
-            else
-                row.tapped()
-        }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: contextMenu.popup()
     }
 
     // A row too narrow for its text beside the buttons (the list squeezed
@@ -109,10 +117,12 @@ Rectangle {
                 Layout.fillWidth: true
                 text: row.displayTitle
                 textFormat: Text.PlainText
-                // A compact row has room under the title for a second line.
-                wrapMode: row.compact ? Text.WrapAtWordBoundaryOrAnywhere : Text.NoWrap
-                elide: row.compact ? Text.ElideRight : Text.ElideMiddle
-                maximumLineCount: row.compact ? 2 : 1
+                // One line, however narrow the row: the middle gives way, so
+                // that a file name keeps its ending and its extension.
+                elide: Text.ElideMiddle
+                maximumLineCount: 1
+                // The tooltip shows the whole title.
+                readonly property bool showsWholeTextOnHover: true
                 font: VdFont.poppins(15)
                 color: Theme.vdTextPrimary
                 ToolTip.visible: titleHover.hovered

@@ -13,6 +13,9 @@ MenuItem {
     readonly property color labelColor: destructive ? Theme.vdDestructive : Theme.vdTextPrimary
 
     objectName: "publishedMenu-" + entryAction
+    // The current choice reads as checked, as its checkmark shows.
+    Accessible.checkable: checkedEntry
+    Accessible.checked: checkedEntry
     contentItem: Row {
         spacing: 8
         leftPadding: 6

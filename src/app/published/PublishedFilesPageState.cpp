@@ -457,6 +457,24 @@ void PublishedFilesPageState::select(const QString &id)
         select(*upload);
 }
 
+int PublishedFilesPageState::rowIndexOf(const QString &id) const
+{
+    const QList<PublishedFileListRow> &list = rows();
+    for (qsizetype at = 0; at < list.size(); ++at) {
+        if (list.at(at).id == id)
+            return int(at);
+    }
+    return -1;
+}
+
+void PublishedFilesPageState::selectBeside(const QString &id, int step)
+{
+    const int at = rowIndexOf(id);
+    const int next = at + step;
+    if (at >= 0 && next >= 0 && next < rows().size())
+        select(rows().at(next).id);
+}
+
 void PublishedFilesPageState::closePreview()
 {
     m_previewModel->stop();

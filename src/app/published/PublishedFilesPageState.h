@@ -175,6 +175,11 @@ public:
     void autoOpenInitialPreview();
     void select(const PublishedUpload &upload);
     Q_INVOKABLE void select(const QString &id);
+    // Up or Down on the row of `id`: the file listed above (`step` -1) or
+    // below (1) it is previewed; past either end nothing changes.
+    Q_INVOKABLE void selectBeside(const QString &id, int step);
+    // Where the file `id` stands in the list, or -1.
+    Q_INVOKABLE int rowIndexOf(const QString &id) const;
     Q_INVOKABLE void closePreview();
     // The panel came on screen or shows another file.
     Q_INVOKABLE void loadPreview();

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Window
 import Vantor.Design
 import Vantor.App
 
@@ -46,7 +47,27 @@ Rectangle {
     readonly property bool narrowList: listColumn.width < 440
     readonly property string previewId: pageState.hasPreview ? pageState.preview.id : ""
     // The panel shows another file, or came on screen.
-    onPreviewIdChanged: if (previewId !== "") pageState.loadPreview()
+    onPreviewIdChanged: {
+        if (previewId !== "")
+            pageState.loadPreview()
+        keyboardToSelected()
+    }
+
+    // While the keyboard is on a row, the row selected (by the arrow keys
+    // or a click) takes it: the ring stays on what is previewed. With the
+    // keyboard elsewhere (the search field) it stays there.
+    function keyboardToSelected() {
+        let inList = false
+        for (let at = root.Window.activeFocusItem; at && !inList; at = at.parent)
+            inList = at === fileList
+        const index = pageState.rowIndexOf(previewId)
+        if (!inList || index < 0)
+            return
+        fileList.positionViewAtIndex(index, ListView.Contain)
+        const slot = fileList.itemAtIndex(index)
+        if (slot && !slot.row.activeFocus)
+            slot.row.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     // ---- The window's toolbar: the title and the search field.
     RowLayout {
@@ -232,6 +253,7 @@ Rectangle {
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 delegate: Column {
                     id: fileEntry
+                    readonly property alias row: fileRow
                     // PublishedFileListModel's roles.
                     required property string fileID
                     required property string displayTitle
@@ -250,6 +272,7 @@ Rectangle {
                     required property bool showsDownload
                     width: fileList.width
                     PublishedFileRow {
+                        id: fileRow
                         width: parent.width
                         fileID: fileEntry.fileID
                         displayTitle: fileEntry.displayTitle
@@ -268,6 +291,7 @@ Rectangle {
                         showsDownload: fileEntry.showsDownload
                         logoUrl: pageState.logoUrl
                         onTapped: pageState.select(fileEntry.fileID)
+                        arrowStep: step => pageState.selectBeside(fileEntry.fileID, step)
                         onOpenTask: pageState.openTask(fileEntry.fileID)
                         onDeleteRequested: pageState.requestDelete(fileEntry.fileID)
                         onCopyLink: pageState.copyLink(fileEntry.fileID)
@@ -463,13 +487,23 @@ Rectangle {
         onClosed: if (pageState.hasPendingDelete) pageState.cancelDelete()
     }
 
-    // A borderless menu button: the current choice and a chevron.
-    component MenuTrigger: Item {
+    // A borderless menu button: the current choice and a chevron. Tab
+    // reaches it and Space or Return opens its menu; it reads as a button
+    // that opens a menu, named by the choice it shows.
+    component MenuTrigger: VdClickable {
         id: trigger
         property string text: ""
         property PublishedChoiceMenu menu: null
         implicitWidth: triggerRow.implicitWidth
         implicitHeight: Math.max(triggerRow.implicitHeight, 22)
+        accessibleRole: Accessible.ButtonMenu
+        accessibleName: text
+        focusRadius: 4
+        // The trigger holds the keyboard only when a key opened the menu.
+        onClicked: if (trigger.menu) trigger.menu.openBelow(trigger, trigger.activeFocus)
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
         Row {
             id: triggerRow
             anchors.verticalCenter: parent.verticalCenter
@@ -487,11 +521,6 @@ Rectangle {
                 size: 9
                 color: Theme.vdTextSecondary
             }
-        }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: if (trigger.menu) trigger.menu.popup(trigger, 0, trigger.height + 4)
         }
     }
 }
