@@ -41,6 +41,20 @@ QString terms(int count, const QString &extra = {})
     return list.join(u", "_qs);
 }
 
+// Settings open on the meetings pane, in a shown window of `size`.
+std::unique_ptr<QQuickItem> showMeetingsPane(QQmlEngine &engine, QQuickWindow &window, QSize size)
+{
+    engine.addImportPath(u"qrc:/"_qs);
+    window.resize(size);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return {};
+    return std::unique_ptr<QQuickItem>(test::createInlineItem(
+            engine,
+            u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"meetings\" }"_qs,
+            window.contentItem()));
+}
+
 } // namespace
 
 class TestMeetingSettings : public QObject
@@ -165,15 +179,8 @@ private Q_SLOTS:
     {
         platform::Defaults::standard().remove(u"meetingTranscriptionKeyterms"_qs);
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(1000, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"meetings\" }"_qs,
-                window.contentItem()));
+        const std::unique_ptr<QQuickItem> view = showMeetingsPane(engine, window, QSize(1000, 800));
         QVERIFY(view);
         QQuickItem *pane = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((pane = test::visibleItem(&window, u"meetingSettingsView"_qs)),
@@ -276,15 +283,8 @@ private Q_SLOTS:
                 qputenv("PULSE_SERVER", server);
         });
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(size.toSize());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"meetings\" }"_qs,
-                window.contentItem()));
+        const std::unique_ptr<QQuickItem> view = showMeetingsPane(engine, window, size.toSize());
         QVERIFY(view);
         QQuickItem *line = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((line = test::visibleItem(&window, row)), 20000);
