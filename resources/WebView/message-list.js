@@ -106,7 +106,7 @@
 
     function wasAtBottom() {
         var was = lastGeometry;
-        if (listGrewUnseen()) return was.height - was.top - was.view < 24;
+        if (changedUnseen()) return was.height - was.top - was.view < 24;
         return isAtBottom();
     }
 
@@ -1768,10 +1768,11 @@
     });
 
     window.addEventListener('scroll', function () {
-        // A scroll reported after the list grew, and before the resize
-        // observer saw it, measures the grown page from where the reader was:
-        // the observer judges from what the reader saw, then notes anew.
-        if (!listGrewUnseen()) noteGeometry();
+        // A scroll reported after the list grew or the view changed height,
+        // and before the resize observer or the resize event saw it,
+        // measures the changed page from where the reader was: they judge
+        // from what the reader saw, then note anew.
+        if (!changedUnseen()) noteGeometry();
         clearTimeout(scrollTimer);
         scrollTimer = setTimeout(reportScroll, 100);
         if (state.frameReports && !scrollReportDue) {
@@ -1799,6 +1800,12 @@
     }
     function listGrewUnseen() {
         return !!lastGeometry && list.offsetHeight !== lastGeometry.list;
+    }
+    // The list grew, or the view changed height (the browser may report the
+    // scroll a shorter view makes before the view's own resize event), and
+    // the handler that keeps the reader's place has not yet seen it.
+    function changedUnseen() {
+        return listGrewUnseen() || (!!lastGeometry && window.innerHeight !== lastGeometry.view);
     }
     if (window.ResizeObserver) {
         // Scrolling to the bottom from the observer can bring older messages
