@@ -204,6 +204,14 @@ private Q_SLOTS:
         activate();
         last->forceActiveFocus(Qt::TabFocusReason);
         QTRY_VERIFY_WITH_TIMEOUT(inView(last), kUiTimeoutMs);
+        // More opened from its row at the top: its rows come into view.
+        const qreal opened = area->property("contentHeight").toDouble();
+        shell().setSidebarMoreExpanded(false);
+        QTRY_VERIFY_WITH_TIMEOUT(area->property("contentHeight").toDouble() < opened, kUiTimeoutMs);
+        area->setProperty("contentY", 0);
+        QVERIFY(QMetaObject::invokeMethod(item(u"sidebarMoreRow"_qs), "toggle"));
+        QTRY_VERIFY_WITH_TIMEOUT(shell().isMoreExpanded() && last->isVisible(), kUiTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(inView(last), kUiTimeoutMs);
         shell().setSidebarMoreExpanded(false);
         m_window->resize(before);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), before, kUiTimeoutMs);

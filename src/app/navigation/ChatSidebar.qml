@@ -46,6 +46,21 @@ Rectangle {
             policy: topArea.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
         }
 
+        // More opened from its row: once its rows are laid out, the last is
+        // scrolled into view, or in a short window they would open below
+        // the fold with nothing to say they are there.
+        property bool revealMoreRows: false
+        onContentHeightChanged: {
+            if (!revealMoreRows)
+                return
+            revealMoreRows = false
+            // Once the area's own height has followed its rows.
+            Qt.callLater(function () {
+                if (topArea.contentHeight > topArea.height)
+                    topArea.reveal(lastMoreRow)
+            })
+        }
+
         // A row reached with the keyboard is scrolled into view.
         function reveal(item) {
             for (let p = item; p; p = p.parent) {
@@ -100,7 +115,10 @@ Rectangle {
                 width: parent.width
                 isExpanded: sidebar.shell !== null && sidebar.shell.isMoreExpanded
                 isLocked: sidebar.shell !== null && sidebar.shell.isMoreSectionSelected
-                onToggle: sidebar.shell.sidebarMoreExpanded = !sidebar.shell.sidebarMoreExpanded
+                onToggle: {
+                    topArea.revealMoreRows = !sidebar.shell.sidebarMoreExpanded
+                    sidebar.shell.sidebarMoreExpanded = !sidebar.shell.sidebarMoreExpanded
+                }
             }
             SectionRow {
                 objectName: "navRow_6"
@@ -109,6 +127,7 @@ Rectangle {
                 section: 6
             }
             SectionRow {
+                id: lastMoreRow
                 objectName: "navRow_4"
                 visible: sidebar.shell !== null && sidebar.shell.isMoreExpanded
                 width: parent.width
