@@ -118,10 +118,12 @@ class TestMCPServersView : public QObject
                 std::make_shared<DaemonClient>(m_engine.port()), std::make_shared<NullBrowser>(),
                 std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
     }
-    void showPane(Pane &pane, IntegrationsViewModel &model)
+    // The pane in a window of `size` (tall enough for every row, unless a
+    // case asks for the window's minimum).
+    void showPane(Pane &pane, IntegrationsViewModel &model, QSize size = QSize(1400, 2200))
     {
         pane.qml.addImportPath(u"qrc:/"_qs);
-        pane.window.resize(1400, 2200);
+        pane.window.resize(size);
         QQmlComponent component(&pane.qml,
                                 QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
@@ -131,7 +133,7 @@ class TestMCPServersView : public QObject
                  {u"title"_qs, u"MCP Servers"_qs}})));
         QVERIFY(pane.view);
         pane.view->setParentItem(pane.window.contentItem());
-        pane.view->setSize(QSizeF(1400, 2200));
+        pane.view->setSize(QSizeF(size));
         pane.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
         QQuickItem *pageItem = nullptr;
@@ -348,10 +350,8 @@ private Q_SLOTS:
         QFETCH(int, variables);
         const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
         Pane pane;
-        showPane(pane, *owned);
+        showPane(pane, *owned, QSize(900, 500));
         QQuickWindow &window = pane.window;
-        window.resize(900, 500);
-        pane.view->setSize(QSizeF(900, 500));
         QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 500), 20000);
         pane.page->addServer();
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
@@ -491,10 +491,8 @@ private Q_SLOTS:
         });
         const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
         Pane pane;
-        showPane(pane, *owned);
+        showPane(pane, *owned, QSize(900, 500));
         QQuickWindow &window = pane.window;
-        window.resize(900, 500);
-        pane.view->setSize(QSizeF(900, 500));
         QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 500), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_"_qs + name), 20000);
         const QList<MCPServerItem> servers = owned->mcpServers();
