@@ -4439,12 +4439,20 @@ def lands_ringed(j, watch, node, what, frame=0, whole=False):
                                 f"{side}")
 
 
+# The toasts a save or a delete shows over the page's rows, by their words.
 SCHEDULE_TOASTS = ("Schedule created", "Schedule updated", "Schedule deleted")
+SKILL_TOASTS = (re.compile(r"^Saved skill"),)
+PROJECT_TOASTS = ("Project deleted",)
 
 
 def toasts_gone(j, words, timeout=60):
-    """Waits until none of the toasts with these words shows (their words leave the tree)."""
-    j.wait(lambda: not set(words) & set(texts_read(j)), f"the toasts {words} gone", timeout)
+    """Waits until none of the toasts with these words (or patterns) shows: their words leave
+    the tree. A toast lies over the rows below it, and one fading while a ring is looked at
+    reads as a ring that comes and goes."""
+    def showing(text):
+        return any(w.search(text) if hasattr(w, "search") else w == text for w in words)
+    j.wait(lambda: not any(showing(text) for text in texts_read(j)),
+           f"the toasts {words} gone", timeout)
 
 
 def landed_after(j, watch, keys, what, wanted=None, timeout=60):
@@ -4774,6 +4782,7 @@ def focus_after_saving(j):
         tab_to(watch, "push button", "Create")
         node = landed_after(j, watch, ["Return"], "Create in the skill editor",
                             ("list item", "night-notes"))
+        toasts_gone(j, SKILL_TOASTS)
         lands_ringed(j, watch, node, "Create in the skill editor")
         watch.next_focus(["Menu"])
         arrow_to(watch, "menu item", "Edit", 4)
@@ -4783,6 +4792,7 @@ def focus_after_saving(j):
         tab_to(watch, "push button", "Save")
         node = landed_after(j, watch, ["Return"], "Save in the skill editor",
                             ("list item", "night-notes"))
+        toasts_gone(j, SKILL_TOASTS)
         lands_ringed(j, watch, node, "Save in the skill editor")
 
         # Skills uninstalled from their row's menu: the keyboard on the row after the one
@@ -4798,6 +4808,7 @@ def focus_after_saving(j):
             tab_to(watch, "push button", re.compile("^Remove"), 6)
             node = landed_after(j, watch, ["Return"], f"uninstalling {gone!r}", after)
             j.wait(lambda: j.node("list item", gone, within=j.window) is None, f"{gone!r} gone")
+            toasts_gone(j, SKILL_TOASTS)
             lands_ringed(j, watch, node, f"uninstalling {gone!r}")
 
         # A schedule created: its row.
@@ -4905,6 +4916,7 @@ def focus_after_saving(j):
             tab_to(watch, "push button", "Delete", 4)
             node = landed_after(j, watch, ["Return"], f"deleting {gone!r}", after)
             j.wait(lambda: j.node("list item", gone, within=j.window) is None, f"{gone!r} gone")
+            toasts_gone(j, PROJECT_TOASTS)
             lands_ringed(j, watch, node, f"deleting {gone!r}")
 
         # The "No web browser could be opened" dialog, opened from the account menu: closed,
