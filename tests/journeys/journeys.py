@@ -4481,6 +4481,17 @@ def landed_after(j, watch, keys, what, wanted=None, timeout=60):
     return node
 
 
+def return_lands_ringed(j, watch, what, wanted, toasts, gone=None, whole=False):
+    """Return on a save or delete: the keyboard lands on `wanted` (as in `landed_after`), the
+    row named `gone` (a name or pattern) leaves the list, the toasts with these words go, as
+    one shows over the rows below it, and the control landed on draws its ring."""
+    node = landed_after(j, watch, ["Return"], what, wanted)
+    if gone is not None:
+        j.wait(lambda: j.node("list item", gone, within=j.window) is None, f"{gone!r} gone")
+    toasts_gone(j, toasts)
+    lands_ringed(j, watch, node, what, whole=whole)
+
+
 def to_list_top(j, watch):
     """The keyboard on Organize and filter, the sidebar's list below it scrolled to its top
     with the mouse wheel (the pointer then put aside)."""
@@ -4780,20 +4791,16 @@ def focus_after_saving(j):
         tab_to(watch, "text", "Prompt")
         j.type("Keep the notes of the night")
         tab_to(watch, "push button", "Create")
-        node = landed_after(j, watch, ["Return"], "Create in the skill editor",
-                            ("list item", "night-notes"))
-        toasts_gone(j, SKILL_TOASTS)
-        lands_ringed(j, watch, node, "Create in the skill editor")
+        return_lands_ringed(j, watch, "Create in the skill editor", ("list item", "night-notes"),
+                            SKILL_TOASTS)
         watch.next_focus(["Menu"])
         arrow_to(watch, "menu item", "Edit", 4)
         watch.next_focus(["Return"])
         tab_to(watch, "text", "Description")
         j.type("Notes kept overnight")
         tab_to(watch, "push button", "Save")
-        node = landed_after(j, watch, ["Return"], "Save in the skill editor",
-                            ("list item", "night-notes"))
-        toasts_gone(j, SKILL_TOASTS)
-        lands_ringed(j, watch, node, "Save in the skill editor")
+        return_lands_ringed(j, watch, "Save in the skill editor", ("list item", "night-notes"),
+                            SKILL_TOASTS)
 
         # Skills uninstalled from their row's menu: the keyboard on the row after the one
         # uninstalled, then, with none left, on the button that makes one.
@@ -4806,10 +4813,7 @@ def focus_after_saving(j):
                 arrow_to(watch, "menu item", "Uninstall", 6)
             watch.next_focus(["Return"])
             tab_to(watch, "push button", re.compile("^Remove"), 6)
-            node = landed_after(j, watch, ["Return"], f"uninstalling {gone!r}", after)
-            j.wait(lambda: j.node("list item", gone, within=j.window) is None, f"{gone!r} gone")
-            toasts_gone(j, SKILL_TOASTS)
-            lands_ringed(j, watch, node, f"uninstalling {gone!r}")
+            return_lands_ringed(j, watch, f"uninstalling {gone!r}", after, SKILL_TOASTS, gone)
 
         # A schedule created: its row.
         j.click_on("push button", "Back", within=j.window)
@@ -4821,12 +4825,9 @@ def focus_after_saving(j):
         tab_to(watch, "text", "Prompt")
         j.type("Water the plants")
         tab_to(watch, "push button", "Create")
-        node = landed_after(j, watch, ["Return"], "Create in the new schedule's sheet",
-                            ("list item", re.compile(r"^Water the plants")))
-        # The save's toast shows over the row's ring for a while: gone before the ring is looked
-        # at, or pictures taken while it fades differ.
-        toasts_gone(j, SCHEDULE_TOASTS)
-        lands_ringed(j, watch, node, "Create in the new schedule's sheet", whole=True)
+        return_lands_ringed(j, watch, "Create in the new schedule's sheet",
+                            ("list item", re.compile(r"^Water the plants")), SCHEDULE_TOASTS,
+                            whole=True)
 
         # A schedule edited in its card and saved: its row, not the sidebar.
         tab_to(watch, "push button", "Edit")
@@ -4835,10 +4836,9 @@ def focus_after_saving(j):
         j.key("ctrl+End")
         j.type(" twice")
         tab_to(watch, "push button", "Save")
-        node = landed_after(j, watch, ["Return"], "Save in the schedule's card",
-                            ("list item", re.compile(r"^Water the plants twice")))
-        toasts_gone(j, SCHEDULE_TOASTS)
-        lands_ringed(j, watch, node, "Save in the schedule's card", whole=True)
+        return_lands_ringed(j, watch, "Save in the schedule's card",
+                            ("list item", re.compile(r"^Water the plants twice")), SCHEDULE_TOASTS,
+                            whole=True)
 
         # Schedules deleted from their row's menu: the keyboard on the row after the one
         # deleted, then, with none left, on the button that makes one.
@@ -4862,11 +4862,8 @@ def focus_after_saving(j):
             j.wait(lambda: j.node("dialog", "Delete Schedule?", within=j.window),
                    "the Delete Schedule question")
             tab_to(watch, "push button", "Delete", 4)
-            node = landed_after(j, watch, ["Return"], f"deleting {gone!r}", after)
-            j.wait(lambda: j.node("list item", re.compile("^" + re.escape(gone)),
-                                  within=j.window) is None, f"{gone!r} gone")
-            toasts_gone(j, SCHEDULE_TOASTS)
-            lands_ringed(j, watch, node, f"deleting {gone!r}", whole=after[0] == "list item")
+            return_lands_ringed(j, watch, f"deleting {gone!r}", after, SCHEDULE_TOASTS,
+                                re.compile("^" + re.escape(gone)), whole=after[0] == "list item")
 
         # A project saved: the "+" that opened its sheet.
         open_section(j, "Projects")
@@ -4914,10 +4911,7 @@ def focus_after_saving(j):
             j.wait(lambda: j.node("dialog", "Delete Project?", within=j.window),
                    "the Delete Project question")
             tab_to(watch, "push button", "Delete", 4)
-            node = landed_after(j, watch, ["Return"], f"deleting {gone!r}", after)
-            j.wait(lambda: j.node("list item", gone, within=j.window) is None, f"{gone!r} gone")
-            toasts_gone(j, PROJECT_TOASTS)
-            lands_ringed(j, watch, node, f"deleting {gone!r}")
+            return_lands_ringed(j, watch, f"deleting {gone!r}", after, PROJECT_TOASTS, gone)
 
         # The "No web browser could be opened" dialog, opened from the account menu: closed,
         # the keyboard is back on Account.
