@@ -2,12 +2,14 @@
 // the send guard and the Escape hint, the chips with the resize callback, the
 // error row and its dismissal, the region button and the logo's breathing;
 // a text longer than the field scrolls by whole characters; Tab goes through
-// the input row, and the pickers' buttons open their menus from the keys.
+// the input row, the pickers' buttons open their menus from the keys, and the
+// row's push buttons act from them.
 
 #include "app/quickpanel/QuickBarDropdownController.h"
 #include "app/quickpanel/QuickBarPanelWindow.h"
 #include "app/quickpanel/QuickPanelViewModel.h"
 #include "design/accessibility/DimmedAccessibility.h"
+#include "design/theme/Theme.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
@@ -275,44 +277,131 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(field->x(), 0.0, 20000);
     }
 
-    // Tab goes through the input row in the order it shows: the pickers
-    // take the keyboard on either side of the field, each a button that
-    // opens a menu, named as it shows and ringed while it has the keyboard.
+    // Tab goes through the input row in the order it shows, round and
+    // round: the region screenshot, the application picker, the field, the
+    // agent picker and Send. The pickers are buttons that open a menu, the
+    // other two push buttons; each is named as it shows and ringed in the
+    // bar's accent while it has the keyboard. With nothing to send, Send is
+    // dimmed and Tab passes it by.
     void tabGoesThroughTheRow()
     {
         QQuickItem *field = item("quickPanelField");
+        QQuickItem *region = item("quickPanelRegionButton");
         QQuickItem *apps = item("quickPanelAppMenu");
         QQuickItem *agents = item("quickPanelAgentMenu");
-        field->forceActiveFocus();
+        QQuickItem *send = item("quickPanelSendButton");
+        const QString menu = u"menu"_qs;
+        const QString button = u"button"_qs;
         const struct
         {
+            QString text;
             Qt::KeyboardModifiers modifiers;
             QQuickItem *lands;
+            QString kind;
             QString name;
-        } steps[] = {{Qt::NoModifier, agents, qtTrId("quickbar.defaultAgent")},
-                     {Qt::ShiftModifier, field, {}},
-                     {Qt::ShiftModifier, apps, qtTrId("quickbar.picker.tooltip")},
-                     {Qt::NoModifier, field, {}}};
+        } steps[] = {
+                {{}, Qt::NoModifier, agents, menu, qtTrId("quickbar.defaultAgent")},
+                {{}, Qt::ShiftModifier, field, {}, {}},
+                {{}, Qt::ShiftModifier, apps, menu, qtTrId("quickbar.picker.tooltip")},
+                {{}, Qt::NoModifier, field, {}, {}},
+                {{}, Qt::ShiftModifier, apps, menu, qtTrId("quickbar.picker.tooltip")},
+                {{}, Qt::ShiftModifier, region, button, qtTrId("quickbar.dragToScreenshot")},
+                // Round past the dimmed Send.
+                {{}, Qt::ShiftModifier, agents, menu, qtTrId("quickbar.defaultAgent")},
+                {{}, Qt::NoModifier, region, button, qtTrId("quickbar.dragToScreenshot")},
+                {{}, Qt::NoModifier, apps, menu, qtTrId("quickbar.picker.tooltip")},
+                {{}, Qt::NoModifier, field, {}, {}},
+                // Something to send: Send is on the way.
+                {u"hello"_qs, Qt::NoModifier, agents, menu, qtTrId("quickbar.defaultAgent")},
+                {u"hello"_qs, Qt::NoModifier, send, button, qtTrId("Send")},
+                {u"hello"_qs, Qt::NoModifier, region, button, qtTrId("quickbar.dragToScreenshot")},
+                {u"hello"_qs, Qt::ShiftModifier, send, button, qtTrId("Send")},
+                {u"hello"_qs, Qt::ShiftModifier, agents, menu, qtTrId("quickbar.defaultAgent")},
+                {u"hello"_qs, Qt::ShiftModifier, field, {}, {}},
+        };
+        field->forceActiveFocus();
         for (const auto &step : steps) {
+            m_model->setText(step.text);
             QTest::keyClick(m_window, Qt::Key_Tab, step.modifiers);
             QCOMPARE(m_window->activeFocusItem(), step.lands);
             if (step.lands == field)
                 continue;
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(step.lands);
             QVERIFY(face);
-            QCOMPARE(face->role(), QAccessible::ButtonMenu);
             QCOMPARE(face->text(QAccessible::Name), step.name);
-            QVERIFY(face->state().focusable && face->state().expandable);
-            QVERIFY(!face->state().expanded);
+            QVERIFY(face->state().focusable && face->state().focused);
+            QVERIFY(!face->state().disabled);
+            if (step.kind == menu) {
+                QCOMPARE(face->role(), QAccessible::ButtonMenu);
+                QVERIFY(face->state().expandable && !face->state().expanded);
+            } else {
+                QCOMPARE(face->role(), QAccessible::Button);
+            }
             QVERIFY(face->actionInterface()
                     && face->actionInterface()->actionNames().contains(
                             QAccessibleActionInterface::pressAction()));
+            // The bar's ring, over the control's own, in the dark scheme's
+            // accent whatever the application's appearance.
             QQuickItem *ring = nullptr;
             for (QQuickItem *child : step.lands->childItems())
                 if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
                     ring = child;
             QVERIFY(ring && ring->isVisible());
+            QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>(),
+                     design::Theme::shared().tokenColor(u"vdAccent"_qs, true));
         }
+        m_model->setText(QString());
+        // Dimmed, Send says so.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(send);
+        QVERIFY(face->state().disabled && !face->state().focusable);
+    }
+
+    // Space or Return on the row's push buttons does what a click does:
+    // the region screenshot starts, Send sends what the field holds, and
+    // the error's dismissal takes the error away, the keyboard going back
+    // to the field.
+    void theButtonsActFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const auto &[key, name] :
+             {std::pair {int(Qt::Key_Space), "Space"}, std::pair {int(Qt::Key_Return), "Return"}}) {
+            QTest::addRow("region screenshot, %s", name) << u"quickPanelRegionButton"_qs << key;
+            QTest::addRow("send, %s", name) << u"quickPanelSendButton"_qs << key;
+            QTest::addRow("error dismissal, %s", name) << u"quickPanelErrorDismiss"_qs << key;
+        }
+    }
+    void theButtonsActFromTheKeys()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        m_regions = 0;
+        m_model->onBeginRegionCapture = [this] { ++m_regions; };
+        m_opened.clear();
+        m_model->setText(u"hello"_qs);
+        m_model->setErrorMessage(u"The window could not be captured."_qs);
+        QQuickItem *control = item(button.toLatin1().constData());
+        QVERIFY(control && control->isVisible());
+        control->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key(key));
+        const bool region = button == u"quickPanelRegionButton"_qs;
+        const bool send = button == u"quickPanelSendButton"_qs;
+        const bool dismissal = button == u"quickPanelErrorDismiss"_qs;
+        QCOMPARE(m_regions, region ? 1 : 0);
+        QCOMPARE(m_opened.size(), send ? 1 : 0);
+        if (send)
+            QCOMPARE(m_opened.constFirst().newSessionInput->payload.prompt, u"hello"_qs);
+        QCOMPARE(m_model->errorMessage().has_value(), !dismissal);
+        if (dismissal)
+            QCOMPARE(m_window->activeFocusItem(), item("quickPanelField"));
+        // Nothing left to send (Escape cleared it): the keyboard is back in
+        // the field.
+        m_model->setText(QString());
+        if (send)
+            QCOMPARE(m_window->activeFocusItem(), item("quickPanelField"));
+        m_model->setErrorMessage(std::nullopt);
+        m_model->prepare(std::nullopt);
+        item("quickPanelField")->forceActiveFocus();
     }
 
     // Space or Return on a picker opens its menu, the first or the chosen

@@ -5,7 +5,8 @@
 // opens it with the pointer away, and Allow posts the decision to the
 // stand-in engine; a click elsewhere afterwards closes it; and through all
 // of it the active window never changes. Without a compositor the window is
-// cut to the island.
+// cut to the island. Given the keyboard, the island honours the
+// application's Quit (Ctrl+Q).
 
 #include "design/theme/Theme.h"
 #include "island/panel/IslandController.h"
@@ -26,6 +27,7 @@
 #include <QQuickWindow>
 #include <QRasterWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -390,6 +392,50 @@ private Q_SLOTS:
         clickAt(centreOf(window, "hangUpButton"));
         QTRY_COMPARE_WITH_TIMEOUT(voice.ends, 1, 20000);
         store.setPanelPinned(false);
+    }
+
+    // The application's Quit (Ctrl+Q) works while the island has the
+    // keyboard, through the application's own quit (the engine's); with
+    // the keyboard in another window, the island's binding stays out of it.
+    void quitWhileTheIslandHasTheKeyboard()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        DeskWindow desk;
+        desk.setGeometry(100, 100, screen.width() - 200, screen.height() - 200);
+        desk.show();
+        desk.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&desk));
+
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"defaults.ini"_qs));
+        IslandStateStore store(defaults, platform::Clock::system(), nullptr, m_stub.port());
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QSignalSpy quits(&engine, &QQmlEngine::quit);
+        IslandPanelWindow *panel = nullptr;
+        IslandController::Environment environment;
+        environment.makePanel = [&](IslandController &controller) {
+            std::unique_ptr<IslandPanelWindow> made = IslandPanelWindow::create(engine, controller);
+            panel = made.get();
+            return std::unique_ptr<IslandPanelSurface>(std::move(made));
+        };
+        IslandController controller(store, environment);
+        controller.startObserving();
+        controller.refresh();
+        QVERIFY(panel);
+        QQuickWindow *window = panel->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        // In the other window first: the island does not quit.
+        test::outputOf(u"xdotool"_qs, {u"key"_qs, u"ctrl+q"_qs});
+        // The island never takes the keyboard of itself; given it, it
+        // has it.
+        test::outputOf(u"xdotool"_qs, {u"windowfocus"_qs, QString::number(window->winId())});
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), window, 20000);
+        // The keys before the focus came first.
+        QVERIFY(quits.isEmpty());
+        test::outputOf(u"xdotool"_qs, {u"key"_qs, u"ctrl+q"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(quits.size(), 1, 20000);
     }
 };
 

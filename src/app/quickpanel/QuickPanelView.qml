@@ -201,14 +201,18 @@ Item {
                     }
                 }
 
-                Item {
+                // Tab reaches it between the logo and the application picker;
+                // Space and Return start the region shot as a click does.
+                VdClickable {
                     id: regionButton
                     objectName: "quickPanelRegionButton"
                     width: 30
                     height: 30
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTrId("quickbar.dragToScreenshot")
-                    Accessible.onPressAction: if (view.viewModel) view.viewModel.beginRegionCapture()
+                    accessibleName: qsTrId("quickbar.dragToScreenshot")
+                    focusRadius: 8
+                    // The pointer is the area's, which shows the tooltip.
+                    tapEnabled: false
+                    onClicked: if (view.viewModel) view.viewModel.beginRegionCapture()
                     anchors.verticalCenter: parent.verticalCenter
                     VantorIcon {
                         anchors.centerIn: parent
@@ -216,6 +220,13 @@ Item {
                         size: 16
                         strokeWidth: 2
                         color: Qt.rgba(1, 1, 1, 0.6)
+                    }
+                    // The ring in the dark scheme's accent, as the bar always
+                    // is, over the button's own.
+                    VdFocusRing {
+                        target: regionButton
+                        targetRadius: 8
+                        border.color: Theme.tokenColor("vdAccent", true)
                     }
                     MouseArea {
                         id: regionArea
@@ -229,8 +240,7 @@ Item {
                         onContainsMouseChanged: if (!containsMouse) used = false
                         onClicked: {
                             used = true
-                            if (view.viewModel)
-                                view.viewModel.beginRegionCapture()
+                            regionButton.activate()
                         }
                         ToolTip.visible: containsMouse && !used
                         ToolTip.delay: 600
@@ -367,22 +377,35 @@ Item {
                     viewModel: view.viewModel
                 }
 
-                Rectangle {
+                // Last on the row's Tab path while there is something to
+                // send; dimmed (and passed by) while there is not. Space and
+                // Return send, as Return in the field does.
+                VdClickable {
                     id: sendButton
                     objectName: "quickPanelSendButton"
                     readonly property bool enabledForSend: view.canSubmit
                     width: 40
                     height: 40
-                    Accessible.role: Accessible.Button
-                    Accessible.name: qsTrId("Send")
-                    Accessible.onPressAction: view.submitIfPossible()
-                    radius: 13
+                    accessibleName: qsTrId("Send")
+                    // Held while it has the keyboard, which goes back to the
+                    // field as soon as there is nothing left to send (sent,
+                    // or cleared with Escape).
+                    actionable: enabledForSend || activeFocus
+                    onEnabledForSendChanged: if (!enabledForSend && activeFocus) view.focusComposer()
+                    focusRadius: 13
+                    // The pointer is the area's.
+                    tapEnabled: false
+                    onClicked: view.submitIfPossible()
                     anchors.verticalCenter: parent.verticalCenter
-                    color: Qt.rgba(1, 1, 1, 0.14)
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 13
+                        color: Qt.rgba(1, 1, 1, 0.14)
+                    }
                     Rectangle {
                         objectName: "quickPanelSendGradient"
                         anchors.fill: parent
-                        radius: parent.radius
+                        radius: 13
                         visible: sendButton.enabledForSend
                         gradient: Gradient {
                             orientation: Gradient.Horizontal
@@ -398,11 +421,16 @@ Item {
                         strokeWidth: 2.4
                         color: "white"
                     }
+                    VdFocusRing {
+                        target: sendButton
+                        targetRadius: 13
+                        border.color: Theme.tokenColor("vdAccent", true)
+                    }
                     MouseArea {
                         anchors.fill: parent
                         enabled: sendButton.enabledForSend
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: view.submitIfPossible()
+                        onClicked: sendButton.activate()
                     }
                 }
             }
@@ -441,7 +469,7 @@ Item {
                 font.pixelSize: 12
                 color: Qt.rgba(1, 1, 1, 0.8)
             }
-            Item {
+            VdClickable {
                 id: dismiss
                 objectName: "quickPanelErrorDismiss"
                 width: 18
@@ -449,6 +477,17 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 14
                 anchors.verticalCenter: parent.verticalCenter
+                accessibleName: qsTrId("Dismiss")
+                focusRadius: 9
+                // The pointer is the area's.
+                tapEnabled: false
+                // The row goes with the message: the keyboard goes back to
+                // the field rather than to nothing.
+                onClicked: {
+                    view.focusComposer()
+                    if (view.viewModel)
+                        view.viewModel.errorMessage = ""
+                }
                 VantorIcon {
                     anchors.centerIn: parent
                     name: "x"
@@ -456,10 +495,15 @@ Item {
                     strokeWidth: 2
                     color: Qt.rgba(1, 1, 1, 0.4)
                 }
+                VdFocusRing {
+                    target: dismiss
+                    targetRadius: 9
+                    border.color: Theme.tokenColor("vdAccent", true)
+                }
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: if (view.viewModel) view.viewModel.errorMessage = ""
+                    onClicked: dismiss.activate()
                 }
             }
         }

@@ -12,6 +12,15 @@ Window {
     title: "Vantor Island"
     color: "transparent"
 
+    // The application's Quit, as the main window's menu binds it: the
+    // shortcut works while the island has the keyboard too. Qt.quit() is
+    // the application's own quit (the engine hands it to the application
+    // object), the one the menu's command runs.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: Qt.quit()
+    }
+
     IslandView {
         objectName: "islandView"
         anchors.top: parent.top
