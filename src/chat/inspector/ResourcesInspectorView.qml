@@ -20,6 +20,10 @@ Rectangle {
                  qsTrId("TaskInspector.Section.Sources")]
     }
     readonly property string section: inspector ? inspector.selectedSection : "overview"
+    // An image or a deliverable open over the panel covers its header and
+    // tabs: they hide meanwhile, so that neither Tab, a click nor a screen
+    // reader reaches a control out of sight under the preview.
+    readonly property bool previewShown: deliverableOverlay.active || imageOverlay.active
 
     // A pending preview target is routed once the panel shows.
     Component.onCompleted: if (inspector) inspector.setShown(true)
@@ -27,6 +31,7 @@ Rectangle {
     Column {
         id: header
         objectName: "inspectorHeader"
+        visible: !root.previewShown
         x: 8
         y: 6
         width: parent.width - 16
@@ -127,6 +132,7 @@ Rectangle {
 
     Item {
         id: tabs
+        visible: !root.previewShown
         anchors.top: header.bottom
         anchors.topMargin: 6
         anchors.left: parent.left
@@ -190,11 +196,15 @@ Rectangle {
                         objectName: "artifactsGrid"
                         anchors.fill: parent
                         anchors.margins: 8
-                        visible: root.section === "artifacts" && root.inspector !== null && root.inspector.hasResources
+                        // Not the visibility: the cards and the place the list is
+                        // scrolled to stay while a preview hides the tabs.
+                        readonly property bool shows: root.section === "artifacts" && root.inspector !== null
+                                                      && root.inspector.hasResources
+                        visible: shows
                         clip: true
                         spacing: 8
                         boundsBehavior: Flickable.StopAtBounds
-                        model: visible ? root.inspector.grid : null
+                        model: shows ? root.inspector.grid : null
                         // Cells of 120 to 140 points, 8 apart.
                         readonly property int columns: Math.max(1, Math.floor((width + 8) / 128))
                         readonly property real cellWidth: Math.min(140, (width - (columns - 1) * 8) / columns)
@@ -338,6 +348,7 @@ Rectangle {
 
     // The previews, over everything: the image first, then the deliverable.
     Loader {
+        id: deliverableOverlay
         objectName: "deliverableOverlay"
         anchors.fill: parent
         z: 5
@@ -352,6 +363,7 @@ Rectangle {
         }
     }
     Loader {
+        id: imageOverlay
         objectName: "imageOverlay"
         anchors.fill: parent
         z: 6
