@@ -278,9 +278,11 @@ private Q_SLOTS:
         QCOMPARE(model.selectedSection(), InspectorSection::artifacts);
     }
 
-    // The gallery over the panel hides what it covers: Tab walks only its
-    // own controls, in order and round, never the header's or a card's
-    // under it; back from it, the cards show again as they were.
+    // The gallery over the panel hides what it covers: opened from a card
+    // with the keyboard it takes the keyboard, Tab walks only its own
+    // controls, in order and round, never the header's or a card's under
+    // it; back from it, the cards show again as they were, and the card has
+    // the keyboard again.
     void galleryTakesTabFromWhatItCovers()
     {
         QAccessible::setActive(true);
@@ -294,12 +296,25 @@ private Q_SLOTS:
         model.setSelectedSection(InspectorSection::artifacts);
         QTRY_COMPARE_WITH_TIMEOUT(findAll(view.get(), u"resourceCard"_qs).size(), 3, 20000);
         QQuickItem *card = findAll(view.get(), u"resourceCard"_qs).at(1);
-        model.setSelectedResourceID(u"img-2"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(view.get(), u"nextButton"_qs), 20000);
-
         m_window->requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
-        m_window->contentItem()->forceActiveFocus();
+        // Space on a card opens it; the keyboard goes on to the gallery's way back.
+        QQuickItem *cardKeys = nullptr;
+        for (QQuickItem *child : card->childItems())
+            if (child->activeFocusOnTab())
+                cardKeys = child;
+        QVERIFY(cardKeys);
+        cardKeys->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(view.get(), u"nextButton"_qs), 20000);
+        const auto focusedName = [&] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            QAccessibleInterface *face =
+                    focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+            return face ? face->text(QAccessible::Name) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), qtTrId("Resources"), 20000);
+
         const QStringList path = {qtTrId("Resources"), qtTrId("Close"),
                                   qtTrId("Resources.Preview.Previous"),
                                   qtTrId("Resources.Preview.Next")};
@@ -311,14 +326,18 @@ private Q_SLOTS:
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
             reached << (face ? face->text(QAccessible::Name) : QString());
         }
-        QCOMPARE(reached, path + QStringList {path.first()});
+        QCOMPARE(reached, path.mid(1) + path.mid(0, 2));
 
-        // Return on the way back: the cards are there again, not made anew.
+        // Return on the way back: the cards are there again, not made anew,
+        // and the card that opened the gallery has the keyboard again.
+        QTest::keyClick(m_window.get(), Qt::Key_Backtab);
+        QCOMPARE(focusedName(), qtTrId("Resources"));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QCOMPARE(model.selectedResourceID(), std::nullopt);
         QVERIFY(findItem(view.get(), u"inspectorHeader"_qs)->isVisible());
         QCOMPARE(findAll(view.get(), u"resourceCard"_qs).at(1), card);
         QVERIFY(card->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), cardKeys, 20000);
     }
 
     void overviewRows()

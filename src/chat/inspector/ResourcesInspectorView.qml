@@ -24,6 +24,41 @@ Rectangle {
     // tabs: they hide meanwhile, so that neither Tab, a click nor a screen
     // reader reaches a control out of sight under the preview.
     readonly property bool previewShown: deliverableOverlay.active || imageOverlay.active
+    // What hides the header and tabs: set once where the keyboard was is read.
+    property bool covered: false
+    // The control of the panel that had the keyboard as a preview opened:
+    // the preview takes the keyboard from it, and gives it back as it closes.
+    property Item previewOpener: null
+    onPreviewShownChanged: {
+        const focused = Window.activeFocusItem
+        const inside = root.holds(root, focused)
+        if (previewShown) {
+            // Read, and the keyboard given to the preview (made by now),
+            // before the controls hide.
+            previewOpener = inside ? focused : null
+            if (previewOpener)
+                root.givePreviewTheKeyboard()
+            covered = true
+        } else {
+            covered = false
+            if (previewOpener && (focused === null || inside || !focused.visible))
+                previewOpener.forceActiveFocus(Qt.TabFocusReason)
+            previewOpener = null
+        }
+    }
+    function givePreviewTheKeyboard() {
+        const preview = (imageOverlay.item || deliverableOverlay.item) as Item
+        const first = preview ? preview.nextItemInFocusChain(true) : null
+        if (root.holds(preview, first))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function holds(ancestor, item) {
+        for (let at = item ? item.parent : null; at && ancestor; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
 
     // A pending preview target is routed once the panel shows.
     Component.onCompleted: if (inspector) inspector.setShown(true)
@@ -31,7 +66,7 @@ Rectangle {
     Column {
         id: header
         objectName: "inspectorHeader"
-        visible: !root.previewShown
+        visible: !root.covered
         x: 8
         y: 6
         width: parent.width - 16
@@ -132,7 +167,7 @@ Rectangle {
 
     Item {
         id: tabs
-        visible: !root.previewShown
+        visible: !root.covered
         anchors.top: header.bottom
         anchors.topMargin: 6
         anchors.left: parent.left
