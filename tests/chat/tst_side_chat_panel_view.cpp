@@ -2,7 +2,8 @@
 // the chip's two forms, its clear button, the popover's rows in both owners'
 // configurations and the reply editor's rules; the panel's empty state, its
 // Escape, and the composer's send rules and keys; the card's lines and
-// decisions.
+// decisions; Tab and the focus ring through the panel, the card and a
+// passage's row.
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "support/InlineQml.h"
 
@@ -11,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtTest>
@@ -57,6 +59,16 @@ QList<MessageTextAnchor> anchors(int count, bool withReplies = false)
         list.append(anchor);
     }
     return list;
+}
+
+// Whether the focus ring of the control `item` shows.
+bool ringShown(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+            return child->isVisible();
+    }
+    return false;
 }
 
 void click(QQuickItem *item)
@@ -318,6 +330,94 @@ private Q_SLOTS:
         QCOMPARE(name("sideChatField"), qtTrId("Conversation.SideChat.Placeholder"));
         QCOMPARE(name("sideChatSend"), qtTrId("Send"));
     }
+    // Tab walks every control of the panel, its approval card and a
+    // passage's row, in order and round; each is named for a screen reader
+    // and draws the focus ring, and Space and Return press its button.
+    void tabReachesEveryControlWithItsRing_data()
+    {
+        QTest::addColumn<QString>("body");
+        // The accessible names along the Tab path, from the first control.
+        QTest::addColumn<QStringList>("path");
+        // The button that Space presses, then Return, and the signal it gives.
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QByteArray>("pressSignal");
+        QTest::newRow("panel")
+                << u"ConversationSideChatPanel { width: 420; height: 640; offersBack: true }"_qs
+                << QStringList {qtTrId("Conversation.SideChat.Back"), qtTrId("Close"),
+                                qtTrId("Conversation.SideChat.SelectionCount", 1), qtTrId("Clear"),
+                                qtTrId("Conversation.SideChat.Placeholder"), qtTrId("Send")}
+                << qtTrId("Close") << QByteArray(SIGNAL(close()));
+        QTest::newRow("approval card")
+                << u"SideChatApprovalCard { width: 380; tool: \"bash\" }"_qs
+                << QStringList {qtTrId("Allow"), qtTrId("Deny")} << qtTrId("Deny")
+                << QByteArray(SIGNAL(resolve(QString)));
+        QTest::newRow("passage row")
+                << u"ConversationAnchorDetailRow { width: 360; anchorId: \"a\"; "
+                   "selectedText: \"passage\"; reply: \"note\"; hasReply: true; "
+                   "showsReply: true; canUpdateReply: true; canDelete: true; canJump: true }"_qs
+                << QStringList {u"passage"_qs, qtTrId("Edit"), qtTrId("Delete")}
+                << qtTrId("Delete") << QByteArray(SIGNAL(deleteAnchor(QString)));
+    }
+    void tabReachesEveryControlWithItsRing()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, path);
+        QFETCH(QString, pressed);
+        QFETCH(QByteArray, pressSignal);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        ConversationSideChatState state;
+        MessageTextAnchor a;
+        a.id = u"a"_qs;
+        a.selectedText = u"p"_qs;
+        state.setAnchors({a});
+        const bool isPanel = body.startsWith(u"ConversationSideChatPanel");
+        auto item = create(body, isPanel ? QVariantMap {{u"sideChatState"_qs,
+                                                         QVariant::fromValue(&state)}}
+                                         : QVariantMap {});
+        QVERIFY(item);
+        if (isPanel)
+            item->property("model").value<QObject *>()->setProperty("draft", u"hi"_qs);
+        m_window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
+        m_window->contentItem()->forceActiveFocus();
+
+        const auto nameOf = [](QQuickItem *focused) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+            return face ? face->text(QAccessible::Name) : QString();
+        };
+        QStringList reached;
+        QQuickItem *press = nullptr;
+        for (int step = 0; step <= path.size(); ++step) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY(focused);
+            reached << nameOf(focused);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+            QVERIFY(face && face->role() != QAccessible::NoRole);
+            // A field shows the keyboard by its caret; every button by its ring.
+            if (face->role() != QAccessible::EditableText)
+                QVERIFY2(ringShown(focused), qPrintable(reached.last()));
+            if (reached.last() == pressed)
+                press = focused;
+        }
+        QCOMPARE(reached, path + QStringList {path.first()});
+        // Shift+Tab goes back the same way.
+        QStringList backwards;
+        for (int step = 0; step < path.size(); ++step) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+            backwards.prepend(nameOf(m_window->activeFocusItem()));
+        }
+        QCOMPARE(backwards, path);
+
+        QVERIFY(press);
+        QSignalSpy spy(item.get(), pressSignal.constData());
+        press->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(spy.size(), 2);
+    }
+
     void approvalCard()
     {
         auto card = create(u"SideChatApprovalCard { width: 380; tool: \"bash\" }"_qs);

@@ -1,6 +1,6 @@
 // The task inspector as views: the panel's header, tabs and empty states,
 // a thousand resources that make only the cards in view, the gallery over
-// the panel with its counter, the card's clicks and pencil, the overview's
+// the panel with its counter and the keyboard kept from what it covers, the card's clicks and pencil, the overview's
 // rows, and the gallery's image view stepping faster than images load.
 #include "chat/inspector/ResourceImageItem.h"
 #include "chat/inspector/ResourcesInspectorModel.h"
@@ -8,6 +8,7 @@
 #include "support/InlineQml.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QtQml/QQmlExtensionPlugin>
@@ -274,6 +276,68 @@ private Q_SLOTS:
         click(findItem(view.get(), u"imageBack"_qs));
         QCOMPARE(model.selectedResourceID(), std::nullopt);
         QCOMPARE(model.selectedSection(), InspectorSection::artifacts);
+    }
+
+    // The gallery over the panel hides what it covers: opened from a card
+    // with the keyboard it takes the keyboard, Tab walks only its own
+    // controls, in order and round, never the header's or a card's under
+    // it; back from it, the cards show again as they were, and the card has
+    // the keyboard again.
+    void galleryTakesTabFromWhatItCovers()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        ResourcesInspectorModel model;
+        model.setCaches(&m_images, &m_files);
+        model.setCanOpenSideChat(true);
+        model.setResources({remoteImage(1), remoteImage(2), remoteImage(3)});
+        auto view = panel(model);
+        QVERIFY(view);
+        model.setSelectedSection(InspectorSection::artifacts);
+        QTRY_COMPARE_WITH_TIMEOUT(findAll(view.get(), u"resourceCard"_qs).size(), 3, 20000);
+        QQuickItem *card = findAll(view.get(), u"resourceCard"_qs).at(1);
+        m_window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
+        // Space on a card opens it; the keyboard goes on to the gallery's way back.
+        QQuickItem *cardKeys = nullptr;
+        for (QQuickItem *child : card->childItems())
+            if (child->activeFocusOnTab())
+                cardKeys = child;
+        QVERIFY(cardKeys);
+        cardKeys->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(view.get(), u"nextButton"_qs), 20000);
+        const auto focusedName = [&] {
+            QQuickItem *focused = m_window->activeFocusItem();
+            QAccessibleInterface *face =
+                    focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+            return face ? face->text(QAccessible::Name) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), qtTrId("Resources"), 20000);
+
+        const QStringList path = {qtTrId("Resources"), qtTrId("Close"),
+                                  qtTrId("Resources.Preview.Previous"),
+                                  qtTrId("Resources.Preview.Next")};
+        QStringList reached;
+        for (int step = 0; step <= path.size(); ++step) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY(focused && focused->isVisible());
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+            reached << (face ? face->text(QAccessible::Name) : QString());
+        }
+        QCOMPARE(reached, path.mid(1) + path.mid(0, 2));
+
+        // Return on the way back: the cards are there again, not made anew,
+        // and the card that opened the gallery has the keyboard again.
+        QTest::keyClick(m_window.get(), Qt::Key_Backtab);
+        QCOMPARE(focusedName(), qtTrId("Resources"));
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(model.selectedResourceID(), std::nullopt);
+        QVERIFY(findItem(view.get(), u"inspectorHeader"_qs)->isVisible());
+        QCOMPARE(findAll(view.get(), u"resourceCard"_qs).at(1), card);
+        QVERIFY(card->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), cardKeys, 20000);
     }
 
     void overviewRows()

@@ -131,7 +131,7 @@ ListView {
             objectName: "workPlanBlock"
             visible: root.inspector?.overview.hasPlan === true
             width: root.innerWidth
-            height: visible ? summary.implicitHeight + 20 : 0
+            height: root.inspector?.overview.hasPlan === true ? summary.implicitHeight + 20 : 0
             radius: 8
             color: Theme.vdSurfaceSecondary
             WorkPlanSummaryContent {

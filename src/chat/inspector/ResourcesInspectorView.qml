@@ -20,6 +20,45 @@ Rectangle {
                  qsTrId("TaskInspector.Section.Sources")]
     }
     readonly property string section: inspector ? inspector.selectedSection : "overview"
+    // An image or a deliverable open over the panel covers its header and
+    // tabs: they hide meanwhile, so that neither Tab, a click nor a screen
+    // reader reaches a control out of sight under the preview.
+    readonly property bool previewShown: deliverableOverlay.active || imageOverlay.active
+    // What hides the header and tabs: set once where the keyboard was is read.
+    property bool covered: false
+    // The control of the panel that had the keyboard as a preview opened:
+    // the preview takes the keyboard from it, and gives it back as it closes.
+    property Item previewOpener: null
+    onPreviewShownChanged: {
+        const focused = Window.activeFocusItem
+        const inside = root.holds(root, focused)
+        if (previewShown) {
+            // Read, and the keyboard given to the preview (made by now),
+            // before the controls hide.
+            previewOpener = inside ? focused : null
+            if (previewOpener)
+                root.givePreviewTheKeyboard()
+            covered = true
+        } else {
+            covered = false
+            if (previewOpener && (focused === null || inside || !focused.visible))
+                previewOpener.forceActiveFocus(Qt.TabFocusReason)
+            previewOpener = null
+        }
+    }
+    function givePreviewTheKeyboard() {
+        const preview = (imageOverlay.item || deliverableOverlay.item) as Item
+        const first = preview ? preview.nextItemInFocusChain(true) : null
+        if (root.holds(preview, first))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function holds(ancestor, item) {
+        for (let at = item ? item.parent : null; at && ancestor; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
 
     // A pending preview target is routed once the panel shows.
     Component.onCompleted: if (inspector) inspector.setShown(true)
@@ -27,6 +66,7 @@ Rectangle {
     Column {
         id: header
         objectName: "inspectorHeader"
+        visible: !root.covered
         x: 8
         y: 6
         width: parent.width - 16
@@ -127,6 +167,7 @@ Rectangle {
 
     Item {
         id: tabs
+        visible: !root.covered
         anchors.top: header.bottom
         anchors.topMargin: 6
         anchors.left: parent.left
@@ -190,11 +231,15 @@ Rectangle {
                         objectName: "artifactsGrid"
                         anchors.fill: parent
                         anchors.margins: 8
-                        visible: root.section === "artifacts" && root.inspector !== null && root.inspector.hasResources
+                        // Not the visibility: the cards and the place the list is
+                        // scrolled to stay while a preview hides the tabs.
+                        readonly property bool shows: root.section === "artifacts" && root.inspector !== null
+                                                      && root.inspector.hasResources
+                        visible: shows
                         clip: true
                         spacing: 8
                         boundsBehavior: Flickable.StopAtBounds
-                        model: visible ? root.inspector.grid : null
+                        model: shows ? root.inspector.grid : null
                         // Cells of 120 to 140 points, 8 apart.
                         readonly property int columns: Math.max(1, Math.floor((width + 8) / 128))
                         readonly property real cellWidth: Math.min(140, (width - (columns - 1) * 8) / columns)
@@ -338,6 +383,7 @@ Rectangle {
 
     // The previews, over everything: the image first, then the deliverable.
     Loader {
+        id: deliverableOverlay
         objectName: "deliverableOverlay"
         anchors.fill: parent
         z: 5
@@ -352,6 +398,7 @@ Rectangle {
         }
     }
     Loader {
+        id: imageOverlay
         objectName: "imageOverlay"
         anchors.fill: parent
         z: 6

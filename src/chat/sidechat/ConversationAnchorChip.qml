@@ -111,10 +111,11 @@ Item {
                 font: VdFont.poppinsMedium(12)
                 color: Theme.vdTextPrimary
             }
-            AbstractButton {
+            SideChatButton {
                 objectName: "anchorChipClear"
                 implicitWidth: 18
                 implicitHeight: 18
+                Accessible.name: qsTrId("Clear")
                 contentItem: Item {
                     VantorIcon {
                         anchors.centerIn: parent

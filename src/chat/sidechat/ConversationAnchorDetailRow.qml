@@ -150,7 +150,7 @@ Item {
             Layout.alignment: Qt.AlignTop
             spacing: 2
 
-            AbstractButton {
+            SideChatButton {
                 objectName: "anchorRowEdit"
                 visible: row.showsReply && row.canUpdateReply
                 enabled: !row.isEditing || row.canConfirm
@@ -169,12 +169,10 @@ Item {
                         color: Theme.vdTextPrimary
                     }
                 }
-                ToolTip.visible: hovered
-                ToolTip.delay: 400
-                ToolTip.text: qsTrId("Edit")
+                tip: qsTrId("Edit")
                 onClicked: row.editOrConfirm()
             }
-            AbstractButton {
+            SideChatButton {
                 objectName: "anchorRowDelete"
                 visible: row.canDelete
                 implicitWidth: 24
@@ -187,9 +185,7 @@ Item {
                         color: Theme.vdTextPrimary
                     }
                 }
-                ToolTip.visible: hovered
-                ToolTip.delay: 400
-                ToolTip.text: qsTrId("Delete")
+                tip: qsTrId("Delete")
                 onClicked: row.deleteAnchor(row.anchorId)
             }
         }

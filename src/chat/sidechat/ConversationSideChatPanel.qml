@@ -39,11 +39,10 @@ FocusScope {
     }
     Keys.onEscapePressed: panel.exit()
 
-    component RoundButton: AbstractButton {
+    component RoundButton: SideChatButton {
         id: button
         property string symbol: ""
         property real symbolSize: 12
-        property string tip: ""
         implicitWidth: 28
         implicitHeight: 28
         background: Rectangle {
@@ -58,10 +57,6 @@ FocusScope {
                 color: Theme.vdTextSecondary
             }
         }
-        ToolTip.visible: hovered && tip !== ""
-        ToolTip.delay: 400
-        ToolTip.text: tip
-        Accessible.name: tip
     }
 
     Rectangle {
@@ -297,11 +292,11 @@ FocusScope {
                             // Return and Enter ask; Shift with them breaks the
                             // line. Tab goes on to the next control, as out of
                             // any one-line question field, instead of typing a
-                            // tab into the question.
+                            // tab into the question; Shift+Tab goes back.
                             Keys.onPressed: (event) => {
                                 if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
                                     event.accepted = true
-                                    const next = field.nextItemInFocusChain(true)
+                                    const next = field.nextItemInFocusChain(!(event.modifiers & Qt.ShiftModifier))
                                     if (next)
                                         next.forceActiveFocus(Qt.TabFocusReason)
                                     return
@@ -316,7 +311,7 @@ FocusScope {
                         }
                     }
 
-                    AbstractButton {
+                    SideChatButton {
                         id: sendButton
                         objectName: panel.sideChatState && panel.sideChatState.isSending ? "sideChatStop"
                                                                          : "sideChatSend"
@@ -339,9 +334,7 @@ FocusScope {
                             }
                         }
                         Accessible.name: stops ? qsTrId("Conversation.SideChat.Stop") : qsTrId("Send")
-                        ToolTip.visible: stops && hovered
-                        ToolTip.delay: 400
-                        ToolTip.text: qsTrId("Conversation.SideChat.Stop")
+                        tip: stops ? qsTrId("Conversation.SideChat.Stop") : ""
                         onClicked: stops ? panel.sideChatState.stopStreaming() : panelModel.sendDraft()
                     }
                 }

@@ -57,18 +57,19 @@ Rectangle {
         }
         RowLayout {
             spacing: 8
-            AbstractButton {
+            SideChatButton {
                 id: allow
                 objectName: "sideChatAllow"
                 implicitHeight: 26
                 implicitWidth: allowText.implicitWidth + 24
+                text: qsTrId("Allow")
                 background: Rectangle {
                     radius: height / 2
                     color: Theme.vdPrimaryActionBackground
                 }
                 contentItem: Text {
                     id: allowText
-                    text: qsTrId("Allow")
+                    text: allow.text
                     font: VdFont.poppinsMedium(12)
                     color: Theme.vdPrimaryActionForeground
                     horizontalAlignment: Text.AlignHCenter
@@ -77,10 +78,12 @@ Rectangle {
                 PointerCursor {}
                 onClicked: card.resolve("allow")
             }
-            AbstractButton {
+            SideChatButton {
+                id: deny
                 objectName: "sideChatDeny"
                 implicitHeight: 26
                 implicitWidth: denyText.implicitWidth + 24
+                text: qsTrId("Deny")
                 background: Rectangle {
                     radius: height / 2
                     color: Theme.vdSurfaceSecondary
@@ -89,7 +92,7 @@ Rectangle {
                 }
                 contentItem: Text {
                     id: denyText
-                    text: qsTrId("Deny")
+                    text: deny.text
                     font: VdFont.poppinsMedium(12)
                     color: Theme.vdTextPrimary
                     horizontalAlignment: Text.AlignHCenter
