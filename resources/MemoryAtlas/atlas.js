@@ -239,9 +239,95 @@
     }
     nodes.forEach(function (node) { node.dateAt = dateFraction(node.first); });
 
-    // Until the user moves or zooms the view, it follows the layout: the
-    // shown graph fitted into the area beside the panel.
+    // Until the user moves or zooms the view, it follows the layout and the
+    // page's size: the shown graph, with the names painted on it, fitted
+    // into the area beside the panel.
     var followLayout = true;
+    var FIT_GAP = 24;   // kept clear between the fitted graph and the cards and edges
+
+    // The area the graph is fitted into, in canvas pixels: right of the
+    // panel, below the top band, which is the application's (its memory-off
+    // banner and refresh chip stand there, centred, 56 px from the top,
+    // over the graph whenever they show), and above the hints and the count
+    // of what is shown where they stand on the graph's side.
+    function fitArea() {
+        var page = canvas.getBoundingClientRect();
+        var panel = byId('panel').getBoundingClientRect();
+        var area = {left: Math.min(panel.right - page.left + FIT_GAP, width * 0.5),
+                    right: width - FIT_GAP, top: APP_BAND, bottom: height - FIT_GAP};
+        ['hints', 'showing'].forEach(function (id) {
+            var r = byId(id).getBoundingClientRect();
+            if (r.width === 0 || r.height === 0) return;
+            if (r.right - page.left > area.left && r.left - page.left < area.right)
+                area.bottom = Math.min(area.bottom, r.top - page.top - FIT_GAP / 2);
+        });
+        return area;
+    }
+
+    // What the fit keeps in the area, each at a point of the graph (x, y,
+    // in graph units) with a box around it in pixels, which does not grow
+    // as the view zooms: the shown graph's extent, the names of the
+    // memories painted by default beside their dots, and the names the
+    // projection paints around the graph.
+    function fitItems(b, areaWidth) {
+        var items = [{x: b.minX, y: b.minY, left: 0, right: 0, top: 0, bottom: 0},
+                     {x: b.maxX, y: b.maxY, left: 0, right: 0, top: 0, bottom: 0}];
+        var text = function (x, y, left, textWidth, top, bottom) {
+            items.push({x: x, y: y, left: left, right: left + textWidth, top: top, bottom: bottom});
+        };
+        context.font = NODE_FONT;
+        var focus = state.selected ? neighbours(state.selected) : null;
+        namedNodes(focus, LABELS_DRAWN, false, null).forEach(function (n) {
+            // A name wider than half the area does not shrink the graph
+            // further: it is painted on its dot's other side where it
+            // would pass the edge.
+            var textWidth = Math.min(areaWidth / 2, context.measureText(nameText(n)).width);
+            text(n.x + n.radius, n.y, NAME_OFFSET, textWidth, -7, 8);
+        });
+        if (state.projection === 'strata' || state.projection === 'timeline') {
+            var laneGap = SPAN / (TIERS.length + 1);
+            TIERS.forEach(function (tier, i) {
+                text(b.maxX, (i - (TIERS.length - 1) / 2) * laneGap, TIER_OFFSET,
+                     guideWidth(t('tier.' + tier)), -7, 7);
+            });
+        }
+        if (state.projection === 'timeline') {
+            if (dates.length) {
+                text(-BAND / 2, b.maxY, 0, guideWidth(dates[0]), 0, DATE_OFFSET + 4);
+                var lastWidth = guideWidth(dates[dates.length - 1]);
+                text(BAND / 2, b.maxY, -lastWidth, lastWidth, 0, DATE_OFFSET + 4);
+            }
+            if (dates.length < nodes.length) {
+                var undated = guideWidth(t('timeline.undated'));
+                text(UNDATED_X, b.maxY, -undated / 2, undated, 0, DATE_OFFSET + 4);
+            }
+        } else if (state.projection === 'attention') {
+            var rim = guideWidth(t('attention.rim'));
+            text(0, -RIM, -rim / 2, rim, -RING_OFFSET - 12, 0);
+        } else if (state.projection === 'domains') {
+            domainLabelPoints().forEach(function (point) {
+                var name = point.key === '\u0000other' ? t('legend.otherShort') : point.key;
+                var nameWidth = guideWidth(name);
+                text(point.x, point.y, -nameWidth / 2, nameWidth, -12, 4);
+            });
+        }
+        return items;
+    }
+
+    // How wide and tall the items are at the scale k, and where they start.
+    function fitSpan(items, k) {
+        var span = {minX: Infinity, maxX: -Infinity, minY: Infinity, maxY: -Infinity};
+        items.forEach(function (item) {
+            span.minX = Math.min(span.minX, item.x * k + item.left);
+            span.maxX = Math.max(span.maxX, item.x * k + item.right);
+            span.minY = Math.min(span.minY, item.y * k + item.top);
+            span.maxY = Math.max(span.maxY, item.y * k + item.bottom);
+        });
+        span.width = span.maxX - span.minX;
+        span.height = span.maxY - span.minY;
+        return span;
+    }
+
     function fitView() {
         var minX = Infinity, minY = Infinity, maxX = -Infinity, maxY = -Infinity;
         nodes.forEach(function (n) {
@@ -255,37 +341,45 @@
             minX = Math.min(minX, -BAND / 2); maxX = Math.max(maxX, BAND / 2);
         } else if (state.projection === 'attention') {
             minX = Math.min(minX, -RIM); maxX = Math.max(maxX, RIM);
-            minY = Math.min(minY, -RIM - 24); maxY = Math.max(maxY, RIM);
+            minY = Math.min(minY, -RIM); maxY = Math.max(maxY, RIM);
         } else if (state.projection === 'domains') {
-            // The kinds' names around the groups.
             domainLabelPoints().forEach(function (point) {
                 minX = Math.min(minX, point.x); maxX = Math.max(maxX, point.x);
-                minY = Math.min(minY, point.y - 12); maxY = Math.max(maxY, point.y + 4);
+                minY = Math.min(minY, point.y); maxY = Math.max(maxY, point.y);
             });
         }
-        var lanes = state.projection === 'strata' || state.projection === 'timeline';
-        if (lanes) {
+        if (state.projection === 'strata' || state.projection === 'timeline') {
             // Every lane, named or not, lies in the frame.
             var laneGap = SPAN / (TIERS.length + 1), outer = (TIERS.length - 1) / 2 * laneGap;
             minY = Math.min(minY, -outer - 10); maxY = Math.max(maxY, outer + 10);
         }
         bounds = {minX: minX, maxX: maxX, minY: minY, maxY: maxY};
-        var panel = byId('panel').getBoundingClientRect();
-        var left = Math.min(panel.right + 24, width * 0.5);
-        // Room on the right for the tier names of the lane projections.
-        var reserve = lanes ? 18 + TIERS.reduce(function (widest, tier) {
-            return Math.max(widest, guideWidth(t('tier.' + tier)));
-        }, 0) : 0;
-        // The top band is the application's: its memory-off banner and
-        // refresh chip stand there (centred, 56 px from the top), over the
-        // graph, whenever they show.
-        var top = APP_BAND;
-        var areaW = Math.max(80, width - left - 40 - reserve), areaH = Math.max(80, height - top - 60);
-        var k = Math.min(2, areaW / Math.max(1, maxX - minX + 140), areaH / Math.max(1, maxY - minY + 40));
-        view.k = Math.max(0.05, k);
-        var gx = (minX + maxX) / 2, gy = (minY + maxY) / 2;
-        view.x = left + areaW / 2 - width / 2 - gx * view.k + 20;
-        view.y = top + areaH / 2 - height / 2 - gy * view.k;
+        var area = fitArea();
+        var areaW = Math.max(80, area.right - area.left), areaH = Math.max(80, area.bottom - area.top);
+        var items = fitItems(bounds, areaW);
+        var fits = function (k) {
+            var span = fitSpan(items, k);
+            return span.width <= areaW && span.height <= areaH;
+        };
+        // The largest scale up to 2 at which everything fits; where not even
+        // the smallest does (a page too small for the names), the graph alone.
+        var lo = 0.05, hi = 2, k;
+        if (fits(hi)) {
+            k = hi;
+        } else if (fits(lo)) {
+            for (var step = 0; step < 40; step++) {
+                var mid = (lo + hi) / 2;
+                if (fits(mid)) lo = mid; else hi = mid;
+            }
+            k = lo;
+        } else {
+            items = items.slice(0, 2);
+            k = Math.max(0.05, Math.min(2, areaW / Math.max(1, maxX - minX), areaH / Math.max(1, maxY - minY)));
+        }
+        var span = fitSpan(items, k);
+        view.k = k;
+        view.x = area.left + (areaW - span.width) / 2 - span.minX - width / 2;
+        view.y = area.top + (areaH - span.height) / 2 - span.minY - height / 2;
     }
     var simulation = d3.forceSimulation(nodes)
         .alphaDecay(big ? 0.05 : 0.0228)
@@ -369,6 +463,9 @@
         height = canvas.clientHeight;
         canvas.width = Math.max(1, Math.round(width * pixelRatio));
         canvas.height = Math.max(1, Math.round(height * pixelRatio));
+        // A settled layout no longer refits it on its ticks: the graph
+        // follows the page as the window grows or shrinks.
+        if (followLayout) fitView();
         draw();
     }
 
@@ -411,6 +508,9 @@
     var GUIDE_EDGE = 4;       // kept clear along the canvas's edges
     var GUIDE_CLEARANCE = 6;  // kept clear around a card
     var GUIDE_GAP = 2;        // kept clear between two names
+    var TIER_OFFSET = 18;     // a lane's name from the lanes' end
+    var DATE_OFFSET = 22;     // the dates' line below the timeline
+    var RING_OFFSET = 8;      // a ring's name above (or below) it
     var ELLIPSIS = '\u2026';
 
     function guideWidth(text) {
@@ -524,8 +624,8 @@
         var rowGap = SPAN / (TIERS.length + 1);
         var rows = TIERS.map(function (tier, i) {
             var y = screenY((i - (TIERS.length - 1) / 2) * rowGap) + 4;
-            return {text: t('tier.' + tier), right: {x: screenX(rightOf) + 18, y: y, align: 'left'},
-                    left: {x: screenX(leftOf) - 18, y: y, align: 'right'}};
+            return {text: t('tier.' + tier), right: {x: screenX(rightOf) + TIER_OFFSET, y: y, align: 'left'},
+                    left: {x: screenX(leftOf) - TIER_OFFSET, y: y, align: 'right'}};
         });
         var roomy = function (side) {
             return rows.filter(function (row) { return paintGuide(row.text, [row[side]], false, true); }).length;
@@ -558,7 +658,7 @@
         if (state.projection === 'strata') {
             paintTierLabels(paintGuide, b.minX, b.maxX);
         } else if (state.projection === 'timeline') {
-            var y = screenY(b.maxY) + 22;
+            var y = screenY(b.maxY) + DATE_OFFSET;
             // The dates first: they mark the ends of the band and read whole.
             if (dates.length) {
                 paintGuide(dates[0], [{x: screenX(-BAND / 2), y: y, align: 'left'}], true);
@@ -579,8 +679,9 @@
                 context.arc(screenX(0), screenY(0), ring[0] * view.k, 0, 2 * Math.PI);
                 context.stroke();
                 context.globalAlpha = 0.75;
-                paintGuide(t(ring[1]), [{x: screenX(0), y: screenY(-ring[0]) - 8, align: 'center'},
-                                        {x: screenX(0), y: screenY(ring[0]) + 18, align: 'center'}]);
+                paintGuide(t(ring[1]), [{x: screenX(0), y: screenY(-ring[0]) - RING_OFFSET, align: 'center'},
+                                        {x: screenX(0), y: screenY(ring[0]) + RING_OFFSET + 10,
+                                         align: 'center'}]);
             });
         } else if (state.projection === 'domains') {
             // Each group with something shown in it is named.
@@ -595,32 +696,70 @@
         context.globalAlpha = 1;
     }
 
-    // The memories' names in screen space: the selected, its neighbours,
-    // matches, the hovered and the best-connected few (more as the view
-    // zooms in), each as {text, x, y, left, right, top, bottom}.
+    // The memories whose names are painted: the selected and its
+    // neighbours, the matches, the hovered (`withHovered`) and, with none
+    // selected or searched, the best-connected `budget`; of those `accepts`
+    // takes, when it is given (the ones on the page).
     var NODE_FONT = '11px system-ui, sans-serif';
+    var NAME_OFFSET = 4;  // a name from its dot
+    function namedNodes(focus, budget, withHovered, accepts) {
+        var named = new Set();
+        var out = [];
+        var name = function (n) {
+            if (!n || !n.shown || named.has(n) || (accepts && !accepts(n))) return;
+            named.add(n);
+            out.push(n);
+        };
+        if (focus) focus.forEach(function (id) { name(nodeById.get(id)); });
+        if (query !== '') nodes.forEach(function (n) { if (named.size < 400 && matches(n)) name(n); });
+        if (withHovered) name(hovered);
+        if (!focus && query === '') {
+            for (var i = 0; i < labelOrder.length && named.size < budget; i++) name(labelOrder[i]);
+        }
+        return out;
+    }
+    function nameText(n) {
+        return n.label.length > 40 ? n.label.slice(0, 39) + '\u2026' : n.label;
+    }
+
+    // The memories' names in screen space (more as the view zooms in), each
+    // as {text, x, y, left, right, top, bottom}. A name goes right of its
+    // dot; where the page's edge or a card comes first, left of it; where
+    // neither side has room, into the room its line has, shortened to it.
     function nodeNames(focus) {
         context.font = NODE_FONT;
         var budget = Math.round(LABELS_DRAWN * Math.max(0.5, Math.min(4, view.k)));
-        var labelled = new Set();
-        var out = [];
-        var label = function (n) {
-            if (!n.shown || labelled.has(n)) return;
+        var cards = guideObstacles();
+        var onPage = function (n) {
             var p = toScreen(n);
-            if (p.x < -100 || p.y < -20 || p.x > width + 20 || p.y > height + 20) return;
-            labelled.add(n);
-            var text = n.label.length > 40 ? n.label.slice(0, 39) + '\u2026' : n.label;
-            var x = p.x + n.radius * view.k + 4, y = p.y + 4;
-            out.push({text: text, x: x, y: y, left: x - 2, right: x + context.measureText(text).width + 2,
-                      top: y - 11, bottom: y + 4});
+            return !(p.x < -100 || p.y < -20 || p.x > width + 20 || p.y > height + 20);
         };
-        if (state.selected) focus.forEach(function (id) { label(nodeById.get(id)); });
-        if (query !== '') nodes.forEach(function (n) { if (labelled.size < 400 && matches(n)) label(n); });
-        if (hovered) label(hovered);
-        if (!focus && query === '') {
-            for (var i = 0; i < labelOrder.length && labelled.size < budget; i++) label(labelOrder[i]);
-        }
-        return out;
+        return namedNodes(focus, budget, true, onPage).map(function (n) {
+            var p = toScreen(n);
+            var text = nameText(n);
+            var textWidth = context.measureText(text).width;
+            var y = p.y + 4, top = y - 11, bottom = y + 4;
+            var reach = n.radius * view.k + NAME_OFFSET;
+            var lo = GUIDE_EDGE, hi = width - GUIDE_EDGE;
+            cards.forEach(function (card) {
+                if (card.bottom <= top || bottom <= card.top) return;
+                if (card.right <= p.x) lo = Math.max(lo, card.right);
+                else if (card.left >= p.x) hi = Math.min(hi, card.left);
+            });
+            var x = p.x + reach;
+            if (x + textWidth > hi) {
+                if (p.x - reach - textWidth >= lo) {
+                    x = p.x - reach - textWidth;
+                } else {
+                    if (textWidth > hi - lo) {
+                        text = shortened(text, hi - lo) || text;
+                        textWidth = context.measureText(text).width;
+                    }
+                    x = Math.max(lo, Math.min(x, hi - textWidth));
+                }
+            }
+            return {text: text, x: x, y: y, left: x - 2, right: x + textWidth + 2, top: top, bottom: bottom};
+        });
     }
 
     function paint() {

@@ -2182,14 +2182,24 @@ public:
         QTest::addColumn<QString>("projection");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QSize>("windowSize");
+        // The size the window has when the page opens: the graph then
+        // follows the window as it shrinks, once its layout has settled.
+        QTest::addColumn<QSize>("openedSize");
+        const QSize defaultSize(int(defaultWindowWidth), 700);
+        const QSize minimumSize(int(minimumWindowWidth), 500);
         for (const char *part : {"graph", "detail", "nothing shown"}) {
             for (const char *language : {"en", "ja", "zh-Hans"}) {
                 QTest::addRow("%s, %s, %s, default size", part, projection, language)
                         << QString::fromLatin1(part) << QString::fromLatin1(projection)
-                        << QString::fromLatin1(language) << QSize(int(defaultWindowWidth), 700);
+                        << QString::fromLatin1(language) << defaultSize << defaultSize;
                 QTest::addRow("%s, %s, %s, minimum size", part, projection, language)
                         << QString::fromLatin1(part) << QString::fromLatin1(projection)
-                        << QString::fromLatin1(language) << QSize(int(minimumWindowWidth), 500);
+                        << QString::fromLatin1(language) << minimumSize << minimumSize;
+                if (qstrcmp(part, "graph") == 0)
+                    QTest::addRow("%s, %s, %s, shrunk to the minimum size", part, projection,
+                                  language)
+                            << QString::fromLatin1(part) << QString::fromLatin1(projection)
+                            << QString::fromLatin1(language) << minimumSize << defaultSize;
             }
         }
     }
@@ -2200,9 +2210,10 @@ public:
         QFETCH(QString, projection);
         QFETCH(QString, language);
         QFETCH(QSize, windowSize);
+        QFETCH(QSize, openedSize);
         const Translated translated(language);
-        m_window.resize(windowSize);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+        m_window.resize(openedSize);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), openedSize, 20000);
         QDir memory(QDir::homePath() + u"/.morvane/memory"_qs);
         QVERIFY(memory.removeRecursively());
         const auto removeMemory = qScopeGuard([&memory] { memory.removeRecursively(); });
@@ -2258,8 +2269,8 @@ public:
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
                 m_engine,
                 u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
-                u"title: \"Memory Atlas\" }"_qs.arg(windowSize.width() - sidebarWidth)
-                        .arg(windowSize.height() - 30),
+                u"title: \"Memory Atlas\" }"_qs.arg(openedSize.width() - sidebarWidth)
+                        .arg(openedSize.height() - 30),
                 m_window.contentItem()));
         QVERIFY(view);
         auto *model = view->property("model").value<MemoryAtlasPageModel *>();
@@ -2282,6 +2293,17 @@ public:
         QCOMPARE(evaluateInPage(page, u"window.__atlas.projection()"_qs).toString(), projection);
         QTRY_VERIFY_WITH_TIMEOUT(
                 evaluateInPage(page, u"document.fonts.status === 'loaded'"_qs).toBool(), 20000);
+        if (openedSize != windowSize) {
+            QTRY_VERIFY_WITH_TIMEOUT(evaluateInPage(page, u"window.__atlas.settled()"_qs).toBool(),
+                                     20000);
+            m_window.resize(windowSize);
+            QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
+            view->setSize(QSizeF(windowSize.width() - sidebarWidth, windowSize.height() - 30));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    evaluateInPage(page, u"document.getElementById('graph').clientWidth"_qs)
+                            .toInt(),
+                    windowSize.width() - int(sidebarWidth), 20000);
+        }
         // Its cards (the panel, a memory's detail, the hints, a message over
         // the graph) lie side by side: none is drawn over another's text.
         const QStringList overlapping = evaluateInPage(page, uR"((function () {
@@ -2300,10 +2322,12 @@ public:
     return out;
 })())"_qs)
                                                 .toStringList();
-        // The names a projection paints on the graph (its tiers, dates,
-        // rings or kinds, drawn faint) are painted, not laid out: caught as
-        // the graph is painted again, each lies whole on the graph and off
-        // the cards over it.
+        // The graph is painted, not laid out: caught as it is painted again,
+        // the names a projection paints on it (its tiers, dates, rings or
+        // kinds, drawn faint) lie whole on it, off the cards over it, off
+        // each other and off the memories' names; the memories' names lie
+        // whole on it too and off its cards but a memory's detail (which
+        // opens over the graph, and from under which the graph is moved).
         QVERIFY(evaluateInPage(page, uR"((function () {
     const canvas = document.getElementById('graph');
     const context = canvas.getContext('2d');
@@ -2311,37 +2335,53 @@ public:
     const cards = Array.from(document.querySelectorAll('.card'))
         .filter(card => card.getClientRects().length > 0);
     const faults = [];
-    let seen = 0;
+    let guides = [], names = [], seen = 0;
     window.__fitGuides = null;
+    // Each painting starts by clearing the graph: names are compared with
+    // the names of their own painting.
+    context.clearRect = function () {
+        guides = [];
+        names = [];
+        return CanvasRenderingContext2D.prototype.clearRect.apply(this, arguments);
+    };
     context.fillText = function (text, x, y) {
+        const m = context.getTransform(), scale = area.width / canvas.width;
+        const metrics = context.measureText(text);
+        const shift = context.textAlign === 'center' ? metrics.width / 2
+                    : context.textAlign === 'right' || context.textAlign === 'end'
+                      ? metrics.width : 0;
+        const box = {text: text, left: area.left + (m.a * (x - shift) + m.e) * scale,
+                     top: area.top + (m.d * (y - metrics.actualBoundingBoxAscent) + m.f) * scale,
+                     bottom: area.top + (m.d * (y + metrics.actualBoundingBoxDescent) + m.f) * scale};
+        box.right = box.left + m.a * metrics.width * scale;
+        box.where = ' (' + Math.round(box.left) + ', ' + Math.round(box.top) + ' to '
+                  + Math.round(box.right) + ', ' + Math.round(box.bottom) + ')';
         // The guides are drawn faint; the memories' names are not.
-        if (context.globalAlpha < 1) {
-            ++seen;
-            const m = context.getTransform(), scale = area.width / canvas.width;
-            const metrics = context.measureText(text);
-            const shift = context.textAlign === 'center' ? metrics.width / 2
-                        : context.textAlign === 'right' || context.textAlign === 'end'
-                          ? metrics.width : 0;
-            const left = area.left + (m.a * (x - shift) + m.e) * scale;
-            const right = left + m.a * metrics.width * scale;
-            const top = area.top + (m.d * (y - metrics.actualBoundingBoxAscent) + m.f) * scale;
-            const bottom = area.top + (m.d * (y + metrics.actualBoundingBoxDescent) + m.f) * scale;
-            const where = ' (' + Math.round(left) + ', ' + Math.round(top) + ' to '
-                        + Math.round(right) + ', ' + Math.round(bottom) + ')';
-            if (left < area.left - 0.5 || right > area.right + 0.5 || top < area.top - 0.5
-                    || bottom > area.bottom + 0.5)
-                faults.push('"' + text + '" past the graph' + where);
-            cards.forEach(card => {
-                const b = card.getBoundingClientRect();
-                if (left < b.right && b.left < right && top < b.bottom && b.top < bottom)
-                    faults.push('"' + text + '" under ' + (card.id || card.className) + where);
-            });
-        }
+        const guide = context.globalAlpha < 1;
+        (guide ? guides : names).push(box);
+        seen += guide ? 1 : 0;
+        if (box.left < area.left - 0.5 || box.right > area.right + 0.5 || box.top < area.top - 0.5
+                || box.bottom > area.bottom + 0.5)
+            faults.push('"' + text + '" past the graph' + box.where);
+        cards.forEach(card => {
+            if (!guide && card.id === 'details') return;
+            const b = card.getBoundingClientRect();
+            if (box.left < b.right && b.left < box.right && box.top < b.bottom && b.top < box.bottom)
+                faults.push('"' + text + '" under ' + (card.id || card.className) + box.where);
+        });
         return CanvasRenderingContext2D.prototype.fillText.apply(this, arguments);
     };
+    const over = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5
+                           && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
     window.dispatchEvent(new Event('resize'));
     requestAnimationFrame(() => requestAnimationFrame(() => {
         delete context.fillText;
+        delete context.clearRect;
+        guides.forEach((a, i) => {
+            guides.slice(i + 1).concat(names).forEach(b => {
+                if (over(a, b)) faults.push('"' + a.text + '" over "' + b.text + '"' + a.where);
+            });
+        });
         window.__fitGuides = {seen: seen, faults: faults};
     }));
     return true;
@@ -2355,9 +2395,27 @@ public:
         QVERIFY2((guides.value(u"seen"_qs).toInt() > 0)
                          == (projection != u"constellation"_qs && part != u"nothing shown"_qs),
                  qPrintable(u"faint names painted: "_qs + guides.value(u"seen"_qs).toString()));
+        // Every memory shown lies on the graph beside the panel, above the
+        // hints, where a person sees it without moving the graph.
+        const QStringList memoriesAway = evaluateInPage(page, uR"((function () {
+    const area = document.getElementById('graph').getBoundingClientRect();
+    const cards = ['panel', 'hints'].map(id => document.getElementById(id).getBoundingClientRect());
+    const out = [];
+    if (window.__atlas.shownCount() === 0) return out;
+    ['p0', 'p1', 'p2', 'o1'].forEach(id => {
+        const p = window.__atlas.screenPosition(id);
+        const where = id + ' at (' + Math.round(p.x) + ', ' + Math.round(p.y) + ')';
+        if (p.x < area.left || p.x > area.right || p.y < area.top || p.y > area.bottom)
+            out.push(where + ' past the graph');
+        else if (cards.some(b => b.left <= p.x && p.x <= b.right && b.top <= p.y && p.y <= b.bottom))
+            out.push(where + ' under a card');
+    });
+    return out;
+})())"_qs)
+                                                 .toStringList();
         const QStringList cut = evaluateInPage(page, pageCutsScript).toStringList()
                 + cutsIn(view.get(), u"page"_qs) + overlapping
-                + guides.value(u"faults"_qs).toStringList();
+                + guides.value(u"faults"_qs).toStringList() + memoriesAway;
         (void)m_window.grabWindow();
         savePictures(m_window);
         view.reset();
