@@ -5,7 +5,7 @@
 // filter without a request, a confirmed delete with its toast, "open task"
 // resuming the session in the chat, the panel width kept in the settings
 // across the page's next creation, and the keyboard on the type filter, the
-// page size and the rows.
+// page size, the rows and their buttons.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
 #include "app/navigation/NavigationShell.h"
@@ -401,11 +401,93 @@ private Q_SLOTS:
         QCOMPARE(previewID(), first);
         QCOMPARE(m_window->activeFocusItem(), row(first));
 
-        // The buttons come after their row.
+        // The buttons come after their row, the delete button first.
         QTest::keyClick(m_window, Qt::Key_Tab);
-        QCOMPARE(m_window->activeFocusItem(), test::itemNamed(row(first), u"publishedRowCopy"_qs));
+        QCOMPARE(m_window->activeFocusItem(),
+                 test::itemNamed(row(first), u"publishedRowDelete"_qs));
         QTest::keyClick(m_window, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(m_window->activeFocusItem(), row(first));
+    }
+
+    // The delete and open-task buttons, which show under the pointer, show
+    // too while the keyboard is on their row: Tab goes from the row through
+    // them in the order they show, each drawn with the ring and read as a
+    // button named by its tooltip; Space or Return presses them; they hide
+    // again once the keyboard leaves the row.
+    void theRowsButtonsWorkFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("delete, Space") << u"publishedRowDelete"_qs << int(Qt::Key_Space);
+        QTest::newRow("delete, Return") << u"publishedRowDelete"_qs << int(Qt::Key_Return);
+        QTest::newRow("open task, Space") << u"publishedRowOpenTask"_qs << int(Qt::Key_Space);
+        QTest::newRow("open task, Return") << u"publishedRowOpenTask"_qs << int(Qt::Key_Return);
+    }
+    void theRowsButtonsWorkFromTheKeyboard()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"publishedRow-u0"_qs), kUiTimeoutMs);
+        QQuickItem *list = item(u"publishedFileList"_qs);
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        // u0 is the file a task published.
+        QQuickItem *row = item(u"publishedRow-u0"_qs);
+        QVERIFY(row);
+        QQuickItem *remove = test::itemNamed(row, u"publishedRowDelete"_qs);
+        QQuickItem *openTask = test::itemNamed(row, u"publishedRowOpenTask"_qs);
+        QQuickItem *copy = test::itemNamed(row, u"publishedRowCopy"_qs);
+        QVERIFY(remove && openTask && copy);
+        // The pointer away from the rows.
+        QTest::mouseMove(m_window, centreOf(item(u"publishedFilesTitle"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT(!row->property("isHovering").toBool(), kUiTimeoutMs);
+
+        QQuickItem *filter = item(u"publishedFilterMenu"_qs);
+        QVERIFY(filter);
+        filter->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(remove->opacity(), 0.0);
+        QVERIFY(!remove->isEnabled() && !openTask->isEnabled());
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), row);
+        QCOMPARE(remove->opacity(), 1.0);
+        QCOMPARE(openTask->opacity(), 1.0);
+        for (QQuickItem *shown : {remove, openTask, copy}) {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QCOMPARE(m_window->activeFocusItem(), shown);
+            QVERIFY(shown->property("visualFocus").toBool());
+            QCOMPARE(accessibleRole(shown), QAccessible::Button);
+            QVERIFY(QAccessible::queryAccessibleInterface(shown)->state().focused);
+        }
+        QCOMPARE(accessibleName(remove), u"Delete"_qs);
+        QCOMPARE(accessibleName(openTask), u"Open task"_qs);
+
+        // Back to the pressed one.
+        QQuickItem *pressed = button == u"publishedRowDelete"_qs ? remove : openTask;
+        while (m_window->activeFocusItem() != pressed && m_window->activeFocusItem() != row)
+            QTest::keyClick(m_window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(m_window->activeFocusItem(), pressed);
+        QTest::keyClick(m_window, Qt::Key(key));
+        if (pressed == remove) {
+            QTRY_VERIFY_WITH_TIMEOUT(item(u"publishedDeleteConfirm"_qs), kUiTimeoutMs);
+            QVERIFY(page()->hasPendingDelete());
+            QCOMPARE(page()->pendingDeleteFilename(), u"file-0.html"_qs);
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!page()->hasPendingDelete(), kUiTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!item(u"publishedDeleteConfirm"_qs), kUiTimeoutMs);
+            QVERIFY(item(u"publishedRow-u0"_qs));
+            // The keyboard leaves the row: its buttons hide again.
+            filter->forceActiveFocus(Qt::TabFocusReason);
+            QCOMPARE(remove->opacity(), 0.0);
+            QVERIFY(!remove->isEnabled() && !openTask->isEnabled());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::messages,
+                                      kUiTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(model().currentSessionID(), std::optional(u"s-published"_qs),
+                                      kUiTimeoutMs);
+        }
     }
 };
 

@@ -9,6 +9,9 @@ import Vantor.Design
 // Return on the row, selects it for the preview; the secondary button or
 // the menu key opens the context menu. The facts are a row of
 // PublishedFileListModel; the row keeps only whether the pointer is over it.
+// Its delete and open-task buttons show under the pointer, and while the
+// keyboard is on the row or on one of its buttons: Tab goes from the row on
+// through its buttons, in the order they show.
 VdClickable {
     id: row
 
@@ -31,6 +34,13 @@ VdClickable {
     property bool showsDownload: false
     property url logoUrl
     property bool isHovering: false
+    readonly property bool keyboardWithin: {
+        for (let at = Window.activeFocusItem; at; at = at.parent) {
+            if (at === row)
+                return true
+        }
+        return false
+    }
     // Selection wins over hover.
     readonly property color rowBackground: row.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.10)
                                            : row.isHovering ? Theme.faded(Theme.vdTextPrimary, 0.05)
@@ -307,15 +317,19 @@ VdClickable {
         }
     }
 
-    // A hover-only button keeps its place away from the pointer, unseen and
-    // deaf to clicks, so that its neighbours never move.
+    // A hover-only button keeps its place away from the pointer and the
+    // keyboard, unseen, deaf to clicks, passed by Tab and not read out, so
+    // that its neighbours never move. A click leaves the keyboard where it
+    // is, as a click on the row does.
     component RowAction: VdButton {
         id: action
         property bool hoverOnly: false
         property color tint: Theme.vdTextSecondary
         property string tip: ""
-        readonly property bool shown: !hoverOnly || row.isHovering
+        readonly property bool shown: !hoverOnly || row.isHovering || row.keyboardWithin
         variant: VdButton.Icon
+        focusPolicy: Qt.TabFocus
+        Accessible.ignored: !shown
         iconSize: 12
         implicitWidth: 24
         implicitHeight: 24
