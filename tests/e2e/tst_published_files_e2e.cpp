@@ -5,7 +5,8 @@
 // filter without a request, a confirmed delete with its toast, "open task"
 // resuming the session in the chat, the panel width kept in the settings
 // across the page's next creation, and the keyboard on the type filter, the
-// page size, the rows and their buttons.
+// page size, the rows and their buttons, Tab going through the rows in the
+// order they show.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
 #include "app/navigation/NavigationShell.h"
@@ -27,6 +28,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -488,6 +491,90 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(model().currentSessionID(), std::optional(u"s-published"_qs),
                                       kUiTimeoutMs);
         }
+    }
+
+    // A list longer than it shows, scrolled to its end and back: Tab goes
+    // from each row (through its buttons) to the row below it, Shift+Tab to
+    // the row above, in the order they show, each scrolled into view, and on
+    // past the list's end to what follows or precedes it.
+    void tabFollowsTheRowsAsTheyShow_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Tab") << true << u"publishedPageSizeMenu"_qs;
+        QTest::newRow("Shift+Tab") << false << u"publishedFilterMenu"_qs;
+    }
+    void tabFollowsTheRowsAsTheyShow()
+    {
+        QFETCH(bool, forward);
+        QFETCH(QString, after);
+        showPage();
+        QTRY_COMPARE_WITH_TIMEOUT(page()->rows().size(), 20, kUiTimeoutMs);
+        QStringList shown;
+        for (const auto &file : page()->rows())
+            shown << u"publishedRow-"_qs + file.id;
+        QQuickItem *list = item(u"publishedFileList"_qs);
+        QVERIFY(list);
+        // The window at its least height: the list holds a few rows and
+        // drops those far out of sight as it scrolls.
+        const QSize size = m_window->size();
+        const auto restored = qScopeGuard([this, size] { m_window->resize(size); });
+        m_window->resize(size.width(), m_window->minimumHeight());
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() > list->height()
+                                                 + 2 * list->property("cacheBuffer").toReal(),
+                                 kUiTimeoutMs);
+        // The list makes the rows at its end, then, scrolled back to its
+        // middle, those above them after them.
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY_WITH_TIMEOUT(item(shown.constLast()), kUiTimeoutMs);
+        const int middle = int(shown.size()) / 2;
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, middle),
+                                  Q_ARG(int, 1 /* ListView.Center */));
+        QVERIFY(test::MainWindowUnderTest::drawNextFrame(m_window, kUiTimeoutMs));
+        // From the row at the top of the view down, or from the one at its
+        // foot up.
+        int from = -1;
+        const qreal top = list->property("contentY").toReal();
+        QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, from), Q_ARG(qreal, 10),
+                                  Q_ARG(qreal, forward ? top + 1 : top + list->height() - 1));
+        QVERIFY(from > 0 && from < shown.size() - 1);
+        QQuickItem *start = item(shown.at(from));
+        QVERIFY(start);
+        start->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        shown = forward ? shown.mid(from) : shown.mid(0, from + 1);
+
+        // The rows the keyboard goes through, each once as it comes.
+        const auto rowOf = [](QQuickItem *at) -> QQuickItem * {
+            for (; at; at = at->parentItem()) {
+                if (at->objectName().startsWith(u"publishedRow-"_qs))
+                    return at;
+            }
+            return nullptr;
+        };
+        QStringList reached {start->objectName()};
+        QQuickItem *outside = nullptr;
+        for (int n = 0; n < 300 && !outside; ++n) {
+            QTest::keyClick(m_window, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QQuickItem *focus = m_window->activeFocusItem();
+            QQuickItem *row = rowOf(focus);
+            if (!row) {
+                outside = focus;
+                break;
+            }
+            if (row->objectName() != reached.constLast()) {
+                reached << row->objectName();
+                // As drawn: the rows the list has just made laid out.
+                QVERIFY(test::MainWindowUnderTest::drawNextFrame(m_window, kUiTimeoutMs));
+                const QRectF inList = row->mapRectToItem(list, row->boundingRect());
+                QVERIFY2(inList.top() >= -1 && inList.bottom() <= list->height() + 1,
+                         qPrintable(row->objectName()));
+            }
+        }
+        if (!forward)
+            std::reverse(reached.begin(), reached.end());
+        QCOMPARE(reached, shown);
+        QVERIFY(outside);
+        QCOMPARE(outside->objectName(), after);
     }
 };
 

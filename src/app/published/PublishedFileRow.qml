@@ -11,7 +11,7 @@ import Vantor.Design
 // PublishedFileListModel; the row keeps only whether the pointer is over it.
 // Its delete and open-task buttons show under the pointer, and while the
 // keyboard is on the row or on one of its buttons: Tab goes from the row on
-// through its buttons, in the order they show.
+// through its buttons, in the order they show, before the next row.
 VdClickable {
     id: row
 
@@ -34,6 +34,12 @@ VdClickable {
     property bool showsDownload: false
     property url logoUrl
     property bool isHovering: false
+    // Tab from the row's last button, or Shift+Tab from the row itself:
+    // `tabStep(forward, from)` takes the keyboard from `from` to the row
+    // beside it in the order the list shows and answers whether it did.
+    // The list makes its rows as it scrolls, so the order of its items is
+    // not the order shown.
+    property var tabStep: null
     readonly property bool keyboardWithin: {
         for (let at = Window.activeFocusItem; at; at = at.parent) {
             if (at === row)
@@ -75,6 +81,33 @@ VdClickable {
     }
     // The menu key on the row or its controls opens its menu there.
     Keys.onMenuPressed: contextMenu.openFor(row)
+    Keys.onTabPressed: (event) => row.tabFrom(row, event)
+    Keys.onBacktabPressed: (event) => row.tabFrom(row, event)
+
+    function holds(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === row)
+                return true
+        }
+        return false
+    }
+    // Within the row the keys go as its controls do; out of it, to the row
+    // beside it.
+    function tabFrom(item, event) {
+        const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+        const next = item.nextItemInFocusChain(forward)
+        event.accepted = next !== null && next !== item && !holds(next) && row.tabStep !== null
+                && row.tabStep(forward, item)
+    }
+    // Where Shift+Tab comes into the row from the one below: its last button
+    // (the buttons show once the row has the keyboard).
+    function lastTabStop() {
+        let last = row
+        for (let next = row.nextItemInFocusChain(true); next && next !== row && holds(next);
+             next = next.nextItemInFocusChain(true))
+            last = next
+        return last
+    }
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: contextMenu.popup()
@@ -85,6 +118,15 @@ VdClickable {
     // the text, so that the title and the facts keep their words.
     readonly property bool compact: width - content.anchors.leftMargin - content.anchors.rightMargin
                                     - 36 - 2 * content.columnSpacing - actions.implicitWidth < 200
+    // The text's width, known before the layout first places the text: a
+    // row the list makes as it scrolls has from the start the height it
+    // keeps, so that the list does not move the rows beside it (the one
+    // with the keyboard out of sight) once the row is laid out.
+    readonly property real textWidth: width - content.anchors.leftMargin - content.anchors.rightMargin
+                                      - 36 - content.columnSpacing
+                                      - (compact ? 0 : content.columnSpacing
+                                                       + (note !== "" ? noteLine.implicitWidth
+                                                                      : actions.implicitWidth))
 
     GridLayout {
         id: content
@@ -146,7 +188,7 @@ VdClickable {
                 id: infoLine
                 readonly property bool oneLine: chipPlate.implicitWidth + sizeText.implicitWidth
                                                 + separator.implicitWidth + ageText.implicitWidth
-                                                + 3 * infoRow.spacing <= width
+                                                + 3 * infoRow.spacing <= row.textWidth
                 Layout.fillWidth: true
                 implicitHeight: infoRow.implicitHeight
                                 + (oneLine ? 0 : ageBelow.implicitHeight + 2)
@@ -243,6 +285,7 @@ VdClickable {
 
         // While removed or downloaded: the note instead of the buttons.
         RowLayout {
+            id: noteLine
             objectName: "publishedRowNote"
             Layout.row: row.compact ? 1 : 0
             Layout.column: row.compact ? 1 : 2
@@ -330,6 +373,8 @@ VdClickable {
         variant: VdButton.Icon
         focusPolicy: Qt.TabFocus
         Accessible.ignored: !shown
+        Keys.onTabPressed: (event) => row.tabFrom(action, event)
+        Keys.onBacktabPressed: (event) => row.tabFrom(action, event)
         iconSize: 12
         implicitWidth: 24
         implicitHeight: 24
