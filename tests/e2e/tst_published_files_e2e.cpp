@@ -481,6 +481,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!page()->hasPendingDelete(), kUiTimeoutMs);
             QTRY_VERIFY_WITH_TIMEOUT(!item(u"publishedDeleteConfirm"_qs), kUiTimeoutMs);
             QVERIFY(item(u"publishedRow-u0"_qs));
+            // Back on the button, which stayed while the sheet had the keys.
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), remove, kUiTimeoutMs);
+            QVERIFY(remove->property("visualFocus").toBool());
             // The keyboard leaves the row: its buttons hide again.
             filter->forceActiveFocus(Qt::TabFocusReason);
             QCOMPARE(remove->opacity(), 0.0);

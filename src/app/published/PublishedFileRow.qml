@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Vantor.Design
 
 // One published file in the page's list: its tile, title, type chip, size
@@ -40,9 +41,21 @@ VdClickable {
     // The list makes its rows as it scrolls, so the order of its items is
     // not the order shown.
     property var tabStep: null
-    readonly property bool keyboardWithin: {
-        for (let at = Window.activeFocusItem; at; at = at.parent) {
-            if (at === row)
+    // The keyboard on the row or on one of its buttons. A sheet or menu
+    // over the window that takes it from there (the delete confirmation)
+    // leaves the buttons shown, so that the keyboard comes back to the
+    // button that opened it once it closes; so does the window's content,
+    // which holds the keyboard for a moment as the sheet closes.
+    property bool keyboardWithin: false
+    readonly property Item keyboardAt: Window.activeFocusItem
+    onKeyboardAtChanged: {
+        if (keyboardAt && keyboardAt !== Window.contentItem && !inPopup(keyboardAt))
+            keyboardWithin = holds(keyboardAt)
+    }
+    function inPopup(item) {
+        const overlay = T.Overlay.overlay
+        for (let at = item; at && overlay; at = at.parent) {
+            if (at === overlay)
                 return true
         }
         return false
