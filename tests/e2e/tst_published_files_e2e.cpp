@@ -5,7 +5,8 @@
 // filter without a request, a confirmed delete with its toast, "open task"
 // resuming the session in the chat, the panel width kept in the settings
 // across the page's next creation, and the keyboard on the type filter, the
-// page size and the rows.
+// page size, the rows and their buttons, Tab going through the rows in the
+// order they show.
 #include "MainWindowUnderTest.h"
 #include "WebViewTestMain.h"
 #include "app/navigation/NavigationShell.h"
@@ -27,6 +28,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -401,11 +404,180 @@ private Q_SLOTS:
         QCOMPARE(previewID(), first);
         QCOMPARE(m_window->activeFocusItem(), row(first));
 
-        // The buttons come after their row.
+        // The buttons come after their row, the delete button first.
         QTest::keyClick(m_window, Qt::Key_Tab);
-        QCOMPARE(m_window->activeFocusItem(), test::itemNamed(row(first), u"publishedRowCopy"_qs));
+        QCOMPARE(m_window->activeFocusItem(),
+                 test::itemNamed(row(first), u"publishedRowDelete"_qs));
         QTest::keyClick(m_window, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(m_window->activeFocusItem(), row(first));
+    }
+
+    // The delete and open-task buttons, which show under the pointer, show
+    // too while the keyboard is on their row: Tab goes from the row through
+    // them in the order they show, each drawn with the ring and read as a
+    // button named by its tooltip; Space or Return presses them; they hide
+    // again once the keyboard leaves the row.
+    void theRowsButtonsWorkFromTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("delete, Space") << u"publishedRowDelete"_qs << int(Qt::Key_Space);
+        QTest::newRow("delete, Return") << u"publishedRowDelete"_qs << int(Qt::Key_Return);
+        QTest::newRow("open task, Space") << u"publishedRowOpenTask"_qs << int(Qt::Key_Space);
+        QTest::newRow("open task, Return") << u"publishedRowOpenTask"_qs << int(Qt::Key_Return);
+    }
+    void theRowsButtonsWorkFromTheKeyboard()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        showPage();
+        QTRY_VERIFY_WITH_TIMEOUT(item(u"publishedRow-u0"_qs), kUiTimeoutMs);
+        QQuickItem *list = item(u"publishedFileList"_qs);
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        // u0 is the file a task published.
+        QQuickItem *row = item(u"publishedRow-u0"_qs);
+        QVERIFY(row);
+        QQuickItem *remove = test::itemNamed(row, u"publishedRowDelete"_qs);
+        QQuickItem *openTask = test::itemNamed(row, u"publishedRowOpenTask"_qs);
+        QQuickItem *copy = test::itemNamed(row, u"publishedRowCopy"_qs);
+        QVERIFY(remove && openTask && copy);
+        // The pointer away from the rows.
+        QTest::mouseMove(m_window, centreOf(item(u"publishedFilesTitle"_qs)));
+        QTRY_VERIFY_WITH_TIMEOUT(!row->property("isHovering").toBool(), kUiTimeoutMs);
+
+        QQuickItem *filter = item(u"publishedFilterMenu"_qs);
+        QVERIFY(filter);
+        filter->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(remove->opacity(), 0.0);
+        QVERIFY(!remove->isEnabled() && !openTask->isEnabled());
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), row);
+        QCOMPARE(remove->opacity(), 1.0);
+        QCOMPARE(openTask->opacity(), 1.0);
+        for (QQuickItem *shown : {remove, openTask, copy}) {
+            QTest::keyClick(m_window, Qt::Key_Tab);
+            QCOMPARE(m_window->activeFocusItem(), shown);
+            QVERIFY(shown->property("visualFocus").toBool());
+            QCOMPARE(accessibleRole(shown), QAccessible::Button);
+            QVERIFY(QAccessible::queryAccessibleInterface(shown)->state().focused);
+        }
+        QCOMPARE(accessibleName(remove), u"Delete"_qs);
+        QCOMPARE(accessibleName(openTask), u"Open task"_qs);
+
+        // Back to the pressed one.
+        QQuickItem *pressed = button == u"publishedRowDelete"_qs ? remove : openTask;
+        while (m_window->activeFocusItem() != pressed && m_window->activeFocusItem() != row)
+            QTest::keyClick(m_window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(m_window->activeFocusItem(), pressed);
+        QTest::keyClick(m_window, Qt::Key(key));
+        if (pressed == remove) {
+            QTRY_VERIFY_WITH_TIMEOUT(item(u"publishedDeleteConfirm"_qs), kUiTimeoutMs);
+            QVERIFY(page()->hasPendingDelete());
+            QCOMPARE(page()->pendingDeleteFilename(), u"file-0.html"_qs);
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            QTRY_VERIFY_WITH_TIMEOUT(!page()->hasPendingDelete(), kUiTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!item(u"publishedDeleteConfirm"_qs), kUiTimeoutMs);
+            QVERIFY(item(u"publishedRow-u0"_qs));
+            // Back on the button, which stayed while the sheet had the keys.
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), remove, kUiTimeoutMs);
+            QVERIFY(remove->property("visualFocus").toBool());
+            // The keyboard leaves the row: its buttons hide again.
+            filter->forceActiveFocus(Qt::TabFocusReason);
+            QCOMPARE(remove->opacity(), 0.0);
+            QVERIFY(!remove->isEnabled() && !openTask->isEnabled());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::messages,
+                                      kUiTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(model().currentSessionID(), std::optional(u"s-published"_qs),
+                                      kUiTimeoutMs);
+        }
+    }
+
+    // A list longer than it shows, scrolled to its end and back: Tab goes
+    // from each row (through its buttons) to the row below it, Shift+Tab to
+    // the row above, in the order they show, each scrolled into view, and on
+    // past the list's end to what follows or precedes it.
+    void tabFollowsTheRowsAsTheyShow_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("Tab") << true << u"publishedPageSizeMenu"_qs;
+        QTest::newRow("Shift+Tab") << false << u"publishedFilterMenu"_qs;
+    }
+    void tabFollowsTheRowsAsTheyShow()
+    {
+        QFETCH(bool, forward);
+        QFETCH(QString, after);
+        showPage();
+        QTRY_COMPARE_WITH_TIMEOUT(page()->rows().size(), 20, kUiTimeoutMs);
+        QStringList shown;
+        for (const auto &file : page()->rows())
+            shown << u"publishedRow-"_qs + file.id;
+        QQuickItem *list = item(u"publishedFileList"_qs);
+        QVERIFY(list);
+        // The window at its least height: the list holds a few rows and
+        // drops those far out of sight as it scrolls.
+        const QSize size = m_window->size();
+        const auto restored = qScopeGuard([this, size] { m_window->resize(size); });
+        m_window->resize(size.width(), m_window->minimumHeight());
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toReal() > list->height()
+                                                 + 2 * list->property("cacheBuffer").toReal(),
+                                 kUiTimeoutMs);
+        // The list makes the rows at its end, then, scrolled back to its
+        // middle, those above them after them.
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY_WITH_TIMEOUT(item(shown.constLast()), kUiTimeoutMs);
+        const int middle = int(shown.size()) / 2;
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, middle),
+                                  Q_ARG(int, 1 /* ListView.Center */));
+        QVERIFY(test::MainWindowUnderTest::drawNextFrame(m_window, kUiTimeoutMs));
+        // From the row at the top of the view down, or from the one at its
+        // foot up.
+        int from = -1;
+        const qreal top = list->property("contentY").toReal();
+        QMetaObject::invokeMethod(list, "indexAt", Q_RETURN_ARG(int, from), Q_ARG(qreal, 10),
+                                  Q_ARG(qreal, forward ? top + 1 : top + list->height() - 1));
+        QVERIFY(from > 0 && from < shown.size() - 1);
+        QQuickItem *start = item(shown.at(from));
+        QVERIFY(start);
+        start->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        shown = forward ? shown.mid(from) : shown.mid(0, from + 1);
+
+        // The rows the keyboard goes through, each once as it comes.
+        const auto rowOf = [](QQuickItem *at) -> QQuickItem * {
+            for (; at; at = at->parentItem()) {
+                if (at->objectName().startsWith(u"publishedRow-"_qs))
+                    return at;
+            }
+            return nullptr;
+        };
+        QStringList reached {start->objectName()};
+        QQuickItem *outside = nullptr;
+        for (int n = 0; n < 300 && !outside; ++n) {
+            QTest::keyClick(m_window, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+            QQuickItem *focus = m_window->activeFocusItem();
+            QQuickItem *row = rowOf(focus);
+            if (!row) {
+                outside = focus;
+                break;
+            }
+            if (row->objectName() != reached.constLast()) {
+                reached << row->objectName();
+                // As drawn: the rows the list has just made laid out.
+                QVERIFY(test::MainWindowUnderTest::drawNextFrame(m_window, kUiTimeoutMs));
+                const QRectF inList = row->mapRectToItem(list, row->boundingRect());
+                QVERIFY2(inList.top() >= -1 && inList.bottom() <= list->height() + 1,
+                         qPrintable(row->objectName()));
+            }
+        }
+        if (!forward)
+            std::reverse(reached.begin(), reached.end());
+        QCOMPARE(reached, shown);
+        QVERIFY(outside);
+        QCOMPARE(outside->objectName(), after);
     }
 };
 

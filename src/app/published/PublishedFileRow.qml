@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Vantor.Design
 
 // One published file in the page's list: its tile, title, type chip, size
@@ -9,6 +10,9 @@ import Vantor.Design
 // Return on the row, selects it for the preview; the secondary button or
 // the menu key opens the context menu. The facts are a row of
 // PublishedFileListModel; the row keeps only whether the pointer is over it.
+// Its delete and open-task buttons show under the pointer, and while the
+// keyboard is on the row or on one of its buttons: Tab goes from the row on
+// through its buttons, in the order they show, before the next row.
 VdClickable {
     id: row
 
@@ -31,6 +35,31 @@ VdClickable {
     property bool showsDownload: false
     property url logoUrl
     property bool isHovering: false
+    // Tab from the row's last button, or Shift+Tab from the row itself:
+    // `tabStep(forward, from)` takes the keyboard from `from` to the row
+    // beside it in the order the list shows and answers whether it did.
+    // The list makes its rows as it scrolls, so the order of its items is
+    // not the order shown.
+    property var tabStep: null
+    // The keyboard on the row or on one of its buttons. A sheet or menu
+    // over the window that takes it from there (the delete confirmation)
+    // leaves the buttons shown, so that the keyboard comes back to the
+    // button that opened it once it closes; so does the window's content,
+    // which holds the keyboard for a moment as the sheet closes.
+    property bool keyboardWithin: false
+    readonly property Item keyboardAt: Window.activeFocusItem
+    onKeyboardAtChanged: {
+        if (keyboardAt && keyboardAt !== Window.contentItem && !inPopup(keyboardAt))
+            keyboardWithin = holds(keyboardAt)
+    }
+    function inPopup(item) {
+        const overlay = T.Overlay.overlay
+        for (let at = item; at && overlay; at = at.parent) {
+            if (at === overlay)
+                return true
+        }
+        return false
+    }
     // Selection wins over hover.
     readonly property color rowBackground: row.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.10)
                                            : row.isHovering ? Theme.faded(Theme.vdTextPrimary, 0.05)
@@ -65,6 +94,33 @@ VdClickable {
     }
     // The menu key on the row or its controls opens its menu there.
     Keys.onMenuPressed: contextMenu.openFor(row)
+    Keys.onTabPressed: (event) => row.tabFrom(row, event)
+    Keys.onBacktabPressed: (event) => row.tabFrom(row, event)
+
+    function holds(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === row)
+                return true
+        }
+        return false
+    }
+    // Within the row the keys go as its controls do; out of it, to the row
+    // beside it.
+    function tabFrom(item, event) {
+        const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+        const next = item.nextItemInFocusChain(forward)
+        event.accepted = next !== null && next !== item && !holds(next) && row.tabStep !== null
+                && row.tabStep(forward, item)
+    }
+    // Where Shift+Tab comes into the row from the one below: its last button
+    // (the buttons show once the row has the keyboard).
+    function lastTabStop() {
+        let last = row
+        for (let next = row.nextItemInFocusChain(true); next && next !== row && holds(next);
+             next = next.nextItemInFocusChain(true))
+            last = next
+        return last
+    }
     TapHandler {
         acceptedButtons: Qt.RightButton
         onTapped: contextMenu.popup()
@@ -75,6 +131,15 @@ VdClickable {
     // the text, so that the title and the facts keep their words.
     readonly property bool compact: width - content.anchors.leftMargin - content.anchors.rightMargin
                                     - 36 - 2 * content.columnSpacing - actions.implicitWidth < 200
+    // The text's width, known before the layout first places the text: a
+    // row the list makes as it scrolls has from the start the height it
+    // keeps, so that the list does not move the rows beside it (the one
+    // with the keyboard out of sight) once the row is laid out.
+    readonly property real textWidth: width - content.anchors.leftMargin - content.anchors.rightMargin
+                                      - 36 - content.columnSpacing
+                                      - (compact ? 0 : content.columnSpacing
+                                                       + (note !== "" ? noteLine.implicitWidth
+                                                                      : actions.implicitWidth))
 
     GridLayout {
         id: content
@@ -136,7 +201,7 @@ VdClickable {
                 id: infoLine
                 readonly property bool oneLine: chipPlate.implicitWidth + sizeText.implicitWidth
                                                 + separator.implicitWidth + ageText.implicitWidth
-                                                + 3 * infoRow.spacing <= width
+                                                + 3 * infoRow.spacing <= row.textWidth
                 Layout.fillWidth: true
                 implicitHeight: infoRow.implicitHeight
                                 + (oneLine ? 0 : ageBelow.implicitHeight + 2)
@@ -233,6 +298,7 @@ VdClickable {
 
         // While removed or downloaded: the note instead of the buttons.
         RowLayout {
+            id: noteLine
             objectName: "publishedRowNote"
             Layout.row: row.compact ? 1 : 0
             Layout.column: row.compact ? 1 : 2
@@ -307,15 +373,21 @@ VdClickable {
         }
     }
 
-    // A hover-only button keeps its place away from the pointer, unseen and
-    // deaf to clicks, so that its neighbours never move.
+    // A hover-only button keeps its place away from the pointer and the
+    // keyboard, unseen, deaf to clicks, passed by Tab and not read out, so
+    // that its neighbours never move. A click leaves the keyboard where it
+    // is, as a click on the row does.
     component RowAction: VdButton {
         id: action
         property bool hoverOnly: false
         property color tint: Theme.vdTextSecondary
         property string tip: ""
-        readonly property bool shown: !hoverOnly || row.isHovering
+        readonly property bool shown: !hoverOnly || row.isHovering || row.keyboardWithin
         variant: VdButton.Icon
+        focusPolicy: Qt.TabFocus
+        Accessible.ignored: !shown
+        Keys.onTabPressed: (event) => row.tabFrom(action, event)
+        Keys.onBacktabPressed: (event) => row.tabFrom(action, event)
         iconSize: 12
         implicitWidth: 24
         implicitHeight: 24

@@ -69,6 +69,49 @@ Rectangle {
             slot.row.forceActiveFocus(Qt.TabFocusReason)
     }
 
+    function holdsInList(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === fileList)
+                return true
+        }
+        return false
+    }
+
+    // Tab and Shift+Tab go on from a row to the row below or above it, as
+    // the list shows them, also to a row the list had not made (scrolled
+    // out of sight), which then scrolls into view; Shift+Tab comes into a
+    // row at its last button, as Tab leaves it. Past either end the
+    // keyboard leaves the list for what lies before or after it.
+    function tabBeside(index, from, forward) {
+        const reason = forward ? Qt.TabFocusReason : Qt.BacktabFocusReason
+        const at = index + (forward ? 1 : -1)
+        if (at >= 0 && at < fileList.count) {
+            fileList.positionViewAtIndex(at, ListView.Contain)
+            const slot = fileList.itemAtIndex(at)
+            if (!slot)
+                return false
+            slot.row.forceActiveFocus(reason)
+            if (!forward)
+                slot.row.lastTabStop().forceActiveFocus(reason)
+            // Lays out at once the rows that scrolling to it brought.
+            fileList.forceLayout()
+            return true
+        }
+        for (let next = from.nextItemInFocusChain(forward); next && next !== from;
+             next = next.nextItemInFocusChain(forward)) {
+            if (!root.holdsInList(next)) {
+                next.forceActiveFocus(reason)
+                return true
+            }
+        }
+        return false
+    }
+    // The rows the list has made keep the order they show, so that Tab into
+    // the list from before or after it lands on the first or last one seen.
+    readonly property VdTabOrderByPlace tabOrder: VdTabOrderByPlace {
+        container: fileList.contentItem
+    }
+
     // ---- The window's toolbar: the title and the search field.
     RowLayout {
         id: toolbar
@@ -270,6 +313,7 @@ Rectangle {
                     required property bool isSelected
                     required property string note
                     required property bool showsDownload
+                    required property int index
                     width: fileList.width
                     PublishedFileRow {
                         id: fileRow
@@ -292,6 +336,7 @@ Rectangle {
                         logoUrl: pageState.logoUrl
                         onTapped: pageState.select(fileEntry.fileID)
                         arrowStep: step => pageState.selectBeside(fileEntry.fileID, step)
+                        tabStep: (forward, from) => root.tabBeside(fileEntry.index, from, forward)
                         onOpenTask: pageState.openTask(fileEntry.fileID)
                         onDeleteRequested: pageState.requestDelete(fileEntry.fileID)
                         onCopyLink: pageState.copyLink(fileEntry.fileID)
