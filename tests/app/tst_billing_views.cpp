@@ -16,6 +16,7 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -26,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +66,39 @@ void saveShot(QQuickWindow &window, const QString &name)
     window.update();
     drawn.wait(60000);
     window.grabWindow().save(QDir(folder).filePath(name));
+}
+
+// Whether the focus ring drawn for the control `item` shows: its own, or
+// its indicator's (a switch rings its capsule).
+bool ringShown(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing")) {
+            if (child->isVisible())
+                return true;
+        } else if (ringShown(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString accessibleName(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+QAccessible::State accessibleState(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? face->state() : QAccessible::State();
+}
+
+QAccessible::Role accessibleRole(QQuickItem *item)
+{
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? face->role() : QAccessible::NoRole;
 }
 
 } // namespace
@@ -252,6 +287,141 @@ private Q_SLOTS:
                  u"billing-confirm-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
         QMetaObject::invokeMethod(tab->property("model").value<QObject *>(), "cancelPlanChange");
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 20000);
+        QCOMPARE(m_stub.requests(u"/api/v1/billing/checkout"_qs).size(), 0);
+    }
+
+    // Tab goes through every control of the pane in the order they show,
+    // each ringed, named and read with its role, scrolled into view on the
+    // way, and comes round; Shift+Tab goes back the same way. A new account
+    // on Free has no credits to buy, so its plans' Upgrade buttons are all
+    // there is.
+    void tabReachesEveryControl_data()
+    {
+        QTest::addColumn<bool>("pro");
+        // The accessible names and roles along the Tab path.
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("roles");
+        const int button = QAccessible::Button;
+        const int radio = QAccessible::RadioButton;
+        const QString manage = qtTrId("Manage Subscription");
+        const QString upgrade = qtTrId("Upgrade");
+        const QStringList packs {u"$10"_qs, u"$25"_qs, u"$50"_qs, u"$100"_qs};
+        // The plan, its payment trouble, the pack to buy and Buy, the refill
+        // and its pack, then the one plan above this one (Free offers none).
+        QTest::newRow("pro, past due, with credits")
+                << true
+                << (QStringList {manage, manage} + packs
+                    + QStringList {qtTrId("Buy"), qtTrId("Auto-refill when balance runs out")}
+                    + packs + QStringList {upgrade})
+                << (QList<int> {button, button} + QList<int>(packs.size(), radio)
+                    + QList<int> {button, QAccessible::CheckBox} + QList<int>(packs.size(), radio)
+                    + QList<int> {button});
+        QTest::newRow("new account on Free")
+                << false << QStringList {upgrade, upgrade} << QList<int> {button, button};
+    }
+    void tabReachesEveryControl()
+    {
+        QFETCH(bool, pro);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, roles);
+        design::Theme::shared().setAppearanceOverride(0);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        if (pro) {
+            seedProAccount();
+        } else {
+            control({{u"reset"_qs, true},
+                     {u"tier"_qs, u"free"_qs},
+                     {u"balance_cents"_qs, QJsonValue()},
+                     {u"profile"_qs,
+                      QJsonObject {{u"quotas"_qs, QJsonValue()},
+                                   {u"billing_state"_qs, QJsonValue()}}}});
+        }
+        auto billing = connected();
+        std::unique_ptr<QQuickItem> tab(
+                make(u"billing/BillingTab.qml"_qs,
+                     {{u"coordinator"_qs, QVariant::fromValue<QObject *>(billing.get())}}));
+        QVERIFY(tab);
+        // Short enough that the plans lie below the fold.
+        tab->setHeight(pro ? 600 : 300);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs), 20000);
+        if (pro)
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingRefillPicker"_qs),
+                                     20000);
+        QCOMPARE(test::visibleItem(tab.get(), u"billingCredits"_qs) != nullptr, pro);
+        QVERIFY(tab->property("contentHeight").toReal() > tab->height());
+        m_window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
+        m_window->contentItem()->forceActiveFocus();
+
+        QList<QQuickItem *> reached;
+        QStringList reachedNames;
+        for (int step = 0; step <= names.size(); ++step) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY(focused);
+            reached << focused;
+            reachedNames << accessibleName(focused);
+            if (step == names.size())
+                break;
+            QVERIFY2(reachedNames.last() == names[step], qPrintable(reachedNames.join(u", "_qs)));
+            QCOMPARE(int(accessibleRole(focused)), roles[step]);
+            QVERIFY2(ringShown(focused), qPrintable(names[step]));
+            // On screen inside the pane, not under its edge.
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                    QRectF(0, 0, tab->width(), tab->height())
+                            .contains(focused->mapRectToItem(tab.get(), focused->boundingRect())),
+                    qPrintable(names[step]), 20000);
+        }
+        // Past the last plan the keyboard comes round to the first control.
+        QCOMPARE(reached.last(), reached.first());
+        for (int step = names.size() - 1; step >= 0; --step) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+            QCOMPARE(m_window->activeFocusItem(), reached[step]);
+        }
+
+        QQuickItem *upgrade = reached[names.size() - 1];
+        if (!pro) {
+            // Return on Upgrade to Max goes to the checkout at once.
+            upgrade->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window.get(), Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/api/v1/billing/checkout"_qs).size(), 1,
+                                      20000);
+            return;
+        }
+        // Space on a pack chooses it; Return on Buy opens the checkout; Space
+        // on the switch asks the account to refill.
+        QObject *page = tab->property("model").value<QObject *>();
+        reached[4]->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QCOMPARE(page->property("selectedPack").toInt(), 5000);
+        QVERIFY(accessibleState(reached[4]).checked);
+        reached[6]->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 20000);
+        reached[7]->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(accessibleState(reached[7]).checked);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/api/v1/billing/credits/auto-refill"_qs).size(),
+                                  1, 20000);
+
+        // Return on Upgrade asks first, with the keyboard in the question;
+        // Escape closes it and gives the keyboard back to the button, ringed.
+        upgrade->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QObject *dialog = tab->findChild<QObject *>(u"billingConfirmation"_qs);
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 20000);
+        const QList<QQuickItem *> answers {
+                test::visibleItem(m_window.get(), u"billingConfirmationCancel"_qs),
+                test::visibleItem(m_window.get(), u"billingConfirmationConfirm"_qs)};
+        QTRY_VERIFY_WITH_TIMEOUT(answers.contains(m_window->activeFocusItem()), 20000);
+        QVERIFY(ringShown(m_window->activeFocusItem()));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), upgrade, 20000);
+        QVERIFY(ringShown(upgrade));
         QCOMPARE(m_stub.requests(u"/api/v1/billing/checkout"_qs).size(), 0);
     }
 
