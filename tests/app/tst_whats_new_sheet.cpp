@@ -11,11 +11,13 @@
 
 #include "support/VisibleItem.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -48,6 +50,16 @@ WhatsNewSheet {
     }
 }
 )";
+
+// Whether the focus ring of the control `item` shows.
+bool ringShown(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+            return child->isVisible();
+    }
+    return false;
+}
 
 int acknowledgements(const WhatsNewController &controller)
 {
@@ -184,6 +196,94 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!h.shown(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 1, 20000);
         QCOMPARE(acknowledgements(*h.controller), 1);
+    }
+
+    // Opened from a control with the keyboard (the account menu's entry),
+    // the sheet takes the keyboard on "Got it", ringed and read as a named
+    // button; Tab and Shift+Tab stay on it rather than reach the page behind;
+    // Space presses it, and however it closes the keyboard goes back to the
+    // control it came from.
+    void keyboardStaysOnTheSheetAndGoesBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space on Got it") << int(Qt::Key_Space);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+    void keyboardStaysOnTheSheetAndGoesBack()
+    {
+        QFETCH(int, key);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        Harness h(nextDefaults(), ReleaseNote::catalog());
+        QQmlComponent openerComponent(&h.engine);
+        openerComponent.setData("import Vantor.Design\nVdButton { text: \"What's New\" }",
+                                QUrl(QStringLiteral("qrc:/opener.qml")));
+        std::unique_ptr<QQuickItem> opener(qobject_cast<QQuickItem *>(openerComponent.create()));
+        QVERIFY2(opener, qPrintable(openerComponent.errorString()));
+        opener->setParentItem(h.window.contentItem());
+        h.window.requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(h.window.isActive(), 20000);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(ringShown(opener.get()));
+
+        h.controller->showAll();
+        QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
+        QQuickItem *gotIt = h.item(QStringLiteral("whatsNewGotIt"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.window.activeFocusItem(), gotIt, 20000);
+        QVERIFY(ringShown(gotIt));
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(gotIt);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), qtTrId("Got it"));
+        for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
+            QTest::keyClick(&h.window, Qt::Key_Tab, modifiers);
+            QCOMPARE(h.window.activeFocusItem(), gotIt);
+            QVERIFY(ringShown(gotIt));
+        }
+
+        QTest::keyClick(&h.window, Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT(!h.shown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(h.window.activeFocusItem(), opener.get(), 20000);
+        QVERIFY(ringShown(opener.get()));
+    }
+
+    // Ten notes are more than the sheet shows: with the keyboard on "Got
+    // it", the arrows, Page Up and Page Down, Home and End scroll them.
+    void notesScrollFromTheKeyboard()
+    {
+        Harness h(nextDefaults(), ReleaseNote::catalog());
+        h.window.requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(h.window.isActive(), 20000);
+        h.controller->showAll();
+        QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
+        QQuickItem *gotIt = h.item(QStringLiteral("whatsNewGotIt"));
+        QTRY_COMPARE_WITH_TIMEOUT(h.window.activeFocusItem(), gotIt, 20000);
+        auto *notes = h.item(QStringLiteral("whatsNewNotes"))
+                              ->property("contentItem")
+                              .value<QQuickItem *>();
+        QVERIFY(notes);
+        QTRY_VERIFY_WITH_TIMEOUT(notes->property("contentHeight").toReal() > notes->height(),
+                                 20000);
+        const auto top = [&] { return notes->property("contentY").toReal(); };
+        const qreal lowest = notes->property("contentHeight").toReal() - notes->height();
+        QCOMPARE(top(), 0.0);
+        QTest::keyClick(&h.window, Qt::Key_Down);
+        const qreal line = top();
+        QVERIFY(line > 0);
+        QTest::keyClick(&h.window, Qt::Key_PageDown);
+        QVERIFY(top() > 2 * line);
+        QTest::keyClick(&h.window, Qt::Key_End);
+        QCOMPARE(top(), lowest);
+        QTest::keyClick(&h.window, Qt::Key_Down);
+        QCOMPARE(top(), lowest);
+        QTest::keyClick(&h.window, Qt::Key_PageUp);
+        QVERIFY(top() < lowest);
+        QTest::keyClick(&h.window, Qt::Key_Up);
+        QTest::keyClick(&h.window, Qt::Key_Home);
+        QCOMPARE(top(), 0.0);
+        QCOMPARE(h.window.activeFocusItem(), gotIt);
+        QVERIFY(h.shown());
     }
 
     // A screen reader calls the sheet by its title: the title of the page

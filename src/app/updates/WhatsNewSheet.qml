@@ -51,6 +51,33 @@ VdSheet {
         Keys.onReturnPressed: sheet.gotIt()
         Keys.onEnterPressed: sheet.gotIt()
         Keys.onEscapePressed: sheet.gotIt()
+        // The keyboard stays on "Got it"; the notes scroll under it from the
+        // keys too: the arrows by a line, Page Up and Page Down by a page,
+        // Home and End to either end.
+        Keys.onUpPressed: scrollNotes(-lineStep)
+        Keys.onDownPressed: scrollNotes(lineStep)
+        Keys.onPressed: (event) => {
+            const page = scroller.height - lineStep
+            if (event.key === Qt.Key_PageUp)
+                scrollNotes(-page)
+            else if (event.key === Qt.Key_PageDown)
+                scrollNotes(page)
+            else if (event.key === Qt.Key_Home)
+                scrollNotes(-scroller.contentHeight)
+            else if (event.key === Qt.Key_End)
+                scrollNotes(scroller.contentHeight)
+            else
+                return
+            event.accepted = true
+        }
+        readonly property real lineStep: 40
+        function scrollNotes(by) {
+            const flick = scroller.contentItem as Flickable
+            if (!flick)
+                return
+            const lowest = Math.max(0, flick.contentHeight - flick.height)
+            flick.contentY = Math.max(0, Math.min(lowest, flick.contentY + by))
+        }
 
         ColumnLayout {
             anchors.fill: parent
