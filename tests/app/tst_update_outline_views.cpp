@@ -4,6 +4,7 @@
 #include "app/updates/UpdaterViewModel.h"
 #include "chat/transcript/MessageNavigation.h"
 #include "core/Message.h"
+#include "design/accessibility/FocusKeeper.h"
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "support/FakeUpdateBackend.h"
@@ -11,11 +12,14 @@
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -81,6 +85,21 @@ class TestUpdateOutlineViews : public QObject
         QTest::qWait(30);
     }
 
+    // Whether the focus ring of the control `item` shows.
+    static bool ringShown(QQuickItem *item)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+                return child->isVisible();
+        }
+        return false;
+    }
+    static QString nameOf(QQuickItem *item)
+    {
+        QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return face ? face->text(QAccessible::Name) : QString();
+    }
+
     static QList<Message> conversation(int turns)
     {
         QList<Message> list;
@@ -107,6 +126,8 @@ private Q_SLOTS:
         m_window->resize(900, 700);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // As the application's windows do.
+        design::keepFocusShowing(m_window.get());
     }
     void cleanup() { m_view.reset(); }
 
@@ -145,6 +166,91 @@ private Q_SLOTS:
         }
         QTRY_COMPARE_WITH_TIMEOUT(installed, installs, 20000);
         QCOMPARE(updater.updateReady(), installs == 0);
+    }
+
+    // Tab reaches "Later" and then "Install Now" as they show, ringed and
+    // read as named buttons, and comes round to the page; Space or Return
+    // presses them. With work running, Escape on the question gives the
+    // keyboard back to "Install Now".
+    void bannerFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+    void bannerFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        app::UpdaterViewModel updater(static_cast<platform::Defaults *>(nullptr));
+        int installed = 0;
+        // The banner over a page with one control of its own.
+        QQuickItem *page =
+                load(u"qrc:/Vantor/App/updates/UpdateReadyBanner.qml"_qs,
+                     {{u"updater"_qs, QVariant::fromValue(&updater)}, {u"runningWorkCount"_qs, 1}});
+        QQmlComponent pageButton(m_engine);
+        pageButton.setData("import Vantor.Design\nVdButton { text: \"Page\"; y: 200 }",
+                           QUrl(u"qrc:/page.qml"_qs));
+        std::unique_ptr<QQuickItem> before(qobject_cast<QQuickItem *>(pageButton.create()));
+        QVERIFY2(before, qPrintable(pageButton.errorString()));
+        before->setParentItem(m_window->contentItem());
+        before->stackBefore(page);
+        updater.offerUpdate(u"1.5.0"_qs, [&] { ++installed; });
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"updateBannerCard"_qs), 20000);
+        QVERIFY(vantor::test::waitSettled(find(u"updateBannerInstall"_qs)));
+        m_window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
+        before->forceActiveFocus(Qt::TabFocusReason);
+
+        const QStringList path {qtTrId("Later"), qtTrId("Install Now")};
+        QList<QQuickItem *> reached;
+        for (const QString &name : path) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QQuickItem *focused = m_window->activeFocusItem();
+            QVERIFY(focused);
+            QCOMPARE(nameOf(focused), name);
+            QCOMPARE(QAccessible::queryAccessibleInterface(focused)->role(), QAccessible::Button);
+            QVERIFY2(ringShown(focused), qPrintable(name));
+            reached << focused;
+        }
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), before.get());
+        QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(m_window->activeFocusItem(), reached.last());
+        QTest::keyClick(m_window.get(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(m_window->activeFocusItem(), reached.first());
+
+        // Install Now with work running asks; Escape answers Cancel and the
+        // keyboard is back on the button, ringed.
+        reached.last()->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"confirmationCancel"_qs), 20000);
+        QObject *question = page->findChild<QObject *>(u"runningWorkConfirmation"_qs);
+        QVERIFY(question);
+        QTRY_VERIFY_WITH_TIMEOUT(question->property("opened").toBool(), 20000);
+        QQuickItem *inQuestion = m_window->activeFocusItem();
+        QVERIFY(inQuestion);
+        QVERIFY(inQuestion->objectName().startsWith(u"confirmation"_qs));
+        QVERIFY(ringShown(inQuestion));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->property("showingRunningWorkConfirmation").toBool(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), reached.last(), 20000);
+        QVERIFY(ringShown(reached.last()));
+        QCOMPARE(installed, 0);
+
+        // Later hides the banner; the keyboard goes on at once to the page,
+        // ringed, not left on a button fading out of sight.
+        QTest::failOnWarning(QRegularExpression(u"activeFocusOnTab"_qs));
+        reached.first()->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key(key));
+        QCOMPARE(m_window->activeFocusItem(), before.get());
+        QVERIFY(ringShown(before.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!find(u"updateBannerCard"_qs), 20000);
+        QCOMPARE(m_window->activeFocusItem(), before.get());
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), before.get());
+        QCOMPARE(installed, 0);
     }
 
     void bannerLaterStaysHidden()

@@ -22,6 +22,26 @@ Item {
     readonly property bool shown: updater !== null && updater.updateReady && !dismissed
     readonly property string version: updater ? updater.pendingUpdateVersion : ""
 
+    // "Later" with the keyboard on the banner: the keyboard goes on at once
+    // to the control that comes after the banner, ringed, instead of staying
+    // on a button that fades out of sight.
+    function passKeyboardOn() {
+        const inside = (item) => {
+            for (let at = item; at; at = at.parent) {
+                if (at === card)
+                    return true
+            }
+            return false
+        }
+        let next = root.Window.activeFocusItem
+        if (!next || !inside(next))
+            return
+        for (let n = 0; n < 200 && next && inside(next); ++n)
+            next = next.nextItemInFocusChain(true)
+        if (next && !inside(next))
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     implicitWidth: card.width
     implicitHeight: card.height
     width: implicitWidth
@@ -110,7 +130,10 @@ Item {
                     anchors.fill: parent
                     anchors.margins: -4
                     accessibleName: later.text
-                    onClicked: root.dismissed = true
+                    onClicked: {
+                        root.passKeyboardOn()
+                        root.dismissed = true
+                    }
                 }
             }
             Rectangle {
