@@ -14,10 +14,12 @@
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -75,6 +77,15 @@ class TestBrowserPaneView : public QObject
     }
 
     // With VANTOR_BROWSER_SCREENSHOT_DIR set: the window, light and dark.
+    // Whether the focus ring of the control `item` shows.
+    static bool ringShown(QQuickItem *item)
+    {
+        for (QQuickItem *child : item->childItems()) {
+            if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+                return child->isVisible();
+        }
+        return false;
+    }
     static void shoot(QQuickWindow &window, const QByteArray &name)
     {
         const QByteArray folder = qgetenv("VANTOR_BROWSER_SCREENSHOT_DIR");
@@ -223,6 +234,78 @@ private Q_SLOTS:
         QVERIFY(vantor::test::visibleItem(&window, u"browserSheetSetup_enable"_qs));
         shoot(window, "browser-sheet");
         click(window, footer);
+        QCOMPARE(completed.count(), 1);
+    }
+
+    // Opened, the sheet has the keyboard on its first step, Enable, ringed;
+    // Tab goes on to Skip for Now and round inside the sheet, never to the
+    // page behind it; each reads as a named button, and Space or Return
+    // presses it. Escape leaves the step where it is (the sequence goes on
+    // only by Skip for Now or Done).
+    void sheetFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+    void sheetFromTheKeyboard()
+    {
+        QFETCH(int, key);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        BrowserSetupSheetState::setModelFactory(
+                [this](QObject *parent) { return makeModel(parent).release(); });
+        QQmlEngine qml;
+        qml.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 700);
+        QQmlComponent page(&qml);
+        page.setData("import Vantor.Design\nVdButton { text: \"Page\" }",
+                     QUrl(u"qrc:/page.qml"_qs));
+        std::unique_ptr<QQuickItem> behind(qobject_cast<QQuickItem *>(page.create()));
+        QVERIFY2(behind, qPrintable(page.errorString()));
+        behind->setParentItem(window.contentItem());
+        QQmlComponent component(&qml,
+                                QUrl(u"qrc:/Vantor/App/browsersetup/BrowserSetupSheet.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QObject> sheet(component.createWithInitialProperties(
+                {{u"parent"_qs, QVariant::fromValue<QObject *>(window.contentItem())}}));
+        QVERIFY(sheet);
+        QSignalSpy completed(sheet.get(), SIGNAL(completed()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isActive(), 20000);
+        behind->forceActiveFocus(Qt::TabFocusReason);
+        sheet->setProperty("visible", true);
+        QQuickItem *footer = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (footer = vantor::test::visibleItem(&window, u"browserSetupFooterButton"_qs)),
+                20000);
+        QQuickItem *enable = vantor::test::visibleItem(&window, u"browserEnableButton"_qs);
+        QVERIFY(enable);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem(), enable, 20000);
+
+        const QList<QQuickItem *> path {enable, footer, enable};
+        const QStringList names {qtTrId("Enable Browser Automation"), qtTrId("Skip for Now"),
+                                 qtTrId("Enable Browser Automation")};
+        for (int step = 0; step < path.size(); ++step) {
+            if (step > 0)
+                QTest::keyClick(&window, Qt::Key_Tab);
+            QQuickItem *focused = window.activeFocusItem();
+            QCOMPARE(focused, path[step]);
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::Button);
+            QCOMPARE(face->text(QAccessible::Name), names[step]);
+            QVERIFY2(ringShown(focused), qPrintable(names[step]));
+        }
+        QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(window.activeFocusItem(), footer);
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(sheet->property("visible").toBool());
+        QCOMPARE(window.activeFocusItem(), footer);
+        QTest::keyClick(&window, Qt::Key(key));
         QCOMPARE(completed.count(), 1);
     }
 };
