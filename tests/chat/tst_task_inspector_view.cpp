@@ -1,9 +1,12 @@
 // The task inspector as views: the panel's header, tabs and empty states,
 // a thousand resources that make only the cards in view, the gallery over
-// the panel with its counter and the keyboard kept from what it covers, the card's clicks and pencil, the overview's
-// rows, and the gallery's image view stepping faster than images load.
+// the panel with its counter, the keyboard kept from what the gallery or a
+// file's preview covers, the card's clicks and pencil, the overview's rows,
+// and the gallery's image view stepping faster than images load.
+#include "chat/inspector/DeliverablePreviewSchemeHandler.h"
 #include "chat/inspector/ResourceImageItem.h"
 #include "chat/inspector/ResourcesInspectorModel.h"
+#include "design/accessibility/FocusKeeper.h"
 #include "platform/WebEngine.h"
 #include "support/InlineQml.h"
 
@@ -19,6 +22,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
@@ -79,6 +83,23 @@ SessionResource remoteImage(int i)
     r.kind = Kind::image;
     r.source = Source::remoteURL;
     r.url = QStringLiteral("https://e.test/%1.png").arg(i);
+    r.messageID = QStringLiteral("m-%1").arg(i);
+    return r;
+}
+
+// A file an agent delivered, written into `folder`.
+SessionResource notes(const QTemporaryDir &folder, int i)
+{
+    const QString path = folder.filePath(QStringLiteral("notes-%1.md").arg(i));
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly))
+        out.write("# Notes\n\nWhat was said.\n");
+    SessionResource r;
+    r.id = QStringLiteral("f-%1").arg(i);
+    r.kind = Kind::file;
+    r.source = Source::deliverable;
+    r.filePath = path;
+    r.url = QUrl::fromLocalFile(path).toString();
     r.messageID = QStringLiteral("m-%1").arg(i);
     return r;
 }
@@ -151,6 +172,8 @@ private Q_SLOTS:
         m_engine->addImportPath(u"qrc:/"_qs);
         m_window = std::make_unique<QQuickWindow>();
         m_window->resize(900, 700);
+        // As the application's windows: the keyboard kept on a control that shows.
+        design::keepFocusShowing(m_window.get());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_images.setDownloader([](QString url) -> QCoro::Task<std::optional<QByteArray>> {
@@ -278,19 +301,45 @@ private Q_SLOTS:
         QCOMPARE(model.selectedSection(), InspectorSection::artifacts);
     }
 
-    // The gallery over the panel hides what it covers: opened from a card
-    // with the keyboard it takes the keyboard, Tab walks only its own
-    // controls, in order and round, never the header's or a card's under
-    // it; back from it, the cards show again as they were, and the card has
-    // the keyboard again.
-    void galleryTakesTabFromWhatItCovers()
+    // A preview over the panel hides what it covers: opened from a card
+    // with the keyboard it takes the keyboard, and keeps it while what it
+    // shows loads; Tab walks only its own controls, in order, never the
+    // header's or a card's under it; back from it, the cards show again as
+    // they were, and the card has the keyboard again. The gallery, whose
+    // controls Tab walks round, and a file's preview (its header's controls;
+    // the page that shows the file takes and passes on keys of its own).
+    void previewTakesTabFromWhatItCovers_data()
     {
+        QTest::addColumn<bool>("file");
+        // Where the keyboard goes as the preview opens.
+        QTest::addColumn<QString>("wayBack");
+        // Where each Tab from there takes it.
+        QTest::addColumn<QStringList>("path");
+        const QString gallery = qtTrId("Resources");
+        QTest::newRow("gallery") << false << gallery
+                                 << QStringList {qtTrId("Close"),
+                                                 qtTrId("Resources.Preview.Previous"),
+                                                 qtTrId("Resources.Preview.Next"), gallery,
+                                                 qtTrId("Close")};
+        QTest::newRow("file") << true << u"notes-2.md"_qs
+                              << QStringList {qtTrId("Resources.Action.OpenInApp"),
+                                              qtTrId("Close")};
+    }
+    void previewTakesTabFromWhatItCovers()
+    {
+        QFETCH(bool, file);
+        QFETCH(QString, wayBack);
+        QFETCH(QStringList, path);
         QAccessible::setActive(true);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
         ResourcesInspectorModel model;
         model.setCaches(&m_images, &m_files);
         model.setCanOpenSideChat(true);
-        model.setResources({remoteImage(1), remoteImage(2), remoteImage(3)});
+        QTemporaryDir folder;
+        QList<SessionResource> resources;
+        for (int i = 1; i <= 3; ++i)
+            resources.append(file ? notes(folder, i) : remoteImage(i));
+        model.setResources(resources);
         auto view = panel(model);
         QVERIFY(view);
         model.setSelectedSection(InspectorSection::artifacts);
@@ -298,7 +347,7 @@ private Q_SLOTS:
         QQuickItem *card = findAll(view.get(), u"resourceCard"_qs).at(1);
         m_window->requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
-        // Space on a card opens it; the keyboard goes on to the gallery's way back.
+        // Space on a card opens it; the keyboard goes on to the preview's way back.
         QQuickItem *cardKeys = nullptr;
         for (QQuickItem *child : card->childItems())
             if (child->activeFocusOnTab())
@@ -306,34 +355,49 @@ private Q_SLOTS:
         QVERIFY(cardKeys);
         cardKeys->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window.get(), Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(shown(view.get(), u"nextButton"_qs), 20000);
         const auto focusedName = [&] {
             QQuickItem *focused = m_window->activeFocusItem();
             QAccessibleInterface *face =
                     focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
             return face ? face->text(QAccessible::Name) : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), qtTrId("Resources"), 20000);
+        if (file) {
+            // The file shown, the keyboard still on the way back (the
+            // window's keeper of the keyboard moves it on from a control
+            // that does not show).
+            DeliverablePreviewModel *preview = model.deliverablePreviewModel();
+            QTRY_VERIFY_WITH_TIMEOUT(!preview->isLoading() && preview->loadedKey() == u"f-2"_qs,
+                                     60000);
+            QCOMPARE(preview->loadErrorText(), QString());
+            QQuickItem *page = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((page = findItem(view.get(), u"deliverableWebView"_qs)),
+                                     20000);
+            QTRY_COMPARE_WITH_TIMEOUT(page->property("loadProgress").toInt(), 100, 60000);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(shown(view.get(), u"nextButton"_qs), 20000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wayBack, 20000);
+        // It has its size: a place to click, and for the keyboard to stay.
+        QVERIFY(m_window->activeFocusItem()->width() >= 1);
 
-        const QStringList path = {qtTrId("Resources"), qtTrId("Close"),
-                                  qtTrId("Resources.Preview.Previous"),
-                                  qtTrId("Resources.Preview.Next")};
         QStringList reached;
-        for (int step = 0; step <= path.size(); ++step) {
+        for (qsizetype step = 0; step < path.size(); ++step) {
             QTest::keyClick(m_window.get(), Qt::Key_Tab);
             QQuickItem *focused = m_window->activeFocusItem();
             QVERIFY(focused && focused->isVisible());
-            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
-            reached << (face ? face->text(QAccessible::Name) : QString());
+            reached << focusedName();
         }
-        QCOMPARE(reached, path.mid(1) + path.mid(0, 2));
+        QCOMPARE(reached, path);
 
         // Return on the way back: the cards are there again, not made anew,
-        // and the card that opened the gallery has the keyboard again.
-        QTest::keyClick(m_window.get(), Qt::Key_Backtab);
-        QCOMPARE(focusedName(), qtTrId("Resources"));
+        // and the card that opened the preview has the keyboard again.
+        // Shift+Tab as many times back as Tab came from it last.
+        for (qsizetype step = path.lastIndexOf(wayBack) + 1; step < path.size(); ++step)
+            QTest::keyClick(m_window.get(), Qt::Key_Backtab);
+        QCOMPARE(focusedName(), wayBack);
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QCOMPARE(model.selectedResourceID(), std::nullopt);
+        QCOMPARE(model.selectedDeliverableID(), std::nullopt);
         QVERIFY(findItem(view.get(), u"inspectorHeader"_qs)->isVisible());
         QCOMPARE(findAll(view.get(), u"resourceCard"_qs).at(1), card);
         QVERIFY(card->isVisible());
@@ -477,6 +541,8 @@ private Q_SLOTS:
 
 int main(int argc, char **argv)
 {
+    // The preview's schemes before the application object, as the application registers them.
+    vantor::DeliverablePreviewSchemeHandler::registerUrlSchemes();
     QtWebEngineQuick::initialize();
     QGuiApplication app(argc, argv);
     // The web engine as the application opens it: its module, then its schemes.

@@ -76,13 +76,22 @@ Rectangle {
                 objectName: "deliverableBack"
                 x: 8
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(backRow.implicitWidth, parent.width - 16 - 2 * 28 - 16)
+                // The whole title, or as much as leaves room for the two
+                // buttons on the right. Measured from the title's own
+                // length, not from the row it sits in: the row's width
+                // follows the title's, which follows this one, and read
+                // while the header is still unsized that circle settles on
+                // no width at all, and stays there (nothing to click,
+                // nowhere for the keyboard to stay).
+                width: Math.max(0, Math.min(backIcon.width + backRow.spacing + backTitle.implicitWidth,
+                                            parent.width - 16 - 2 * 28 - 16))
                 height: 28
                 Row {
                     id: backRow
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 3
                     VantorIcon {
+                        id: backIcon
                         anchors.verticalCenter: parent.verticalCenter
                         name: "chevron.left"
                         size: 12
@@ -90,9 +99,10 @@ Rectangle {
                         color: Theme.vdTextPrimary
                     }
                     Text {
+                        id: backTitle
                         objectName: "deliverableTitle"
                         anchors.verticalCenter: parent.verticalCenter
-                        width: Math.min(implicitWidth, backButton.width - 15)
+                        width: Math.max(0, backButton.width - backIcon.width - backRow.spacing)
                         text: root.displayTitle
                         textFormat: Text.PlainText
                         font.pixelSize: 13
