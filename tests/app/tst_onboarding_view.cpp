@@ -11,6 +11,7 @@
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,6 +21,9 @@
 #include <QTest>
 #include <QTranslator>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -73,6 +77,48 @@ class TestOnboardingView : public QObject
         QQuickItem *target = find(name);
         QVERIFY2(target, qPrintable(name));
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, vantor::test::centreOf(target));
+    }
+
+    // The control with the keyboard by its name: the nearest named item
+    // from the one that has it outwards.
+    QString focusedName() const
+    {
+        for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+            if (!item->objectName().isEmpty())
+                return item->objectName();
+        return {};
+    }
+    // Whether the one focus ring of the application shows around `item`.
+    static bool ringShows(QQuickItem *item)
+    {
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            const bool ring = QString::fromLatin1(child->metaObject()->className())
+                                      .startsWith(u"VdFocusRing");
+            if ((ring && child->isVisible()) || ringShows(child))
+                return true;
+        }
+        return false;
+    }
+    // The shown items whose names start so, as they read: row by row.
+    QList<QQuickItem *> inReadingOrder(QQuickItem *from, const QString &prefix)
+    {
+        QList<QQuickItem *> found;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName().startsWith(prefix))
+                found.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(from);
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            const QPointF pa = a->mapToScene({0, 0});
+            const QPointF pb = b->mapToScene({0, 0});
+            return qFuzzyCompare(pa.y(), pb.y()) ? pa.x() < pb.x() : pa.y() < pb.y();
+        });
+        return found;
     }
 
     void resize(int width, int height)
@@ -235,6 +281,125 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(find(u"useCasesStep"_qs), 20000);
         QVERIFY(find(u"useCaseCard_coding"_qs)->property("isSelected").toBool());
         QVERIFY(find(u"onboardingErrorLine"_qs));
+    }
+
+    // Tab goes through a step as it reads: its cards row by row, each a
+    // radio button (one role) or a check box (any use cases) named by its
+    // label and checked while chosen, then the field and the buttons, and
+    // on from the last round to the first; Shift+Tab the other way. The
+    // focus ring shows on all but the field, which has its own outline.
+    void tabThroughTheStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("cards");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("role") << 1 << u"roleCard_"_qs << int(QAccessible::RadioButton)
+                              << QStringList {u"roleCustomField"_qs, u"roleNextButton"_qs};
+        QTest::newRow("use cases")
+                << 2 << u"useCaseCard_"_qs << int(QAccessible::CheckBox)
+                << QStringList {u"useCasesCustomField"_qs, u"useCasesBackButton"_qs,
+                                u"useCasesDoneButton"_qs};
+    }
+    void tabThroughTheStep()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, cards);
+        QFETCH(int, role);
+        QFETCH(QStringList, after);
+        m_model->chooseRole(u"other"_qs);
+        m_model->setRoleCustom(u"Teacher"_qs);
+        m_model->toggleUseCase(u"coding"_qs);
+        m_model->setStepNumber(step);
+        QTRY_VERIFY_WITH_TIMEOUT(find(after.last()) && find(after.last())->isEnabled(), 20000);
+        // The role's description field in place.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                find(after.first()) && find(after.first())->parentItem()->height() > 40, 20000);
+        const QList<QQuickItem *> shownCards = inReadingOrder(m_view.get(), cards);
+        QVERIFY(shownCards.size() >= 6);
+        QStringList order;
+        for (QQuickItem *card : shownCards)
+            order.append(card->objectName());
+        order.append(after);
+        const auto check = [&](qsizetype i) {
+            QCOMPARE(focusedName(), order.at(i));
+            QQuickItem *focused = m_window->activeFocusItem();
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+            QVERIFY(face);
+            QVERIFY2(!face->text(QAccessible::Name).isEmpty(), qPrintable(order.at(i)));
+            if (i < shownCards.size()) {
+                QCOMPARE(int(face->role()), role);
+                QCOMPARE(face->text(QAccessible::Name), focused->property("label").toString());
+                QVERIFY(face->state().checkable);
+                QCOMPARE(bool(face->state().checked), focused->property("isSelected").toBool());
+            }
+            if (face->role() != QAccessible::EditableText)
+                QVERIFY2(ringShows(focused), qPrintable(order.at(i)));
+        };
+        find(order.first())->forceActiveFocus(Qt::TabFocusReason);
+        check(0);
+        for (qsizetype i = 1; i <= order.size(); ++i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            check(i % order.size());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (qsizetype i = order.size() - 1; i >= 0; --i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Backtab);
+            check(i);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        // Space and Return choose a card; its state follows.
+        QQuickItem *card = shownCards.at(1);
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(card->property("isSelected").toBool(), 20000);
+        QVERIFY(QAccessible::queryAccessibleInterface(card)->state().checked);
+        card = shownCards.at(2);
+        card->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(card->property("isSelected").toBool(), 20000);
+    }
+
+    // Next and Back pressed from the keyboard leave it on the step they
+    // show (the chosen card, else the first), never on nothing; Return in
+    // the role's description goes on as Next does, in the use cases' note
+    // it sends as Done does, and the error that comes back is read out.
+    void keyboardGoesWithTheStep()
+    {
+        m_model->chooseRole(u"engineer"_qs);
+        find(u"roleNextButton"_qs)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"useCasesStep"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                focusedName(),
+                inReadingOrder(m_view.get(), u"useCaseCard_"_qs).first()->objectName(), 20000);
+        QVERIFY(ringShows(m_window->activeFocusItem()));
+
+        find(u"useCasesBackButton"_qs)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"roleStep"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), u"roleCard_engineer"_qs, 20000);
+
+        m_model->chooseRole(u"other"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"roleCustomField"_qs), 20000);
+        find(u"roleCustomField"_qs)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(m_model->step(), OnboardingViewModel::Step::role);
+        QTest::keyClick(m_window.get(), Qt::Key_T);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(m_model->step(), OnboardingViewModel::Step::useCases);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"useCasesCustomField"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"useCaseCard_"_qs), 20000);
+
+        find(u"useCasesCustomField"_qs)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"onboardingErrorLine"_qs), 20000);
+        QAccessibleInterface *error =
+                QAccessible::queryAccessibleInterface(find(u"onboardingErrorLine"_qs));
+        QCOMPARE(error->role(), QAccessible::AlertMessage);
+        QCOMPARE(error->text(QAccessible::Name), u"Couldn't submit. Please try again."_qs);
     }
 
     // The row: brand panel, gap, and the step column centred in the rest.

@@ -39,10 +39,21 @@ using test::wait;
 
 namespace {
 
+// One stop of Tab through a screen: the control's object name, its role and
+// the translation id of its name.
+struct TabStop
+{
+    QString objectName;
+    QAccessible::Role role;
+    const char *nameId;
+};
+
 bool g_capsLock = false;
 bool g_capsReadable = true;
 
 } // namespace
+
+Q_DECLARE_METATYPE(QList<TabStop>)
 
 class TestSignInViews : public QObject
 {
@@ -101,6 +112,47 @@ private:
                                               : "signInView";
         QTRY_VERIFY_WITH_TIMEOUT(find(view) && find(view)->isVisible(), 20000);
     }
+    // Shows any screen of the gate's stack ("welcome" for none), its
+    // submit button enabled.
+    void showFilledScreen(const QString &screen)
+    {
+        if (screen == u"welcome") {
+            m_gateModel->path()->replace({});
+            QTRY_VERIFY_WITH_TIMEOUT(find("welcomeView")->isVisible(), 20000);
+            return;
+        }
+        if (screen == u"reset") {
+            m_gateModel->path()->replace({AuthGateRoute::checkEmailReset(u"a@b.c"_qs)});
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    find("checkEmailResetView") && find("checkEmailResetView")->isVisible(), 20000);
+            return;
+        }
+        m_vm->setSignInEmail(u"a@b.c"_qs);
+        m_vm->setSignInPassword(u"pw"_qs);
+        showRoute(screen);
+        if (screen == u"signUp") {
+            QQuickItem *form = find("signUpView");
+            form->setProperty("email", u"a@b.c"_qs);
+            form->setProperty("fullName", u"A"_qs);
+            form->setProperty("password", u"password1"_qs);
+            form->setProperty("passwordConfirm", u"password1"_qs);
+        } else if (screen == u"forgot") {
+            find("forgotPasswordView")->setProperty("email", u"a@b.c"_qs);
+        }
+    }
+    // Whether the one focus ring of the application shows around `item`.
+    static bool ringShows(QQuickItem *item)
+    {
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            const bool ring = QString::fromLatin1(child->metaObject()->className())
+                                      .startsWith(u"VdFocusRing");
+            if ((ring && child->isVisible()) || ringShows(child))
+                return true;
+        }
+        return false;
+    }
+
     // Shows the sign-in screen afresh, as the gate does when it appears.
     void reappear()
     {
@@ -352,6 +404,191 @@ private Q_SLOTS:
             QTest::keyClick(m_window.get(), Qt::Key_Backtab);
             QCOMPARE(focusedName(), order.at(i));
         }
+    }
+
+    // Tab goes through each screen of the gate as it reads, top to bottom,
+    // every stop a control with its role and name and the focus ring
+    // around it, and on from the last back to the first; Shift+Tab the
+    // other way.
+    void tabPathThroughEachScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QList<TabStop>>("stops");
+        const auto button = QAccessible::Button;
+        const auto link = QAccessible::Link;
+        const auto field = QAccessible::EditableText;
+        QTest::newRow("welcome")
+                << u"welcome"_qs
+                << QList<TabStop> {
+                           {u"welcomeGoogleButton"_qs, button, "Auth.Welcome.SignInGoogle"},
+                           {u"welcomeEmailButton"_qs, button, "Auth.Welcome.SignInEmail"},
+                           {u"welcomeCreateAccountButton"_qs, button, "Auth.Welcome.CreateAccount"},
+                   };
+        QTest::newRow("sign-in") << u"signIn"_qs
+                                 << QList<TabStop> {
+                                            {u"authStackBack"_qs, button, "Auth.Back"},
+                                            {u"signInEmailField"_qs, field, "Auth.SignUp.Email"},
+                                            {u"forgotPasswordLink"_qs, link, "Auth.SignIn.Forgot"},
+                                            {u"signInPasswordField"_qs, field,
+                                             "Auth.SignUp.Password"},
+                                            {u"signInSubmit"_qs, button, "Auth.SignIn.Submit"},
+                                            {u"signUpLink"_qs, link, "Auth.SignIn.NoAccount"},
+                                    };
+        QTest::newRow("sign-up")
+                << u"signUp"_qs
+                << QList<TabStop> {
+                           {u"authStackBack"_qs, button, "Auth.Back"},
+                           {u"signUpEmailField"_qs, field, "Auth.SignUp.Email"},
+                           {u"signUpNameField"_qs, field, "Auth.SignUp.FullName"},
+                           {u"signUpPasswordField"_qs, field, "Auth.SignUp.Password"},
+                           {u"signUpShowPasswordButton"_qs, button, "Auth.SignUp.ShowPassword"},
+                           {u"signUpConfirmField"_qs, field, "Auth.SignUp.PasswordConfirm"},
+                           {u"signUpSubmit"_qs, button, "Auth.SignUp.Submit"},
+                           {u"signUpHaveAccount"_qs, link, "Auth.SignIn.NoAccount.HaveAccount"},
+                   };
+        QTest::newRow("forgot password")
+                << u"forgot"_qs
+                << QList<TabStop> {
+                           {u"forgotEmailField"_qs, field, "Auth.SignUp.Email"},
+                           {u"forgotSubmit"_qs, button, "Auth.Forgot.Submit"},
+                           {u"forgotBackButton"_qs, button, "Auth.Back"},
+                   };
+        QTest::newRow("reset mail sent")
+                << u"reset"_qs
+                << QList<TabStop> {
+                           {u"openMailAppChip"_qs, button, "Auth.OpenMailApp"},
+                           {u"checkEmailContinue"_qs, button, "Auth.CheckEmail.Reset.Continue"},
+                           {u"checkEmailBackButton"_qs, button, "Auth.Back"},
+                   };
+    }
+    void tabPathThroughEachScreen()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QList<TabStop>, stops);
+        showFilledScreen(screen);
+        find(stops.first().objectName.toLatin1().constData())->forceActiveFocus(Qt::TabFocusReason);
+        const auto check = [&](qsizetype i) {
+            const TabStop &stop = stops.at(i);
+            QCOMPARE(focusedName(), stop.objectName);
+            QQuickItem *focused = m_window->activeFocusItem();
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+            QVERIFY(face);
+            QCOMPARE(face->role(), stop.role);
+            QCOMPARE(face->text(QAccessible::Name), qtTrId(stop.nameId));
+            // A field shows the keyboard in its own outline.
+            if (stop.role != QAccessible::EditableText)
+                QVERIFY2(ringShows(focused), qPrintable(stop.objectName));
+        };
+        check(0);
+        for (qsizetype i = 1; i <= stops.size(); ++i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            check(i % stops.size());
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (qsizetype i = stops.size() - 1; i >= 0; --i) {
+            QTest::keyClick(m_window.get(), Qt::Key_Backtab);
+            check(i);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // Return presses the welcome screen's buttons as Space does.
+    void returnPressesTheWelcomeButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("e-mail") << u"welcomeEmailButton"_qs << u"signInView"_qs;
+        QTest::newRow("create account") << u"welcomeCreateAccountButton"_qs << u"signUpView"_qs;
+    }
+    void returnPressesTheWelcomeButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, opens);
+        showFilledScreen(u"welcome"_qs);
+        find(button.toLatin1().constData())->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(find(opens.toLatin1().constData())
+                                         && find(opens.toLatin1().constData())->isVisible(),
+                                 20000);
+        QCOMPARE(m_gateModel->path()->routes().size(), 1);
+    }
+
+    // An error sent back after Return in a form is read out as it shows,
+    // and the keyboard goes back to the field it concerns, whose
+    // description is the error; the sign-up form's mismatch is its
+    // confirmation field's description.
+    void errorsAreReadAtTheirField_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sign-in, wrong password")
+                << u"signIn"_qs << u"badCredentialsError"_qs << u"signInPasswordField"_qs
+                << qtTrId("Auth.SignIn.Error.BadCredentials");
+        QTest::newRow("sign-in, engine refuses")
+                << u"signIn"_qs << u"signInGeneralError"_qs << u"signInPasswordField"_qs
+                << qtTrId("Auth.Error.RateLimit");
+        QTest::newRow("reset mail refused")
+                << u"forgot"_qs << u"forgotError"_qs << u"forgotEmailField"_qs
+                << qtTrId("Auth.Error.RateLimit");
+        QTest::newRow("sign-up, address taken")
+                << u"signUp"_qs << u"signUpEmailTaken"_qs << u"signUpEmailField"_qs
+                << qtTrId("Auth.SignUp.Error.EmailTaken");
+    }
+    void errorsAreReadAtTheirField()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, error);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        showFilledScreen(screen);
+        QQuickItem *last = nullptr;
+        if (screen == u"signIn") {
+            m_vm->setSignInEmail(u"user@example.com"_qs);
+            m_vm->setSignInPassword(u"wrong-one"_qs);
+            if (error == u"signInGeneralError")
+                m_stub.failNext(u"POST"_qs, u"/local/auth/login"_qs, 429,
+                                R"({"error":"rate_limited","message":"Slow down"})");
+            last = find("signInPasswordField");
+        } else if (screen == u"forgot") {
+            m_stub.failNext(u"POST"_qs, u"/local/auth/forgot-password"_qs, 429,
+                            R"({"error":"rate_limited"})");
+            last = find("forgotEmailField");
+        } else {
+            find("signUpView")->setProperty("email", u"user@example.com"_qs);
+            last = find("signUpConfirmField");
+        }
+        last->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QQuickItem *shown = find(error.toLatin1().constData());
+        QTRY_VERIFY_WITH_TIMEOUT(shown->isVisible(), 20000);
+        QQuickItem *line = shown;
+        if (error == u"signUpEmailTaken")
+            line = shown->childItems().first();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(line);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::AlertMessage);
+        QCOMPARE(face->text(QAccessible::Name), text);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), field, 20000);
+        QAccessibleInterface *focused =
+                QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+        QVERIFY(focused);
+        QCOMPARE(focused->text(QAccessible::Description), text);
+    }
+
+    void confirmationReadsTheMismatch()
+    {
+        showFilledScreen(u"signUp"_qs);
+        QQuickItem *confirm = find("signUpConfirmField");
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(confirm);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Description), QString());
+        find("signUpView")->setProperty("passwordConfirm", u"password2"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(find("signUpMismatch")->isVisible(), 20000);
+        QCOMPARE(face->text(QAccessible::Description), qtTrId("Auth.SignUp.PasswordMismatch"));
     }
 
     void wrongPasswordShowsTheBadCredentialsLine()

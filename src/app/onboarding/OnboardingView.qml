@@ -36,6 +36,36 @@ Rectangle {
             view.viewModel.adoptClient(view.client)
     })
 
+    // Whether the keyboard is on the step: Next and Back, pressed from it,
+    // replace the step, and the keyboard goes on to the new one instead of
+    // being left on nothing.
+    property bool keyboardInStep: false
+    function isInStep(item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === stepLoader)
+                return true
+        }
+        return false
+    }
+    Connections {
+        target: view.Window.window
+        function onActiveFocusItemChanged() {
+            const item = view.Window.activeFocusItem
+            if (view.isInStep(item)) {
+                view.keyboardInStep = true
+                return
+            }
+            // Left alone when the keyboard only fell back to what holds the
+            // step, its control being gone.
+            for (let p = stepLoader; p; p = p.parent) {
+                if (p === item)
+                    return
+            }
+            if (item)
+                view.keyboardInStep = false
+        }
+    }
+
     Connections {
         target: view.viewModel
         function onCompleted(role, roleCustom, useCases, useCasesCustom) {
@@ -86,6 +116,16 @@ Rectangle {
                 y: Math.max(24, (stepColumn.height - height) / 2)
                 sourceComponent: view.viewModel && view.viewModel.stepNumber === 2 ? useCasesStep
                                                                                   : roleStep
+                onLoaded: {
+                    if (!view.keyboardInStep)
+                        return
+                    const role = item as RoleStep
+                    if (role)
+                        role.takeKeyboard()
+                    const useCases = item as UseCasesStep
+                    if (useCases)
+                        useCases.takeKeyboard()
+                }
             }
         }
     }

@@ -42,6 +42,24 @@ Column {
 
     spacing: compact ? 20 : 28
 
+    function goOn() {
+        if (viewModel && viewModel.canContinueFromRole)
+            viewModel.stepNumber = 2
+    }
+
+    // The keyboard on the step once it shows: the chosen card, else the
+    // first.
+    function takeKeyboard() {
+        let card = selectedRole === "other" ? otherCard : null
+        for (let i = 0; i < cards.count && !card; ++i) {
+            if (cards.itemAt(i).isSelected)
+                card = cards.itemAt(i)
+        }
+        if (!card)
+            card = cards.count > 0 ? cards.itemAt(0) : otherCard
+        card.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     StepHeader {
         current: 1
     }
@@ -77,6 +95,7 @@ Column {
                     height: Math.max(implicitHeight, step.cardHeight)
                     labelPixelSize: step.labelPixelSize
                     objectName: "roleCard_" + key
+                    accessibleRole: Accessible.RadioButton
                     width: step.cellWidth
                     compact: step.compact
                     onClicked: if (step.viewModel) step.viewModel.chooseRole(roleCard.key)
@@ -85,7 +104,9 @@ Column {
         }
 
         SelectionCard {
+            id: otherCard
             objectName: "roleCard_other"
+            accessibleRole: Accessible.RadioButton
             visible: label !== ""
             width: step.width
             compact: step.compact
@@ -124,6 +145,9 @@ Column {
                 placeholderText: qsTrId("请描述你的岗位…")
                 text: step.viewModel ? step.viewModel.roleCustom : ""
                 onTextEdited: if (step.viewModel) step.viewModel.roleCustom = text
+                // Return goes on as Next does, once the role is described.
+                Keys.onReturnPressed: step.goOn()
+                Keys.onEnterPressed: step.goOn()
                 Behavior on y {
                     NumberAnimation {
                         duration: step.fade
@@ -146,6 +170,6 @@ Column {
         title: qsTrId("下一步")
         systemImage: "arrow.right"
         isEnabled: step.viewModel ? step.viewModel.canContinueFromRole : false
-        onClicked: if (step.viewModel) step.viewModel.stepNumber = 2
+        onClicked: step.goOn()
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Templates as T
 import Vantor.Design
 
 // One option of a step: an optional icon badge, the label and the check
@@ -7,8 +6,9 @@ import Vantor.Design
 // step sets all its cards' labels at the size the longest of them fits in);
 // one that does not fit even then takes two lines at 13 px. Selected cards
 // carry a faint tint and a stronger edge; hovered ones a fainter tint.
-// Colour changes ease out over 0.18 s.
-T.AbstractButton {
+// Colour changes ease out over 0.18 s. Tab reaches it, Space and Return
+// choose it; a click leaves the keyboard where it is.
+VdClickable {
     id: card
 
     property string label: ""
@@ -24,21 +24,26 @@ T.AbstractButton {
     readonly property bool labelFitsOneLine: narrowest.advanceWidth <= labelText.width
     readonly property real fittingPixelSize: Math.max(12, Math.min(15,
             Math.floor(15 * (labelText.width - 1) / Math.max(1, widest.advanceWidth) * 2) / 2))
-    readonly property bool isHovered: hovered
+    readonly property bool isHovered: hover.hovered
     readonly property int fade: VdMotion.duration(180)
 
     implicitWidth: 240
     implicitHeight: Math.max(compact ? 46 : 56, labelText.implicitHeight + (compact ? 14 : 20))
-    hoverEnabled: true
-    // Tab reaches it; a click leaves the keyboard where it is.
-    focusPolicy: Qt.TabFocus
-    Accessible.name: label
-    Accessible.checkable: true
-    Accessible.checked: isSelected
+    // A card of a step that takes one answer reads as a radio button, one
+    // of a step that takes any number as a check box; either is checked
+    // while chosen.
+    accessibleRole: Accessible.CheckBox
+    accessibleName: label
+    checkable: true
+    checked: isSelected
+    focusRadius: 8
 
-    PointerCursor {}
+    PointerCursor {
+        id: hover
+    }
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 8
         color: card.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.045)
                                : card.isHovered ? Theme.faded(Theme.vdTextPrimary, 0.035)
@@ -61,7 +66,8 @@ T.AbstractButton {
         }
     }
 
-    contentItem: Item {
+    Item {
+        anchors.fill: parent
         Row {
             id: leading
             x: 14
@@ -146,20 +152,5 @@ T.AbstractButton {
                 color: Theme.vdBorderColor
             }
         }
-    }
-
-    // Return and Enter press it as Space does. The focus ring shows
-    // that it has the keyboard.
-    Keys.onReturnPressed: (event) => card.pressFromKeyboard(event)
-    Keys.onEnterPressed: (event) => card.pressFromKeyboard(event)
-    function pressFromKeyboard(event) {
-        event.accepted = true
-        if (!event.isAutoRepeat && enabled)
-            clicked()
-    }
-    VdFocusRing {
-        shown: card.visualFocus
-        targetRadius: card.background && card.background.radius !== undefined
-                      ? card.background.radius : 6
     }
 }

@@ -41,6 +41,17 @@ Column {
 
     spacing: compact ? 20 : 28
 
+    function submit() {
+        if (viewModel && !submitting)
+            viewModel.submitAnswers()
+    }
+
+    // The keyboard on the step once it shows: its first card.
+    function takeKeyboard() {
+        if (cards.count > 0)
+            cards.itemAt(0).forceActiveFocus(Qt.TabFocusReason)
+    }
+
     StepHeader {
         current: 2
     }
@@ -91,6 +102,9 @@ Column {
             placeholderText: qsTrId("还有想补充的？")
             text: step.viewModel ? step.viewModel.useCasesCustom : ""
             onTextEdited: if (step.viewModel) step.viewModel.useCasesCustom = text
+            // Return sends the answers as Done does.
+            Keys.onReturnPressed: step.submit()
+            Keys.onEnterPressed: step.submit()
         }
     }
 
@@ -103,6 +117,9 @@ Column {
             visible: step.errorMessage !== ""
             width: step.width
             spacing: 6
+            // A screen reader reads it as it shows.
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: step.errorMessage
 
             VantorIcon {
                 id: errorIcon
@@ -142,7 +159,7 @@ Column {
                 systemImage: step.submitting ? "" : "checkmark"
                 isEnabled: true
                 isBusy: step.submitting
-                onClicked: if (step.viewModel) step.viewModel.submitAnswers()
+                onClicked: step.submit()
             }
         }
     }

@@ -12,6 +12,9 @@ RowLayout {
     property bool centred: false
 
     spacing: 6
+    // A screen reader reads it as it shows.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
 
     VantorIcon {
         Layout.alignment: Qt.AlignTop

@@ -92,6 +92,24 @@ Rectangle {
                     }
                 }
 
+                // The screens without a back link of their own get the
+                // stack's: the way back to the screen they were opened from.
+                // First in Tab order, as it is the first thing on the screen
+                // (top left); drawn over the screen.
+                VdButton {
+                    objectName: "authStackBack"
+                    anchors.left: parent.left
+                    anchors.top: parent.top
+                    anchors.margins: 16
+                    z: 1
+                    visible: route.kind === AuthGatePath.SignIn || route.kind === AuthGatePath.SignUp
+                    variant: VdButton.Ghost
+                    iconName: "chevron.left"
+                    text: qsTrId("Auth.Back")
+                    Accessible.name: text
+                    onClicked: gate.back()
+                }
+
                 Loader {
                     id: screen
                     anchors.fill: parent
@@ -107,21 +125,6 @@ Rectangle {
                             return signInScreen
                         }
                     }
-                }
-
-                // The screens without a back link of their own get the
-                // stack's: the way back to the screen they were opened from.
-                VdButton {
-                    objectName: "authStackBack"
-                    anchors.left: parent.left
-                    anchors.top: parent.top
-                    anchors.margins: 16
-                    visible: route.kind === AuthGatePath.SignIn || route.kind === AuthGatePath.SignUp
-                    variant: VdButton.Ghost
-                    iconName: "chevron.left"
-                    text: qsTrId("Auth.Back")
-                    Accessible.name: text
-                    onClicked: gate.back()
                 }
             }
         }

@@ -56,8 +56,21 @@ Item {
         background: Rectangle {
             radius: 8
             color: chip.hovered && chip.enabled ? Theme.vdHoverBackground : Theme.vdSurface
-            border.width: chip.visualFocus ? 2 : 1
-            border.color: chip.visualFocus ? Theme.vdAccent : Theme.vdBorderColor
+            border.width: 1
+            border.color: Theme.vdBorderColor
+        }
+        // Return and Enter press it as Space does; the focus ring shows
+        // that it has the keyboard.
+        Keys.onReturnPressed: (event) => chip.pressFromKeyboard(event)
+        Keys.onEnterPressed: (event) => chip.pressFromKeyboard(event)
+        function pressFromKeyboard(event) {
+            event.accepted = true
+            if (!event.isAutoRepeat && enabled)
+                clicked()
+        }
+        VdFocusRing {
+            shown: chip.visualFocus
+            targetRadius: 8
         }
         contentItem: Item {
             Row {
@@ -216,6 +229,7 @@ Item {
                 onClicked: view.back()
             }
             VdClickable {
+                objectName: "checkEmailBackButton"
                 anchors.fill: parent
                 tapEnabled: false
                 accessibleRole: Accessible.Button

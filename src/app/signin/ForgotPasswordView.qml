@@ -31,6 +31,18 @@ Item {
             emailVM.resetForgotState()
     }
 
+    readonly property string errorText: forgotState === EmailAuthViewModel.Error
+                                        ? SignInRules.forgotPasswordErrorText(
+                                              emailVM.forgotErrorCode, emailVM.forgotErrorMessage)
+                                        : ""
+
+    // A refused request gives the keyboard, which the form took while it
+    // was sent, back to the field, which then reads the error.
+    onForgotStateChanged: {
+        if (forgotState === EmailAuthViewModel.Error && view.visible && view.activeFocus)
+            emailField.forceActiveFocus()
+    }
+
     onVisibleChanged: if (visible) appear()
     Component.onCompleted: if (visible) appear()
 
@@ -83,6 +95,7 @@ Item {
                 placeholderText: qsTrId("Auth.SignIn.EmailPlaceholder")
                 // Known by its label, not by the example address.
                 Accessible.name: qsTrId("Auth.SignUp.Email")
+                Accessible.description: view.errorText
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 onTextEdited: if (view.emailVM) view.emailVM.resetForgotState()
                 Keys.onReturnPressed: view.submit()
@@ -95,9 +108,8 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: 32
             Layout.rightMargin: 32
-            visible: view.forgotState === EmailAuthViewModel.Error
-            text: visible ? SignInRules.forgotPasswordErrorText(view.emailVM.forgotErrorCode,
-                                                                 view.emailVM.forgotErrorMessage) : ""
+            visible: view.errorText !== ""
+            text: view.errorText
         }
 
         AuthPrimaryButton {
@@ -141,6 +153,7 @@ Item {
                 onClicked: view.back()
             }
             VdClickable {
+                objectName: "forgotBackButton"
                 anchors.fill: parent
                 tapEnabled: false
                 accessibleRole: Accessible.Button

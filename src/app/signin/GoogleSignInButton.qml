@@ -31,8 +31,8 @@ T.Button {
             anchors.fill: parent
             radius: 8
             color: control.hovered && control.enabled ? Theme.vdHoverBackground : Theme.vdSurface
-            border.width: control.visualFocus ? 2 : 1
-            border.color: control.visualFocus ? Theme.vdAccent : Theme.vdBorderColor
+            border.width: 1
+            border.color: Theme.vdBorderColor
         }
     }
 
@@ -59,12 +59,17 @@ T.Button {
         }
     }
 
-    // Return and Enter press it as Space does.
+    // Return and Enter press it as Space does. The focus ring shows
+    // that it has the keyboard.
     Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
     Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
     function pressFromKeyboard(event) {
         event.accepted = true
         if (!event.isAutoRepeat && enabled)
             clicked()
+    }
+    VdFocusRing {
+        shown: control.visualFocus
+        targetRadius: 8
     }
 }

@@ -24,6 +24,13 @@ Item {
                                               && errorCode !== "invalid_credentials"
                                               && errorCode !== "email_not_verified"
     readonly property alias capsLock: capsLock
+    // What went wrong, as the password field's description.
+    readonly property string errorText: showsBadCredentials
+                                        ? qsTrId("Auth.SignIn.Error.BadCredentials")
+                                        : showsGeneralError
+                                          ? SignInRules.signInErrorText(errorCode,
+                                                                        emailVM.signInErrorMessage)
+                                          : ""
 
     function submit() {
         // Also ignores Return while the request runs.
@@ -43,6 +50,13 @@ Item {
             passwordField.forceActiveFocus()
         else
             emailField.forceActiveFocus()
+    }
+
+    // A refused sign-in gives the keyboard, which the form took while it
+    // was sent, back to the password field, which then reads the error.
+    onSignInStateChanged: {
+        if (signInState === EmailAuthViewModel.Error && view.visible && view.activeFocus)
+            passwordField.forceActiveFocus()
     }
 
     onVisibleChanged: visible ? appear() : capsLock.stop()
@@ -160,6 +174,7 @@ Item {
                     variant: VdFieldChrome.Subtle
                     echoMode: TextInput.Password
                     Accessible.name: qsTrId("Auth.SignUp.Password")
+                    Accessible.description: view.errorText
                     text: view.emailVM ? view.emailVM.signInPassword : ""
                     onTextEdited: {
                         view.emailVM.signInPassword = text
@@ -182,8 +197,7 @@ Item {
             Layout.leftMargin: 32
             Layout.rightMargin: 32
             visible: view.showsGeneralError
-            text: view.showsGeneralError
-                  ? SignInRules.signInErrorText(view.errorCode, view.emailVM.signInErrorMessage) : ""
+            text: view.showsGeneralError ? view.errorText : ""
         }
 
         AuthPrimaryButton {

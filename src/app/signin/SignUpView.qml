@@ -50,6 +50,39 @@ Item {
             emailVM.resetSignUpState()
     }
 
+    // What the engine said of the address, and of the password.
+    readonly property string emailErrorText: {
+        switch (errorCode) {
+        case "email_taken":
+        case "already_registered":
+            return qsTrId("Auth.SignUp.Error.EmailTaken")
+        case "invalid_email":
+            return qsTrId("Auth.SignUp.Error.InvalidEmail")
+        case "invalid_username":
+            return errorMessage
+        default:
+            return ""
+        }
+    }
+    readonly property string passwordErrorText: errorCode === "weak_password"
+                                                ? qsTrId("Auth.SignUp.Error.WeakPassword") : ""
+
+    // A refused sign-up gives the keyboard, which the form took while it
+    // was sent, to the field the error is about (else to the last field,
+    // where Return sends again), which then reads the error.
+    onSignUpStateChanged: {
+        if (signUpState !== EmailAuthViewModel.Error || !view.visible || !view.activeFocus)
+            return
+        // From the model: the texts above may not have followed yet.
+        const code = emailVM.signUpErrorCode
+        if (SignInRules.isSignUpFieldError(code) && code !== "weak_password")
+            emailField.forceActiveFocus()
+        else if (code === "weak_password")
+            passwordField.forceActiveFocus()
+        else
+            confirmField.forceActiveFocus()
+    }
+
     onVisibleChanged: if (visible) appear()
     Component.onCompleted: if (visible) appear()
 
@@ -109,6 +142,7 @@ Item {
                         // their examples; Tab goes through the form as it
                         // reads, the links and the toggle among the fields.
                         Accessible.name: qsTrId("Auth.SignUp.Email")
+                        Accessible.description: view.emailErrorText
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                         onTextEdited: if (view.emailVM) view.emailVM.resetSignUpState()
                         Keys.onReturnPressed: nameField.forceActiveFocus()
@@ -197,6 +231,8 @@ Item {
                         echoMode: view.showPassword ? TextInput.Normal : TextInput.Password
                         placeholderText: "••••••••"
                         Accessible.name: qsTrId("Auth.SignUp.Password")
+                        Accessible.description: view.passwordErrorText !== ""
+                                                ? view.passwordErrorText : strengthLabel.text
                         onTextEdited: if (view.emailVM) view.emailVM.resetSignUpState()
                         Keys.onReturnPressed: confirmField.forceActiveFocus()
                         Keys.onEnterPressed: confirmField.forceActiveFocus()
@@ -304,6 +340,8 @@ Item {
                         variant: VdFieldChrome.Subtle
                         echoMode: view.showPassword ? TextInput.Normal : TextInput.Password
                         Accessible.name: qsTrId("Auth.SignUp.PasswordConfirm")
+                        Accessible.description: view.mismatch ? qsTrId("Auth.SignUp.PasswordMismatch")
+                                                              : ""
                         Keys.onReturnPressed: view.submit()
                         Keys.onEnterPressed: view.submit()
                     }

@@ -22,6 +22,27 @@ Item {
     onVisibleChanged: if (visible) view.forceActiveFocus()
     Component.onCompleted: if (visible) view.forceActiveFocus()
 
+    // The two e-mail buttons: Tab reaches them, Space, Return and Enter
+    // press them, and the focus ring shows which has the keyboard.
+    component WelcomeButton: T.Button {
+        id: button
+        height: 44
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: true
+        opacity: enabled ? 1 : 0.5
+        Keys.onReturnPressed: (event) => button.pressFromKeyboard(event)
+        Keys.onEnterPressed: (event) => button.pressFromKeyboard(event)
+        function pressFromKeyboard(event) {
+            event.accepted = true
+            if (!event.isAutoRepeat && enabled)
+                clicked()
+        }
+        VdFocusRing {
+            shown: button.visualFocus
+            targetRadius: 8
+        }
+    }
+
     Column {
         id: main
         anchors.horizontalCenter: parent.horizontalCenter
@@ -72,23 +93,17 @@ Item {
                 onClicked: if (view.authVM) view.authVM.startGoogleSignIn()
             }
 
-            T.Button {
+            WelcomeButton {
                 id: emailButton
                 objectName: "welcomeEmailButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(280, parent.width)
-                height: 44
                 enabled: !view.loading
-                focusPolicy: Qt.StrongFocus
-                hoverEnabled: true
-                opacity: enabled ? 1 : 0.5
                 Accessible.name: qsTrId("Auth.Welcome.SignInEmail")
                 background: Rectangle {
                     radius: 8
                     color: Theme.vdTextPrimary
                     opacity: emailButton.hovered && emailButton.enabled ? 0.88 : 1
-                    border.width: emailButton.visualFocus ? 2 : 0
-                    border.color: Theme.vdAccent
                 }
                 contentItem: Item {
                     Row {
@@ -113,23 +128,19 @@ Item {
                 onClicked: view.signInWithEmail()
             }
 
-            T.Button {
+            WelcomeButton {
                 id: createButton
                 objectName: "welcomeCreateAccountButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(280, parent.width)
-                height: 44
                 enabled: !view.loading
-                focusPolicy: Qt.StrongFocus
-                hoverEnabled: true
-                opacity: enabled ? 1 : 0.5
                 Accessible.name: qsTrId("Auth.Welcome.CreateAccount")
                 background: Rectangle {
                     radius: 8
                     color: createButton.hovered && createButton.enabled
                            ? Theme.vdHoverBackground : Theme.faded(Theme.vdSurfaceSecondary, 0.6)
-                    border.width: createButton.visualFocus ? 2 : 1
-                    border.color: createButton.visualFocus ? Theme.vdAccent : Theme.vdBorderColor
+                    border.width: 1
+                    border.color: Theme.vdBorderColor
                 }
                 contentItem: Text {
                     text: qsTrId("Auth.Welcome.CreateAccount")
