@@ -7,6 +7,7 @@
 #include "app/signin/AuthGateModel.h"
 #include "app/signin/DaemonAuthSession.h"
 #include "app/signin/SignInControls.h"
+#include "design/accessibility/FocusKeeper.h"
 #include "engine/client/DaemonClient.h"
 
 #include "support/InlineQml.h"
@@ -180,6 +181,10 @@ private Q_SLOTS:
         m_window->resize(900, 700);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // As in every window of the application: the keyboard is kept on a
+        // control that shows (a screen holding it while a request is sent
+        // gives it back to the field it was taken from).
+        design::keepFocusShowing(m_window.get());
         m_gate = test::createInlineItem(
                 *m_engine,
                 u"import QtQuick\nimport Vantor.App\nAuthGateView { width: 900; height: 700 }"_qs,

@@ -39,8 +39,18 @@ Item {
     // A refused request gives the keyboard, which the form took while it
     // was sent, back to the field, which then reads the error.
     onForgotStateChanged: {
-        if (forgotState === EmailAuthViewModel.Error && view.visible && view.activeFocus)
+        if (forgotState === EmailAuthViewModel.Error && view.visible && view.holdsKeyboard())
             emailField.forceActiveFocus()
+    }
+
+    // Whether the keyboard is in this screen: on the screen itself, which
+    // holds it while a request is sent, or on one of its controls.
+    function holdsKeyboard() {
+        for (let at = Window.activeFocusItem; at; at = at.parent) {
+            if (at === view)
+                return true
+        }
+        return false
     }
 
     onVisibleChanged: if (visible) appear()

@@ -55,8 +55,18 @@ Item {
     // A refused sign-in gives the keyboard, which the form took while it
     // was sent, back to the password field, which then reads the error.
     onSignInStateChanged: {
-        if (signInState === EmailAuthViewModel.Error && view.visible && view.activeFocus)
+        if (signInState === EmailAuthViewModel.Error && view.visible && view.holdsKeyboard())
             passwordField.forceActiveFocus()
+    }
+
+    // Whether the keyboard is in this screen: on the screen itself, which
+    // holds it while a request is sent, or on one of its controls.
+    function holdsKeyboard() {
+        for (let at = Window.activeFocusItem; at; at = at.parent) {
+            if (at === view)
+                return true
+        }
+        return false
     }
 
     onVisibleChanged: visible ? appear() : capsLock.stop()

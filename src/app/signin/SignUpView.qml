@@ -71,7 +71,7 @@ Item {
     // was sent, to the field the error is about (else to the last field,
     // where Return sends again), which then reads the error.
     onSignUpStateChanged: {
-        if (signUpState !== EmailAuthViewModel.Error || !view.visible || !view.activeFocus)
+        if (signUpState !== EmailAuthViewModel.Error || !view.visible || !view.holdsKeyboard())
             return
         // From the model: the texts above may not have followed yet.
         const code = emailVM.signUpErrorCode
@@ -81,6 +81,16 @@ Item {
             passwordField.forceActiveFocus()
         else
             confirmField.forceActiveFocus()
+    }
+
+    // Whether the keyboard is in this screen: on the screen itself, which
+    // holds it while a request is sent, or on one of its controls.
+    function holdsKeyboard() {
+        for (let at = Window.activeFocusItem; at; at = at.parent) {
+            if (at === view)
+                return true
+        }
+        return false
     }
 
     onVisibleChanged: if (visible) appear()
