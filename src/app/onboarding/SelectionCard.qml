@@ -22,8 +22,10 @@ VdClickable {
     // Whether the label fits on one line at the smallest size, and the
     // largest size (12 to 15 px) at which it does.
     readonly property bool labelFitsOneLine: narrowest.advanceWidth <= labelText.width
+    // Whole pixels: a font's pixel size is a whole number, and a half one
+    // would be rounded up past what fits.
     readonly property real fittingPixelSize: Math.max(12, Math.min(15,
-            Math.floor(15 * (labelText.width - 1) / Math.max(1, widest.advanceWidth) * 2) / 2))
+            Math.floor(15 * (labelText.width - 1) / Math.max(1, widest.advanceWidth))))
     readonly property bool isHovered: hover.hovered
     readonly property int fade: VdMotion.duration(180)
 
