@@ -505,6 +505,23 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((import = test::visibleItem(window, u"claudeImportImport"_qs))
                                          && import->isEnabled(),
                                  20000);
+        // Return on Cancel cancels: the sheet's own Return (Import) is not
+        // what a person pressing it on Cancel asks for.
+        QQuickItem *cancel = test::visibleItem(window, u"claudeImportPreviewCancel"_qs);
+        QVERIFY(cancel);
+        cancel->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(window->property("closedSheet").toBool(), 20000);
+        QVERIFY(!window->property("finished").toBool());
+        window->setProperty("closedSheet", false);
+        QObject *sheet = window->findChild<QObject *>(u"sheet"_qs);
+        QVERIFY(sheet);
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), 20000);
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY_WITH_TIMEOUT((import = test::visibleItem(window, u"claudeImportImport"_qs))
+                                         && import->isEnabled(),
+                                 20000);
         (void)window->grabWindow();
         QTest::mouseClick(
                 window, Qt::LeftButton, {},

@@ -828,6 +828,9 @@ private Q_SLOTS:
                        u"Rectangle {\n"
                        u"    width: 600; height: 200; color: Theme.vdSurface\n"
                        u"    property int presses: 0\n"
+                       // A sheet's default action on Return, as forms have.
+                       u"    property int defaults: 0\n"
+                       u"    Shortcut { sequences: ['Return', 'Enter']; onActivated: defaults++ }\n"
                        u"    Item { objectName: 'before'; activeFocusOnTab: true; focus: true }\n"
                        u"    Item { objectName: 'holder'; x: 100; y: 80; width: 300; height: 60\n"
                        u"        %1\n"
@@ -897,12 +900,18 @@ private Q_SLOTS:
         QVERIFY2(contrast >= 3.0f,
                  qPrintable(u"the ring's contrast with the surface is %1"_qs.arg(contrast)));
 
+        // Return presses the control with the keyboard, not what a shortcut
+        // on Return around it does (Return on Cancel cancels).
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(m_window.get(), key);
         QCOMPARE(host->property("presses").toInt(), 3);
+        QCOMPARE(host->property("defaults").toInt(), 0);
+        QTest::keyClick(m_window.get(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(host->property("presses").toInt(), 4);
+        QCOMPARE(host->property("defaults").toInt(), 0);
         QVERIFY(focused->hasActiveFocus());
         actions->doAction(press);
-        QCOMPARE(host->property("presses").toInt(), 4);
+        QCOMPARE(host->property("presses").toInt(), 5);
 
         // Dimmed: read as not enabled and not focusable; Tab goes from the
         // item before to the one after, and neither a key nor assistive
@@ -914,7 +923,7 @@ private Q_SLOTS:
         QTest::keyClick(m_window.get(), Qt::Key_Tab);
         QCOMPARE(m_window->activeFocusItem(), after);
         actions->doAction(press);
-        QCOMPARE(host->property("presses").toInt(), 4);
+        QCOMPARE(host->property("presses").toInt(), 5);
         holder->childItems().first()->setEnabled(true);
         QVERIFY(!face->state().disabled);
     }

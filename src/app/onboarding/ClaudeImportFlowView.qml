@@ -215,7 +215,11 @@ VdSheet {
         }
         ButtonRow {
             visible: sheet.phase === "preview"
-            VdButton { text: qsTrId("ClaudeMigrate.Cancel"); onClicked: sheet.cancelAndClose() }
+            VdButton {
+                objectName: "claudeImportPreviewCancel"
+                text: qsTrId("ClaudeMigrate.Cancel")
+                onClicked: sheet.cancelAndClose()
+            }
             VdButton {
                 objectName: "claudeImportImport"
                 variant: VdButton.Primary

@@ -309,7 +309,12 @@ FocusScope {
                             onClicked: form.applyTemplate(index)
                             Accessible.name: chip.title
                             Accessible.onPressAction: clicked()
-                            // Return and Enter apply it as Space does.
+                            // Return and Enter apply it as Space does, not
+                            // the editor's Return (which saves).
+                            Keys.onShortcutOverride: (event) => {
+                                event.accepted = (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                                        && (event.modifiers & ~Qt.KeypadModifier) === 0
+                            }
                             Keys.onReturnPressed: (event) => chip.pressFromKeyboard(event)
                             Keys.onEnterPressed: (event) => chip.pressFromKeyboard(event)
                             function pressFromKeyboard(event) {

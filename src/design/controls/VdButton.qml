@@ -169,7 +169,12 @@ T.AbstractButton {
 
     // An icon without a label is read out by its tooltip.
     Accessible.name: text !== "" ? text : ToolTip.text
-    // Return and Enter press the button as Space does.
+    // Return and Enter press the button as Space does, also in a sheet
+    // whose own Return runs its default action: on Cancel, Return cancels.
+    Keys.onShortcutOverride: (event) => {
+        event.accepted = (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === 0
+    }
     Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
     Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
     function pressFromKeyboard(event) {

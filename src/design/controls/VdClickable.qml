@@ -65,6 +65,12 @@ Item {
         if (!event.isAutoRepeat)
             activate()
     }
+    // Return presses it also in a sheet whose own Return runs its default
+    // action (a shortcut would otherwise take the key first).
+    Keys.onShortcutOverride: (event) => {
+        event.accepted = (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === 0
+    }
     Keys.onReturnPressed: (event) => {
         event.accepted = true
         if (!event.isAutoRepeat)

@@ -22,7 +22,12 @@ T.Switch {
     opacity: enabled ? 1 : 0.5
     // Read out by its label, as the other controls are by theirs.
     Accessible.name: text
-    // Return and Enter flip the switch as Space does.
+    // Return and Enter flip the switch as Space does, also in a sheet whose
+    // own Return runs its default action.
+    Keys.onShortcutOverride: (event) => {
+        event.accepted = (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                && (event.modifiers & ~Qt.KeypadModifier) === 0
+    }
     Keys.onReturnPressed: (event) => control.flipFromKeyboard(event)
     Keys.onEnterPressed: (event) => control.flipFromKeyboard(event)
     function flipFromKeyboard(event) {
