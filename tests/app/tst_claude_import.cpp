@@ -505,6 +505,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((import = test::visibleItem(window, u"claudeImportImport"_qs))
                                          && import->isEnabled(),
                                  20000);
+        // The keyboard goes on from the loading step's Cancel, gone from
+        // sight, to the preview's default button.
+        QTRY_COMPARE_WITH_TIMEOUT(window->activeFocusItem(), import, 20000);
         // Return on Cancel cancels: the sheet's own Return (Import) is not
         // what a person pressing it on Cancel asks for.
         QQuickItem *cancel = test::visibleItem(window, u"claudeImportPreviewCancel"_qs);

@@ -35,8 +35,10 @@ QtObject {
             return
         const now = box.Window.activeFocusItem
         // A control inside has it already, or an item of the popup's content
-        // took it on purpose (to answer Escape and Return itself): it stays.
-        if (now && now !== box && now !== popup.contentItem && insidePopup(now))
+        // took it on purpose (to answer Escape and Return itself): it stays,
+        // unless it has gone from sight (a step of the popup replaced by the
+        // next one).
+        if (now && now !== box && now !== popup.contentItem && insidePopup(now) && now.visible)
             return
         // A popup whose first control is one of its buttons (nothing to
         // type in first) keeps Return for its primary action: the primary
