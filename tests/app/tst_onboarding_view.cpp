@@ -8,6 +8,7 @@
 #include "app/shell/AppSetup.h"
 #include "design/theme/Theme.h"
 #include "platform/Defaults.h"
+#include "support/TabWalk.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
@@ -337,19 +338,9 @@ private Q_SLOTS:
                 QVERIFY2(ringShows(focused), qPrintable(order.at(i)));
         };
         find(order.first())->forceActiveFocus(Qt::TabFocusReason);
-        check(0);
-        for (qsizetype i = 1; i <= order.size(); ++i) {
-            QTest::keyClick(m_window.get(), Qt::Key_Tab);
-            check(i % order.size());
-            if (QTest::currentTestFailed())
-                return;
-        }
-        for (qsizetype i = order.size() - 1; i >= 0; --i) {
-            QTest::keyClick(m_window.get(), Qt::Key_Backtab);
-            check(i);
-            if (QTest::currentTestFailed())
-                return;
-        }
+        vantor::test::walkTabPathBothWays(m_window.get(), order.size(), check);
+        if (QTest::currentTestFailed())
+            return;
         // Space and Return choose a card; its state follows.
         QQuickItem *card = shownCards.at(1);
         card->forceActiveFocus(Qt::TabFocusReason);

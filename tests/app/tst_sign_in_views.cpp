@@ -12,6 +12,7 @@
 
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
+#include "support/TabWalk.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
@@ -484,19 +485,7 @@ private Q_SLOTS:
             if (stop.role != QAccessible::EditableText)
                 QVERIFY2(ringShows(focused), qPrintable(stop.objectName));
         };
-        check(0);
-        for (qsizetype i = 1; i <= stops.size(); ++i) {
-            QTest::keyClick(m_window.get(), Qt::Key_Tab);
-            check(i % stops.size());
-            if (QTest::currentTestFailed())
-                return;
-        }
-        for (qsizetype i = stops.size() - 1; i >= 0; --i) {
-            QTest::keyClick(m_window.get(), Qt::Key_Backtab);
-            check(i);
-            if (QTest::currentTestFailed())
-                return;
-        }
+        test::walkTabPathBothWays(m_window.get(), stops.size(), check);
     }
 
     // Return presses the welcome screen's buttons as Space does.
