@@ -35,9 +35,6 @@ VdSheet {
         border.color: Theme.faded(Theme.vdBorderColor, 0.6)
     }
     onOpened: model.sheetShown()
-    // Each phase shows its own buttons: the keyboard goes on from the
-    // buttons of the one before, gone from sight, to the new one's.
-    onPhaseChanged: if (opened) Qt.callLater(focusReturn.focusFirstControl)
 
     function cancelAndClose() {
         model.cancel()

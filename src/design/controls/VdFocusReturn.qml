@@ -66,6 +66,22 @@ QtObject {
             chosen.forceActiveFocus(Qt.TabFocusReason)
     }
 
+    // A control of the popup that has the keyboard and goes from sight (a
+    // step of the popup replaced by the next one) hands it on to the
+    // popup's first control, as the popup did when it opened: the window's
+    // focus keeper leaves a popup to itself, and the keyboard would stay on
+    // a control no one sees.
+    readonly property Item keyboardAt: popup && popup.visible && popup.contentItem
+                                       ? popup.contentItem.Window.activeFocusItem : null
+    readonly property Connections hiding: Connections {
+        target: focusReturn.keyboardAt && focusReturn.insidePopup(focusReturn.keyboardAt)
+                ? focusReturn.keyboardAt : null
+        function onVisibleChanged() {
+            if (focusReturn.keyboardAt && !focusReturn.keyboardAt.visible)
+                Qt.callLater(focusReturn.focusFirstControl)
+        }
+    }
+
     readonly property Connections watcher: Connections {
         target: focusReturn.popup
         function onAboutToShow() {
