@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -351,6 +352,9 @@ private Q_SLOTS:
                                      20000);
         QCOMPARE(test::visibleItem(tab.get(), u"billingCredits"_qs) != nullptr, pro);
         QVERIFY(tab->property("contentHeight").toReal() > tab->height());
+        // Laid out, as the pane is once a person sees it: a control scrolled
+        // into view is scrolled to where it then stands.
+        QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));
         m_window->requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
         m_window->contentItem()->forceActiveFocus();
@@ -372,7 +376,18 @@ private Q_SLOTS:
             QTRY_VERIFY2_WITH_TIMEOUT(
                     QRectF(0, 0, tab->width(), tab->height())
                             .contains(focused->mapRectToItem(tab.get(), focused->boundingRect())),
-                    qPrintable(names[step]), 20000);
+                    qPrintable(
+                            names[step] + u" "_qs + QString::number(step) + u" at "_qs
+                            + QString::number(
+                                    focused->mapRectToItem(tab.get(), focused->boundingRect()).y())
+                            + u"/"_qs
+                            + QString::number(
+                                    focused->mapRectToItem(tab.get(), focused->boundingRect())
+                                            .height())
+                            + u" contentY "_qs + tab->property("contentY").toString() + u" h "_qs
+                            + QString::number(tab->height()) + u" ch "_qs
+                            + tab->property("contentHeight").toString()),
+                    20000);
         }
         // Past the last plan the keyboard comes round to the first control.
         QCOMPARE(reached.last(), reached.first());
