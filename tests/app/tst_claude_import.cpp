@@ -531,6 +531,8 @@ private Q_SLOTS:
                 import->mapToScene(QPointF(import->width() / 2, import->height() / 2)).toPoint());
         QQuickItem *done = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((done = test::visibleItem(window, u"claudeImportDone"_qs)), 20000);
+        // The keyboard goes on from Import, gone with the preview, to Done.
+        QTRY_COMPARE_WITH_TIMEOUT(window->activeFocusItem(), done, 20000);
         (void)window->grabWindow();
         QTest::mouseClick(
                 window, Qt::LeftButton, {},

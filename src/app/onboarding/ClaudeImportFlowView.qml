@@ -35,6 +35,9 @@ VdSheet {
         border.color: Theme.faded(Theme.vdBorderColor, 0.6)
     }
     onOpened: model.sheetShown()
+    // Each phase shows its own buttons, and the one between them (applying)
+    // none: the keyboard goes on to the new phase's once they show.
+    onPhaseChanged: if (opened) Qt.callLater(focusReturn.focusFirstControl)
 
     function cancelAndClose() {
         model.cancel()
