@@ -11,6 +11,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/KeyboardChecks.h"
 #include "support/StubCloudProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -67,21 +68,6 @@ void saveShot(QQuickWindow &window, const QString &name)
     window.update();
     drawn.wait(60000);
     window.grabWindow().save(QDir(folder).filePath(name));
-}
-
-// Whether the focus ring drawn for the control `item` shows: its own, or
-// its indicator's (a switch rings its capsule).
-bool ringShown(QQuickItem *item)
-{
-    for (QQuickItem *child : item->childItems()) {
-        if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing")) {
-            if (child->isVisible())
-                return true;
-        } else if (ringShown(child)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 QString accessibleName(QQuickItem *item)
@@ -371,7 +357,7 @@ private Q_SLOTS:
                 break;
             QVERIFY2(reachedNames.last() == names[step], qPrintable(reachedNames.join(u", "_qs)));
             QCOMPARE(int(accessibleRole(focused)), roles[step]);
-            QVERIFY2(ringShown(focused), qPrintable(names[step]));
+            QVERIFY2(vantor::test::ringShowsWithin(focused), qPrintable(names[step]));
             // On screen inside the pane, not under its edge.
             QTRY_VERIFY2_WITH_TIMEOUT(
                     QRectF(0, 0, tab->width(), tab->height())
@@ -432,11 +418,11 @@ private Q_SLOTS:
                 test::visibleItem(m_window.get(), u"billingConfirmationCancel"_qs),
                 test::visibleItem(m_window.get(), u"billingConfirmationConfirm"_qs)};
         QTRY_VERIFY_WITH_TIMEOUT(answers.contains(m_window->activeFocusItem()), 20000);
-        QVERIFY(ringShown(m_window->activeFocusItem()));
+        QVERIFY(vantor::test::ringShowsWithin(m_window->activeFocusItem()));
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), upgrade, 20000);
-        QVERIFY(ringShown(upgrade));
+        QVERIFY(vantor::test::ringShowsWithin(upgrade));
         QCOMPARE(m_stub.requests(u"/api/v1/billing/checkout"_qs).size(), 0);
     }
 

@@ -11,6 +11,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/KeyboardChecks.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
@@ -77,15 +78,6 @@ class TestBrowserPaneView : public QObject
     }
 
     // With VANTOR_BROWSER_SCREENSHOT_DIR set: the window, light and dark.
-    // Whether the focus ring of the control `item` shows.
-    static bool ringShown(QQuickItem *item)
-    {
-        for (QQuickItem *child : item->childItems()) {
-            if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
-                return child->isVisible();
-        }
-        return false;
-    }
     static void shoot(QQuickWindow &window, const QByteArray &name)
     {
         const QByteArray folder = qgetenv("VANTOR_BROWSER_SCREENSHOT_DIR");
@@ -298,7 +290,7 @@ private Q_SLOTS:
             QVERIFY(face);
             QCOMPARE(face->role(), QAccessible::Button);
             QCOMPARE(face->text(QAccessible::Name), names[step]);
-            QVERIFY2(ringShown(focused), qPrintable(names[step]));
+            QVERIFY2(vantor::test::ownRingShows(focused), qPrintable(names[step]));
         }
         QTest::keyClick(&window, Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(window.activeFocusItem(), footer);

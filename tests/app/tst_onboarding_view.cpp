@@ -8,7 +8,7 @@
 #include "app/shell/AppSetup.h"
 #include "design/theme/Theme.h"
 #include "platform/Defaults.h"
-#include "support/TabWalk.h"
+#include "support/KeyboardChecks.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
@@ -88,18 +88,6 @@ class TestOnboardingView : public QObject
             if (!item->objectName().isEmpty())
                 return item->objectName();
         return {};
-    }
-    // Whether the one focus ring of the application shows around `item`.
-    static bool ringShows(QQuickItem *item)
-    {
-        const QList<QQuickItem *> children = item->childItems();
-        for (QQuickItem *child : children) {
-            const bool ring = QString::fromLatin1(child->metaObject()->className())
-                                      .startsWith(u"VdFocusRing");
-            if ((ring && child->isVisible()) || ringShows(child))
-                return true;
-        }
-        return false;
     }
     // The shown items whose names start so, as they read: row by row.
     QList<QQuickItem *> inReadingOrder(QQuickItem *from, const QString &prefix)
@@ -335,7 +323,7 @@ private Q_SLOTS:
                 QCOMPARE(bool(face->state().checked), focused->property("isSelected").toBool());
             }
             if (face->role() != QAccessible::EditableText)
-                QVERIFY2(ringShows(focused), qPrintable(order.at(i)));
+                QVERIFY2(vantor::test::ringShowsWithin(focused), qPrintable(order.at(i)));
         };
         find(order.first())->forceActiveFocus(Qt::TabFocusReason);
         vantor::test::walkTabPathBothWays(m_window.get(), order.size(), check);
@@ -366,7 +354,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
                 focusedName(),
                 inReadingOrder(m_view.get(), u"useCaseCard_"_qs).first()->objectName(), 20000);
-        QVERIFY(ringShows(m_window->activeFocusItem()));
+        QVERIFY(vantor::test::ringShowsWithin(m_window->activeFocusItem()));
 
         find(u"useCasesBackButton"_qs)->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window.get(), Qt::Key_Space);

@@ -11,8 +11,8 @@
 #include "engine/client/DaemonClient.h"
 
 #include "support/InlineQml.h"
+#include "support/KeyboardChecks.h"
 #include "support/StubEngineProcess.h"
-#include "support/TabWalk.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
@@ -141,18 +141,6 @@ private:
         } else if (screen == u"forgot") {
             find("forgotPasswordView")->setProperty("email", u"a@b.c"_qs);
         }
-    }
-    // Whether the one focus ring of the application shows around `item`.
-    static bool ringShows(QQuickItem *item)
-    {
-        const QList<QQuickItem *> children = item->childItems();
-        for (QQuickItem *child : children) {
-            const bool ring = QString::fromLatin1(child->metaObject()->className())
-                                      .startsWith(u"VdFocusRing");
-            if ((ring && child->isVisible()) || ringShows(child))
-                return true;
-        }
-        return false;
     }
 
     // Shows the sign-in screen afresh, as the gate does when it appears.
@@ -483,7 +471,7 @@ private Q_SLOTS:
             QCOMPARE(face->text(QAccessible::Name), qtTrId(stop.nameId));
             // A field shows the keyboard in its own outline.
             if (stop.role != QAccessible::EditableText)
-                QVERIFY2(ringShows(focused), qPrintable(stop.objectName));
+                QVERIFY2(vantor::test::ringShowsWithin(focused), qPrintable(stop.objectName));
         };
         test::walkTabPathBothWays(m_window.get(), stops.size(), check);
     }

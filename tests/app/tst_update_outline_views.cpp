@@ -8,6 +8,7 @@
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "support/FakeUpdateBackend.h"
+#include "support/KeyboardChecks.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
@@ -85,15 +86,6 @@ class TestUpdateOutlineViews : public QObject
         QTest::qWait(30);
     }
 
-    // Whether the focus ring of the control `item` shows.
-    static bool ringShown(QQuickItem *item)
-    {
-        for (QQuickItem *child : item->childItems()) {
-            if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
-                return child->isVisible();
-        }
-        return false;
-    }
     static QString nameOf(QQuickItem *item)
     {
         QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
@@ -211,7 +203,7 @@ private Q_SLOTS:
             QVERIFY(focused);
             QCOMPARE(nameOf(focused), name);
             QCOMPARE(QAccessible::queryAccessibleInterface(focused)->role(), QAccessible::Button);
-            QVERIFY2(ringShown(focused), qPrintable(name));
+            QVERIFY2(vantor::test::ownRingShows(focused), qPrintable(name));
             reached << focused;
         }
         QTest::keyClick(m_window.get(), Qt::Key_Tab);
@@ -232,11 +224,11 @@ private Q_SLOTS:
         QQuickItem *inQuestion = m_window->activeFocusItem();
         QVERIFY(inQuestion);
         QVERIFY(inQuestion->objectName().startsWith(u"confirmation"_qs));
-        QVERIFY(ringShown(inQuestion));
+        QVERIFY(vantor::test::ownRingShows(inQuestion));
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!page->property("showingRunningWorkConfirmation").toBool(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), reached.last(), 20000);
-        QVERIFY(ringShown(reached.last()));
+        QVERIFY(vantor::test::ownRingShows(reached.last()));
         QCOMPARE(installed, 0);
 
         // Later hides the banner; the keyboard goes on at once to the page,
@@ -245,7 +237,7 @@ private Q_SLOTS:
         reached.first()->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window.get(), Qt::Key(key));
         QCOMPARE(m_window->activeFocusItem(), before.get());
-        QVERIFY(ringShown(before.get()));
+        QVERIFY(vantor::test::ownRingShows(before.get()));
         QTRY_VERIFY_WITH_TIMEOUT(!find(u"updateBannerCard"_qs), 20000);
         QCOMPARE(m_window->activeFocusItem(), before.get());
         QTest::keyClick(m_window.get(), Qt::Key_Tab);

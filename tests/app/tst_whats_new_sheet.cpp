@@ -9,6 +9,7 @@
 #include "app/updates/WhatsNewSheetText.h"
 #include "platform/Defaults.h"
 
+#include "support/KeyboardChecks.h"
 #include "support/VisibleItem.h"
 
 #include <QAccessible>
@@ -50,16 +51,6 @@ WhatsNewSheet {
     }
 }
 )";
-
-// Whether the focus ring of the control `item` shows.
-bool ringShown(QQuickItem *item)
-{
-    for (QQuickItem *child : item->childItems()) {
-        if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
-            return child->isVisible();
-    }
-    return false;
-}
 
 int acknowledgements(const WhatsNewController &controller)
 {
@@ -224,13 +215,13 @@ private Q_SLOTS:
         h.window.requestActivate();
         QTRY_VERIFY_WITH_TIMEOUT(h.window.isActive(), 20000);
         opener->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(ringShown(opener.get()));
+        QVERIFY(vantor::test::ownRingShows(opener.get()));
 
         h.controller->showAll();
         QTRY_VERIFY_WITH_TIMEOUT(h.sheet->property("opened").toBool(), 20000);
         QQuickItem *gotIt = h.item(QStringLiteral("whatsNewGotIt"));
         QTRY_COMPARE_WITH_TIMEOUT(h.window.activeFocusItem(), gotIt, 20000);
-        QVERIFY(ringShown(gotIt));
+        QVERIFY(vantor::test::ownRingShows(gotIt));
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(gotIt);
         QVERIFY(face);
         QCOMPARE(face->role(), QAccessible::Button);
@@ -238,14 +229,14 @@ private Q_SLOTS:
         for (const auto modifiers : {Qt::NoModifier, Qt::ShiftModifier}) {
             QTest::keyClick(&h.window, Qt::Key_Tab, modifiers);
             QCOMPARE(h.window.activeFocusItem(), gotIt);
-            QVERIFY(ringShown(gotIt));
+            QVERIFY(vantor::test::ownRingShows(gotIt));
         }
 
         QTest::keyClick(&h.window, Qt::Key(key));
         QTRY_VERIFY_WITH_TIMEOUT(!h.shown(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(h.dismissals(), 1, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(h.window.activeFocusItem(), opener.get(), 20000);
-        QVERIFY(ringShown(opener.get()));
+        QVERIFY(vantor::test::ownRingShows(opener.get()));
     }
 
     // Ten notes are more than the sheet shows: with the keyboard on "Got

@@ -6,6 +6,7 @@
 // passage's row.
 #include "chat/sidechat/ConversationSideChatState.h"
 #include "support/InlineQml.h"
+#include "support/KeyboardChecks.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
@@ -59,16 +60,6 @@ QList<MessageTextAnchor> anchors(int count, bool withReplies = false)
         list.append(anchor);
     }
     return list;
-}
-
-// Whether the focus ring of the control `item` shows.
-bool ringShown(QQuickItem *item)
-{
-    for (QQuickItem *child : item->childItems()) {
-        if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
-            return child->isVisible();
-    }
-    return false;
 }
 
 void click(QQuickItem *item)
@@ -343,20 +334,22 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("pressSignal");
         QTest::newRow("panel")
                 << u"ConversationSideChatPanel { width: 420; height: 640; offersBack: true }"_qs
-                << QStringList {qtTrId("Conversation.SideChat.Back"), qtTrId("Close"),
-                                qtTrId("Conversation.SideChat.SelectionCount", 1), qtTrId("Clear"),
-                                qtTrId("Conversation.SideChat.Placeholder"), qtTrId("Send")}
+                << QStringList {qtTrId("Conversation.SideChat.Back"),
+                                qtTrId("Close"),
+                                qtTrId("Conversation.SideChat.SelectionCount", 1),
+                                qtTrId("Clear"),
+                                qtTrId("Conversation.SideChat.Placeholder"),
+                                qtTrId("Send")}
                 << qtTrId("Close") << QByteArray(SIGNAL(close()));
-        QTest::newRow("approval card")
-                << u"SideChatApprovalCard { width: 380; tool: \"bash\" }"_qs
-                << QStringList {qtTrId("Allow"), qtTrId("Deny")} << qtTrId("Deny")
-                << QByteArray(SIGNAL(resolve(QString)));
+        QTest::newRow("approval card") << u"SideChatApprovalCard { width: 380; tool: \"bash\" }"_qs
+                                       << QStringList {qtTrId("Allow"), qtTrId("Deny")}
+                                       << qtTrId("Deny") << QByteArray(SIGNAL(resolve(QString)));
         QTest::newRow("passage row")
                 << u"ConversationAnchorDetailRow { width: 360; anchorId: \"a\"; "
                    "selectedText: \"passage\"; reply: \"note\"; hasReply: true; "
                    "showsReply: true; canUpdateReply: true; canDelete: true; canJump: true }"_qs
-                << QStringList {u"passage"_qs, qtTrId("Edit"), qtTrId("Delete")}
-                << qtTrId("Delete") << QByteArray(SIGNAL(deleteAnchor(QString)));
+                << QStringList {u"passage"_qs, qtTrId("Edit"), qtTrId("Delete")} << qtTrId("Delete")
+                << QByteArray(SIGNAL(deleteAnchor(QString)));
     }
     void tabReachesEveryControlWithItsRing()
     {
@@ -372,9 +365,10 @@ private Q_SLOTS:
         a.selectedText = u"p"_qs;
         state.setAnchors({a});
         const bool isPanel = body.startsWith(u"ConversationSideChatPanel");
-        auto item = create(body, isPanel ? QVariantMap {{u"sideChatState"_qs,
-                                                         QVariant::fromValue(&state)}}
-                                         : QVariantMap {});
+        auto item =
+                create(body,
+                       isPanel ? QVariantMap {{u"sideChatState"_qs, QVariant::fromValue(&state)}}
+                               : QVariantMap {});
         QVERIFY(item);
         if (isPanel)
             item->property("model").value<QObject *>()->setProperty("draft", u"hi"_qs);
@@ -397,7 +391,7 @@ private Q_SLOTS:
             QVERIFY(face && face->role() != QAccessible::NoRole);
             // A field shows the keyboard by its caret; every button by its ring.
             if (face->role() != QAccessible::EditableText)
-                QVERIFY2(ringShown(focused), qPrintable(reached.last()));
+                QVERIFY2(vantor::test::ownRingShows(focused), qPrintable(reached.last()));
             if (reached.last() == pressed)
                 press = focused;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QQuickItem>
 #include <QTest>
 #include <QWindow>
 
@@ -24,6 +26,32 @@ inline void walkTabPathBothWays(QWindow *window, qsizetype count,
         QTest::keyClick(window, Qt::Key_Backtab);
         check(i);
     }
+}
+
+// Whether the focus ring of the control `item` shows: the first ring among
+// its own children.
+inline bool ownRingShows(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+            return child->isVisible();
+    }
+    return false;
+}
+
+// Whether a focus ring shows anywhere inside `item`: its own, or that of a
+// part drawn inside it (a switch rings its capsule).
+inline bool ringShowsWithin(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing")) {
+            if (child->isVisible())
+                return true;
+        } else if (ringShowsWithin(child)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace vantor::test
