@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 #include "support/WaitTask.h"
 
 using namespace vantor;
@@ -495,6 +497,52 @@ private Q_SLOTS:
         QVERIFY(manager.restartCount() <= 1);
         manager.stop();
         wait(std::move(running));
+    }
+
+    // A stop (the application quitting) that comes while a pass is under
+    // way ends the pass: nothing is launched after it, and an engine it had
+    // just launched is ended with the rest. Before, the quit left an engine
+    // running.
+    void stopDuringAPassLeavesNoEngine_data()
+    {
+        QTest::addColumn<bool>("whileSettling");
+        QTest::newRow("restart after a crash, while the dead engine is checked again") << false;
+        QTest::newRow("first launch, while the new engine settles") << true;
+    }
+    void stopDuringAPassLeavesNoEngine()
+    {
+        QFETCH(bool, whileSettling);
+        DaemonManager::Options o = options(false);
+        // Long enough that the stop surely comes inside the pause.
+        if (whileSettling)
+            o.timings.spawnSettleMs = 600'000;
+        else
+            o.timings.recheckPauseMs = 600'000;
+        DaemonManager manager(o);
+        m_record.attach(manager);
+        if (whileSettling) {
+            QObject::connect(&manager, &DaemonManager::launchAttempted, &manager, [&manager] {
+                QTimer::singleShot(0, &manager, [&manager] { manager.stop(); });
+            });
+        }
+        auto running = manager.start();
+        if (!whileSettling) {
+            QTRY_COMPARE_WITH_TIMEOUT(manager.localEndpoint(), Health::ready, 60000);
+            QVERIFY(manager.processIsRunning());
+            ::kill(pid_t(manager.process()->processId()), SIGKILL);
+            // The pass found it silent and waits to ask again.
+            QTRY_VERIFY_WITH_TIMEOUT(manager.localEndpoint() != Health::ready, 60000);
+            manager.stop();
+        }
+        wait(std::move(running));
+        QVERIFY(!manager.isMonitoring());
+        QCOMPARE(m_record.launches.size(), 1);
+        QCOMPARE(manager.state(), DaemonManager::State::starting());
+        QCOMPARE(manager.localEndpoint(), Health::down);
+        QVERIFY(!manager.processIsRunning());
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+        QVERIFY2(!probe.waitForConnected(5000), "an engine still listens on the port");
     }
 
     void monitoringCadence()

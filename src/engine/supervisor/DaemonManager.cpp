@@ -658,7 +658,9 @@ QCoro::Task<> DaemonManager::start()
                     co_return;
                 }
             }
-            co_await ensureEngineRunning();
+            // The supervision's token: a stop that comes while this pass
+            // runs ends it as it ends the loop's.
+            co_await ensureEngineRunning(m_monitor);
             m_startRequested = false;
         } catch (const SupervisorGone &) {
         }
@@ -696,25 +698,33 @@ void DaemonManager::stop()
     setActiveAgent(std::nullopt);
     setInstalledVersion(std::nullopt);
 
-    if (processIsRunning()) {
-        QProcess *process = m_process;
-        process->terminate();
-        bool ended = false;
-        for (int check = 0; check < m_options.timings.stopChecks && !ended; ++check)
-            ended = process->waitForFinished(m_options.timings.stopCheckMs);
-        if (!ended) {
-            qCInfo(lcSupervisor).noquote()
-                    << logLine(QStringLiteral("engine ignored terminate; killing"))
-                               .kv(u"pid", process->processId());
-            process->kill();
-            process->waitForFinished(1000);
-        }
-    }
+    if (processIsRunning())
+        endProcess(m_process);
     setProcess(nullptr);
     stopAdoptedEngine();
     s_current = nullptr;
     if (m_options.cleanUp)
         m_options.cleanUp();
+}
+
+bool DaemonManager::stopped(const Token &token)
+{
+    return token && token->cancelled;
+}
+
+void DaemonManager::endProcess(QProcess *process)
+{
+    process->terminate();
+    bool ended = false;
+    for (int check = 0; check < m_options.timings.stopChecks && !ended; ++check)
+        ended = process->waitForFinished(m_options.timings.stopCheckMs);
+    if (!ended) {
+        qCInfo(lcSupervisor).noquote()
+                << logLine(QStringLiteral("engine ignored terminate; killing"))
+                           .kv(u"pid", process->processId());
+        process->kill();
+        process->waitForFinished(1000);
+    }
 }
 
 QCoro::Task<> DaemonManager::runMonitor(Token token)
@@ -836,6 +846,8 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
             co_await askShutdown();
             co_await pause(m_options.timings.attemptPauseMs, token);
         }
+        if (stopped(token))
+            break;
         if (co_await spawnEngine(executable, attempts[attempt], token)) {
             succeeded = attempt;
             break;
@@ -844,7 +856,7 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
 
     if ((succeeded == 0 || succeeded == 1) && m_options.rpcEnabled())
         QTimer::singleShot(0, this, [this] { Q_EMIT rpcServiceStartRequested(); });
-    if (succeeded < 0) {
+    if (succeeded < 0 && !stopped(token)) {
         // A start that never answered within its health checks has failed:
         // its engine is ended too, or the next passes would take the living
         // but silent process for one that reconnects and the failure would
@@ -953,6 +965,8 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
         environment.insert(it.key(), it.value());
 
     co_await retireProcess(token);
+    if (stopped(token))
+        co_return false;
 
     Q_EMIT launchAttempted(arguments);
     qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("launching engine"))
@@ -996,6 +1010,13 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
     co_await pause(m_options.timings.spawnSettleMs, token);
     if (!spawned)
         co_return false;
+    if (stopped(token)) {
+        // The stop came while this engine settled, before the supervisor
+        // held it: nothing else would end it.
+        endProcess(spawned);
+        spawned->deleteLater();
+        co_return false;
+    }
     if (spawned->state() == QProcess::NotRunning
         && (spawned->exitStatus() != QProcess::NormalExit || spawned->exitCode() != 0)) {
         qCInfo(lcSupervisor).noquote() << logLine(QStringLiteral("engine exited at once"))
@@ -1014,6 +1035,9 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
     for (int check = 0; check <= m_options.timings.healthPolls; ++check) {
         if (check > 0)
             co_await pause(m_options.timings.healthPollMs, token);
+        // The stop ended this engine with the others.
+        if (stopped(token))
+            co_return false;
         // An engine that has ended in failure will never answer: what it
         // said reaches the window now, not after the remaining polls.
         if (spawned && spawned->state() == QProcess::NotRunning
@@ -1074,7 +1098,7 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
         windowprobe::markOnce("engine-pass-begin");
         const PortCheck port = co_await checkPortBeforeLaunch();
         windowprobe::markOnce("engine-port-checked");
-        if (port == PortCheck::blocked)
+        if (port == PortCheck::blocked || stopped(token))
             co_return;
         setHasClaimedOwnership(true);
         if (port == PortCheck::adopted) {
@@ -1082,23 +1106,32 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
             co_return;
         }
         const std::optional<QString> path = co_await lookUpBinary();
+        if (stopped(token))
+            co_return;
         if (!path) {
             reportNotFound();
             co_return;
         }
         co_await launchEngine(*path, token);
-        co_await refreshEngineStatus();
+        if (!stopped(token))
+            co_await refreshEngineStatus();
         co_return;
     }
 
     bool healthy = co_await askHealth();
+    if (stopped(token))
+        co_return;
     updateLocalEndpoint(healthy);
     if (healthy) {
         co_await refreshEngineStatus();
         co_return;
     }
     co_await pause(m_options.timings.recheckPauseMs, token);
+    if (stopped(token))
+        co_return;
     healthy = co_await askHealth();
+    if (stopped(token))
+        co_return;
     updateLocalEndpoint(healthy);
     if (healthy) {
         co_await refreshEngineStatus();
@@ -1116,13 +1149,15 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
     m_adoptedPid = 0;
     // Whatever holds the port now is looked at before anything is launched.
     const PortCheck port = co_await checkPortBeforeLaunch();
-    if (port == PortCheck::blocked)
+    if (port == PortCheck::blocked || stopped(token))
         co_return;
     if (port == PortCheck::adopted) {
         co_await refreshEngineStatus();
         co_return;
     }
     const std::optional<QString> path = co_await lookUpBinary();
+    if (stopped(token))
+        co_return;
     if (!path) {
         reportNotFound();
         co_return;
@@ -1139,7 +1174,8 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
         co_return;
     }
     co_await launchEngine(*path, token);
-    co_await refreshEngineStatus();
+    if (!stopped(token))
+        co_await refreshEngineStatus();
 }
 
 void DaemonManager::reportNotFound()

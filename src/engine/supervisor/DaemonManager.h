@@ -301,6 +301,11 @@ private:
     QCoro::Task<> askShutdown();
     QCoro::Task<> pause(qint64 ms, Token token);
     QCoro::Task<> retireProcess(Token token);
+    // Whether a stop has ended the supervision `token` is of: a pass it
+    // overtook launches, adopts and reports nothing more.
+    static bool stopped(const Token &token);
+    // Ends a launched engine: asked first, killed when it does not go.
+    void endProcess(QProcess *process);
     void startEventStream();
     void islandFailureRow();
     QCoro::Task<> runMonitor(Token token);
