@@ -106,7 +106,8 @@ void sandboxedTextPage(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         QString page = DeliverablePreviewPages::sandboxedPreviewPage(
-                DeliverablePreviewPages::textPreviewPage(text), origins);
+                DeliverablePreviewPages::textPreviewPage(text), QStringLiteral("notes.txt"),
+                origins);
         benchmark::DoNotOptimize(page);
         worstMs = std::max(worstMs, clock.elapsed());
     }

@@ -66,11 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QString escaped = vantor::DeliverablePreviewPages::htmlEscaped(text);
         for (const QChar c : escaped)
             check(c != u'<' && c != u'>' && c != u'"' && c != u'\'');
+        // The text as the file's contents and as its name: neither adds markup.
         const QString page = vantor::DeliverablePreviewPages::sandboxedPreviewPage(
-                vantor::DeliverablePreviewPages::textPreviewPage(text), origins());
+                vantor::DeliverablePreviewPages::textPreviewPage(text), text, origins());
         static const qsizetype tags =
                 vantor::DeliverablePreviewPages::sandboxedPreviewPage(
-                        vantor::DeliverablePreviewPages::textPreviewPage({}), origins())
+                        vantor::DeliverablePreviewPages::textPreviewPage({}), {}, origins())
                         .count(u'<');
         check(page.count(u'<') == tags);
         vantor::SessionResource resource;

@@ -471,19 +471,36 @@
         return row;
     }
 
+    // A screen reader hears the list as the reply's sources, by the heading
+    // over it, and each row as one item: its title and host. The names come
+    // from the texts shown, by ids unique in the page (a block drawn again
+    // takes new ones).
+    var sourcesBlocks = 0;
     function renderCitations(citations) {
         var box = el('div', 'citations');
-        box.appendChild(el('h6', null, t('sources', 'Sources')));
+        var prefix = 'sources-' + (++sourcesBlocks);
+        var heading = el('h6', null, t('sources', 'Sources'));
+        heading.id = prefix;
+        box.appendChild(heading);
         var items = el('ol');
-        citations.forEach(function (c) {
+        items.setAttribute('aria-labelledby', heading.id);
+        citations.forEach(function (c, index) {
             var item = el('li');
             item.appendChild(el('span', 'num', String(c.id)));
             var link = el('a', null, c.title || c.url);
+            link.id = prefix + '-' + index + '-title';
             link.href = c.url;
             link.title = c.url;
             item.appendChild(link);
+            var names = [link.id];
             var host = hostOf(c.url);
-            if (host) item.appendChild(el('span', 'host', host));
+            if (host) {
+                var hostText = el('span', 'host', host);
+                hostText.id = prefix + '-' + index + '-host';
+                item.appendChild(hostText);
+                names.push(hostText.id);
+            }
+            item.setAttribute('aria-labelledby', names.join(' '));
             items.appendChild(item);
         });
         box.appendChild(items);

@@ -5,6 +5,7 @@
 #include "chat/inspector/ResourcesInspectorModel.h"
 #include "platform/WebEngine.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -34,6 +35,18 @@ QQuickItem *findItem(QQuickItem *from, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+// What assistive technology is told of the web view's place: its role,
+// name and description, and whether the view sits in it.
+QString placeOfView(QQuickItem *web)
+{
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(web);
+    QAccessibleInterface *place = view ? view->parent() : nullptr;
+    if (!place)
+        return u"(none)"_qs;
+    return QString::number(place->role()) + u' ' + place->text(QAccessible::Name) + u" / "_qs
+            + place->text(QAccessible::Description);
 }
 
 SessionResource deliverable(const QString &id, const QString &path)
@@ -114,6 +127,12 @@ private Q_SLOTS:
                  u"report.md"_qs);
         QQuickItem *web = findItem(view.get(), u"deliverableWebView"_qs);
         QCOMPARE(web->property("url").toUrl().scheme(), u"vantor-preview"_qs);
+        // Coming into the page, a screen reader says what it shows: the
+        // view's place goes by the file's name, as a preview (the view's
+        // own accessible has no name), and so does the page.
+        const QString pane = QString::number(QAccessible::Pane) + u' ';
+        QCOMPARE(placeOfView(web), pane + u"report.md / Preview"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(web->property("title").toString(), u"report.md"_qs, 60000);
 
         // The next deliverable in the same view: the PDF file itself.
         model.openResource(u"pdf"_qs);
@@ -122,6 +141,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!preview->isLoading() && preview->loadedKey() == u"pdf"_qs, 60000);
         QCOMPARE(preview->loadErrorText(), QString());
         QCOMPARE(web->property("url").toUrl(), QUrl::fromLocalFile(pdf));
+        QCOMPARE(placeOfView(web), pane + u"big.pdf / Preview"_qs);
     }
 
     void deletedFileReadsAsMissing()

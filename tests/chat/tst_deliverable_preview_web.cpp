@@ -104,7 +104,7 @@ private Q_SLOTS:
                   "function(e){console.log('pptx failed:' + e);});"
                   "</script></body></html>"_qs;
         QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
-        page.load(handler.publish(Pages::sandboxedPreviewPage(inner, origins)));
+        page.load(handler.publish(Pages::sandboxedPreviewPage(inner, u"probe.html"_qs, origins)));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 120000);
         QVERIFY(loaded.first().first().toBool());
         QTRY_VERIFY_WITH_TIMEOUT(page.lines.contains(u"pptx:function"_qs)
@@ -134,8 +134,10 @@ private Q_SLOTS:
                          "a:'+o.querySelectorAll('a').length"
                          "+' b:'+o.querySelectorAll('b').length);</script></body></html>"_qs);
         QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
-        page.load(handler.publish(Pages::sandboxedPreviewPage(markdown, origins)));
+        page.load(handler.publish(Pages::sandboxedPreviewPage(markdown, u"notes.md"_qs, origins)));
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 120000);
+        // The page goes by the file's name.
+        QCOMPARE(page.title(), u"notes.md"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page.lines.join(u'\n').contains(u"h1:"_qs), 60000);
         QVERIFY2(page.lines.contains(u"h1:1 a:1 b:0"_qs), qPrintable(page.lines.join(u'\n')));
     }

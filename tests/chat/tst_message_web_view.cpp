@@ -295,6 +295,31 @@ private Q_SLOTS:
                         .toBool(),
                 true);
         QCOMPARE(page.eval(u"document.querySelectorAll('.citations li').length"_qs).toInt(), 2);
+        // What a screen reader reads of the sources: the list goes by the
+        // heading of its own block, each row by its title and host. Each
+        // name as "aria-labelledby" makes it of the texts shown ("?" for an
+        // id not in the block).
+        QCOMPARE(
+                page.eval(u"(function () {"
+                          "  function name(node, block) {"
+                          "    var ids = node.getAttribute('aria-labelledby');"
+                          "    if (!ids) return '(unnamed)';"
+                          "    return ids.split(' ').map(function (id) {"
+                          "      var named = document.getElementById(id);"
+                          "      return named && block.contains(named) ? named.textContent : '?';"
+                          "    }).join(' ');"
+                          "  }"
+                          "  return Array.from(document.querySelectorAll('.citations ol'))"
+                          "    .map(function (list) {"
+                          "      var block = list.parentNode;"
+                          "      return [name(list, block)].concat(Array.from(list.children)"
+                          "        .map(function (row) { return name(row, row); }));"
+                          "    })"
+                          "    .reduce(function (all, block) { return all.concat(block); }, []);"
+                          "})()"_qs)
+                        .toStringList(),
+                (QStringList {u"Sources"_qs, u"Consistent snapshots with pg_dump postgresql.org"_qs,
+                              u"Maintenance windows — platform handbook handbook.example.com"_qs}));
         QCOMPARE(page.eval(u"document.querySelectorAll('.tools .state.running').length"_qs).toInt(),
                  2);
         QCOMPARE(

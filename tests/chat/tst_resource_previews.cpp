@@ -140,12 +140,12 @@ private Q_SLOTS:
         const QString inner = Pages::textPreviewPage(hostile);
         QVERIFY(!inner.contains(u"<script>"_qs));
         QVERIFY(inner.contains(u"&lt;/pre&gt;&lt;script&gt;alert(1)&lt;/script&gt;"_qs));
-        const QString outer = Pages::sandboxedPreviewPage(inner, testOrigins());
+        const QString outer = Pages::sandboxedPreviewPage(inner, u"x.txt"_qs, testOrigins());
         QVERIFY(!outer.contains(u"<script"_qs));
         QCOMPARE(outer.count(u"<iframe"_qs), 1);
         // "&" escaped twice: once for the inner page, once for the attribute.
-        const QString sandbox =
-                Pages::sandboxedPreviewPage(Pages::textPreviewPage(u"&"_qs), testOrigins());
+        const QString sandbox = Pages::sandboxedPreviewPage(Pages::textPreviewPage(u"&"_qs),
+                                                            u"x.txt"_qs, testOrigins());
         QVERIFY(sandbox.contains(u"&lt;pre&gt;&amp;amp;&lt;/pre&gt;"_qs));
     }
     void policyExactly()
@@ -158,15 +158,17 @@ private Q_SLOTS:
     }
     void sandboxPageExactly()
     {
-        const QString page =
-                Pages::sandboxedPreviewPage(u"<p class=\"x\">it's</p>"_qs, testOrigins());
+        // The file's name names the page and its frame, escaped like the page.
+        const QString page = Pages::sandboxedPreviewPage(u"<p class=\"x\">it's</p>"_qs,
+                                                         u"Q&A \"<draft>\".md"_qs, testOrigins());
         const QStringList expected {
                 u"<!DOCTYPE html><html><head><meta charset=\"utf-8\">"_qs,
                 u"<meta http-equiv=\"Content-Security-Policy\" content=\""_qs
                         + Pages::previewContentSecurityPolicy(testOrigins()) + u"\">"_qs,
+                u"<title>Q&amp;A &quot;&lt;draft&gt;&quot;.md</title>"_qs,
                 u"<style>html,body{margin:0;padding:0;height:100%;background:transparent}iframe{border:0;width:100%;height:100%}</style>"_qs,
                 u"</head><body>"_qs,
-                u"<iframe sandbox=\"allow-scripts\" srcdoc=\"&lt;p class=&quot;x&quot;&gt;it&#39;s&lt;/p&gt;\"></iframe>"_qs,
+                u"<iframe sandbox=\"allow-scripts\" title=\"Q&amp;A &quot;&lt;draft&gt;&quot;.md\" srcdoc=\"&lt;p class=&quot;x&quot;&gt;it&#39;s&lt;/p&gt;\"></iframe>"_qs,
                 u"</body></html>"_qs};
         QCOMPARE(lines(page), expected);
     }

@@ -1,5 +1,6 @@
 #include "chat/inspector/DeliverablePreviewModel.h"
 
+#include "chat/inspector/ResourceCardPresentation.h"
 #include "chat/inspector/ResourceFileKinds.h"
 
 #include <QFileInfo>
@@ -55,6 +56,8 @@ void DeliverablePreviewModel::load(const SessionResource &resource)
     }
     const PreviewOrigins origins = m_origins ? *m_origins : PreviewOrigins::standard();
     namespace Pages = DeliverablePreviewPages;
+    // The page goes by the name the pane shows over it.
+    const QString title = ResourceCardPresentation::displayName(resource).value_or(QString());
     const auto unreadable = [this] {
         setLoadError(DeliverablePreviewError::unreadable);
         m_loadedKey.reset();
@@ -79,7 +82,7 @@ void DeliverablePreviewModel::load(const SessionResource &resource)
         else
             page = Pages::textPreviewPage(*text);
         setIsLoading(true);
-        request({std::nullopt, Pages::sandboxedPreviewPage(page, origins)});
+        request({std::nullopt, Pages::sandboxedPreviewPage(page, title, origins)});
         return;
     }
     case Files::presentation:
@@ -94,7 +97,7 @@ void DeliverablePreviewModel::load(const SessionResource &resource)
                 ? Pages::presentationPreviewPage(base64, origins)
                 : Pages::officePreviewPage(base64, kind, origins);
         setIsLoading(true);
-        request({std::nullopt, Pages::sandboxedPreviewPage(page, origins)});
+        request({std::nullopt, Pages::sandboxedPreviewPage(page, title, origins)});
         return;
     }
     case Files::unsupported:

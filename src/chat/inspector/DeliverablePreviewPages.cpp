@@ -247,17 +247,22 @@ QString previewContentSecurityPolicy(const PreviewOrigins &origins)
     return directives.join(u"; "_qs);
 }
 
-QString sandboxedPreviewPage(const QString &page, const PreviewOrigins &origins)
+QString sandboxedPreviewPage(const QString &page, const QString &title,
+                             const PreviewOrigins &origins)
 {
+    const QString name = htmlEscaped(title);
     return u"<!DOCTYPE html><html><head><meta charset=\"utf-8\">\n"
            "<meta http-equiv=\"Content-Security-Policy\" content=\""_qs
             + previewContentSecurityPolicy(origins)
             + u"\">\n"
+              "<title>"_qs
+            + name
+            + u"</title>\n"
               "<style>html,body{margin:0;padding:0;height:100%;background:transparent}iframe{"
               "border:0;width:100%;height:100%}</style>\n"
               "</head><body>\n"
-              "<iframe sandbox=\"allow-scripts\" srcdoc=\""_qs
-            + htmlEscaped(page)
+              "<iframe sandbox=\"allow-scripts\" title=\""_qs
+            + name + u"\" srcdoc=\""_qs + htmlEscaped(page)
             + u"\"></iframe>\n"
               "</body></html>"_qs;
 }

@@ -54,8 +54,10 @@ QString presentationPreviewPage(const QString &base64, const PreviewOrigins &ori
 QString officePreviewPage(const QString &base64, DeliverablePreviewKind kind,
                           const PreviewOrigins &origins);
 // The page inside a sandboxed frame (scripts only, a unique origin) under
-// the preview policy.
-QString sandboxedPreviewPage(const QString &page, const PreviewOrigins &origins);
+// the preview policy. `title` (the file's name) names the page and its
+// frame, which is what a screen reader says on coming into them.
+QString sandboxedPreviewPage(const QString &page, const QString &title,
+                             const PreviewOrigins &origins);
 QString previewContentSecurityPolicy(const PreviewOrigins &origins);
 
 } // namespace DeliverablePreviewPages

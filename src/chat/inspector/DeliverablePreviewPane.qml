@@ -181,8 +181,16 @@ Rectangle {
             // Made once the pane has a model to drive it (and the web
             // engine is loaded), then kept for every deliverable the pane
             // shows.
+            // The web view tells assistive technology nothing of its own
+            // (its accessible ignores Accessible.name): the place it sits
+            // in goes by the file's name, as a preview, so that coming
+            // into the page says what it shows.
             WebViewLoader {
+                objectName: "deliverableWebPlace"
                 anchors.fill: parent
+                Accessible.role: Accessible.Pane
+                Accessible.name: root.displayTitle
+                Accessible.description: qsTrId("Preview")
                 wanted: root.model !== null
                 visible: root.loadError === ""
                 file: Qt.resolvedUrl("DeliverableWebPage.qml")
