@@ -643,7 +643,7 @@ class Journey:
         return "\n".join(lines)
 
     def transcript(self):
-        return self.node("document web", "Transcript")
+        return self.node("document web", "Conversation")
 
     def transcript_text(self):
         """The transcript's text, one line a text run. Read often while a reply streams in, so

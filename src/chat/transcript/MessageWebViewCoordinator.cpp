@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QQuickWindow>
 #include <QRegularExpression>
 
@@ -424,6 +425,10 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
             // The headings over a tool call's arguments and its result.
             {QStringLiteral("toolInput"), qtTrId("chat.tool.input")},
             {QStringLiteral("toolOutput"), qtTrId("chat.tool.output")},
+            // What a screen reader calls the page, and the language it reads
+            // the page's own texts in: the window's.
+            {QStringLiteral("pageTitle"), qtTrId("Conversation")},
+            {QStringLiteral("pageLanguage"), QLocale().bcp47Name()},
     };
 }
 
@@ -432,7 +437,10 @@ void MessageWebViewCoordinator::injectLocalizedStrings()
     const QString table =
             QString::fromUtf8(QJsonDocument(localizedStrings()).toJson(QJsonDocument::Compact));
     send(QStringLiteral("window.VantorLightbox && window.VantorLightbox.setLocale(%1)").arg(table));
-    send(QStringLiteral("window.__i18n = Object.assign(window.__i18n || {}, %1)").arg(table));
+    send(QStringLiteral("window.__i18n = Object.assign(window.__i18n || {}, %1); "
+                        "document.title = window.__i18n.pageTitle; "
+                        "document.documentElement.lang = window.__i18n.pageLanguage")
+                 .arg(table));
 }
 
 void MessageWebViewCoordinator::sendDefaultAgentAvatar()
