@@ -279,7 +279,9 @@ private Q_SLOTS:
 
     // Tab goes through every control of the pane in the order they show,
     // each ringed, named and read with its role, scrolled into view on the
-    // way, and comes round; Shift+Tab goes back the same way. A new account
+    // way, and comes round; Shift+Tab goes back the same way. The segments
+    // of the two pack pickers, the same prices in each, are read inside a
+    // group named by the text each picker sits under. A new account
     // on Free has no credits to buy, so its plans' Upgrade buttons are all
     // there is.
     void tabReachesEveryControl_data()
@@ -288,11 +290,14 @@ private Q_SLOTS:
         // The accessible names and roles along the Tab path.
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<int>>("roles");
+        // The name of the group each control is read in, "" for none looked at.
+        QTest::addColumn<QStringList>("groups");
         const int button = QAccessible::Button;
         const int radio = QAccessible::RadioButton;
         const QString manage = qtTrId("Manage Subscription");
         const QString upgrade = qtTrId("Upgrade");
         const QStringList packs {u"$10"_qs, u"$25"_qs, u"$50"_qs, u"$100"_qs};
+        const auto repeated = [&](const QString &name) { return QStringList(packs.size(), name); };
         // The plan, its payment trouble, the pack to buy and Buy, the refill
         // and its pack, then the one plan above this one (Free offers none).
         QTest::newRow("pro, past due, with credits")
@@ -302,15 +307,18 @@ private Q_SLOTS:
                     + packs + QStringList {upgrade})
                 << (QList<int> {button, button} + QList<int>(packs.size(), radio)
                     + QList<int> {button, QAccessible::CheckBox} + QList<int>(packs.size(), radio)
-                    + QList<int> {button});
-        QTest::newRow("new account on Free")
-                << false << QStringList {upgrade, upgrade} << QList<int> {button, button};
+                    + QList<int> {button})
+                << (QStringList(2) + repeated(qtTrId("Credits")) + QStringList(2)
+                    + repeated(qtTrId("Refill amount:")) + QStringList(1));
+        QTest::newRow("new account on Free") << false << QStringList {upgrade, upgrade}
+                                             << QList<int> {button, button} << QStringList(2);
     }
     void tabReachesEveryControl()
     {
         QFETCH(bool, pro);
         QFETCH(QStringList, names);
         QFETCH(QList<int>, roles);
+        QFETCH(QStringList, groups);
         design::Theme::shared().setAppearanceOverride(0);
         QAccessible::setActive(true);
         const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
@@ -357,6 +365,13 @@ private Q_SLOTS:
                 break;
             QVERIFY2(reachedNames.last() == names[step], qPrintable(reachedNames.join(u", "_qs)));
             QCOMPARE(int(accessibleRole(focused)), roles[step]);
+            if (!groups[step].isEmpty()) {
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+                QAccessibleInterface *group = face ? face->parent() : nullptr;
+                QVERIFY(group);
+                QCOMPARE(group->role(), QAccessible::Grouping);
+                QCOMPARE(group->text(QAccessible::Name), groups[step]);
+            }
             QVERIFY2(vantor::test::ringShowsWithin(focused), qPrintable(names[step]));
             // On screen inside the pane, not under its edge.
             QTRY_VERIFY2_WITH_TIMEOUT(

@@ -3,6 +3,7 @@
 // reduce-motion switch, menu rows and field chrome; and the gallery.
 
 #include "design/accessibility/DimmedAccessibility.h"
+#include "design/accessibility/FocusKeeper.h"
 #include "design/controls/DropdownPlacement.h"
 #include "design/theme/Theme.h"
 
@@ -926,6 +927,102 @@ private Q_SLOTS:
         QCOMPARE(host->property("presses").toInt(), 5);
         holder->childItems().first()->setEnabled(true);
         QVERIFY(!face->state().disabled);
+    }
+
+    // A control that has the keyboard goes from sight, itself or with what
+    // holds it: it lets the keyboard go without a word from Qt, the window's
+    // focus keeper puts the keyboard on the control beside it that shows
+    // (after it; before it for a segment, whose next segment went with it),
+    // and Tab passes it by while it is hidden. A drawn control that comes to
+    // do nothing while it has the keyboard keeps it, quietly, and Tab passes
+    // it by.
+    void hidingTheFocusedControlHandsTheKeyboardOn_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("change");
+        // Where the keyboard is then: "after", "before", or "" for on the
+        // control still.
+        QTest::addColumn<QString>("lands");
+        const QList<std::tuple<const char *, QString, QString>> kinds = {
+                {"button", u"VdButton { text: 'Save' }"_qs, u"after"_qs},
+                {"drawn row",
+                 u"VdClickable { width: 160; height: 30; accessibleRole: Accessible.ListItem; "
+                 u"accessibleName: 'Home' }"_qs,
+                 u"after"_qs},
+                {"switch", u"VdSwitch { text: 'Show Island' }"_qs, u"after"_qs},
+                {"segment",
+                 u"VdSegmentedControl { options: FixedOptionListModel { values: ['0', '1']; "
+                 u"titles: ['Light', 'Dark'] } }"_qs,
+                 u"before"_qs},
+        };
+        for (const auto &[kind, qml, lands] : kinds) {
+            QTest::addRow("%s hidden", kind) << qml << u"hide"_qs << lands;
+            QTest::addRow("%s hidden with its holder", kind) << qml << u"hideHolder"_qs << lands;
+        }
+        QTest::addRow("drawn row doing nothing")
+                << u"VdClickable { width: 160; height: 30; accessibleName: 'Home' }"_qs
+                << u"inactive"_qs << QString();
+    }
+    void hidingTheFocusedControlHandsTheKeyboardOn()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, change);
+        QFETCH(QString, lands);
+        // A window of its own: the focus keeper stays with the window it
+        // watches.
+        QQuickWindow window;
+        window.resize(600, 200);
+        window.show();
+        keepFocusShowing(&window);
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::unique_ptr<QQuickItem> host(vantor::test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.Design\n"
+                u"Item {\n"
+                u"    width: 600; height: 200\n"
+                u"    Item { objectName: 'before'; width: 10; height: 10; activeFocusOnTab: true "
+                u"}\n"
+                u"    Item { objectName: 'holder'; x: 100; y: 80; width: 300; height: 60\n"
+                u"        %1\n"
+                u"    }\n"
+                u"    Item { objectName: 'after'; x: 500; width: 10; height: 10\n"
+                u"           activeFocusOnTab: true }\n"
+                u"}"_qs.arg(control),
+                window.contentItem()));
+        QVERIFY(host);
+        auto *before = host->findChild<QQuickItem *>(u"before"_qs);
+        auto *after = host->findChild<QQuickItem *>(u"after"_qs);
+        auto *holder = host->findChild<QQuickItem *>(u"holder"_qs);
+        QVERIFY(before && after && holder && holder->childItems().size() == 1);
+        QQuickItem *shown = holder->childItems().first();
+        before->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QQuickItem *focused = window.activeFocusItem();
+        QVERIFY(focused && holder->isAncestorOf(focused));
+
+        if (change == u"hide")
+            shown->setVisible(false);
+        else if (change == u"hideHolder")
+            holder->setVisible(false);
+        else
+            shown->setProperty("actionable", false);
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+        if (lands.isEmpty())
+            QVERIFY(focused->hasActiveFocus());
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem(), lands == u"after" ? after : before,
+                                      20000);
+        QVERIFY2(vantor::test::WarningCollector::isEmpty(),
+                 qPrintable(vantor::test::WarningCollector::text()));
+
+        // Tab passes it by now, both ways.
+        before->forceActiveFocus();
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QCOMPARE(window.activeFocusItem(), after);
+        QTest::keyClick(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(window.activeFocusItem(), before);
     }
 
     // The label, a 10-point gap, then the 32 x 18 track at the right edge.

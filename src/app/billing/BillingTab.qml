@@ -442,6 +442,7 @@ Flickable {
             readonly property billingCreditsSummary credits: billing.credits
 
             SectionHeader {
+                id: creditsHeader
                 title: qsTrId("Credits")
                 subtitle: qsTrId("billing.credits.detail")
             }
@@ -470,6 +471,9 @@ Flickable {
                         spacing: 8
                         VdSegmentedControl {
                             objectName: "billingPackPicker"
+                            // Read by the heading it sits under: the refill
+                            // picker offers the same packs.
+                            Accessible.name: creditsHeader.title
                             Layout.maximumWidth: 260
                             options: billing.packs
                             selection: String(billing.selectedPack)
@@ -548,9 +552,14 @@ Flickable {
                     RowLayout {
                         visible: billingCredits.credits.autoRefillEnabled === true
                         spacing: 6
-                        Caption13 { text: qsTrId("Refill amount:"); font: VdFont.vdCaption }
+                        Caption13 {
+                            id: refillLabel
+                            text: qsTrId("Refill amount:")
+                            font: VdFont.vdCaption
+                        }
                         VdSegmentedControl {
                             objectName: "billingRefillPicker"
+                            Accessible.name: refillLabel.text
                             Layout.maximumWidth: 240
                             options: billing.packs
                             selection: String(billing.refillSelectedPack)

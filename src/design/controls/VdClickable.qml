@@ -45,7 +45,12 @@ Item {
             clicked()
     }
 
-    activeFocusOnTab: enabled && visible && actionable
+    // Tab stops at it while it shows and acts. One that has the keyboard
+    // as it goes from sight or stops acting keeps its stop until the
+    // keyboard has left it (Qt refuses to drop the stop of the item with
+    // the keyboard, and the binding would stay stuck on true); Tab skips
+    // a hidden item anyway.
+    activeFocusOnTab: (enabled && visible && actionable) || activeFocus
     Accessible.role: accessibleRole
     Accessible.name: accessibleName
     Accessible.description: accessibleDescription

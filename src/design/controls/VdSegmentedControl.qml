@@ -40,6 +40,11 @@ Item {
 
     signal activated(string value)
 
+    // The segments read as one group, named by what its owner sets as its
+    // Accessible.name (the label a person reads beside it): two pickers of
+    // the same options are told apart by it.
+    Accessible.role: Accessible.Grouping
+
     function choose(index) {
         // The pill slides from where it was; from nowhere it simply appears.
         root.animatingChoice = !VdMotion.reduceMotion && root.selectedIndex >= 0
