@@ -25,9 +25,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QWebEngineLoadingInfo>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -252,6 +254,35 @@ class TestMessageWebView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A screen reader names the page by the window's word for it and reads
+    // the page's own texts in the window's language (a Japanese window read
+    // the title "Transcript" and its texts as English).
+    void pageGoesByTheWindowsLanguage()
+    {
+        class JapaneseTitle : public QTranslator
+        {
+        public:
+            bool isEmpty() const override { return false; }
+            QString translate(const char *, const char *source, const char *, int) const override
+            {
+                return qstrcmp(source, "Conversation") == 0 ? u"会話"_qs : QString();
+            }
+        } translator;
+        QCoreApplication::installTranslator(&translator);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        const auto restore = qScopeGuard([&] {
+            QLocale::setDefault(before);
+            QCoreApplication::removeTranslator(&translator);
+        });
+        PageHarness page;
+        page.start();
+        QVERIFY(page.waitReady());
+        QVERIFY(page.waitPosted(u"rendered"_qs));
+        QCOMPARE(page.eval(u"document.title"_qs).toString(), u"会話"_qs);
+        QCOMPARE(page.eval(u"document.documentElement.lang"_qs).toString(), u"ja"_qs);
+    }
+
     void handshakeRendersTheFixture()
     {
         PageHarness page;
