@@ -5,19 +5,23 @@
 // stand-in engine, ending with the sheet itself in a window.
 
 #include "app/onboarding/ClaudeImportViewModel.h"
+#include "design/accessibility/DimmedAccessibility.h"
 
 #include "engine/client/DaemonClient.h"
 #include "engine/records/EngineJson.h"
 #include "platform/AsyncGate.h"
+#include "support/KeyboardChecks.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -138,6 +142,9 @@ class TestClaudeImport : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The texts a person reads in the tree, as the application has them.
+    void initTestCase() { design::installDimmedAccessibility(); }
+
     // Shown from idle: preview, then apply to a result; shown again past
     // idle, nothing new starts; apply outside preview does nothing.
     void happyPath()
@@ -547,6 +554,140 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(offline.phase(), Phase::failed, 10000);
         QVERIFY(offline.retryable());
         QVERIFY(!offline.failureMessage().isEmpty());
+    }
+
+    // The result and the failure from the keyboard, in the sheet over the
+    // stand-in engine: the keyboard is on the step's default button,
+    // ringed; Tab goes round the step's buttons and Shift+Tab back, each
+    // read as a named button; what the step says is in the accessibility
+    // tree, a failure as an alert; Return presses the default button, and
+    // Escape closes where the step has a Close (the result has none: an
+    // import made is left by Done).
+    void stepsFromTheKeyboard_data()
+    {
+        QTest::addColumn<int>("previewStatus");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("afterReturn");
+        QTest::addColumn<bool>("escapeCloses");
+        // 0: the preview is answered, and Import pressed.
+        QTest::newRow("result") << 0 << QStringList {u"claudeImportDone"_qs}
+                                << u"ClaudeMigrate.Result.Title"_qs << u"finished"_qs << false;
+        QTest::newRow("failed, with Retry")
+                << 500 << QStringList {u"claudeImportRetry"_qs, u"claudeImportClose"_qs}
+                << u"ClaudeMigrate.Failed.Title"_qs << u"preview"_qs << true;
+        QTest::newRow("failed for good")
+                << 404 << QStringList {u"claudeImportClose"_qs} << u"ClaudeMigrate.Failed.Title"_qs
+                << u"closed"_qs << true;
+    }
+    void stepsFromTheKeyboard()
+    {
+        QFETCH(int, previewStatus);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, title);
+        QFETCH(QString, afterReturn);
+        QFETCH(bool, escapeCloses);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        test::StubEngineProcess stub;
+        QVERIFY(stub.start());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
+
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+            if (previewStatus != 0)
+                stub.failNext(u"POST"_qs, u"/migrate/claude-code/preview"_qs, previewStatus,
+                              previewStatus == 404 ? QByteArray("404 page not found\n")
+                                                   : j("{'error':'disk full'}"));
+            QQmlApplicationEngine qml;
+            qml.addImportPath(u"qrc:/"_qs);
+            qml.loadData(R"(
+                import QtQuick
+                import QtQuick.Window
+                import Vantor.App
+                Window {
+                    width: 700; height: 760; visible: true
+                    property bool finished: false
+                    property bool closedSheet: false
+                    ClaudeImportFlowView {
+                        id: sheet
+                        objectName: "sheet"
+                        onCloseRequested: done => { finished = done; closedSheet = true }
+                    }
+                    Component.onCompleted: sheet.open()
+                })");
+            QVERIFY(!qml.rootObjects().isEmpty());
+            auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().first());
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            window->requestActivate();
+            QTRY_VERIFY_WITH_TIMEOUT(window->isActive(), 20000);
+            if (previewStatus == 0) {
+                QQuickItem *import = nullptr;
+                QTRY_VERIFY_WITH_TIMEOUT(
+                        (import = test::visibleItem(window, u"claudeImportImport"_qs))
+                                && window->activeFocusItem() == import,
+                        20000);
+                QTest::keyClick(window, Qt::Key_Return);
+            }
+            QList<QQuickItem *> path;
+            for (const QString &name : std::as_const(buttons)) {
+                QQuickItem *button = nullptr;
+                QTRY_VERIFY2_WITH_TIMEOUT((button = test::visibleItem(window, name)),
+                                          qPrintable(name), 20000);
+                path.append(button);
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(window->activeFocusItem(), path.first(), 20000);
+            vantor::test::walkTabPathBothWays(window, path.size(), [&](qsizetype i) {
+                QQuickItem *focused = window->activeFocusItem();
+                QCOMPARE(focused, path[i]);
+                QAccessibleInterface *face = QAccessible::queryAccessibleInterface(focused);
+                QVERIFY(face);
+                QCOMPARE(face->role(), QAccessible::Button);
+                QCOMPARE(face->text(QAccessible::Name), focused->property("text").toString());
+                QVERIFY2(vantor::test::ownRingShows(focused), qPrintable(buttons[i]));
+            });
+            if (QTest::currentTestFailed())
+                return;
+
+            QStringList read;
+            QStringList alerts;
+            std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *face) {
+                if (!face || face->state().invisible)
+                    return;
+                read.append(face->text(QAccessible::Name));
+                if (face->role() == QAccessible::AlertMessage)
+                    alerts.append(face->text(QAccessible::Name));
+                for (int i = 0; i < face->childCount(); ++i)
+                    collect(face->child(i));
+            };
+            collect(QAccessible::queryAccessibleInterface(window));
+            QVERIFY2(read.contains(title), qPrintable(read.join(u", "_qs)));
+            QObject *sheet = window->findChild<QObject *>(u"sheet"_qs);
+            QVERIFY(sheet);
+            const QString failure = sheet->property("model")
+                                            .value<QObject *>()
+                                            ->property("failureMessage")
+                                            .toString();
+            QCOMPARE(alerts, previewStatus == 0 ? QStringList() : QStringList {failure});
+            QVERIFY(previewStatus == 0 || !failure.isEmpty());
+
+            QTest::keyClick(window, Qt::Key(key));
+            if (key == Qt::Key_Escape) {
+                if (escapeCloses) {
+                    QVERIFY(window->property("closedSheet").toBool());
+                    QVERIFY(!window->property("finished").toBool());
+                } else {
+                    QVERIFY(!window->property("closedSheet").toBool());
+                    QVERIFY(path.first()->isVisible());
+                }
+            } else if (afterReturn == u"preview") {
+                QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(window, u"claudeImportImport"_qs),
+                                         20000);
+                QVERIFY(!window->property("closedSheet").toBool());
+            } else {
+                QVERIFY(window->property("closedSheet").toBool());
+                QCOMPARE(window->property("finished").toBool(), afterReturn == u"finished");
+            }
+        }
     }
 };
 

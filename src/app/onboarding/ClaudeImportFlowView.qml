@@ -368,6 +368,10 @@ VdSheet {
                 text: sheet.model.failureMessage
                 font.pixelSize: 15
                 color: Theme.vdTextSecondary
+                // A screen reader reads what went wrong as the step shows;
+                // the keyboard is on its buttons.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
             ButtonRow {
                 VdButton { objectName: "claudeImportClose"; text: qsTrId("ClaudeMigrate.Close"); onClicked: sheet.cancelAndClose() }

@@ -19,6 +19,37 @@ Item {
     implicitWidth: loader.implicitWidth
     implicitHeight: loader.implicitHeight
 
+    // A step replaced by the next one (Set Up pressed, the setup failing)
+    // takes its controls with it; the keyboard on one of them would be left
+    // on the block itself, with no ring and nothing for a screen reader to
+    // read. It goes on to the new step's first control instead, or, with
+    // none, to what follows the block, ringed if the keys had brought it
+    // to the old one.
+    readonly property Item keyboardAt: Window.activeFocusItem
+    readonly property bool keyboardRinged: keyboardAt !== null && keyboardAt.visualFocus === true
+    property bool keyedInside: false
+    function noteKeyboard() {
+        // Leaving, the control loses its ring first: that is not how the
+        // keys brought it there.
+        if (!keyboardAt || keyboardAt === loader || !keyboardAt.activeFocus)
+            return
+        for (let at = keyboardAt.parent; at; at = at.parent) {
+            if (at === loader) {
+                keyedInside = keyboardRinged
+                return
+            }
+        }
+    }
+    onKeyboardAtChanged: noteKeyboard()
+    onKeyboardRingedChanged: noteKeyboard()
+    function keyboardOnNewStep() {
+        if (!loader.item || Window.activeFocusItem !== loader)
+            return
+        const next = loader.nextItemInFocusChain(true)
+        if (next && next !== loader)
+            next.forceActiveFocus(keyedInside ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
     component IconLabel: RowLayout {
         property string icon: ""
         property string text: ""
@@ -52,6 +83,7 @@ Item {
     Loader {
         id: loader
         width: block.width
+        onLoaded: Qt.callLater(block.keyboardOnNewStep)
         sourceComponent: {
             switch (block.kind) {
             case "connected": return connectedBlock
@@ -145,6 +177,10 @@ Item {
                 icon: "exclamationmark.triangle.fill"
                 color: Theme.vdDestructive
                 text: qsTrId("Google Chrome is required")
+                // A failure of the setup: a screen reader reads it as it
+                // shows, while the keyboard goes on to the step's button.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
             Note {
                 text: qsTrId("Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.")
@@ -210,6 +246,9 @@ Item {
                 icon: "exclamationmark.triangle.fill"
                 color: Theme.vdDestructive
                 text: block.setup ? block.setup.errorMessage : ""
+                // Read as it shows, as Chrome's absence is.
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
             RowLayout {
                 spacing: 12
