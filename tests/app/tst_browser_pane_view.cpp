@@ -192,6 +192,10 @@ private Q_SLOTS:
                 vantor::test::visibleItem(&pane.window, u"browserKeepAliveSwitch"_qs);
         QVERIFY(keepAlive);
         QCOMPARE(keepAlive->property("checked").toBool(), false);
+        // A screen reader hears which setting the switch is, as it is read.
+        QAccessibleInterface *keepAliveFace = QAccessible::queryAccessibleInterface(keepAlive);
+        QVERIFY(keepAliveFace);
+        QCOMPARE(keepAliveFace->text(QAccessible::Name), u"Keep browser connection alive"_qs);
         QQuickItem *refresh =
                 vantor::test::visibleItem(&pane.window, u"browserRefreshCloneButton"_qs);
         QVERIFY(refresh);

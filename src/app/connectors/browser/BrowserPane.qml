@@ -255,6 +255,7 @@ ScrollView {
                         Layout.fillWidth: true
                         spacing: 4
                         Text {
+                            id: keepAliveLabel
                             text: qsTrId("Keep browser connection alive")
                             color: Theme.vdTextPrimary
                             font: VdFont.poppins(13)
@@ -272,6 +273,8 @@ ScrollView {
                         VdSwitch {
                             id: keepAliveSwitch
                             objectName: "browserKeepAliveSwitch"
+                            // Named by the label it stands beside.
+                            Accessible.name: keepAliveLabel.text
                             checked: browserState.isKeepAlive
                             onToggled: {
                                 const wanted = checked
