@@ -27,6 +27,7 @@
 #include "support/WarningCollector.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -741,6 +742,11 @@ private Q_SLOTS:
         click(u"heartbeatEnabled"_qs);
         QVERIFY(m_vm->heartbeatEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"heartbeatSettings"_qs), 20000);
+        // The goals field goes by the hint over it for a screen reader.
+        QAccessibleInterface *goals =
+                QAccessible::queryAccessibleInterface(find(u"heartbeatChecklist"_qs));
+        QVERIFY(goals);
+        QCOMPARE(goals->text(QAccessible::Name), qtTrId("Goals (HEARTBEAT.md)"));
         QCOMPARE(textOf(u"heartbeatEvery"_qs), u"30m"_qs);
         typeInto(find(u"heartbeatEvery"_qs), QString());
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"heartbeatIntervalError"_qs), u"Interval is required"_qs,

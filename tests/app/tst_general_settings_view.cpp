@@ -15,6 +15,7 @@
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -238,6 +239,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((field = test::visibleItem(view.get(), u"accountNameField"_qs)),
                                  20000);
         QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
+        QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Name),
+                 qtTrId("Edit display name"));
         if (closedBy == u"return") {
             QTest::keyClick(&m_window, Qt::Key_Return);
         } else if (closedBy == u"escape") {

@@ -20,6 +20,7 @@
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -213,6 +214,12 @@ private Q_SLOTS:
         QVERIFY(editor);
         QCOMPARE(editor->projectID(), u"p2"_qs);
         QVERIFY(!find("projectsEditButton")->isVisible());
+        // Each of the editor's fields is named for a screen reader.
+        for (const QString &field : {u"projectEditorName"_qs, u"projectEditorDescription"_qs,
+                                     u"projectEditorInstructions"_qs, u"projectEditorMemory"_qs}) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(visible(field));
+            QVERIFY2(face && !face->text(QAccessible::Name).isEmpty(), qPrintable(field));
+        }
         editor->setDescription(u"Receipts"_qs);
         QVERIFY(page->editorIsDirty());
         m_stub.clearRequests();

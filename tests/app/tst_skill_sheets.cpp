@@ -14,6 +14,7 @@
 #include "support/WarningCollector.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QCoroTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -466,6 +467,11 @@ private Q_SLOTS:
                  u"Old way"_qs);
         QCOMPARE(test::itemNamed(sheet.get(), u"skillCompareNewPrompt"_qs)->property("text"),
                  u"\u2014"_qs);
+        // The close button, an icon only, is named for a screen reader.
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                         test::itemNamed(sheet.get(), u"skillCompareClose"_qs))
+                         ->text(QAccessible::Name),
+                 qtTrId("Close"));
         // Each button reports its own answer only.
         const QList<std::pair<QString, const char *>> buttons {
                 {u"skillCompareExistingButton"_qs, SIGNAL(keepExisting())},

@@ -343,6 +343,7 @@ Item {
                 }
                 VdTextArea {
                     objectName: "projectEditorMemory"
+                    Accessible.name: qsTrId("Projects.Editor.Memory")
                     visible: editorState.isEditMode
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle

@@ -305,6 +305,9 @@ ColumnLayout {
                     VdTextField {
                         id: nameField
                         objectName: "accountNameField"
+                        // No label shows beside it: it goes by what the
+                        // pencil that opened it does.
+                        Accessible.name: qsTrId("Edit display name")
                         variant: VdFieldChrome.Subtle
                         Layout.preferredWidth: 200
                         text: tabState.nameDraft

@@ -95,6 +95,7 @@ VdSheet {
                 }
                 VdTextField {
                     objectName: "setupEndpointField"
+                    Accessible.name: qsTrId("Endpoint URL")
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     focus: true

@@ -188,6 +188,7 @@ Item {
             VdButton {
                 objectName: "skillCompareClose"
                 variant: VdButton.Icon
+                Accessible.name: qsTrId("Close")
                 iconName: "xmark"
                 iconSize: 12
                 onClicked: sheet.dismiss()

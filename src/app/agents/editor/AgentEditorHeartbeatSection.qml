@@ -134,6 +134,8 @@ ColumnLayout {
             }
             VdTextArea {
                 objectName: "heartbeatChecklist"
+                // Named by the hint over it, which says what it holds.
+                Accessible.name: qsTrId("Goals (HEARTBEAT.md)")
                 Layout.fillWidth: true
                 variant: VdFieldChrome.Subtle
                 font.family: "monospace"
