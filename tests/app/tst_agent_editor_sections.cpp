@@ -20,6 +20,7 @@
 #include "support/InlineQml.h"
 #include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
+#include "support/SegmentGroup.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -399,6 +400,8 @@ private Q_SLOTS:
              {u"modelTierHint"_qs, u"effortHint"_qs, u"responseDetailHint"_qs})
             QCOMPARE(textOf(hint), u"Inheriting global default"_qs);
         QVERIFY(!shows(u"largeTierInfo"_qs));
+        // The tier's segments are read in the group of the label beside them.
+        QCOMPARE(test::segmentsGroupName(find(u"modelTierPicker"_qs)), qtTrId("Tier"));
 
         segment(u"modelTierPicker"_qs, 1);
         QCOMPARE(m_vm->modelTier(), u"medium"_qs);
@@ -578,6 +581,9 @@ private Q_SLOTS:
     {
         openAdvanced();
         QVERIFY(!shows(u"toolsListField"_qs));
+        // Each mode's segments are read in the group of the label beside them.
+        for (const QString &picker : {u"toolsModePicker"_qs, u"approvalModePicker"_qs})
+            QCOMPARE(test::segmentsGroupName(find(picker)), qtTrId("Mode"));
         segment(u"toolsModePicker"_qs, 2);
         QCOMPARE(m_vm->toolsMode(), ToolsMode::deny);
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"toolsListField"_qs), 20000);

@@ -411,7 +411,8 @@ private Q_SLOTS:
 
     // The view: the rows in order, a row press and the arrow keys (handled
     // by the page even at the ends), the detail card with the loaded name,
-    // the editor for a row's Edit and the alert over unsaved changes.
+    // the editor for a row's Edit and for Edit pressed from the keys, and
+    // the alert over unsaved changes.
     void view()
     {
         test::WarningCollector::install();
@@ -500,6 +501,27 @@ private Q_SLOTS:
             agents.setAgents(m_agents);
             QTRY_COMPARE_WITH_TIMEOUT(page->navigableIDs().size(), m_agents.size(), 20000);
             page->requestSelection(u"reader"_qs);
+            view->forceActiveFocus();
+        }
+
+        // Edit pressed from the keys: the editor opens with the keyboard in
+        // it, and Edit, gone from sight, lets go of its Tab stop without a
+        // word from Qt (the warnings are read at the end).
+        {
+            QQuickItem *edit = test::visibleItem(view, u"agentsEdit"_qs);
+            QVERIFY(edit);
+            edit->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, Qt::Key_Space);
+            QQuickItem *editor = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((editor = test::visibleItem(view, u"agentEditorSlot"_qs)),
+                                     20000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_editor->snapshot().has_value() && !m_editor->isLoading(),
+                                     20000);
+            QVERIFY(!editOffered());
+            QQuickItem *focused = window.activeFocusItem();
+            QVERIFY(focused && editor->isAncestorOf(focused));
+            page->editorBack();
+            QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentEditorSlot"_qs), 20000);
             view->forceActiveFocus();
         }
 

@@ -11,6 +11,7 @@
 #include "support/InlineQml.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
+#include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
 
     // Opening the pane draws at once and asks the engine three times for
     // its configuration (tab, memory, suggestion) and once for its status.
+    // The theme picker is read by its label.
     void openingAsksTheEngineOnce()
     {
         m_stub.hold(u"config"_qs, u"GET"_qs, u"/config"_qs);
@@ -78,6 +80,10 @@ private Q_SLOTS:
                 m_window.contentItem(), nullptr, {{u"selectedPane"_qs, u"general"_qs}}));
         QVERIFY(view);
         QVERIFY(test::visibleItem(view.get(), u"appearanceSection"_qs));
+        // A screen reader reads the theme's segments in the group of the
+        // label beside them.
+        QCOMPARE(test::segmentsGroupName(test::visibleItem(view.get(), u"appThemeControl"_qs)),
+                 qtTrId("Theme"));
         QVERIFY(test::visibleItem(view.get(), u"episodicMemoryRow"_qs)
                 || test::visibleItem(view.get(), u"episodicMemoryUnavailableRow"_qs));
         QVERIFY(test::visibleItem(view.get(), u"engineStatusRow"_qs));

@@ -13,6 +13,7 @@
 #include "support/InlineQml.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
+#include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -267,6 +268,9 @@ private Q_SLOTS:
         page()->setExactModelEnabled(true);
         QTRY_VERIFY_WITH_TIMEOUT(shows(u"exactModelBadge"_qs), 20000);
         QQuickItem *tier = find(u"globalTierPicker"_qs);
+        // No label stands beside the tier: its segments are read in the
+        // group of the block's heading.
+        QCOMPARE(test::segmentsGroupName(tier), qtTrId("Default Model"));
         QVERIFY(!tier->isEnabled());
         QCOMPARE(tier->opacity(), 0.55);
         page()->setExactModelEnabled(false);
@@ -385,6 +389,7 @@ private Q_SLOTS:
         settle();
         QQuickItem *modes = find(u"zopRoutingModePicker"_qs);
         QVERIFY(modes);
+        QCOMPARE(test::segmentsGroupName(modes), qtTrId("zop.developer.routing.mode"));
         QSignalSpy changed(&platform::AppNotifications::shared(),
                            &platform::AppNotifications::vdZopConfigChanged);
         m_stub.clearRequests();

@@ -16,6 +16,7 @@
 #include "support/LanguageScope.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
+#include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -388,7 +389,7 @@ private Q_SLOTS:
     // What a screen reader reads of the form: the sheet by its title, each
     // field with a caption by the caption (not its placeholder), a
     // variable's two fields by their words and its remove button as
-    // "Remove".
+    // "Remove"; the type's segments in the group of its caption.
     void editorIsNamedForAScreenReader()
     {
         QAccessible::setActive(true);
@@ -425,6 +426,8 @@ private Q_SLOTS:
             QVERIFY2(item, qPrintable(name));
             QCOMPARE(nameOf(item), read);
         }
+        QCOMPARE(test::segmentsGroupName(test::visibleItem(&window, u"mcpEditorType"_qs)),
+                 u"Type"_qs);
         pane.page->editor()->setType(u"http"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorURL"_qs), 20000);
         QCOMPARE(nameOf(test::visibleItem(&window, u"mcpEditorURL"_qs)), u"URL"_qs);

@@ -366,6 +366,43 @@ private Q_SLOTS:
         QCOMPARE(SessionRowClickMonitor::installedCount(), 0);
     }
 
+    // Rename chosen from the keys in the row's own menu (the menu key on
+    // the row, then Rename): the keyboard lands in the field with the title
+    // selected, the row giving up its Tab stop without a word from Qt (the
+    // menu, not the row, has the keyboard as the edit begins); Escape gives
+    // the keyboard back to the row.
+    void renameFromTheKeysGoesToTheField()
+    {
+        std::unique_ptr<QQuickItem> row(
+                create(u"SessionListRow.qml"_s, {{u"row"_s, sampleRow()}, {u"canRename"_s, true}}));
+        QVERIFY(row);
+        // The list starts the edit in answer, and ends it.
+        connect(row.get(), SIGNAL(renameBegan()), this, SLOT(beginEdit()));
+        connect(row.get(), SIGNAL(renameCancelled()), this, SLOT(endEdit()));
+        m_editing = row.get();
+        row->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(row->hasActiveFocus());
+        QTest::keyClick(m_window.get(), Qt::Key_Menu);
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("hasMenuOpen").toBool(), 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_Return); // Rename, the first row
+        QVERIFY(row->property("isEditing").toBool());
+        QQuickItem *field = child(row.get(), "titleField");
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!row->property("hasMenuOpen").toBool(), 20000);
+        // Nothing left to run takes the keyboard back out of the field.
+        test::runQueuedWork();
+        QVERIFY(field->hasActiveFocus());
+        QCOMPARE(field->property("selectedText").toString(), u"Quarterly report"_s);
+        QVERIFY(!row->activeFocusOnTab());
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QVERIFY(!row->property("isEditing").toBool());
+        QVERIFY(row->hasActiveFocus());
+        QVERIFY(row->activeFocusOnTab());
+        m_editing = nullptr;
+        row.reset();
+        m_window->contentItem()->forceActiveFocus();
+    }
+
     // Every way out of an edit, with the focus loss and outside press that
     // follow, as a table: the number of commits and cancels.
     void renameCommitsOnce_data()
@@ -425,12 +462,6 @@ private Q_SLOTS:
         row.reset();
         QCOMPARE(SessionRowClickMonitor::installedCount(), 0);
         m_window->contentItem()->forceActiveFocus();
-    }
-
-    void endEdit()
-    {
-        if (m_editing)
-            m_editing->setProperty("isEditing", false);
     }
 
     void editingAgainResetsTheText()
@@ -610,6 +641,19 @@ private Q_SLOTS:
         QVERIFY2(calls.contains(url), qPrintable(calls));
         mock.terminate();
         QVERIFY(mock.waitForFinished(5000));
+    }
+
+public Q_SLOTS:
+    // What the list does in answer to the row (not tests of their own).
+    void endEdit()
+    {
+        if (m_editing)
+            m_editing->setProperty("isEditing", false);
+    }
+    void beginEdit()
+    {
+        if (m_editing)
+            m_editing->setProperty("isEditing", true);
     }
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/KeyMonitor.h"
 #include "platform/MicrophoneAccess.h"
 #include "support/InlineQml.h"
+#include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -146,6 +147,8 @@ private Q_SLOTS:
                 auto *control = view->findChild<QQuickItem *>(u"bargeInControl"_qs);
                 QVERIFY(control);
                 QCOMPARE(control->property("selectedIndex").toInt(), 1);
+                // Its segments are read in the group of the label beside it.
+                QCOMPARE(test::segmentsGroupName(control), qtTrId("Voice.BargeIn.Label"));
                 QVERIFY(QMetaObject::invokeMethod(control, "choose", Q_ARG(QVariant, value)));
                 continue;
             }

@@ -57,9 +57,14 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 24
-            RowLabel { text: qsTrId("Theme") }
+            RowLabel {
+                id: themeLabel
+                text: qsTrId("Theme")
+            }
             VdSegmentedControl {
                 objectName: "appThemeControl"
+                // Read by the label beside it.
+                Accessible.name: themeLabel.text
                 options: tabState.appThemeOptions
                 selection: tabState.appTheme
                 onActivated: (value) => tabState.appTheme = value

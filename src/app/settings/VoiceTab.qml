@@ -229,6 +229,7 @@ Flickable {
                 Layout.fillWidth: true
                 spacing: 6
                 Text {
+                    id: bargeInLabel
                     text: qsTrId("Voice.BargeIn.Label")
                     font: VdFont.poppins(13)
                     color: Theme.vdTextPrimary
@@ -243,6 +244,8 @@ Flickable {
             }
             VdSegmentedControl {
                 objectName: "bargeInControl"
+                // Read by the label beside it.
+                Accessible.name: bargeInLabel.text
                 options: FixedOptionListModel {
                     values: ["false", "true"]
                     titles: [qsTrId("Voice.BargeIn.FinishThenListen"), qsTrId("Voice.BargeIn.Interruptible")]

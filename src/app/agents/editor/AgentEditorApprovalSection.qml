@@ -32,6 +32,7 @@ ColumnLayout {
     RowLayout {
         spacing: 8
         Text {
+            id: modeLabel
             text: qsTrId("Mode")
             textFormat: Text.PlainText
             font.family: VdFont.vdBody.family
@@ -41,6 +42,8 @@ ColumnLayout {
         VdSegmentedControl {
             id: modePicker
             objectName: "approvalModePicker"
+            // Read by the label beside it.
+            Accessible.name: modeLabel.text
             options: section.modeOptions
             onActivated: value => section.form.approvalMode = Number(value)
             PointerCursor {}

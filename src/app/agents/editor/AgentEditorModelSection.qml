@@ -63,6 +63,7 @@ ColumnLayout {
     RowLayout {
         spacing: 8
         Text {
+            id: tierLabel
             text: qsTrId("Tier")
             textFormat: Text.PlainText
             font.family: VdFont.vdBody.family
@@ -72,6 +73,8 @@ ColumnLayout {
         VdSegmentedControl {
             id: tierPicker
             objectName: "modelTierPicker"
+            // Read by the label beside it.
+            Accessible.name: tierLabel.text
             options: section.tierOptions
             onActivated: value => section.form.modelTier = value
             PointerCursor {}

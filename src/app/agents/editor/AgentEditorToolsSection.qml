@@ -34,6 +34,7 @@ ColumnLayout {
     RowLayout {
         spacing: 8
         Text {
+            id: modeLabel
             text: qsTrId("Mode")
             textFormat: Text.PlainText
             font.family: VdFont.vdBody.family
@@ -43,6 +44,8 @@ ColumnLayout {
         VdSegmentedControl {
             id: modePicker
             objectName: "toolsModePicker"
+            // Read by the label beside it.
+            Accessible.name: modeLabel.text
             options: section.modeOptions
             onActivated: value => section.form.toolsMode = Number(value)
             PointerCursor {}

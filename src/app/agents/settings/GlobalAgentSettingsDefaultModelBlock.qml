@@ -77,6 +77,7 @@ ColumnLayout {
     }
 
     AgentEditorAdvancedTitle {
+        id: defaultModelTitle
         text: qsTrId("Default Model")
     }
     RowLayout {
@@ -91,6 +92,8 @@ ColumnLayout {
             VdSegmentedControl {
                 id: tierPicker
                 objectName: "globalTierPicker"
+                // Nothing stands beside it: read by the heading it sits under.
+                Accessible.name: defaultModelTitle.text
                 enabled: !block.form.exactModelEnabled
                 opacity: enabled ? 1 : 0.55
                 options: FixedOptionListModel {

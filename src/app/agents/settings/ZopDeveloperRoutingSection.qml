@@ -155,6 +155,7 @@ ColumnLayout {
         RowLayout {
             spacing: 8
             Text {
+                id: modeLabel
                 text: qsTrId("zop.developer.routing.mode")
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
@@ -163,6 +164,8 @@ ColumnLayout {
             VdSegmentedControl {
                 id: modePicker
                 objectName: "zopRoutingModePicker"
+                // Read by the label beside it.
+                Accessible.name: modeLabel.text
                 options: FixedOptionListModel {
                     values: section.model ? section.model.providerModes : []
                     titles: section.model ? Array.from(section.model.providerModes, mode => section.modeLabel(mode)) : []

@@ -128,9 +128,11 @@ VdSheet {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Text { text: qsTrId("Type"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
+                Text { id: typeCaption; text: qsTrId("Type"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                 VdSegmentedControl {
                     objectName: "mcpEditorType"
+                    // Read by the caption above it.
+                    Accessible.name: typeCaption.text
                     options: FixedOptionListModel {
                         values: ["stdio", "http"]
                         titles: [qsTrId("stdio (subprocess)"), qsTrId("http (remote URL)")]
