@@ -520,8 +520,19 @@ private Q_SLOTS:
             QVERIFY(!editOffered());
             QQuickItem *focused = window.activeFocusItem();
             QVERIFY(focused && editor->isAncestorOf(focused));
-            page->editorBack();
+            // Back from the keys: the keyboard goes to the agent's row, not
+            // to whatever control the page holds first.
+            test::visibleItem(view, u"agentEditorBack"_qs)->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, Qt::Key_Space);
             QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentEditorSlot"_qs), 20000);
+            const QString selected = page->selectedID().value_or(QString());
+            QQuickItem *row = test::visibleItem(
+                    view, u"agentRow_"_qs + (selected.isEmpty() ? u"default"_qs : selected));
+            QVERIFY(row);
+            QTRY_VERIFY_WITH_TIMEOUT(window.activeFocusItem()
+                                             && (window.activeFocusItem() == row
+                                                 || row->isAncestorOf(window.activeFocusItem())),
+                                     20000);
             view->forceActiveFocus();
         }
 

@@ -278,8 +278,10 @@ FocusScope {
             id: editorSlot
             objectName: "agentEditorSlot"
             readonly property agentEditTarget editingAgent: pageModel.editingAgent
-            // The editor's back action.
+            // The editor's back action: the keyboard goes to the agent's
+            // row, as after a save.
             function back() {
+                editorSlot.keyboardToAgentRow()
                 pageModel.editorBack()
             }
             // Opened, the editor has the keyboard on its first control, not
@@ -309,10 +311,10 @@ FocusScope {
                 }
             }
             Component.onCompleted: Qt.callLater(editorSlot.takeKeyboard)
-            // Saved from the editor, the keyboard goes to the saved agent's
-            // row, where the person goes on, unless it is elsewhere: the
-            // editor goes away.
-            function keyboardAfterSave() {
+            // Saved from the editor or left by Back, the keyboard goes to
+            // the agent's row, where the person goes on, unless it is
+            // elsewhere: the editor goes away.
+            function keyboardToAgentRow() {
                 const window = editorSlot.Window.window
                 const now = window ? window.activeFocusItem : null
                 if (now && now !== window.contentItem && !editorSlot.isInside(now))
@@ -333,7 +335,7 @@ FocusScope {
                     onBack: editorSlot.back()
                     onDeleteConfirmed: pageModel.editorDeleted()
                     onSaved: {
-                        editorSlot.keyboardAfterSave()
+                        editorSlot.keyboardToAgentRow()
                         pageModel.editorSaved()
                     }
                 }
