@@ -205,6 +205,30 @@ private Q_SLOTS:
         reappear();
     }
 
+    // The server-setup sheet's two fields each go by what they take, for a
+    // screen reader: the endpoint by the label beside it, the key by its
+    // hint.
+    void setupSheetFieldsAreNamed()
+    {
+        std::unique_ptr<QQuickItem> holder(test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.App\n"
+                "Item { property alias sheet: sheet; SetupSheet { id: sheet } }"_qs,
+                m_window->contentItem(), this));
+        QVERIFY(holder);
+        QVERIFY(QMetaObject::invokeMethod(holder->property("sheet").value<QObject *>(), "open"));
+        QQuickItem *endpoint = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (endpoint = test::visibleItem(m_window->contentItem(), u"setupEndpointField"_qs)),
+                20000);
+        QQuickItem *key = test::visibleItem(m_window->contentItem(), u"setupKeyField"_qs);
+        QVERIFY(key);
+        QCOMPARE(QAccessible::queryAccessibleInterface(endpoint)->text(QAccessible::Name),
+                 qtTrId("Endpoint URL"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(key)->text(QAccessible::Name),
+                 qtTrId("Paste your API key"));
+    }
+
     void emailShape_data()
     {
         QTest::addColumn<QString>("text");
