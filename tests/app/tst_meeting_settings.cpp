@@ -1,7 +1,8 @@
 // The Meeting settings pane: the vocabulary's parse, limits, status and
 // save, the draft kept across panes, the detection switch applying once per
 // change, and the capture warning with the switch disabled; the warning and
-// the privacy note one row each however the pane first came to its width.
+// the privacy note one row each however the pane first came to its width;
+// the status and the message under the vocabulary placed when they show.
 
 #include "app/settings/MeetingSettingsModel.h"
 #include "app/shell/AppSetup.h"
@@ -238,6 +239,76 @@ private Q_SLOTS:
             design::Theme::shared().setAppearanceOverride(0);
         }
         QCOMPARE(m_applied, 0);
+    }
+
+    // What shows under the vocabulary after the pane opened is placed
+    // where it belongs, not drawn over the count: the status ("Unsaved
+    // changes", then "Saved") beside the count, after it on its line; the
+    // message of too many terms above the count's line. The pane opens from
+    // another pane, as a person opens it.
+    void vocabularyStatusPlaced_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("unsaved") << u"Dana, Q3"_qs << false << u"meetingVocabularyUnsaved"_qs
+                                 << true;
+        QTest::newRow("saved") << u"Dana, Q3"_qs << true << u"meetingVocabularySaved"_qs << true;
+        QTest::newRow("too many terms")
+                << terms(98) << false << u"meetingVocabularyMessage"_qs << false;
+    }
+    void vocabularyStatusPlaced()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, save);
+        QFETCH(QString, shown);
+        QFETCH(bool, beside);
+        platform::Defaults::standard().remove(u"meetingTranscriptionKeyterms"_qs);
+        QQmlEngine engine;
+        QQuickWindow window;
+        engine.addImportPath(u"qrc:/"_qs);
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"general\" }"_qs,
+                window.contentItem()));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"settingsPaneContent"_qs), 20000);
+        view->setProperty("selectedPane", u"meetings"_qs);
+        QQuickItem *pane = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((pane = test::visibleItem(&window, u"meetingSettingsView"_qs)),
+                                 20000);
+        auto *model = pane->property("model").value<MeetingSettingsModel *>();
+        QQuickItem *count = test::visibleItem(&window, u"meetingVocabularyCount"_qs);
+        QVERIFY(count);
+        model->setText(text);
+        if (save)
+            model->save();
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((item = test::visibleItem(&window, shown)), 20000);
+        QVERIFY(test::waitForPlacement(item) && test::waitForPlacement(count));
+        QQuickItem *editor = test::visibleItem(&window, u"meetingVocabularyEditor"_qs);
+        QVERIFY(editor);
+        const qreal editorBottom = editor->mapToScene(QPointF(0, editor->height())).y();
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        const QRectF of = count->mapRectToScene(QRectF(0, 0, count->width(), count->height()));
+        const QString where = u"%1 at %2,%3 to %4,%5; the count at %6,%7 to %8,%9"_qs.arg(shown)
+                                      .arg(at.left())
+                                      .arg(at.top())
+                                      .arg(at.right())
+                                      .arg(at.bottom())
+                                      .arg(of.left())
+                                      .arg(of.top())
+                                      .arg(of.right())
+                                      .arg(of.bottom());
+        if (beside)
+            QVERIFY2(at.left() >= of.right() && qAbs(at.center().y() - of.center().y()) <= 1,
+                     qPrintable(where));
+        else
+            QVERIFY2(at.top() >= editorBottom && at.bottom() <= of.top(), qPrintable(where));
     }
 
     // The capture warning and the privacy note are one row each: the icon

@@ -440,6 +440,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"moveToProjectSheet"_qs) || pane->moveSheet(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"moveSheetRow-dp"_qs), 20000);
         QVERIFY(visible(u"moveSheetRow-none"_qs));
+        // A screen reader calls the sheet by its title.
+        QCOMPARE(visible(u"moveSheetBody"_qs)->parentItem()->property("title").toString(),
+                 qtTrId("Projects.Move.Title"));
         QVERIFY(vantor::test::itemNamed(visible(u"moveSheetRow-dp"_qs), u"moveSheetCheckmark"_qs)
                         ->isVisible());
         pane->moveSheet()->setQuery(u"zzz"_qs);

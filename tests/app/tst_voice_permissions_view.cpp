@@ -3,7 +3,8 @@
 // effort row over the engine's capabilities, the How to use rows by
 // trigger, the instructions editor and the warning; the Permissions pane's
 // scripted statuses, always-allow with its rollback, the saved blocks of a
-// policy with user and built-in entries, and an engine that is down.
+// policy with user and built-in entries, an engine that is down, and the
+// keyboard staying where the microphone's Grant and Turn Off trade places.
 
 #include "app/shell/AppSetup.h"
 #include "app/shell/MicrophoneConsent.h"
@@ -14,6 +15,7 @@
 #include "platform/KeyMonitor.h"
 #include "platform/MicrophoneAccess.h"
 #include "support/InlineQml.h"
+#include "support/KeyboardChecks.h"
 #include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -414,6 +416,33 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"granted_microphone"_qs), 20000);
         QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"granted"_qs));
         QVERIFY(consent.refusal().isEmpty());
+    }
+    // Grant and Turn Off of the microphone take each other's place: pressed
+    // from the keys, the keyboard stays in that place, on the button that
+    // took it, its ring showing, both ways.
+    void microphoneAnswerKeepsTheKeyboard()
+    {
+        using platform::MicrophoneAccess;
+        platform::Defaults::standard().remove(QString::fromLatin1(MicrophoneAccess::consentKey));
+        MicrophoneAccess::shared().setAsker(&app::MicrophoneConsent::shared());
+        if (MicrophoneAccess::shared().authorization()
+            == platform::MicrophoneAuthorization::restricted)
+            QSKIP("the sound server here reports no microphone");
+        auto view = open(u"PermissionsTab"_qs);
+        QVERIFY(view);
+        m_window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+        QQuickItem *grant = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((grant = test::visibleItem(view.get(), u"grant_microphone"_qs)),
+                                 20000);
+        grant->forceActiveFocus(Qt::TabFocusReason);
+        for (const QString &next : {u"revoke_microphone"_qs, u"grant_microphone"_qs}) {
+            QTest::keyClick(&m_window, Qt::Key_Space);
+            QQuickItem *button = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((button = test::visibleItem(view.get(), next)), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_window.activeFocusItem(), button, 20000);
+            QVERIFY2(test::ownRingShows(button), qPrintable(next));
+        }
     }
 };
 

@@ -16,6 +16,7 @@ VdSheet {
     property MoveToProjectSheet sheet: null
 
     objectName: "moveToProjectSheet"
+    accessibleName: qsTrId("Projects.Move.Title")
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true

@@ -85,13 +85,21 @@ Flickable {
 
         // ---- The vocabulary.
         SectionHeader { text: qsTrId("Settings.Meetings.Vocabulary.Header") }
-        ColumnLayout {
+        // A column, not a layout: a layout inside the form that is made
+        // while the form first takes its width (a pane opened from another)
+        // can miss that its wrapped lines grew, and then no longer places
+        // the status and the message that show later, which stay drawn over
+        // the count. A column places what shows whenever it shows.
+        Column {
+            id: vocabulary
             Layout.fillWidth: true
+            // Its lines take the width the form gives it, not the other way.
+            Layout.preferredWidth: 0
             Layout.topMargin: 2
             Layout.bottomMargin: 2
             spacing: 10
             Text {
-                Layout.fillWidth: true
+                width: vocabulary.width
                 text: qsTrId("Settings.Meetings.Vocabulary.Intro")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -100,10 +108,8 @@ Flickable {
             }
             ScrollView {
                 id: editorScroll
-                Layout.fillWidth: true
-                Layout.minimumHeight: 76
-                Layout.maximumHeight: 132
-                Layout.preferredHeight: Math.min(132, Math.max(76, editor.implicitHeight))
+                width: vocabulary.width
+                height: Math.min(132, Math.max(76, editor.implicitHeight))
                 // The editor wraps at the view's width: wider, its field's
                 // right edge would be cut off. The field's outline lies half
                 // outside it: the view keeps a point around it, which it
@@ -125,7 +131,7 @@ Flickable {
                 }
             }
             Text {
-                Layout.fillWidth: true
+                width: vocabulary.width
                 text: qsTrId("Settings.Meetings.Vocabulary.SeparatorGuide")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -134,7 +140,7 @@ Flickable {
             }
             RowLayout {
                 objectName: "meetingVocabularyMessage"
-                Layout.fillWidth: true
+                width: vocabulary.width
                 visible: settings.message !== ""
                 spacing: 6
                 VantorIcon {
@@ -153,7 +159,7 @@ Flickable {
                 }
             }
             RowLayout {
-                Layout.fillWidth: true
+                width: vocabulary.width
                 spacing: 8
                 Text {
                     objectName: "meetingVocabularyCount"

@@ -202,6 +202,21 @@ Flickable {
             id: microphoneRow
             objectName: "microphoneRow"
             readonly property string status: MicrophoneConsent.status
+            // Grant and Turn Off take each other's place. Pressed from the
+            // keys, the one that takes its place takes the keyboard too, as
+            // a button that only changed its text would keep it, rather than
+            // the keyboard going on to the next control.
+            property bool answeredFromKeys: false
+            function answer(allowed, button) {
+                answeredFromKeys = button.activeFocus
+                MicrophoneConsent.setAllowed(allowed)
+            }
+            function takeKeyboard(button) {
+                if (button.visible && answeredFromKeys) {
+                    answeredFromKeys = false
+                    button.forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
             Layout.fillWidth: true
             Layout.topMargin: 2
             Layout.bottomMargin: 2
@@ -246,21 +261,25 @@ Flickable {
                 Accessible.name: qsTrId("Granted")
             }
             VdButton {
+                id: revokeMicrophone
                 objectName: "revoke_microphone"
                 visible: microphoneRow.status === "granted"
                 variant: VdButton.Ghost
                 text: qsTrId("Permissions.Microphone.TurnOff")
                 font: VdFont.poppins(13)
-                onClicked: MicrophoneConsent.setAllowed(false)
+                onClicked: microphoneRow.answer(false, revokeMicrophone)
+                onVisibleChanged: microphoneRow.takeKeyboard(revokeMicrophone)
             }
             VdButton {
+                id: grantMicrophone
                 objectName: "grant_microphone"
                 visible: microphoneRow.status === "denied" || microphoneRow.status === "not_determined"
                 variant: VdButton.Tinted
                 text: qsTrId("Grant")
                 Accessible.description: qsTrId("Microphone")
                 font: VdFont.poppins(13)
-                onClicked: MicrophoneConsent.setAllowed(true)
+                onClicked: microphoneRow.answer(true, grantMicrophone)
+                onVisibleChanged: microphoneRow.takeKeyboard(grantMicrophone)
             }
             VdButton {
                 objectName: "soundSettings_microphone"
