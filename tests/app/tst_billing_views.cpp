@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "support/KeyboardChecks.h"
+#include "support/SheetName.h"
 #include "support/StubCloudProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -270,6 +271,12 @@ private Q_SLOTS:
         QObject *dialog = tab->findChild<QObject *>(u"billingConfirmation"_qs);
         QVERIFY(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 20000);
+        // A screen reader calls it by the title it shows.
+        const QString shownTitle = test::visibleItem(m_window.get(), u"billingConfirmationTitle"_qs)
+                                           ->property("text")
+                                           .toString();
+        QVERIFY(!shownTitle.isEmpty());
+        QCOMPARE(test::sheetName(dialog), shownTitle);
         saveShot(*m_window,
                  u"billing-confirm-%1.png"_qs.arg(appearance ? u"dark"_qs : u"light"_qs));
         QMetaObject::invokeMethod(tab->property("model").value<QObject *>(), "cancelPlanChange");

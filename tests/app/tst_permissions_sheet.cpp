@@ -5,6 +5,7 @@
 #include "app/shell/AppSetup.h"
 #include "platform/Paths.h"
 #include "support/InlineQml.h"
+#include "support/SheetName.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
@@ -66,6 +67,7 @@ private Q_SLOTS:
                     {{u"parent"_qs, QVariant::fromValue<QObject *>(window.contentItem())}}));
         }
         QVERIFY(sheet);
+        QCOMPARE(test::sheetName(sheet.get()), qtTrId("System Permissions"));
         QSignalSpy completed(sheet.get(), SIGNAL(completed()));
         sheet->setProperty("visible", true);
         auto *model = sheet->property("model").value<PermissionsSheetModel *>();

@@ -15,6 +15,7 @@
 
 #include "design/theme/Theme.h"
 #include "support/QueuedWork.h"
+#include "support/SheetName.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -458,10 +459,17 @@ private Q_SLOTS:
         // The rename and delete dialogs come and go with their targets.
         pane->beginRename(u"dp-1"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectRenameField"_qs), 20000);
+        // Each dialog goes by its title for a screen reader.
+        QCOMPARE(vantor::test::sheetName(
+                         m_window->contentItem()->findChild<QObject *>(u"projectRenameDialog"_qs)),
+                 qtTrId("Projects.Session.RenameTitle"));
         clickOn(visible(u"projectRenameCancel"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!pane->hasRenameTarget(), 20000);
         pane->beginDelete(u"dp-1"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(visible(u"projectSessionDeleteCancel"_qs), 20000);
+        QCOMPARE(vantor::test::sheetName(m_window->contentItem()->findChild<QObject *>(
+                         u"projectSessionDeleteAlert"_qs)),
+                 qtTrId("Delete Task"));
         clickOn(visible(u"projectSessionDeleteCancel"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!pane->hasDeleteTarget(), 20000);
         // Escape closes it, wherever the focus was when it opened.

@@ -787,6 +787,7 @@ Flickable {
     VdSheet {
         id: confirmation
         objectName: "billingConfirmation"
+        accessibleName: billing.confirmation.title
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true

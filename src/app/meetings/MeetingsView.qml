@@ -284,6 +284,8 @@ Rectangle {
     VdAlertDialog {
         id: cancelDialog
         objectName: "meetingCancelDialog"
+        // Its header is drawn here; the title names it for a screen reader.
+        title: qsTrId("Settings.Meetings.Jobs.Cancel.Title")
         width: 420
         visible: pageModel.cancellationCandidate !== ""
         padding: 20

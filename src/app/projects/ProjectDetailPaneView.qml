@@ -394,6 +394,7 @@ Item {
     VdSheet {
         id: renameDialog
         objectName: "projectRenameDialog"
+        accessibleName: qsTrId("Projects.Session.RenameTitle")
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -454,6 +455,7 @@ Item {
     VdSheet {
         id: deleteAlert
         objectName: "projectSessionDeleteAlert"
+        accessibleName: qsTrId("Delete Task")
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true

@@ -9,6 +9,7 @@ import Vantor.App
 // continues with "Get Started" or "Skip for Now".
 VdSheet {
     id: sheet
+    accessibleName: qsTrId("System Permissions")
 
     property DaemonManager daemonManager: null
     readonly property alias model: permissions

@@ -10,6 +10,7 @@ import Vantor.App
 // makes it anew for each presentation.
 VdSheet {
     id: sheet
+    accessibleName: qsTrId("Connect to Server")
 
     readonly property alias model: setup
 

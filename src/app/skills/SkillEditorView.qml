@@ -562,6 +562,7 @@ Rectangle {
     component Alert: VdSheet {
         id: alert
         property string title
+        accessibleName: title
         property string message
         default property alias buttons: buttonRow.data
         parent: sheet

@@ -266,6 +266,7 @@ Rectangle {
     VdSheet {
         id: secretsSheet
         objectName: "skillSecretsPopup"
+        accessibleName: qsTrId("Skills.Secrets.Title")
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -290,6 +291,7 @@ Rectangle {
     VdSheet {
         id: uninstallSheet
         objectName: "skillUninstallConfirm"
+        accessibleName: qsTrId("Skills.Uninstall.TitleFormat").arg(pageModel.pendingUninstallName)
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -317,6 +319,7 @@ Rectangle {
     VdSheet {
         id: conflictAlert
         objectName: "skillConflictAlert"
+        accessibleName: qsTrId("Skills.Upload.Conflict.Title")
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -381,6 +384,7 @@ Rectangle {
     VdSheet {
         id: compareSheet
         objectName: "skillComparePopup"
+        accessibleName: qsTrId("Skills.Upload.Compare.Title")
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
@@ -412,6 +416,7 @@ Rectangle {
     VdSheet {
         id: detailSheet
         objectName: "skillDetailPopup"
+        accessibleName: pageModel.hasMarketplaceDetail ? pageModel.marketplaceDetail.name : ""
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true

@@ -16,6 +16,7 @@ import Vantor.Chat
 VdSheet {
     id: sheet
     objectName: "builtInFileChooser"
+    accessibleName: title
 
     property FileChooser chooser: null
     readonly property bool folderMode: chooser ? chooser.selectFolder : false

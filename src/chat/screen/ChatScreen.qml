@@ -229,6 +229,7 @@ Item {
     VdSheet {
         id: shareSheet
         objectName: "shareSheet"
+        accessibleName: chatView.shareViewModel ? chatView.shareViewModel.stateTitle : ""
         anchors.centerIn: parent
         modal: true
         padding: 0

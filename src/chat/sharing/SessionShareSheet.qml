@@ -328,6 +328,7 @@ Rectangle {
     VdSheet {
         id: confirmation
         objectName: "sessionShareConfirmation"
+        accessibleName: qsTrId("Session.Share.Retract.Confirm.Title")
         anchors.centerIn: parent
         modal: true
         padding: 0

@@ -15,6 +15,7 @@ import Vantor.App
 // without a picked preview or error. Closing runs `dismissed`.
 VdSheet {
     id: sheet
+    accessibleName: qsTrId("Choose Avatar")
 
     property AgentEditorViewModel viewModel: null
     // Where a chooser that cannot open says so.
