@@ -16,6 +16,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/KeyboardChecks.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
@@ -32,6 +33,8 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
@@ -474,6 +477,150 @@ private Q_SLOTS:
         m_clock.advance(12000);
         test::runQueuedWork();
         QCOMPARE(count(u"GET"_qs, u"/api/v1/channels/wecom/installs"_qs), polls);
+    }
+
+    // The Slack section by the keys, at the width the window's minimum size
+    // leaves the page: a workspace is read as a disclosure, expanded once
+    // opened; a channel's long name gives way to its button, which stays
+    // inside the section; "Set agent" hands the keyboard to the picker that
+    // takes its place, not to the next channel's button; Refresh keeps it
+    // while the lists load; a workspace disconnected hands it to the one in
+    // its place, the last one to the connect button.
+    void slackSectionByKeys()
+    {
+        const QString first = u"0e1f2a3b-0000-4000-8000-000000000001"_qs;
+        const QString second = u"0e1f2a3b-0000-4000-8000-000000000002"_qs;
+        const auto install = [](const QString &id, const QString &team) {
+            return QJsonObject {{u"id"_qs, id},
+                                {u"team_id"_qs, team},
+                                {u"team_name"_qs, team},
+                                {u"enabled"_qs, true},
+                                {u"created_at"_qs, u"2026-01-01T00:00:00Z"_qs},
+                                {u"updated_at"_qs, u"2026-01-01T00:00:00Z"_qs}};
+        };
+        setState("slack_installs",
+                 QJsonArray {install(first, u"Acme"_qs), install(second, u"Beta"_qs)});
+        setState("slack_channels",
+                 QJsonObject {{first,
+                               QJsonArray {QJsonObject {{u"id"_qs, u"C7"_qs},
+                                                        {u"name"_qs, u"general"_qs},
+                                                        {u"is_member"_qs, true}},
+                                           QJsonObject {{u"id"_qs, u"C8"_qs},
+                                                        {u"name"_qs,
+                                                         u"announcements-for-every-office-"
+                                                         u"and-every-team-worldwide"_qs},
+                                                        {u"is_member"_qs, false}}}}});
+        auto model = std::make_unique<IntegrationsViewModel>(
+                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        auto auth = std::make_shared<AuthManager>();
+        wait(auth->setBearerToken(m_key));
+        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
+        wait(model->load());
+        design::ToastManager toasts(m_clock);
+        toasts.setDedupeWindow(0);
+
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        // The window's minimum width less the sidebar.
+        const QSize size(640, 500);
+        window.resize(size);
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
+                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
+                         {u"pane"_qs, u"connectors"_qs},
+                         {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(size));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        // The clickable part of a workspace's disclosure row.
+        const auto toggleOf = [&window](const QString &id) -> QQuickItem * {
+            QQuickItem *row = test::visibleItem(&window, u"slackWorkspaceToggle_"_qs + id);
+            if (!row)
+                return nullptr;
+            for (QQuickItem *child : row->childItems())
+                if (QByteArray(child->metaObject()->className()).startsWith("VdClickable"))
+                    return child;
+            return nullptr;
+        };
+        QQuickItem *toggle = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((toggle = toggleOf(first)) && toggleOf(second), 20000);
+        // What the application's accessibility reads of it (its interface
+        // reads these properties): a disclosure, no check box.
+        const auto stateOf = [](QQuickItem *item) {
+            return u"%1%2%3"_qs.arg(
+                    item->property("accessibleExpandable").toBool() ? u"expandable"_qs : u""_qs,
+                    item->property("accessibleExpanded").toBool() ? u" expanded"_qs : u""_qs,
+                    item->property("checkable").toBool() ? u" checkable"_qs : u""_qs);
+        };
+        QCOMPARE(stateOf(toggle), u"expandable"_qs);
+        toggle->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"slackSetAgent_C8"_qs), 20000);
+        QCOMPARE(stateOf(toggle), u"expandable expanded"_qs);
+
+        // The long name's row keeps its button inside the section.
+        QQuickItem *section = test::visibleItem(&window, u"slackSection"_qs);
+        QVERIFY(section);
+        const QRectF shown = section->mapRectToScene(QRectF(0, 0, section->width(), 1));
+        const QStringList buttons {u"slackSetAgent_C7"_qs, u"slackSetAgent_C8"_qs,
+                                   u"slackDisconnect_"_qs + first, u"slackRefresh"_qs};
+        for (const QString &name : buttons) {
+            QQuickItem *button = test::visibleItem(&window, name);
+            QVERIFY2(button && test::waitSettled(button), qPrintable(name));
+            const QRectF box =
+                    button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+            QVERIFY2(box.right() <= shown.right() + 0.5,
+                     qPrintable(u"%1 ends at %2 in a section ending at %3"_qs.arg(name)
+                                        .arg(box.right())
+                                        .arg(shown.right())));
+        }
+
+        // "Set agent": the keyboard goes to the picker in its place.
+        test::visibleItem(&window, u"slackSetAgent_C7"_qs)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"slackAgentPicker_C7"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem(),
+                                  test::visibleItem(&window, u"slackAgentPicker_C7"_qs), 20000);
+
+        // Refresh keeps the keyboard while the lists load and after.
+        QQuickItem *refresh = test::visibleItem(&window, u"slackRefresh"_qs);
+        refresh->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QCOMPARE(window.activeFocusItem(), refresh);
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts(toasts).contains(u"Channels refreshed"_qs), 20000);
+        QCOMPARE(window.activeFocusItem(), refresh);
+
+        // Disconnected by the keys: the keyboard goes to the workspace now
+        // in its place, then to the connect button.
+        const QList<std::pair<QString, std::function<QQuickItem *()>>> disconnects {
+                {first, [&] { return toggleOf(second); }},
+                {second, [&] { return test::visibleItem(&window, u"slackConnect"_qs); }}};
+        for (const auto &[id, next] : disconnects) {
+            QQuickItem *disconnect = nullptr;
+            if (id == second) {
+                toggleOf(second)->forceActiveFocus(Qt::TabFocusReason);
+                QTest::keyClick(&window, Qt::Key_Space);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    (disconnect = test::visibleItem(&window, u"slackDisconnect_"_qs + id)), 20000);
+            disconnect->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, Qt::Key_Space);
+            waitOpened(window, view.get(), u"disconnectSlack"_qs);
+            click(window, u"confirmButton_disconnectSlack"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&window, u"slackDisconnect_"_qs + id),
+                                     20000);
+            QTRY_VERIFY_WITH_TIMEOUT(next() && window.activeFocusItem() == next(), 20000);
+            QVERIFY(test::ownRingShows(window.activeFocusItem()));
+        }
     }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/KeyboardChecks.h"
 #include "support/LanguageScope.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
@@ -387,7 +388,8 @@ private Q_SLOTS:
     }
 
     // What a screen reader reads of the form: the sheet by its title, each
-    // field with a caption by the caption (not its placeholder), a
+    // field with a caption (and the type's group of options) by the caption
+    // (not its placeholder), a
     // variable's two fields by their words and its remove button as
     // "Remove"; the type's segments in the group of its caption.
     void editorIsNamedForAScreenReader()
@@ -415,6 +417,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->property("title").toString(), u"Add MCP Server"_qs);
         const QList<std::pair<QString, QString>> stdio {
                 {u"mcpEditorName"_qs, u"Name"_qs},
+                {u"mcpEditorType"_qs, u"Type"_qs},
                 {u"mcpEditorCommand"_qs, u"Command"_qs},
                 {u"mcpEditorArgs"_qs, u"Args"_qs},
                 {u"mcpEditorEnvKey_0"_qs, u"KEY"_qs},
@@ -431,6 +434,42 @@ private Q_SLOTS:
         pane.page->editor()->setType(u"http"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorURL"_qs), 20000);
         QCOMPARE(nameOf(test::visibleItem(&window, u"mcpEditorURL"_qs)), u"URL"_qs);
+        pane.page->cancelEditor();
+    }
+
+    // A variable removed from the keyboard leaves it on the Remove button
+    // of the variable now in its place, of the one above when the last
+    // went, or on Add Variable when none is left; its ring shows.
+    void editorRemoveKeepsTheKeyboard_data()
+    {
+        QTest::addColumn<int>("variables");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("keyboardOn");
+        QTest::newRow("the middle of three") << 3 << 1 << u"mcpEditorEnvRemove_1"_qs;
+        QTest::newRow("the last of two") << 2 << 1 << u"mcpEditorEnvRemove_0"_qs;
+        QTest::newRow("the only one") << 1 << 0 << u"mcpEditorAddVariable"_qs;
+    }
+    void editorRemoveKeepsTheKeyboard()
+    {
+        QFETCH(int, variables);
+        QFETCH(int, removed);
+        QFETCH(QString, keyboardOn);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        Pane pane;
+        showPane(pane, *owned);
+        QQuickWindow &window = pane.window;
+        pane.page->addServer();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
+        for (int i = 0; i < variables; ++i)
+            pane.page->editor()->addVariable();
+        const QString remove = u"mcpEditorEnvRemove_"_qs + QString::number(removed);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, remove), 20000);
+        test::visibleItem(&window, remove)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(pane.page->editor()->server().env.size(), variables - 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem(), test::visibleItem(&window, keyboardOn),
+                                  20000);
+        QVERIFY(test::ownRingShows(window.activeFocusItem()));
         pane.page->cancelEditor();
     }
 

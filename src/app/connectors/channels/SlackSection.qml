@@ -27,6 +27,17 @@ ColumnLayout {
         openGroups = groups
     }
 
+    function keyboardAfterRemoval(index) {
+        const count = workspaceRepeater.count
+        const group = count > 0 ? workspaceRepeater.itemAt(Math.min(index, count - 1)) : null
+        let target = connectButton
+        for (let i = 0; group && i < group.children.length; ++i)
+            if (group.children[i].objectName.startsWith("slackWorkspaceToggle_"))
+                target = group.children[i].children[0]
+        if (target && target.visible)
+            target.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     objectName: "slackSection"
     spacing: 8
 
@@ -41,6 +52,16 @@ ColumnLayout {
     Repeater {
         id: workspaceRepeater
         model: section.workspaces
+        // A workspace disconnected from the keyboard hands it on to the
+        // workspace now in its place (or the one above), else to the
+        // connect button: the keyboard is not left on nothing.
+        onItemRemoved: (index, item) => {
+            let inside = false
+            for (let at = section.Window.activeFocusItem; at && !inside; at = at.parent)
+                inside = at === item
+            if (inside)
+                Qt.callLater(section.keyboardAfterRemoval, index)
+        }
         delegate: ColumnLayout {
             id: group
             required property string workspaceId
@@ -62,11 +83,15 @@ ColumnLayout {
                 objectName: "slackWorkspaceToggle_" + group.workspaceId
                 HoverHandler { id: groupHover; cursorShape: Qt.PointingHandCursor }
                 // Tab reaches it, Space and Return open or close it.
+                // The row's first child: what takes the keyboard after a
+                // workspace beside it is disconnected.
                 VdClickable {
                     anchors.fill: parent
                     accessibleName: group.teamName
-                    checkable: true
-                    checked: group.open
+                    // Read as a disclosure, expanded or collapsed, as the
+                    // other sections' groups are; not as a check box.
+                    accessibleExpandable: true
+                    accessibleExpanded: group.open
                     focusRadius: 8
                     onClicked: {
                         const opening = !group.open
@@ -147,26 +172,42 @@ ColumnLayout {
                         Layout.rightMargin: 8
                         spacing: 8
 
+                        // A long name (or the note in a longer language)
+                        // is elided: the row keeps its button inside the
+                        // pane.
                         Text {
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: "#" + channelRow.name
                             textFormat: Text.PlainText
+                            elide: Text.ElideRight
                             color: Theme.vdTextPrimary
                             font: VdFont.poppins(15)
                         }
                         Text {
                             visible: !channelRow.isMember
+                            Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: qsTrId("bot not in channel")
+                            elide: Text.ElideRight
                             color: Theme.faded(Theme.vdTextSecondary, 0.7)
                             font: VdFont.poppins(12)
                         }
                         Item { Layout.fillWidth: true }
+                        // Pressed from the keyboard, the picker that takes
+                        // its place takes the keyboard too, rather than the
+                        // next channel's button.
+                        property bool keysToPicker: false
                         VdButton {
                             visible: !channelRow.hasAgent
                             objectName: "slackSetAgent_" + channelRow.channelId
                             text: qsTrId("Set agent")
                             variant: VdButton.Tinted
-                            onClicked: section.page.setSlackChannelAgent(group.workspaceId,
-                                           channelRow.channelId, channelRow.name, "")
+                            onClicked: {
+                                channelRow.keysToPicker = activeFocus
+                                section.page.setSlackChannelAgent(group.workspaceId,
+                                    channelRow.channelId, channelRow.name, "")
+                            }
                         }
                         VdDropdown {
                             id: picker
@@ -178,6 +219,10 @@ ColumnLayout {
                             readonly property string label: channelRow.agentLabel
                             // The channel's agent, chosen among the agents.
                             picksValue: true
+                            onVisibleChanged: if (visible && channelRow.keysToPicker) {
+                                channelRow.keysToPicker = false
+                                forceActiveFocus(Qt.TabFocusReason)
+                            }
                             Accessible.name: qsTrId("Agent")
                             Accessible.description: label
                             triggerContent: Component {
@@ -259,15 +304,20 @@ ColumnLayout {
             implicitHeight: 16
             running: visible
         }
+        // Refresh keeps its place while the lists load, the spinner beside
+        // it: pressed from the keyboard, the keyboard stays on it, not on
+        // the connect button, where a second press would start a
+        // connection. A press while they load does nothing.
         VdButton {
             objectName: "slackRefresh"
-            visible: section.model !== null && !section.model.isConnecting && !section.model.isLoading
+            visible: section.model !== null && !section.model.isConnecting
             //: Refresh Slack channels button
             text: qsTrId("Refresh")
             variant: VdButton.Ghost
-            onClicked: section.page.refreshSlack()
+            onClicked: if (!section.model.isLoading) section.page.refreshSlack()
         }
         VdButton {
+            id: connectButton
             objectName: "slackConnect"
             visible: section.model !== null && !section.model.isConnecting
             text: workspaceRepeater.count > 0 ? qsTrId("Add Workspace") : qsTrId("Connect Workspace")

@@ -26,6 +26,21 @@ VdSheet {
             page.cancelEditor()
     }
 
+    // A variable removed from the keyboard hands it on to the Remove
+    // button of the variable now in its place (or the one above), else to
+    // Add Variable: the keyboard is not left on the sheet, with no ring.
+    function keyboardAfterRemoval(index) {
+        const count = envRepeater.count
+        const at = Math.min(index, count - 1)
+        const row = count > 0 ? envRepeater.itemAt(at) : null
+        let target = addVariableButton
+        for (let i = 0; row && i < row.children.length; ++i)
+            if (row.children[i].objectName === "mcpEditorEnvRemove_" + at)
+                target = row.children[i]
+        if (sheet.opened)
+            target.forceActiveFocus(Qt.TabFocusReason)
+    }
+
     objectName: "sheet_mcpServerEditor"
     accessibleName: sheet.form ? sheet.form.title : ""
     parent: Overlay.overlay
@@ -198,6 +213,7 @@ VdSheet {
                 spacing: 6
                 Text { text: qsTrId("Environment Variables"); textFormat: Text.PlainText; color: Theme.vdTextSecondary; font: VdFont.poppins(13) }
                 Repeater {
+                    id: envRepeater
                     model: sheet.form ? sheet.form.env : null
                     delegate: RowLayout {
                         id: envRow
@@ -238,11 +254,18 @@ VdSheet {
                             variant: VdButton.Icon
                             iconName: "xmark.circle.fill"
                             Accessible.name: qsTrId("Remove")
-                            onClicked: sheet.form.removeVariable(envRow.variableId)
+                            onClicked: {
+                                const keyed = activeFocus
+                                const at = envRow.index
+                                sheet.form.removeVariable(envRow.variableId)
+                                if (keyed)
+                                    Qt.callLater(sheet.keyboardAfterRemoval, at)
+                            }
                         }
                     }
                 }
                 VdButton {
+                    id: addVariableButton
                     objectName: "mcpEditorAddVariable"
                     variant: VdButton.Tinted
                     iconName: "plus"
