@@ -8,6 +8,7 @@
 #include "app/shell/AppSetup.h"
 #include "design/theme/Theme.h"
 #include "platform/Defaults.h"
+#include "support/ClipChecks.h"
 #include "support/InlineQml.h"
 #include "support/LanguageScope.h"
 #include "support/Placement.h"
@@ -246,6 +247,41 @@ private Q_SLOTS:
     // changes", then "Saved") beside the count, after it on its line; the
     // message of too many terms above the count's line. The pane opens from
     // another pane, as a person opens it.
+    // The vocabulary's box shows whole: its glow with the keyboard in the
+    // editor, its outline without (the scroll view around the editor cut the
+    // box's right and bottom sides off).
+    void vocabularyBoxDrawnWhole()
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        engine.addImportPath(u"qrc:/"_qs);
+        window.resize(1000, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"meetings\" }"_qs,
+                window.contentItem()));
+        QVERIFY(view);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = test::visibleItem(&window, u"meetingVocabularyEditor"_qs)), 20000);
+        QQuickItem *box = test::visibleItem(&window, u"meetingVocabularyBox"_qs);
+        QVERIFY(box);
+        const auto outline = [&] {
+            return QRectF(-0.5, -0.5, box->width() + 1, box->height() + 1);
+        };
+        const auto glow = [&] { return outline().adjusted(-2.5, -2.5, 2.5, 2.5); };
+        editor->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(box->property("focused").toBool(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(test::sidesCutOff(box, glow()).isEmpty(),
+                                  qPrintable(test::sidesCutOff(box, glow()).join(u", "_qs)), 5000);
+        view->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(!box->property("focused").toBool(), 20000);
+        QVERIFY2(test::sidesCutOff(box, outline()).isEmpty(),
+                 qPrintable(test::sidesCutOff(box, outline()).join(u", "_qs)));
+    }
+
     void vocabularyStatusPlaced_data()
     {
         QTest::addColumn<QString>("text");

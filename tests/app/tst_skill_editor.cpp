@@ -8,6 +8,7 @@
 #include "app/skills/SkillEditor.h"
 #include "design/theme/Theme.h"
 
+#include "support/ClipChecks.h"
 #include "support/LanguageScope.h"
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
@@ -77,37 +78,6 @@ SkillUploadConflict clashNamed(const QString &name)
     return SkillUploadConflict::from(
             SkillUploadConflict::ManualCreate {name, u"d"_qs, u"p"_qs},
             SkillAlreadyExistsError(name, u"d"_qs, u"p"_qs, u"nd"_qs, u"np"_qs));
-}
-
-// The sides of `drawn` (in `item`'s coordinates) that an item above it cuts
-// off by clipping, or the window's edge: "left", "top", "right", "bottom",
-// each with what cuts it.
-QStringList sidesCutOff(const QQuickItem *item, const QRectF &drawn)
-{
-    const QRectF inScene = item->mapRectToScene(drawn);
-    QStringList cut;
-    const auto compare = [&](const QRectF &bounds, const QString &by) {
-        // Within a quarter of a pixel counts as inside: a line centred on
-        // the edge of a field is drawn a half pixel each side.
-        constexpr qreal slack = 0.25;
-        if (inScene.left() < bounds.left() - slack)
-            cut.append(u"left by "_qs + by);
-        if (inScene.top() < bounds.top() - slack)
-            cut.append(u"top by "_qs + by);
-        if (inScene.right() > bounds.right() + slack)
-            cut.append(u"right by "_qs + by);
-        if (inScene.bottom() > bounds.bottom() + slack)
-            cut.append(u"bottom by "_qs + by);
-    };
-    for (const QQuickItem *above = item->parentItem(); above; above = above->parentItem()) {
-        if (above->clip())
-            compare(above->mapRectToScene(QRectF(0, 0, above->width(), above->height())),
-                    QString::fromLatin1(above->metaObject()->className()) + u" "_qs
-                            + above->objectName());
-    }
-    if (item->window())
-        compare(QRectF(QPointF(), item->window()->size()), u"the window"_qs);
-    return cut;
 }
 
 // The focus ring a control draws round itself while it has the keyboard.
@@ -650,7 +620,7 @@ private Q_SLOTS:
             QQuickItem *ring = focusRingOf(control);
             QVERIFY2(ring && ring->isVisible(), what);
             const auto cut = [&] {
-                return sidesCutOff(ring, QRectF(0, 0, ring->width(), ring->height()));
+                return vantor::test::sidesCutOff(ring, QRectF(0, 0, ring->width(), ring->height()));
             };
             // Once the sheet has placed its rows and scrolled to the control.
             QTRY_VERIFY2_WITH_TIMEOUT(
@@ -683,16 +653,18 @@ private Q_SLOTS:
         prompt->forceActiveFocus(Qt::TabFocusReason);
         QTRY_VERIFY_WITH_TIMEOUT(box->property("focused").toBool(), 20000);
         QTRY_VERIFY2_WITH_TIMEOUT(
-                sidesCutOff(box, glow()).isEmpty(),
-                qPrintable(u"the prompt's glow: "_qs + sidesCutOff(box, glow()).join(u", "_qs)),
+                vantor::test::sidesCutOff(box, glow()).isEmpty(),
+                qPrintable(u"the prompt's glow: "_qs
+                           + vantor::test::sidesCutOff(box, glow()).join(u", "_qs)),
                 5000);
         // The footer's Cancel is outside the scrolling area: the box stays where it is.
         child(sheet.get(), "skillFormCancel")->forceActiveFocus(Qt::TabFocusReason);
         QTRY_VERIFY_WITH_TIMEOUT(!box->property("focused").toBool(), 20000);
-        QTRY_VERIFY2_WITH_TIMEOUT(sidesCutOff(box, outline()).isEmpty(),
-                                  qPrintable(u"the prompt's outline: "_qs
-                                             + sidesCutOff(box, outline()).join(u", "_qs)),
-                                  5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                vantor::test::sidesCutOff(box, outline()).isEmpty(),
+                qPrintable(u"the prompt's outline: "_qs
+                           + vantor::test::sidesCutOff(box, outline()).join(u", "_qs)),
+                5000);
     }
 
     void dropZoneHoverAndDrops()

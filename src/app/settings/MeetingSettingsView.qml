@@ -111,14 +111,22 @@ Flickable {
                 width: vocabulary.width
                 height: Math.min(132, Math.max(76, editor.implicitHeight))
                 // The editor wraps at the view's width: wider, its field's
-                // right edge would be cut off. The field's outline lies half
-                // outside it: the view keeps a point around it, which it
-                // would otherwise clip.
+                // right edge would be cut off.
                 contentWidth: availableWidth
+                // The field's box is the view's own background, outside the
+                // area it clips, so that its outline and glow show whole (as
+                // the editor's own, held by the view at the view's size, lost
+                // its right and bottom sides); the text scrolls inside it.
                 padding: 1
+                background: VdFieldChrome {
+                    objectName: "meetingVocabularyBox"
+                    variant: VdFieldChrome.Subtle
+                    focused: editor.activeFocus
+                }
                 VdTextArea {
                     id: editor
                     objectName: "meetingVocabularyEditor"
+                    background: null
                     variant: VdFieldChrome.Subtle
                     font: VdFont.poppins(13)
                     // Only while the editor is empty and not focused.
