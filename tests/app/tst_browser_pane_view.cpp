@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 
 #include "support/KeyboardChecks.h"
+#include "support/ReadTree.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
@@ -504,21 +505,10 @@ private Q_SLOTS:
             return;
 
         // What a sighted person reads of the step.
-        QStringList read;
-        QStringList alerts;
-        std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *face) {
-            if (!face || face->state().invisible)
-                return;
-            read.append(face->text(QAccessible::Name));
-            if (face->role() == QAccessible::AlertMessage)
-                alerts.append(face->text(QAccessible::Name));
-            for (int i = 0; i < face->childCount(); ++i)
-                collect(face->child(i));
-        };
-        collect(QAccessible::queryAccessibleInterface(&window));
+        const test::ReadTree read(&window);
         for (const QString &text : std::as_const(texts))
-            QVERIFY2(read.contains(text), qPrintable(text));
-        QCOMPARE(alerts, alert.isEmpty() ? QStringList() : QStringList {alert});
+            QVERIFY2(read.names.contains(text), qPrintable(text));
+        QCOMPARE(read.alerts, alert.isEmpty() ? QStringList() : QStringList {alert});
 
         if (pressKey != 0) {
             QSignalSpy changes(model, &IntegrationsViewModel::browserSetupStateChanged);

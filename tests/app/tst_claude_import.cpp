@@ -11,6 +11,7 @@
 #include "engine/records/EngineJson.h"
 #include "platform/AsyncGate.h"
 #include "support/KeyboardChecks.h"
+#include "support/ReadTree.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
@@ -134,6 +135,32 @@ struct Fixture
     }
     void settle() { QCoreApplication::processEvents(); }
 };
+
+// A window with the import sheet open in it; `finished` and `closedSheet`
+// on the window tell how the sheet was closed. Null when it did not show.
+QQuickWindow *openSheetWindow(QQmlApplicationEngine &qml)
+{
+    qml.addImportPath(u"qrc:/"_qs);
+    qml.loadData(R"(
+    import QtQuick
+    import QtQuick.Window
+    import Vantor.App
+    Window {
+        width: 700; height: 760; visible: true
+        property bool finished: false
+        property bool closedSheet: false
+        ClaudeImportFlowView {
+            id: sheet
+            objectName: "sheet"
+            onCloseRequested: done => { finished = done; closedSheet = true }
+        }
+        Component.onCompleted: sheet.open()
+    })");
+    if (qml.rootObjects().isEmpty())
+        return nullptr;
+    auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().first());
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
 
 } // namespace
 
@@ -489,25 +516,8 @@ private Q_SLOTS:
         // The sheet in a window: Import, then Done reports a finished import.
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(stub.port()));
         QQmlApplicationEngine qml;
-        qml.addImportPath(u"qrc:/"_qs);
-        qml.loadData(R"(
-            import QtQuick
-            import QtQuick.Window
-            import Vantor.App
-            Window {
-                width: 700; height: 760; visible: true
-                property bool finished: false
-                property bool closedSheet: false
-                ClaudeImportFlowView {
-                    id: sheet
-                    objectName: "sheet"
-                    onCloseRequested: done => { finished = done; closedSheet = true }
-                }
-                Component.onCompleted: sheet.open()
-            })");
-        QVERIFY(!qml.rootObjects().isEmpty());
-        auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().first());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QQuickWindow *window = openSheetWindow(qml);
+        QVERIFY(window);
         QQuickItem *import = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((import = test::visibleItem(window, u"claudeImportImport"_qs))
                                          && import->isEnabled(),
@@ -599,25 +609,8 @@ private Q_SLOTS:
                               previewStatus == 404 ? QByteArray("404 page not found\n")
                                                    : j("{'error':'disk full'}"));
             QQmlApplicationEngine qml;
-            qml.addImportPath(u"qrc:/"_qs);
-            qml.loadData(R"(
-                import QtQuick
-                import QtQuick.Window
-                import Vantor.App
-                Window {
-                    width: 700; height: 760; visible: true
-                    property bool finished: false
-                    property bool closedSheet: false
-                    ClaudeImportFlowView {
-                        id: sheet
-                        objectName: "sheet"
-                        onCloseRequested: done => { finished = done; closedSheet = true }
-                    }
-                    Component.onCompleted: sheet.open()
-                })");
-            QVERIFY(!qml.rootObjects().isEmpty());
-            auto *window = qobject_cast<QQuickWindow *>(qml.rootObjects().first());
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QQuickWindow *window = openSheetWindow(qml);
+            QVERIFY(window);
             window->requestActivate();
             QTRY_VERIFY_WITH_TIMEOUT(window->isActive(), 20000);
             if (previewStatus == 0) {
@@ -648,26 +641,15 @@ private Q_SLOTS:
             if (QTest::currentTestFailed())
                 return;
 
-            QStringList read;
-            QStringList alerts;
-            std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *face) {
-                if (!face || face->state().invisible)
-                    return;
-                read.append(face->text(QAccessible::Name));
-                if (face->role() == QAccessible::AlertMessage)
-                    alerts.append(face->text(QAccessible::Name));
-                for (int i = 0; i < face->childCount(); ++i)
-                    collect(face->child(i));
-            };
-            collect(QAccessible::queryAccessibleInterface(window));
-            QVERIFY2(read.contains(title), qPrintable(read.join(u", "_qs)));
+            const test::ReadTree read(window);
+            QVERIFY2(read.names.contains(title), qPrintable(read.names.join(u", "_qs)));
             QObject *sheet = window->findChild<QObject *>(u"sheet"_qs);
             QVERIFY(sheet);
             const QString failure = sheet->property("model")
                                             .value<QObject *>()
                                             ->property("failureMessage")
                                             .toString();
-            QCOMPARE(alerts, previewStatus == 0 ? QStringList() : QStringList {failure});
+            QCOMPARE(read.alerts, previewStatus == 0 ? QStringList() : QStringList {failure});
             QVERIFY(previewStatus == 0 || !failure.isEmpty());
 
             QTest::keyClick(window, Qt::Key(key));

@@ -153,6 +153,20 @@ class TestConnectorsView : public QObject
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(item));
     }
 
+private:
+    // The page's model, signed in to the stand-in cloud and loaded from it.
+    std::unique_ptr<IntegrationsViewModel> loadedModel()
+    {
+        auto model = std::make_unique<IntegrationsViewModel>(
+                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        auto auth = std::make_shared<AuthManager>();
+        wait(auth->setBearerToken(m_key));
+        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
+        wait(model->load());
+        return model;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -258,13 +272,7 @@ private Q_SLOTS:
         addItem("mappings", {{u"type"_qs, u"teams"_qs}, {u"name"_qs, u"Team room"_qs}});
         setState("line_link", QJsonObject {{u"linked"_qs, true}, {u"agent_name"_qs, u""_qs}});
 
-        auto model = std::make_unique<IntegrationsViewModel>(
-                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
-        auto auth = std::make_shared<AuthManager>();
-        wait(auth->setBearerToken(m_key));
-        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
-        wait(model->load());
+        const std::unique_ptr<IntegrationsViewModel> model = loadedModel();
         design::ToastManager toasts(m_clock);
         toasts.setDedupeWindow(0);
 
@@ -510,13 +518,7 @@ private Q_SLOTS:
                                                          u"announcements-for-every-office-"
                                                          u"and-every-team-worldwide"_qs},
                                                         {u"is_member"_qs, false}}}}});
-        auto model = std::make_unique<IntegrationsViewModel>(
-                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
-        auto auth = std::make_shared<AuthManager>();
-        wait(auth->setBearerToken(m_key));
-        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
-        wait(model->load());
+        const std::unique_ptr<IntegrationsViewModel> model = loadedModel();
         design::ToastManager toasts(m_clock);
         toasts.setDedupeWindow(0);
 

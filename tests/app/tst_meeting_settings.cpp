@@ -81,6 +81,22 @@ class TestMeetingSettings : public QObject
         return m_defaults->string(u"meetingTranscriptionKeyterms"_qs).value_or(u"<none>"_qs);
     }
 
+private:
+    // The settings in a window of their own, opened on `pane`.
+    static QQuickItem *settingsView(QQmlEngine &engine, QQuickWindow &window, const QString &pane)
+    {
+        engine.addImportPath(u"qrc:/"_qs);
+        window.resize(1000, 800);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return nullptr;
+        return test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"%1\" }"_qs
+                        .arg(pane),
+                window.contentItem());
+    }
+
 private Q_SLOTS:
     void initTestCase() { installTranslations(*QCoreApplication::instance(), {u"en"_qs}); }
 
@@ -254,14 +270,7 @@ private Q_SLOTS:
     {
         QQmlEngine engine;
         QQuickWindow window;
-        engine.addImportPath(u"qrc:/"_qs);
-        window.resize(1000, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"meetings\" }"_qs,
-                window.contentItem()));
+        const std::unique_ptr<QQuickItem> view(settingsView(engine, window, u"meetings"_qs));
         QVERIFY(view);
         QQuickItem *editor = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -303,14 +312,7 @@ private Q_SLOTS:
         platform::Defaults::standard().remove(u"meetingTranscriptionKeyterms"_qs);
         QQmlEngine engine;
         QQuickWindow window;
-        engine.addImportPath(u"qrc:/"_qs);
-        window.resize(1000, 800);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nSettingsView { anchors.fill: parent; selectedPane: \"general\" }"_qs,
-                window.contentItem()));
+        const std::unique_ptr<QQuickItem> view(settingsView(engine, window, u"general"_qs));
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"settingsPaneContent"_qs), 20000);
         view->setProperty("selectedPane", u"meetings"_qs);
