@@ -7,7 +7,8 @@
 // rows, detail card and unsaved-changes alert. Removal and reset through
 // the chat model (refusals, a failed reload, two at once), creation through
 // the sheet (the request, a taken name, a slow answer, a long refusal), and
-// the list rows, context menu, removal alert and detail pane as drawn.
+// the list rows, context menu, removal alert and detail pane as drawn; the
+// list column from the keyboard and a screen reader.
 
 #include "app/agents/editor/AgentEditorFiles.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
@@ -17,6 +18,7 @@
 #include "app/skills/SkillsViewModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "core/SuggestionPrompts.h"
+#include "design/accessibility/DimmedAccessibility.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
@@ -25,10 +27,12 @@
 #include "platform/Paths.h"
 #include "support/FreePort.h"
 #include "support/InlineQml.h"
+#include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +66,17 @@ using vantor::test::wait;
 using AgentItem = AgentSplitView::AgentItem;
 
 namespace {
+
+// What a screen reader reads as the name of `item`.
+QString accessibleName(QQuickItem *item)
+{
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(true);
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    const QString name = face ? face->text(QAccessible::Name) : u"<no item>"_qs;
+    QAccessible::setActive(wasActive);
+    return name;
+}
 
 const QByteArray writerAgent = R"({
     "name": "writer", "display_name": "Writer", "prompt": "Write well", "memory": "likes tea",
@@ -164,6 +179,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        // Roles and states as the application's screen readers get them.
+        design::installDimmedAccessibility();
         QVERIFY(m_engine.startAsEngine(engineHome()));
         m_engine.controlCall("POST", u"/control/agents"_qs, writerAgent);
         m_engine.controlCall("POST", u"/control/agents"_qs,
@@ -948,6 +965,69 @@ private Q_SLOTS:
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());
         wait(m_chat->chatAgents()->deleteAgent(u"tuned"_qs));
+    }
+
+    // The list column from the keyboard and a screen reader: the filters
+    // read as one named group of choices, each chosen by Return or Enter as
+    // by Space; the Chat button of the row under the pointer is named and
+    // pressed by Return.
+    void listColumnFromTheKeys()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1100, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        AgentItemListModel agents;
+        agents.setAgents(m_agents);
+        QQuickItem *view = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 720 }"_qs,
+                window.contentItem(), this,
+                {{u"agents"_qs, QVariant::fromValue(&agents)},
+                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
+                 {u"title"_qs, u"Agents"_qs}});
+        QVERIFY(view);
+        auto *page = view->property("model").value<AgentSplitView *>();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentRow_writer"_qs), 20000);
+
+        QCOMPARE(test::segmentsGroupName(test::visibleItem(view, u"agentFilterChips"_qs)),
+                 qtTrId("Agents.Filter"));
+        struct Press
+        {
+            const char *filter;
+            Qt::Key key;
+        };
+        for (const Press &press :
+             {Press {"official", Qt::Key_Return}, Press {"all", Qt::Key_Enter},
+              Press {"official", Qt::Key_Space}, Press {"all", Qt::Key_Return}}) {
+            const QString filter = QString::fromLatin1(press.filter);
+            QQuickItem *chip = test::visibleItem(view, u"agentFilter_"_qs + filter);
+            QVERIFY2(chip, press.filter);
+            chip->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, press.key);
+            QCOMPARE(page->filterName(), filter);
+            QVERIFY(chip->property("accessibleChecked").toBool());
+        }
+
+        QQuickItem *row = test::visibleItem(view, u"agentRow_writer"_qs);
+        QTest::mouseMove(&window, test::centreOf(row));
+        QQuickItem *chat = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chat = test::visibleItem(row, u"agentRowChat"_qs)), 20000);
+        QCOMPARE(accessibleName(chat), qtTrId("Chat"));
+        QSignalSpy chats(page, &AgentSplitView::startChat);
+        chat->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(chats.count(), 1);
+        QCOMPARE(AgentSplitView::agentFromVariant(chats.first().first()).name, u"writer"_qs);
+        delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
     }
 
     // The full-text sheet keeps the reader's selection while refreshes
