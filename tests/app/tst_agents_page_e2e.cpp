@@ -8,7 +8,8 @@
 // the chat model (refusals, a failed reload, two at once), creation through
 // the sheet (the request, a taken name, a slow answer, a long refusal), and
 // the list rows, context menu, removal alert and detail pane as drawn; the
-// list column from the keyboard and a screen reader.
+// list column from the keyboard and a screen reader; an agent's
+// configuration in the narrowest pane, in English and Japanese.
 
 #include "app/agents/editor/AgentEditorFiles.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
@@ -27,6 +28,7 @@
 #include "platform/Paths.h"
 #include "support/FreePort.h"
 #include "support/InlineQml.h"
+#include "support/LanguageScope.h"
 #include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -45,6 +47,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -76,6 +79,15 @@ QString accessibleName(QQuickItem *item)
     const QString name = face ? face->text(QAccessible::Name) : u"<no item>"_qs;
     QAccessible::setActive(wasActive);
     return name;
+}
+
+// Whether two items' boxes overlap in the scene.
+bool overlapping(const QQuickItem *one, const QQuickItem *other)
+{
+    const auto box = [](const QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    return box(one).intersects(box(other));
 }
 
 const QByteArray writerAgent = R"({
@@ -1025,6 +1037,104 @@ private Q_SLOTS:
         QTest::keyClick(&window, Qt::Key_Return);
         QCOMPARE(chats.count(), 1);
         QCOMPARE(AgentSplitView::agentFromVariant(chats.first().first()).name, u"writer"_qs);
+        delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
+    // A configuration in the narrowest pane the window leaves, in each
+    // language: a long text card's title keeps clear of its View full and
+    // Copy buttons and is read whole, and a skill name longer than its box
+    // is cut at the box's edge, whole on hover.
+    void configurationInANarrowPane_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << u"en"_qs;
+        QTest::newRow("Japanese") << u"ja"_qs;
+    }
+    void configurationInANarrowPane()
+    {
+        QFETCH(QString, language);
+        const QString longSkill = u"research-assistant-for-the-whole-marketing-team"_qs;
+        m_engine.controlCall(
+                "POST", u"/control/agents"_qs,
+                QJsonDocument(QJsonObject {{u"name"_qs, u"planner"_qs},
+                                           {u"display_name"_qs, u"Planner"_qs},
+                                           {u"prompt"_qs, QString(1300, u'p')},
+                                           {u"memory"_qs, QString(1300, u'm')},
+                                           {u"skills"_qs,
+                                            QJsonArray {QJsonObject {{u"name"_qs, u"pdf"_qs}},
+                                                        QJsonObject {{u"name"_qs, longSkill}}}}})
+                        .toJson(QJsonDocument::Compact));
+        wait(m_chat->chatAgents()->loadAgents());
+        const auto removePlanner =
+                qScopeGuard([this] { wait(m_chat->chatAgents()->deleteAgent(u"planner"_qs)); });
+        const test::LanguageScope translated(language);
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        // The window's minimum, less the sidebar.
+        window.resize(610, 470);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AgentItemListModel agents;
+        agents.setAgents(m_chat->agents());
+        QQuickItem *view = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 610; height: 470 }"_qs,
+                window.contentItem(), this,
+                {{u"agents"_qs, QVariant::fromValue(&agents)},
+                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
+                 {u"title"_qs, u"Agents"_qs}});
+        QVERIFY(view);
+        auto *page = view->property("model").value<AgentSplitView *>();
+        QVERIFY(page);
+        page->requestSelection(u"planner"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->detailSnapshot() && page->detailSnapshot()->id == u"planner"
+                                         && !page->detailIsLoading(),
+                                 20000);
+        QQuickItem *configure = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (configure = test::visibleItem(view, u"agentDetailConfiguration"_qs)), 20000);
+        configure->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailConfigurationBox"_qs), 20000);
+        (void)window.grabWindow();
+
+        for (const QString &card : {u"agentDetailPromptCard"_qs, u"agentDetailMemoryCard"_qs}) {
+            QQuickItem *item = test::visibleItem(view, card);
+            QVERIFY2(item, qPrintable(card));
+            QQuickItem *title = test::visibleItem(item, u"longTextTitle"_qs);
+            QVERIFY(title);
+            QVERIFY2(!title->property("truncated").toBool(), qPrintable(card));
+            QVERIFY2(title->property("contentWidth").toReal() <= title->width() + 1,
+                     qPrintable(card));
+            for (const QString &button : {u"longTextViewFull"_qs, u"longTextCopy"_qs}) {
+                QQuickItem *control = test::visibleItem(item, button);
+                QVERIFY2(control, qPrintable(card + u' ' + button));
+                QVERIFY2(!overlapping(title, control), qPrintable(card + u' ' + button));
+                QVERIFY2(control->mapRectToItem(item,
+                                                QRectF(0, 0, control->width(), control->height()))
+                                         .right()
+                                 <= item->width() + 0.5,
+                         qPrintable(card + u' ' + button));
+            }
+        }
+        QQuickItem *skills = test::visibleItem(view, u"agentDetailSkills"_qs);
+        QVERIFY(skills);
+        const QList<QQuickItem *> chips = test::itemsNamed(skills, u"agentSkillChip"_qs);
+        QCOMPARE(chips.size(), 2);
+        for (QQuickItem *chip : chips) {
+            QQuickItem *flow = chip->parentItem();
+            const QRectF box =
+                    chip->mapRectToItem(flow, QRectF(0, 0, chip->width(), chip->height()));
+            QVERIFY2(box.right() <= flow->width() + 0.5,
+                     qPrintable(u"%1 ends at %2 in a box %3 wide"_qs
+                                        .arg(chip->property("modelData").toString())
+                                        .arg(box.right())
+                                        .arg(flow->width())));
+        }
         delete view;
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());
