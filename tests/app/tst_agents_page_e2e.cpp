@@ -768,6 +768,16 @@ private Q_SLOTS:
         QQuickItem *scratch = test::visibleItem(&window, u"createAgentFromScratch"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(scratch));
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentNameField"_qs), 20000);
+        // Back from the keys, Return as Space, then on again.
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            test::visibleItem(&window, u"createAgentBack"_qs)->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, key);
+            QVERIFY2(!sheet->advancedToName(), key == Qt::Key_Return ? "Return" : "Space");
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentFromScratch"_qs),
+                                     20000);
+            sheet->startFromScratch();
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentBack"_qs), 20000);
+        }
         QQuickItem *field = test::visibleItem(&window, u"createAgentNameField"_qs);
         field->forceActiveFocus();
         for (const char key : QByteArray("  Slow one "))
@@ -1172,6 +1182,8 @@ private Q_SLOTS:
         QQuickItem *area = test::visibleItem(&window, u"fullTextArea"_qs);
         QCOMPARE(area->property("text").toString(), text);
         QVERIFY(area->property("readOnly").toBool());
+        // A screen reader reads the text area by the sheet's title.
+        QCOMPARE(accessibleName(area), u"System Prompt"_qs);
         QVERIFY(QMetaObject::invokeMethod(area, "select", Q_ARG(int, 6), Q_ARG(int, 10)));
         QCOMPARE(area->property("selectedText").toString(), u"line"_qs);
         host->setProperty("payload", payload(text));
