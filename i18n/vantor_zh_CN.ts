@@ -10355,5 +10355,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <extracomment>Two sentences of one paragraph, the second after the first.</extracomment>
         <translation>%1%2</translation>
     </message>
+    <message id="Agents.Filter">
+        <source>Filter</source>
+        <translation>筛选</translation>
+    </message>
 </context>
 </TS>

@@ -7,7 +7,9 @@
 // rows, detail card and unsaved-changes alert. Removal and reset through
 // the chat model (refusals, a failed reload, two at once), creation through
 // the sheet (the request, a taken name, a slow answer, a long refusal), and
-// the list rows, context menu, removal alert and detail pane as drawn.
+// the list rows, context menu, removal alert and detail pane as drawn; the
+// list column from the keyboard and a screen reader; an agent's
+// configuration in the narrowest pane, in English and Japanese.
 
 #include "app/agents/editor/AgentEditorFiles.h"
 #include "app/agents/editor/AgentEditorViewModel.h"
@@ -17,6 +19,7 @@
 #include "app/skills/SkillsViewModel.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "core/SuggestionPrompts.h"
+#include "design/accessibility/DimmedAccessibility.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
@@ -25,10 +28,13 @@
 #include "platform/Paths.h"
 #include "support/FreePort.h"
 #include "support/InlineQml.h"
+#include "support/LanguageScope.h"
+#include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +47,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -62,6 +69,26 @@ using vantor::test::wait;
 using AgentItem = AgentSplitView::AgentItem;
 
 namespace {
+
+// What a screen reader reads as the name of `item`.
+QString accessibleName(QQuickItem *item)
+{
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(true);
+    QAccessibleInterface *face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    const QString name = face ? face->text(QAccessible::Name) : u"<no item>"_qs;
+    QAccessible::setActive(wasActive);
+    return name;
+}
+
+// Whether two items' boxes overlap in the scene.
+bool overlapping(const QQuickItem *one, const QQuickItem *other)
+{
+    const auto box = [](const QQuickItem *item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    };
+    return box(one).intersects(box(other));
+}
 
 const QByteArray writerAgent = R"({
     "name": "writer", "display_name": "Writer", "prompt": "Write well", "memory": "likes tea",
@@ -164,6 +191,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        // Roles and states as the application's screen readers get them.
+        design::installDimmedAccessibility();
         QVERIFY(m_engine.startAsEngine(engineHome()));
         m_engine.controlCall("POST", u"/control/agents"_qs, writerAgent);
         m_engine.controlCall("POST", u"/control/agents"_qs,
@@ -739,6 +768,16 @@ private Q_SLOTS:
         QQuickItem *scratch = test::visibleItem(&window, u"createAgentFromScratch"_qs);
         QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(scratch));
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentNameField"_qs), 20000);
+        // Back from the keys, Return as Space, then on again.
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+            test::visibleItem(&window, u"createAgentBack"_qs)->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, key);
+            QVERIFY2(!sheet->advancedToName(), key == Qt::Key_Return ? "Return" : "Space");
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentFromScratch"_qs),
+                                     20000);
+            sheet->startFromScratch();
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentBack"_qs), 20000);
+        }
         QQuickItem *field = test::visibleItem(&window, u"createAgentNameField"_qs);
         field->forceActiveFocus();
         for (const char key : QByteArray("  Slow one "))
@@ -950,6 +989,167 @@ private Q_SLOTS:
         wait(m_chat->chatAgents()->deleteAgent(u"tuned"_qs));
     }
 
+    // The list column from the keyboard and a screen reader: the filters
+    // read as one named group of choices, each chosen by Return or Enter as
+    // by Space; the Chat button of the row under the pointer is named and
+    // pressed by Return.
+    void listColumnFromTheKeys()
+    {
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(1100, 720);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        AgentItemListModel agents;
+        agents.setAgents(m_agents);
+        QQuickItem *view = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 720 }"_qs,
+                window.contentItem(), this,
+                {{u"agents"_qs, QVariant::fromValue(&agents)},
+                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
+                 {u"title"_qs, u"Agents"_qs}});
+        QVERIFY(view);
+        auto *page = view->property("model").value<AgentSplitView *>();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentRow_writer"_qs), 20000);
+
+        QCOMPARE(test::segmentsGroupName(test::visibleItem(view, u"agentFilterChips"_qs)),
+                 qtTrId("Agents.Filter"));
+        struct Press
+        {
+            const char *filter;
+            Qt::Key key;
+        };
+        for (const Press &press :
+             {Press {"official", Qt::Key_Return}, Press {"all", Qt::Key_Enter},
+              Press {"official", Qt::Key_Space}, Press {"all", Qt::Key_Return}}) {
+            const QString filter = QString::fromLatin1(press.filter);
+            QQuickItem *chip = test::visibleItem(view, u"agentFilter_"_qs + filter);
+            QVERIFY2(chip, press.filter);
+            chip->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&window, press.key);
+            QCOMPARE(page->filterName(), filter);
+            QVERIFY(chip->property("accessibleChecked").toBool());
+        }
+
+        QQuickItem *row = test::visibleItem(view, u"agentRow_writer"_qs);
+        QTest::mouseMove(&window, test::centreOf(row));
+        QQuickItem *chat = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chat = test::visibleItem(row, u"agentRowChat"_qs)), 20000);
+        QCOMPARE(accessibleName(chat), qtTrId("Chat"));
+        QSignalSpy chats(page, &AgentSplitView::startChat);
+        chat->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(chats.count(), 1);
+        QCOMPARE(AgentSplitView::agentFromVariant(chats.first().first()).name, u"writer"_qs);
+        delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
+    // A configuration in the narrowest pane the window leaves, in each
+    // language: a long text card's title keeps clear of its View full and
+    // Copy buttons and is read whole, and a skill name longer than its box
+    // is cut at the box's edge, whole on hover.
+    void configurationInANarrowPane_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << u"en"_qs;
+        QTest::newRow("Japanese") << u"ja"_qs;
+    }
+    void configurationInANarrowPane()
+    {
+        QFETCH(QString, language);
+        const QString longSkill = u"research-assistant-for-the-whole-marketing-team"_qs;
+        m_engine.controlCall(
+                "POST", u"/control/agents"_qs,
+                QJsonDocument(QJsonObject {{u"name"_qs, u"planner"_qs},
+                                           {u"display_name"_qs, u"Planner"_qs},
+                                           {u"prompt"_qs, QString(1300, u'p')},
+                                           {u"memory"_qs, QString(1300, u'm')},
+                                           {u"skills"_qs,
+                                            QJsonArray {QJsonObject {{u"name"_qs, u"pdf"_qs}},
+                                                        QJsonObject {{u"name"_qs, longSkill}}}}})
+                        .toJson(QJsonDocument::Compact));
+        wait(m_chat->chatAgents()->loadAgents());
+        const auto removePlanner =
+                qScopeGuard([this] { wait(m_chat->chatAgents()->deleteAgent(u"planner"_qs)); });
+        const test::LanguageScope translated(language);
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        // The window's minimum, less the sidebar.
+        window.resize(610, 470);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AgentItemListModel agents;
+        agents.setAgents(m_chat->agents());
+        QQuickItem *view = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 610; height: 470 }"_qs,
+                window.contentItem(), this,
+                {{u"agents"_qs, QVariant::fromValue(&agents)},
+                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
+                 {u"title"_qs, u"Agents"_qs}});
+        QVERIFY(view);
+        auto *page = view->property("model").value<AgentSplitView *>();
+        QVERIFY(page);
+        page->requestSelection(u"planner"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->detailSnapshot() && page->detailSnapshot()->id == u"planner"
+                                         && !page->detailIsLoading(),
+                                 20000);
+        QQuickItem *configure = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (configure = test::visibleItem(view, u"agentDetailConfiguration"_qs)), 20000);
+        configure->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailConfigurationBox"_qs), 20000);
+        (void)window.grabWindow();
+
+        for (const QString &card : {u"agentDetailPromptCard"_qs, u"agentDetailMemoryCard"_qs}) {
+            QQuickItem *item = test::visibleItem(view, card);
+            QVERIFY2(item, qPrintable(card));
+            QQuickItem *title = test::visibleItem(item, u"longTextTitle"_qs);
+            QVERIFY(title);
+            QVERIFY2(!title->property("truncated").toBool(), qPrintable(card));
+            QVERIFY2(title->property("contentWidth").toReal() <= title->width() + 1,
+                     qPrintable(card));
+            for (const QString &button : {u"longTextViewFull"_qs, u"longTextCopy"_qs}) {
+                QQuickItem *control = test::visibleItem(item, button);
+                QVERIFY2(control, qPrintable(card + u' ' + button));
+                QVERIFY2(!overlapping(title, control), qPrintable(card + u' ' + button));
+                QVERIFY2(control->mapRectToItem(item,
+                                                QRectF(0, 0, control->width(), control->height()))
+                                         .right()
+                                 <= item->width() + 0.5,
+                         qPrintable(card + u' ' + button));
+            }
+        }
+        QQuickItem *skills = test::visibleItem(view, u"agentDetailSkills"_qs);
+        QVERIFY(skills);
+        const QList<QQuickItem *> chips = test::itemsNamed(skills, u"agentSkillChip"_qs);
+        QCOMPARE(chips.size(), 2);
+        for (QQuickItem *chip : chips) {
+            QQuickItem *flow = chip->parentItem();
+            const QRectF box =
+                    chip->mapRectToItem(flow, QRectF(0, 0, chip->width(), chip->height()));
+            QVERIFY2(box.right() <= flow->width() + 0.5,
+                     qPrintable(u"%1 ends at %2 in a box %3 wide"_qs
+                                        .arg(chip->property("modelData").toString())
+                                        .arg(box.right())
+                                        .arg(flow->width())));
+        }
+        delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
     // The full-text sheet keeps the reader's selection while refreshes
     // bring the same text, and takes a new text when it changes.
     void fullTextSheetKeepsSelection()
@@ -982,6 +1182,8 @@ private Q_SLOTS:
         QQuickItem *area = test::visibleItem(&window, u"fullTextArea"_qs);
         QCOMPARE(area->property("text").toString(), text);
         QVERIFY(area->property("readOnly").toBool());
+        // A screen reader reads the text area by the sheet's title.
+        QCOMPARE(accessibleName(area), u"System Prompt"_qs);
         QVERIFY(QMetaObject::invokeMethod(area, "select", Q_ARG(int, 6), Q_ARG(int, 10)));
         QCOMPARE(area->property("selectedText").toString(), u"line"_qs);
         host->setProperty("payload", payload(text));

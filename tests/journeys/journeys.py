@@ -4105,7 +4105,8 @@ def roles_and_states(j):
     on, the greyed microphone as dimmed, the menu bar's titles as its items, the account menu as
     a menu named by its button, the organize menu's check marks as checked rows, the Settings
     drop-downs as combo boxes named by their labels with the value chosen, the Grant buttons told
-    apart, the chosen agents' filter checked, and the new agent's cards taking Return."""
+    apart, the agents' filters in the group Filter with the chosen one checked, and the new agent's
+    cards taking Return."""
     j.start()
     problems = []
     # A pinned task: the Pinned header folds its rows, and says whether it is open.
@@ -4186,6 +4187,12 @@ def roles_and_states(j):
              for name in ("All", "Official")}
     if chips != {"All": True, "Official": False}:
         problems.append(f"the agents' filters read checked {chips}")
+    # Inside one group named for what they choose, so a screen reader says what they filter.
+    group = j.wait_node("radio button", "All", within=j.window).parent
+    if group is None or group.name != "Filter":
+        problems.append("the agents' filters read inside "
+                        f"{group and group.getRoleName()} {group and group.name!r}, "
+                        "not the group \"Filter\"")
     j.click_on("push button", "Create agent", within=j.window)
     j.click_on("menu item", "Create manually")
     j.wait_node("push button", "Start from scratch")

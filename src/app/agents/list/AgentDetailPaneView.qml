@@ -385,20 +385,31 @@ Item {
                         Repeater {
                             model: pane.snapshot.attachedSkillNames
                             Rectangle {
+                                id: skillChip
                                 required property string modelData
-                                implicitWidth: skillText.implicitWidth + 16
+                                objectName: "agentSkillChip"
+                                // The flow gives each chip its implicit
+                                // size: a name longer than the box is cut
+                                // at its edge and shows whole on hover.
+                                implicitWidth: Math.min(skillText.implicitWidth + 16,
+                                                        parent ? parent.width : Infinity)
                                 implicitHeight: skillText.implicitHeight + 8
-                                width: implicitWidth
-                                height: implicitHeight
                                 radius: height / 2
                                 color: Theme.faded(Theme.vdSurface, 0.8)
                                 Text {
                                     id: skillText
+                                    readonly property bool showsWholeTextOnHover: true
                                     anchors.centerIn: parent
-                                    text: parent.modelData
+                                    width: Math.min(implicitWidth, skillChip.width - 16)
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    text: skillChip.modelData
                                     textFormat: Text.PlainText
                                     font.pixelSize: 12
                                     color: Theme.vdTextPrimary
+                                    HoverHandler { id: skillHover }
+                                    ToolTip.visible: skillHover.hovered && skillText.truncated
+                                    ToolTip.text: skillChip.modelData
                                 }
                             }
                         }

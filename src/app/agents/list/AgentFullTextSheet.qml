@@ -93,6 +93,8 @@ VdSheet {
         TextArea {
             id: area
             objectName: "fullTextArea"
+            // Read as the text it shows: the sheet's title.
+            Accessible.name: sheet.payload ? sheet.payload.title : ""
             readOnly: true
             selectByMouse: true
             selectByKeyboard: true

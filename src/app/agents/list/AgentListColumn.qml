@@ -47,6 +47,10 @@ Item {
 
         Row {
             objectName: "agentFilterChips"
+            // The chips read as one group of choices, named for what they
+            // do: without it a screen reader heard two lone options.
+            Accessible.role: Accessible.Grouping
+            Accessible.name: qsTrId("Agents.Filter")
             x: 12
             topPadding: 10
             bottomPadding: 6
@@ -80,6 +84,14 @@ Item {
                     }
                     PointerCursor {}
                     VdFocusRing { shown: chip.visualFocus; targetRadius: chip.height / 2 }
+                    // Return and Enter choose it as Space does.
+                    Keys.onReturnPressed: (event) => chip.chooseFromKeyboard(event)
+                    Keys.onEnterPressed: (event) => chip.chooseFromKeyboard(event)
+                    function chooseFromKeyboard(event) {
+                        event.accepted = true
+                        if (!event.isAutoRepeat)
+                            clicked()
+                    }
                     onClicked: column.page.filterName = modelData
                 }
             }

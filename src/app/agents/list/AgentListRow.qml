@@ -148,6 +148,8 @@ VdClickable {
             objectName: "agentRowChat"
             anchors.verticalCenter: parent.verticalCenter
             visible: row.isHovering
+            text: qsTrId("Chat")
+            Accessible.name: text
             leftPadding: 10
             rightPadding: 10
             topPadding: 4
@@ -161,7 +163,7 @@ VdClickable {
                     color: Theme.vdTextPrimary
                 }
                 Text {
-                    text: qsTrId("Chat")
+                    text: chatButton.text
                     font.pixelSize: 13
                     font.weight: Font.Medium
                     color: Theme.vdTextPrimary
@@ -172,6 +174,15 @@ VdClickable {
                 color: Theme.faded(Theme.vdTextPrimary, 0.08)
             }
             PointerCursor {}
+            VdFocusRing { shown: chatButton.visualFocus; targetRadius: chatButton.height / 2 }
+            // Return and Enter press it as Space does.
+            Keys.onReturnPressed: (event) => chatButton.pressFromKeyboard(event)
+            Keys.onEnterPressed: (event) => chatButton.pressFromKeyboard(event)
+            function pressFromKeyboard(event) {
+                event.accepted = true
+                if (!event.isAutoRepeat)
+                    clicked()
+            }
             onClicked: row.chat()
         }
     }

@@ -25,11 +25,22 @@ Column {
     spacing: 6
 
     Item {
+        id: header
+        // The title keeps clear of the buttons: where both do not fit on
+        // one line (a narrow pane, a longer translation) the buttons go
+        // below it, still at the trailing edge.
+        readonly property bool stacked: buttons.visible
+                                        && titleText.implicitWidth + 8 + buttons.width > width
         width: card.width
-        height: Math.max(titleText.implicitHeight, buttons.implicitHeight)
+        height: stacked ? titleText.height + 2 + buttons.height
+                        : Math.max(titleText.height, buttons.visible ? buttons.height : 0)
         Text {
             id: titleText
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "longTextTitle"
+            y: header.stacked ? 0 : (header.height - height) / 2
+            width: header.stacked || !buttons.visible ? header.width
+                                                      : header.width - buttons.width - 8
+            wrapMode: Text.Wrap
             text: card.title
             textFormat: Text.PlainText
             font.pixelSize: 13
@@ -38,8 +49,9 @@ Column {
         }
         Row {
             id: buttons
+            objectName: "longTextButtons"
             anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
+            y: header.stacked ? titleText.height + 2 : (header.height - height) / 2
             spacing: 8
             visible: !card.blank
             VdButton {

@@ -246,6 +246,8 @@ Item {
                         background: null
                         PointerCursor {}
                         VdFocusRing { shown: nameBack.visualFocus; targetRadius: 4 }
+                        Keys.onReturnPressed: (event) => root.pressFromKeyboard(nameBack, event)
+                        Keys.onEnterPressed: (event) => root.pressFromKeyboard(nameBack, event)
                         onClicked: sheetModel.goBack()
                     }
                     Column {
