@@ -232,6 +232,11 @@ private Q_SLOTS:
                    u"            readonly property string accessiblePopupName: 'Account'\n"
                    u"            Button { text: 'Settings' } } } }"_qs
                 << int(QAccessible::PopupMenu) << false << false;
+        QTest::newRow("a menu named by its title")
+                << u"Item { property Item target: menu.contentItem.parent\n"
+                   u"    VdMenu { id: menu; visible: true; title: 'Account'\n"
+                   u"        MenuItem { text: 'Settings' } } }"_qs
+                << int(QAccessible::PopupMenu) << false << false;
     }
     void declaredRoleAndState()
     {

@@ -54,6 +54,9 @@ Menu {
     }
 
     contentItem: ListView {
+        // A screen reader names the menu by its title (the bar's "File"),
+        // else by what it is for, as its opener sets the title.
+        readonly property string accessiblePopupName: menu.title
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: Window.window

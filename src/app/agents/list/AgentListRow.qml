@@ -190,6 +190,7 @@ VdClickable {
     VdMenu {
         id: menu
         objectName: "agentRowMenu"
+        title: row.displayName
         MenuItem {
             id: chatItem
             objectName: "agentRowMenuChat"

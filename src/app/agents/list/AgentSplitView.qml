@@ -158,6 +158,7 @@ FocusScope {
                 VdMenu {
                     id: createMenu
                     objectName: "agentsCreateMenuPopup"
+                    title: createButton.Accessible.name
                     MenuItem {
                         id: createInChatItem
                         objectName: "agentsCreateInChat"
