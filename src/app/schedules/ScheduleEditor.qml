@@ -38,8 +38,32 @@ FocusScope {
     signal dirtyChange(bool dirty)
 
     objectName: "scheduleEditor"
+    // Inline it is a region of the detail card, read by its title; the
+    // sheet's dialog carries the name there.
+    Accessible.role: Accessible.Pane
+    Accessible.name: presentation === ScheduleEditor.Inline
+            ? (form.isEditing ? qsTrId("Edit Schedule") : qsTrId("New Schedule")) : ""
     implicitWidth: presentation === ScheduleEditor.Sheet ? 480 : 640
     implicitHeight: presentation === ScheduleEditor.Sheet ? sheetColumn.implicitHeight + 40 : 720
+
+    // Puts the keyboard in the form, on the field an edit starts in: the
+    // cron expression (an edited schedule's agent cannot change).
+    function takeKeyboard() {
+        const field = root.cronFieldIn(presentation === ScheduleEditor.Inline ? inlineScroll.contentItem
+                                                                                : sheetColumn)
+        if (field)
+            field.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function cronFieldIn(item: Item): Item {
+        if (item.objectName === "scheduleEditorCron")
+            return item
+        for (let index = 0; index < item.children.length; ++index) {
+            const found = root.cronFieldIn(item.children[index])
+            if (found)
+                return found
+        }
+        return null
+    }
 
     function submit() {
         if (!form.canSave)
