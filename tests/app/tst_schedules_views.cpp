@@ -7,6 +7,7 @@
 #include "app/schedules/SchedulesPageState.h"
 #include "app/shell/AppSetup.h"
 
+#include "support/ClipChecks.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -336,6 +337,30 @@ private Q_SLOTS:
                 qtTrId("Schedules.Paused")));
         QVERIFY(rowAt(1)->property("accessibleDescription").toString().contains(
                 qtTrId("Schedules.Paused")));
+
+        // A run's session, reached by the keys: its ring shows whole.
+        m_stub.controlCall("POST", u"/control/sessions"_qs,
+                           QJsonDocument(QJsonObject {{u"id"_qs, u"run-1"_qs},
+                                                      {u"title"_qs, u"Watering report"_qs},
+                                                      {u"msg_count"_qs, 2},
+                                                      {u"agent"_qs, u"default"_qs},
+                                                      {u"schedule_id"_qs, u"n1"_qs},
+                                                      {u"created_at"_qs, u"2027-01-01T07:30:00Z"_qs}})
+                                   .toJson(QJsonDocument::Compact));
+        page->refreshSessions();
+        QQuickItem *session = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (session = vantor::test::visibleItem(m_window.get(), u"scheduleSessionRow"_qs)),
+                20000);
+        session->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem *ring = nullptr;
+        for (QQuickItem *child : session->childItems())
+            if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+                ring = child;
+        QVERIFY(ring);
+        QTRY_VERIFY_WITH_TIMEOUT(ring->isVisible(), 5000);
+        QVERIFY2(vantor::test::sidesCutOff(ring, ring->boundingRect()).isEmpty(),
+                 qPrintable(vantor::test::sidesCutOff(ring, ring->boundingRect()).join(u", "_qs)));
 
         rowAt(0)->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window.get(), Qt::Key_Menu);

@@ -413,10 +413,12 @@ Item {
                     id: sessionList
                     objectName: "relatedSessionsList"
                     anchors.fill: parent
-                    anchors.leftMargin: 8
-                    anchors.rightMargin: 8
-                    anchors.topMargin: 6
-                    anchors.bottomMargin: 6
+                    // The insets lie inside the clip: the keyboard's ring
+                    // round a row shows on all four sides.
+                    leftMargin: 8
+                    rightMargin: 8
+                    topMargin: 6
+                    bottomMargin: 6
                     visible: parent.state === 3
                     clip: true
                     model: visible && pane.page ? pane.page.sessionRows : null
@@ -428,8 +430,9 @@ Item {
                         required property string title
                         required property string lastRun
                         required property int index
-                        width: ListView.view.width
+                        width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
                         ScheduleSessionRow {
+                            objectName: "scheduleSessionRow"
                             width: parent.width
                             title: sessionEntry.title
                             lastRunText: sessionEntry.lastRun
