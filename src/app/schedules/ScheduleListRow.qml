@@ -48,10 +48,9 @@ VdClickable {
     accessibleName: row.title
     // What the line under the title says, and what the glyph's dot and the
     // warning show: paused, needing repair.
-    accessibleDescription: [row.timing + "  " + row.agentLabel,
-                            row.scheduleEnabled ? "" : qsTrId("Schedules.Paused"),
-                            row.needsRepair ? qsTrId("Schedules.NeedsRepair") : ""]
-            .filter(part => part !== "").join(", ")
+    accessibleDescription: row.timing + "  " + row.agentLabel
+            + (row.scheduleEnabled ? "" : ", " + qsTrId("Schedules.Paused"))
+            + (row.needsRepair ? ", " + qsTrId("Schedules.NeedsRepair") : "")
     selected: isSelected
     onClicked: row.tapped()
     // The menu key opens the row's menu, as a right click does.
