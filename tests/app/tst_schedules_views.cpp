@@ -11,6 +11,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -378,6 +379,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(cron->hasActiveFocus(), 5000);
         QTest::qWait(50);
         QVERIFY(cron->hasActiveFocus());
+        // The field lies in a region read as the editor's title.
+        bool inNamedRegion = false;
+        for (QQuickItem *up = cron->parentItem(); up && !inNamedRegion; up = up->parentItem()) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(up);
+            inNamedRegion = face && face->role() == QAccessible::Pane
+                    && face->text(QAccessible::Name) == qtTrId("Edit Schedule");
+        }
+        QVERIFY(inNamedRegion);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail")->isVisible(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(0)->hasActiveFocus(), 5000);

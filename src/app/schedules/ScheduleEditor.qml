@@ -38,11 +38,6 @@ FocusScope {
     signal dirtyChange(bool dirty)
 
     objectName: "scheduleEditor"
-    // Inline it is a region of the detail card, read by its title; the
-    // sheet's dialog carries the name there.
-    Accessible.role: Accessible.Pane
-    Accessible.name: presentation === ScheduleEditor.Inline
-            ? (form.isEditing ? qsTrId("Edit Schedule") : qsTrId("New Schedule")) : ""
     implicitWidth: presentation === ScheduleEditor.Sheet ? 480 : 640
     implicitHeight: presentation === ScheduleEditor.Sheet ? sheetColumn.implicitHeight + 40 : 720
 
@@ -160,6 +155,10 @@ FocusScope {
         id: inlineScroll
         anchors.fill: parent
         visible: root.presentation === ScheduleEditor.Inline
+        // A region of the detail card, read by its title (the sheet's
+        // dialog carries the name there).
+        Accessible.role: Accessible.Pane
+        Accessible.name: form.isEditing ? qsTrId("Edit Schedule") : qsTrId("New Schedule")
         contentWidth: availableWidth
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
         Item {
