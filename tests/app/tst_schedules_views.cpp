@@ -277,8 +277,10 @@ private Q_SLOTS:
                                 {u"sync_status"_qs, u"synced"_qs},
                                 {u"created_at"_qs, u"2026-01-01T00:00:0%1Z"_qs.arg(id.right(1))}};
         };
+        const QString longPrompt =
+                u"Feed the cat, note how much she ate, and list what to buy. "_qs.repeated(10);
         const QJsonArray seeded {schedule(u"n1"_qs, u"Water the plants"_qs, true),
-                                 schedule(u"n2"_qs, u"Feed the cat"_qs, false)};
+                                 schedule(u"n2"_qs, longPrompt, false)};
         m_stub.controlCall("POST", u"/control/schedules"_qs,
                            QJsonDocument(QJsonObject {{u"schedules"_qs, seeded}})
                                    .toJson(QJsonDocument::Compact));
@@ -390,6 +392,31 @@ private Q_SLOTS:
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail")->isVisible(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(0)->hasActiveFocus(), 5000);
+
+        // A long prompt opened from the keys: its button stays in view as
+        // the detail grows under it.
+        page->requestSelection(u"n2"_qs);
+        QQuickItem *expand = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (expand = vantor::test::visibleItem(m_window.get(), u"schedulePromptExpand"_qs)),
+                5000);
+        // The button's control is the clickable over its capsule.
+        QQuickItem *press = expand->childItems().last();
+        press->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::sidesCutOff(expand, expand->boundingRect()).isEmpty(),
+                                 5000);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QQuickItem *whole = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (whole = vantor::test::visibleItem(m_window.get(), u"schedulePromptExpanded"_qs)),
+                5000);
+        // Opened all the way: as tall as its text allows.
+        QTRY_COMPARE_WITH_TIMEOUT(whole->height(), 240.0, 5000);
+        QVERIFY(press->hasActiveFocus());
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                vantor::test::sidesCutOff(expand, expand->boundingRect()).isEmpty(),
+                qPrintable(vantor::test::sidesCutOff(expand, expand->boundingRect()).join(u", "_qs)),
+                5000);
     }
 
     void pageAgainstTheStandIn()

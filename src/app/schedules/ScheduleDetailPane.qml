@@ -115,6 +115,9 @@ Item {
                     detailScroll.reveal(pane.Window.activeFocusItem)
             }
         }
+        // The prompt opened or closed under the keyboard's button: the
+        // button stays in view as the detail grows or shrinks.
+        onContentHeightChanged: if (visible) reveal(pane.Window.activeFocusItem)
 
         ColumnLayout {
             id: detailColumn
