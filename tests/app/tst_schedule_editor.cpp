@@ -376,6 +376,17 @@ private Q_SLOTS:
         QVERIFY(entries->index(2).data(ScheduleAgentEntryListModel::IsSelectedRole).toBool());
         form.setAgent(u"gone"_qs);
         QCOMPARE(form.agentLabel(), u"gone"_qs);
+        // The engine stores a schedule of the default agent under its id,
+        // "default": the picker shows the default entry, as the list says
+        // "Default agent"; an agent really named so is that agent.
+        form.setAgent(u"default"_qs);
+        QCOMPARE(form.agentLabel(), u"(default)"_qs);
+        QVERIFY(entries->index(0).data(ScheduleAgentEntryListModel::IsSelectedRole).toBool());
+        form.setAgents({agent(u"ops"_qs), agent(u"writer"_qs, u"Writer"_qs),
+                        agent(u"default"_qs, u"House agent"_qs)});
+        QCOMPARE(form.agentLabel(), u"House agent"_qs);
+        QVERIFY(!entries->index(0).data(ScheduleAgentEntryListModel::IsSelectedRole).toBool());
+        form.setAgents({agent(u"ops"_qs), agent(u"writer"_qs, u"Writer"_qs)});
         form.setAgent(u"writer"_qs);
 
         QSignalSpy resets(entries, &QAbstractItemModel::modelReset);

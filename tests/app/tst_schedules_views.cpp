@@ -7,9 +7,11 @@
 #include "app/schedules/SchedulesPageState.h"
 #include "app/shell/AppSetup.h"
 
+#include "support/ClipChecks.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -257,6 +259,164 @@ private Q_SLOTS:
         QCOMPARE(entries[1].toMap().value(u"title"_qs).toString(), qtTrId("Resume"));
         QCOMPARE(entries[1].toMap().value(u"iconName"_qs).toString(), u"play"_qs);
         QVERIFY(entries[3].toMap().value(u"destructive"_qs).toBool());
+    }
+
+    // At the narrowest the page gets (the window at its minimum): the
+    // header's texts read whole beside the glyph, with the switch and
+    // Delete under them; the sessions' message fits its box, the detail
+    // scrolling to it. Edit from a row's menu puts the keyboard in the
+    // form, and Escape gives it back to the row. A paused row says so.
+    void narrowCardAndKeyboardEditing()
+    {
+        auto schedule = [](const QString &id, const QString &prompt, bool enabled) {
+            return QJsonObject {{u"id"_qs, id},
+                                {u"agent"_qs, u"default"_qs},
+                                {u"cron"_qs, u"30 7 * * *"_qs},
+                                {u"prompt"_qs, prompt},
+                                {u"enabled"_qs, enabled},
+                                {u"sync_status"_qs, u"synced"_qs},
+                                {u"created_at"_qs, u"2026-01-01T00:00:0%1Z"_qs.arg(id.right(1))}};
+        };
+        const QString longPrompt =
+                u"Feed the cat, note how much she ate, and list what to buy. "_qs.repeated(10);
+        const QJsonArray seeded {schedule(u"n1"_qs, u"Water the plants"_qs, true),
+                                 schedule(u"n2"_qs, longPrompt, false)};
+        m_stub.controlCall("POST", u"/control/schedules"_qs,
+                           QJsonDocument(QJsonObject {{u"schedules"_qs, seeded}})
+                                   .toJson(QJsonDocument::Compact));
+        show(u"SchedulesView.qml"_qs, {{u"title"_qs, u"Schedules"_qs}}, {600, 420});
+        auto *page = m_view->property("page").value<SchedulesPageState *>();
+        QVERIFY(page);
+        QQuickItem *list = find("schedulesList");
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
+        page->requestSelection(u"n1"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail")->isVisible(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->sessionsState(), 4, 20000);
+
+        QQuickItem *status = find("scheduleDetailStatus");
+        QQuickItem *toggle = find("scheduleDetailSwitch");
+        QQuickItem *remove = find("scheduleDetailDelete");
+        QVERIFY(status && toggle && remove);
+        QQuickItem *texts = status->parentItem();
+        // The visible texts under `from`, only those cut short when asked.
+        const auto textsIn = [](QQuickItem *from, bool onlyTruncated) {
+            QStringList found;
+            QList<QQuickItem *> pending {from};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                if (item->isVisible() && item->property("truncated").isValid()
+                    && (!onlyTruncated || item->property("truncated").toBool()))
+                    found.append(item->property("text").toString());
+                pending.append(item->childItems());
+            }
+            return found;
+        };
+        const auto truncatedTexts = [&textsIn](QQuickItem *from) { return textsIn(from, true); };
+        // The meta line is there, up to its next run.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                textsIn(texts, false).join(u" "_qs).contains(qtTrId("Schedules.NextRun").left(4)),
+                5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(truncatedTexts(texts).isEmpty(),
+                                  qPrintable(truncatedTexts(texts).join(u", "_qs)), 5000);
+        const QRectF textsBox = texts->mapRectToScene(texts->boundingRect());
+        for (QQuickItem *control : {toggle, remove})
+            QVERIFY(!textsBox.intersects(control->mapRectToScene(control->boundingRect())));
+
+        QQuickItem *box = find("relatedSessionsBox");
+        QQuickItem *message = find("relatedSessionsMessage");
+        QVERIFY(box && message && message->isVisible());
+        const QRectF inBox = message->mapRectToItem(box, message->boundingRect());
+        QVERIFY2(QRectF(0, 0, box->width(), box->height()).contains(inBox),
+                 qPrintable(u"message %1 in a box of %2"_qs.arg(inBox.height()).arg(box->height())));
+
+        const auto rowAt = [list](int index) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                      Q_ARG(int, index));
+            return row;
+        };
+        QVERIFY(rowAt(0) && rowAt(1));
+        QVERIFY(!rowAt(0)->property("accessibleDescription").toString().contains(
+                qtTrId("Schedules.Paused")));
+        QVERIFY(rowAt(1)->property("accessibleDescription").toString().contains(
+                qtTrId("Schedules.Paused")));
+
+        // A run's session, reached by the keys: its ring shows whole.
+        m_stub.controlCall("POST", u"/control/sessions"_qs,
+                           QJsonDocument(QJsonObject {{u"id"_qs, u"run-1"_qs},
+                                                      {u"title"_qs, u"Watering report"_qs},
+                                                      {u"msg_count"_qs, 2},
+                                                      {u"agent"_qs, u"default"_qs},
+                                                      {u"schedule_id"_qs, u"n1"_qs},
+                                                      {u"created_at"_qs, u"2027-01-01T07:30:00Z"_qs}})
+                                   .toJson(QJsonDocument::Compact));
+        page->refreshSessions();
+        QQuickItem *session = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (session = vantor::test::visibleItem(m_window.get(), u"scheduleSessionRow"_qs)),
+                20000);
+        session->forceActiveFocus(Qt::TabFocusReason);
+        QQuickItem *ring = nullptr;
+        for (QQuickItem *child : session->childItems())
+            if (QByteArray(child->metaObject()->className()).startsWith("VdFocusRing"))
+                ring = child;
+        QVERIFY(ring);
+        QTRY_VERIFY_WITH_TIMEOUT(ring->isVisible(), 5000);
+        QVERIFY2(vantor::test::sidesCutOff(ring, ring->boundingRect()).isEmpty(),
+                 qPrintable(vantor::test::sidesCutOff(ring, ring->boundingRect()).join(u", "_qs)));
+
+        rowAt(0)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Menu);
+        QQuickItem *edit = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (edit = vantor::test::visibleItem(m_window.get(), u"scheduleMenu-edit"_qs)), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(edit->hasActiveFocus(), 5000);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = vantor::test::visibleItem(m_window.get(),
+                                                                     u"scheduleInlineEditor"_qs)),
+                                 5000);
+        QQuickItem *cron = vantor::test::itemNamed(editor, u"scheduleEditorCron"_qs);
+        QVERIFY(cron);
+        QTRY_VERIFY_WITH_TIMEOUT(cron->hasActiveFocus(), 5000);
+        QTest::qWait(50);
+        QVERIFY(cron->hasActiveFocus());
+        // The field lies in a region read as the editor's title.
+        bool inNamedRegion = false;
+        for (QQuickItem *up = cron->parentItem(); up && !inNamedRegion; up = up->parentItem()) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(up);
+            inNamedRegion = face && face->role() == QAccessible::Pane
+                    && face->text(QAccessible::Name) == qtTrId("Edit Schedule");
+        }
+        QVERIFY(inNamedRegion);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail")->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(0)->hasActiveFocus(), 5000);
+
+        // A long prompt opened from the keys: its button stays in view as
+        // the detail grows under it.
+        page->requestSelection(u"n2"_qs);
+        QQuickItem *expand = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (expand = vantor::test::visibleItem(m_window.get(), u"schedulePromptExpand"_qs)),
+                5000);
+        // The button's control is the clickable over its capsule.
+        QQuickItem *press = expand->childItems().last();
+        press->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::sidesCutOff(expand, expand->boundingRect()).isEmpty(),
+                                 5000);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QQuickItem *whole = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (whole = vantor::test::visibleItem(m_window.get(), u"schedulePromptExpanded"_qs)),
+                5000);
+        // Opened all the way: as tall as its text allows.
+        QTRY_COMPARE_WITH_TIMEOUT(whole->height(), 240.0, 5000);
+        QVERIFY(press->hasActiveFocus());
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                vantor::test::sidesCutOff(expand, expand->boundingRect()).isEmpty(),
+                qPrintable(vantor::test::sidesCutOff(expand, expand->boundingRect()).join(u", "_qs)),
+                5000);
     }
 
     void pageAgainstTheStandIn()

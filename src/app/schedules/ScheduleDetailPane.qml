@@ -46,6 +46,9 @@ Item {
         anchors.fill: parent
         active: pane.isEditing
         property string editedID: ""
+        // Opened from a row, its menu or the toolbar: the keyboard goes
+        // into the form (and back to the row when it closes).
+        onLoaded: (item as ScheduleEditor).takeKeyboard()
         sourceComponent: Component {
             ScheduleEditor {
                 objectName: "scheduleInlineEditor"
@@ -75,307 +78,381 @@ Item {
         }
     }
 
-    // ---- The detail.
-    ColumnLayout {
-        objectName: "scheduleDetail"
+    // ---- The detail. A card too low for the header, the prompt and the
+    // sessions' message scrolls rather than cutting the message off.
+    Flickable {
+        id: detailScroll
+        objectName: "scheduleDetailScroll"
         anchors.fill: parent
         visible: pane.hasSelection && !pane.isEditing
-        spacing: 0
-
-        RowLayout {
-            objectName: "scheduleDetailHeader"
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 18
-            Layout.bottomMargin: 18
-            spacing: 14
-
-            ScheduleGlyph {
-                size: 54
-                isEnabled: pane.selected.enabled
+        contentWidth: width
+        contentHeight: Math.max(height, detailColumn.implicitHeight)
+        interactive: contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        clip: true
+        ScrollBar.vertical: ScrollBar {
+            policy: detailScroll.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
+        // The control the keyboard moved to comes into view.
+        function reveal(item) {
+            if (!item || !interactive)
+                return
+            let up = item
+            while (up && up !== detailColumn)
+                up = up.parent
+            if (!up)
+                return
+            const box = item.mapToItem(detailColumn, 0, 0, item.width, item.height)
+            if (box.y - 8 < contentY)
+                contentY = Math.max(0, box.y - 8)
+            else if (box.y + box.height + 8 > contentY + height)
+                contentY = Math.min(contentHeight - height, box.y + box.height + 8 - height)
+        }
+        Connections {
+            target: pane.Window.window
+            function onActiveFocusItemChanged() {
+                if (detailScroll.visible)
+                    detailScroll.reveal(pane.Window.activeFocusItem)
             }
-            ColumnLayout {
+        }
+        // The prompt opened or closed under the keyboard's button: the
+        // button stays in view as the detail grows or shrinks.
+        onContentHeightChanged: if (visible) reveal(pane.Window.activeFocusItem)
+
+        ColumnLayout {
+            id: detailColumn
+            objectName: "scheduleDetail"
+            width: detailScroll.width
+            height: detailScroll.contentHeight
+            spacing: 0
+
+            // Glyph, texts, then the switch and Delete; a card too narrow for
+            // the texts beside the controls puts the controls under the texts.
+            GridLayout {
+                id: header
+                objectName: "scheduleDetailHeader"
+                readonly property bool stacked: width - 54 - 3 * columnSpacing - 10
+                        - headerControls.implicitWidth < 200
                 Layout.fillWidth: true
-                spacing: 4
-                Text {
-                    objectName: "scheduleDetailStatus"
-                    text: pane.selected.enabled ? qsTrId("Schedules.Active") : qsTrId("Schedules.Paused")
-                    textFormat: Text.PlainText
-                    font.pixelSize: 17
-                    color: Theme.vdTextPrimary
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.topMargin: 18
+                Layout.bottomMargin: 18
+                columns: stacked ? 2 : 4
+                columnSpacing: 14
+                rowSpacing: 10
+
+                ScheduleGlyph {
+                    Layout.row: 0
+                    Layout.column: 0
+                    size: 54
+                    isEnabled: pane.selected.enabled
                 }
-                // The meta line: timing · agent · next run or Paused · repair.
-                // A narrow card wraps it rather than hiding the next run.
-                Flow {
-                    id: metaFlow
-                    objectName: "scheduleDetailMeta"
+                ColumnLayout {
+                    objectName: "scheduleDetailTexts"
+                    Layout.row: 0
+                    Layout.column: 1
                     Layout.fillWidth: true
-                    spacing: 7
-                    Repeater {
-                        model: pane.page ? pane.page.selectedMetaItems : null
-                        delegate: Row {
-                            id: metaPiece
-                            // ScheduleMetaListModel's roles.
-                            required property string text
-                            required property string kind
-                            required property bool separatorFollows
-                            // A separator is drawn at the end of the piece
-                            // before it, so that it wraps with that piece.
-                            visible: kind !== "separator"
-                            spacing: 4
-                            VantorIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                visible: metaPiece.kind === "repair"
-                                name: "exclamationmark.triangle.fill"
-                                size: 11
-                                color: Theme.vdDestructive
-                            }
-                            // One line each: a piece longer than the line
-                            // is cut there and shows itself whole on hover.
-                            Text {
-                                id: metaText
-                                readonly property bool showsWholeTextOnHover: true
-                                width: Math.min(implicitWidth, Math.max(1, metaFlow.width
-                                        - (metaPiece.kind === "repair" ? 15 : 0)
-                                        - (metaPiece.separatorFollows ? 12 : 0)))
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                text: metaPiece.text
-                                textFormat: Text.PlainText
-                                font: VdFont.poppins(13)
-                                HoverHandler { id: metaHover }
-                                ToolTip.visible: metaHover.hovered && metaText.truncated
-                                ToolTip.text: metaPiece.text
-                                color: metaPiece.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
-                            }
-                            Text {
-                                visible: metaPiece.separatorFollows
-                                leftPadding: 3
-                                text: qsTrId("·")
-                                textFormat: Text.PlainText
-                                font: VdFont.poppins(13)
-                                color: Theme.vdTextSecondary
+                    spacing: 4
+                    Text {
+                        objectName: "scheduleDetailStatus"
+                        text: pane.selected.enabled ? qsTrId("Schedules.Active") : qsTrId("Schedules.Paused")
+                        textFormat: Text.PlainText
+                        font.pixelSize: 17
+                        color: Theme.vdTextPrimary
+                    }
+                    // The meta line: timing · agent · next run or Paused · repair.
+                    // A narrow card wraps it rather than hiding the next run.
+                    Flow {
+                        id: metaFlow
+                        objectName: "scheduleDetailMeta"
+                        Layout.fillWidth: true
+                        spacing: 7
+                        Repeater {
+                            model: pane.page ? pane.page.selectedMetaItems : null
+                            delegate: Row {
+                                id: metaPiece
+                                // ScheduleMetaListModel's roles.
+                                required property string text
+                                required property string kind
+                                required property bool separatorFollows
+                                // A separator is drawn at the end of the piece
+                                // before it, so that it wraps with that piece.
+                                visible: kind !== "separator"
+                                spacing: 4
+                                VantorIcon {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    visible: metaPiece.kind === "repair"
+                                    name: "exclamationmark.triangle.fill"
+                                    size: 11
+                                    color: Theme.vdDestructive
+                                }
+                                // One line each: a piece longer than the line
+                                // is cut there and shows itself whole on hover.
+                                Text {
+                                    id: metaText
+                                    readonly property bool showsWholeTextOnHover: true
+                                    width: Math.min(implicitWidth, Math.max(1, metaFlow.width
+                                            - (metaPiece.kind === "repair" ? 15 : 0)
+                                            - (metaPiece.separatorFollows ? 12 : 0)))
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    text: metaPiece.text
+                                    textFormat: Text.PlainText
+                                    font: VdFont.poppins(13)
+                                    HoverHandler { id: metaHover }
+                                    ToolTip.visible: metaHover.hovered && metaText.truncated
+                                    ToolTip.text: metaPiece.text
+                                    color: metaPiece.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
+                                }
+                                Text {
+                                    visible: metaPiece.separatorFollows
+                                    leftPadding: 3
+                                    text: qsTrId("·")
+                                    textFormat: Text.PlainText
+                                    font: VdFont.poppins(13)
+                                    color: Theme.vdTextSecondary
+                                }
                             }
                         }
                     }
+                    Text {
+                        objectName: "scheduleDetailRunMode"
+                        Layout.fillWidth: true
+                        text: pane.selected.runMode
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(13)
+                        color: Theme.vdTextSecondary
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        readonly property bool showsWholeTextOnHover: true
+                        HoverHandler { id: runModeHover }
+                        ToolTip.visible: runModeHover.hovered && truncated
+                        ToolTip.text: text
+                    }
                 }
+                Item {
+                    visible: !header.stacked
+                    Layout.row: 0
+                    Layout.column: 2
+                    Layout.preferredWidth: 10
+                }
+                RowLayout {
+                    id: headerControls
+                    objectName: "scheduleDetailControls"
+                    Layout.row: header.stacked ? 1 : 0
+                    Layout.column: header.stacked ? 1 : 3
+                    Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
+                    spacing: 14
+                    VdSwitch {
+                        id: enabledSwitch
+                        objectName: "scheduleDetailSwitch"
+                        // On while the schedule runs: read as "Active", checked or not.
+                        Accessible.name: qsTrId("Schedules.Active")
+                        enabled: pane.vm ? !pane.vm.isSaving : false
+                        checked: pane.selected.enabled
+                        onToggled: {
+                            const wanted = checked
+                            // The switch shows the engine's value until the model
+                            // reports the change.
+                            checked = Qt.binding(() => pane.selected.enabled)
+                            pane.page.setEnabledFromSwitch(wanted)
+                        }
+                    }
+                    VdButton {
+                        objectName: "scheduleDetailDelete"
+                        variant: VdButton.Icon
+                        iconName: "trash"
+                        iconSize: 14
+                        implicitWidth: 28
+                        implicitHeight: 28
+                        contentItem: VantorIcon {
+                            name: "trash"
+                            size: 14
+                            color: Theme.vdDestructive
+                        }
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: qsTrId("Delete")
+                        onClicked: pane.page.deleteTarget = pane.selected.id
+                    }
+                }
+            }
+
+            SchedulePromptBubble {
+                id: promptBubble
+                Layout.fillWidth: true
+                pageState: pane.page
+                prompt: pane.selected.prompt
+                previewLimit: 500
+            }
+            // A new selection starts the bubble collapsed.
+            Connections {
+                target: pane.vm
+                function onSelectedScheduleIDChanged() { promptBubble.isExpanded = false }
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 1
+                color: Theme.faded(Theme.vdBorderColor, 0.6)
+            }
+
+            RowLayout {
+                objectName: "relatedSessionsHeader"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.topMargin: 16
+                Layout.bottomMargin: 10
+                spacing: 8
+                readonly property bool filterSupported: pane.vm ? pane.vm.supportsScheduleSessionFilter : false
                 Text {
-                    objectName: "scheduleDetailRunMode"
-                    Layout.fillWidth: true
-                    text: pane.selected.runMode
-                    textFormat: Text.PlainText
-                    font: VdFont.poppins(13)
-                    color: Theme.vdTextSecondary
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    readonly property bool showsWholeTextOnHover: true
-                    HoverHandler { id: runModeHover }
-                    ToolTip.visible: runModeHover.hovered && truncated
-                    ToolTip.text: text
-                }
-            }
-            Item { Layout.preferredWidth: 10 }
-            VdSwitch {
-                id: enabledSwitch
-                objectName: "scheduleDetailSwitch"
-                // On while the schedule runs: read as "Active", checked or not.
-                Accessible.name: qsTrId("Schedules.Active")
-                enabled: pane.vm ? !pane.vm.isSaving : false
-                checked: pane.selected.enabled
-                onToggled: {
-                    const wanted = checked
-                    // The switch shows the engine's value until the model
-                    // reports the change.
-                    checked = Qt.binding(() => pane.selected.enabled)
-                    pane.page.setEnabledFromSwitch(wanted)
-                }
-            }
-            VdButton {
-                objectName: "scheduleDetailDelete"
-                variant: VdButton.Icon
-                iconName: "trash"
-                iconSize: 14
-                implicitWidth: 28
-                implicitHeight: 28
-                contentItem: VantorIcon {
-                    name: "trash"
-                    size: 14
-                    color: Theme.vdDestructive
-                }
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: qsTrId("Delete")
-                onClicked: pane.page.deleteTarget = pane.selected.id
-            }
-        }
-
-        SchedulePromptBubble {
-            id: promptBubble
-            Layout.fillWidth: true
-            pageState: pane.page
-            prompt: pane.selected.prompt
-            previewLimit: 500
-        }
-        // A new selection starts the bubble collapsed.
-        Connections {
-            target: pane.vm
-            function onSelectedScheduleIDChanged() { promptBubble.isExpanded = false }
-        }
-
-        Rectangle {
-            Layout.fillWidth: true
-            Layout.preferredHeight: 1
-            color: Theme.faded(Theme.vdBorderColor, 0.6)
-        }
-
-        RowLayout {
-            objectName: "relatedSessionsHeader"
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 16
-            Layout.bottomMargin: 10
-            spacing: 8
-            readonly property bool filterSupported: pane.vm ? pane.vm.supportsScheduleSessionFilter : false
-            Text {
-                text: qsTrId("Schedules.RelatedSessions")
-                textFormat: Text.PlainText
-                font: VdFont.poppins(15)
-                color: Theme.vdTextPrimary
-            }
-            Text {
-                objectName: "relatedSessionsCount"
-                visible: parent.filterSupported && pane.vm && !pane.vm.isLoadingSessions
-                text: pane.page ? String(sessionList.count) : "0"
-                textFormat: Text.PlainText
-                font: VdFont.poppins(13)
-                color: Theme.vdTextSecondary
-            }
-            Item { Layout.fillWidth: true }
-            VdButton {
-                objectName: "relatedSessionsRefresh"
-                visible: parent.filterSupported
-                enabled: pane.vm ? !pane.vm.isLoadingSessions : false
-                variant: VdButton.Icon
-                iconName: "arrow.clockwise"
-                iconSize: 13
-                implicitWidth: 24
-                implicitHeight: 24
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: qsTrId("Refresh sessions")
-                onClicked: pane.page.refreshSessions()
-            }
-        }
-
-        // The sessions box.
-        Rectangle {
-            objectName: "relatedSessionsBox"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.bottomMargin: 24
-            radius: 8
-            clip: true
-            color: Theme.faded(Theme.vdSurfaceSecondary, 0.5)
-            readonly property int state: pane.page ? pane.page.sessionsState : 0
-
-            SchedulesDetailGradient {
-                anchors.fill: parent
-                radius: 8
-                opacity: 0.34
-            }
-
-            // Filter unavailable, error, no sessions.
-            ColumnLayout {
-                objectName: "relatedSessionsMessage"
-                anchors.centerIn: parent
-                width: parent.width - 48
-                visible: parent.state === 0 || parent.state === 2 || parent.state === 4
-                spacing: 10
-                readonly property int kind: parent.state
-                VantorIcon {
-                    Layout.alignment: Qt.AlignHCenter
-                    name: parent.kind === 0 ? "arrow.down.circle" : parent.kind === 2 ? "exclamationmark.triangle" : "text.bubble"
-                    size: parent.kind === 2 ? 22 : parent.kind === 0 ? 36 : 38
-                    color: parent.kind === 2 ? Theme.vdDestructive
-                                             : Theme.faded(Theme.vdTextSecondary, parent.kind === 0 ? 0.4 : 0.35)
-                }
-                Text {
-                    Layout.alignment: Qt.AlignHCenter
-                    visible: parent.kind !== 2
-                    text: parent.kind === 0 ? qsTrId("Schedules.SessionFilterUnavailable") : qsTrId("Schedules.NoSessions")
+                    text: qsTrId("Schedules.RelatedSessions")
                     textFormat: Text.PlainText
                     font: VdFont.poppins(15)
-                    color: Theme.vdTextSecondary
+                    color: Theme.vdTextPrimary
                 }
                 Text {
-                    objectName: "relatedSessionsHint"
-                    Layout.fillWidth: true
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    text: parent.kind === 0 ? qsTrId("Schedules.SessionFilterUnavailableHint")
-                        : parent.kind === 2 ? (pane.vm && pane.vm.sessionsError ? pane.vm.sessionsError : "")
-                        : qsTrId("Schedules.NoSessionsHint")
+                    objectName: "relatedSessionsCount"
+                    visible: parent.filterSupported && pane.vm && !pane.vm.isLoadingSessions
+                    text: pane.page ? String(sessionList.count) : "0"
                     textFormat: Text.PlainText
                     font: VdFont.poppins(13)
                     color: Theme.vdTextSecondary
                 }
+                Item { Layout.fillWidth: true }
                 VdButton {
-                    objectName: "relatedSessionsRetry"
-                    Layout.alignment: Qt.AlignHCenter
-                    visible: parent.kind === 2
-                    variant: VdButton.Ghost
-                    text: qsTrId("Retry")
+                    objectName: "relatedSessionsRefresh"
+                    visible: parent.filterSupported
+                    enabled: pane.vm ? !pane.vm.isLoadingSessions : false
+                    variant: VdButton.Icon
+                    iconName: "arrow.clockwise"
+                    iconSize: 13
+                    implicitWidth: 24
+                    implicitHeight: 24
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: qsTrId("Refresh sessions")
                     onClicked: pane.page.refreshSessions()
                 }
             }
 
-            ActivitySpinner {
-                anchors.centerIn: parent
-                visible: parent.state === 1
-                size: 16
-            }
-
-            ListView {
-                id: sessionList
-                objectName: "relatedSessionsList"
-                anchors.fill: parent
-                anchors.leftMargin: 8
-                anchors.rightMargin: 8
-                anchors.topMargin: 6
-                anchors.bottomMargin: 6
-                visible: parent.state === 3
+            // The sessions box.
+            Rectangle {
+                objectName: "relatedSessionsBox"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 24
+                // Room for the message it shows, or a few sessions.
+                Layout.minimumHeight: state === 0 || state === 2 || state === 4
+                        ? sessionsMessage.implicitHeight + 48 : 96
+                radius: 8
                 clip: true
-                model: visible && pane.page ? pane.page.sessionRows : null
-                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-                delegate: Column {
-                    id: sessionEntry
-                    // ScheduleSessionListModel's roles.
-                    required property string sessionID
-                    required property string title
-                    required property string lastRun
-                    required property int index
-                    width: ListView.view.width
-                    ScheduleSessionRow {
-                        width: parent.width
-                        title: sessionEntry.title
-                        lastRunText: sessionEntry.lastRun
-                        onOpen: pane.page.openSession(sessionEntry.sessionID)
+                color: Theme.faded(Theme.vdSurfaceSecondary, 0.5)
+                readonly property int state: pane.page ? pane.page.sessionsState : 0
+
+                SchedulesDetailGradient {
+                    anchors.fill: parent
+                    radius: 8
+                    opacity: 0.34
+                }
+
+                // Filter unavailable, error, no sessions.
+                ColumnLayout {
+                    id: sessionsMessage
+                    objectName: "relatedSessionsMessage"
+                    anchors.centerIn: parent
+                    width: parent.width - 48
+                    visible: parent.state === 0 || parent.state === 2 || parent.state === 4
+                    spacing: 10
+                    readonly property int kind: parent.state
+                    VantorIcon {
+                        Layout.alignment: Qt.AlignHCenter
+                        name: parent.kind === 0 ? "arrow.down.circle" : parent.kind === 2 ? "exclamationmark.triangle" : "text.bubble"
+                        size: parent.kind === 2 ? 22 : parent.kind === 0 ? 36 : 38
+                        color: parent.kind === 2 ? Theme.vdDestructive
+                                                 : Theme.faded(Theme.vdTextSecondary, parent.kind === 0 ? 0.4 : 0.35)
                     }
-                    Item {
-                        objectName: "relatedSessionDivider"
-                        visible: sessionEntry.index < sessionEntry.ListView.view.count - 1
-                        width: parent.width
-                        height: 1
-                        Rectangle {
-                            x: 14
-                            width: parent.width - 28
+                    Text {
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: parent.kind !== 2
+                        text: parent.kind === 0 ? qsTrId("Schedules.SessionFilterUnavailable") : qsTrId("Schedules.NoSessions")
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(15)
+                        color: Theme.vdTextSecondary
+                    }
+                    Text {
+                        objectName: "relatedSessionsHint"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: parent.kind === 0 ? qsTrId("Schedules.SessionFilterUnavailableHint")
+                            : parent.kind === 2 ? (pane.vm && pane.vm.sessionsError ? pane.vm.sessionsError : "")
+                            : qsTrId("Schedules.NoSessionsHint")
+                        textFormat: Text.PlainText
+                        font: VdFont.poppins(13)
+                        color: Theme.vdTextSecondary
+                    }
+                    VdButton {
+                        objectName: "relatedSessionsRetry"
+                        Layout.alignment: Qt.AlignHCenter
+                        visible: parent.kind === 2
+                        variant: VdButton.Ghost
+                        text: qsTrId("Retry")
+                        onClicked: pane.page.refreshSessions()
+                    }
+                }
+
+                ActivitySpinner {
+                    anchors.centerIn: parent
+                    visible: parent.state === 1
+                    size: 16
+                }
+
+                ListView {
+                    id: sessionList
+                    objectName: "relatedSessionsList"
+                    anchors.fill: parent
+                    // The insets lie inside the clip: the keyboard's ring
+                    // round a row shows on all four sides.
+                    leftMargin: 8
+                    rightMargin: 8
+                    topMargin: 6
+                    bottomMargin: 6
+                    visible: parent.state === 3
+                    clip: true
+                    model: visible && pane.page ? pane.page.sessionRows : null
+                    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                    delegate: Column {
+                        id: sessionEntry
+                        // ScheduleSessionListModel's roles.
+                        required property string sessionID
+                        required property string title
+                        required property string lastRun
+                        required property int index
+                        width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                        ScheduleSessionRow {
+                            objectName: "scheduleSessionRow"
+                            width: parent.width
+                            title: sessionEntry.title
+                            lastRunText: sessionEntry.lastRun
+                            onOpen: pane.page.openSession(sessionEntry.sessionID)
+                        }
+                        Item {
+                            objectName: "relatedSessionDivider"
+                            visible: sessionEntry.index < sessionEntry.ListView.view.count - 1
+                            width: parent.width
                             height: 1
-                            color: Theme.vdBorderColor
-                            opacity: 0.55
+                            Rectangle {
+                                x: 14
+                                width: parent.width - 28
+                                height: 1
+                                color: Theme.vdBorderColor
+                                opacity: 0.55
+                            }
                         }
                     }
                 }

@@ -41,6 +41,25 @@ FocusScope {
     implicitWidth: presentation === ScheduleEditor.Sheet ? 480 : 640
     implicitHeight: presentation === ScheduleEditor.Sheet ? sheetColumn.implicitHeight + 40 : 720
 
+    // Puts the keyboard in the form, on the field an edit starts in: the
+    // cron expression (an edited schedule's agent cannot change).
+    function takeKeyboard() {
+        const field = root.cronFieldIn(presentation === ScheduleEditor.Inline ? inlineScroll.contentItem
+                                                                                : sheetColumn)
+        if (field)
+            field.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function cronFieldIn(item: Item): Item {
+        if (item.objectName === "scheduleEditorCron")
+            return item
+        for (let index = 0; index < item.children.length; ++index) {
+            const found = root.cronFieldIn(item.children[index])
+            if (found)
+                return found
+        }
+        return null
+    }
+
     function submit() {
         if (!form.canSave)
             return
@@ -136,6 +155,10 @@ FocusScope {
         id: inlineScroll
         anchors.fill: parent
         visible: root.presentation === ScheduleEditor.Inline
+        // A region of the detail card, read by its title (the sheet's
+        // dialog carries the name there).
+        Accessible.role: Accessible.Pane
+        Accessible.name: form.isEditing ? qsTrId("Edit Schedule") : qsTrId("New Schedule")
         contentWidth: availableWidth
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
         Item {

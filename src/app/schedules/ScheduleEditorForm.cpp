@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace vantor::app {
 
 namespace schedule_editor_detail {
@@ -284,9 +286,21 @@ void ScheduleEditorForm::setScheduleFromView(const ScheduleDetailState &schedule
         setSchedule(schedule.schedule);
 }
 
+bool ScheduleEditorForm::agentIsDefault() const
+{
+    // The engine stores a schedule made for the default agent under that
+    // agent's id, "default", which no agent of the list carries.
+    if (m_agent.isEmpty())
+        return true;
+    if (m_agent != u"default")
+        return false;
+    return std::none_of(m_agents.cbegin(), m_agents.cend(),
+                        [this](const DaemonAgent &agent) { return agent.name == m_agent; });
+}
+
 QList<ScheduleAgentEntry> ScheduleEditorForm::agentEntries() const
 {
-    QList<ScheduleAgentEntry> out {{QString(), qtTrId("(default)"), m_agent.isEmpty()}};
+    QList<ScheduleAgentEntry> out {{QString(), qtTrId("(default)"), agentIsDefault()}};
     for (const DaemonAgent &agent : m_agents)
         out.append({agent.name, agent.displayName.value_or(agent.name), agent.name == m_agent});
     return out;
@@ -295,7 +309,7 @@ QList<ScheduleAgentEntry> ScheduleEditorForm::agentEntries() const
 QString ScheduleEditorForm::agentLabel() const
 {
     for (const ScheduleAgentEntry &entry : m_agentEntries.rows())
-        if (entry.name == m_agent)
+        if (entry.name == m_agent || (entry.name.isEmpty() && agentIsDefault()))
             return entry.label;
     return m_agent;
 }

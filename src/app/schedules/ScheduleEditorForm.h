@@ -185,6 +185,8 @@ private:
     Snapshot snapshot() const;
     // After a field changed: the derived values and the dirty report.
     void fieldChanged(bool canSaveBefore);
+    // The agent is the engine's default one, by its empty name or its id.
+    bool agentIsDefault() const;
 
     std::optional<Schedule> m_schedule;
     QList<DaemonAgent> m_agents;

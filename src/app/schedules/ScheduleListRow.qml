@@ -46,7 +46,11 @@ VdClickable {
     }
     accessibleRole: Accessible.ListItem
     accessibleName: row.title
+    // What the line under the title says, and what the glyph's dot and the
+    // warning show: paused, needing repair.
     accessibleDescription: row.timing + "  " + row.agentLabel
+            + (row.scheduleEnabled ? "" : ", " + qsTrId("Schedules.Paused"))
+            + (row.needsRepair ? ", " + qsTrId("Schedules.NeedsRepair") : "")
     selected: isSelected
     onClicked: row.tapped()
     // The menu key opens the row's menu, as a right click does.
@@ -138,10 +142,19 @@ VdClickable {
 
     ScheduleRowMenu {
         id: menu
+        // Edit opens once the menu has gone, so that the editor keeps the
+        // keyboard it takes rather than the menu giving it back to the row.
+        property bool editsWhenClosed: false
         scheduleEnabled: row.scheduleEnabled
+        onClosed: {
+            if (editsWhenClosed) {
+                editsWhenClosed = false
+                row.edit()
+            }
+        }
         onChosen: (action) => {
             if (action === "edit")
-                row.edit()
+                menu.editsWhenClosed = true
             else if (action === "toggle")
                 row.toggle()
             else if (action === "delete")
