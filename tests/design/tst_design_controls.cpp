@@ -715,8 +715,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
     }
 
-    // Escape closes the confirmation, whatever had the focus when it opened,
-    // and the focus goes back there.
+    // The confirmation opens with the keyboard on Cancel (not on the dialog,
+    // where a screen reader reads no answer, nor on the destructive one);
+    // Escape closes it, whatever had the focus when it opened, and the focus
+    // goes back there.
     void confirmAlertClosesOnEscape()
     {
         QQuickItem *host = create(
@@ -734,6 +736,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
         QMetaObject::invokeMethod(alert, "open");
         QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem()
+                                         && m_window->activeFocusItem()->objectName()
+                                                 == u"alertCancel"_qs,
+                                 20000);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);

@@ -27,7 +27,10 @@ Dialog {
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
     closePolicy: Popup.CloseOnEscape
-    VdFocusReturn { popup: alert }
+    VdFocusReturn { id: focusReturn; popup: alert }
+    // The keyboard goes to Cancel, with its ring: a screen reader reads an
+    // answer at once, and the destructive one is never a key away.
+    onOpened: focusReturn.focusFirstControl(item => item.variant === VdButton.DestructiveFilled)
     background: VdAlertCard {}
     // Dims what lies behind, in the dark appearance too: what is behind the
     // question cannot be used meanwhile.
