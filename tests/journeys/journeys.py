@@ -3983,7 +3983,7 @@ def actions_and_notices_clear(j):
 def menu_walk_from_keys(j, watch, opener, keys, what):
     """Opens the menu of the focused `opener` with `keys` and walks it as a person does from the
     keyboard. The menu stands beside the opener (not at the resting mouse pointer), its first row
-    holds the keyboard at once (a focus event names it), Up from there goes round to its last
+    holds the keyboard at once (a focus event names it), the menu is read by the opener's name, Up from there goes round to its last
     row and Down back to the first, and Escape gives the keyboard back to the opener. Returns the
     problems found."""
     landed = watch.next_focuses(keys)
@@ -3995,6 +3995,11 @@ def menu_walk_from_keys(j, watch, opener, keys, what):
                 f"a named row of a menu"]
     problems = []
     j.shot(re.sub(r"\W+", "-", what).strip("-"))
+    # Named by the row it acts on: the opener's name.
+    named = focus_entry(opener)[1]
+    if j.node("popup menu", named) is None:
+        problems.append(f"{what}: no menu named {named!r} is read out, only "
+                        f"{[n.name for n in j.nodes('popup menu')]}")
     x, y, w, h = j.box(first)
     ox, oy, ow, oh = j.box(opener)
     # Beside the opener: its top within a row's height of the opener's bottom, overlapping it

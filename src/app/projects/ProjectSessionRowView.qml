@@ -147,12 +147,14 @@ VdClickable {
     ScheduleRowMenu {
         id: actionsMenu
         objectName: "projectSessionActions"
+        title: row.title
         entries: row.entries
         onChosen: (action) => row.choose(action)
     }
     ScheduleRowMenu {
         id: contextMenu
         objectName: "projectSessionContextMenu"
+        title: row.title
         entries: row.entries
         onChosen: (action) => row.choose(action)
     }

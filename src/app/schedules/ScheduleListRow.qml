@@ -142,6 +142,7 @@ VdClickable {
 
     ScheduleRowMenu {
         id: menu
+        title: row.title
         // Edit opens once the menu has gone, so that the editor keeps the
         // keyboard it takes rather than the menu giving it back to the row.
         property bool editsWhenClosed: false

@@ -664,10 +664,13 @@ Item {
         ToolTip.text: qsTrId("TaskStatus.ReadyForReview")
     }
 
+    // Named by the task it acts on.
     SidebarEntryMenu {
         id: moreMenu
+        title: root.row.title || ""
     }
     SidebarEntryMenu {
         id: contextMenu
+        title: root.row.title || ""
     }
 }
