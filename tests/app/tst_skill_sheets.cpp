@@ -5,10 +5,12 @@
 
 #include "app/shell/AppSetup.h"
 #include "app/skills/FlowLayoutCompat.h"
+#include "app/skills/SkillDetailStates.h"
 #include "app/skills/SkillSecretsForm.h"
 #include "app/skills/SkillStoreViewModel.h"
 #include "app/skills/SkillsPage.h"
 #include "app/skills/SkillsPresentation.h"
+#include "support/ReadTree.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
@@ -20,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -419,6 +422,11 @@ private Q_SLOTS:
                  qtTrId("Skills.Secrets.Placeholder.Update"));
         QCOMPARE(region->property("placeholderText").toString(),
                  qtTrId("Skills.Secrets.Placeholder.Enter"));
+        // A screen reader knows each masked field by the label above it: its
+        // description, as a masked field's name is never read out.
+        for (QQuickItem *field : {token, region})
+            QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description),
+                     field == token ? u"TOKEN"_qs : u"REGION"_qs);
         QVERIFY(test::itemNamed(sheet.get(), u"skillSecretConfigured-token"_qs)->isVisible());
         QVERIFY(!test::itemNamed(sheet.get(), u"skillSecretConfigured-region"_qs)->isVisible());
         QCOMPARE(test::itemNamed(sheet.get(), u"skillSecretsDescription"_qs)->property("text"),
@@ -492,6 +500,87 @@ private Q_SLOTS:
         sheet.reset();
         QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
         test::WarningCollector::uninstall();
+    }
+
+    // What a sighted person reads in the detail sheet, a screen reader reads
+    // in the same order: each fact's label with its value, the registry link
+    // once, as a link.
+    void detailSheetReadsEachFactWithItsValue()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 700);
+        window.show();
+        const QList<SkillFact> rows {{u"VERSION"_qs, u"2.3.1"_qs},
+                                     {u"LICENSE"_qs, u"MIT"_qs},
+                                     {u"SECURITY"_qs, u"VirusTotal: Clean"_qs}};
+        SkillFactListModel facts;
+        facts.setRows(rows);
+        const StoreSkillDetail detail {.name = u"pdf-tools"_qs,
+                                       .link = u"https://pondrix.example/pdf-tools"_qs};
+        auto sheet = create(engine, window, u"SkillDetailSheet.qml"_qs,
+                            {{u"detail"_qs, QVariant::fromValue(detail)},
+                             {u"facts"_qs, QVariant::fromValue(&facts)}});
+        QVERIFY(sheet);
+        sheet->setSize(QSizeF(520, sheet->implicitHeight()));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList names = test::ReadTree(&window).names;
+        for (const SkillFact &fact : rows) {
+            const qsizetype at = names.indexOf(fact.label);
+            QVERIFY2(at >= 0 && at + 1 < names.size() && names.at(at + 1) == fact.value,
+                     qPrintable(names.join(u" | "_qs)));
+        }
+        // The labels line up in one column, the values beside them.
+        const QQuickItem *first = test::itemNamed(sheet.get(), u"skillDetailSheetFact0"_qs);
+        const QQuickItem *last = test::itemNamed(sheet.get(), u"skillDetailSheetFact2"_qs);
+        QVERIFY(first && last);
+        QCOMPARE(first->mapToScene(QPointF()).x(), last->mapToScene(QPointF()).x());
+        QVERIFY(last->mapToScene(QPointF()).y() > first->mapToScene(QPointF()).y());
+        const QString link = qtTrId("Skills.Detail.ViewOnPondrix");
+        QCOMPARE(names.count(link), 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                         test::itemNamed(sheet.get(), u"skillDetailSheetLink"_qs))
+                         ->role(),
+                 QAccessible::Link);
+    }
+
+    // A marketplace row's check mark and spinner are read out as they are seen.
+    void storeRowMarksAreRead_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("installing");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("installed") << true << false << u"Skills.Store.Action.Installed"_qs;
+        QTest::newRow("installing") << false << true << u"Skills.Store.Action.Installing"_qs;
+        QTest::newRow("neither") << false << false << QString();
+    }
+
+    void storeRowMarksAreRead()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QFETCH(bool, installed);
+        QFETCH(bool, installing);
+        QFETCH(QString, mark);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(300, 100);
+        window.show();
+        auto row = create(engine, window, u"StoreSkillListRow.qml"_qs,
+                          {{u"slug"_qs, u"pdf-tools"_qs},
+                           {u"name"_qs, u"pdf-tools"_qs},
+                           {u"installed"_qs, installed},
+                           {u"isInstalling"_qs, installing}});
+        QVERIFY(row);
+        row->setWidth(300);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList names = test::ReadTree(&window).names;
+        for (const char *key : {"Skills.Store.Action.Installed", "Skills.Store.Action.Installing"})
+            QCOMPARE(names.contains(qtTrId(key)), mark == QLatin1String(key));
     }
 
     void detailSheetButtonsByState_data()

@@ -76,6 +76,13 @@ Item {
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         echoMode: TextInput.Password
+                        // Read out by the label above it, as it is seen. A
+                        // masked field's name never reaches a screen reader
+                        // (Qt keeps it empty), so the label is its
+                        // description too, set once the field has put its
+                        // placeholder there.
+                        Accessible.name: group.label
+                        Component.onCompleted: Accessible.description = group.label
                         placeholderText: group.configured
                                          ? qsTrId("Skills.Secrets.Placeholder.Update")
                                          : qsTrId("Skills.Secrets.Placeholder.Enter")
