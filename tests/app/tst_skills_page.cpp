@@ -15,6 +15,7 @@
 #include "support/FreePort.h"
 #include "support/InlineQml.h"
 #include "support/QueuedWork.h"
+#include "support/SheetName.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -913,6 +914,67 @@ private Q_SLOTS:
         expected.prompt = prompt;
         expected.autoSend = true;
         QCOMPARE(object.value<NewSessionPayload>(), expected);
+    }
+
+    // The page's dialogs as a person meets them: each read out by its
+    // title, and the name-clash alert with the keyboard on Compare (its
+    // ring drawn), so that Return or Space pressed at once replaces nothing.
+    void dialogsAreNamedAndTheClashAlertStartsOnCompare()
+    {
+        test::WarningCollector::install();
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"beta.zip"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(test::skillZip(u"beta"_qs, u"Newer beta"_qs));
+        file.close();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 500);
+        QQmlComponent component(&engine, QUrl(u"qrc:/Vantor/App/skills/SkillsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+                component.createWithInitialProperties({{u"initialTab"_qs, 0}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(900, 500));
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *page = view->property("page").value<SkillsPage *>();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"installedSkillRow-beta"_qs), 20000);
+        const auto popup = [&view](const char *name) {
+            return view->findChild<QObject *>(QString::fromLatin1(name));
+        };
+
+        page->viewModel()->startUpload(QUrl::fromLocalFile(file.fileName()), false);
+        QTRY_VERIFY_WITH_TIMEOUT(popup("skillConflictAlert")->property("opened").toBool(), 20000);
+        QCOMPARE(test::sheetName(popup("skillConflictAlert")),
+                 qtTrId("Skills.Upload.Conflict.Title"));
+        QQuickItem *compare = test::visibleItem(&window, u"skillConflictCompare"_qs);
+        QVERIFY(compare);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem(), compare, 20000);
+        QVERIFY(compare->property("visualFocus").toBool());
+
+        page->conflictCompare();
+        QTRY_VERIFY_WITH_TIMEOUT(popup("skillComparePopup")->property("opened").toBool(), 20000);
+        QCOMPARE(test::sheetName(popup("skillComparePopup")),
+                 qtTrId("Skills.Upload.Compare.Title"));
+        page->compareKeepExisting();
+        QTRY_VERIFY_WITH_TIMEOUT(!popup("skillComparePopup")->property("visible").toBool(), 20000);
+
+        page->split()->startUninstall(u"beta"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(popup("skillUninstallConfirm")->property("opened").toBool(),
+                                 20000);
+        QCOMPARE(test::sheetName(popup("skillUninstallConfirm")),
+                 qtTrId("Skills.Uninstall.TitleFormat").arg(u"beta"_qs));
+        page->cancelUninstall();
+        QTRY_VERIFY_WITH_TIMEOUT(!popup("skillUninstallConfirm")->property("visible").toBool(),
+                                 20000);
+        view.reset();
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+        test::WarningCollector::uninstall();
     }
 
     void createModeClashStaysInTheEditorUntilCompare()
