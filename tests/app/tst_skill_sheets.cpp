@@ -10,6 +10,8 @@
 #include "app/skills/SkillStoreViewModel.h"
 #include "app/skills/SkillsPage.h"
 #include "app/skills/SkillsPresentation.h"
+#include "support/ClipChecks.h"
+#include "support/LanguageScope.h"
 #include "support/ReadTree.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -26,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
 
 #include <limits>
 
@@ -581,6 +584,62 @@ private Q_SLOTS:
         const QStringList names = test::ReadTree(&window).names;
         for (const char *key : {"Skills.Store.Action.Installed", "Skills.Store.Action.Installing"})
             QCOMPARE(names.contains(qtTrId(key)), mark == QLatin1String(key));
+    }
+
+    // The marketplace pane's action row, in every state and language, stays
+    // inside the pane as narrow as the smallest window makes it: wrapped
+    // onto more lines rather than cut at the pane's edges.
+    void storePaneActionsFitTheNarrowestPane_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("installing");
+        for (const QString &language : {u"en"_qs, u"ja"_qs}) {
+            for (const auto &[name, installed, installing] :
+                 {std::tuple {"not installed", false, false}, std::tuple {"installed", true, false},
+                  std::tuple {"installing", false, true}}) {
+                QTest::addRow("%s, %s", qPrintable(language), name)
+                        << language << installed << installing;
+            }
+        }
+    }
+
+    void storePaneActionsFitTheNarrowestPane()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, installed);
+        QFETCH(bool, installing);
+        const test::LanguageScope scope(language);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 700);
+        window.show();
+        const StoreSkillDetail detail {.name = u"pdf-tools"_qs,
+                                       .authorLine = u"by docsmith"_qs,
+                                       .installed = installed,
+                                       .link = u"https://pondrix.example/pdf-tools"_qs};
+        auto pane = create(engine, window, u"StoreDetailPaneView.qml"_qs,
+                           {{u"detail"_qs, QVariant::fromValue(detail)},
+                            {u"hasDetail"_qs, true},
+                            {u"isInstalling"_qs, installing}});
+        QVERIFY(pane);
+        // The card beside the list at the smallest window.
+        pane->setSize(QSizeF(311, 600));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        int checked = 0;
+        for (const char *name : {"storeInstall", "storeUninstall", "storeInstallingRow",
+                                 "storeCancelInstall", "storeRegistryLink"}) {
+            QQuickItem *item = test::itemNamed(pane.get(), QString::fromLatin1(name));
+            QVERIFY2(item, name);
+            if (!item->isVisible())
+                continue;
+            ++checked;
+            const QStringList cut =
+                    test::sidesCutOff(item, QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(cut.isEmpty(), qPrintable(QLatin1String(name) + u": "_qs + cut.join(u", "_qs)));
+        }
+        QCOMPARE(checked, installing ? 3 : 2);
     }
 
     void detailSheetButtonsByState_data()
