@@ -637,7 +637,8 @@ private Q_SLOTS:
             ++checked;
             const QStringList cut =
                     test::sidesCutOff(item, QRectF(0, 0, item->width(), item->height()));
-            QVERIFY2(cut.isEmpty(), qPrintable(QLatin1String(name) + u": "_qs + cut.join(u", "_qs)));
+            QVERIFY2(cut.isEmpty(),
+                     qPrintable(QLatin1String(name) + u": "_qs + cut.join(u", "_qs)));
         }
         QCOMPARE(checked, installing ? 3 : 2);
     }
