@@ -643,6 +643,84 @@ private Q_SLOTS:
         QCOMPARE(checked, installing ? 3 : 2);
     }
 
+    // What a sheet cannot show at once scrolls from the keys while the
+    // keyboard stays on its buttons: the detail sheet's body, then its
+    // preview; in the comparison, the column whose button has the keyboard,
+    // and only that one.
+    void sheetsScrollFromTheKeys()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(800, 700);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList lines;
+        for (int i = 0; i < 80; ++i)
+            lines.append(u"Line %1 of the text"_qs.arg(i));
+        const QString longText = lines.join(u'\n');
+        // A flickable, or the one a scroll view holds, and where it stands.
+        const auto flickOf = [](QQuickItem *item) -> QQuickItem * {
+            if (item && item->property("contentY").isValid())
+                return item;
+            return item ? item->property("contentItem").value<QQuickItem *>() : nullptr;
+        };
+        const auto y = [](QQuickItem *flick) { return flick->property("contentY").toReal(); };
+        const auto lowest = [](QQuickItem *flick) {
+            return flick->property("contentHeight").toReal() - flick->height();
+        };
+
+        const StoreSkillDetail detail {.name = u"pdf-tools"_qs,
+                                       .description = longText.left(600),
+                                       .installed = true,
+                                       .preview = longText};
+        auto sheet = create(engine, window, u"SkillDetailSheet.qml"_qs,
+                            {{u"detail"_qs, QVariant::fromValue(detail)}});
+        QVERIFY(sheet);
+        // As in a window too low for the sheet.
+        sheet->setSize(QSizeF(520, 320));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QQuickItem *body = flickOf(test::itemNamed(sheet.get(), u"skillDetailSheetBody"_qs));
+        QQuickItem *preview =
+                flickOf(test::itemNamed(sheet.get(), u"skillDetailSheetPreviewScroll"_qs));
+        QVERIFY(body && preview);
+        QVERIFY(lowest(body) > 0);
+        test::itemNamed(sheet.get(), u"skillDetailSheetLeft"_qs)
+                ->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Down);
+        QCOMPARE(y(body), 40.0);
+        QTest::keyClick(&window, Qt::Key_End);
+        QCOMPARE(y(body), lowest(body));
+        QCOMPARE(y(preview), 0.0);
+        // The body at its end: on into the preview.
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QVERIFY(y(preview) > 0);
+        QTest::keyClick(&window, Qt::Key_Home);
+        QCOMPARE(y(body), 0.0);
+
+        const SkillCompareConflict conflict {.isShown = true,
+                                             .existingName = u"notes"_qs,
+                                             .existingPrompt = longText,
+                                             .newPrompt = longText};
+        auto compare = create(engine, window, u"SkillUploadCompareSheet.qml"_qs,
+                              {{u"conflict"_qs, QVariant::fromValue(conflict)}});
+        QVERIFY(compare);
+        compare->setSize(QSizeF(780, 400));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QQuickItem *existing =
+                flickOf(test::itemNamed(compare.get(), u"skillCompareExistingScroll"_qs));
+        QQuickItem *fresh = flickOf(test::itemNamed(compare.get(), u"skillCompareNewScroll"_qs));
+        QVERIFY(existing && fresh);
+        test::itemNamed(compare.get(), u"skillCompareNewButton"_qs)
+                ->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QVERIFY(y(fresh) > 0);
+        QCOMPARE(y(existing), 0.0);
+        QTest::keyClick(&window, Qt::Key_End);
+        QCOMPARE(y(fresh), lowest(fresh));
+    }
+
     void detailSheetButtonsByState_data()
     {
         QTest::addColumn<bool>("installed");

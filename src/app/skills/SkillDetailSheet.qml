@@ -29,6 +29,39 @@ Item {
     implicitWidth: 520
     implicitHeight: Math.min(640, column.implicitHeight)
 
+    // The keyboard stays on the link and the buttons; what the sheet cannot
+    // show at once scrolls from the keys as well: the arrows by a line,
+    // Page Up and Page Down by a page, Home and End to either end. The body
+    // first (in a window too low for it), then the preview inside it.
+    Keys.onPressed: (event) => {
+        const line = 40
+        const steps = {
+            [Qt.Key_Up]: -line,
+            [Qt.Key_Down]: line,
+            [Qt.Key_PageUp]: -(bodyScroll.height - line),
+            [Qt.Key_PageDown]: bodyScroll.height - line,
+            [Qt.Key_Home]: -Infinity,
+            [Qt.Key_End]: Infinity
+        }
+        const by = steps[event.key]
+        if (by === undefined || event.modifiers !== Qt.NoModifier)
+            return
+        event.accepted = true
+        if (!sheet.scrollFlickable(bodyScroll, by) && previewScroll.visible)
+            sheet.scrollFlickable(previewScroll.contentItem as Flickable, by)
+    }
+    // Moves `flick` by `by` within its ends; whether it moved.
+    function scrollFlickable(flick: Flickable, by: real): bool {
+        if (!flick)
+            return false
+        const lowest = Math.max(0, flick.contentHeight - flick.height)
+        const to = Math.max(0, Math.min(lowest, flick.contentY + by))
+        if (to === flick.contentY)
+            return false
+        flick.contentY = to
+        return true
+    }
+
     ColumnLayout {
         id: column
         anchors.fill: parent
@@ -174,6 +207,7 @@ Item {
                         clip: true
                         ScrollView {
                             id: previewScroll
+                            objectName: "skillDetailSheetPreviewScroll"
                             anchors.fill: parent
                             contentWidth: availableWidth
                             ScrollBar.vertical.policy: ScrollBar.AsNeeded
