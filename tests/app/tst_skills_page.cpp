@@ -9,6 +9,7 @@
 #include "app/skills/SkillsPage.h"
 #include "app/skills/SkillsPresentation.h"
 #include "core/SuggestionPrompts.h"
+#include "design/accessibility/FocusKeeper.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
@@ -140,6 +141,29 @@ class TestSkillsPage : public QObject
         auto page = std::make_unique<SkillsPage>(std::move(env));
         page->split()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         return page;
+    }
+
+    // The page as the smallest window shows it, shown and active, with the
+    // application's keeper of the keyboard.
+    static std::unique_ptr<QQuickItem> smallestPageView(QQmlEngine &engine, QQuickWindow &window)
+    {
+        engine.addImportPath(u"qrc:/"_qs);
+        window.resize(900, 500);
+        design::keepFocusShowing(&window);
+        QQmlComponent component(&engine, QUrl(u"qrc:/Vantor/App/skills/SkillsView.qml"_qs));
+        if (!component.isReady())
+            qWarning().noquote() << component.errorString();
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+                component.createWithInitialProperties({{u"initialTab"_qs, 0}})));
+        if (!view)
+            return view;
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(900, 500));
+        window.show();
+        window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&window))
+            view.reset();
+        return view;
     }
 
     void seedSkills(const QJsonArray &skills)
@@ -916,6 +940,40 @@ private Q_SLOTS:
         QCOMPARE(object.value<NewSessionPayload>(), expected);
     }
 
+    // An official skill installed from the keys: the keyboard goes to the
+    // skill's row, not to whatever the window finds once Install has gone.
+    void officialInstallFromTheKeysLeavesTheKeyboardOnItsRow()
+    {
+        // Another row below: the one the window would take the keyboard to.
+        seedStore(QJsonArray {listing(u"weekly"_qs, 10)},
+                  QJsonArray {QJsonObject {{u"name"_qs, u"csv"_qs},
+                                           {u"description"_qs, u"Clean up CSV tables"_qs}},
+                              QJsonObject {{u"name"_qs, u"pdf"_qs},
+                                           {u"description"_qs, u"Read PDF files"_qs}}});
+        QQmlEngine engine;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view = smallestPageView(engine, window);
+        QVERIFY(view);
+        auto *page = view->property("page").value<SkillsPage *>();
+        QVERIFY(page);
+        page->split()->selectSection(2);
+        QQuickItem *install = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((install = test::visibleItem(&window, u"officialInstall"_qs)),
+                                 20000);
+        // The engine takes its time: Install has gone long before.
+        m_stub.hold(u"install"_qs, u"POST"_qs, u"/skills/install/csv"_qs);
+        install->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!install->isVisible() && window.activeFocusItem()
+                                         && window.activeFocusItem()->isVisible(),
+                                 20000);
+        m_stub.release(u"install"_qs);
+        QQuickItem *row = test::itemNamed(view.get(), u"officialSkillRow-csv"_qs);
+        QVERIFY(row);
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("installed").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("rowHasFocus").toBool(), 20000);
+    }
+
     // The page's dialogs as a person meets them: each read out by its
     // title, and the name-clash alert with the keyboard on Compare (its
     // ring drawn), so that Return or Space pressed at once replaces nothing.
@@ -928,19 +986,9 @@ private Q_SLOTS:
         file.write(test::skillZip(u"beta"_qs, u"Newer beta"_qs));
         file.close();
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(900, 500);
-        QQmlComponent component(&engine, QUrl(u"qrc:/Vantor/App/skills/SkillsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
-                component.createWithInitialProperties({{u"initialTab"_qs, 0}})));
+        std::unique_ptr<QQuickItem> view = smallestPageView(engine, window);
         QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(900, 500));
-        window.show();
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
         auto *page = view->property("page").value<SkillsPage *>();
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"installedSkillRow-beta"_qs), 20000);
