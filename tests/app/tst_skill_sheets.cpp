@@ -452,6 +452,42 @@ private Q_SLOTS:
         test::WarningCollector::uninstall();
     }
 
+    // Many secrets in a window too low for them: the fields scroll between
+    // the description and the buttons, which stay in the sheet; a field the
+    // keyboard lands on comes into view whole, its focus glow included.
+    void secretsSheetScrollsManyFields()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 500);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        FakeSave fake;
+        QList<SecretSpec> specs;
+        for (int i = 0; i < 8; ++i)
+            specs.append(spec(u"key%1"_qs.arg(i)));
+        SkillSecretsForm form(u"notes"_qs, specs, {}, fake.action(), [&] { ++fake.cancels; });
+        auto sheet = create(engine, window, u"SkillSecretsSheet.qml"_qs,
+                            {{u"form"_qs, QVariant::fromValue(&form)}});
+        QVERIFY(sheet);
+        QVERIFY(sheet->implicitHeight() > 476);
+        // As tall as the smallest window leaves it.
+        sheet->setSize(QSizeF(480, 476));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        for (const char *name : {"skillSecretsSave", "skillSecretsCancel"}) {
+            const QQuickItem *button = test::itemNamed(sheet.get(), QString::fromLatin1(name));
+            const QRectF box = button->mapRectToItem(sheet.get(), button->boundingRect());
+            QVERIFY2(box.bottom() <= sheet->height() && box.top() >= 0, name);
+        }
+        QQuickItem *last = test::itemNamed(sheet.get(), u"skillSecretField-key7"_qs);
+        last->forceActiveFocus(Qt::TabFocusReason);
+        const QRectF glow(-3, -3, last->width() + 6, last->height() + 6);
+        QTRY_VERIFY2_WITH_TIMEOUT(test::sidesCutOff(last, glow).isEmpty(),
+                                  qPrintable(test::sidesCutOff(last, glow).join(u", "_qs)), 20000);
+    }
+
     void compareSheetShowsBothVersions()
     {
         test::WarningCollector::install();

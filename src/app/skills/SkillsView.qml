@@ -272,6 +272,9 @@ Rectangle {
         modal: true
         padding: 0
         width: 480
+        // At most as high as the window, less a margin; the fields scroll
+        // inside.
+        height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
         visible: pageModel.secretsForm !== null
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
