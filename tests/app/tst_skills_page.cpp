@@ -1321,6 +1321,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         QTest::newRow("short") << u"alpha"_qs << u"Does alpha"_qs;
+        // Names whose width falls between two whole pixels, whole as well.
+        for (const QString &name : {u"Docx"_qs, u"bundled-helper"_qs, u"many-keys"_qs})
+            QTest::addRow("short: %s", qPrintable(name)) << name << u"Short"_qs;
         QTest::newRow("long name")
                 << u"quarterly-regional-storefront-inventory-reconciliation-helper"_qs
                 << u"Short"_qs;
