@@ -5,10 +5,14 @@
 
 #include "app/shell/AppSetup.h"
 #include "app/skills/FlowLayoutCompat.h"
+#include "app/skills/SkillDetailStates.h"
 #include "app/skills/SkillSecretsForm.h"
 #include "app/skills/SkillStoreViewModel.h"
 #include "app/skills/SkillsPage.h"
 #include "app/skills/SkillsPresentation.h"
+#include "support/ClipChecks.h"
+#include "support/LanguageScope.h"
+#include "support/ReadTree.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 #include "support/WarningCollector.h"
@@ -20,9 +24,11 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
+#include <QtQuickTest/quicktest.h>
 
 #include <limits>
 
@@ -419,6 +425,11 @@ private Q_SLOTS:
                  qtTrId("Skills.Secrets.Placeholder.Update"));
         QCOMPARE(region->property("placeholderText").toString(),
                  qtTrId("Skills.Secrets.Placeholder.Enter"));
+        // A screen reader knows each masked field by the label above it: its
+        // description, as a masked field's name is never read out.
+        for (QQuickItem *field : {token, region})
+            QCOMPARE(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description),
+                     field == token ? u"TOKEN"_qs : u"REGION"_qs);
         QVERIFY(test::itemNamed(sheet.get(), u"skillSecretConfigured-token"_qs)->isVisible());
         QVERIFY(!test::itemNamed(sheet.get(), u"skillSecretConfigured-region"_qs)->isVisible());
         QCOMPARE(test::itemNamed(sheet.get(), u"skillSecretsDescription"_qs)->property("text"),
@@ -439,6 +450,42 @@ private Q_SLOTS:
         sheet.reset();
         QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
         test::WarningCollector::uninstall();
+    }
+
+    // Many secrets in a window too low for them: the fields scroll between
+    // the description and the buttons, which stay in the sheet; a field the
+    // keyboard lands on comes into view whole, its focus glow included.
+    void secretsSheetScrollsManyFields()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 500);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        FakeSave fake;
+        QList<SecretSpec> specs;
+        for (int i = 0; i < 8; ++i)
+            specs.append(spec(u"key%1"_qs.arg(i)));
+        SkillSecretsForm form(u"notes"_qs, specs, {}, fake.action(), [&] { ++fake.cancels; });
+        auto sheet = create(engine, window, u"SkillSecretsSheet.qml"_qs,
+                            {{u"form"_qs, QVariant::fromValue(&form)}});
+        QVERIFY(sheet);
+        QVERIFY(sheet->implicitHeight() > 476);
+        // As tall as the smallest window leaves it.
+        sheet->setSize(QSizeF(480, 476));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        for (const char *name : {"skillSecretsSave", "skillSecretsCancel"}) {
+            const QQuickItem *button = test::itemNamed(sheet.get(), QString::fromLatin1(name));
+            const QRectF box = button->mapRectToItem(sheet.get(), button->boundingRect());
+            QVERIFY2(box.bottom() <= sheet->height() && box.top() >= 0, name);
+        }
+        QQuickItem *last = test::itemNamed(sheet.get(), u"skillSecretField-key7"_qs);
+        last->forceActiveFocus(Qt::TabFocusReason);
+        const QRectF glow(-3, -3, last->width() + 6, last->height() + 6);
+        QTRY_VERIFY2_WITH_TIMEOUT(test::sidesCutOff(last, glow).isEmpty(),
+                                  qPrintable(test::sidesCutOff(last, glow).join(u", "_qs)), 20000);
     }
 
     void compareSheetShowsBothVersions()
@@ -492,6 +539,222 @@ private Q_SLOTS:
         sheet.reset();
         QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
         test::WarningCollector::uninstall();
+    }
+
+    // What a sighted person reads in the detail sheet, a screen reader reads
+    // in the same order: each fact's label with its value, the registry link
+    // once, as a link.
+    void detailSheetReadsEachFactWithItsValue()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 700);
+        window.show();
+        const QList<SkillFact> rows {{u"VERSION"_qs, u"2.3.1"_qs},
+                                     {u"LICENSE"_qs, u"MIT"_qs},
+                                     {u"SECURITY"_qs, u"VirusTotal: Clean"_qs}};
+        SkillFactListModel facts;
+        facts.setRows(rows);
+        const StoreSkillDetail detail {.name = u"pdf-tools"_qs,
+                                       .link = u"https://pondrix.example/pdf-tools"_qs};
+        auto sheet = create(engine, window, u"SkillDetailSheet.qml"_qs,
+                            {{u"detail"_qs, QVariant::fromValue(detail)},
+                             {u"facts"_qs, QVariant::fromValue(&facts)}});
+        QVERIFY(sheet);
+        sheet->setSize(QSizeF(520, sheet->implicitHeight()));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList names = test::ReadTree(&window).names;
+        for (const SkillFact &fact : rows) {
+            const qsizetype at = names.indexOf(fact.label);
+            QVERIFY2(at >= 0 && at + 1 < names.size() && names.at(at + 1) == fact.value,
+                     qPrintable(names.join(u" | "_qs)));
+        }
+        // The labels line up in one column, the values beside them.
+        const QQuickItem *first = test::itemNamed(sheet.get(), u"skillDetailSheetFact0"_qs);
+        const QQuickItem *last = test::itemNamed(sheet.get(), u"skillDetailSheetFact2"_qs);
+        QVERIFY(first && last);
+        QCOMPARE(first->mapToScene(QPointF()).x(), last->mapToScene(QPointF()).x());
+        QVERIFY(last->mapToScene(QPointF()).y() > first->mapToScene(QPointF()).y());
+        const QString link = qtTrId("Skills.Detail.ViewOnPondrix");
+        QCOMPARE(names.count(link), 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(
+                         test::itemNamed(sheet.get(), u"skillDetailSheetLink"_qs))
+                         ->role(),
+                 QAccessible::Link);
+    }
+
+    // A marketplace row's check mark and spinner are read out as they are seen.
+    void storeRowMarksAreRead_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("installing");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("installed") << true << false << u"Skills.Store.Action.Installed"_qs;
+        QTest::newRow("installing") << false << true << u"Skills.Store.Action.Installing"_qs;
+        QTest::newRow("neither") << false << false << QString();
+    }
+
+    void storeRowMarksAreRead()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QFETCH(bool, installed);
+        QFETCH(bool, installing);
+        QFETCH(QString, mark);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(300, 100);
+        window.show();
+        auto row = create(engine, window, u"StoreSkillListRow.qml"_qs,
+                          {{u"slug"_qs, u"pdf-tools"_qs},
+                           {u"name"_qs, u"pdf-tools"_qs},
+                           {u"installed"_qs, installed},
+                           {u"isInstalling"_qs, installing}});
+        QVERIFY(row);
+        row->setWidth(300);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList names = test::ReadTree(&window).names;
+        for (const char *key : {"Skills.Store.Action.Installed", "Skills.Store.Action.Installing"})
+            QCOMPARE(names.contains(qtTrId(key)), mark == QLatin1String(key));
+    }
+
+    // The marketplace pane's action row, in every state and language, stays
+    // inside the pane as narrow as the smallest window makes it: wrapped
+    // onto more lines rather than cut at the pane's edges.
+    void storePaneActionsFitTheNarrowestPane_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("installing");
+        for (const QString &language : {u"en"_qs, u"ja"_qs}) {
+            for (const auto &[name, installed, installing] :
+                 {std::tuple {"not installed", false, false}, std::tuple {"installed", true, false},
+                  std::tuple {"installing", false, true}}) {
+                QTest::addRow("%s, %s", qPrintable(language), name)
+                        << language << installed << installing;
+            }
+        }
+    }
+
+    void storePaneActionsFitTheNarrowestPane()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, installed);
+        QFETCH(bool, installing);
+        const test::LanguageScope scope(language);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 700);
+        window.show();
+        const StoreSkillDetail detail {.name = u"pdf-tools"_qs,
+                                       .authorLine = u"by docsmith"_qs,
+                                       .installed = installed,
+                                       .link = u"https://pondrix.example/pdf-tools"_qs};
+        auto pane = create(engine, window, u"StoreDetailPaneView.qml"_qs,
+                           {{u"detail"_qs, QVariant::fromValue(detail)},
+                            {u"hasDetail"_qs, true},
+                            {u"isInstalling"_qs, installing}});
+        QVERIFY(pane);
+        // The card beside the list at the smallest window.
+        pane->setSize(QSizeF(311, 600));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        int checked = 0;
+        for (const char *name : {"storeInstall", "storeUninstall", "storeInstallingRow",
+                                 "storeCancelInstall", "storeRegistryLink"}) {
+            QQuickItem *item = test::itemNamed(pane.get(), QString::fromLatin1(name));
+            QVERIFY2(item, name);
+            if (!item->isVisible())
+                continue;
+            ++checked;
+            const QStringList cut =
+                    test::sidesCutOff(item, QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(cut.isEmpty(),
+                     qPrintable(QLatin1String(name) + u": "_qs + cut.join(u", "_qs)));
+        }
+        QCOMPARE(checked, installing ? 3 : 2);
+    }
+
+    // What a sheet cannot show at once scrolls from the keys while the
+    // keyboard stays on its buttons: the detail sheet's body, then its
+    // preview; in the comparison, the column whose button has the keyboard,
+    // and only that one.
+    void sheetsScrollFromTheKeys()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(800, 700);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QStringList lines;
+        for (int i = 0; i < 80; ++i)
+            lines.append(u"Line %1 of the text"_qs.arg(i));
+        const QString longText = lines.join(u'\n');
+        // A flickable, or the one a scroll view holds, and where it stands.
+        const auto flickOf = [](QQuickItem *item) -> QQuickItem * {
+            if (item && item->property("contentY").isValid())
+                return item;
+            return item ? item->property("contentItem").value<QQuickItem *>() : nullptr;
+        };
+        const auto y = [](QQuickItem *flick) { return flick->property("contentY").toReal(); };
+        const auto lowest = [](QQuickItem *flick) {
+            return flick->property("contentHeight").toReal() - flick->height();
+        };
+
+        const StoreSkillDetail detail {.name = u"pdf-tools"_qs,
+                                       .description = longText.left(600),
+                                       .installed = true,
+                                       .preview = longText};
+        auto sheet = create(engine, window, u"SkillDetailSheet.qml"_qs,
+                            {{u"detail"_qs, QVariant::fromValue(detail)}});
+        QVERIFY(sheet);
+        // As in a window too low for the sheet.
+        sheet->setSize(QSizeF(520, 320));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QQuickItem *body = flickOf(test::itemNamed(sheet.get(), u"skillDetailSheetBody"_qs));
+        QQuickItem *preview =
+                flickOf(test::itemNamed(sheet.get(), u"skillDetailSheetPreviewScroll"_qs));
+        QVERIFY(body && preview);
+        QVERIFY(lowest(body) > 0);
+        test::itemNamed(sheet.get(), u"skillDetailSheetLeft"_qs)
+                ->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Down);
+        QCOMPARE(y(body), 40.0);
+        QTest::keyClick(&window, Qt::Key_End);
+        QCOMPARE(y(body), lowest(body));
+        QCOMPARE(y(preview), 0.0);
+        // The body at its end: on into the preview.
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QVERIFY(y(preview) > 0);
+        QTest::keyClick(&window, Qt::Key_Home);
+        QCOMPARE(y(body), 0.0);
+
+        const SkillCompareConflict conflict {.isShown = true,
+                                             .existingName = u"notes"_qs,
+                                             .existingPrompt = longText,
+                                             .newPrompt = longText};
+        auto compare = create(engine, window, u"SkillUploadCompareSheet.qml"_qs,
+                              {{u"conflict"_qs, QVariant::fromValue(conflict)}});
+        QVERIFY(compare);
+        compare->setSize(QSizeF(780, 400));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QQuickItem *existing =
+                flickOf(test::itemNamed(compare.get(), u"skillCompareExistingScroll"_qs));
+        QQuickItem *fresh = flickOf(test::itemNamed(compare.get(), u"skillCompareNewScroll"_qs));
+        QVERIFY(existing && fresh);
+        test::itemNamed(compare.get(), u"skillCompareNewButton"_qs)
+                ->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QVERIFY(y(fresh) > 0);
+        QCOMPARE(y(existing), 0.0);
+        QTest::keyClick(&window, Qt::Key_End);
+        QCOMPARE(y(fresh), lowest(fresh));
     }
 
     void detailSheetButtonsByState_data()

@@ -9,12 +9,14 @@
 #include "app/skills/SkillsPage.h"
 #include "app/skills/SkillsPresentation.h"
 #include "core/SuggestionPrompts.h"
+#include "design/accessibility/FocusKeeper.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "support/FreePort.h"
 #include "support/InlineQml.h"
 #include "support/QueuedWork.h"
+#include "support/SheetName.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
@@ -139,6 +141,29 @@ class TestSkillsPage : public QObject
         auto page = std::make_unique<SkillsPage>(std::move(env));
         page->split()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         return page;
+    }
+
+    // The page as the smallest window shows it, shown and active, with the
+    // application's keeper of the keyboard.
+    static std::unique_ptr<QQuickItem> smallestPageView(QQmlEngine &engine, QQuickWindow &window)
+    {
+        engine.addImportPath(u"qrc:/"_qs);
+        window.resize(900, 500);
+        design::keepFocusShowing(&window);
+        QQmlComponent component(&engine, QUrl(u"qrc:/Vantor/App/skills/SkillsView.qml"_qs));
+        if (!component.isReady())
+            qWarning().noquote() << component.errorString();
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem *>(
+                component.createWithInitialProperties({{u"initialTab"_qs, 0}})));
+        if (!view)
+            return view;
+        view->setParentItem(window.contentItem());
+        view->setSize(QSizeF(900, 500));
+        window.show();
+        window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&window))
+            view.reset();
+        return view;
     }
 
     void seedSkills(const QJsonArray &skills)
@@ -915,6 +940,91 @@ private Q_SLOTS:
         QCOMPARE(object.value<NewSessionPayload>(), expected);
     }
 
+    // An official skill installed from the keys: the keyboard goes to the
+    // skill's row, not to whatever the window finds once Install has gone.
+    void officialInstallFromTheKeysLeavesTheKeyboardOnItsRow()
+    {
+        // Another row below: the one the window would take the keyboard to.
+        seedStore(QJsonArray {listing(u"weekly"_qs, 10)},
+                  QJsonArray {QJsonObject {{u"name"_qs, u"csv"_qs},
+                                           {u"description"_qs, u"Clean up CSV tables"_qs}},
+                              QJsonObject {{u"name"_qs, u"pdf"_qs},
+                                           {u"description"_qs, u"Read PDF files"_qs}}});
+        QQmlEngine engine;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view = smallestPageView(engine, window);
+        QVERIFY(view);
+        auto *page = view->property("page").value<SkillsPage *>();
+        QVERIFY(page);
+        page->split()->selectSection(2);
+        QQuickItem *install = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((install = test::visibleItem(&window, u"officialInstall"_qs)),
+                                 20000);
+        // The engine takes its time: Install has gone long before.
+        m_stub.hold(u"install"_qs, u"POST"_qs, u"/skills/install/csv"_qs);
+        install->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!install->isVisible() && window.activeFocusItem()
+                                         && window.activeFocusItem()->isVisible(),
+                                 20000);
+        m_stub.release(u"install"_qs);
+        QQuickItem *row = test::itemNamed(view.get(), u"officialSkillRow-csv"_qs);
+        QVERIFY(row);
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("installed").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(row->property("rowHasFocus").toBool(), 20000);
+    }
+
+    // The page's dialogs as a person meets them: each read out by its
+    // title, and the name-clash alert with the keyboard on Compare (its
+    // ring drawn), so that Return or Space pressed at once replaces nothing.
+    void dialogsAreNamedAndTheClashAlertStartsOnCompare()
+    {
+        test::WarningCollector::install();
+        QTemporaryDir dir;
+        QFile file(dir.filePath(u"beta.zip"_qs));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(test::skillZip(u"beta"_qs, u"Newer beta"_qs));
+        file.close();
+        QQmlEngine engine;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view = smallestPageView(engine, window);
+        QVERIFY(view);
+        auto *page = view->property("page").value<SkillsPage *>();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(test::itemNamed(view.get(), u"installedSkillRow-beta"_qs), 20000);
+        const auto popup = [&view](const char *name) {
+            return view->findChild<QObject *>(QString::fromLatin1(name));
+        };
+
+        page->viewModel()->startUpload(QUrl::fromLocalFile(file.fileName()), false);
+        QTRY_VERIFY_WITH_TIMEOUT(popup("skillConflictAlert")->property("opened").toBool(), 20000);
+        QCOMPARE(test::sheetName(popup("skillConflictAlert")),
+                 qtTrId("Skills.Upload.Conflict.Title"));
+        QQuickItem *compare = test::visibleItem(&window, u"skillConflictCompare"_qs);
+        QVERIFY(compare);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem(), compare, 20000);
+        QVERIFY(compare->property("visualFocus").toBool());
+
+        page->conflictCompare();
+        QTRY_VERIFY_WITH_TIMEOUT(popup("skillComparePopup")->property("opened").toBool(), 20000);
+        QCOMPARE(test::sheetName(popup("skillComparePopup")),
+                 qtTrId("Skills.Upload.Compare.Title"));
+        page->compareKeepExisting();
+        QTRY_VERIFY_WITH_TIMEOUT(!popup("skillComparePopup")->property("visible").toBool(), 20000);
+
+        page->split()->startUninstall(u"beta"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(popup("skillUninstallConfirm")->property("opened").toBool(),
+                                 20000);
+        QCOMPARE(test::sheetName(popup("skillUninstallConfirm")),
+                 qtTrId("Skills.Uninstall.TitleFormat").arg(u"beta"_qs));
+        page->cancelUninstall();
+        QTRY_VERIFY_WITH_TIMEOUT(!popup("skillUninstallConfirm")->property("visible").toBool(),
+                                 20000);
+        view.reset();
+        QVERIFY2(test::WarningCollector::isEmpty(), qPrintable(test::WarningCollector::text()));
+        test::WarningCollector::uninstall();
+    }
+
     void createModeClashStaysInTheEditorUntilCompare()
     {
         QJsonObject clashing = skill(u"beta"_qs, u"local"_qs);
@@ -1211,6 +1321,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("description");
         QTest::newRow("short") << u"alpha"_qs << u"Does alpha"_qs;
+        // Names whose width falls between two whole pixels, whole as well.
+        for (const QString &name : {u"Docx"_qs, u"bundled-helper"_qs, u"many-keys"_qs})
+            QTest::addRow("short: %s", qPrintable(name)) << name << u"Short"_qs;
         QTest::newRow("long name")
                 << u"quarterly-regional-storefront-inventory-reconciliation-helper"_qs
                 << u"Short"_qs;

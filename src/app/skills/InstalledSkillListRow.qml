@@ -103,8 +103,10 @@ Item {
                     objectName: "installedSkillName"
                     Layout.fillWidth: true
                     Layout.minimumWidth: 0
-                    Layout.preferredWidth: implicitWidth
-                    Layout.maximumWidth: implicitWidth
+                    // Whole pixels: the layout rounds a width down, and a
+                    // name a fraction wider than its box would be cut.
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
                     text: row.name
                     textFormat: Text.PlainText
                     font.pixelSize: 15

@@ -29,6 +29,39 @@ Item {
     implicitWidth: 520
     implicitHeight: Math.min(640, column.implicitHeight)
 
+    // The keyboard stays on the link and the buttons; what the sheet cannot
+    // show at once scrolls from the keys as well: the arrows by a line,
+    // Page Up and Page Down by a page, Home and End to either end. The body
+    // first (in a window too low for it), then the preview inside it.
+    Keys.onPressed: (event) => {
+        const line = 40
+        const steps = {
+            [Qt.Key_Up]: -line,
+            [Qt.Key_Down]: line,
+            [Qt.Key_PageUp]: -(bodyScroll.height - line),
+            [Qt.Key_PageDown]: bodyScroll.height - line,
+            [Qt.Key_Home]: -Infinity,
+            [Qt.Key_End]: Infinity
+        }
+        const by = steps[event.key]
+        if (by === undefined || event.modifiers !== Qt.NoModifier)
+            return
+        event.accepted = true
+        if (!sheet.scrollFlickable(bodyScroll, by) && previewScroll.visible)
+            sheet.scrollFlickable(previewScroll.contentItem as Flickable, by)
+    }
+    // Moves `flick` by `by` within its ends; whether it moved.
+    function scrollFlickable(flick: Flickable, by: real): bool {
+        if (!flick)
+            return false
+        const lowest = Math.max(0, flick.contentHeight - flick.height)
+        const to = Math.max(0, Math.min(lowest, flick.contentY + by))
+        if (to === flick.contentY)
+            return false
+        flick.contentY = to
+        return true
+    }
+
     ColumnLayout {
         id: column
         anchors.fill: parent
@@ -93,43 +126,64 @@ Item {
                     font: VdFont.vdBody
                     color: Theme.vdTextPrimary
                 }
-                GridLayout {
+                // One row per fact, the label beside its value, so that a
+                // screen reader reads each label with its value; the labels
+                // share the width of the widest, as a grid's column would.
+                ColumnLayout {
+                    id: factRows
                     objectName: "skillDetailSheetFacts"
                     Layout.fillWidth: true
-                    columns: 2
-                    columnSpacing: 16
-                    rowSpacing: 8
-                    Repeater {
-                        model: sheet.facts
-                        delegate: Text {
-                            id: factLabel
-                            // SkillFactListModel's roles.
-                            required property string label
-                            required property int index
-                            Layout.row: index
-                            Layout.column: 0
-                            text: factLabel.label
-                            textFormat: Text.PlainText
-                            font.pixelSize: 10
-                            font.weight: Font.DemiBold
-                            color: Theme.vdTextSecondary
+                    spacing: 8
+                    readonly property real labelWidth: {
+                        let widest = 0
+                        for (let i = 0; i < children.length; ++i) {
+                            const row = children[i]
+                            if (row.labelWidth !== undefined)
+                                widest = Math.max(widest, row.labelWidth)
                         }
+                        return widest
                     }
                     Repeater {
                         model: sheet.facts
-                        delegate: Text {
-                            id: factValue
+                        onItemAdded: (index, item) => item.labelColumnWidth = Qt.binding(() => factRows.labelWidth)
+                        delegate: RowLayout {
+                            id: fact
+                            // SkillFactListModel's roles.
+                            required property string label
                             required property string value
                             required property int index
-                            objectName: "skillDetailSheetFact" + index
-                            Layout.row: index
-                            Layout.column: 1
+                            readonly property real labelWidth: factLabel.implicitWidth
+                            // The widest label's, given by the column.
+                            property real labelColumnWidth: 0
                             Layout.fillWidth: true
-                            text: factValue.value
-                            wrapMode: Text.Wrap
-                            textFormat: Text.PlainText
-                            font: VdFont.vdCaption
-                            color: Theme.vdTextPrimary
+                            spacing: 16
+                            Text {
+                                id: factLabel
+                                Layout.preferredWidth: fact.labelColumnWidth
+                                // On the first line of the value.
+                                Layout.alignment: Qt.AlignBaseline
+                                text: fact.label
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                                Accessible.focusable: false
+                                textFormat: Text.PlainText
+                                font.pixelSize: 10
+                                font.weight: Font.DemiBold
+                                color: Theme.vdTextSecondary
+                            }
+                            Text {
+                                objectName: "skillDetailSheetFact" + fact.index
+                                Layout.fillWidth: true
+                                Layout.alignment: Qt.AlignBaseline
+                                text: fact.value
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                                Accessible.focusable: false
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
+                                font: VdFont.vdCaption
+                                color: Theme.vdTextPrimary
+                            }
                         }
                     }
                 }
@@ -153,6 +207,7 @@ Item {
                         clip: true
                         ScrollView {
                             id: previewScroll
+                            objectName: "skillDetailSheetPreviewScroll"
                             anchors.fill: parent
                             contentWidth: availableWidth
                             ScrollBar.vertical.policy: ScrollBar.AsNeeded
@@ -193,23 +248,27 @@ Item {
             Layout.fillWidth: true
             Layout.margins: 16
             spacing: 8
-            Text {
+            // The link is the control itself, its text inside: a screen
+            // reader reads it once, as a link. Tab reaches it, Space and
+            // Return open it.
+            VdClickable {
                 objectName: "skillDetailSheetLink"
                 visible: sheet.detail.link !== ""
-                text: qsTrId("Skills.Detail.ViewOnPondrix")
-                textFormat: Text.PlainText
-                font: VdFont.vdCaption
-                color: Theme.vdAccent
+                implicitWidth: linkLabel.implicitWidth
+                implicitHeight: linkLabel.implicitHeight
+                accessibleRole: Accessible.Link
+                accessibleName: linkLabel.text
+                focusRadius: 4
+                onClicked: sheet.openLink(sheet.detail.link)
+                Text {
+                    id: linkLabel
+                    text: qsTrId("Skills.Detail.ViewOnPondrix")
+                    textFormat: Text.PlainText
+                    font: VdFont.vdCaption
+                    color: Theme.vdAccent
+                }
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
-                }
-                // Tab reaches it, Space and Return open it.
-                VdClickable {
-                    anchors.fill: parent
-                    accessibleRole: Accessible.Link
-                    accessibleName: parent.text
-                    focusRadius: 4
-                    onClicked: sheet.openLink(sheet.detail.link)
                 }
             }
             Item {

@@ -40,6 +40,28 @@ Item {
         signal chosen()
         spacing: 0
 
+        // With the keyboard on the column's button, the column scrolls from
+        // the keys: the arrows by a line, Page Up and Page Down by a page,
+        // Home and End to either end.
+        Keys.onPressed: (event) => {
+            const flick = scroll.contentItem as Flickable
+            const line = 40
+            const steps = {
+                [Qt.Key_Up]: -line,
+                [Qt.Key_Down]: line,
+                [Qt.Key_PageUp]: -(scroll.height - line),
+                [Qt.Key_PageDown]: scroll.height - line,
+                [Qt.Key_Home]: -Infinity,
+                [Qt.Key_End]: Infinity
+            }
+            const by = steps[event.key]
+            if (!flick || by === undefined || event.modifiers !== Qt.NoModifier)
+                return
+            event.accepted = true
+            const lowest = Math.max(0, flick.contentHeight - flick.height)
+            flick.contentY = Math.max(0, Math.min(lowest, flick.contentY + by))
+        }
+
         Item {
             Layout.fillWidth: true
             implicitHeight: tagChip.implicitHeight + 26
@@ -65,6 +87,7 @@ Item {
         Divider {}
         ScrollView {
             id: scroll
+            objectName: versionColumn.objectName + "Scroll"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth

@@ -98,6 +98,16 @@ Item {
         }
         return names
     }
+    // Gives the keyboard to the official row of `name`.
+    function focusOfficialRow(name) {
+        for (let i = 0; i < officialRepeater.count; ++i) {
+            const slot = officialRepeater.itemAt(i)
+            if (slot && slot.name === name) {
+                slot.row.focusRow()
+                return
+            }
+        }
+    }
     // Gives the keyboard to the installed row of `name`, scrolled into
     // sight; false when the installed list shows no such row.
     function focusInstalledRow(name) {
@@ -471,6 +481,7 @@ Item {
                             model: view.split ? view.split.officialRows : null
                             delegate: Column {
                                 id: officialDelegate
+                                readonly property alias row: officialRow
                                 required property string name
                                 required property string description
                                 required property bool installed
@@ -641,7 +652,14 @@ Item {
                     isInstalling: view.split ? view.split.officialIsInstalling : false
                     accentColor: view.officialAccent
                     onInstall: {
-                        view.installFromKeys(officialCard, view.split.officialSkill.name)
+                        const name = view.split.officialSkill.name
+                        view.installFromKeys(officialCard, name)
+                        // Install goes away as the install starts, and nothing
+                        // else in the card takes the keyboard: from the keys,
+                        // it goes to the skill's row at once, where the check
+                        // mark comes, rather than wherever the window puts it.
+                        if (view.installFocusOf === name)
+                            view.focusOfficialRow(name)
                         view.split.installOfficialSkill()
                     }
                 }

@@ -272,6 +272,9 @@ Rectangle {
         modal: true
         padding: 0
         width: 480
+        // At most as high as the window, less a margin; the fields scroll
+        // inside.
+        height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
         visible: pageModel.secretsForm !== null
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
@@ -378,6 +381,25 @@ Rectangle {
         }
         // Escape is the alert's cancel.
         onClosed: if (pageModel.isConflictAlertShowing) pageModel.conflictCancel()
+        // The keyboard starts on Compare, never on Overwrite: Return or
+        // Space pressed at once must not replace the installed skill.
+        // Taken here, before the sheet puts it on its first control, which
+        // then leaves it where it is.
+        onOpened: {
+            const compare = conflictAlert.namedIn(conflictAlert.contentItem, "skillConflictCompare")
+            if (compare)
+                compare.forceActiveFocus(Qt.TabFocusReason)
+        }
+        function namedIn(item: Item, name: string): Item {
+            if (!item || item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = conflictAlert.namedIn(item.children[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
     }
 
     // ---- The comparison sheet.

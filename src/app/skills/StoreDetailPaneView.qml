@@ -123,14 +123,38 @@ Item {
                 }
             }
 
-            Row {
+            // The install control and the link: side by side where they fit,
+            // else each centred on a line of its own (the installing line
+            // with its cancel is the longest), so that none is cut at the
+            // pane's edges.
+            GridLayout {
+                id: actions
+                objectName: "storeDetailActions"
+                readonly property real room: scroll.availableWidth - 24
+                readonly property int shown: {
+                    let count = 0
+                    for (let i = 0; i < children.length; ++i)
+                        count += children[i].visible ? 1 : 0
+                    return count
+                }
+                readonly property real naturalWidth: {
+                    let width = 0
+                    for (let i = 0; i < children.length; ++i)
+                        width += children[i].visible ? children[i].implicitWidth : 0
+                    return width + Math.max(0, shown - 1) * columnSpacing
+                }
                 Layout.alignment: Qt.AlignHCenter
-                spacing: 10
+                Layout.fillWidth: false
+                Layout.preferredWidth: Math.min(naturalWidth, room)
+                Layout.maximumWidth: room
+                columns: naturalWidth <= room ? Math.max(1, shown) : 1
+                columnSpacing: 10
+                rowSpacing: 10
                 Row {
                     objectName: "storeInstallingRow"
+                    Layout.alignment: Qt.AlignHCenter
                     visible: pane.isInstalling
                     spacing: 6
-                    anchors.verticalCenter: parent.verticalCenter
                     ActivitySpinner {
                         anchors.verticalCenter: parent.verticalCenter
                         size: 14
@@ -152,7 +176,7 @@ Item {
                 }
                 VdButton {
                     objectName: "storeUninstall"
-                    anchors.verticalCenter: parent.verticalCenter
+                    Layout.alignment: Qt.AlignHCenter
                     visible: !pane.isInstalling && pane.detail.installed
                     variant: VdButton.Destructive
                     iconName: "trash"
@@ -161,7 +185,7 @@ Item {
                 }
                 VdButton {
                     objectName: "storeInstall"
-                    anchors.verticalCenter: parent.verticalCenter
+                    Layout.alignment: Qt.AlignHCenter
                     visible: !pane.isInstalling && !pane.detail.installed
                     variant: VdButton.Primary
                     text: qsTrId("Skills.Store.Action.Install")
@@ -171,7 +195,7 @@ Item {
                 // as a link that leaves the application.
                 VdClickable {
                     objectName: "storeRegistryLink"
-                    anchors.verticalCenter: parent.verticalCenter
+                    Layout.alignment: Qt.AlignHCenter
                     visible: pane.detail.link !== ""
                     implicitWidth: linkRow.implicitWidth
                     implicitHeight: linkRow.implicitHeight

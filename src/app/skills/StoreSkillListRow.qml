@@ -108,14 +108,21 @@ Item {
         id: spinner
         ActivitySpinner {
             size: 14
+            // What the spinner shows, for a screen reader.
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTrId("Skills.Store.Action.Installing")
         }
     }
     Component {
         id: check
         VantorIcon {
+            objectName: "storeSkillInstalledMark"
             name: "checkmark.circle.fill"
             size: 14
             color: Theme.faded(Theme.vdSuccess, 0.8)
+            // What the check mark tells a sighted person.
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTrId("Skills.Store.Action.Installed")
         }
     }
     HoverHandler {
