@@ -38,8 +38,14 @@ QtObject {
         // took it on purpose (to answer Escape and Return itself): it stays,
         // unless it has gone from sight (a step of the popup replaced by the
         // next one).
-        if (now && now !== box && now !== popup.contentItem && insidePopup(now) && now.visible)
+        if (now && now !== box && now !== popup.contentItem && insidePopup(now) && now.visible) {
+            // Opened again, the popup gives its control the keyboard back
+            // itself, for no reason of the keys': its ring shows as the
+            // first time.
+            if (now.focusReason !== undefined && now.visualFocus === false)
+                now.focusReason = Qt.TabFocusReason
             return
+        }
         // A popup whose first control is one of its buttons (nothing to
         // type in first) keeps Return for its primary action: the primary
         // button takes the keyboard, as a dialog's default button does.
