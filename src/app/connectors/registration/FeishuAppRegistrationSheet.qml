@@ -309,13 +309,16 @@ VdSheet {
                     }
                     VantorIconLabel {
                         objectName: "feishuFormError"
-                wraps: true
+                        wraps: true
                         readonly property string message: sheet.page && sheet.page.formsRevision >= 0
                                 ? sheet.page.feishuError("form") : ""
                         visible: message !== ""
                         Layout.fillWidth: true
                         vantorIcon: "exclamationmark.triangle.fill"
                         text: message
+                        // Read out as it shows.
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: message
                         color: Theme.vdDestructive
                         font: VdFont.poppins(13)
                     }
