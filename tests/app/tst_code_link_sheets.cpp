@@ -666,6 +666,8 @@ private Q_SLOTS:
                                << u"weComRegister"_qs;
         QTest::newRow("Teams bot") << u"teamsRegistration"_qs << u"teamsAppIdField"_qs
                                    << u"teamsRegister"_qs;
+        QTest::newRow("Feishu app") << u"feishuAppRegistration"_qs << u"feishuAppIdField"_qs
+                                    << u"feishuRegister"_qs;
     }
     void sheetsInALowWindow()
     {
@@ -705,6 +707,11 @@ private Q_SLOTS:
             model->setTeamsAppPasswordError(required);
             model->setTeamsFormError(form);
             errors = {u"No whitespace allowed"_qs, required, form};
+        } else if (sheet == u"feishuAppRegistration") {
+            model->setFeishuAppIdError(u"No whitespace allowed"_qs);
+            model->setFeishuAppSecretError(required);
+            model->setFeishuAppFormError(form);
+            errors = {u"No whitespace allowed"_qs, required, form};
         }
         QQuickItem *button = test::visibleItem(&page.window, lastButton);
         QVERIFY(button);
@@ -717,6 +724,30 @@ private Q_SLOTS:
         QVERIFY(frame);
         QCOMPARE(test::sidesCutOff(frame, QRectF(0, 0, frame->width(), frame->height())),
                  QStringList());
+        // With all their messages the registrations scroll here; their
+        // fields keep their outline and the glow around it (3 px) on both
+        // sides all the same.
+        if (!errors.isEmpty()) {
+            const QString scroll = sheet == u"feishuAppRegistration"
+                    ? u"feishuSheetScroll"_qs
+                    : u"sheet_"_qs + sheet + u"Scroll"_qs;
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&page.window, scroll)
+                                             && test::visibleItem(&page.window, scroll)
+                                                        ->property("interactive")
+                                                        .toBool(),
+                                     20000);
+        }
+        for (const QString &field : {u"weComBotIdField"_qs, u"teamsAppIdField"_qs,
+                                     u"feishuAppIdField"_qs}) {
+            QQuickItem *group = test::visibleItem(&page.window, field);
+            QQuickItem *input = group ? group->property("field").value<QQuickItem *>() : nullptr;
+            if (!input)
+                continue;
+            const QStringList cut =
+                    test::sidesCutOff(input, QRectF(-3, -3, input->width() + 6, input->height() + 6));
+            QVERIFY2(!cut.join(u' ').contains(u"left"_qs) && !cut.join(u' ').contains(u"right"_qs),
+                     qPrintable(cut.join(u", "_qs)));
+        }
 
         if (errors.isEmpty())
             return;
@@ -725,8 +756,9 @@ private Q_SLOTS:
             QVERIFY2(std::any_of(tree.alerts.cbegin(), tree.alerts.cend(),
                                  [&](const QString &alert) { return alert.contains(error); }),
                      qPrintable(error + u" not among "_qs + tree.alerts.join(u" | "_qs)));
-        const QString idField = sheet == u"wecomRegistration" ? u"weComBotIdField"_qs
-                                                               : u"teamsAppIdField"_qs;
+        const QString idField = sheet == u"wecomRegistration"   ? u"weComBotIdField"_qs
+                : sheet == u"teamsRegistration"                      ? u"teamsAppIdField"_qs
+                                                                     : u"feishuAppIdField"_qs;
         QQuickItem *input =
                 test::visibleItem(&page.window, idField)->property("field").value<QQuickItem *>();
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(input);
