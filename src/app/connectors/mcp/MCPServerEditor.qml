@@ -132,6 +132,9 @@ VdSheet {
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("e.g. github, twitter-mcp")
                     Accessible.name: nameCaption.text
+                    // What is wrong with the name while it is, else the example.
+                    Accessible.description: sheet.form && sheet.form.nameError !== ""
+                                            ? sheet.form.nameError : placeholderText
                     text: sheet.form ? sheet.form.name : ""
                     // The setter lowercases; the field then shows what it kept.
                     // Only an edit reaches it: the stored name coming into the
@@ -145,6 +148,9 @@ VdSheet {
                     visible: text !== ""
                     text: sheet.form ? sheet.form.nameError : ""
                     textFormat: Text.PlainText
+                    // Read out as it shows, the keyboard staying in the field.
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     color: Theme.vdDestructive
                     font: VdFont.poppins(12)
