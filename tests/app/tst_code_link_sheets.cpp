@@ -749,6 +749,15 @@ private Q_SLOTS:
                      qPrintable(cut.join(u", "_qs)));
         }
 
+        // Page Down brings the WeChat code, which no control of its own
+        // scrolls to, wholly into view.
+        if (sheet == u"wechatConnect") {
+            QQuickItem *code = test::visibleItem(&page.window, shownWhen);
+            QTest::keyClick(&page.window, Qt::Key_PageDown);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    test::sidesCutOff(code, QRectF(0, 0, code->width(), code->height())),
+                    QStringList(), 20000);
+        }
         if (errors.isEmpty())
             return;
         const test::ReadTree tree(&page.window);
