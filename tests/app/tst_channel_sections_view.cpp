@@ -15,6 +15,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/ClipChecks.h"
 #include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/VisibleItem.h"
@@ -209,6 +210,20 @@ private Q_SLOTS:
         QVERIFY(vantor::test::visibleItem(&window, u"weComDelete_Support desk"_qs));
         QVERIFY(!vantor::test::visibleItem(&window, u"weComNotConnected"_qs));
         shoot(window, u"wecom"_qs);
+        // In the window's narrowest size the bots' badges wrap: the section
+        // keeps to its pane and its buttons stay whole.
+        window.resize(600, 470);
+        view->setSize(QSizeF(600, 470));
+        for (const QString &name : {u"weComAddBot"_qs, u"weComRefresh"_qs,
+                                    u"weComDelete_Night shift"_qs, u"weComDelete_Support desk"_qs}) {
+            QQuickItem *button = vantor::test::visibleItem(&window, name);
+            QVERIFY2(button, qPrintable(name));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    vantor::test::sidesCutOff(button, QRectF(0, 0, button->width(), button->height())),
+                    QStringList(), 20000);
+        }
+        window.resize(1100, 720);
+        view->setSize(QSizeF(1100, 720));
 
         // LINE, linked to the default agent.
         page->selectConnector(u"line"_qs);

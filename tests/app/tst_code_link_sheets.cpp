@@ -13,13 +13,16 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/ClipChecks.h"
 #include "support/QueuedWork.h"
+#include "support/ReadTree.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -31,6 +34,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -94,10 +98,11 @@ private:
         std::unique_ptr<QQuickItem> view;
         IntegrationsPageState *state = nullptr;
     };
-    void showPage(Page &page, IntegrationsViewModel *model, design::ToastManager *toasts)
+    void showPage(Page &page, IntegrationsViewModel *model, design::ToastManager *toasts,
+                  QSize size = QSize(1100, 720))
     {
         page.engine.addImportPath(u"qrc:/"_qs);
-        page.window.resize(1100, 720);
+        page.window.resize(size);
         QQmlComponent component(&page.engine,
                                 QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
@@ -108,7 +113,7 @@ private:
                  {u"title"_qs, u"Connectors"_qs}})));
         QVERIFY(page.view);
         page.view->setParentItem(page.window.contentItem());
-        page.view->setSize(QSizeF(1100, 720));
+        page.view->setSize(QSizeF(size));
         page.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page.window));
         page.state = page.view->property("page").value<IntegrationsPageState *>();
@@ -642,6 +647,134 @@ private Q_SLOTS:
 
     // The Feishu/Lark app sheet on the page against the stand-in: the
     // credentials step, the permission step after registering, Done on
+    // Each sheet in the window's lowest size, the page beside the sidebar:
+    // the sheet stays inside the window and its last button in sight, what
+    // does not fit scrolls above it; a registration's errors, shown all at
+    // once, are read out as alerts and kept as their fields' descriptions.
+    void sheetsInALowWindow_data()
+    {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("shownWhen");
+        QTest::addColumn<QString>("lastButton");
+        QTest::newRow("WeChat") << u"wechatConnect"_qs << u"weChatQRImage"_qs
+                                << u"weChatCancel"_qs;
+        QTest::newRow("LINE") << u"lineConnect"_qs << u"codeLinkCode_line"_qs
+                              << u"sheetClose_lineConnect"_qs;
+        QTest::newRow("Teams code") << u"teamsConnect"_qs << u"codeLinkCode_teams"_qs
+                                    << u"sheetClose_teamsConnect"_qs;
+        QTest::newRow("WeCom") << u"wecomRegistration"_qs << u"weComBotIdField"_qs
+                               << u"weComRegister"_qs;
+        QTest::newRow("Teams bot") << u"teamsRegistration"_qs << u"teamsAppIdField"_qs
+                                   << u"teamsRegister"_qs;
+        QTest::newRow("Feishu app") << u"feishuAppRegistration"_qs << u"feishuAppIdField"_qs
+                                    << u"feishuRegister"_qs;
+    }
+    void sheetsInALowWindow()
+    {
+        QFETCH(QString, sheet);
+        QFETCH(QString, shownWhen);
+        QFETCH(QString, lastButton);
+        // A screen reader running from the start, as on a desktop that has one.
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts, QSize(600, 470));
+        page.state->presentSheet(sheet);
+        // The flows the sheets started end with the row, whatever it found.
+        const auto ended = qScopeGuard([&] {
+            model->dismissWeChatConnect();
+            model->dismissLineConnect();
+            model->dismissTeamsConnect();
+            model->stopChannelPolling();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&page.window, shownWhen), 20000);
+        if (sheet == u"lineConnect" || sheet == u"teamsConnect")
+            QTRY_VERIFY_WITH_TIMEOUT(!textOf(page.window, shownWhen).isEmpty(), 20000);
+        // Every message a registration can show, the tallest the form gets.
+        QStringList errors;
+        const QString required = u"Required"_qs;
+        const QString form = u"The cloud could not be reached. Check the connection and try again."_qs;
+        if (sheet == u"wecomRegistration") {
+            model->setWeComBotIdError(u"No whitespace allowed"_qs);
+            model->setWeComBotSecretError(required);
+            model->setWeComAgentNameError(u"Choose an agent"_qs);
+            model->setWeComFormError(form);
+            errors = {u"No whitespace allowed"_qs, required, u"Choose an agent"_qs};
+        } else if (sheet == u"teamsRegistration") {
+            model->setTeamsAppIdError(u"No whitespace allowed"_qs);
+            model->setTeamsAppPasswordError(required);
+            model->setTeamsFormError(form);
+            errors = {u"No whitespace allowed"_qs, required, form};
+        } else if (sheet == u"feishuAppRegistration") {
+            model->setFeishuAppIdError(u"No whitespace allowed"_qs);
+            model->setFeishuAppSecretError(required);
+            model->setFeishuAppFormError(form);
+            errors = {u"No whitespace allowed"_qs, required, form};
+        }
+        QQuickItem *button = test::visibleItem(&page.window, lastButton);
+        QVERIFY(button);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                test::sidesCutOff(button, QRectF(0, 0, button->width(), button->height())),
+                QStringList(), 20000);
+        QQuickItem *frame = button;
+        while (frame && !frame->inherits("QQuickPopupItem"))
+            frame = frame->parentItem();
+        QVERIFY(frame);
+        QCOMPARE(test::sidesCutOff(frame, QRectF(0, 0, frame->width(), frame->height())),
+                 QStringList());
+        // With all their messages the registrations scroll here; their
+        // fields keep their outline and the glow around it (3 px) on both
+        // sides all the same.
+        if (!errors.isEmpty()) {
+            const QString scroll = sheet == u"feishuAppRegistration"
+                    ? u"feishuSheetScroll"_qs
+                    : u"sheet_"_qs + sheet + u"Scroll"_qs;
+            QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&page.window, scroll)
+                                             && test::visibleItem(&page.window, scroll)
+                                                        ->property("interactive")
+                                                        .toBool(),
+                                     20000);
+        }
+        for (const QString &field : {u"weComBotIdField"_qs, u"teamsAppIdField"_qs,
+                                     u"feishuAppIdField"_qs}) {
+            QQuickItem *group = test::visibleItem(&page.window, field);
+            QQuickItem *input = group ? group->property("field").value<QQuickItem *>() : nullptr;
+            if (!input)
+                continue;
+            const QStringList cut =
+                    test::sidesCutOff(input, QRectF(-3, -3, input->width() + 6, input->height() + 6));
+            QVERIFY2(!cut.join(u' ').contains(u"left"_qs) && !cut.join(u' ').contains(u"right"_qs),
+                     qPrintable(cut.join(u", "_qs)));
+        }
+
+        // Page Down brings the WeChat code, which no control of its own
+        // scrolls to, wholly into view.
+        if (sheet == u"wechatConnect") {
+            QQuickItem *code = test::visibleItem(&page.window, shownWhen);
+            QTest::keyClick(&page.window, Qt::Key_PageDown);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    test::sidesCutOff(code, QRectF(0, 0, code->width(), code->height())),
+                    QStringList(), 20000);
+        }
+        if (errors.isEmpty())
+            return;
+        const test::ReadTree tree(&page.window);
+        for (const QString &error : std::as_const(errors))
+            QVERIFY2(std::any_of(tree.alerts.cbegin(), tree.alerts.cend(),
+                                 [&](const QString &alert) { return alert.contains(error); }),
+                     qPrintable(error + u" not among "_qs + tree.alerts.join(u" | "_qs)));
+        const QString idField = sheet == u"wecomRegistration"   ? u"weComBotIdField"_qs
+                : sheet == u"teamsRegistration"                      ? u"teamsAppIdField"_qs
+                                                                     : u"feishuAppIdField"_qs;
+        QQuickItem *input =
+                test::visibleItem(&page.window, idField)->property("field").value<QQuickItem *>();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(input);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Description), u"No whitespace allowed"_qs);
+    }
+
     // Return, review with Done on Escape, Lark's texts, and a registration
     // answered after its sheet closed.
     void feishuSheetOnThePage()

@@ -17,6 +17,7 @@
 #include "support/LanguageScope.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
+#include "support/ReadTree.h"
 #include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -434,6 +435,17 @@ private Q_SLOTS:
         pane.page->editor()->setType(u"http"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorURL"_qs), 20000);
         QCOMPARE(nameOf(test::visibleItem(&window, u"mcpEditorURL"_qs)), u"URL"_qs);
+        // A name refused is read out as its message shows, and again with
+        // the field when the keyboard comes back to it.
+        const QString refused = u"Lowercase letters, numbers, and hyphens only"_qs;
+        pane.page->editor()->setName(u"my_server"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorNameError"_qs), 20000);
+        QVERIFY2(test::ReadTree(&window).alerts.contains(refused),
+                 qPrintable(test::ReadTree(&window).alerts.join(u" | "_qs)));
+        QAccessibleInterface *nameField =
+                QAccessible::queryAccessibleInterface(test::visibleItem(&window, u"mcpEditorName"_qs));
+        QVERIFY(nameField);
+        QCOMPARE(nameField->text(QAccessible::Description), refused);
         pane.page->cancelEditor();
     }
 

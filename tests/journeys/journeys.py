@@ -2044,8 +2044,8 @@ def close_sheet(j, watch, sheet, opener, what):
 def names_in_sheets(j):
     """More pages and their sheets in the accessibility tree, as names_everywhere checks the
     main screens: the new schedule's sheet, Projects and its New Project sheet, the Skills page
-    without skills, its new skill's sheet and its marketplace, a new agent's editor and the
-    agents' global defaults. Each sheet takes the keyboard from the control that
+    without skills, its new skill's sheet and its marketplace, a new agent's editor, the
+    agents' global defaults and the MCP server editor with a variable. Each sheet takes the keyboard from the control that
     opened it, keeps it inside, and Escape closes it and gives the keyboard back."""
     j.start()
     watch = FocusWatch(j)
@@ -2122,6 +2122,23 @@ def names_in_sheets(j):
         problems += check_screen(j, watch, "the agents' global defaults", CUSTOMIZE + [
             ("push button", "Save & Apply"), ("text", "Global Instructions"),
             ("check box", "Auto-approve tool calls"), ("push button", "Advanced Settings")])
+
+        # The MCP server editor: Add Variable from the keys puts the keyboard in the new
+        # variable's key field, and its masked value field is named too.
+        open_section(j, "MCP Servers")
+        j.wait_node("push button", "Add Server", within=j.window)
+        sheet, opener = open_sheet(j, watch, "push button", "Add Server")
+        tab_to(watch, "push button", "Add Variable", 12)
+        landed = watch.next_focus(["space"])
+        if landed is None or focus_entry(landed) != ("text", "KEY"):
+            raise JourneyFailed(f"Add Variable left the keyboard on "
+                                f"{landed and focus_entry(landed)}")
+        problems += check_screen(j, watch, "the MCP server editor", [
+            ("text", "Name"), ("radio button", "stdio (subprocess)"), ("text", "Command"),
+            ("text", "Args"), ("text", "KEY"), ("password text", "value"),
+            ("push button", "Remove"), ("push button", "Add Variable"),
+            ("text", "Context (optional)"), ("push button", "Cancel")], within=sheet)
+        close_sheet(j, watch, sheet, opener, "the MCP server editor")
     finally:
         watch.close()
     if problems:

@@ -222,11 +222,16 @@ ColumnLayout {
                     font.family: "monospace"
                     font.pixelSize: 12
                 }
-                RowLayout {
+                // Wraps in a narrow pane rather than widen it past its edge.
+                Flow {
+                    objectName: "feishuBotBadges"
+                    Layout.fillWidth: true
                     spacing: 6
                     AgentPill { text: botRow.agentLabel }
                     WeComDaemonBadge { page: section.page }
                     Text {
+                        // Level with the pills' words.
+                        topPadding: 3
                         text: botRow.age
                         color: Theme.vdTextSecondary
                         font: VdFont.poppins(12)

@@ -73,7 +73,10 @@ ColumnLayout {
                     font.family: "monospace"
                     font.pixelSize: 12
                 }
-                RowLayout {
+                // Wraps in a narrow pane rather than widen it past its edge.
+                Flow {
+                    objectName: "weChatAccountBadges"
+                    Layout.fillWidth: true
                     spacing: 6
                     AgentPill { text: accountRow.agentLabel }
                     WeChatStatusBadge {
@@ -82,6 +85,8 @@ ColumnLayout {
                     }
                     WeComDaemonBadge { page: section.page }
                     Text {
+                        // Level with the pills' words.
+                        topPadding: 3
                         text: accountRow.age
                         color: Theme.vdTextSecondary
                         font: VdFont.poppins(12)

@@ -70,7 +70,10 @@ ColumnLayout {
                     font.family: "monospace"
                     font.pixelSize: 12
                 }
-                RowLayout {
+                // Wraps in a narrow pane rather than widen it past its edge.
+                Flow {
+                    objectName: "weComBotBadges"
+                    Layout.fillWidth: true
                     spacing: 6
                     AgentPill { text: botRow.agentLabel }
                     WeComStatusBadge {
@@ -79,6 +82,8 @@ ColumnLayout {
                     }
                     WeComDaemonBadge { page: section.page }
                     Text {
+                        // Level with the pills' words.
+                        topPadding: 3
                         text: botRow.age
                         color: Theme.vdTextSecondary
                         font: VdFont.poppins(12)

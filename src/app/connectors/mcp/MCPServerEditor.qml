@@ -41,6 +41,17 @@ VdSheet {
             target.forceActiveFocus(Qt.TabFocusReason)
     }
 
+    // After Add Variable the keyboard is in the new row's key field, where
+    // the next thing typed goes; the reason follows how the button was
+    // pressed, so that a click shows no ring.
+    function keyboardToNewVariable(reason) {
+        const at = envRepeater.count - 1
+        const row = at >= 0 ? envRepeater.itemAt(at) : null
+        for (let i = 0; row && i < row.children.length; ++i)
+            if (row.children[i].objectName === "mcpEditorEnvKey_" + at && sheet.opened)
+                row.children[i].forceActiveFocus(reason)
+    }
+
     objectName: "sheet_mcpServerEditor"
     accessibleName: sheet.form ? sheet.form.title : ""
     parent: Overlay.overlay
@@ -121,6 +132,9 @@ VdSheet {
                     variant: VdFieldChrome.Subtle
                     placeholderText: qsTrId("e.g. github, twitter-mcp")
                     Accessible.name: nameCaption.text
+                    // What is wrong with the name while it is, else the example.
+                    Accessible.description: sheet.form && sheet.form.nameError !== ""
+                                            ? sheet.form.nameError : placeholderText
                     text: sheet.form ? sheet.form.name : ""
                     // The setter lowercases; the field then shows what it kept.
                     // Only an edit reaches it: the stored name coming into the
@@ -134,6 +148,9 @@ VdSheet {
                     visible: text !== ""
                     text: sheet.form ? sheet.form.nameError : ""
                     textFormat: Text.PlainText
+                    // Read out as it shows, the keyboard staying in the field.
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: text
                     wrapMode: Text.Wrap
                     color: Theme.vdDestructive
                     font: VdFont.poppins(12)
@@ -241,7 +258,10 @@ VdSheet {
                             variant: VdFieldChrome.Subtle
                             placeholderText: "value"
                             // Named by its words, as the key field is, whatever
-                            // its masking makes of what it shows.
+                            // its masking makes of what it shows: a masked
+                            // field's name is read from `accessibleName`, as
+                            // this Qt keeps a password field's own name back.
+                            readonly property string accessibleName: placeholderText
                             Accessible.name: placeholderText
                             echoMode: TextInput.Password
                             font.family: "monospace"
@@ -271,7 +291,11 @@ VdSheet {
                     iconName: "plus"
                     text: qsTrId("Add Variable")
                     font: VdFont.poppins(13)
-                    onClicked: sheet.form.addVariable()
+                    onClicked: {
+                        const reason = visualFocus ? Qt.TabFocusReason : Qt.MouseFocusReason
+                        sheet.form.addVariable()
+                        Qt.callLater(sheet.keyboardToNewVariable, reason)
+                    }
                 }
             }
 

@@ -132,24 +132,13 @@ VdSheet {
 
         // What the sheet says and asks, scrolled within a low window above
         // the buttons, which stay in view.
-        Flickable {
+        SheetScrollBody {
             id: bodyScroll
             objectName: "feishuSheetScroll"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            Layout.preferredHeight: bodyColumn.implicitHeight
-            contentWidth: width
-            contentHeight: bodyColumn.implicitHeight
-            // Clipped only while it scrolls: the fields' focus rings reach
-            // past its sides.
-            clip: interactive
-            interactive: contentHeight > height
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
             ColumnLayout {
                 id: bodyColumn
-                width: bodyScroll.width
+                Layout.fillWidth: true
                 spacing: 18
 
                 RowLayout {
@@ -309,13 +298,16 @@ VdSheet {
                     }
                     VantorIconLabel {
                         objectName: "feishuFormError"
-                wraps: true
+                        wraps: true
                         readonly property string message: sheet.page && sheet.page.formsRevision >= 0
                                 ? sheet.page.feishuError("form") : ""
                         visible: message !== ""
                         Layout.fillWidth: true
                         vantorIcon: "exclamationmark.triangle.fill"
                         text: message
+                        // Read out as it shows.
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: message
                         color: Theme.vdDestructive
                         font: VdFont.poppins(13)
                     }

@@ -30,11 +30,12 @@ ColumnLayout {
         placeholderText: group.placeholder
         // Named by its label above it (a placeholder is an example, not a
         // name; a secret's field is named through `accessibleName`, as this
-        // Qt says no name of a password field); the placeholder is its
-        // description.
+        // Qt says no name of a password field); its error, while there is
+        // one, else the placeholder, is its description, so that what is
+        // wrong is read again when the keyboard comes back to it.
         readonly property string accessibleName: group.label !== "" ? group.label : group.placeholder
         Accessible.name: accessibleName
-        Accessible.description: group.placeholder
+        Accessible.description: group.errorText !== "" ? group.errorText : group.placeholder
         text: group.value
         echoMode: group.masked ? TextInput.Password : TextInput.Normal
         font.family: "monospace"
@@ -50,5 +51,8 @@ ColumnLayout {
         wrapMode: Text.Wrap
         color: Theme.vdDestructive
         font: VdFont.poppins(12)
+        // Read out as it shows, the keyboard staying in the field.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 }

@@ -39,6 +39,9 @@ VdSheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 460
+    // Within a low window, 12 from its top and bottom; what does not fit
+    // scrolls above the buttons.
+    height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
     modal: true
     padding: 20
     visible: isShown
@@ -65,87 +68,95 @@ VdSheet {
 
     contentItem: ColumnLayout {
         spacing: 18
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 4
-            Text {
-                text: qsTrId("Add self-built Teams bot")
-                textFormat: Text.PlainText
-                color: Theme.vdTextPrimary
-                font: VdFont.poppinsMedium(17)
-            }
-            Text {
-                Layout.fillWidth: true
-                text: qsTrId("Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.vdTextSecondary
-                font: VdFont.poppins(13)
-            }
-            ExternalLinkLabel {
-                objectName: "teamsPortalLink"
-                Layout.topMargin: 2
-                text: qsTrId("Open Teams Developer Portal to create a bot")
-                url: sheet.page ? sheet.page.teamsPortalURL() : ""
-            }
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 12
-            RegistrationFormField {
-                id: appIdField
-                objectName: "teamsAppIdField"
-                Layout.fillWidth: true
-                label: qsTrId("App ID")
-                placeholder: "app_id"
-                value: sheet.vm ? sheet.vm.teamsAppId : ""
-                errorText: sheet.errorOf("appId")
-                onEdited: text => sheet.vm.teamsAppId = text
-            }
-            RegistrationFormField {
-                objectName: "teamsAppPasswordField"
-                Layout.fillWidth: true
-                label: qsTrId("App Password")
-                placeholder: qsTrId("client secret")
-                masked: true
-                value: sheet.vm ? sheet.vm.teamsAppPassword : ""
-                errorText: sheet.errorOf("appPassword")
-                onEdited: text => sheet.vm.teamsAppPassword = text
-            }
+        SheetScrollBody {
+            objectName: sheet.objectName + "Scroll"
+
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
                 Text {
-                    text: qsTrId("Display Name")
+                    text: qsTrId("Add self-built Teams bot")
                     textFormat: Text.PlainText
+                    color: Theme.vdTextPrimary
+                    font: VdFont.poppinsMedium(17)
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Register your own Bot Framework app so its credentials handle inbound and outbound Teams messages.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     color: Theme.vdTextSecondary
                     font: VdFont.poppins(13)
                 }
-                VdTextField {
-                    objectName: "teamsDisplayNameField"
-                    Layout.fillWidth: true
-                    variant: VdFieldChrome.Subtle
-                    placeholderText: qsTrId("Optional")
-                    // Named by its label above it; the placeholder says it
-                    // may stay empty.
-                    Accessible.name: qsTrId("Display Name")
-                    Accessible.description: placeholderText
-                    text: sheet.vm ? sheet.vm.teamsDisplayName : ""
-                    onTextEdited: sheet.vm.teamsDisplayName = text
+                ExternalLinkLabel {
+                    objectName: "teamsPortalLink"
+                    Layout.topMargin: 2
+                    text: qsTrId("Open Teams Developer Portal to create a bot")
+                    url: sheet.page ? sheet.page.teamsPortalURL() : ""
                 }
             }
-            VantorIconLabel {
-                objectName: "teamsFormError"
-                wraps: true
-                readonly property string message: sheet.errorOf("form")
-                visible: message !== ""
+            ColumnLayout {
                 Layout.fillWidth: true
-                vantorIcon: "exclamationmark.triangle.fill"
-                text: message
-                color: Theme.vdDestructive
-                font: VdFont.poppins(13)
+                spacing: 12
+                RegistrationFormField {
+                    id: appIdField
+                    objectName: "teamsAppIdField"
+                    Layout.fillWidth: true
+                    label: qsTrId("App ID")
+                    placeholder: "app_id"
+                    value: sheet.vm ? sheet.vm.teamsAppId : ""
+                    errorText: sheet.errorOf("appId")
+                    onEdited: text => sheet.vm.teamsAppId = text
+                }
+                RegistrationFormField {
+                    objectName: "teamsAppPasswordField"
+                    Layout.fillWidth: true
+                    label: qsTrId("App Password")
+                    placeholder: qsTrId("client secret")
+                    masked: true
+                    value: sheet.vm ? sheet.vm.teamsAppPassword : ""
+                    errorText: sheet.errorOf("appPassword")
+                    onEdited: text => sheet.vm.teamsAppPassword = text
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        text: qsTrId("Display Name")
+                        textFormat: Text.PlainText
+                        color: Theme.vdTextSecondary
+                        font: VdFont.poppins(13)
+                    }
+                    VdTextField {
+                        objectName: "teamsDisplayNameField"
+                        Layout.fillWidth: true
+                        variant: VdFieldChrome.Subtle
+                        placeholderText: qsTrId("Optional")
+                        // Named by its label above it; the placeholder says it
+                        // may stay empty.
+                        Accessible.name: qsTrId("Display Name")
+                        Accessible.description: placeholderText
+                        text: sheet.vm ? sheet.vm.teamsDisplayName : ""
+                        onTextEdited: sheet.vm.teamsDisplayName = text
+                    }
+                }
+                VantorIconLabel {
+                    objectName: "teamsFormError"
+                    wraps: true
+                    readonly property string message: sheet.errorOf("form")
+                    visible: message !== ""
+                    Layout.fillWidth: true
+                    vantorIcon: "exclamationmark.triangle.fill"
+                    text: message
+                    // Read out as it shows.
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: message
+                    color: Theme.vdDestructive
+                    font: VdFont.poppins(13)
+                }
             }
         }
+
         RowLayout {
             Layout.fillWidth: true
             Item { Layout.fillWidth: true }

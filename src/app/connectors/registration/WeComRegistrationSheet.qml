@@ -36,6 +36,9 @@ VdSheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 460
+    // Within a low window, 12 from its top and bottom; what does not fit
+    // scrolls above the buttons.
+    height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
     modal: true
     padding: 20
     visible: isShown
@@ -61,141 +64,155 @@ VdSheet {
     }
     contentItem: ColumnLayout {
         spacing: 18
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 4
-            Text {
-                text: qsTrId("Add WeCom Bot")
-                textFormat: Text.PlainText
-                color: Theme.vdTextPrimary
-                font: VdFont.poppinsMedium(17)
-            }
-            Text {
-                Layout.fillWidth: true
-                text: qsTrId("Register a smart bot and choose which agent answers incoming messages.")
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.vdTextSecondary
-                font: VdFont.poppins(13)
-            }
-            // A link a person reaches with Tab and a screen reader reads as
-            // one, as the other sheets' console links are.
-            ExternalLinkLabel {
-                objectName: "weComConsoleLink"
-                Layout.topMargin: 2
-                text: qsTrId("Open WeCom admin console to create a smart bot app")
-                url: sheet.consoleURL.toString()
-            }
-        }
-        ColumnLayout {
-            Layout.fillWidth: true
-            spacing: 12
-            RegistrationFormField {
-                id: botIdField
-                objectName: "weComBotIdField"
-                Layout.fillWidth: true
-                label: qsTrId("Bot ID")
-                placeholder: "bot_id"
-                value: sheet.vm ? sheet.vm.weComBotId : ""
-                errorText: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.weComError("botId") : ""
-                onEdited: text => sheet.vm.weComBotId = text
-            }
-            RegistrationFormField {
-                objectName: "weComBotSecretField"
-                Layout.fillWidth: true
-                label: qsTrId("Bot Secret")
-                placeholder: qsTrId("bot_secret")
-                masked: true
-                value: sheet.vm ? sheet.vm.weComBotSecret : ""
-                errorText: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.weComError("botSecret") : ""
-                onEdited: text => sheet.vm.weComBotSecret = text
-            }
+        SheetScrollBody {
+            objectName: sheet.objectName + "Scroll"
+
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
                 Text {
-                    text: qsTrId("Agent")
+                    text: qsTrId("Add WeCom Bot")
                     textFormat: Text.PlainText
+                    color: Theme.vdTextPrimary
+                    font: VdFont.poppinsMedium(17)
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: qsTrId("Register a smart bot and choose which agent answers incoming messages.")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     color: Theme.vdTextSecondary
                     font: VdFont.poppins(13)
                 }
-                VdDropdown {
-                    id: picker
-                    objectName: "weComAgentPicker"
-                    // The agent chosen, read under the label above it.
-                    picksValue: true
-                    Accessible.name: qsTrId("Agent")
+                // A link a person reaches with Tab and a screen reader reads as
+                // one, as the other sheets' console links are.
+                ExternalLinkLabel {
+                    objectName: "weComConsoleLink"
+                    Layout.topMargin: 2
+                    text: qsTrId("Open WeCom admin console to create a smart bot app")
+                    url: sheet.consoleURL.toString()
+                }
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                RegistrationFormField {
+                    id: botIdField
+                    objectName: "weComBotIdField"
                     Layout.fillWidth: true
-                    minWidth: 220
-                    readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
-                    enabled: hasAgents
-                    text: {
-                        if (!hasAgents)
-                            return qsTrId("No agents available")
-                        return sheet.vm ? sheet.page.agentLabel(sheet.vm.weComAgentName) : ""
+                    label: qsTrId("Bot ID")
+                    placeholder: "bot_id"
+                    value: sheet.vm ? sheet.vm.weComBotId : ""
+                    errorText: sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.weComError("botId") : ""
+                    onEdited: text => sheet.vm.weComBotId = text
+                }
+                RegistrationFormField {
+                    objectName: "weComBotSecretField"
+                    Layout.fillWidth: true
+                    label: qsTrId("Bot Secret")
+                    placeholder: qsTrId("bot_secret")
+                    masked: true
+                    value: sheet.vm ? sheet.vm.weComBotSecret : ""
+                    errorText: sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.weComError("botSecret") : ""
+                    onEdited: text => sheet.vm.weComBotSecret = text
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        text: qsTrId("Agent")
+                        textFormat: Text.PlainText
+                        color: Theme.vdTextSecondary
+                        font: VdFont.poppins(13)
                     }
-                    Repeater {
-                        model: sheet.page ? sheet.page.agentOptions : null
-                        delegate: VdDropdownItem {
-                            id: agentOption
-                            required property string value
-                            required property string label
-                            width: 240
-                            text: label
-                            isSelected: sheet.vm !== null && value === sheet.vm.weComAgentName
-                            onSelect: {
-                                picker.isPresented = false
-                                sheet.vm.weComAgentName = agentOption.value
+                    VdDropdown {
+                        id: picker
+                        objectName: "weComAgentPicker"
+                        // The agent chosen, read under the label above it.
+                        picksValue: true
+                        Accessible.name: qsTrId("Agent")
+                        Layout.fillWidth: true
+                        minWidth: 220
+                        readonly property bool hasAgents: sheet.page !== null && sheet.page.hasAgents
+                        enabled: hasAgents
+                        text: {
+                            if (!hasAgents)
+                                return qsTrId("No agents available")
+                            return sheet.vm ? sheet.page.agentLabel(sheet.vm.weComAgentName) : ""
+                        }
+                        Repeater {
+                            model: sheet.page ? sheet.page.agentOptions : null
+                            delegate: VdDropdownItem {
+                                id: agentOption
+                                required property string value
+                                required property string label
+                                width: 240
+                                text: label
+                                isSelected: sheet.vm !== null && value === sheet.vm.weComAgentName
+                                onSelect: {
+                                    picker.isPresented = false
+                                    sheet.vm.weComAgentName = agentOption.value
+                                }
                             }
                         }
                     }
+                    Text {
+                        objectName: "weComAgentNameError"
+                        text: sheet.page && sheet.page.formsRevision >= 0
+                                ? sheet.page.weComError("agentName") : ""
+                        visible: text !== ""
+                        Layout.fillWidth: true
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        // Read out as it shows.
+                        Accessible.role: Accessible.AlertMessage
+                        Accessible.name: text
+                        color: Theme.vdDestructive
+                        font: VdFont.poppins(12)
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Text {
+                        text: qsTrId("Display Name")
+                        textFormat: Text.PlainText
+                        color: Theme.vdTextSecondary
+                        font: VdFont.poppins(13)
+                    }
+                    VdTextField {
+                        objectName: "weComDisplayNameField"
+                        Layout.fillWidth: true
+                        variant: VdFieldChrome.Subtle
+                        placeholderText: qsTrId("Optional")
+                        // Named by its label above it; the placeholder says it
+                        // may stay empty.
+                        Accessible.name: qsTrId("Display Name")
+                        Accessible.description: placeholderText
+                        text: sheet.vm ? sheet.vm.weComDisplayName : ""
+                        onTextEdited: sheet.vm.weComDisplayName = text
+                    }
                 }
                 Text {
-                    text: sheet.page && sheet.page.formsRevision >= 0
-                            ? sheet.page.weComError("agentName") : ""
-                    visible: text !== ""
+                    objectName: "weComFormError"
+                    readonly property string message: sheet.page && sheet.page.formsRevision >= 0
+                            ? sheet.page.weComError("form") : ""
+                    visible: message !== ""
+                    Layout.fillWidth: true
+                    text: "⚠ " + message
+                    // Read out as it shows, without the mark.
+                    Accessible.role: Accessible.AlertMessage
+                    Accessible.name: message
                     textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
                     color: Theme.vdDestructive
-                    font: VdFont.poppins(12)
-                }
-            }
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 4
-                Text {
-                    text: qsTrId("Display Name")
-                    textFormat: Text.PlainText
-                    color: Theme.vdTextSecondary
                     font: VdFont.poppins(13)
                 }
-                VdTextField {
-                    objectName: "weComDisplayNameField"
-                    Layout.fillWidth: true
-                    variant: VdFieldChrome.Subtle
-                    placeholderText: qsTrId("Optional")
-                    // Named by its label above it; the placeholder says it
-                    // may stay empty.
-                    Accessible.name: qsTrId("Display Name")
-                    Accessible.description: placeholderText
-                    text: sheet.vm ? sheet.vm.weComDisplayName : ""
-                    onTextEdited: sheet.vm.weComDisplayName = text
-                }
-            }
-            Text {
-                objectName: "weComFormError"
-                readonly property string message: sheet.page && sheet.page.formsRevision >= 0
-                        ? sheet.page.weComError("form") : ""
-                visible: message !== ""
-                Layout.fillWidth: true
-                text: "⚠ " + message
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                color: Theme.vdDestructive
-                font: VdFont.poppins(13)
             }
         }
+
         RowLayout {
             Layout.fillWidth: true
             Item { Layout.fillWidth: true }
