@@ -4127,8 +4127,8 @@ def roles_and_states(j):
     on, the greyed microphone as dimmed, the menu bar's titles as its items, the account menu as
     a menu named by its button, the organize menu's check marks as checked rows, the Settings
     drop-downs as combo boxes named by their labels with the value chosen, the Grant buttons told
-    apart, the agents' filters in the group Filter with the chosen one checked, and the new agent's
-    cards taking Return."""
+    apart, the agents' filters in the group Filter with the chosen one checked, the new agent's
+    cards taking Return, and signed out, the sign-in screen's password field named."""
     j.start()
     problems = []
     # A pinned task: the Pinned header folds its rows, and says whether it is open.
@@ -4227,6 +4227,19 @@ def roles_and_states(j):
                             f"{field and focus_entry(field)}, not to the name field")
     finally:
         watch.close()
+
+    # Signed out, the sign-in screen's masked password field is named by its label.
+    j.key("Escape")
+    j.wait(lambda: j.node("push button", "Start from scratch") is None, "the new agent sheet closed",
+           10)
+    j.click_on("push button", "Back", within=j.window)
+    j.click_on("push button", "Account", within=j.window)
+    j.click_on("menu item", "Log out")
+    j.click_on("push button", "Sign in with email", within=j.window)
+    j.wait_node("text", "Email", within=j.window)
+    if j.node("password text", "Password", within=j.window) is None:
+        problems.append("the sign-in screen's password field reads as "
+                        f"{[n.name for n in j.nodes('password text', within=j.window)]}")
     if problems:
         raise JourneyFailed("roles and states:\n  " + "\n  ".join(problems))
     j.stop()
