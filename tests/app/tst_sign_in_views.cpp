@@ -205,9 +205,8 @@ private Q_SLOTS:
         reappear();
     }
 
-    // The server-setup sheet's two fields each go by what they take, for a
-    // screen reader: the endpoint by the label beside it, the key by its
-    // hint.
+    // The server-setup sheet's two fields each go by the label beside them,
+    // for a screen reader; the key's masking keeps it named too.
     void setupSheetFieldsAreNamed()
     {
         std::unique_ptr<QQuickItem> holder(test::createInlineItem(
@@ -226,7 +225,8 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(endpoint)->text(QAccessible::Name),
                  qtTrId("Endpoint URL"));
         QCOMPARE(QAccessible::queryAccessibleInterface(key)->text(QAccessible::Name),
-                 qtTrId("Paste your API key"));
+                 qtTrId("API Key"));
+        QCOMPARE(key->property("accessibleName").toString(), qtTrId("API Key"));
     }
 
     void emailShape_data()
