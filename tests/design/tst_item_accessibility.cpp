@@ -586,6 +586,11 @@ private Q_SLOTS:
                 << u""_qs << u"pin"_qs << int(Qt::Key_Tab) << u"rename"_qs;
         QTest::newRow("Shift+Tab passes it too")
                 << u""_qs << u"rename"_qs << int(Qt::Key_Backtab) << u"pin"_qs;
+        // A row that takes no keyboard from a click, whose click hides the
+        // control that had it: the keyboard goes to the row, not to the
+        // control next to the one gone.
+        QTest::newRow("a click hides it: the control clicked")
+                << u"click"_qs << u"stop"_qs << 0 << u"row"_qs;
     }
     void keyboardStaysOnWhatShows()
     {
@@ -596,7 +601,9 @@ private Q_SLOTS:
         QPointer<QQuickItem> holder = create(
                 u"Column {\n"
                 u"    property alias loader: loader\n"
-                u"    Button { objectName: 'stop'; text: 'Stop' }\n"
+                u"    Button { objectName: 'row'; text: 'Feishu'; focusPolicy: Qt.TabFocus\n"
+                u"        onClicked: stop.visible = false }\n"
+                u"    Button { id: stop; objectName: 'stop'; text: 'Stop' }\n"
                 u"    Button { objectName: 'pin'; text: 'Pin' }\n"
                 u"    Item { clip: true; width: 100; height: 0\n"
                 u"        Button { objectName: 'folded'; text: 'Pinned row' } }\n"
@@ -617,6 +624,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(named(from)->hasActiveFocus(), 20000);
         if (action == u"hide") {
             named(from)->setVisible(false);
+        } else if (action == u"click") {
+            QQuickItem *row = named(u"row"_qs);
+            QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
+                              row->mapToScene(QPointF(row->width() / 2, row->height() / 2))
+                                      .toPoint());
         } else if (action == u"reload") {
             auto *loader = named(u"loader"_qs);
             loader->setProperty("active", false);

@@ -45,79 +45,80 @@ Item {
         // The fields scroll between the description and the buttons when
         // there are more than the window's height holds; a field the
         // keyboard lands on comes into view. The area reaches past the
-        // fields by the width of their focus glow, which it would cut off.
-        Flickable {
-            id: fieldsScroll
-            objectName: "skillSecretsFields"
-            readonly property real glow: 4
+        // fields, into the sheet's margin, by the width of their focus glow,
+        // which it would cut off.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.leftMargin: -glow
-            Layout.rightMargin: -glow
-            Layout.topMargin: -glow
-            Layout.bottomMargin: -glow
-            Layout.preferredHeight: contentHeight
-            contentWidth: width
-            contentHeight: fields.implicitHeight + 2 * glow
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {
-                policy: ScrollBar.AsNeeded
-            }
-            ColumnLayout {
-                id: fields
-                x: fieldsScroll.glow
-                y: fieldsScroll.glow
-                width: fieldsScroll.width - 2 * fieldsScroll.glow
-                spacing: 12
-                Repeater {
-                    model: sheet.form ? sheet.form.fields : null
-                    delegate: ColumnLayout {
-                        id: group
-                        // SkillSecretFieldListModel's roles.
-                        required property string key
-                        required property string label
-                        required property bool configured
-                        Layout.fillWidth: true
-                        spacing: 4
-                        RowLayout {
-                            spacing: 6
-                            Text {
-                                text: group.label
-                                textFormat: Text.PlainText
-                                font: VdFont.poppins(13)
-                                color: Theme.vdTextSecondary
-                            }
-                            Text {
-                                objectName: "skillSecretConfigured-" + group.key
-                                visible: group.configured
-                                text: qsTrId("Skills.Secrets.Configured")
-                                textFormat: Text.PlainText
-                                font.pixelSize: 9
-                                font.weight: Font.Medium
-                                color: Theme.vdSuccess
-                            }
-                        }
-                        VdTextField {
-                            objectName: "skillSecretField-" + group.key
+            Layout.preferredHeight: fields.implicitHeight
+            Flickable {
+                id: fieldsScroll
+                objectName: "skillSecretsFields"
+                readonly property real glow: 4
+                x: -glow
+                y: -glow
+                width: parent.width + 2 * glow
+                height: parent.height + 2 * glow
+                contentWidth: width
+                contentHeight: fields.implicitHeight + 2 * glow
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {
+                    policy: ScrollBar.AsNeeded
+                }
+                ColumnLayout {
+                    id: fields
+                    x: fieldsScroll.glow
+                    y: fieldsScroll.glow
+                    width: fieldsScroll.width - 2 * fieldsScroll.glow
+                    spacing: 12
+                    Repeater {
+                        model: sheet.form ? sheet.form.fields : null
+                        delegate: ColumnLayout {
+                            id: group
+                            // SkillSecretFieldListModel's roles.
+                            required property string key
+                            required property string label
+                            required property bool configured
                             Layout.fillWidth: true
-                            variant: VdFieldChrome.Subtle
-                            echoMode: TextInput.Password
-                            // Read out by the label above it, as it is seen. A
-                            // masked field's name never reaches a screen reader
-                            // (Qt keeps it empty), so the label is its
-                            // description too, set once the field has put its
-                            // placeholder there.
-                            Accessible.name: group.label
-                            Component.onCompleted: Accessible.description = group.label
-                            placeholderText: group.configured
-                                             ? qsTrId("Skills.Secrets.Placeholder.Update")
-                                             : qsTrId("Skills.Secrets.Placeholder.Enter")
-                            onTextEdited: sheet.form.setValue(group.key, text)
-                            // Return is the sheet's default key: Save, when enabled.
-                            Keys.onReturnPressed: (event) => {
-                                if (sheet.form && sheet.form.canSave)
-                                    sheet.form.save()
+                            spacing: 4
+                            RowLayout {
+                                spacing: 6
+                                Text {
+                                    text: group.label
+                                    textFormat: Text.PlainText
+                                    font: VdFont.poppins(13)
+                                    color: Theme.vdTextSecondary
+                                }
+                                Text {
+                                    objectName: "skillSecretConfigured-" + group.key
+                                    visible: group.configured
+                                    text: qsTrId("Skills.Secrets.Configured")
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 9
+                                    font.weight: Font.Medium
+                                    color: Theme.vdSuccess
+                                }
+                            }
+                            VdTextField {
+                                objectName: "skillSecretField-" + group.key
+                                Layout.fillWidth: true
+                                variant: VdFieldChrome.Subtle
+                                echoMode: TextInput.Password
+                                // Read out by the label above it, as it is seen;
+                                // this Qt keeps a masked field's own name back, so
+                                // it is read from `accessibleName` too.
+                                Accessible.name: group.label
+                                readonly property string accessibleName: group.label
+                                placeholderText: group.configured
+                                                 ? qsTrId("Skills.Secrets.Placeholder.Update")
+                                                 : qsTrId("Skills.Secrets.Placeholder.Enter")
+                                onTextEdited: sheet.form.setValue(group.key, text)
+                                // Return is the sheet's default key: Save, when enabled.
+                                Keys.onReturnPressed: (event) => {
+                                    if (sheet.form && sheet.form.canSave)
+                                        sheet.form.save()
+                                }
                             }
                         }
                     }

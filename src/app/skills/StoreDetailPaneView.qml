@@ -137,10 +137,11 @@ Item {
                         count += children[i].visible ? 1 : 0
                     return count
                 }
+                // Each piece as the layout sizes it: in whole pixels.
                 readonly property real naturalWidth: {
                     let width = 0
                     for (let i = 0; i < children.length; ++i)
-                        width += children[i].visible ? children[i].implicitWidth : 0
+                        width += children[i].visible ? Math.ceil(children[i].implicitWidth) : 0
                     return width + Math.max(0, shown - 1) * columnSpacing
                 }
                 Layout.alignment: Qt.AlignHCenter

@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QPointer>
+#include <QPointerEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <optional>
 
 namespace vantor::design {
 
@@ -75,6 +78,26 @@ bool popupShows(const QQuickWindow *window)
     return false;
 }
 
+// The control Tab stops at that lies under `point` (in the scene), the
+// topmost and innermost first: what a click landed on, or the control round
+// it, when that takes no keyboard of its own from a click.
+QQuickItem *tabStopAt(QQuickItem *item, const QPointF &point, const QQuickWindow *window)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    const QPointF local = item->mapFromScene(point);
+    // Nothing of a clipping item's is seen outside it.
+    if (item->clip() && !item->contains(local))
+        return nullptr;
+    const QList<QQuickItem *> children = item->childItems();
+    for (auto child = children.crbegin(); child != children.crend(); ++child)
+        if (QQuickItem *found = tabStopAt(*child, point, window))
+            return found;
+    if (item->activeFocusOnTab() && item->contains(local) && isShowing(item, window))
+        return item;
+    return nullptr;
+}
+
 // A guarded item that casts down here rather than inside QPointer: the item
 // that has the keyboard may be the web engine's own, whose class carries no
 // type information, and the sanitizers' check of that cast is left out for
@@ -128,6 +151,9 @@ private:
                     || event->type() == QEvent::TouchBegin)
                    && watched == m_window) {
             m_keyed = false;
+            auto *pointer = static_cast<QPointerEvent *>(event);
+            m_pressedAt = pointer->pointCount() > 0 ? pointer->point(0).scenePosition()
+                                                    : std::optional<QPointF>();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -234,6 +260,15 @@ private:
             m_last->forceActiveFocus(reason);
             return;
         }
+        // A click took it away (a row chosen hides the pane whose control
+        // had it): the control clicked, or round what was clicked, takes
+        // it, where the person is working, not one far off.
+        if (!m_keyed && m_pressedAt) {
+            if (QQuickItem *clicked = tabStopAt(m_window->contentItem(), *m_pressedAt, m_window)) {
+                clicked->forceActiveFocus(reason);
+                return;
+            }
+        }
         for (const ItemPointer &holder : std::as_const(m_holders)) {
             if (QQuickItem *inside = firstShowingWithin(holder)) {
                 inside->forceActiveFocus(reason);
@@ -293,6 +328,8 @@ private:
     int m_tabbing = 0;
     // Whether the last press was a key's, not the pointer's.
     bool m_keyed = false;
+    // Where the pointer's last press was, in the scene.
+    std::optional<QPointF> m_pressedAt;
     bool m_afterCameRound = false;
     bool m_checkQueued = false;
 };
