@@ -214,12 +214,14 @@ private Q_SLOTS:
         // keeps to its pane and its buttons stay whole.
         window.resize(600, 470);
         view->setSize(QSizeF(600, 470));
-        for (const QString &name : {u"weComAddBot"_qs, u"weComRefresh"_qs,
-                                    u"weComDelete_Night shift"_qs, u"weComDelete_Support desk"_qs}) {
+        for (const QString &name :
+             {u"weComAddBot"_qs, u"weComRefresh"_qs, u"weComDelete_Night shift"_qs,
+              u"weComDelete_Support desk"_qs}) {
             QQuickItem *button = vantor::test::visibleItem(&window, name);
             QVERIFY2(button, qPrintable(name));
             QTRY_COMPARE_WITH_TIMEOUT(
-                    vantor::test::sidesCutOff(button, QRectF(0, 0, button->width(), button->height())),
+                    vantor::test::sidesCutOff(button,
+                                              QRectF(0, 0, button->width(), button->height())),
                     QStringList(), 20000);
         }
         window.resize(1100, 720);

@@ -656,18 +656,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sheet");
         QTest::addColumn<QString>("shownWhen");
         QTest::addColumn<QString>("lastButton");
-        QTest::newRow("WeChat") << u"wechatConnect"_qs << u"weChatQRImage"_qs
-                                << u"weChatCancel"_qs;
+        QTest::newRow("WeChat") << u"wechatConnect"_qs << u"weChatQRImage"_qs << u"weChatCancel"_qs;
         QTest::newRow("LINE") << u"lineConnect"_qs << u"codeLinkCode_line"_qs
                               << u"sheetClose_lineConnect"_qs;
-        QTest::newRow("Teams code") << u"teamsConnect"_qs << u"codeLinkCode_teams"_qs
-                                    << u"sheetClose_teamsConnect"_qs;
+        QTest::newRow("Teams code")
+                << u"teamsConnect"_qs << u"codeLinkCode_teams"_qs << u"sheetClose_teamsConnect"_qs;
         QTest::newRow("WeCom") << u"wecomRegistration"_qs << u"weComBotIdField"_qs
                                << u"weComRegister"_qs;
-        QTest::newRow("Teams bot") << u"teamsRegistration"_qs << u"teamsAppIdField"_qs
-                                   << u"teamsRegister"_qs;
-        QTest::newRow("Feishu app") << u"feishuAppRegistration"_qs << u"feishuAppIdField"_qs
-                                    << u"feishuRegister"_qs;
+        QTest::newRow("Teams bot")
+                << u"teamsRegistration"_qs << u"teamsAppIdField"_qs << u"teamsRegister"_qs;
+        QTest::newRow("Feishu app")
+                << u"feishuAppRegistration"_qs << u"feishuAppIdField"_qs << u"feishuRegister"_qs;
     }
     void sheetsInALowWindow()
     {
@@ -695,7 +694,8 @@ private Q_SLOTS:
         // Every message a registration can show, the tallest the form gets.
         QStringList errors;
         const QString required = u"Required"_qs;
-        const QString form = u"The cloud could not be reached. Check the connection and try again."_qs;
+        const QString form =
+                u"The cloud could not be reached. Check the connection and try again."_qs;
         if (sheet == u"wecomRegistration") {
             model->setWeComBotIdError(u"No whitespace allowed"_qs);
             model->setWeComBotSecretError(required);
@@ -737,14 +737,14 @@ private Q_SLOTS:
                                                         .toBool(),
                                      20000);
         }
-        for (const QString &field : {u"weComBotIdField"_qs, u"teamsAppIdField"_qs,
-                                     u"feishuAppIdField"_qs}) {
+        for (const QString &field :
+             {u"weComBotIdField"_qs, u"teamsAppIdField"_qs, u"feishuAppIdField"_qs}) {
             QQuickItem *group = test::visibleItem(&page.window, field);
             QQuickItem *input = group ? group->property("field").value<QQuickItem *>() : nullptr;
             if (!input)
                 continue;
-            const QStringList cut =
-                    test::sidesCutOff(input, QRectF(-3, -3, input->width() + 6, input->height() + 6));
+            const QStringList cut = test::sidesCutOff(
+                    input, QRectF(-3, -3, input->width() + 6, input->height() + 6));
             QVERIFY2(!cut.join(u' ').contains(u"left"_qs) && !cut.join(u' ').contains(u"right"_qs),
                      qPrintable(cut.join(u", "_qs)));
         }
@@ -765,9 +765,9 @@ private Q_SLOTS:
             QVERIFY2(std::any_of(tree.alerts.cbegin(), tree.alerts.cend(),
                                  [&](const QString &alert) { return alert.contains(error); }),
                      qPrintable(error + u" not among "_qs + tree.alerts.join(u" | "_qs)));
-        const QString idField = sheet == u"wecomRegistration"   ? u"weComBotIdField"_qs
-                : sheet == u"teamsRegistration"                      ? u"teamsAppIdField"_qs
-                                                                     : u"feishuAppIdField"_qs;
+        const QString idField = sheet == u"wecomRegistration" ? u"weComBotIdField"_qs
+                : sheet == u"teamsRegistration"               ? u"teamsAppIdField"_qs
+                                                              : u"feishuAppIdField"_qs;
         QQuickItem *input =
                 test::visibleItem(&page.window, idField)->property("field").value<QQuickItem *>();
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(input);

@@ -442,8 +442,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorNameError"_qs), 20000);
         QVERIFY2(test::ReadTree(&window).alerts.contains(refused),
                  qPrintable(test::ReadTree(&window).alerts.join(u" | "_qs)));
-        QAccessibleInterface *nameField =
-                QAccessible::queryAccessibleInterface(test::visibleItem(&window, u"mcpEditorName"_qs));
+        QAccessibleInterface *nameField = QAccessible::queryAccessibleInterface(
+                test::visibleItem(&window, u"mcpEditorName"_qs));
         QVERIFY(nameField);
         QCOMPARE(nameField->text(QAccessible::Description), refused);
         pane.page->cancelEditor();

@@ -326,8 +326,9 @@ private Q_SLOTS:
         QQuickItem *message = find("relatedSessionsMessage");
         QVERIFY(box && message && message->isVisible());
         const QRectF inBox = message->mapRectToItem(box, message->boundingRect());
-        QVERIFY2(QRectF(0, 0, box->width(), box->height()).contains(inBox),
-                 qPrintable(u"message %1 in a box of %2"_qs.arg(inBox.height()).arg(box->height())));
+        QVERIFY2(
+                QRectF(0, 0, box->width(), box->height()).contains(inBox),
+                qPrintable(u"message %1 in a box of %2"_qs.arg(inBox.height()).arg(box->height())));
 
         const auto rowAt = [list](int index) {
             QQuickItem *row = nullptr;
@@ -336,20 +337,23 @@ private Q_SLOTS:
             return row;
         };
         QVERIFY(rowAt(0) && rowAt(1));
-        QVERIFY(!rowAt(0)->property("accessibleDescription").toString().contains(
-                qtTrId("Schedules.Paused")));
-        QVERIFY(rowAt(1)->property("accessibleDescription").toString().contains(
-                qtTrId("Schedules.Paused")));
+        QVERIFY(!rowAt(0)->property("accessibleDescription")
+                         .toString()
+                         .contains(qtTrId("Schedules.Paused")));
+        QVERIFY(rowAt(1)->property("accessibleDescription")
+                        .toString()
+                        .contains(qtTrId("Schedules.Paused")));
 
         // A run's session, reached by the keys: its ring shows whole.
-        m_stub.controlCall("POST", u"/control/sessions"_qs,
-                           QJsonDocument(QJsonObject {{u"id"_qs, u"run-1"_qs},
-                                                      {u"title"_qs, u"Watering report"_qs},
-                                                      {u"msg_count"_qs, 2},
-                                                      {u"agent"_qs, u"default"_qs},
-                                                      {u"schedule_id"_qs, u"n1"_qs},
-                                                      {u"created_at"_qs, u"2027-01-01T07:30:00Z"_qs}})
-                                   .toJson(QJsonDocument::Compact));
+        m_stub.controlCall(
+                "POST", u"/control/sessions"_qs,
+                QJsonDocument(QJsonObject {{u"id"_qs, u"run-1"_qs},
+                                           {u"title"_qs, u"Watering report"_qs},
+                                           {u"msg_count"_qs, 2},
+                                           {u"agent"_qs, u"default"_qs},
+                                           {u"schedule_id"_qs, u"n1"_qs},
+                                           {u"created_at"_qs, u"2027-01-01T07:30:00Z"_qs}})
+                        .toJson(QJsonDocument::Compact));
         page->refreshSessions();
         QQuickItem *session = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -373,9 +377,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(edit->hasActiveFocus(), 5000);
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QQuickItem *editor = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((editor = vantor::test::visibleItem(m_window.get(),
-                                                                     u"scheduleInlineEditor"_qs)),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = vantor::test::visibleItem(m_window.get(), u"scheduleInlineEditor"_qs)),
+                5000);
         QQuickItem *cron = vantor::test::itemNamed(editor, u"scheduleEditorCron"_qs);
         QVERIFY(cron);
         QTRY_VERIFY_WITH_TIMEOUT(cron->hasActiveFocus(), 5000);
@@ -403,8 +407,8 @@ private Q_SLOTS:
         // The button's control is the clickable over its capsule.
         QQuickItem *press = expand->childItems().last();
         press->forceActiveFocus(Qt::TabFocusReason);
-        QTRY_VERIFY_WITH_TIMEOUT(vantor::test::sidesCutOff(expand, expand->boundingRect()).isEmpty(),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                vantor::test::sidesCutOff(expand, expand->boundingRect()).isEmpty(), 5000);
         QTest::keyClick(m_window.get(), Qt::Key_Space);
         QQuickItem *whole = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -415,7 +419,8 @@ private Q_SLOTS:
         QVERIFY(press->hasActiveFocus());
         QTRY_VERIFY2_WITH_TIMEOUT(
                 vantor::test::sidesCutOff(expand, expand->boundingRect()).isEmpty(),
-                qPrintable(vantor::test::sidesCutOff(expand, expand->boundingRect()).join(u", "_qs)),
+                qPrintable(
+                        vantor::test::sidesCutOff(expand, expand->boundingRect()).join(u", "_qs)),
                 5000);
     }
 

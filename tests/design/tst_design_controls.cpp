@@ -739,13 +739,11 @@ private Q_SLOTS:
         for (int opening = 1; opening <= 2; ++opening) {
             QMetaObject::invokeMethod(alert, "open");
             QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
-            QTRY_VERIFY2_WITH_TIMEOUT(m_window->activeFocusItem()
-                                              && m_window->activeFocusItem()->objectName()
-                                                      == u"alertCancel"_qs
-                                              && m_window->activeFocusItem()
-                                                         ->property("visualFocus")
-                                                         .toBool(),
-                                      qPrintable(u"opening %1"_qs.arg(opening)), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                    m_window->activeFocusItem()
+                            && m_window->activeFocusItem()->objectName() == u"alertCancel"_qs
+                            && m_window->activeFocusItem()->property("visualFocus").toBool(),
+                    qPrintable(u"opening %1"_qs.arg(opening)), 20000);
             QTest::keyClick(m_window.get(), Qt::Key_Escape);
             QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);

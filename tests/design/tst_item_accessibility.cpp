@@ -626,9 +626,9 @@ private Q_SLOTS:
             named(from)->setVisible(false);
         } else if (action == u"click") {
             QQuickItem *row = named(u"row"_qs);
-            QTest::mouseClick(m_window.get(), Qt::LeftButton, {},
-                              row->mapToScene(QPointF(row->width() / 2, row->height() / 2))
-                                      .toPoint());
+            QTest::mouseClick(
+                    m_window.get(), Qt::LeftButton, {},
+                    row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
         } else if (action == u"reload") {
             auto *loader = named(u"loader"_qs);
             loader->setProperty("active", false);
