@@ -187,6 +187,36 @@ class TestAgentsPageE2E : public QObject
         return out;
     }
 
+    // The page's split view over the test's agents, in an active window of
+    // its own.
+    struct ShownSplitView
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        AgentItemListModel agents;
+        QQuickItem *view = nullptr;
+    };
+    bool showSplitView(ShownSplitView &shown)
+    {
+        shown.engine.addImportPath(u"qrc:/"_qs);
+        shown.window.resize(1100, 720);
+        shown.window.show();
+        if (!QTest::qWaitForWindowExposed(&shown.window))
+            return false;
+        shown.window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&shown.window))
+            return false;
+        shown.agents.setAgents(m_agents);
+        shown.view = test::createInlineItem(
+                shown.engine,
+                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 720 }"_qs,
+                shown.window.contentItem(), this,
+                {{u"agents"_qs, QVariant::fromValue(&shown.agents)},
+                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
+                 {u"title"_qs, u"Agents"_qs}});
+        return shown.view != nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -445,24 +475,10 @@ private Q_SLOTS:
     void view()
     {
         test::WarningCollector::install();
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
-        QQuickWindow window;
-        window.resize(1100, 720);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        AgentItemListModel agents;
-        agents.setAgents(m_agents);
-        QQuickItem *view = test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 720 }"_qs,
-                window.contentItem(), this,
-                {{u"agents"_qs, QVariant::fromValue(&agents)},
-                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
-                 {u"title"_qs, u"Agents"_qs}});
-        QVERIFY(view);
+        ShownSplitView shown;
+        QVERIFY(showSplitView(shown));
+        QQuickWindow &window = shown.window;
+        QQuickItem *view = shown.view;
         auto *page = view->property("model").value<AgentSplitView *>();
         QVERIFY(page);
         view->forceActiveFocus();
@@ -507,7 +523,7 @@ private Q_SLOTS:
             added.id = added.name = u"apprentice"_qs;
             added.displayName = u"Apprentice"_qs;
             more.append(added);
-            agents.setAgents(more);
+            shown.agents.setAgents(more);
             QTRY_COMPARE_WITH_TIMEOUT(page->navigableIDs().size(), m_agents.size() + 1, 20000);
             const QStringList ids = page->navigableIDs();
             const auto rowOf = [view](const QString &id) -> QQuickItem * {
@@ -527,7 +543,7 @@ private Q_SLOTS:
             QTest::keyClick(&window, Qt::Key_Down);
             QCOMPARE(page->selectedID(), std::optional(ids.at(1)));
             QTRY_VERIFY_WITH_TIMEOUT(rowOf(ids.at(1))->hasActiveFocus(), 20000);
-            agents.setAgents(m_agents);
+            shown.agents.setAgents(m_agents);
             QTRY_COMPARE_WITH_TIMEOUT(page->navigableIDs().size(), m_agents.size(), 20000);
             page->requestSelection(u"reader"_qs);
             view->forceActiveFocus();
@@ -591,7 +607,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentEditorSlot"_qs), 20000);
 
         // No agents: no rows, no selection, the empty state.
-        agents.setAgents({});
+        shown.agents.setAgents({});
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailEmpty"_qs), 20000);
         // A removed row's delegate goes with the deferred deletions.
         QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(view, u"agentRow_default"_qs), 20000);
@@ -996,24 +1012,10 @@ private Q_SLOTS:
     void listColumnFromTheKeys()
     {
         test::WarningCollector::install();
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
-        QQuickWindow window;
-        window.resize(1100, 720);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        AgentItemListModel agents;
-        agents.setAgents(m_agents);
-        QQuickItem *view = test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 720 }"_qs,
-                window.contentItem(), this,
-                {{u"agents"_qs, QVariant::fromValue(&agents)},
-                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
-                 {u"title"_qs, u"Agents"_qs}});
-        QVERIFY(view);
+        ShownSplitView shown;
+        QVERIFY(showSplitView(shown));
+        QQuickWindow &window = shown.window;
+        QQuickItem *view = shown.view;
         auto *page = view->property("model").value<AgentSplitView *>();
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentRow_writer"_qs), 20000);
