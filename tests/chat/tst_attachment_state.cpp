@@ -318,8 +318,10 @@ private Q_SLOTS:
         QVERIFY(state.isEmpty());
     }
 
-    // A file's thumbnail arrives later; removing the entry while it loads
-    // cancels the task and a late result changes nothing.
+    // A file's thumbnail arrives later (or at once, when the worker is done
+    // before the call returns: a busy machine's luck, not checked); removing
+    // the entry while it loads cancels the task and a late result changes
+    // nothing.
     void fileThumbnails()
     {
         AttachmentState state;
@@ -330,7 +332,6 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(u"wide.png"_qs);
         QVERIFY(picture.save(path));
         state.addFile(QUrl::fromLocalFile(path));
-        QVERIFY(state.pending().first().isLoadingThumbnail);
         QTRY_VERIFY_WITH_TIMEOUT(!state.pending().first().isLoadingThumbnail, 20000);
         QCOMPARE(QImage::fromData(*state.pending().first().thumbnailData).size(), QSize(200, 100));
         QVERIFY(state.thumbnailTaskIds().isEmpty());
@@ -339,6 +340,8 @@ private Q_SLOTS:
         state.setFileThumbnailer(manual.function());
         state.addFile(makeFile(u"late.pdf"_qs));
         const QString id = state.pending().last().id;
+        // Held by the thumbnailer: loading until it answers.
+        QVERIFY(state.pending().last().isLoadingThumbnail);
         QTRY_COMPARE_WITH_TIMEOUT(manual.state->started, 1, 20000);
         state.remove(id);
         QVERIFY(state.thumbnailTaskIds().isEmpty());
