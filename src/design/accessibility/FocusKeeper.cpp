@@ -165,6 +165,8 @@ private:
             showRing(item);
         if (isShowing(item, m_window, m_tabbing != 0)) {
             m_last = item;
+            // Only a press after this takes the keyboard to where it was.
+            m_pressedAt.reset();
             m_after = item->nextItemInFocusChain(true);
             m_before = item->nextItemInFocusChain(false);
             // The last control's next one is the window's first: Tab came
@@ -328,7 +330,8 @@ private:
     int m_tabbing = 0;
     // Whether the last press was a key's, not the pointer's.
     bool m_keyed = false;
-    // Where the pointer's last press was, in the scene.
+    // Where the pointer was pressed since the keyboard last came to a
+    // control that shows, in the scene.
     std::optional<QPointF> m_pressedAt;
     bool m_afterCameRound = false;
     bool m_checkQueued = false;
