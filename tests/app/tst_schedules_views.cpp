@@ -8,6 +8,7 @@
 #include "app/shell/AppSetup.h"
 
 #include "support/ClipChecks.h"
+#include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
@@ -383,7 +384,10 @@ private Q_SLOTS:
         QQuickItem *cron = vantor::test::itemNamed(editor, u"scheduleEditorCron"_qs);
         QVERIFY(cron);
         QTRY_VERIFY_WITH_TIMEOUT(cron->hasActiveFocus(), 5000);
-        QTest::qWait(50);
+        // The menu has gone and what its closing queued has run: nothing
+        // gave the keyboard back to the row.
+        QTRY_VERIFY_WITH_TIMEOUT(!edit->isVisible(), 5000);
+        vantor::test::runQueuedWork();
         QVERIFY(cron->hasActiveFocus());
         // The field lies in a region read as the editor's title.
         bool inNamedRegion = false;
