@@ -735,8 +735,9 @@ private Q_SLOTS:
         editor->forceActiveFocus();
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
         // Opened again, the popup gives Cancel the keyboard back itself, for
-        // no reason of the keys': its ring shows as the first time.
-        for (int opening = 1; opening <= 2; ++opening) {
+        // no reason of the keys': its ring shows as the first time; left on
+        // Delete, it does not give Delete the keyboard back.
+        for (int opening = 1; opening <= 3; ++opening) {
             QMetaObject::invokeMethod(alert, "open");
             QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
             QTRY_VERIFY2_WITH_TIMEOUT(
@@ -744,6 +745,11 @@ private Q_SLOTS:
                             && m_window->activeFocusItem()->objectName() == u"alertCancel"_qs
                             && m_window->activeFocusItem()->property("visualFocus").toBool(),
                     qPrintable(u"opening %1"_qs.arg(opening)), 20000);
+            if (opening == 2) {
+                QTest::keyClick(m_window.get(), Qt::Key_Tab);
+                QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem()->objectName(),
+                                          u"alertConfirm"_qs, 20000);
+            }
             QTest::keyClick(m_window.get(), Qt::Key_Escape);
             QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);

@@ -37,8 +37,10 @@ QtObject {
         // A control inside has it already, or an item of the popup's content
         // took it on purpose (to answer Escape and Return itself): it stays,
         // unless it has gone from sight (a step of the popup replaced by the
-        // next one).
-        if (now && now !== box && now !== popup.contentItem && insidePopup(now) && now.visible) {
+        // next one) or is one to pass by (a destructive answer the popup
+        // remembered from its last opening).
+        if (now && now !== box && now !== popup.contentItem && insidePopup(now) && now.visible
+            && !(passes && passes(now))) {
             // Opened again, the popup gives its control the keyboard back
             // itself, for no reason of the keys': its ring shows as the
             // first time.
