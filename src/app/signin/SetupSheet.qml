@@ -117,10 +117,8 @@ VdSheet {
                     variant: VdFieldChrome.Subtle
                     selectByMouse: true
                     echoMode: TextInput.Password
-                    // Named by its label; this Qt keeps a masked field's own
-                    // name back, so it is read from `accessibleName` too.
-                    Accessible.name: qsTrId("API Key")
-                    readonly property string accessibleName: qsTrId("API Key")
+                    // Named by its label, masked or not.
+                    accessibleName: qsTrId("API Key")
                     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
                     placeholderText: qsTrId("Paste your API key")
                     text: setup.apiKey

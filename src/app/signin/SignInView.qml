@@ -183,10 +183,7 @@ Item {
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle
                     echoMode: TextInput.Password
-                    Accessible.name: qsTrId("Auth.SignUp.Password")
-                    // This Qt keeps a masked field's own name back: it is
-                    // read from here instead.
-                    readonly property string accessibleName: qsTrId("Auth.SignUp.Password")
+                    accessibleName: qsTrId("Auth.SignUp.Password")
                     Accessible.description: view.errorText
                     text: view.emailVM ? view.emailVM.signInPassword : ""
                     onTextEdited: {

@@ -240,10 +240,7 @@ Item {
                         rightPadding: chrome.padding + 28
                         echoMode: view.showPassword ? TextInput.Normal : TextInput.Password
                         placeholderText: "••••••••"
-                        Accessible.name: qsTrId("Auth.SignUp.Password")
-                        // This Qt keeps a masked field's own name back: it
-                        // is read from here instead.
-                        readonly property string accessibleName: qsTrId("Auth.SignUp.Password")
+                        accessibleName: qsTrId("Auth.SignUp.Password")
                         Accessible.description: view.passwordErrorText !== ""
                                                 ? view.passwordErrorText : strengthLabel.text
                         onTextEdited: if (view.emailVM) view.emailVM.resetSignUpState()
@@ -352,8 +349,7 @@ Item {
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
                         echoMode: view.showPassword ? TextInput.Normal : TextInput.Password
-                        Accessible.name: qsTrId("Auth.SignUp.PasswordConfirm")
-                        readonly property string accessibleName: qsTrId("Auth.SignUp.PasswordConfirm")
+                        accessibleName: qsTrId("Auth.SignUp.PasswordConfirm")
                         Accessible.description: view.mismatch ? qsTrId("Auth.SignUp.PasswordMismatch")
                                                               : ""
                         Keys.onReturnPressed: view.submit()

@@ -30,36 +30,17 @@ Item {
     implicitHeight: Math.min(640, column.implicitHeight)
 
     // The keyboard stays on the link and the buttons; what the sheet cannot
-    // show at once scrolls from the keys as well: the arrows by a line,
-    // Page Up and Page Down by a page, Home and End to either end. The body
-    // first (in a window too low for it), then the preview inside it.
+    // show at once scrolls from the keys as well, by the body's lines and
+    // pages: the body first (in a window too low for it), then the preview
+    // inside it.
+    VdKeyScroller { id: keyScroller }
     Keys.onPressed: (event) => {
-        const line = 40
-        const steps = {
-            [Qt.Key_Up]: -line,
-            [Qt.Key_Down]: line,
-            [Qt.Key_PageUp]: -(bodyScroll.height - line),
-            [Qt.Key_PageDown]: bodyScroll.height - line,
-            [Qt.Key_Home]: -Infinity,
-            [Qt.Key_End]: Infinity
-        }
-        const by = steps[event.key]
-        if (by === undefined || event.modifiers !== Qt.NoModifier)
+        const by = keyScroller.stepFor(event, bodyScroll)
+        if (by === undefined)
             return
         event.accepted = true
-        if (!sheet.scrollFlickable(bodyScroll, by) && previewScroll.visible)
-            sheet.scrollFlickable(previewScroll.contentItem as Flickable, by)
-    }
-    // Moves `flick` by `by` within its ends; whether it moved.
-    function scrollFlickable(flick: Flickable, by: real): bool {
-        if (!flick)
-            return false
-        const lowest = Math.max(0, flick.contentHeight - flick.height)
-        const to = Math.max(0, Math.min(lowest, flick.contentY + by))
-        if (to === flick.contentY)
-            return false
-        flick.contentY = to
-        return true
+        if (!keyScroller.scrollBy(bodyScroll, by) && previewScroll.visible)
+            keyScroller.scrollBy(previewScroll.contentItem as Flickable, by)
     }
 
     ColumnLayout {

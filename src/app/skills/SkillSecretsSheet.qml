@@ -105,11 +105,8 @@ Item {
                                 Layout.fillWidth: true
                                 variant: VdFieldChrome.Subtle
                                 echoMode: TextInput.Password
-                                // Read out by the label above it, as it is seen;
-                                // this Qt keeps a masked field's own name back, so
-                                // it is read from `accessibleName` too.
-                                Accessible.name: group.label
-                                readonly property string accessibleName: group.label
+                                // Read out by the label above it, as it is seen.
+                                accessibleName: group.label
                                 placeholderText: group.configured
                                                  ? qsTrId("Skills.Secrets.Placeholder.Update")
                                                  : qsTrId("Skills.Secrets.Placeholder.Enter")

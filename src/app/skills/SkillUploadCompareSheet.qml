@@ -41,25 +41,15 @@ Item {
         spacing: 0
 
         // With the keyboard on the column's button, the column scrolls from
-        // the keys: the arrows by a line, Page Up and Page Down by a page,
-        // Home and End to either end.
+        // the keys.
+        VdKeyScroller { id: keyScroller }
         Keys.onPressed: (event) => {
             const flick = scroll.contentItem as Flickable
-            const line = 40
-            const steps = {
-                [Qt.Key_Up]: -line,
-                [Qt.Key_Down]: line,
-                [Qt.Key_PageUp]: -(scroll.height - line),
-                [Qt.Key_PageDown]: scroll.height - line,
-                [Qt.Key_Home]: -Infinity,
-                [Qt.Key_End]: Infinity
-            }
-            const by = steps[event.key]
-            if (!flick || by === undefined || event.modifiers !== Qt.NoModifier)
+            const by = keyScroller.stepFor(event, flick)
+            if (by === undefined)
                 return
             event.accepted = true
-            const lowest = Math.max(0, flick.contentHeight - flick.height)
-            flick.contentY = Math.max(0, Math.min(lowest, flick.contentY + by))
+            keyScroller.scrollBy(flick, by)
         }
 
         Item {

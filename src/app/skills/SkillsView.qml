@@ -383,23 +383,7 @@ Rectangle {
         onClosed: if (pageModel.isConflictAlertShowing) pageModel.conflictCancel()
         // The keyboard starts on Compare, never on Overwrite: Return or
         // Space pressed at once must not replace the installed skill.
-        // Taken here, before the sheet puts it on its first control, which
-        // then leaves it where it is.
-        onOpened: {
-            const compare = conflictAlert.namedIn(conflictAlert.contentItem, "skillConflictCompare")
-            if (compare)
-                compare.forceActiveFocus(Qt.TabFocusReason)
-        }
-        function namedIn(item: Item, name: string): Item {
-            if (!item || item.objectName === name)
-                return item
-            for (let i = 0; i < item.children.length; ++i) {
-                const found = conflictAlert.namedIn(item.children[i], name)
-                if (found)
-                    return found
-            }
-            return null
-        }
+        onOpened: focusReturn.focusFirstControl(item => item.variant === VdButton.DestructiveFilled)
     }
 
     // ---- The comparison sheet.

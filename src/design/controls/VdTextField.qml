@@ -18,9 +18,13 @@ T.TextField {
     selectionColor: Theme.faded(Theme.vdAccent, 0.3)
     selectedTextColor: Theme.vdTextPrimary
     verticalAlignment: TextInput.AlignVCenter
-    // A field without a name of its own is known by its placeholder, as it
-    // is on screen while empty.
-    Accessible.name: placeholderText
+    // What a screen reader calls the field: set here rather than through
+    // `Accessible.name`, as this Qt keeps a masked field's own name back
+    // (the application's accessibility layer reads this in its place). A
+    // field without a name of its own is known by its placeholder, as it is
+    // on screen while empty.
+    property string accessibleName: placeholderText
+    Accessible.name: accessibleName
     // One line: pasted tabs, line breaks and other control characters go.
     validator: OneLineTextValidator {}
 

@@ -258,11 +258,8 @@ VdSheet {
                             variant: VdFieldChrome.Subtle
                             placeholderText: "value"
                             // Named by its words, as the key field is, whatever
-                            // its masking makes of what it shows: a masked
-                            // field's name is read from `accessibleName`, as
-                            // this Qt keeps a password field's own name back.
-                            readonly property string accessibleName: placeholderText
-                            Accessible.name: placeholderText
+                            // its masking makes of what it shows (the field's
+                            // own `accessibleName`).
                             echoMode: TextInput.Password
                             font.family: "monospace"
                             font.pixelSize: 13

@@ -29,12 +29,10 @@ ColumnLayout {
         variant: VdFieldChrome.Subtle
         placeholderText: group.placeholder
         // Named by its label above it (a placeholder is an example, not a
-        // name; a secret's field is named through `accessibleName`, as this
-        // Qt says no name of a password field); its error, while there is
-        // one, else the placeholder, is its description, so that what is
-        // wrong is read again when the keyboard comes back to it.
-        readonly property string accessibleName: group.label !== "" ? group.label : group.placeholder
-        Accessible.name: accessibleName
+        // name); its error, while there is one, else the placeholder, is its
+        // description, so that what is wrong is read again when the keyboard
+        // comes back to it.
+        accessibleName: group.label !== "" ? group.label : group.placeholder
         Accessible.description: group.errorText !== "" ? group.errorText : group.placeholder
         text: group.value
         echoMode: group.masked ? TextInput.Password : TextInput.Normal

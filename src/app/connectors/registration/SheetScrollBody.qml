@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Vantor.Design
 
 // What a connect or registration sheet says and asks, above its buttons:
 // as tall as it needs, and scrolled within a window too low for it (the
@@ -29,9 +30,9 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
 
+    readonly property VdKeyScroller keyScroller: VdKeyScroller {}
     function scrollPage(pages) {
-        const lowest = Math.max(0, contentHeight - height)
-        contentY = Math.max(0, Math.min(lowest, contentY + pages * height * 0.8))
+        keyScroller.scrollBy(body, pages * height * 0.8)
     }
     Shortcut {
         enabled: body.interactive && body.visible
