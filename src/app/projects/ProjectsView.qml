@@ -432,7 +432,7 @@ Rectangle {
                 width: 560
                 // Within a low window, 12 from its top and bottom: the
                 // fields scroll between the header and the footer.
-                height: Math.min(implicitHeight, newSheet.parent ? newSheet.parent.height - 24 : implicitHeight)
+                height: Math.min(implicitHeight, newSheet.heightInWindow)
                 presentation: 0
                 projectID: ""
                 focus: true

@@ -93,31 +93,14 @@ Item {
         ScrollBar.vertical: ScrollBar {
             policy: detailScroll.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
         }
-        // The control the keyboard moved to comes into view.
-        function reveal(item) {
-            if (!item || !interactive)
-                return
-            let up = item
-            while (up && up !== detailColumn)
-                up = up.parent
-            if (!up)
-                return
-            const box = item.mapToItem(detailColumn, 0, 0, item.width, item.height)
-            if (box.y - 8 < contentY)
-                contentY = Math.max(0, box.y - 8)
-            else if (box.y + box.height + 8 > contentY + height)
-                contentY = Math.min(contentHeight - height, box.y + box.height + 8 - height)
+        // The control the keyboard moved to comes into view; so does the
+        // prompt's button the keyboard is on as the detail grows or shrinks
+        // under it.
+        readonly property VdFocusInView focusInView: VdFocusInView {
+            flickable: detailScroll
+            active: detailScroll.visible
         }
-        Connections {
-            target: pane.Window.window
-            function onActiveFocusItemChanged() {
-                if (detailScroll.visible)
-                    detailScroll.reveal(pane.Window.activeFocusItem)
-            }
-        }
-        // The prompt opened or closed under the keyboard's button: the
-        // button stays in view as the detail grows or shrinks.
-        onContentHeightChanged: if (visible) reveal(pane.Window.activeFocusItem)
+        onContentHeightChanged: focusInView.reveal()
 
         ColumnLayout {
             id: detailColumn

@@ -44,20 +44,9 @@ FocusScope {
     // Puts the keyboard in the form, on the field an edit starts in: the
     // cron expression (an edited schedule's agent cannot change).
     function takeKeyboard() {
-        const field = root.cronFieldIn(presentation === ScheduleEditor.Inline ? inlineScroll.contentItem
-                                                                                : sheetColumn)
-        if (field)
-            field.forceActiveFocus(Qt.TabFocusReason)
-    }
-    function cronFieldIn(item: Item): Item {
-        if (item.objectName === "scheduleEditorCron")
-            return item
-        for (let index = 0; index < item.children.length; ++index) {
-            const found = root.cronFieldIn(item.children[index])
-            if (found)
-                return found
-        }
-        return null
+        const content = presentation === ScheduleEditor.Inline ? inlineLoader.item : sheetLoader.item
+        if (content)
+            content.cronField.forceActiveFocus(Qt.TabFocusReason)
     }
 
     function submit() {
@@ -113,28 +102,9 @@ FocusScope {
                 policy: sheetScroll.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
             // The field the keyboard moved to comes into view.
-            function reveal(item) {
-                if (!item || !interactive)
-                    return
-                let up = item
-                while (up && up !== sheetColumn)
-                    up = up.parent
-                if (!up)
-                    return
-                const box = item.mapToItem(sheetColumn, 0, 0, item.width, item.height)
-                const top = box.y + sheetColumn.y - 8
-                const bottom = box.y + sheetColumn.y + box.height + 8
-                if (top < contentY)
-                    contentY = Math.max(0, top)
-                else if (bottom > contentY + height)
-                    contentY = Math.min(contentHeight - height, bottom - height)
-            }
-            Connections {
-                target: root.Window.window
-                function onActiveFocusItemChanged() {
-                    if (root.presentation === ScheduleEditor.Sheet)
-                        sheetScroll.reveal(root.Window.activeFocusItem)
-                }
+            readonly property VdFocusInView focusInView: VdFocusInView {
+                flickable: sheetScroll
+                active: root.presentation === ScheduleEditor.Sheet
             }
             ColumnLayout {
                 id: sheetColumn
@@ -143,6 +113,7 @@ FocusScope {
                 width: 440
                 spacing: 16
                 Loader {
+                    id: sheetLoader
                     Layout.fillWidth: true
                     active: root.presentation === ScheduleEditor.Sheet
                     sourceComponent: formContent
@@ -250,6 +221,8 @@ FocusScope {
     Component {
         id: formContent
         ColumnLayout {
+            // Where an edit starts.
+            readonly property Item cronField: cronInput
             spacing: 16
 
             // Header.
@@ -388,6 +361,7 @@ FocusScope {
                 spacing: 4
                 Caption { text: qsTrId("Schedule (cron)") }
                 VdTextField {
+                    id: cronInput
                     objectName: "scheduleEditorCron"
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Subtle

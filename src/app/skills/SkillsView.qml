@@ -240,7 +240,7 @@ Rectangle {
         padding: 0
         // At most as high as the window, less a margin; what does not fit
         // scrolls inside.
-        height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
+        height: Math.min(implicitHeight, heightInWindow)
         visible: pageModel.editor !== null
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
@@ -274,7 +274,7 @@ Rectangle {
         width: 480
         // At most as high as the window, less a margin; the fields scroll
         // inside.
-        height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
+        height: Math.min(implicitHeight, heightInWindow)
         visible: pageModel.secretsForm !== null
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
@@ -398,7 +398,7 @@ Rectangle {
         width: 780
         // At most as high as the window, less a margin; what does not fit
         // scrolls inside.
-        height: Math.min(560, parent ? parent.height - 24 : 560)
+        height: Math.min(560, heightInWindow)
         visible: pageModel.showingUploadCompare
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
@@ -430,7 +430,7 @@ Rectangle {
         width: 520
         // At most as high as the window, less a margin; what does not fit
         // scrolls inside.
-        height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
+        height: Math.min(implicitHeight, heightInWindow)
         visible: pageModel.hasMarketplaceDetail
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.

@@ -16,6 +16,10 @@ Popup {
     modal: true
     focus: true
     readonly property VdFocusReturn focusReturn: VdFocusReturn { popup: sheet }
+    // The most of the window's height a sheet may take: 12 from its top and
+    // bottom, so that a sheet of a low window stays inside it, what does not
+    // fit scrolling within (`height: Math.min(implicitHeight, heightInWindow)`).
+    readonly property real heightInWindow: parent ? parent.height - 24 : Infinity
     // The keyboard on the sheet's first control, not on the sheet itself,
     // once what the sheet shows first has been made.
     onOpened: Qt.callLater(focusReturn.focusFirstControl)

@@ -46,7 +46,7 @@ VdSheet {
     width: 480
     // 560 high, less in a low window (12 from its top and bottom): the list
     // scrolls.
-    height: Math.min(560, parent ? parent.height - 24 : 560)
+    height: Math.min(560, heightInWindow)
     modal: true
     focus: true
     padding: 20

@@ -32,7 +32,7 @@ VdSheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     // No taller than the window leaves it, 12 from its top and bottom.
-    height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
+    height: Math.min(implicitHeight, heightInWindow)
     modal: true
     focus: true
     padding: 20

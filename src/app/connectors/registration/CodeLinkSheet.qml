@@ -33,7 +33,7 @@ VdSheet {
     width: isLine ? 380 : 400
     // Within a low window, 12 from its top and bottom; what does not fit
     // scrolls above the buttons.
-    height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
+    height: Math.min(implicitHeight, heightInWindow)
     modal: true
     padding: 24
     visible: isShown

@@ -40,7 +40,7 @@ VdSheet {
     anchors.centerIn: parent
     width: 480
     // Within a low window, 12 from its top and bottom.
-    height: Math.min(implicitHeight, parent ? parent.height - 24 : implicitHeight)
+    height: Math.min(implicitHeight, heightInWindow)
     modal: true
     padding: 20
     visible: isShown
