@@ -56,6 +56,8 @@
 #include <QUuid>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <optional>
+
 #include "support/WaitTask.h"
 
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
@@ -187,8 +189,8 @@ class TestAgentsPageE2E : public QObject
         return out;
     }
 
-    // The page's split view over the test's agents, in an active window of
-    // its own.
+    // The page's split view over `agents` (the test's, by default), in an
+    // active window of its own of `size`.
     struct ShownSplitView
     {
         QQmlEngine engine;
@@ -196,20 +198,23 @@ class TestAgentsPageE2E : public QObject
         AgentItemListModel agents;
         QQuickItem *view = nullptr;
     };
-    bool showSplitView(ShownSplitView &shown)
+    bool showSplitView(ShownSplitView &shown, const QSize &size = {1100, 720},
+                       const std::optional<QList<AgentItem>> &agents = std::nullopt)
     {
         shown.engine.addImportPath(u"qrc:/"_qs);
-        shown.window.resize(1100, 720);
+        shown.window.resize(size);
         shown.window.show();
         if (!QTest::qWaitForWindowExposed(&shown.window))
             return false;
         shown.window.requestActivate();
         if (!QTest::qWaitForWindowActive(&shown.window))
             return false;
-        shown.agents.setAgents(m_agents);
+        shown.agents.setAgents(agents.value_or(m_agents));
         shown.view = test::createInlineItem(
                 shown.engine,
-                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 720 }"_qs,
+                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: %1; height: %2 }"_qs
+                        .arg(size.width())
+                        .arg(size.height()),
                 shown.window.contentItem(), this,
                 {{u"agents"_qs, QVariant::fromValue(&shown.agents)},
                  {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
@@ -866,24 +871,10 @@ private Q_SLOTS:
                                  "commands":{"a":"A","b":"B"},"has_memory":true})");
         wait(m_chat->chatAgents()->loadAgents());
         test::WarningCollector::install();
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
-        QQuickWindow window;
-        window.resize(1100, 760);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        AgentItemListModel agents;
-        agents.setAgents(m_chat->agents());
-        QQuickItem *view = test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 1100; height: 760 }"_qs,
-                window.contentItem(), this,
-                {{u"agents"_qs, QVariant::fromValue(&agents)},
-                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
-                 {u"title"_qs, u"Agents"_qs}});
-        QVERIFY(view);
+        ShownSplitView shown;
+        QVERIFY(showSplitView(shown, {1100, 760}, m_chat->agents()));
+        QQuickWindow &window = shown.window;
+        QQuickItem *view = shown.view;
         auto *page = view->property("model").value<AgentSplitView *>();
         QVERIFY(page);
         QTRY_VERIFY_WITH_TIMEOUT(page->defaultCapacity().has_value(), 20000);
@@ -1083,23 +1074,11 @@ private Q_SLOTS:
                 qScopeGuard([this] { wait(m_chat->chatAgents()->deleteAgent(u"planner"_qs)); });
         const test::LanguageScope translated(language);
         test::WarningCollector::install();
-        QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
-        QQuickWindow window;
+        ShownSplitView shown;
         // The window's minimum, less the sidebar.
-        window.resize(610, 470);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        AgentItemListModel agents;
-        agents.setAgents(m_chat->agents());
-        QQuickItem *view = test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nAgentSplitView { width: 610; height: 470 }"_qs,
-                window.contentItem(), this,
-                {{u"agents"_qs, QVariant::fromValue(&agents)},
-                 {u"agentEditorVM"_qs, QVariant::fromValue(static_cast<QObject *>(m_editor.get()))},
-                 {u"title"_qs, u"Agents"_qs}});
-        QVERIFY(view);
+        QVERIFY(showSplitView(shown, {610, 470}, m_chat->agents()));
+        QQuickWindow &window = shown.window;
+        QQuickItem *view = shown.view;
         auto *page = view->property("model").value<AgentSplitView *>();
         QVERIFY(page);
         page->requestSelection(u"planner"_qs);

@@ -16,6 +16,7 @@
 #include "support/ClipChecks.h"
 #include "support/QueuedWork.h"
 #include "support/ReadTree.h"
+#include "support/SignedInConnectors.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -55,12 +56,6 @@ namespace {
 const QString kEmail = u"code-link-sheets@example.test"_qs;
 const QString kAddFriend = u"https://line.example.test/add/@vantorbot"_qs;
 
-class NullOpener final : public IntegrationURLOpening
-{
-public:
-    void open(const QUrl &) override { }
-};
-
 QString textOf(QQuickWindow &window, const QString &name)
 {
     QQuickItem *item = test::visibleItem(&window, name);
@@ -81,13 +76,7 @@ private:
 
     std::unique_ptr<IntegrationsViewModel> makeModel()
     {
-        auto model = std::make_unique<IntegrationsViewModel>(
-                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
-        auto auth = std::make_shared<AuthManager>();
-        wait(auth->setBearerToken(m_key));
-        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
-        return model;
+        return test::signedInConnectorsModel(m_clock, m_cloud.baseUrl(), m_key);
     }
 
     // The connectors page in a window over `model`.

@@ -19,6 +19,7 @@
 #include "support/KeyboardChecks.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
+#include "support/SignedInConnectors.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -50,12 +51,6 @@ using test::wait;
 namespace {
 
 const QString kEmail = u"connectors-view@example.test"_qs;
-
-class NullOpener final : public IntegrationURLOpening
-{
-public:
-    void open(const QUrl &) override { }
-};
 
 QStringList toastTexts(const design::ToastManager &toasts)
 {
@@ -157,12 +152,7 @@ private:
     // The page's model, signed in to the stand-in cloud and loaded from it.
     std::unique_ptr<IntegrationsViewModel> loadedModel()
     {
-        auto model = std::make_unique<IntegrationsViewModel>(
-                std::make_shared<DaemonClient>(), std::make_shared<NullOpener>(),
-                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
-        auto auth = std::make_shared<AuthManager>();
-        wait(auth->setBearerToken(m_key));
-        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
+        auto model = test::signedInConnectorsModel(m_clock, m_cloud.baseUrl(), m_key);
         wait(model->load());
         return model;
     }
