@@ -1030,7 +1030,9 @@ private Q_SLOTS:
             QVERIFY(chip->property("accessibleChecked").toBool());
         }
 
-        QQuickItem *row = test::visibleItem(view, u"agentRow_writer"_qs);
+        // Back on all, the list lays its rows out again on the next frame.
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = test::visibleItem(view, u"agentRow_writer"_qs)), 20000);
         QTest::mouseMove(&window, test::centreOf(row));
         QQuickItem *chat = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((chat = test::visibleItem(row, u"agentRowChat"_qs)), 20000);
