@@ -715,19 +715,32 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
     }
 
-    // The confirmation opens with the keyboard on Cancel (not on the dialog,
-    // where a screen reader reads no answer, nor on the destructive one);
-    // Escape closes it, whatever had the focus when it opened, and the focus
-    // goes back there.
+    // The confirmation, or a sheet that asks the same, opens with the
+    // keyboard on Cancel (not on the dialog, where a screen reader reads no
+    // answer, nor on the destructive one); Escape closes it, whatever had the
+    // focus when it opened, and the focus goes back there.
+    void confirmAlertClosesOnEscape_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("confirmation") << u"VdConfirmAlert { objectName: 'alert'; heading: "
+                                         u"'Delete?'; confirmText: 'Delete' }"_qs;
+        QTest::newRow("sheet") << u"VdSheet { objectName: 'alert'; accessibleName: 'Remove?'\n"
+                                  u"    contentItem: Row {\n"
+                                  u"        VdButton { objectName: 'alertCancel'; variant: "
+                                  u"VdButton.Ghost; text: 'Cancel' }\n"
+                                  u"        VdButton { objectName: 'alertConfirm'; variant: "
+                                  u"VdButton.Destructive; text: 'Remove' }\n"
+                                  u"    }\n"
+                                  u"}"_qs;
+    }
     void confirmAlertClosesOnEscape()
     {
+        QFETCH(QString, popup);
         QQuickItem *host = create(
                 u"Item {\n"
                 u"    width: 800; height: 600\n"
-                u"    TextInput { objectName: 'editor'; width: 100; height: 20; focus: true }\n"
-                u"    VdConfirmAlert { objectName: 'alert'; heading: 'Delete?'; confirmText: "
-                u"'Delete' }\n"
-                u"}"_qs);
+                u"    TextInput { objectName: 'editor'; width: 100; height: 20; focus: true }\n"_qs
+                + popup + u"\n}"_qs);
         QVERIFY(host);
         auto *editor = host->findChild<QQuickItem *>(u"editor"_qs);
         auto *alert = host->findChild<QObject *>(u"alert"_qs);
@@ -736,7 +749,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
         // Opened again, the popup gives Cancel the keyboard back itself, for
         // no reason of the keys': its ring shows as the first time; left on
-        // Delete, it does not give Delete the keyboard back.
+        // the destructive answer, it does not give that the keyboard back.
         for (int opening = 1; opening <= 3; ++opening) {
             QMetaObject::invokeMethod(alert, "open");
             QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);

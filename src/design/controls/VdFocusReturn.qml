@@ -29,6 +29,9 @@ QtObject {
     // would read no control. `passes(item)` true skips an item (a
     // destructive answer is never one key away). Its ring shows: a person
     // sees where the keys go.
+    function destructive(item) {
+        return item.variant === VdButton.Destructive || item.variant === VdButton.DestructiveFilled
+    }
     function focusFirstControl(passes) {
         const box = popup && popup.contentItem ? popup.contentItem.parent : null
         if (!box || !popup.visible)
@@ -37,10 +40,11 @@ QtObject {
         // A control inside has it already, or an item of the popup's content
         // took it on purpose (to answer Escape and Return itself): it stays,
         // unless it has gone from sight (a step of the popup replaced by the
-        // next one) or is one to pass by (a destructive answer the popup
-        // remembered from its last opening).
+        // next one) or is one to pass by. A destructive answer the popup
+        // remembers from its last opening always is: Remove, left with the
+        // keyboard when the sheet closed, would be one key away on its next.
         if (now && now !== box && now !== popup.contentItem && insidePopup(now) && now.visible
-            && !(passes && passes(now))) {
+            && !destructive(now) && !(passes && passes(now))) {
             // Opened again, the popup gives its control the keyboard back
             // itself, for no reason of the keys': its ring shows as the
             // first time.
