@@ -591,6 +591,11 @@ private Q_SLOTS:
         // control next to the one gone.
         QTest::newRow("a click hides it: the control clicked")
                 << u"click"_qs << u"stop"_qs << 0 << u"row"_qs;
+        // A click whose control goes with the one that had the keyboard (a
+        // page replaced by the next): what now lies under the pointer was
+        // never clicked, and the keyboard goes on as without a click.
+        QTest::newRow("a click replaces what was clicked: not what took its place")
+                << u"replace"_qs << u"stop"_qs << 0 << u"pin"_qs;
     }
     void keyboardStaysOnWhatShows()
     {
@@ -612,6 +617,14 @@ private Q_SLOTS:
                 u"    Loader { id: loader; objectName: 'loader'\n"
                 u"        sourceComponent: Button { objectName: 'inLoader'; text: 'Send' } }\n"
                 u"    Button { objectName: 'last'; text: 'Last' }\n"
+                u"    Item { width: swap.implicitWidth; height: swap.implicitHeight\n"
+                u"        Button { id: swap; objectName: 'swap'; text: 'Customize'\n"
+                u"            focusPolicy: Qt.NoFocus\n"
+                u"            onClicked: { stop.visible = false; visible = false; newcomer.visible "
+                u"= "
+                u"true } }\n"
+                u"        Button { id: newcomer; objectName: 'newcomer'; text: 'Servers'; visible: "
+                u"false } }\n"
                 u"}"_qs);
         QVERIFY(holder);
         keepFocusShowing(m_window.get());
@@ -624,8 +637,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(named(from)->hasActiveFocus(), 20000);
         if (action == u"hide") {
             named(from)->setVisible(false);
-        } else if (action == u"click") {
-            QQuickItem *row = named(u"row"_qs);
+        } else if (action == u"click" || action == u"replace") {
+            QQuickItem *row = named(action == u"click" ? u"row"_qs : u"swap"_qs);
             QTest::mouseClick(
                     m_window.get(), Qt::LeftButton, {},
                     row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());

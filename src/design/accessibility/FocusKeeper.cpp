@@ -9,8 +9,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
-#include <optional>
-
 namespace vantor::design {
 
 namespace {
@@ -151,9 +149,14 @@ private:
                     || event->type() == QEvent::TouchBegin)
                    && watched == m_window) {
             m_keyed = false;
+            // What the press landed on, as it is now: once the click has
+            // replaced it, whatever comes to lie under the pointer was never
+            // clicked.
             auto *pointer = static_cast<QPointerEvent *>(event);
-            m_pressedAt = pointer->pointCount() > 0 ? pointer->point(0).scenePosition()
-                                                    : std::optional<QPointF>();
+            m_pressedOn = pointer->pointCount() > 0
+                    ? tabStopAt(m_window->contentItem(), pointer->point(0).scenePosition(),
+                                m_window)
+                    : nullptr;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -166,7 +169,7 @@ private:
         if (isShowing(item, m_window, m_tabbing != 0)) {
             m_last = item;
             // Only a press after this takes the keyboard to where it was.
-            m_pressedAt.reset();
+            m_pressedOn = nullptr;
             m_after = item->nextItemInFocusChain(true);
             m_before = item->nextItemInFocusChain(false);
             // The last control's next one is the window's first: Tab came
@@ -265,11 +268,9 @@ private:
         // A click took it away (a row chosen hides the pane whose control
         // had it): the control clicked, or round what was clicked, takes
         // it, where the person is working, not one far off.
-        if (!m_keyed && m_pressedAt) {
-            if (QQuickItem *clicked = tabStopAt(m_window->contentItem(), *m_pressedAt, m_window)) {
-                clicked->forceActiveFocus(reason);
-                return;
-            }
+        if (!m_keyed && isShowing(m_pressedOn, m_window)) {
+            m_pressedOn->forceActiveFocus(reason);
+            return;
         }
         for (const ItemPointer &holder : std::as_const(m_holders)) {
             if (QQuickItem *inside = firstShowingWithin(holder)) {
@@ -330,9 +331,9 @@ private:
     int m_tabbing = 0;
     // Whether the last press was a key's, not the pointer's.
     bool m_keyed = false;
-    // Where the pointer was pressed since the keyboard last came to a
-    // control that shows, in the scene.
-    std::optional<QPointF> m_pressedAt;
+    // The control pressed since the keyboard last came to a control that
+    // shows (or the one round what was pressed).
+    ItemPointer m_pressedOn;
     bool m_afterCameRound = false;
     bool m_checkQueued = false;
 };
