@@ -520,6 +520,19 @@ private Q_SLOTS:
         QCOMPARE(line->property("text").toString(), qtTrId(key.toLatin1().constData()));
         QCOMPARE(line->property("color").value<QColor>().name(QColor::HexArgb),
                  colourName(colour.toLatin1().constData()));
+        // Every line of it stays inside the form's column, wrapping there.
+        QList<QQuickItem *> parts = line->childItems();
+        while (!parts.isEmpty()) {
+            QQuickItem *part = parts.takeLast();
+            parts += part->childItems();
+            if (!part->isVisible())
+                continue;
+            const QRectF box = part->mapRectToItem(line, QRectF(0, 0, part->width(), part->height()));
+            QVERIFY2(box.right() <= line->width() + 0.5,
+                     qPrintable(u"%1 > %2"_qs.arg(box.right()).arg(line->width())));
+            QVERIFY2(box.bottom() <= line->height() + 0.5,
+                     qPrintable(u"%1 %2 > %3"_qs.arg(part->objectName()).arg(box.bottom()).arg(line->height())));
+        }
     }
 
     void submitRule_data()

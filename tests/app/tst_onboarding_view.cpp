@@ -433,6 +433,42 @@ private Q_SLOTS:
         QCOMPARE(find(u"useCasesCustomField"_qs)->property("text").toString(), u"notes"_qs);
     }
 
+    // At the minimum window size the step scrolls: the keyboard starts on
+    // the first card, the bar stays beside the cards and their focus rings,
+    // and step 2, reached from the scrolled-down Next, opens at its top.
+    void minimumSizeStep()
+    {
+        resize(900, 500);
+        show();
+        QTRY_COMPARE_WITH_TIMEOUT(
+                focusedName(), inReadingOrder(m_view.get(), u"roleCard_"_qs).first()->objectName(),
+                20000);
+        QQuickItem *area = find(u"onboardingStepArea"_qs);
+        QVERIFY(area->property("interactive").toBool());
+        QQuickItem *bar = nullptr;
+        for (QQuickItem *item : area->childItems())
+            if (item->inherits("QQuickScrollBar") && item->isVisible())
+                bar = item;
+        QVERIFY(bar);
+        const qreal barLeft = bar->mapToScene({0, 0}).x();
+        for (QQuickItem *card : inReadingOrder(m_view.get(), u"roleCard_"_qs)) {
+            // The ring lies 4 outside the card.
+            const qreal right = card->mapToScene({card->width(), 0}).x() + 4;
+            QVERIFY2(right <= barLeft, qPrintable(card->objectName()));
+            QVERIFY(card->mapToScene({0, 0}).x() - 4 >= area->mapToScene({0, 0}).x());
+        }
+        m_model->chooseRole(u"engineer"_qs);
+        QQuickItem *next = find(u"roleNextButton"_qs);
+        next->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(area->property("contentY").toReal() > 0, 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"useCasesStep"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"useCaseCard_"_qs), 20000);
+        QCOMPARE(area->property("contentY").toReal(), 0.0);
+        QQuickItem *header = find(u"stepCounter"_qs);
+        QVERIFY(header->mapToScene({0, 0}).y() >= area->mapToScene({0, 0}).y());
+    }
+
     // The default window (1100 x 672 under its menu bar) keeps the whole
     // role step in view, "other" with its field too; lower still, it scrolls.
     void lowWindowKeepsTheStepInView()

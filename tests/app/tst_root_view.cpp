@@ -552,8 +552,19 @@ private Q_SLOTS:
         f.engine.set(State::running(true));
         QVERIFY(view.didCheckSetup());
         QVERIFY(view.morvaneClient());
+        // What was typed into the sign-in form before: the password and its
+        // refusal go with the sign-out, the address stays for the next one.
+        EmailAuthViewModel *form = view.emailAuthVM();
+        QVERIFY(form);
+        form->setSignInEmail(QStringLiteral("kept@example.com"));
+        form->setSignInPassword(QStringLiteral("secret-1"));
+        form->setSignInState(EmailAuthViewModel::FormState::error(
+                QStringLiteral("invalid_credentials"), QStringLiteral("Wrong")));
         f.surface.calls.clear();
         Q_EMIT f.notifications.vdSignOut();
+        QVERIFY(form->signInPassword().isEmpty());
+        QCOMPARE(form->signInState(), EmailAuthViewModel::FormState::idle());
+        QCOMPARE(form->signInEmail(), QStringLiteral("kept@example.com"));
         QCOMPARE(f.surface.calls,
                  (QStringList {QStringLiteral("unbind"), QStringLiteral("tearDownTranscript")}));
         QCOMPARE(f.calls.count(QStringLiteral("signOutFull")), 1);

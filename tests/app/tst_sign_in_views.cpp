@@ -8,6 +8,8 @@
 #include "app/signin/DaemonAuthSession.h"
 #include "app/signin/SignInControls.h"
 #include "design/accessibility/FocusKeeper.h"
+#include "design/theme/ColorTheme.h"
+#include "design/theme/Theme.h"
 #include "engine/client/DaemonClient.h"
 
 #include "support/InlineQml.h"
@@ -640,6 +642,78 @@ private Q_SLOTS:
                 EmailAuthViewModel::FormState::error(u"email_not_verified"_qs, u"Verify"_qs));
         QVERIFY(!find("signInGeneralError")->isVisible());
         QVERIFY(!find("badCredentialsError")->isVisible());
+    }
+
+    // The sign-in form reached anew after a confirmed sign-up, or for
+    // another address, shows no refusal of an earlier attempt; leaving the
+    // pending sign-up also drops the password typed before it.
+    void earlierAttemptIsGone_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("passwordKept");
+        QTest::newRow("confirmed, sign in") << u"confirmed"_qs << false;
+        QTest::newRow("prefilled with another address") << u"prefilled"_qs << true;
+    }
+    void earlierAttemptIsGone()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, passwordKept);
+        m_vm->setSignInEmail(u"old@example.com"_qs);
+        m_vm->setSignInPassword(u"wrong-one"_qs);
+        m_vm->setSignInState(EmailAuthViewModel::FormState::error(u"invalid_credentials"_qs,
+                                                                  u"Wrong"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(find("badCredentialsError")->isVisible(), 20000);
+        // The gate shows the check-e-mail screen meanwhile.
+        m_gate->setVisible(false);
+        if (way == u"confirmed")
+            wait(m_vm->leavePendingSignUp());
+        m_gateModel->path()->replace({AuthGateRoute::signIn(u"new@example.com"_qs)});
+        m_gate->setVisible(true);
+        QTRY_VERIFY_WITH_TIMEOUT(signInView() && signInView()->isVisible(), 20000);
+        QCOMPARE(find("signInEmailField")->property("text").toString(), u"new@example.com"_qs);
+        QVERIFY(!find("badCredentialsError")->isVisible());
+        QCOMPARE(m_vm->signInState(), EmailAuthViewModel::FormState::idle());
+        QCOMPARE(find("signInPasswordField")->property("text").toString(),
+                 passwordKept ? u"wrong-one"_qs : QString());
+    }
+
+    // The terms notice under the welcome and browser sign-in screens is
+    // plain text (no link, no Tab stop), read as easily as any other text:
+    // 4.5:1 against the gate's background, light and dark.
+    void termsNoticeReads_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void termsNoticeReads()
+    {
+        QFETCH(int, appearance);
+        design::Theme &theme = design::Theme::shared();
+        theme.setAppearanceOverride(appearance);
+        auto restore = qScopeGuard([&] { theme.setAppearanceOverride(-1); });
+        showFilledScreen(u"welcome"_qs);
+        std::unique_ptr<QQuickItem> login(test::createInlineItem(
+                *m_engine, u"import QtQuick\nimport Vantor.App\nLoginView { width: 900; height: 700 }"_qs,
+                m_window->contentItem(), this));
+        QVERIFY(login);
+        const auto srgb = [](const QColor &c) {
+            return design::SrgbColor {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+        };
+        const design::SrgbColor background = srgb(theme.vdSurface());
+        for (QQuickItem *notice : {find("welcomeTerms"), itemNamed(login.get(), u"loginTerms"_qs)}) {
+            QVERIFY(notice && notice->isVisible());
+            const design::SrgbColor text = srgb(notice->property("color").value<QColor>());
+            const double a = text.alpha;
+            const design::SrgbColor seen {text.red * a + background.red * (1 - a),
+                                          text.green * a + background.green * (1 - a),
+                                          text.blue * a + background.blue * (1 - a), 1};
+            const double ratio = design::contrastRatio(seen, background);
+            QVERIFY2(ratio >= 4.5, qPrintable(u"%1: %2:1"_qs.arg(notice->objectName()).arg(ratio)));
+            QVERIFY(!notice->activeFocusOnTab());
+            if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(notice))
+                QVERIFY(face->role() != QAccessible::Link);
+        }
     }
 
     void returnWhileSubmittingSendsOnce()

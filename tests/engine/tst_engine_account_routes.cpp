@@ -420,6 +420,10 @@ private Q_SLOTS:
         QCOMPARE(outcome.kind, Outcome::Kind::AuthError);
         QCOMPARE(outcome.authError->code(), u"email_not_verified"_qs);
         QCOMPARE(outcome.authError->httpStatus(), 403);
+        // The refusal is told as the sign-up waiting for its confirmation.
+        snapshot = wait(m_client->getAuthState());
+        QCOMPARE(snapshot.state, AuthState::PendingVerification);
+        QCOMPARE(snapshot.pendingEmail, u"ann@example.com"_qs);
 
         m_stub.controlCall("POST", u"/control/auth/verify"_qs, R"({"email":"ann@example.com"})");
         snapshot = wait(m_client->login(u"ANN@example.com"_qs, u"correct horse"_qs));

@@ -278,8 +278,13 @@ void installAuthRoutes(StubEngine &engine)
             a.lastErrorCode = "invalid_credentials";
             return fail(res, 401, "invalid_credentials", "Wrong e-mail or password.");
         }
-        if (!account->second.verified)
+        // As the engine does: the account goes back to waiting for its
+        // confirmation, which the application then asks for.
+        if (!account->second.verified) {
+            a.lastErrorCode = "email_not_verified";
+            a.change("pending_verification", account->first);
             return fail(res, 403, "email_not_verified", "Verify your e-mail address first.");
+        }
         a.lastErrorCode.clear();
         if (a.loginSteps.empty()) {
             a.apiKey = "key-" + account->second.id;

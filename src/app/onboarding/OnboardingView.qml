@@ -99,15 +99,23 @@ Rectangle {
         interactive: contentHeight > height
         clip: true
         Basic.ScrollBar.vertical: Basic.ScrollBar {
+            id: stepBar
             policy: stepArea.contentHeight > stepArea.height ? Basic.ScrollBar.AlwaysOn
                                                              : Basic.ScrollBar.AsNeeded
         }
+        // Room beside the column for the cards' focus rings and, while the
+        // step scrolls, for the bar, which is never drawn over a card.
+        readonly property bool scrolls: stepBar.policy === Basic.ScrollBar.AlwaysOn
+        readonly property real ringRoom: scrolls ? 6 : 0
+        readonly property real barRoom: scrolls ? stepBar.width + 2 : 0
 
         Item {
             id: stepColumn
             objectName: "onboardingStepColumn"
-            x: Math.max(0, (stepArea.width - width) / 2)
-            width: Math.min(view.stepWidth, stepArea.width)
+            x: Math.max(stepArea.ringRoom,
+                        (stepArea.width - stepArea.barRoom - width) / 2)
+            width: Math.min(view.stepWidth,
+                            stepArea.width - stepArea.barRoom - 2 * stepArea.ringRoom)
             height: stepArea.contentHeight
 
             Loader {
@@ -116,9 +124,15 @@ Rectangle {
                 y: Math.max(24, (stepColumn.height - height) / 2)
                 sourceComponent: view.viewModel && view.viewModel.stepNumber === 2 ? useCasesStep
                                                                                   : roleStep
+                // Each step opens at its top, its header in view; the
+                // keyboard starts on the first step's first control and goes
+                // on with Next and Back.
+                property bool started: false
                 onLoaded: {
-                    if (!view.keyboardInStep)
+                    stepArea.contentY = 0
+                    if (started && !view.keyboardInStep)
                         return
+                    started = true
                     const role = item as RoleStep
                     if (role)
                         role.takeKeyboard()

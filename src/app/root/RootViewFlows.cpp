@@ -230,6 +230,7 @@ QCoro::Task<> RootView::handleSignOut()
         m_env.taskSurface->tearDownTranscript();
     }
     if (m_emailAuthVM) {
+        m_emailAuthVM->forgetSignInAttempt();
         QPointer<DaemonAuthSession> session = m_emailAuthVM->session();
         const quint64 appliedAtSend = session ? session->appliedCount() : 0;
         try {

@@ -79,6 +79,9 @@ ApplicationWindow {
         id: settingsAction
         text: qsTrId("Settings…")
         shortcut: "Ctrl+,"
+        // Settings open in the navigation shell: not there during sign-in
+        // or first-run setup, so the command is off rather than doing nothing.
+        enabled: window.showsShell
         onTriggered: ShellCommands.openSettings()
     }
     Action {

@@ -398,8 +398,15 @@ QCoro::Task<> EmailAuthViewModel::resendVerification()
     Q_EMIT resendFinished(failure.isEmpty());
 }
 
+void EmailAuthViewModel::forgetSignInAttempt()
+{
+    setSignInPassword(QString());
+    resetSignInState();
+}
+
 QCoro::Task<> EmailAuthViewModel::leavePendingSignUp()
 {
+    forgetSignInAttempt();
     QPointer<EmailAuthViewModel> self(this);
     QPointer<DaemonAuthSession> session = m_session;
     const quint64 appliedAtSend = session ? session->appliedCount() : 0;

@@ -272,6 +272,10 @@ public:
     // only one countdown runs.
     Q_INVOKABLE void startResendCooldown(qint64 seconds);
     Q_INVOKABLE void resetSignInState() { setSignInState(FormState::idle()); }
+    // A sign-out, or leaving a pending sign-up, ends what the sign-in form
+    // was filled in for: the typed password is not kept past it, nor the
+    // refusal it met. The address stays, to sign in again with.
+    void forgetSignInAttempt();
     Q_INVOKABLE void resetSignUpState() { setSignUpState(FormState::idle()); }
     Q_INVOKABLE void resetForgotState() { setForgotState(FormState::idle()); }
 

@@ -98,6 +98,7 @@ Item {
 
     Text {
         id: terms
+        objectName: "loginTerms"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
@@ -107,6 +108,7 @@ Item {
         text: qsTrId("By signing in, you agree to the Terms of Service")
         font.family: VdFont.vdBody.family
         font.pixelSize: 11
-        color: Theme.faded(Theme.vdTextSecondary, 0.6)
+        // Plain text, yet read as easily as the other secondary texts.
+        color: Theme.vdTextSecondary
     }
 }

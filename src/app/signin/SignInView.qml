@@ -43,8 +43,12 @@ Item {
     function appear() {
         if (!emailVM)
             return
-        if (prefilledEmail !== "")
+        // Another address is a change of the e-mail text, which ends an
+        // earlier refusal as typing does.
+        if (prefilledEmail !== "" && prefilledEmail !== emailVM.signInEmail) {
             emailVM.signInEmail = prefilledEmail
+            emailVM.resetSignInState()
+        }
         capsLock.start()
         if (emailVM.signInEmail !== "")
             passwordField.forceActiveFocus()

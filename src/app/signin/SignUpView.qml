@@ -46,6 +46,8 @@ Item {
 
     function appear() {
         emailField.forceActiveFocus()
+        // Opens at its top, the heading in view above the first field.
+        scroller.contentY = 0
         if (emailVM)
             emailVM.resetSignUpState()
     }
@@ -280,7 +282,8 @@ Item {
                         readonly property string text: strengthLabel.text
                         readonly property color color: strengthLabel.color
                         Layout.fillWidth: true
-                        implicitHeight: strengthLabel.implicitHeight
+                        implicitHeight: Math.max(strengthText.height,
+                                                 strengthMark.visible ? strengthMark.height : 0)
                         Row {
                             id: strengthLabel
                             readonly property var looks: {
@@ -307,17 +310,26 @@ Item {
                             }
                             readonly property string text: qsTrId(looks[0])
                             readonly property color color: looks[2]
+                            width: parent.width
                             spacing: 6
                             // The hint has no mark.
                             VantorIcon {
-                                anchors.verticalCenter: parent.verticalCenter
+                                id: strengthMark
+                                // Beside the first line.
+                                y: Math.max(0, (strengthText.height / Math.max(1, strengthText.lineCount)
+                                                - height) / 2)
                                 visible: strengthLabel.looks[1] !== ""
                                 name: strengthLabel.looks[1]
                                 size: 12
                                 color: strengthLabel.color
                             }
+                            // Wraps within the form's column.
                             Text {
-                                anchors.verticalCenter: parent.verticalCenter
+                                id: strengthText
+                                objectName: "signUpStrengthText"
+                                width: strengthLabel.width
+                                       - (strengthMark.visible ? strengthMark.width + strengthLabel.spacing : 0)
+                                wrapMode: Text.Wrap
                                 text: strengthLabel.text
                                 textFormat: Text.PlainText
                                 font.family: VdFont.vdBody.family

@@ -197,6 +197,7 @@ Item {
         text: qsTrId("Auth.Welcome.TermsOfService")
         font.family: VdFont.vdBody.family
         font.pixelSize: 11
-        color: Theme.faded(Theme.vdTextSecondary, 0.6)
+        // Plain text, yet read as easily as the other secondary texts.
+        color: Theme.vdTextSecondary
     }
 }
