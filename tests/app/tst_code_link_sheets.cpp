@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 
 #include "support/ClipChecks.h"
+#include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/ReadTree.h"
 #include "support/SignedInConnectors.h"
@@ -240,18 +241,35 @@ private Q_SLOTS:
         typeInto(page.window, u"weComBotIdField"_qs, u"bot-ui"_qs);
         typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
-        // Without an agent the stand-in refuses the bot: the scan of its
-        // field errors puts the text under the picker.
+        // A cloud that wants an agent named: its field error lands under
+        // the picker, and the secret is gone from the form.
+        m_cloud.script(u"POST"_qs, u"/api/v1/channels/wecom/installs"_qs, 422,
+                       R"({"errors":{"agent_name":{"code":"required"}}})");
         QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
-        QTRY_COMPARE_WITH_TIMEOUT(model->weComAgentNameError().value_or(QString()),
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(page.window, u"weComAgentNameError"_qs),
                                   u"Choose an agent"_qs, 20000);
         QVERIFY(model->weComBotSecret().isEmpty());
-        model->setWeComAgentName(u"writer"_qs);
+        // Choosing an agent answers it: the message goes with the choice.
+        QTRY_VERIFY_WITH_TIMEOUT(page.state->hasAgents(), 20000);
+        page.state->chooseWeComAgent(u"writer"_qs);
+        QCOMPARE(model->weComAgentName(), u"writer"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(&page.window, u"weComAgentNameError"_qs),
+                                 20000);
+        QCOMPARE(model->weComAgentNameError(), std::nullopt);
+
+        // The Default entry, as the sheet opens with it: the stand-in, as
+        // the cloud does, takes the empty name for the default agent.
+        page.state->chooseWeComAgent(QString());
+        QCOMPARE(textOf(page.window, u"weComAgentPicker"_qs), u"Default"_qs);
         typeInto(page.window, u"weComBotSecretField"_qs, u"secret"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
         QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
         QTRY_VERIFY_WITH_TIMEOUT(!model->isShowingWeComRegistration(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(toasted(toasts, u"WeCom bot registered"_qs), 20000);
+        QCOMPARE(model->weComAgentNameError(), std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(!model->weComInstalls().isEmpty(), 20000);
+        QCOMPARE(model->weComInstalls().first().botId, u"bot-ui"_qs);
+        QCOMPARE(model->weComInstalls().first().agentName, QString());
 
         // The same bot again: a 409 naming bot_id_conflict lands under Bot ID.
         m_cloud.script(u"POST"_qs, u"/api/v1/channels/wecom/installs"_qs, 409,
@@ -843,6 +861,19 @@ private Q_SLOTS:
         QTest::keyClick(&page.window, Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
 
+        // The step after a registration closes on Escape as on Done.
+        page.state->presentSheet(u"larkAppRegistration"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuAppIdField"_qs), 20000);
+        typeInto(page.window, u"feishuAppIdField"_qs, u"cli_esc"_qs);
+        typeInto(page.window, u"feishuAppSecretField"_qs, u"secret"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(registerButton->isEnabled(), 20000);
+        QTest::keyClick(&page.window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuPermissionStep"_qs), 20000);
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(model->feishuAppId(), QString(), 20000);
+        QCOMPARE(model->feishuAppRegistrationStep(), 1);
+
         // Review: no secret, the agent by name, Done on Escape.
         FeishuAppInstall install;
         install.id = QUuid::createUuid();
@@ -863,6 +894,28 @@ private Q_SLOTS:
         QVERIFY(shown(u"feishuReview"_qs)); // Return is not Done here
         QTest::keyClick(&page.window, Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
+    }
+
+    // The Teams sheet against the stand-in: the command shown and copied is
+    // "/bind " and the cloud's code, which is the code alone.
+    void teamsSheetShowsTheBindCommand()
+    {
+        std::unique_ptr<IntegrationsViewModel> model = makeModel();
+        design::ToastManager toasts(m_clock);
+        Page page;
+        showPage(page, model.get(), &toasts);
+        page.state->presentSheet(u"teamsConnect"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(model->teamsBindingCode(), 20000);
+        const QString code = model->teamsBindingCode()->code;
+        QVERIFY2(!code.isEmpty() && !code.contains(u' ') && !code.startsWith(u"bind"),
+                 qPrintable(code));
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(page.window, u"codeLinkCode_teams"_qs),
+                                  u"/bind "_qs + code, 20000);
+        QQuickItem *copy = test::visibleItem(&page.window, u"codeLinkCopy_teams"_qs);
+        QVERIFY(copy && test::waitForPlacement(copy));
+        QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(copy));
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"/bind "_qs + code);
+        model->dismissTeamsConnect();
     }
 
     void lineSheetOnThePage()

@@ -340,22 +340,28 @@ private Q_SLOTS:
     }
 
     // The form in a window of the minimum size, with one and with several
-    // variables: scrolled to its end, the Cancel and Save row shows whole
-    // inside the sheet.
-    void editorScrollsToItsButtons_data()
+    // variables: Cancel and Save show whole inside the sheet without any
+    // scrolling, the fields scroll above them with their scroll bar shown,
+    // and a form opened again (Edit after a scrolled Add) starts at its
+    // title.
+    void editorScrollsAboveItsButtons_data()
     {
         QTest::addColumn<int>("variables");
         QTest::newRow("one variable") << 1;
         QTest::newRow("four variables") << 4;
     }
-    void editorScrollsToItsButtons()
+    void editorScrollsAboveItsButtons()
     {
         QFETCH(int, variables);
+        DaemonClient engine(m_engine.port());
+        wait(engine.patchConfig(GlobalConfig::fromJson(json::parseObject(
+                R"({"mcp_servers":{"github":{"command":"npx","args":["-y","@x/github"]}}})"))));
         const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
         Pane pane;
         showPane(pane, *owned, QSize(900, 500));
         QQuickWindow &window = pane.window;
         QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 500), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_github"_qs), 20000);
         pane.page->addServer();
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
         for (int i = 0; i < variables; ++i)
@@ -363,29 +369,64 @@ private Q_SLOTS:
         const QString last = u"mcpEditorEnvKey_"_qs + QString::number(variables - 1);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, last), 20000);
         QQuickItem *scroll = test::visibleItem(&window, u"mcpEditorScroll"_qs);
-        QVERIFY(scroll);
-        auto *flickable = scroll->property("contentItem").value<QQuickItem *>();
-        QVERIFY(flickable);
-        QQuickItem *save = test::visibleItem(&window, u"mcpEditorSave"_qs);
-        QVERIFY(save && test::waitForPlacement(save));
-        // The form does not fit: the sheet scrolls.
-        QVERIFY(flickable->property("contentHeight").toReal() > flickable->height());
-        // Scrolled as far as it goes, as the scroll bar's end or the wheel
-        // takes it.
-        flickable->setProperty("contentY",
-                               flickable->property("contentHeight").toReal() - flickable->height());
-        const QRectF shown =
-                flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()));
-        for (const QString name : {u"mcpEditorCancel"_qs, u"mcpEditorSave"_qs}) {
-            QQuickItem *button = test::visibleItem(&window, name);
-            QVERIFY(button && test::waitSettled(button));
-            const QRectF box =
-                    button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
-            QVERIFY2(shown.contains(box),
-                     qPrintable(u"%1 ends at %2 in a form shown down to %3"_qs.arg(name)
-                                        .arg(box.bottom())
-                                        .arg(shown.bottom())));
-        }
+        QVERIFY(scroll && test::waitSettled(scroll));
+        QQuickItem *sheet = scroll;
+        while (sheet && !sheet->inherits("QQuickPopupItem"))
+            sheet = sheet->parentItem();
+        QVERIFY(sheet);
+        const auto sceneBox = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const QRectF inWindow(0, 0, window.width(), window.height());
+        QVERIFY(inWindow.contains(sceneBox(sheet)));
+        // The form does not fit: it scrolls, and says so.
+        QVERIFY(scroll->property("contentHeight").toReal() > scroll->height());
+        QQuickItem *bar = nullptr;
+        for (QQuickItem *child : scroll->childItems())
+            if (child->inherits("QQuickScrollBar"))
+                bar = child;
+        QVERIFY(bar);
+        QVERIFY(bar->isVisible() && bar->opacity() > 0);
+        QQuickItem *barHandle = bar->property("contentItem").value<QQuickItem *>();
+        QVERIFY(barHandle && barHandle->isVisible() && barHandle->opacity() > 0);
+        // Whole inside the sheet, at the top and scrolled to the end alike.
+        const auto buttonsShowWhole = [&] {
+            for (const QString &name : {u"mcpEditorCancel"_qs, u"mcpEditorSave"_qs}) {
+                QQuickItem *button = test::visibleItem(&window, name);
+                QVERIFY(button && test::waitSettled(button));
+                QVERIFY2(sceneBox(sheet).contains(sceneBox(button)),
+                         qPrintable(u"%1 ends at %2 in a sheet down to %3"_qs.arg(name)
+                                            .arg(sceneBox(button).bottom())
+                                            .arg(sceneBox(sheet).bottom())));
+            }
+        };
+        buttonsShowWhole();
+        if (QTest::currentTestFailed())
+            return;
+        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+        buttonsShowWhole();
+        if (QTest::currentTestFailed())
+            return;
+        // No field runs under the scroll bar.
+        QQuickItem *key = test::visibleItem(&window, last);
+        QQuickItem *value = test::visibleItem(
+                &window, u"mcpEditorEnvRemove_"_qs + QString::number(variables - 1));
+        QVERIFY(key && value);
+        QVERIFY(sceneBox(value).right() <= sceneBox(bar).left());
+
+        // Edit after the scrolled Add: the title shows.
+        click(window, test::visibleItem(&window, u"mcpEditorCancel"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.page->isEditorOpen(), 20000);
+        for (const MCPServerItem &server : owned->mcpServers())
+            if (server.name == u"github")
+                pane.page->editServer(server.id.toString());
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(window, u"mcpEditorTitle"_qs), u"Edit github"_qs, 20000);
+        QCOMPARE(scroll->property("contentY").toReal(), 0.0);
+        QQuickItem *title = test::visibleItem(&window, u"mcpEditorTitle"_qs);
+        QVERIFY(title && test::waitSettled(title));
+        QVERIFY(sceneBox(scroll).contains(sceneBox(title)));
+        click(window, test::visibleItem(&window, u"mcpEditorCancel"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.page->isEditorOpen(), 20000);
     }
 
     // What a screen reader reads of the form: the sheet by its title, each

@@ -387,9 +387,14 @@ void installChannelRoutes(StubCloud &cloud)
              [&cloud](const httplib::Request &req, httplib::Response &res) {
                  const json body = parsedBody(req);
                  json errors = json::object();
-                 for (const char *key : {"bot_id", "bot_secret", "agent_name"})
+                 for (const char *key : {"bot_id", "bot_secret"})
                      if (!hasText(body, key))
                          errors[key] = {{"code", "required"}};
+                 // An empty agent name is the default agent; only a body
+                 // without the member at all lacks the choice.
+                 if (!body.is_object() || !body.contains("agent_name")
+                     || !body["agent_name"].is_string())
+                     errors["agent_name"] = {{"code", "required"}};
                  if (!errors.empty()) {
                      fieldErrors(res, errors);
                      return;
@@ -550,7 +555,9 @@ void installChannelRoutes(StubCloud &cloud)
                  std::lock_guard lock(cloud.mutex());
                  if (!cloud.requireAccount(req, res))
                      return;
-                 json answer {{"code", "bind " + randomToken(8)}, {"expires_in_seconds", 600}};
+                 // The code alone: the application shows and copies the "/bind "
+                 // command around it.
+                 json answer {{"code", randomToken(8)}, {"expires_in_seconds", 600}};
                  if (req.has_param("agent"))
                      answer["instructions"] = "Send the code where the bot answers for "
                              + req.get_param_value("agent");

@@ -528,6 +528,15 @@ void IntegrationsPageState::registerWeComBot()
         model->registerWeComBot();
 }
 
+void IntegrationsPageState::chooseWeComAgent(const QString &name)
+{
+    IntegrationsViewModel *model = m_viewModel;
+    if (!model || model->weComAgentName() == name)
+        return;
+    model->setWeComAgentName(name);
+    model->setWeComAgentNameError(std::nullopt);
+}
+
 bool IntegrationsPageState::canRegisterWeCom() const
 {
     IntegrationsViewModel *model = m_viewModel;

@@ -268,6 +268,9 @@ public:
     // redraw of the bound fields).
     Q_INVOKABLE void registerWeComBot();
     Q_INVOKABLE bool canRegisterWeCom() const;
+    // The WeCom sheet's picker chose an agent. A message the cloud left
+    // under the picker is answered by a new choice and goes with it.
+    Q_INVOKABLE void chooseWeComAgent(const QString &name);
     // The WeCom administration console's page for a new smart bot: https,
     // the host of the "connectors/wecomConsoleHost" setting and the fixed
     // path; empty when that does not make an address.

@@ -57,9 +57,11 @@ VdSheet {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 480
-    height: Math.min(implicitHeight, parent ? parent.height - 40 : implicitHeight)
+    // Within a low window, 12 from its top and bottom; what does not fit
+    // scrolls above the buttons.
+    height: Math.min(implicitHeight, heightInWindow)
     modal: true
-    padding: 0
+    padding: 20
     visible: page !== null && page.isEditorOpen
     closePolicy: Popup.NoAutoClose
     background: Rectangle {
@@ -67,6 +69,9 @@ VdSheet {
         color: Theme.vdSurface
         border.color: Theme.faded(Theme.vdBorderColor, 0.45)
     }
+    // The sheet is made once for the page: each opening starts at the top,
+    // at the title, wherever the previous form was left scrolled.
+    onAboutToShow: scroller.contentY = 0
     onOpened: nameField.forceActiveFocus()
 
     // Escape cancels and Return saves wherever the focus is in the form.
@@ -81,22 +86,14 @@ VdSheet {
         onActivated: sheet.save()
     }
 
-    contentItem: ScrollView {
-        id: scroller
-        objectName: "mcpEditorScroll"
-        implicitHeight: column.implicitHeight + 40
-        contentWidth: availableWidth
-        // The column and the inset around it: scrolled to the end, the
-        // buttons show whole above the sheet's bottom edge.
-        contentHeight: column.implicitHeight + 40
-        clip: true
-        ScrollBar.vertical.policy: ScrollBar.AsNeeded
+    contentItem: ColumnLayout {
+        spacing: 16
 
-        ColumnLayout {
-            id: column
-            x: 20
-            y: 20
-            width: scroller.availableWidth - 40
+        // The form, scrolled within a low window above the buttons, which
+        // stay in view.
+        SheetScrollBody {
+            id: scroller
+            objectName: "mcpEditorScroll"
             spacing: 16
 
             Text {
@@ -311,22 +308,23 @@ VdSheet {
                 }
             }
 
-            RowLayout {
-                Layout.fillWidth: true
-                Item { Layout.fillWidth: true }
-                VdButton {
-                    objectName: "mcpEditorCancel"
-                    text: qsTrId("Cancel")
-                    variant: VdButton.Ghost
-                    onClicked: sheet.cancel()
-                }
-                VdButton {
-                    objectName: "mcpEditorSave"
-                    text: sheet.isNew ? qsTrId("Save & Connect") : qsTrId("Save")
-                    variant: VdButton.Primary
-                    enabled: sheet.canSave
-                    onClicked: sheet.save()
-                }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "mcpEditorCancel"
+                text: qsTrId("Cancel")
+                variant: VdButton.Ghost
+                onClicked: sheet.cancel()
+            }
+            VdButton {
+                objectName: "mcpEditorSave"
+                text: sheet.isNew ? qsTrId("Save & Connect") : qsTrId("Save")
+                variant: VdButton.Primary
+                enabled: sheet.canSave
+                onClicked: sheet.save()
             }
         }
     }

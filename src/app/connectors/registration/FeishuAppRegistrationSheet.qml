@@ -65,10 +65,10 @@ VdSheet {
             vm.resetFeishuAppForm()
     }
 
-    // Escape: Cancel in the credentials step, Done in review. Return:
-    // Register, or Done in the permission step.
+    // Escape: Cancel in the credentials step, Done after it and in review.
+    // Return: Register, or Done in the permission step.
     Shortcut {
-        enabled: sheet.opened && sheet.mode !== "permission"
+        enabled: sheet.opened
         sequences: [StandardKey.Cancel]
         onActivated: sheet.dismiss()
     }

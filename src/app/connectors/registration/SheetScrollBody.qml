@@ -28,7 +28,14 @@ Flickable {
     clip: interactive
     interactive: contentHeight > height
     boundsBehavior: Flickable.StopAtBounds
-    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+    // Shown for as long as there is more than the sheet shows, so that a
+    // person sees there is more to scroll to; the content makes room for it
+    // rather than running under it.
+    ScrollBar.vertical: ScrollBar {
+        id: bar
+        policy: body.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    }
+    readonly property real barRoom: body.interactive ? bar.width + 2 : 0
 
     readonly property VdKeyScroller keyScroller: VdKeyScroller {}
     function scrollPage(pages) {
@@ -49,7 +56,7 @@ Flickable {
         id: column
         x: body.ringRoom
         y: body.ringRoom
-        width: body.width - 2 * body.ringRoom
+        width: body.width - 2 * body.ringRoom - body.barRoom
         spacing: 18
     }
 }

@@ -153,7 +153,7 @@ VdSheet {
                                 isSelected: sheet.vm !== null && value === sheet.vm.weComAgentName
                                 onSelect: {
                                     picker.isPresented = false
-                                    sheet.vm.weComAgentName = agentOption.value
+                                    sheet.page.chooseWeComAgent(agentOption.value)
                                 }
                             }
                         }
