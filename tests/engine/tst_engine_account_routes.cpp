@@ -414,6 +414,10 @@ private Q_SLOTS:
         QCOMPARE(lastBody(u"/local/auth/resend-verification"_qs),
                  object(R"({"language":"ja-JP"})"));
 
+        // The person leaves the waiting sign-up ("I've confirmed, sign in")
+        // and signs in before confirming.
+        snapshot = wait(m_client->signOut());
+        QCOMPARE(snapshot.state, AuthState::SignedOut);
         Outcome outcome = run([&]() -> QCoro::Task<> {
             co_await m_client->login(u"ann@example.com"_qs, u"correct horse"_qs);
         });
