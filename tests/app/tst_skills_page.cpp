@@ -1025,6 +1025,69 @@ private Q_SLOTS:
         test::WarningCollector::uninstall();
     }
 
+    // A press on a sheet ends on the sheet. The New Skill sheet lies over
+    // the installed rows; clicking its ZIP zone or "Start from scratch" does
+    // what they say and leaves the skill selected behind the sheet as it was,
+    // though a row lies under the press.
+    void pressesOnTheNewSkillSheetStayOnIt()
+    {
+        // Rows enough to lie under the whole sheet, in a window that shows
+        // the sheet whole.
+        QStringList rows;
+        QJsonArray skills;
+        for (int i = 0; i < 10; ++i) {
+            rows.append(u"skill-%1"_qs.arg(i));
+            skills.append(skill(rows.last(), u"local"_qs));
+        }
+        seedSkills(skills);
+        QQmlEngine engine;
+        QQuickWindow window;
+        std::unique_ptr<QQuickItem> view = smallestPageView(engine, window);
+        QVERIFY(view);
+        window.resize(900, 800);
+        view->setSize(QSizeF(900, 800));
+        auto *page = view->property("page").value<SkillsPage *>();
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(page->split()->hasSelectedSkill(), 20000);
+        const QString selected = page->split()->selectedSkill()->name;
+        // A point of `target` over a row that is not the selected one.
+        const auto overAnotherRow = [&](QQuickItem *target) -> std::optional<QPoint> {
+            const QRectF on = target->mapRectToScene(target->boundingRect());
+            for (const QString &name : rows) {
+                QQuickItem *row = test::itemNamed(view.get(), u"installedSkillRow-"_qs + name);
+                if (!row || name == selected)
+                    continue;
+                const QRectF both = on.intersected(row->mapRectToScene(row->boundingRect()));
+                if (!both.isEmpty())
+                    return both.center().toPoint();
+            }
+            return std::nullopt;
+        };
+        const auto press = [&](const QString &objectName) {
+            QQuickItem *target = test::visibleItem(&window, objectName);
+            QVERIFY(target);
+            const std::optional<QPoint> at = overAnotherRow(target);
+            QVERIFY2(at, qPrintable(objectName + u" lies over no other row"_qs));
+            QTest::mouseClick(&window, Qt::LeftButton, {}, *at);
+        };
+
+        page->createManually();
+        QObject *sheet = view->findChild<QObject *>(u"skillEditorSheet"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"skillZipDropZone"_qs), 20000);
+        press(u"skillStartFromScratch"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->editor()->showsForm(), 20000);
+        QCOMPARE(page->split()->selectedSkill()->name, selected);
+        page->editor()->backToChooser();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"skillZipDropZone"_qs), 20000);
+
+        press(u"skillZipDropZone"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->editor() && page->editor()->isShowingFilePicker(), 20000);
+        QCOMPARE(page->split()->selectedSkill()->name, selected);
+        page->editor()->filePickerFinished({});
+        QCOMPARE(page->split()->selectedSkill()->name, selected);
+    }
+
     void createModeClashStaysInTheEditorUntilCompare()
     {
         QJsonObject clashing = skill(u"beta"_qs, u"local"_qs);

@@ -143,14 +143,19 @@ private Q_SLOTS:
         QCOMPARE(uploads.last()[u"filename"_qs].toString(), u"notes.zip"_qs);
         QCOMPARE(uploads.last()[u"content_type"_qs].toString(), u"application/zip"_qs);
 
-        // The same name again clashes, with both versions.
+        // The same name again clashes, with both versions as their SKILL.md
+        // files give them, also from a compressed archive.
         const SkillAlreadyExistsError clash =
                 failureOf<SkillAlreadyExistsError>(m_client->uploadSkill(
-                        test::skillZip(u"weekly-notes"_qs, u"Newer"_qs), u"notes-2.zip"_qs));
+                        test::skillZip(u"weekly-notes"_qs, u"Newer"_qs,
+                                       u"# Notes\n\nWrite the week up."_qs,
+                                       test::ZipMethod::Deflated),
+                        u"notes-2.zip"_qs));
         QCOMPARE(clash.existingName, u"weekly-notes"_qs);
         QCOMPARE(clash.existingDescription, u"Notes every week"_qs);
+        QCOMPARE(clash.existingPrompt, u"Do the thing."_qs);
         QCOMPARE(clash.newDescription, u"Newer"_qs);
-        QCOMPARE(clash.newPrompt, u"Uploaded from notes-2.zip"_qs);
+        QCOMPARE(clash.newPrompt, u"# Notes\n\nWrite the week up."_qs);
         // A fresh boundary every time.
         QVERIFY(boundaryOf(m_stub.lastRequest(u"/skills/upload"_qs)) != first);
 

@@ -3,8 +3,12 @@
 #include "SkillRoutes.h"
 #include "StubRequest.h"
 
+#include <archive.h>
+#include <archive_entry.h>
+
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -33,6 +37,78 @@ std::optional<std::string> frontMatterLine(const std::string &text, const std::s
         at += prefix.size();
     }
     return std::nullopt;
+}
+
+// The text of the archive's SKILL.md (the one nearest the top), or nothing
+// when the bytes are no archive or hold none. People's archives are
+// compressed, so the skill is read from the unpacked entry, never from the
+// raw bytes.
+std::optional<std::string> skillFileOf(const std::string &bytes)
+{
+    std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(),
+                                                                  &archive_read_free);
+    archive_read_support_format_zip(reader.get());
+    archive_read_support_filter_all(reader.get());
+    if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK)
+        return std::nullopt;
+    std::optional<std::string> found;
+    size_t foundDepth = std::string::npos;
+    archive_entry *entry = nullptr;
+    while (archive_read_next_header(reader.get(), &entry) == ARCHIVE_OK) {
+        const char *raw = archive_entry_pathname(entry);
+        const std::string path = raw ? raw : "";
+        const size_t slash = path.rfind('/');
+        const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
+        const auto depth = static_cast<size_t>(std::count(path.begin(), path.end(), '/'));
+        if (leaf != "SKILL.md" || depth >= foundDepth) {
+            archive_read_data_skip(reader.get());
+            continue;
+        }
+        std::string text;
+        char chunk[16384];
+        la_ssize_t got = 0;
+        while ((got = archive_read_data(reader.get(), chunk, sizeof chunk)) > 0)
+            text.append(chunk, static_cast<size_t>(got));
+        if (got < 0)
+            return std::nullopt;
+        found = std::move(text);
+        foundDepth = depth;
+    }
+    return found;
+}
+
+// A SKILL.md split into its front matter (between the opening and closing
+// "---" lines) and the instructions after it.
+struct SkillFile
+{
+    std::string frontMatter;
+    std::string body;
+};
+
+SkillFile splitSkillFile(const std::string &text)
+{
+    const auto trimmed = [](std::string part) {
+        const size_t first = part.find_first_not_of("\r\n");
+        if (first == std::string::npos)
+            return std::string();
+        const size_t last = part.find_last_not_of(" \t\r\n");
+        return part.substr(first, last - first + 1);
+    };
+    if (text.rfind("---\n", 0) != 0 && text.rfind("---\r\n", 0) != 0)
+        return {std::string(), trimmed(text)};
+    const size_t open = text.find('\n') + 1;
+    size_t close = open;
+    while ((close = text.find("\n---", close - 1)) != std::string::npos) {
+        const size_t after = close + 4;
+        if (after == text.size() || text[after] == '\n' || text[after] == '\r')
+            break;
+        close = after;
+    }
+    if (close == std::string::npos)
+        return {std::string(), trimmed(text)};
+    const size_t end = text.find('\n', close + 4);
+    return {text.substr(open, close + 1 - open),
+            end == std::string::npos ? std::string() : trimmed(text.substr(end + 1))};
 }
 
 bool optionalInteger(const httplib::Request &req, const char *name, long long &out)
@@ -131,10 +207,16 @@ private:
         std::string name = file.filename;
         if (name.size() > 4 && lowered(name.substr(name.size() - 4)) == ".zip")
             name.resize(name.size() - 4);
-        name = frontMatterLine(file.content, "name").value_or(name);
-        const std::string description =
-                frontMatterLine(file.content, "description").value_or("Uploaded skill");
-        const std::string prompt = "Uploaded from " + file.filename;
+        std::string description = "Uploaded skill";
+        std::string prompt = "Uploaded from " + file.filename;
+        // The skill is what its SKILL.md says: name and description from the
+        // front matter, the prompt from the instructions below it.
+        if (const std::optional<std::string> text = skillFileOf(file.content)) {
+            const SkillFile skillFile = splitSkillFile(*text);
+            name = frontMatterLine(skillFile.frontMatter, "name").value_or(name);
+            description = frontMatterLine(skillFile.frontMatter, "description").value_or("");
+            prompt = skillFile.body;
+        }
         if (name.empty()) {
             reply(res, 422, json {{"error", "the archive names no skill"}});
             return;

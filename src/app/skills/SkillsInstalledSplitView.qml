@@ -133,6 +133,12 @@ Item {
     signal openLink(string url)
 
     objectName: "skillsSplitView"
+    // A sheet of the page is open over the view. The controls of the sheets
+    // drawn by hand only watch the pointer, so a press on one of them also
+    // reaches what lies under it; the view then takes none (the sheet has
+    // the keyboard meanwhile, and gives it back here when it closes).
+    property bool coveredBySheet: false
+    enabled: !coveredBySheet
 
     readonly property var storePaneGradient: [Qt.rgba(1.0, 0.95, 0.78, 0.25), Qt.rgba(1.0, 0.82, 0.50, 0.50),
                                               Qt.rgba(1.0, 0.65, 0.25, 0.72)]
@@ -371,7 +377,7 @@ Item {
                                 StoreSkillListRow {
                                     id: storeRow
                                     width: parent.width
-                                    slug: storeSlot.slug
+                                        slug: storeSlot.slug
                                     name: storeSlot.name
                                     description: storeSlot.description
                                     installed: storeSlot.installed
@@ -500,7 +506,7 @@ Item {
                                 OfficialSkillListRow {
                                     id: officialRow
                                     width: parent.width
-                                    name: officialDelegate.name
+                                        name: officialDelegate.name
                                     description: officialDelegate.description
                                     installed: officialDelegate.installed
                                     isSelected: officialDelegate.isSelected

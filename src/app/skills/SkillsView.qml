@@ -166,6 +166,8 @@ Rectangle {
             Layout.fillHeight: true
             split: pageModel.split
             onOpenLink: (url) => pageModel.openLink(url)
+            coveredBySheet: editorSheet.visible || secretsSheet.visible || uninstallSheet.visible
+                            || conflictAlert.visible || compareSheet.visible || detailSheet.visible
         }
     }
 
