@@ -4240,6 +4240,13 @@ def roles_and_states(j):
     if j.node("password text", "Password", within=j.window) is None:
         problems.append("the sign-in screen's password field reads as "
                         f"{[n.name for n in j.nodes('password text', within=j.window)]}")
+    # Settings open in the navigation shell, which sign-in does not show: the command is off,
+    # not one that does nothing.
+    j.click_on("menu item", "File", within=j.window)
+    settings = j.wait_node("menu item", "Settings…")
+    if j.state(settings, "enabled"):
+        problems.append("File > Settings… is offered on the sign-in screen, where it opens nothing")
+    j.key("Escape")
     if problems:
         raise JourneyFailed("roles and states:\n  " + "\n  ".join(problems))
     j.stop()
