@@ -891,8 +891,8 @@ private Q_SLOTS:
         QQuickItem *back = test::visibleItem(&window, u"createAgentBack"_qs);
         const QImage shot = window.grabWindow();
         const qreal scale = shot.width() / qreal(window.width());
-        const QRect area = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()))
-                                   .toAlignedRect();
+        const QRect area =
+                back->mapRectToScene(QRectF(0, 0, back->width(), back->height())).toAlignedRect();
         const QColor surface = design::Theme::shared().vdSurface();
         const design::SrgbColor ground {surface.redF(), surface.greenF(), surface.blueF()};
         double strongest = 1;
@@ -1209,10 +1209,10 @@ private Q_SLOTS:
         window.resize(900, height);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QVariantMap payload {{u"id"_qs, QUuid::createUuid().toString()},
-                                   {u"title"_qs, u"System Prompt"_qs},
-                                   {u"text"_qs, QString(u"Always check the brand voice. "_qs)
-                                                        .repeated(400)}};
+        const QVariantMap payload {
+                {u"id"_qs, QUuid::createUuid().toString()},
+                {u"title"_qs, u"System Prompt"_qs},
+                {u"text"_qs, QString(u"Always check the brand voice. "_qs).repeated(400)}};
         QQuickItem *host = test::createInlineItem(
                 engine,
                 u"import QtQuick\nimport Vantor.App\nItem { id: host; anchors.fill: parent\n"
