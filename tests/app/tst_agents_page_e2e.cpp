@@ -20,6 +20,8 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "core/SuggestionPrompts.h"
 #include "design/accessibility/DimmedAccessibility.h"
+#include "design/theme/ColorTheme.h"
+#include "design/theme/Theme.h"
 #include "engine/agents/AgentEditorClient.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionHistory.h"
@@ -858,6 +860,60 @@ private Q_SLOTS:
         QCOMPARE(test::WarningCollector::text(), QString());
     }
 
+    // The name step's back arrow, as drawn in both appearances: a glyph a person can see and
+    // aim at (about as tall as a 12-point symbol) that stands out from the sheet by at least
+    // 3:1, as a control's glyph must.
+    void createSheetBackArrowVisible_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void createSheetBackArrowVisible()
+    {
+        QFETCH(int, appearance);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        const auto lift = qScopeGuard([] { design::Theme::shared().setAppearanceOverride(-1); });
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nCreateAgentSheet { anchors.fill: parent }"_qs,
+                window.contentItem(), this,
+                {{u"viewModel"_qs, QVariant::fromValue(static_cast<QObject *>(m_chat.get()))}}));
+        QVERIFY(view);
+        view->property("model").value<CreateAgentSheetModel *>()->startFromScratch();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentBack"_qs), 20000);
+        QQuickItem *back = test::visibleItem(&window, u"createAgentBack"_qs);
+        const QImage shot = window.grabWindow();
+        const qreal scale = shot.width() / qreal(window.width());
+        const QRect area =
+                back->mapRectToScene(QRectF(0, 0, back->width(), back->height())).toAlignedRect();
+        const QColor surface = design::Theme::shared().vdSurface();
+        const design::SrgbColor ground {surface.redF(), surface.greenF(), surface.blueF()};
+        double strongest = 1;
+        int top = INT_MAX, bottom = INT_MIN;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = shot.pixelColor(QPoint(int(x * scale), int(y * scale)));
+                const double ratio = design::contrastRatio(
+                        {pixel.redF(), pixel.greenF(), pixel.blueF()}, ground);
+                strongest = std::max(strongest, ratio);
+                if (ratio >= 1.5) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        QVERIFY2(strongest >= 3, qPrintable(u"the arrow stands out by %1:1"_qs.arg(strongest)));
+        QVERIFY2(bottom - top + 1 >= 10,
+                 qPrintable(u"the arrow is %1 pixels tall"_qs.arg(bottom - top + 1)));
+    }
+
     // The rows as drawn: kinds, counts, memory mark, dividers, the menu's
     // removal rules and the alert; "No matches"; the default agent's pane
     // with its profile and starter prompts (a card sends its prompt); a
@@ -1135,6 +1191,54 @@ private Q_SLOTS:
 
     // The full-text sheet keeps the reader's selection while refreshes
     // bring the same text, and takes a new text when it changes.
+    // The full text in a window at its smallest and in a taller one: the sheet is centred
+    // with room above and below, never flush against the window's top.
+    void fullTextSheetCentred_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("smallest window") << 500;
+        QTest::newRow("tall window") << 900;
+    }
+    void fullTextSheetCentred()
+    {
+        QFETCH(int, height);
+        test::WarningCollector::install();
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, height);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QVariantMap payload {
+                {u"id"_qs, QUuid::createUuid().toString()},
+                {u"title"_qs, u"System Prompt"_qs},
+                {u"text"_qs, QString(u"Always check the brand voice. "_qs).repeated(400)}};
+        QQuickItem *host = test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nItem { id: host; anchors.fill: parent\n"
+                u" property var payload: null\n"
+                u" AgentFullTextSheet { payload: host.payload } }"_qs,
+                window.contentItem(), this, {{u"payload"_qs, payload}});
+        QVERIFY(host);
+        QObject *popup = host->findChild<QObject *>(u"agentFullTextSheet"_qs);
+        QVERIFY(popup);
+        QVERIFY(QMetaObject::invokeMethod(popup, "open"));
+        QTRY_VERIFY_WITH_TIMEOUT(popup->property("opened").toBool(), 20000);
+        QQuickItem *sheet = popup->property("background").value<QQuickItem *>();
+        QVERIFY(sheet);
+        (void)window.grabWindow();
+        const QRectF box = sheet->mapRectToScene(QRectF(0, 0, sheet->width(), sheet->height()));
+        const double above = box.top();
+        const double below = window.height() - box.bottom();
+        QVERIFY2(above >= 12 && below >= 12,
+                 qPrintable(u"%1 above, %2 below"_qs.arg(above).arg(below)));
+        QVERIFY2(std::abs(above - below) <= 1,
+                 qPrintable(u"%1 above, %2 below"_qs.arg(above).arg(below)));
+        delete host;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
     void fullTextSheetKeepsSelection()
     {
         test::WarningCollector::install();

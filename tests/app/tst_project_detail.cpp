@@ -786,6 +786,52 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return h.catalog->loads > beforeDelete; }));
     }
 
+    // A session filed under the shown project, or taken out of it, from the sidebar's sheet:
+    // the catalogue is fetched again, so the project's count follows, and the page fetches
+    // its chats again because the engine now counts another number than its list holds.
+    void moveElsewhereReachesTheShownProject_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("filed here")
+                << QString() << u"P1"_qs << QStringList {} << QStringList {u"m1"_qs};
+        QTest::newRow("taken away")
+                << u"P1"_qs << u"P2"_qs << QStringList {u"m1"_qs} << QStringList {};
+    }
+    void moveElsewhereReachesTheShownProject()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        Harness h;
+        h.setProjects({project(u"P1"_qs, u"Garden"_qs, {}, before.size()),
+                       project(u"P2"_qs, u"Design"_qs)});
+        seed(storedSession(u"m1"_qs, from, 5));
+        auto pane = h.pane();
+        pane->setProjectID(u"P1"_qs);
+        pane->appear();
+        h.gated->answer(pageOf(before, before.size(), false));
+        QVERIFY(spin([&] { return !pane->listModel()->isLoading(); }));
+        QCOMPARE(rowIDs(*pane), before);
+        QCOMPARE(h.gated->asked, 1);
+
+        // The engine's next catalogue after the move.
+        h.catalog->projects = {project(u"P1"_qs, u"Garden"_qs, {}, after.size()),
+                               project(u"P2"_qs, u"Design"_qs, {}, to == u"P2"_qs ? 1 : 0)};
+        Harness::SheetLog log;
+        auto sheet = h.sheet(listed(u"m1"_qs, from), log);
+        sheet->move(to);
+        QVERIFY(spin([&] { return h.store.project(u"P1"_qs)->sessionCount == after.size(); }));
+        QVERIFY(spin([&] { return !h.gated->open.empty(); }));
+        h.gated->answer(pageOf(after, after.size(), false));
+        QVERIFY(spin([&] { return rowIDs(*pane) == after; }));
+        QCOMPARE(pane->chatsCount(), after.size());
+        QCOMPARE(h.gated->asked, 2);
+    }
+
     void pageClosedDuringADeleteAndAMove()
     {
         Harness h;

@@ -3536,6 +3536,53 @@ def reader_new_agent(j):
     j.stop()
 
 
+@journey("agent_row_chat_header")
+def agent_row_chat_header(j):
+    """An agent's row Chat opens a new chat headed by the agent's whole name, its avatar alone
+    at the leading edge and its gear after the name."""
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Copy Writer")
+    j.wait_node("push button", "Create")
+    j.key("Return")
+    j.wait_node("push button", "Save", within=j.window)
+    j.click(*j.wait(lambda: max((j.center(n) for n in j.nodes("push button", "Back",
+                                                                within=j.window)),
+                                default=None), "the editor's Back"))
+    j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the editor closed")
+    row = j.wait_node("list item", "Copy Writer", within=j.window)
+    rx, ry, rw, rh = j.box(row)
+    j.hover(rx + rw / 3, ry + rh / 2)
+
+    def row_chat():
+        for node in j.nodes("push button", "Chat", within=j.window):
+            x, y, w, h = j.box(node)
+            if w > 0 and ry <= y + h / 2 <= ry + rh:
+                return node
+        return None
+    j.click_node(j.wait(row_chat, "the row's Chat button"))
+    gear = j.wait_node("push button", "Configure this agent", within=j.window)
+    gy = j.center(gear)[1]
+    title = j.wait(lambda: next((n for n in j.nodes("label", "Copy Writer", within=j.window)
+                                 if abs(j.center(n)[1] - gy) < 12), None), "the header's title")
+
+    def laid_out():
+        tx, _, tw, _ = j.box(title)
+        gx = j.box(gear)[0]
+        # Whole, the 17-point title takes more than 7 pixels a letter.
+        return tw >= 7 * len("Copy Writer") and gx >= tx + tw
+    try:
+        j.wait(laid_out, "the header laid out", timeout=5)
+    except JourneyFailed:
+        raise JourneyFailed(f"the header's title {j.box(title)} is cut or overlapped by the gear "
+                            f"{j.box(gear)}") from None
+    j.shot("agent-chat-header")
+    j.stop()
+
+
 @journey("reader_browser_page")
 def reader_browser_page(j):
     """Return on Customize and then on its Browser row while a screen reader listens: the page

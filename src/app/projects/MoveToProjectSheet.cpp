@@ -133,6 +133,11 @@ QCoro::Task<> MoveToProjectSheet::runMove(MoveContext context, QString target)
     }
     if (context.dismiss)
         context.dismiss();
+    // Both projects' counts changed: the catalogue is fetched again, so that
+    // the projects page and an open project learn of the move wherever it
+    // was made.
+    if (context.store)
+        runRefresh(context.store);
 }
 
 void MoveToProjectSheet::shown()

@@ -91,10 +91,17 @@ void ProjectDetailPane::setProject(const ProjectEntity &project)
     if (m_project == project)
         return;
     const bool newID = !m_project || m_project->id != project.id;
+    // The engine counts a different number of sessions than the list holds:
+    // one was filed here or taken away elsewhere (the sidebar's move, a
+    // deletion in another window), so the list is fetched again. The page's
+    // own moves and deletions correct the list first and fetch nothing.
+    const std::optional<qint64> &listed = m_listModel->totalCount();
+    const bool countMoved = !newID && m_project->sessionCount != project.sessionCount && listed
+            && *listed != project.sessionCount && !m_listModel->isLoading();
     m_project = project;
     Q_EMIT projectChanged();
     Q_EMIT chatsChanged();
-    if (newID && m_isShown)
+    if ((newID || countMoved) && m_isShown)
         startLoad();
 }
 

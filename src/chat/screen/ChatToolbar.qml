@@ -24,64 +24,60 @@ Rectangle {
         anchors.rightMargin: 12
         spacing: 8
 
-        // 1. The title with the agent's avatar.
-        RowLayout {
-            id: titleGroup
-            objectName: "toolbarTitleGroup"
+        // 1. The title with the agent's avatar. The groups sit in the one
+        // row, not in a row of their own: a nested row that was laid out
+        // while the toolbar was hidden kept the gear on the avatar and the
+        // title at the width of "Agent" once an agent was chosen.
+        AgentAvatarView {
+            objectName: "toolbarAvatar"
+            agent: root.view ? root.view.toolbarAgent : AgentAvatars.noAgent
+            size: 30
+            showsGeneratedBackground: true
+        }
+        MaxIntrinsicWidthLayout {
+            maxWidth: 420
             Layout.fillWidth: true
-            spacing: 8
+            Layout.preferredWidth: implicitWidth
+            Layout.maximumWidth: implicitWidth
+            Text {
+                id: titleText
+                objectName: "toolbarTitle"
+                text: root.view ? root.view.toolbarTitle : "Agent"
+                textFormat: Text.PlainText
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                font.family: VdFont.vdHeadline.family
+                font.pixelSize: 17
+                font.weight: Font.Medium
+                font.letterSpacing: -0.32
+                color: Theme.vdTextPrimary
+                // Kept to one line at most 420 wide: a longer title shows
+                // whole on hover and to a screen reader.
+                readonly property bool showsWholeTextOnHover: true
+                Accessible.name: text
+                ToolTip.visible: titleHover.hovered && titleText.truncated
+                ToolTip.text: text
+                HoverHandler { id: titleHover }
+            }
+        }
 
-            AgentAvatarView {
-                objectName: "toolbarAvatar"
-                agent: root.view ? root.view.toolbarAgent : AgentAvatars.noAgent
-                size: 30
-                showsGeneratedBackground: true
-            }
-            MaxIntrinsicWidthLayout {
-                maxWidth: 420
-                Layout.fillWidth: true
-                Layout.preferredWidth: implicitWidth
-                Layout.maximumWidth: implicitWidth
-                Text {
-                    id: titleText
-                    objectName: "toolbarTitle"
-                    text: root.view ? root.view.toolbarTitle : "Agent"
-                    textFormat: Text.PlainText
-                    maximumLineCount: 1
-                    elide: Text.ElideRight
-                    font.family: VdFont.vdHeadline.family
-                    font.pixelSize: 17
-                    font.weight: Font.Medium
-                    font.letterSpacing: -0.32
-                    color: Theme.vdTextPrimary
-                    // Kept to one line at most 420 wide: a longer title shows
-                    // whole on hover and to a screen reader.
-                    readonly property bool showsWholeTextOnHover: true
-                    Accessible.name: text
-                    ToolTip.visible: titleHover.hovered && titleText.truncated
-                    ToolTip.text: text
-                    HoverHandler { id: titleHover }
-                }
-            }
-
-            // 2. The agent's settings.
-            VdButton {
-                objectName: "toolbarConfigureAgent"
-                visible: root.view !== null && root.view.showsConfigureAgentButton
-                variant: VdButton.Icon
-                iconName: "gearshape"
-                iconSize: 15
-                implicitWidth: 28
-                implicitHeight: 28
-                Accessible.name: qsTrId("Configure this agent")
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: qsTrId("Configure this agent")
-                onClicked: root.view.configureAgent()
-            }
-            Item {
-                Layout.fillWidth: true
-            }
+        // 2. The agent's settings.
+        VdButton {
+            objectName: "toolbarConfigureAgent"
+            visible: root.view !== null && root.view.showsConfigureAgentButton
+            variant: VdButton.Icon
+            iconName: "gearshape"
+            iconSize: 15
+            implicitWidth: 28
+            implicitHeight: 28
+            Accessible.name: qsTrId("Configure this agent")
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: qsTrId("Configure this agent")
+            onClicked: root.view.configureAgent()
+        }
+        Item {
+            Layout.fillWidth: true
         }
 
         // 3. A new task.

@@ -238,10 +238,20 @@ Item {
                         objectName: "createAgentBack"
                         Accessible.name: qsTrId("Back")
                         topPadding: 4
-                        contentItem: VantorIcon {
-                            name: "chevron.left"
-                            size: 12
-                            color: Theme.vdTextSecondary
+                        // A 12-point chevron: the line icon draws its
+                        // chevron in the middle half of its square, so
+                        // the square is twice that for a glyph 12 tall
+                        // with a stroke that reads (a 12-wide square gave
+                        // a faint 6-pixel mark).
+                        contentItem: Item {
+                            implicitWidth: 12
+                            implicitHeight: 12
+                            VantorIcon {
+                                anchors.centerIn: parent
+                                name: "chevron.left"
+                                size: 24
+                                color: Theme.vdTextSecondary
+                            }
                         }
                         background: null
                         PointerCursor {}
