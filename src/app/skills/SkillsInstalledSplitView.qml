@@ -377,7 +377,7 @@ Item {
                                 StoreSkillListRow {
                                     id: storeRow
                                     width: parent.width
-                                        slug: storeSlot.slug
+                                    slug: storeSlot.slug
                                     name: storeSlot.name
                                     description: storeSlot.description
                                     installed: storeSlot.installed
@@ -506,7 +506,7 @@ Item {
                                 OfficialSkillListRow {
                                     id: officialRow
                                     width: parent.width
-                                        name: officialDelegate.name
+                                    name: officialDelegate.name
                                     description: officialDelegate.description
                                     installed: officialDelegate.installed
                                     isSelected: officialDelegate.isSelected
