@@ -889,29 +889,41 @@ private Q_SLOTS:
         view->property("model").value<CreateAgentSheetModel *>()->startFromScratch();
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentBack"_qs), 20000);
         QQuickItem *back = test::visibleItem(&window, u"createAgentBack"_qs);
-        const QImage shot = window.grabWindow();
-        const qreal scale = shot.width() / qreal(window.width());
-        const QRect area =
-                back->mapRectToScene(QRectF(0, 0, back->width(), back->height())).toAlignedRect();
         const QColor surface = design::Theme::shared().vdSurface();
         const design::SrgbColor ground {surface.redF(), surface.greenF(), surface.blueF()};
+        // How far the arrow stands out, and how tall it is, as drawn now.
         double strongest = 1;
-        int top = INT_MAX, bottom = INT_MIN;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor pixel = shot.pixelColor(QPoint(int(x * scale), int(y * scale)));
-                const double ratio = design::contrastRatio(
-                        {pixel.redF(), pixel.greenF(), pixel.blueF()}, ground);
-                strongest = std::max(strongest, ratio);
-                if (ratio >= 1.5) {
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
+        int tall = 0;
+        const auto measure = [&] {
+            const QImage shot = window.grabWindow();
+            const qreal scale = shot.width() / qreal(window.width());
+            const QRect area = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()))
+                                       .toAlignedRect();
+            strongest = 1;
+            int top = INT_MAX, bottom = INT_MIN;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QColor pixel = shot.pixelColor(QPoint(int(x * scale), int(y * scale)));
+                    const double ratio = design::contrastRatio(
+                            {pixel.redF(), pixel.greenF(), pixel.blueF()}, ground);
+                    strongest = std::max(strongest, ratio);
+                    if (ratio >= 1.5) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
                 }
             }
-        }
-        QVERIFY2(strongest >= 3, qPrintable(u"the arrow stands out by %1:1"_qs.arg(strongest)));
-        QVERIFY2(bottom - top + 1 >= 10,
-                 qPrintable(u"the arrow is %1 pixels tall"_qs.arg(bottom - top + 1)));
+            tall = bottom >= top ? bottom - top + 1 : 0;
+            return strongest >= 3 && tall >= 10;
+        };
+        // The step may still be coming in (faded) on a busy machine: the
+        // arrow as it is once drawn whole.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                measure(),
+                qPrintable(
+                        u"the arrow stands out by %1:1 and is %2 pixels tall"_qs.arg(strongest).arg(
+                                tall)),
+                20000);
     }
 
     // The rows as drawn: kinds, counts, memory mark, dividers, the menu's
@@ -1189,8 +1201,6 @@ private Q_SLOTS:
         QCOMPARE(test::WarningCollector::text(), QString());
     }
 
-    // The full-text sheet keeps the reader's selection while refreshes
-    // bring the same text, and takes a new text when it changes.
     // The full text in a window at its smallest and in a taller one: the sheet is centred
     // with room above and below, never flush against the window's top.
     void fullTextSheetCentred_data()
@@ -1239,6 +1249,8 @@ private Q_SLOTS:
         QCOMPARE(test::WarningCollector::text(), QString());
     }
 
+    // The full-text sheet keeps the reader's selection while refreshes
+    // bring the same text, and takes a new text when it changes.
     void fullTextSheetKeepsSelection()
     {
         test::WarningCollector::install();
