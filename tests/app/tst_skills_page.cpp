@@ -227,6 +227,10 @@ private Q_SLOTS:
             return rows->index(row).data(InstalledSkillListModel::IsSelectedRole).toBool();
         };
         QVERIFY(selected(0));
+        // Each record this test asks for is in before it ends: one still on
+        // its way to the stand-in would be counted by the next test.
+        const auto recordIn = [&split] { return split.hasDetail() && !split.detailIsLoading(); };
+        QTRY_VERIFY_WITH_TIMEOUT(recordIn(), 20000);
         QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
         QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
@@ -252,6 +256,7 @@ private Q_SLOTS:
         QCOMPARE(removed.size(), 2);
         QCOMPARE(inserted.size(), 2);
         QCOMPARE(resets.size(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(recordIn(), 20000);
     }
 
     void installedListSelectsFirstAndLoadsItsRecord()
