@@ -417,10 +417,9 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        // Kept inside the window: a lower window makes the sheet scroll.
+        margins: 16
         padding: 0
-        // Within a low window, 12 from its top and bottom: the form
-        // scrolls inside.
-        height: Math.min(implicitHeight, heightInWindow)
         visible: pageState.isAddingNew
         closePolicy: Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
@@ -436,6 +435,9 @@ Rectangle {
             active: newSheet.visible
             sourceComponent: ScheduleEditor {
                 objectName: "scheduleNewEditor"
+                // Within a low window, 12 from its top and bottom, as every
+                // sheet: the form scrolls inside.
+                height: Math.min(implicitHeight, Window.height - 24)
                 presentation: ScheduleEditor.Sheet
                 agents: pageState.viewModel.agents
                 supportsBroadcastGate: pageState.viewModel.supportsBroadcastGate
