@@ -482,6 +482,76 @@ private Q_SLOTS:
         QTest::qWait(100);
     }
 
+    // A session row's menu opened with the mouse, from its ··· button or by
+    // a secondary click, gives the keyboard back to the row it came from
+    // when Escape closes it, and so does the move sheet chosen from it:
+    // not to whatever had the keyboard before, nor to the window's first
+    // control.
+    void rowMenuFromTheMouseGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<bool>("fromButton");
+        QTest::addColumn<bool>("thenMove");
+        QTest::newRow("the button, Escape") << true << false;
+        QTest::newRow("a secondary click, Escape") << false << false;
+        QTest::newRow("the button, then the move sheet") << true << true;
+        QTest::newRow("a secondary click, then the move sheet") << false << true;
+    }
+    void rowMenuFromTheMouseGivesTheKeyboardBack()
+    {
+        QFETCH(bool, fromButton);
+        QFETCH(bool, thenMove);
+        seedDetail(u"dp"_qs, false);
+        show(u"ProjectDetailPaneView.qml"_qs, {{u"projectID"_qs, u"dp"_qs}}, {900, 720});
+        auto *pane = m_view->property("pane").value<ProjectDetailPane *>();
+        QVERIFY(pane);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = visible(u"projectSessionRow-dp-1"_qs)), 20000);
+        // The keyboard is elsewhere on the page, in the task entry.
+        QQuickItem *editor = visible(u"projectTaskEditor"_qs);
+        QVERIFY(editor);
+        editor->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(editor->hasActiveFocus(), 20000);
+        const auto inRow = [&] {
+            for (QQuickItem *at = m_window->activeFocusItem(); at; at = at->parentItem())
+                if (at == row)
+                    return true;
+            return false;
+        };
+        const char *menuName = fromButton ? "projectSessionActions" : "projectSessionContextMenu";
+        auto *menu = row->findChild<QObject *>(QString::fromLatin1(menuName));
+        QVERIFY(menu);
+        QTest::mouseMove(m_window.get(), vantor::test::centreOf(row));
+        if (fromButton) {
+            clickOn(vantor::test::itemNamed(row, u"projectSessionMenuButton"_qs));
+        } else {
+            QTest::mouseClick(m_window.get(), Qt::RightButton, {},
+                              row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+        if (thenMove) {
+            // Its fourth row: Open, Pin, Rename, Move to Project.
+            QQuickItem *move = nullptr;
+            QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, move),
+                                              Q_ARG(int, 3)));
+            QVERIFY(move);
+            QCOMPARE(move->objectName(), u"scheduleMenu-move"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(move->isVisible() && move->height() > 0, 20000);
+            QVERIFY(QMetaObject::invokeMethod(menu, "highlightFirst"));
+            for (int step = 0; step < 3; ++step)
+                QTest::keyClick(m_window.get(), Qt::Key_Down);
+            QTRY_VERIFY_WITH_TIMEOUT(move->property("highlighted").toBool(), 20000);
+            QTest::keyClick(m_window.get(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(visible(u"moveSheetRow-dp"_qs), 20000);
+        }
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool() && !pane->moveSheet(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(inRow(),
+                                  qPrintable(m_window->activeFocusItem()
+                                                     ? m_window->activeFocusItem()->objectName()
+                                                     : u"nothing"_qs),
+                                  20000);
+    }
+
     void detailPageEngineDown()
     {
         seedDetail(u"de"_qs, false);

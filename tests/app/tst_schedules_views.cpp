@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <algorithm>
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Vantor_DesignPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
@@ -428,6 +431,126 @@ private Q_SLOTS:
                 5000);
     }
 
+    // The detail's meta line wraps in a narrow card, and a separator stands
+    // only between two pieces of one line: none ends a line or starts one.
+    // The new-schedule sheet of a low window stays inside it, rounded as
+    // every sheet.
+    void metaLineAndSheetInALowWindow_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("wide") << QSizeF(1000, 680);
+        QTest::newRow("narrow and low") << QSizeF(600, 470);
+    }
+    void metaLineAndSheetInALowWindow()
+    {
+        QFETCH(QSizeF, size);
+        const QJsonObject paused {{u"id"_qs, u"m1"_qs},
+                                  {u"agent"_qs, u"writer"_qs},
+                                  {u"cron"_qs, u"0 8 * * *"_qs},
+                                  {u"prompt"_qs, u"Summarise the news"_qs},
+                                  {u"enabled"_qs, false},
+                                  {u"sync_status"_qs, u"failed"_qs},
+                                  {u"created_at"_qs, u"2026-01-01T00:00:01Z"_qs}};
+        m_stub.controlCall("POST", u"/control/schedules"_qs,
+                           QJsonDocument(QJsonObject {{u"schedules"_qs, QJsonArray {paused}}})
+                                   .toJson(QJsonDocument::Compact));
+        m_stub.controlCall("POST", u"/control/agents"_qs,
+                           QJsonDocument(QJsonObject {{u"name"_qs, u"writer"_qs},
+                                                      {u"display_name"_qs,
+                                                       u"The writer of the morning papers"_qs}})
+                                   .toJson(QJsonDocument::Compact));
+        show(u"SchedulesView.qml"_qs, {{u"title"_qs, u"Schedules"_qs}}, size);
+        auto *page = m_view->property("page").value<SchedulesPageState *>();
+        QVERIFY(page);
+        page->requestSelection(u"m1"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(find("scheduleDetail") && find("scheduleDetail")->isVisible(),
+                                 20000);
+        QQuickItem *meta = find("scheduleDetailMeta");
+        QVERIFY(meta);
+        // Every text drawn on the line, in the line's coordinates.
+        struct Drawn
+        {
+            QRectF box;
+            bool separator;
+        };
+        const auto drawn = [meta] {
+            QList<Drawn> texts;
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
+                const QString text = item->property("text").toString();
+                if (item->inherits("QQuickText") && !text.isEmpty())
+                    texts.append(
+                            {item->mapRectToItem(meta, QRectF(0, 0, item->width(), item->height())),
+                             text == u"·"_qs});
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(meta);
+            return texts;
+        };
+        // Timing, agent, Paused and the repair warning, with a separator
+        // between each two on one line; each break of the line takes the
+        // place of one separator.
+        const auto problems = [&] {
+            const QList<Drawn> texts = drawn();
+            const auto onLine = [](const Drawn &a, const Drawn &b) {
+                return qAbs(a.box.center().y() - b.box.center().y()) < 2;
+            };
+            int pieces = 0;
+            int separators = 0;
+            int lines = 0;
+            for (const Drawn &each : texts) {
+                const auto beside = [&](bool before) {
+                    return std::any_of(texts.cbegin(), texts.cend(), [&](const Drawn &other) {
+                        return !other.separator && onLine(other, each)
+                                && (before ? other.box.right() <= each.box.left() + 0.5
+                                           : other.box.left() >= each.box.right() - 0.5);
+                    });
+                };
+                if (!each.separator) {
+                    ++pieces;
+                    lines += beside(true) ? 0 : 1;
+                } else if (++separators; !beside(true) || !beside(false)) {
+                    return u"a separator at %1, %2 ends or starts a line"_qs.arg(each.box.x())
+                            .arg(each.box.y());
+                }
+            }
+            if (pieces != 4 || separators + lines != 4)
+                return u"%1 pieces, %2 separators on %3 lines"_qs.arg(pieces)
+                        .arg(separators)
+                        .arg(lines);
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(problems(), QString(), 20000);
+
+        page->createManually();
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)),
+                20000);
+        auto *sheet = m_window->contentItem()->findChild<QObject *>(u"scheduleNewSheet"_qs);
+        QVERIFY(sheet);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 20000);
+        QQuickItem *box = editor->parentItem()->parentItem();
+        QVERIFY(box);
+        const QRectF inWindow = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        QVERIFY2(
+                inWindow.top() >= 12 - 0.5 && inWindow.bottom() <= m_window->height() - 12 + 0.5,
+                qPrintable(
+                        u"the sheet spans %1 to %2"_qs.arg(inWindow.top()).arg(inWindow.bottom())));
+        // Nothing square over its rounded background.
+        for (QQuickItem *child : editor->childItems()) {
+            const bool covers = child->inherits("QQuickRectangle") && child->isVisible()
+                    && child->property("color").value<QColor>().alpha() > 0
+                    && child->property("radius").toReal() == 0 && child->width() >= editor->width()
+                    && child->height() >= editor->height();
+            QVERIFY2(!covers, "a square fill covers the sheet's corners");
+        }
+        page->setProperty("isAddingNew", false);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->property("visible").toBool(), 20000);
+    }
+
     void pageAgainstTheStandIn()
     {
         auto schedule = [](const QString &id, const QString &cron, const QString &prompt,
@@ -524,6 +647,8 @@ private Q_SLOTS:
         QVERIFY(!page->viewModel()->scheduleWithID(u"s2"_qs));
 
         // Create manually: the sheet's form after its first template, Create.
+        const QString selectedBeforeCreate = page->viewModel()->selectedScheduleIDText();
+        QVERIFY(!selectedBeforeCreate.isEmpty());
         page->createManually();
         QQuickItem *editor = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -539,6 +664,16 @@ private Q_SLOTS:
         QVERIFY(page->isAddingNew());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 20000);
+        // The selection stays where it was, and the keyboard goes with it:
+        // to the selected row, not to the new one.
+        QCOMPARE(page->viewModel()->selectedScheduleIDText(), selectedBeforeCreate);
+        const auto keyboardRowID = [this] {
+            for (QQuickItem *at = m_window->activeFocusItem(); at; at = at->parentItem())
+                if (at->property("scheduleId").isValid())
+                    return at->property("scheduleId").toString();
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(keyboardRowID(), selectedBeforeCreate, 20000);
         const QJsonArray posts = m_stub.requests(u"/schedules"_qs);
         QJsonObject body;
         for (const QJsonValue &request : posts)

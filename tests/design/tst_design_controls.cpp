@@ -5,6 +5,7 @@
 #include "design/accessibility/DimmedAccessibility.h"
 #include "design/accessibility/FocusKeeper.h"
 #include "design/controls/DropdownPlacement.h"
+#include "design/theme/ColorTheme.h"
 #include "design/theme/Theme.h"
 
 #include "support/InlineQml.h"
@@ -467,6 +468,81 @@ private Q_SLOTS:
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(row));
         // The choice is applied before the menu closes, once.
         QCOMPARE(host->property("log").toStringList(), QStringList({u"select"_qs, u"dismiss"_qs}));
+    }
+
+    // Every VdMenu looks alike, whoever fills it: its own rows (VdMenuItem)
+    // and the rows it makes for actions show the row under the keys as a
+    // rounded fill inset from the menu's sides that stands out from the menu
+    // in either appearance; and a menu opened at the window's corner stays
+    // wholly inside the window, its edge in sight.
+    void menuRowsReadAndStayInside_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("rows");
+        const QString own = u"VdMenuItem { text: 'Open' } VdMenuSeparator {}\n"
+                            u"VdMenuItem { text: 'Delete'; destructive: true }"_qs;
+        const QString actions = u"Action { text: 'Open' } MenuSeparator {}\n"
+                                u"Action { text: 'Delete' }"_qs;
+        for (bool dark : {false, true}) {
+            QTest::addRow("its own rows, %s", dark ? "dark" : "light") << dark << own;
+            QTest::addRow("rows for actions, %s", dark ? "dark" : "light") << dark << actions;
+        }
+    }
+    void menuRowsReadAndStayInside()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, rows);
+        Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        const auto restore = qScopeGuard([] { Theme::shared().setAppearanceOverride(-1); });
+        QQuickItem *host = create(u"import QtQuick.Controls.Basic\n"
+                                  u"Item { anchors.fill: parent\n"
+                                  u"    property alias menu: menu\n"
+                                  u"    function openAt(x, y) { menu.popup(x, y) }\n"
+                                  u"    VdMenu { id: menu; %1 } }"_qs.arg(rows));
+        QVERIFY(host);
+        auto *menu = host->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        // Asked for at the window's bottom-right corner.
+        QVERIFY(QMetaObject::invokeMethod(host, "openAt", Q_ARG(QVariant, 1398.0),
+                                          Q_ARG(QVariant, 958.0)));
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+        auto *list = menu->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        QQuickItem *box = list->parentItem();
+        const QRectF inWindow = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        QVERIFY2(inWindow.right() <= m_window->width() - 4
+                         && inWindow.bottom() <= m_window->height() - 4,
+                 qPrintable(u"the menu ends at %1, %2"_qs.arg(inWindow.right())
+                                    .arg(inWindow.bottom())));
+
+        QVERIFY(QMetaObject::invokeMethod(menu, "highlightFirst"));
+        QTRY_COMPARE_WITH_TIMEOUT(menu->property("currentIndex").toInt(), 0, 20000);
+        QQuickItem *row = nullptr;
+        QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row),
+                                          Q_ARG(int, 0)));
+        QVERIFY(row && row->property("highlighted").toBool());
+        auto *fill = row->property("background").value<QQuickItem *>();
+        QVERIFY(fill);
+        QCOMPARE(fill->objectName(), u"menuItemFill"_qs);
+        QVERIFY2(fill->x() > 0 && fill->x() + fill->width() < row->width(),
+                 "the highlight is not inset from the menu's sides");
+        QVERIFY(fill->property("radius").toReal() > 0);
+        const QColor under = menu->property("background")
+                                     .value<QQuickItem *>()
+                                     ->property("color")
+                                     .value<QColor>();
+        const QColor over = fill->property("color").value<QColor>();
+        const double a = over.alphaF();
+        const auto mix = [a](double top, double bottom) { return top * a + bottom * (1 - a); };
+        const vantor::design::SrgbColor drawn {mix(over.redF(), under.redF()),
+                                               mix(over.greenF(), under.greenF()),
+                                               mix(over.blueF(), under.blueF()), 1};
+        const vantor::design::SrgbColor menuColour {under.redF(), under.greenF(), under.blueF(), 1};
+        const double ratio = vantor::design::contrastRatio(drawn, menuColour);
+        QVERIFY2(ratio >= 1.15,
+                 qPrintable(u"the highlighted row stands out by %1 only"_qs.arg(ratio)));
+        QVERIFY(QMetaObject::invokeMethod(menu, "close"));
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
     }
 
     // The menu opens as large as its rows: each row spans the menu's width

@@ -35,6 +35,18 @@ VdClickable {
         { "action": "delete", "title": qsTrId("Sessions.Delete"), "iconName": "", "destructive": true }
     ]
 
+    // Chosen once the menu has closed and given the keyboard back to the
+    // row: a dialog the entry opens then gives it back there in turn.
+    property string chosenAction: ""
+    function chooseLater(action) {
+        row.chosenAction = action
+        Qt.callLater(row.chooseNow)
+    }
+    function chooseNow() {
+        const action = row.chosenAction
+        row.chosenAction = ""
+        row.choose(action)
+    }
     function choose(action) {
         switch (action) {
         case "open": row.open(); break
@@ -64,9 +76,15 @@ VdClickable {
     focusRadius: 8
     onClicked: row.open()
     Keys.onMenuPressed: contextMenu.openFor(row)
+    // A menu opened with the mouse gives the keyboard back to what it was
+    // opened from, as one opened from the keys does: the row, or its
+    // button, takes the keyboard first (without a ring, as a click gives).
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: contextMenu.popup()
+        onTapped: {
+            row.forceActiveFocus(Qt.MouseFocusReason)
+            contextMenu.popup()
+        }
     }
 
     RowLayout {
@@ -130,7 +148,10 @@ VdClickable {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: actionsMenu.popup()
+                onClicked: {
+                    menuKey.forceActiveFocus(Qt.MouseFocusReason)
+                    actionsMenu.popup()
+                }
             }
             VdClickable {
                 id: menuKey
@@ -149,13 +170,13 @@ VdClickable {
         objectName: "projectSessionActions"
         title: row.title
         entries: row.entries
-        onChosen: (action) => row.choose(action)
+        onChosen: (action) => row.chooseLater(action)
     }
     ScheduleRowMenu {
         id: contextMenu
         objectName: "projectSessionContextMenu"
         title: row.title
         entries: row.entries
-        onChosen: (action) => row.choose(action)
+        onChosen: (action) => row.chooseLater(action)
     }
 }

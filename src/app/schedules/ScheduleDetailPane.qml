@@ -145,60 +145,61 @@ Item {
                         color: Theme.vdTextPrimary
                     }
                     // The meta line: timing · agent · next run or Paused · repair.
-                    // A narrow card wraps it rather than hiding the next run.
-                    Flow {
-                        id: metaFlow
+                    // A narrow card wraps it rather than hiding the next run;
+                    // a separator stands only between two pieces of one line,
+                    // never at a line's end or start.
+                    Item {
+                        id: metaLine
                         objectName: "scheduleDetailMeta"
                         Layout.fillWidth: true
-                        spacing: 7
-                        Repeater {
-                            model: pane.page ? pane.page.selectedMetaItems : null
-                            delegate: Row {
-                                id: metaPiece
-                                // ScheduleMetaListModel's roles.
-                                required property string text
-                                required property string kind
-                                required property bool separatorFollows
-                                // A separator is drawn at the end of the piece
-                                // before it, so that it wraps with that piece.
-                                visible: kind !== "separator"
-                                spacing: 4
-                                VantorIcon {
-                                    anchors.verticalCenter: parent.verticalCenter
-                                    visible: metaPiece.kind === "repair"
-                                    name: "exclamationmark.triangle.fill"
-                                    size: 11
-                                    color: Theme.vdDestructive
+                        implicitHeight: laidHeight
+                        property real laidHeight: 0
+                        readonly property real rowGap: 2
+                        function layOut() {
+                            let x = 0
+                            let y = 0
+                            let lineHeight = 0
+                            let separated = false
+                            for (let index = 0; index < metaRepeater.count; ++index) {
+                                const piece = metaRepeater.itemAt(index)
+                                if (!piece)
+                                    continue
+                                if (piece.kind === "separator") {
+                                    separated = true
+                                    continue
                                 }
-                                // One line each: a piece longer than the line
-                                // is cut there and shows itself whole on hover.
-                                Text {
-                                    id: metaText
-                                    readonly property bool showsWholeTextOnHover: true
-                                    width: Math.min(implicitWidth, Math.max(1, metaFlow.width
-                                            - (metaPiece.kind === "repair" ? 15 : 0)
-                                            - (metaPiece.separatorFollows ? 12 : 0)))
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    text: metaPiece.text
-                                    textFormat: Text.PlainText
-                                    font: VdFont.poppins(13)
-                                    HoverHandler { id: metaHover }
-                                    ToolTip.visible: metaHover.hovered && metaText.truncated
-                                    ToolTip.text: metaPiece.text
-                                    color: metaPiece.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
+                                let leads = separated && x > 0
+                                if (leads && x + piece.leadWidth + piece.naturalWidth > width) {
+                                    y += lineHeight + rowGap
+                                    x = 0
+                                    lineHeight = 0
+                                    leads = false
                                 }
-                                Text {
-                                    visible: metaPiece.separatorFollows
-                                    leftPadding: 3
-                                    text: qsTrId("·")
-                                    textFormat: Text.PlainText
-                                    font: VdFont.poppins(13)
-                                    color: Theme.vdTextSecondary
-                                }
+                                const lead = leads ? piece.leadWidth : 0
+                                piece.leads = leads
+                                piece.room = Math.max(1, width - x - lead)
+                                piece.x = x
+                                piece.y = y
+                                x += lead + Math.min(piece.naturalWidth, piece.room)
+                                lineHeight = Math.max(lineHeight, piece.implicitHeight)
+                                separated = false
                             }
+                            laidHeight = y + lineHeight
+                        }
+                        onWidthChanged: layOut()
+                        Repeater {
+                            id: metaRepeater
+                            model: pane.page ? pane.page.selectedMetaItems : null
+                            onItemAdded: (index, item) => {
+                                item.implicitWidthChanged.connect(metaLine.layOut)
+                                item.visibleChanged.connect(metaLine.layOut)
+                                metaLine.layOut()
+                            }
+                            onItemRemoved: metaLine.layOut()
+                            delegate: MetaPiece {}
                         }
                     }
+
                     Text {
                         objectName: "scheduleDetailRunMode"
                         Layout.fillWidth: true
@@ -440,6 +441,63 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    // One piece of the meta line, placed by the line, which also tells it
+    // whether a separator stands before it and how much room is left.
+    component MetaPiece: Item {
+        id: metaPiece
+        // ScheduleMetaListModel's roles.
+        required property string text
+        required property string kind
+        // Set by the line: the separator before it, and the room left on
+        // its line.
+        property bool leads: false
+        property real room: 0
+        readonly property real leadWidth: separator.implicitWidth
+        readonly property real iconWidth: metaPiece.kind === "repair" ? 15 : 0
+        readonly property real naturalWidth: iconWidth + metaText.implicitWidth
+        visible: kind !== "separator"
+        // What it takes on a line of its own, the line's cue to lay out again.
+        implicitWidth: naturalWidth
+        implicitHeight: metaText.implicitHeight
+        width: (leads ? leadWidth : 0) + Math.min(naturalWidth, room)
+        height: implicitHeight
+        Text {
+            id: separator
+            visible: metaPiece.leads
+            leftPadding: 7
+            rightPadding: 7
+            text: qsTrId("·")
+            textFormat: Text.PlainText
+            font: VdFont.poppins(13)
+            color: Theme.vdTextSecondary
+        }
+        VantorIcon {
+            x: metaPiece.leads ? metaPiece.leadWidth : 0
+            anchors.verticalCenter: parent.verticalCenter
+            visible: metaPiece.kind === "repair"
+            name: "exclamationmark.triangle.fill"
+            size: 11
+            color: Theme.vdDestructive
+        }
+        // One line each: a piece longer than the line is cut there and
+        // shows itself whole on hover.
+        Text {
+            id: metaText
+            readonly property bool showsWholeTextOnHover: true
+            x: (metaPiece.leads ? metaPiece.leadWidth : 0) + metaPiece.iconWidth
+            width: Math.min(implicitWidth, Math.max(1, metaPiece.room - metaPiece.iconWidth))
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            text: metaPiece.text
+            textFormat: Text.PlainText
+            font: VdFont.poppins(13)
+            HoverHandler { id: metaHover }
+            ToolTip.visible: metaHover.hovered && metaText.truncated
+            ToolTip.text: metaPiece.text
+            color: metaPiece.kind === "repair" ? Theme.vdDestructive : Theme.vdTextSecondary
         }
     }
 }

@@ -84,10 +84,10 @@ FocusScope {
 
     // ---- Presentations.
 
-    Rectangle {
+    // The sheet that holds it draws the rounded surface behind it.
+    Item {
         anchors.fill: parent
         visible: root.presentation === ScheduleEditor.Sheet
-        color: Theme.vdSurface
         // A window too low for the whole sheet scrolls it.
         Flickable {
             id: sheetScroll

@@ -27,54 +27,12 @@ VdMenu {
 
     onAboutToShow: rebuild()
 
-    // The look of the sidebar's other menus (organize and filter): rounded,
-    // on the surface, hairline separators, rounded row highlights.
-    topPadding: 5
-    bottomPadding: 5
-    background: Rectangle {
-        implicitWidth: 200
-        radius: 8
-        color: Theme.vdSurface
-        border.color: Theme.vdBorderColor
-    }
-
     Component {
         id: itemComponent
-        MenuItem {
-            id: entryItem
-            property bool destructive: false
-            height: implicitHeight
-            leftPadding: 4
-            rightPadding: 12
-            background: Rectangle {
-                implicitWidth: 200
-                implicitHeight: 30
-                x: 4
-                width: entryItem.width - 8
-                radius: 5
-                color: entryItem.highlighted && entryItem.enabled ? Theme.vdSelectedFill : "transparent"
-            }
-            contentItem: Text {
-                text: parent.text
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                color: parent.destructive ? Theme.vdDestructive : Theme.vdTextPrimary
-                elide: Text.ElideRight
-                verticalAlignment: Text.AlignVCenter
-                leftPadding: 8
-            }
-        }
+        VdMenuItem {}
     }
     Component {
         id: separatorComponent
-        MenuSeparator {
-            topPadding: 3
-            bottomPadding: 3
-            contentItem: Rectangle {
-                implicitWidth: 190
-                implicitHeight: 1
-                color: Theme.vdBorderColor
-            }
-        }
+        VdMenuSeparator {}
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
+import Vantor.Design
 
 // A menu that works from the keyboard as a desktop's menus do. Opened for a
 // control by `openFor` (the menu key or Shift+F10 on it) it stands at the
@@ -51,6 +52,22 @@ Menu {
         menu.popup(control, x, y)
         if (menu.visible)
             highlightFirst()
+    }
+
+    // One look for every menu: rounded, on the surface, with a hairline
+    // edge, its rows drawn by VdMenuItem (a menu's own rows take it too)
+    // and its groups parted by VdMenuSeparator. A menu opened near a side
+    // of the window is kept a little inside it, its edge in sight.
+    topPadding: 5
+    bottomPadding: 5
+    margins: 8
+    delegate: VdMenuItem {}
+    background: Rectangle {
+        objectName: "menuBackground"
+        implicitWidth: 200
+        radius: 8
+        color: Theme.vdSurface
+        border.color: Theme.vdBorderColor
     }
 
     contentItem: ListView {
