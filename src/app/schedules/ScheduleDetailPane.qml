@@ -156,6 +156,9 @@ Item {
                         property real laidHeight: 0
                         readonly property real rowGap: 2
                         function layOut() {
+                            // A piece's change may come while the pane goes.
+                            if (!metaRepeater)
+                                return
                             let x = 0
                             let y = 0
                             let lineHeight = 0
