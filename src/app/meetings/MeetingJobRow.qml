@@ -138,7 +138,7 @@ RowLayout {
     VdMenu {
         id: menu
         objectName: "meetingJobMenu"
-        MenuItem {
+        VdMenuItem {
             objectName: "meetingJobMenuReveal"
             text: qsTrId("Settings.Meetings.Jobs.ShowInFinder")
             onTriggered: row.reveal()

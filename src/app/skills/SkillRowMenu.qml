@@ -32,34 +32,13 @@ VdMenu {
 
     Component {
         id: itemComponent
-        MenuItem {
-            id: item
-            property bool destructive: false
-            property string iconName: ""
+        VdMenuItem {
             property string entryAction: ""
             objectName: "skillMenu-" + entryAction
-            contentItem: Row {
-                spacing: 8
-                leftPadding: 6
-                VantorIcon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    name: item.iconName
-                    size: 14
-                    color: label.color
-                }
-                Text {
-                    id: label
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: item.text
-                    textFormat: Text.PlainText
-                    font.pixelSize: 13
-                    color: item.destructive ? Theme.vdDestructive : Theme.vdTextPrimary
-                }
-            }
         }
     }
     Component {
         id: separatorComponent
-        MenuSeparator {}
+        VdMenuSeparator {}
     }
 }

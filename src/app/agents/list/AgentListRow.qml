@@ -191,46 +191,28 @@ VdClickable {
         id: menu
         objectName: "agentRowMenu"
         title: row.displayName
-        MenuItem {
-            id: chatItem
+        VdMenuItem {
             objectName: "agentRowMenuChat"
             text: qsTrId("Chat")
-            contentItem: VantorIconLabel {
-                vantorIcon: "text.bubble.fill"
-                text: chatItem.text
-                color: chatItem.highlighted ? chatItem.palette.highlightedText : Theme.vdTextPrimary
-                font: VdFont.poppins(13)
-            }
+            iconName: "text.bubble.fill"
             onTriggered: row.chat()
         }
-        MenuItem {
-            id: editItem
+        VdMenuItem {
             objectName: "agentRowMenuEdit"
             text: qsTrId("Edit")
-            contentItem: VantorIconLabel {
-                vantorIcon: "pencil"
-                text: editItem.text
-                color: editItem.highlighted ? editItem.palette.highlightedText : Theme.vdTextPrimary
-                font: VdFont.poppins(13)
-            }
+            iconName: "pencil"
             onTriggered: row.edit()
         }
-        MenuSeparator {
+        VdMenuSeparator {
             visible: row.removalLabel !== ""
             height: visible ? implicitHeight : 0
         }
-        MenuItem {
-            id: removeItem
+        VdMenuItem {
             objectName: "agentRowMenuRemove"
             visible: row.removalLabel !== ""
-            height: visible ? implicitHeight : 0
             text: row.removalLabel
-            contentItem: VantorIconLabel {
-                vantorIcon: "trash"
-                text: removeItem.text
-                color: removeItem.highlighted ? removeItem.palette.highlightedText : Theme.vdDestructive
-                font: VdFont.poppins(13)
-            }
+            iconName: "trash"
+            destructive: true
             onTriggered: row.remove()
         }
     }

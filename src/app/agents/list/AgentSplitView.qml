@@ -159,28 +159,16 @@ FocusScope {
                     id: createMenu
                     objectName: "agentsCreateMenuPopup"
                     title: createButton.Accessible.name
-                    MenuItem {
-                        id: createInChatItem
+                    VdMenuItem {
                         objectName: "agentsCreateInChat"
                         text: qsTrId("Create in chat")
-                        contentItem: VantorIconLabel {
-                            vantorIcon: "text.bubble"
-                            text: createInChatItem.text
-                            color: createInChatItem.highlighted ? createInChatItem.palette.highlightedText : Theme.vdTextPrimary
-                            font: VdFont.poppins(13)
-                        }
+                        iconName: "text.bubble"
                         onTriggered: pageModel.createInChat()
                     }
-                    MenuItem {
-                        id: createManuallyItem
+                    VdMenuItem {
                         objectName: "agentsCreateManually"
                         text: qsTrId("Create manually")
-                        contentItem: VantorIconLabel {
-                            vantorIcon: "plus"
-                            text: createManuallyItem.text
-                            color: createManuallyItem.highlighted ? createManuallyItem.palette.highlightedText : Theme.vdTextPrimary
-                            font: VdFont.poppins(13)
-                        }
+                        iconName: "plus"
                         onTriggered: pageModel.create()
                     }
                 }

@@ -70,22 +70,16 @@ Rectangle {
     VdMenu {
         id: menu
         objectName: "mcpServerMenu_" + card.name
-        MenuItem {
+        VdMenuItem {
             objectName: "mcpServerMenuEdit_" + card.name
             text: qsTrId("Edit")
             onTriggered: card.edit()
         }
-        MenuSeparator {}
-        MenuItem {
-            id: deleteItem
+        VdMenuSeparator {}
+        VdMenuItem {
             objectName: "mcpServerMenuDelete_" + card.name
             text: qsTrId("Delete")
-            contentItem: Text {
-                text: deleteItem.text
-                textFormat: Text.PlainText
-                color: Theme.vdDestructive
-                font.pixelSize: 13
-            }
+            destructive: true
             onTriggered: card.remove()
         }
     }
