@@ -664,8 +664,8 @@ private Q_SLOTS:
         QVERIFY(page->isAddingNew());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 20000);
-        // The selection stays where it was, and the keyboard goes with it:
-        // to the selected row, not to the new one.
+        // The selection stays where it was; the keyboard goes to the row
+        // made, what the person has just made.
         QCOMPARE(page->viewModel()->selectedScheduleIDText(), selectedBeforeCreate);
         const auto keyboardRowID = [this] {
             for (QQuickItem *at = m_window->activeFocusItem(); at; at = at->parentItem())
@@ -673,7 +673,11 @@ private Q_SLOTS:
                     return at->property("scheduleId").toString();
             return QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(keyboardRowID(), selectedBeforeCreate, 20000);
+        // Neither of the two left from the seeded three (s2 was deleted).
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                !keyboardRowID().isEmpty() && keyboardRowID() != u"s1"_qs
+                        && keyboardRowID() != u"s3"_qs,
+                qPrintable(u"the keyboard is on the row of %1"_qs.arg(keyboardRowID())), 20000);
         const QJsonArray posts = m_stub.requests(u"/schedules"_qs);
         QJsonObject body;
         for (const QJsonValue &request : posts)

@@ -35,29 +35,22 @@ Rectangle {
     Component.onCompleted: Qt.callLater(function() { if (pageState) pageState.start() })
     Component.onDestruction: pageState.stop()
 
-    // Once the engine took a schedule made in the new-schedule sheet, the
-    // keyboard goes to the selected row: the selection stays where it was
-    // (the new schedule is selected only when it is the only one), and the
-    // ring goes with it, not back to what opened the sheet (the empty
-    // state's "Create manually" goes with the first schedule). Its ring
-    // shows when the keys opened the sheet. Tried as the sheet closes, and
-    // once more when the selection comes later.
+    // A schedule made in the new-schedule sheet is the one selected once
+    // the engine took it: the keyboard goes to its row, the item made, and
+    // not back to what opened the sheet (the empty state's "Create
+    // manually" goes with the first schedule). Its ring shows when the keys
+    // opened the sheet. Tried as the sheet closes, and once more when the
+    // selection comes later.
     property bool createdTakesKeyboard: false
     property int createdFocusReason: Qt.OtherFocusReason
+    // The ids listed when Create was pressed: the one made is the new one.
+    property var idsBeforeCreate: []
     function listedIDs() {
         const ids = []
         const rows = pageState.rows
         for (let index = 0; index < rows.rowCount(); ++index)
             ids.push(String(rows.data(rows.index(index, 0), ScheduleListModel.ScheduleIdRole)))
         return ids
-    }
-    function selectedIndex() {
-        const rows = pageState.rows
-        for (let index = 0; index < rows.rowCount(); ++index) {
-            if (rows.data(rows.index(index, 0), ScheduleListModel.IsSelectedRole) === true)
-                return index
-        }
-        return -1
     }
     function focusCreatedScheduleLater() {
         if (createdTakesKeyboard)
@@ -66,14 +59,19 @@ Rectangle {
     function focusCreatedSchedule() {
         if (!createdTakesKeyboard)
             return
-        const index = selectedIndex()
-        // No selection yet (the first schedule comes with the reload): later.
-        // One the search or the filter hides: the keyboard stays put.
-        if (index < 0 && !pageState.hasSelection)
-            return
-        createdTakesKeyboard = false
+        const ids = listedIDs()
+        let index = ids.findIndex(id => !idsBeforeCreate.includes(id))
+        // Not listed (the search or the filter leaves it out): the
+        // selected one, once there is one.
+        if (index < 0) {
+            for (let at = 0; at < ids.length && index < 0; ++at) {
+                if (pageState.rows.data(pageState.rows.index(at, 0), ScheduleListModel.IsSelectedRole) === true)
+                    index = at
+            }
+        }
         if (index < 0)
             return
+        createdTakesKeyboard = false
         scheduleList.positionViewAtIndex(index, ListView.Contain)
         const row = scheduleList.itemAtIndex(index)
         if (row)
@@ -444,6 +442,7 @@ Rectangle {
                 enabled: !pageState.viewModel.isSaving
                 onSave: (agent, cron, prompt, stateful, broadcast) => {
                     newSheet.saveAsked = true
+                    root.idsBeforeCreate = root.listedIDs()
                     pageState.saveNew(agent, cron, prompt, stateful, broadcast)
                 }
                 onCancel: {
