@@ -191,6 +191,16 @@ class TestAgentsPageE2E : public QObject
         return out;
     }
 
+    // The create-agent sheet over the test's chat model, filling `window`.
+    QQuickItem *createSheetIn(QQmlEngine &engine, QQuickWindow &window)
+    {
+        return test::createInlineItem(
+                engine,
+                u"import QtQuick\nimport Vantor.App\nCreateAgentSheet { anchors.fill: parent }"_qs,
+                window.contentItem(), this,
+                {{u"viewModel"_qs, QVariant::fromValue(static_cast<QObject *>(m_chat.get()))}});
+    }
+
     // The page's split view over `agents` (the test's, by default), in an
     // active window of its own of `size`.
     struct ShownSplitView
@@ -778,11 +788,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QQuickItem *view = test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nCreateAgentSheet { anchors.fill: parent }"_qs,
-                window.contentItem(), this,
-                {{u"viewModel"_qs, QVariant::fromValue(static_cast<QObject *>(m_chat.get()))}});
+        QQuickItem *view = createSheetIn(engine, window);
         QVERIFY(view);
         auto *sheet = view->property("model").value<CreateAgentSheetModel *>();
         QVERIFY(sheet);
@@ -834,11 +840,7 @@ private Q_SLOTS:
                         .toJson(QJsonDocument::Compact));
         // A fresh sheet: the last one closed itself on success.
         delete view;
-        view = test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nCreateAgentSheet { anchors.fill: parent }"_qs,
-                window.contentItem(), this,
-                {{u"viewModel"_qs, QVariant::fromValue(static_cast<QObject *>(m_chat.get()))}});
+        view = createSheetIn(engine, window);
         QVERIFY(view);
         sheet = view->property("model").value<CreateAgentSheetModel *>();
         sheet->startFromScratch();
@@ -880,11 +882,7 @@ private Q_SLOTS:
         window.resize(900, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                engine,
-                u"import QtQuick\nimport Vantor.App\nCreateAgentSheet { anchors.fill: parent }"_qs,
-                window.contentItem(), this,
-                {{u"viewModel"_qs, QVariant::fromValue(static_cast<QObject *>(m_chat.get()))}}));
+        std::unique_ptr<QQuickItem> view(createSheetIn(engine, window));
         QVERIFY(view);
         view->property("model").value<CreateAgentSheetModel *>()->startFromScratch();
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentBack"_qs), 20000);
