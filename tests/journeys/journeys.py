@@ -4287,12 +4287,13 @@ def roles_and_states(j):
     if j.node("password text", "Password", within=j.window) is None:
         problems.append("the sign-in screen's password field reads as "
                         f"{[n.name for n in j.nodes('password text', within=j.window)]}")
-    # Settings open in the navigation shell, which sign-in does not show: the command is off,
-    # not one that does nothing.
+    # A new task, the palette and Settings open in the navigation shell, which sign-in does not
+    # show: their commands are off, not ones that do nothing.
     j.click_on("menu item", "File", within=j.window)
-    settings = j.wait_node("menu item", "Settings…")
-    if j.state(settings, "enabled"):
-        problems.append("File > Settings… is offered on the sign-in screen, where it opens nothing")
+    for command in ("New Task", "Command Palette", "Settings…"):
+        if j.state(j.wait_node("menu item", command), "enabled"):
+            problems.append(f"File > {command} is offered on the sign-in screen, where it opens "
+                            "nothing")
     j.key("Escape")
     if problems:
         raise JourneyFailed("roles and states:\n  " + "\n  ".join(problems))

@@ -63,24 +63,27 @@ ApplicationWindow {
     // The menus' commands, with their shortcuts in place from the start.
     // Each menu makes its items the first time it opens: made with the
     // window, they and their pictures took some 8 ms of its load.
+    // A new task, the palette and Settings open in the navigation shell:
+    // not there during sign-in or first-run setup, so these commands are
+    // off then rather than doing nothing.
     Action {
         id: newTaskAction
         text: qsTrId("New Task")
         shortcut: "Ctrl+N"
+        enabled: window.showsShell
         onTriggered: ShellCommands.newTask()
     }
     Action {
         id: paletteAction
         text: qsTrId("Command Palette")
         shortcut: "Ctrl+K"
+        enabled: window.showsShell
         onTriggered: ShellCommands.commandPalette()
     }
     Action {
         id: settingsAction
         text: qsTrId("Settings…")
         shortcut: "Ctrl+,"
-        // Settings open in the navigation shell: not there during sign-in
-        // or first-run setup, so the command is off rather than doing nothing.
         enabled: window.showsShell
         onTriggered: ShellCommands.openSettings()
     }
