@@ -286,6 +286,57 @@ private Q_SLOTS:
         QVERIFY(!page->editingProjectID());
     }
 
+    // The empty state's New Project goes with the first project: the
+    // keyboard then stays in the page, not in the sidebar. Opened from the
+    // keys, it is on the project made (its ring showing); from a click, on
+    // the page, where the arrows move from the new project.
+    void firstProjectTakesTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("fromTheKeys");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("keys") << true;
+    }
+    void firstProjectTakesTheKeyboard()
+    {
+        QFETCH(bool, fromTheKeys);
+        m_stub.controlCall("POST", u"/control/projects"_qs,
+                           QJsonDocument(QJsonObject {{u"projects"_qs, QJsonArray {}}})
+                                   .toJson(QJsonDocument::Compact));
+        ProjectsStore::shared().applyDaemonStatus(statusWith({u"project_entity_v1"_qs}));
+        show(u"ProjectsView.qml"_qs, {{u"title"_qs, u"Projects"_qs}}, {1000, 700});
+        auto *page = m_view->property("page").value<ProjectsPageState *>();
+        QVERIFY(page);
+        QQuickItem *opener = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((opener = visible(u"projectsEmptyNewButton"_qs)), 20000);
+        if (fromTheKeys) {
+            opener->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window.get(), Qt::Key_Space);
+        } else {
+            clickOn(opener);
+        }
+        QQuickItem *nameField = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((nameField = visible(u"projectEditorName"_qs)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(nameField->hasActiveFocus(), 20000);
+        for (const QChar c : u"Atelier"_qs)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(find("projectsList")->property("count").toInt(), 1, 20000);
+        const auto landed = [this, fromTheKeys] {
+            QQuickItem *now = m_window->activeFocusItem();
+            if (!fromTheKeys)
+                return now == m_view;
+            return now && now->property("name").toString() == u"Atelier"_qs
+                    && !now->property("projectId").toString().isEmpty();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(landed(),
+                                  qPrintable(m_window->activeFocusItem()
+                                                     ? m_window->activeFocusItem()->objectName()
+                                                     : u"nothing"_qs),
+                                  20000);
+        QCOMPARE(page->selectedProjectIDText(), ProjectsStore::shared().projects().first().id);
+    }
+
     // Pictures of the page for a person to look at (VANTOR_GALLERY_SHOTS
     // names the folder): three projects, one with a custom colour and a
     // chosen icon, the selected one open in the inline editor; and the

@@ -107,8 +107,49 @@ Rectangle {
         if (root.listedIDs().length === 0 && newButton.visible)
             newButton.forceActiveFocus(Qt.TabFocusReason)
     }
+    // A project made in the sheet that the empty state's button opened:
+    // that button goes with the first project, so the keyboard stays in the
+    // page rather than going to the window's first control. Opened from the
+    // keys, it goes to the new project's row and its ring; from a click, to
+    // the page, as a click on a row puts it (the arrows move from the new
+    // project, which is selected). Opened from the "+", it goes back to the
+    // "+" as any sheet gives the keyboard back. Tried as the sheet closes,
+    // and again as the rows come.
+    property string createdID: ""
+    property bool createdFromTheKeys: false
+    function focusCreatedLater() {
+        if (root.createdID !== "")
+            createdLater.restart()
+    }
+    // The next turn of the event loop, once what closed the sheet is done.
+    Timer {
+        id: createdLater
+        interval: 0
+        onTriggered: root.focusCreated()
+    }
+    function focusCreated() {
+        if (root.createdID === "")
+            return
+        if (!root.createdFromTheKeys) {
+            root.createdID = ""
+            root.forceActiveFocus()
+            return
+        }
+        const at = listedIDs().indexOf(root.createdID)
+        if (at < 0)
+            return
+        // The list may only now have been shown, its rows not yet made.
+        projectList.forceLayout()
+        projectList.positionViewAtIndex(at, ListView.Contain)
+        const row = projectList.itemAtIndex(at)
+        if (!row || !row.visible)
+            return
+        root.createdID = ""
+        row.forceActiveFocus(Qt.TabFocusReason)
+    }
     Connections {
         target: pageState
+        function onRowsChanged() { root.focusCreatedLater() }
         function onDeleteEnded(deleted) {
             if (root.deletedID !== "")
                 Qt.callLater(root.keyboardAfterDelete, deleted)
@@ -199,6 +240,7 @@ Rectangle {
                     fillsAvailableSpace: false
                 }
                 VdButton {
+                    id: emptyNewButton
                     objectName: "projectsEmptyNewButton"
                     Layout.alignment: Qt.AlignHCenter
                     variant: VdButton.Primary
@@ -284,6 +326,7 @@ Rectangle {
                         boundsBehavior: Flickable.StopAtBounds
                         model: pageState.rows
                         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+                        onCountChanged: root.focusCreatedLater()
                         delegate: ProjectListRow {
                             id: projectRow
                             width: projectList.width
@@ -436,11 +479,21 @@ Rectangle {
                 presentation: 0
                 projectID: ""
                 focus: true
-                onSaved: (project) => pageState.sheetSaved(project.id)
+                onSaved: (project) => {
+                    const opener = newSheet.focusReturn.focusBefore
+                    if (opener === null || opener === emptyNewButton) {
+                        root.createdFromTheKeys = newSheet.focusReturn.keyedBefore
+                        root.createdID = project.id
+                    }
+                    pageState.sheetSaved(project.id)
+                }
                 onCancelled: pageState.sheetCancelled()
             }
         }
-        onClosed: pageState.sheetCancelled()
+        onClosed: {
+            pageState.sheetCancelled()
+            root.focusCreatedLater()
+        }
     }
 
     VdConfirmAlert {
