@@ -101,6 +101,11 @@ class TestAgentFilter : public QObject
                 QTest::mouseClick(&window, Qt::LeftButton, {}, test::centreOf(button.get()));
             QTRY_VERIFY_WITH_TIMEOUT(isOpen(), 20000);
             QTRY_VERIFY_WITH_TIMEOUT(popover()->property("opened").toBool(), 20000);
+            // Its rows are made and the list sized when the window next
+            // lays it out, which a busy machine does after `opened`.
+            QQuickItem *rows = test::visibleItem(&window, u"agentFilterRows"_s);
+            QVERIFY(rows);
+            QVERIFY(test::waitSettled(rows));
         }
         QQuickItem *rowFor(const QString &name) { return test::visibleItem(&window, name); }
         // A click on the row once the open popover shows it where it stays:
@@ -243,6 +248,7 @@ private Q_SLOTS:
         h.button->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&h.window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(h.popover()->property("opened").toBool(), 20000);
+        QVERIFY(test::waitSettled(test::visibleItem(&h.window, u"agentFilterRows"_s)));
         const QStringList rows {u"agentFilterAllRow"_s, u"agentFilterRow_"_s,
                                 u"agentFilterRow_Scout"_s, u"agentFilterRow_Ivy"_s};
         const auto lit = [&] {
