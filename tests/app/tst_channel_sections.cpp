@@ -6,6 +6,7 @@
 #include "app/connectors/IntegrationsPageState.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/channels/ChannelSectionRules.h"
+#include "app/connectors/registration/CodeLinkSheetState.h"
 #include "engine/client/DaemonClient.h"
 
 #include "cloud/client/MorvaneClient.h"
@@ -13,6 +14,7 @@
 #include "design/feedback/ToastManager.h"
 #include "platform/Clock.h"
 
+#include "support/LanguageScope.h"
 #include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
@@ -195,6 +197,46 @@ private Q_SLOTS:
         QCOMPARE(Rules::installAgentLabel(QString(), agents), u"Default"_qs);
         QCOMPARE(Rules::installAgentLabel(u"Bot"_qs, agents), u"Bot"_qs);
         QCOMPARE(Rules::installAgentLabel(u"bot"_qs, agents), u"Bot One"_qs);
+    }
+
+    // The fixed default agent is one word wherever the connectors name it,
+    // in the user's language: a bot's pill, the pickers' entries and the
+    // label of a picker that has it chosen.
+    void defaultAgentIsOneWord()
+    {
+        const vantor::test::LanguageScope japanese(u"ja"_qs);
+        const QString word = qtTrId("Default");
+        QVERIFY(word != u"Default");
+        const Rules::Agents agents {IntegrationsViewModel::AgentItem::defaultAgent(),
+                                    sectionAgent(u"writer"_qs, u"Writer"_qs)};
+        m_model->setAvailableAgents(agents);
+        IntegrationsPageState page;
+        page.setViewModel(m_model.get());
+        CodeLinkSheetState teamsSheet;
+        teamsSheet.setViewModel(m_model.get());
+        teamsSheet.setChannel(u"teams"_qs);
+        const auto firstLabel = [](ChannelOptionListModel *options) {
+            return options->index(0).data(ChannelOptionListModel::LabelRole).toString();
+        };
+        const QList<std::pair<const char *, QString>> shown {
+                {"bot pill", Rules::installAgentLabel(QString(), agents)},
+                {"chat menu", Rules::agentMenuOptions(QString(), agents).first().label},
+                {"picker entry", firstLabel(page.agentOptionsModel())},
+                {"WeChat picker entry", firstLabel(page.weChatAgentOptionsModel())},
+                {"chosen in a picker", page.agentLabel(QString())},
+                {"listed agent", page.listedAgentLabel(QString())},
+                {"WeChat account's agent", page.weChatConnectedAgentLabel()},
+                {"code sheet picker entry", firstLabel(teamsSheet.agentOptionsModel())},
+                {"code sheet's chosen", teamsSheet.agentLabel()},
+        };
+        for (const auto &[where, label] : shown)
+            QVERIFY2(label == word, qPrintable(u"%1: %2"_qs.arg(QLatin1String(where), label)));
+        // A named agent, and a default agent given a name, keep their names.
+        QCOMPARE(Rules::installAgentLabel(u"writer"_qs, agents), u"Writer"_qs);
+        QCOMPARE(page.agentLabel(u"writer"_qs), u"Writer"_qs);
+        IntegrationsViewModel::AgentItem renamed = IntegrationsViewModel::AgentItem::defaultAgent();
+        renamed.displayName = u"Everyone"_qs;
+        QCOMPARE(Rules::agentItemLabel(renamed), u"Everyone"_qs);
     }
 
     void teamsShortID_data()

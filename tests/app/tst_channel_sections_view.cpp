@@ -16,17 +16,21 @@
 #include "platform/Clock.h"
 
 #include "support/ClipChecks.h"
+#include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -340,6 +344,124 @@ private Q_SLOTS:
         QTest::qWait(600);
         QVERIFY(!vantor::test::visibleItem(&window, u"feishuReplyMode_oc_1"_qs));
         QCOMPARE(model->feishuChatsByInstall().value(QUuid::fromString(larkID)).size(), 2);
+    }
+
+    // A bot's name too long for its row is cut with "…": pointing at it
+    // shows the whole name, which is also what a screen reader reads; a
+    // name that fits shows no tooltip.
+    void cutBotNamesShowWhole_data()
+    {
+        QTest::addColumn<QString>("connector");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QJsonObject>("install");
+        QTest::addColumn<QString>("rowPrefix");
+        QTest::addColumn<QString>("titleName");
+        const QString name = u"Customer support desk for the whole northern region, "_qs
+                             u"weekdays and weekends"_qs;
+        QTest::newRow("WeCom") << u"wecom"_qs << u"wecom_installs"_qs
+                               << QJsonObject {{u"bot_id"_qs, u"aibot-long"_qs},
+                                               {u"agent_name"_qs, QString()},
+                                               {u"display_name"_qs, name},
+                                               {u"subscriber_status"_qs, u"connected"_qs}}
+                               << u"weComBot_"_qs << u"weComBotTitle"_qs;
+        QTest::newRow("WeChat") << u"wechat"_qs << u"wechat_installs"_qs
+                                << QJsonObject {{u"ilink_bot_id"_qs, u"bot_long"_qs},
+                                                {u"display_name"_qs, name},
+                                                {u"subscriber_status"_qs, u"connected"_qs}}
+                                << u"weChatAccount_"_qs << u"weChatAccountTitle"_qs;
+        QTest::newRow("Teams") << u"teams"_qs << u"teams_installs"_qs
+                               << QJsonObject {{u"app_id"_qs, u"app-long"_qs},
+                                               {u"app_tenant_id"_qs, QString()},
+                                               {u"display_name"_qs, name}}
+                               << u"teamsBot_"_qs << u"teamsBotTitle"_qs;
+        QTest::newRow("Lark") << u"lark"_qs << u"feishu_app_installs"_qs
+                              << QJsonObject {{u"app_id"_qs, u"cli_long"_qs},
+                                              {u"channel_type"_qs, u"lark"_qs},
+                                              {u"agent_name"_qs, QString()},
+                                              {u"display_name"_qs, name}}
+                              << u"feishuBot_"_qs << u"feishuBotTitle"_qs;
+    }
+    void cutBotNamesShowWhole()
+    {
+        QFETCH(QString, connector);
+        QFETCH(QString, list);
+        QFETCH(QJsonObject, install);
+        QFETCH(QString, rowPrefix);
+        QFETCH(QString, titleName);
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        const QString name = install.value(u"display_name"_qs).toString();
+        const QUuid installID =
+                QUuid::fromString(addItem(qPrintable(list), install).value(u"id"_qs).toString());
+        QVERIFY(!installID.isNull());
+        const QString id = installID.toString(QUuid::WithoutBraces);
+
+        auto model = std::make_unique<IntegrationsViewModel>(
+                std::make_shared<DaemonClient>(), std::make_shared<SectionsViewOpener>(),
+                std::make_shared<ContinuousIntegrationSleeper>(m_clock), 200, 3000ms);
+        auto auth = std::make_shared<AuthManager>();
+        vantor::test::wait(auth->setBearerToken(m_key));
+        model->setMorvaneClient(std::make_shared<MorvaneClient>(m_cloud.baseUrl(), auth));
+        vantor::test::wait(model->refreshWeComBots(false, false));
+        vantor::test::wait(model->refreshWeChatAccounts(false, false));
+        vantor::test::wait(model->refreshTeamsBots(false, false));
+        vantor::test::wait(model->refreshFeishuBots(false, false));
+        design::ToastManager toasts(m_clock);
+
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        // As narrow as the window's minimum size leaves the page beside the
+        // sidebar, and tall enough for every row.
+        const QSizeF size(900 - 290, 1000);
+        window.resize(size.toSize());
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
+                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
+                         {u"pane"_qs, u"connectors"_qs},
+                         {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *page = view->property("page").value<IntegrationsPageState *>();
+        QVERIFY(page);
+        QVERIFY(page->setProperty("teamsAdvancedExpanded", true));
+        page->selectConnector(connector);
+
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = vantor::test::visibleItem(&window, rowPrefix + id)), 20000);
+        QQuickItem *title = vantor::test::itemNamed(row, titleName);
+        QVERIFY(title);
+        QVERIFY(vantor::test::waitSettled(title));
+        QCOMPARE(title->property("text").toString(), name);
+        QVERIFY(title->property("truncated").toBool());
+        const auto toolTip = [title](const char *field) {
+            return QQmlProperty(title, u"ToolTip."_qs + QLatin1String(field), qmlContext(title))
+                    .read();
+        };
+        QCOMPARE(toolTip("visible").toBool(), false);
+        // From outside the row onto the name.
+        QTest::mouseMove(&window, QPoint(1, 1));
+        QTest::mouseMove(&window, vantor::test::centreOf(title));
+        QTRY_VERIFY_WITH_TIMEOUT(toolTip("visible").toBool(), 20000);
+        QCOMPARE(toolTip("text").toString(), name);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(title);
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), name);
+
+        // Once the whole name fits, pointing at it shows nothing more.
+        window.resize(QSize(2600, 1000));
+        view->setSize(QSizeF(2600, 1000));
+        QTRY_VERIFY_WITH_TIMEOUT(!title->property("truncated").toBool(), 20000);
+        QVERIFY(vantor::test::waitSettled(title));
+        QTest::mouseMove(&window, vantor::test::centreOf(title));
+        QTRY_VERIFY_WITH_TIMEOUT(!toolTip("visible").toBool(), 20000);
     }
 };
 

@@ -16,7 +16,9 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 
+#include "support/ClipChecks.h"
 #include "support/KeyboardChecks.h"
+#include "support/LanguageScope.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/SignedInConnectors.h"
@@ -225,6 +227,88 @@ private Q_SLOTS:
         QVERIFY(box(tagline).bottom() < header->height() + 0.5);
         QVERIFY(box(pill).left() >= box(tagline).right());
         QVERIFY(box(pill).right() < header->width() + 0.5);
+    }
+
+    // The "Setup guide" link of every section that has one reads on one
+    // line beside its row's buttons, in English and Japanese, at the
+    // window's default and minimum sizes. Only where the row has no room
+    // left (the narrow card of the minimum size, in Japanese) do its words
+    // wrap under their symbol; nothing of its row is cut off.
+    void setupGuideLinkIsOneLine_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QString>("connector");
+        QTest::addColumn<QString>("topic");
+        const QList<std::pair<const char *, QSizeF>> sizes {
+                {"default window", QSizeF(1100 - 290, 700 - 30)},
+                {"minimum window", QSizeF(900 - 290, 500 - 30)}};
+        const QList<std::pair<QString, QString>> sections {{u"wecom"_qs, u"wecom"_qs},
+                                                           {u"teams"_qs, u"teams"_qs},
+                                                           {u"lark"_qs, u"lark"_qs},
+                                                           {u"feishu"_qs, u"lark"_qs}};
+        for (const QString language : {u"en"_qs, u"ja"_qs})
+            for (const auto &[sizeName, size] : sizes)
+                for (const auto &[connector, topic] : sections)
+                    QTest::addRow("%s, %s, %s", qPrintable(language), sizeName,
+                                  qPrintable(connector))
+                            << language << size << connector << topic;
+    }
+    void setupGuideLinkIsOneLine()
+    {
+        QFETCH(QString, language);
+        QFETCH(QSizeF, size);
+        QFETCH(QString, connector);
+        QFETCH(QString, topic);
+        const test::LanguageScope inLanguage(language);
+        IntegrationsViewModel model;
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(size.toSize());
+        QQmlComponent component(&engine,
+                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        std::unique_ptr<QQuickItem> view(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
+                         {u"pane"_qs, u"connectors"_qs},
+                         {u"title"_qs, u"Connectors"_qs}})));
+        QVERIFY(view);
+        view->setParentItem(window.contentItem());
+        view->setSize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *page = view->property("page").value<IntegrationsPageState *>();
+        QVERIFY(page);
+        // Teams keeps its link in the folded part.
+        QVERIFY(page->setProperty("teamsAdvancedExpanded", true));
+        page->selectConnector(connector);
+        QQuickItem *link = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((link = test::visibleItem(&window, u"setupGuide_"_qs + topic)),
+                                 20000);
+        QVERIFY(test::waitSettled(link));
+        QQuickItem *label = test::itemNamed(link, u"setupGuideLabel"_qs);
+        QVERIFY(label);
+        // The row's flexible space between the link and the buttons.
+        qreal room = 0;
+        for (QQuickItem *item : link->parentItem()->childItems())
+            if (qstrcmp(item->metaObject()->className(), "QQuickItem") == 0)
+                room = item->width();
+        const int lines = label->property("lineCount").toInt();
+        QVERIFY2(lines == 1 || room < 1,
+                 qPrintable(u"%1 lines, %2 wide for %3, with %4 to spare"_qs.arg(lines)
+                                    .arg(label->width())
+                                    .arg(label->implicitWidth())
+                                    .arg(room)));
+        if (language == u"en")
+            QCOMPARE(lines, 1);
+        for (QQuickItem *item : link->parentItem()->childItems()) {
+            if (!item->isVisible() || item->width() <= 0)
+                continue;
+            QCOMPARE(test::sidesCutOff(item, QRectF(0, 0, item->width(), item->height())),
+                     QStringList());
+        }
     }
 
     void pageEndToEnd()

@@ -13,6 +13,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/ClipChecks.h"
 #include "support/KeyboardChecks.h"
 #include "support/LanguageScope.h"
 #include "support/Placement.h"
@@ -427,6 +428,63 @@ private Q_SLOTS:
         QVERIFY(sceneBox(scroll).contains(sceneBox(title)));
         click(window, test::visibleItem(&window, u"mcpEditorCancel"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(!pane.page->isEditorOpen(), 20000);
+    }
+
+    // Add Variable in a window of the minimum size, at the bottom edge of
+    // the scrolled form, pressed by a click and from the keyboard: each time
+    // the new key field (with the keyboard) shows whole inside the form,
+    // its focus glow included, without the person scrolling to it.
+    void addedVariableShowsWhole_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("by clicks") << false;
+        QTest::newRow("from the keyboard") << true;
+    }
+    void addedVariableShowsWhole()
+    {
+        QFETCH(bool, byKeyboard);
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        Pane pane;
+        showPane(pane, *owned, QSize(900, 500));
+        QQuickWindow &window = pane.window;
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), QSize(900, 500), 20000);
+        pane.page->addServer();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpEditorName"_qs), 20000);
+        QQuickItem *scroll = test::visibleItem(&window, u"mcpEditorScroll"_qs);
+        QVERIFY(scroll);
+        // The field's glow lies up to 3 outside it.
+        constexpr qreal glow = 3;
+        for (int at = 0; at < 6; ++at) {
+            QQuickItem *add = test::visibleItem(&window, u"mcpEditorAddVariable"_qs);
+            QVERIFY(add);
+            if (byKeyboard)
+                add->forceActiveFocus(Qt::TabFocusReason);
+            // The person has scrolled the button to the form's bottom edge:
+            // the new row takes its place there.
+            if (scroll->property("interactive").toBool()) {
+                auto *content = scroll->property("contentItem").value<QQuickItem *>();
+                const qreal bottom = add->mapToItem(content, QPointF(0, add->height())).y();
+                scroll->setProperty("contentY", std::max(0.0, bottom - scroll->height()));
+            }
+            QVERIFY(test::waitSettled(add));
+            if (byKeyboard)
+                QTest::keyClick(&window, Qt::Key_Space);
+            else
+                click(window, add);
+            const QString keyName = u"mcpEditorEnvKey_"_qs + QString::number(at);
+            QTRY_VERIFY_WITH_TIMEOUT(window.activeFocusItem()
+                                             && window.activeFocusItem()->objectName() == keyName,
+                                     20000);
+            QQuickItem *key = window.activeFocusItem();
+            QVERIFY(test::waitSettled(key));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                    test::sidesCutOff(key,
+                                      QRectF(-glow, -glow, key->width() + 2 * glow,
+                                             key->height() + 2 * glow)),
+                    QStringList(), 20000);
+        }
+        QVERIFY(scroll->property("interactive").toBool());
+        pane.page->cancelEditor();
     }
 
     // What a screen reader reads of the form: the sheet by its title, each

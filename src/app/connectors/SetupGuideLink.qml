@@ -9,6 +9,7 @@ import Vantor.App
 // Return open it.
 VdClickable {
     id: link
+    objectName: "setupGuide_" + topic
 
     property IntegrationsPageState page: null
     property string topic: ""
@@ -16,8 +17,10 @@ VdClickable {
 
     // As wide as its words; in a row held narrower (a narrow card, a longer
     // language) the words wrap under their symbol instead of pushing the
-    // row's buttons out of the card.
-    implicitWidth: icon.width + content.spacing + guideLabel.implicitWidth
+    // row's buttons out of the card. Whole pixels: the row gives its items
+    // whole widths, and a fraction less than the words need would break
+    // them onto two lines with room to spare.
+    implicitWidth: Math.ceil(icon.width + content.spacing + guideLabel.implicitWidth)
     implicitHeight: content.implicitHeight
     Layout.fillWidth: true
     Layout.maximumWidth: implicitWidth
@@ -40,6 +43,7 @@ VdClickable {
         }
         Text {
             id: guideLabel
+            objectName: "setupGuideLabel"
             anchors.verticalCenter: parent.verticalCenter
             width: link.width - icon.width - content.spacing
             text: qsTrId("Setup guide")

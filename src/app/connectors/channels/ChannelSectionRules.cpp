@@ -17,7 +17,7 @@ QString agentDisplayName(const QString &name, const ChannelSectionRules::Agents 
 {
     const auto found = std::find_if(agents.cbegin(), agents.cend(),
                                     [&name](const auto &agent) { return agent.name == name; });
-    return found != agents.cend() ? found->displayName : name;
+    return found != agents.cend() ? ChannelSectionRules::agentItemLabel(*found) : name;
 }
 
 std::optional<QString> configField(const ChannelMapping &mapping,
@@ -82,6 +82,14 @@ ChannelSectionRules::Badge ChannelSectionRules::daemonBadge(bool isConnected)
 {
     return isConnected ? channelBadge("Engine online", "success")
                        : channelBadge("Engine offline", "warning");
+}
+
+QString ChannelSectionRules::agentItemLabel(const DaemonChatViewModelTypes::AgentItem &agent)
+{
+    // The fixed entry's own word, not a name the agent was given.
+    const bool fixedWord = agent.isDefault()
+            && agent.displayName == DaemonChatViewModelTypes::AgentItem::defaultAgent().displayName;
+    return fixedWord ? qtTrId("Default") : agent.displayName;
 }
 
 QString ChannelSectionRules::installAgentLabel(const QString &agentName, const Agents &agents)
@@ -200,7 +208,7 @@ QList<ChannelOptionRow> ChannelSectionRules::agentMenuOptions(const QString &age
     if (!agentName.isEmpty() && !known)
         options.append({.value = agentName, .label = agentName});
     for (const auto &agent : agents)
-        options.append({.value = agent.name, .label = agent.displayName});
+        options.append({.value = agent.name, .label = agentItemLabel(agent)});
     if (!agentName.isEmpty()) {
         // The first option of that name is the chosen one.
         for (ChannelOptionRow &option : options)

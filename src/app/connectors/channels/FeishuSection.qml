@@ -74,11 +74,9 @@ ColumnLayout {
                         section.page.loadFeishuChats(group.workspaceId)
                 }
                 VantorIcon { name: "building.2"; size: 16; color: Theme.vdTextSecondary }
-                Text {
+                ChannelNameText {
                     Layout.fillWidth: true
                     text: group.appName
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: Theme.vdTextPrimary
                     font: VdFont.poppins(15)
                 }
@@ -128,11 +126,9 @@ ColumnLayout {
                             Layout.leftMargin: 8
                             Layout.rightMargin: 8
                             spacing: 8
-                            Text {
+                            ChannelNameText {
                                 Layout.fillWidth: true
                                 text: chatRow.name
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
                                 color: Theme.vdTextPrimary
                                 font: VdFont.poppins(15)
                             }
@@ -205,19 +201,16 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: true
                 spacing: 6
-                Text {
+                ChannelNameText {
+                    objectName: "feishuBotTitle"
                     Layout.fillWidth: true
                     text: botRow.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: Theme.vdTextPrimary
                     font: VdFont.poppins(15)
                 }
-                Text {
+                ChannelNameText {
                     Layout.fillWidth: true
                     text: botRow.botId
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: Theme.vdTextSecondary
                     font.family: "monospace"
                     font.pixelSize: 12

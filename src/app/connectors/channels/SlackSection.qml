@@ -115,11 +115,9 @@ ColumnLayout {
                         color: Theme.vdTextSecondary
                         size: 16
                     }
-                    Text {
+                    ChannelNameText {
                         Layout.fillWidth: true
                         text: group.teamName
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
                         color: Theme.vdTextPrimary
                         font: VdFont.poppins(15)
                     }
@@ -175,12 +173,10 @@ ColumnLayout {
                         // A long name (or the note in a longer language)
                         // is elided: the row keeps its button inside the
                         // pane.
-                        Text {
+                        ChannelNameText {
                             Layout.fillWidth: true
                             Layout.maximumWidth: Math.ceil(implicitWidth)
                             text: "#" + channelRow.name
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
                             color: Theme.vdTextPrimary
                             font: VdFont.poppins(15)
                         }

@@ -154,18 +154,16 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
                     spacing: 6
-                    Text {
+                    ChannelNameText {
+                        objectName: "teamsBotTitle"
                         Layout.fillWidth: true
                         text: botRow.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
                         color: Theme.vdTextPrimary
                         font: VdFont.poppins(15)
                     }
-                    Text {
+                    ChannelNameText {
                         Layout.fillWidth: true
                         text: botRow.botId
-                        textFormat: Text.PlainText
                         elide: Text.ElideMiddle
                         color: Theme.vdTextSecondary
                         font.family: "monospace"

@@ -53,11 +53,10 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: true
                 spacing: 6
-                Text {
+                ChannelNameText {
+                    objectName: "weChatAccountTitle"
                     Layout.fillWidth: true
                     text: accountRow.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: Theme.vdTextPrimary
                     font: VdFont.poppins(15)
                 }

@@ -52,20 +52,16 @@ ColumnLayout {
                 Layout.alignment: Qt.AlignTop
                 Layout.fillWidth: true
                 spacing: 6
-                Text {
+                ChannelNameText {
                     objectName: "weComBotTitle"
                     Layout.fillWidth: true
                     text: botRow.title
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: Theme.vdTextPrimary
                     font: VdFont.poppins(15)
                 }
-                Text {
+                ChannelNameText {
                     Layout.fillWidth: true
                     text: botRow.botId
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
                     color: Theme.vdTextSecondary
                     font.family: "monospace"
                     font.pixelSize: 12

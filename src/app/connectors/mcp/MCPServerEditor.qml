@@ -48,8 +48,35 @@ VdSheet {
         const at = envRepeater.count - 1
         const row = at >= 0 ? envRepeater.itemAt(at) : null
         for (let i = 0; row && i < row.children.length; ++i)
-            if (row.children[i].objectName === "mcpEditorEnvKey_" + at && sheet.opened)
+            if (row.children[i].objectName === "mcpEditorEnvKey_" + at && sheet.opened) {
                 row.children[i].forceActiveFocus(reason)
+                sheet.addedVariableField = row.children[i]
+                sheet.revealAddedVariable()
+            }
+    }
+
+    // The key field of the variable just added is shown whole, its focus
+    // glow included, at the bottom of a scrolled form too: the form places
+    // the new row (and the sheet takes its new height) only after the
+    // keyboard went there, so the field is brought into view again once
+    // they have, while it keeps the keyboard.
+    property Item addedVariableField: null
+    function revealAddedVariable() {
+        if (addedVariableField && addedVariableField.activeFocus)
+            scroller.reveal(addedVariableField)
+        else
+            addedVariableField = null
+    }
+    Connections {
+        target: scroller
+        function onContentHeightChanged() {
+            if (sheet.addedVariableField)
+                Qt.callLater(sheet.revealAddedVariable)
+        }
+        function onHeightChanged() {
+            if (sheet.addedVariableField)
+                Qt.callLater(sheet.revealAddedVariable)
+        }
     }
 
     objectName: "sheet_mcpServerEditor"

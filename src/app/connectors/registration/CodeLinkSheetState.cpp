@@ -1,5 +1,6 @@
 #include "app/connectors/registration/CodeLinkSheetState.h"
 
+#include "app/connectors/channels/ChannelSectionRules.h"
 #include "design/qr/QrCode.h"
 #include "platform/Clock.h"
 #include "platform/Thumbnails.h"
@@ -203,7 +204,9 @@ QList<ChannelOptionRow> CodeLinkSheetState::agentOptionList() const
         // The first agent of the chosen name is the current one.
         const bool current = !found && agent.name == chosen;
         found = found || current;
-        options.append({.value = agent.name, .label = agent.displayName, .current = current});
+        options.append({.value = agent.name,
+                        .label = ChannelSectionRules::agentItemLabel(agent),
+                        .current = current});
     }
     return options;
 }

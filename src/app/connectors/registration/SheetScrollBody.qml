@@ -37,6 +37,20 @@ Flickable {
     }
     readonly property real barRoom: body.interactive ? bar.width + 2 : 0
 
+    // Scrolls just far enough to show `item`, a control inside the content,
+    // with the room of its focus ring round it.
+    function reveal(item) {
+        if (!interactive || !item)
+            return
+        const box = item.mapToItem(contentItem, 0, 0, item.width, item.height)
+        const top = box.y - 2 * ringRoom
+        const bottom = box.y + box.height + 2 * ringRoom
+        if (top < contentY)
+            contentY = Math.max(0, top)
+        else if (bottom > contentY + height)
+            contentY = Math.max(0, Math.min(contentHeight - height, bottom - height))
+    }
+
     readonly property VdKeyScroller keyScroller: VdKeyScroller {}
     function scrollPage(pages) {
         keyScroller.scrollBy(body, pages * height * 0.8)
