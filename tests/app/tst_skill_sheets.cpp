@@ -587,6 +587,66 @@ private Q_SLOTS:
                  QAccessible::Link);
     }
 
+    // The preview's box as high as its lines with the text's padding, up to
+    // its limit: a short preview leaves no empty band under its last line
+    // for the fade to lie on; a long one keeps the limit and scrolls.
+    void detailSheetPreviewFitsItsText_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("one line") << 1 << QString() << false;
+        QTest::newRow("three lines") << 3 << QString() << false;
+        QTest::newRow("three lines and the file's line break") << 3 << u"\n"_qs << false;
+        QTest::newRow("three lines and a Windows line break") << 3 << u"\r\n"_qs << false;
+        QTest::newRow("eighty lines") << 80 << u"\n"_qs << true;
+    }
+
+    void detailSheetPreviewFitsItsText()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, end);
+        QFETCH(bool, scrolls);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 700);
+        window.show();
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text.append(u"Line %1 of the preview"_qs.arg(i));
+        const StoreSkillDetail detail {
+                .name = u"pdf-tools"_qs, .installed = true, .preview = text.join(u'\n') + end};
+        auto sheet = create(engine, window, u"SkillDetailSheet.qml"_qs,
+                            {{u"detail"_qs, QVariant::fromValue(detail)}});
+        QVERIFY(sheet);
+        // As the page's sheet holds it: its width, then the height its
+        // content asks at that width.
+        sheet->setWidth(520);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        sheet->setHeight(sheet->implicitHeight());
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        const QQuickItem *box = test::itemNamed(sheet.get(), u"skillDetailSheetPreviewBox"_qs);
+        const QQuickItem *previewText =
+                test::itemNamed(sheet.get(), u"skillDetailSheetPreviewText"_qs);
+        QVERIFY(box && previewText && box->isVisible());
+        // The lines of the text; a line break at its end adds no empty one.
+        QCOMPARE(previewText->property("lineCount").toInt(), lines);
+        const qreal textHeight = previewText->property("contentHeight").toReal();
+        if (scrolls) {
+            QCOMPARE(box->height(), 180.0);
+            QVERIFY(textHeight + 24 > box->height());
+        } else {
+            // 12 above the first line and 12 under the last, no more.
+            QCOMPARE(box->height(), textHeight + 24);
+        }
+        // Under the box, the body's own margin only, above the footer.
+        const QQuickItem *body = test::itemNamed(sheet.get(), u"skillDetailSheetBody"_qs);
+        QCOMPARE(box->mapToItem(body, QPointF(0, box->height())).y() + 20,
+                 body->property("contentHeight").toReal());
+    }
+
     // A marketplace row's check mark and spinner are read out as they are seen.
     void storeRowMarksAreRead_data()
     {
