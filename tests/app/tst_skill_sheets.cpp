@@ -818,6 +818,81 @@ private Q_SLOTS:
         QCOMPARE(y(fresh), lowest(fresh));
     }
 
+    // A pane beside the list in a window too low for it: with the keyboard
+    // on the pane's button, the keys scroll the pane.
+    void panesScrollFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QString>("scroll");
+        QTest::addColumn<QString>("button");
+        QString longText;
+        for (int i = 0; i < 80; ++i)
+            longText += u"Line %1 of the text\n"_qs.arg(i);
+        QTest::newRow("installed")
+                << u"SkillDetailPaneView.qml"_qs
+                << QVariantMap {{u"skill"_qs, QVariant::fromValue(InstalledSkillDetail {
+                                                      .name = u"notes"_qs,
+                                                      .description = longText,
+                                                      .showsEdit = true})},
+                                {u"hasDetail"_qs, true},
+                                {u"prompt"_qs, u"Take notes."_qs}}
+                << u"skillDetailScroll"_qs << u"skillEditButton"_qs;
+        QTest::newRow("marketplace")
+                << u"StoreDetailPaneView.qml"_qs
+                << QVariantMap {{u"detail"_qs, QVariant::fromValue(StoreSkillDetail {
+                                                       .name = u"pdf-tools"_qs,
+                                                       .description = longText})},
+                                {u"hasDetail"_qs, true}}
+                << u"storeDetailScroll"_qs << u"storeInstall"_qs;
+        QTest::newRow("official")
+                << u"OfficialDetailPaneView.qml"_qs
+                << QVariantMap {{u"skill"_qs,
+                                 QVariant::fromValue(OfficialSkillDetail {
+                                         .name = u"pdf"_qs, .description = longText})}}
+                << u"officialDetailScroll"_qs << u"officialInstall"_qs;
+    }
+
+    void panesScrollFromTheKeys()
+    {
+        QFETCH(QString, file);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QString, scroll);
+        QFETCH(QString, button);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(400, 500);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto pane = create(engine, window, file, properties);
+        QVERIFY(pane);
+        // The card beside the list at the smallest window.
+        pane->setSize(QSizeF(311, 400));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QQuickItem *view = test::itemNamed(pane.get(), scroll);
+        QVERIFY(view);
+        QQuickItem *flick = view->property("contentItem").value<QQuickItem *>();
+        QVERIFY(flick);
+        const auto y = [flick] { return flick->property("contentY").toReal(); };
+        const qreal lowest = flick->property("contentHeight").toReal() - flick->height();
+        QVERIFY(lowest > 0);
+        QQuickItem *control = test::itemNamed(pane.get(), button);
+        QVERIFY(control && control->isVisible());
+        control->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QVERIFY(y() > 0);
+        QTest::keyClick(&window, Qt::Key_End);
+        QCOMPARE(y(), lowest);
+        QTest::keyClick(&window, Qt::Key_Up);
+        QCOMPARE(y(), lowest - 40);
+        QTest::keyClick(&window, Qt::Key_Home);
+        QCOMPARE(y(), 0.0);
+        // The keyboard stayed where it was.
+        QVERIFY(control->hasActiveFocus());
+    }
+
     void detailSheetButtonsByState_data()
     {
         QTest::addColumn<bool>("installed");
