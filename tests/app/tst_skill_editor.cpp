@@ -231,10 +231,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("sample");
-        QTest::newRow("English, name") << u"en"_qs << u"skillNameField"_qs << u"e.g. my-workflow"_qs;
-        QTest::newRow("English, description")
-                << u"en"_qs << u"skillDescriptionField"_qs
-                << u"One-line summary of what this skill does"_qs;
+        QTest::newRow("English, name")
+                << u"en"_qs << u"skillNameField"_qs << u"e.g. my-workflow"_qs;
+        QTest::newRow("English, description") << u"en"_qs << u"skillDescriptionField"_qs
+                                              << u"One-line summary of what this skill does"_qs;
         QTest::newRow("Japanese, name")
                 << u"ja"_qs << u"skillNameField"_qs << u"例: my-workflow"_qs;
         QTest::newRow("Japanese, description")

@@ -831,26 +831,26 @@ private Q_SLOTS:
             longText += u"Line %1 of the text\n"_qs.arg(i);
         QTest::newRow("installed")
                 << u"SkillDetailPaneView.qml"_qs
-                << QVariantMap {{u"skill"_qs, QVariant::fromValue(InstalledSkillDetail {
-                                                      .name = u"notes"_qs,
-                                                      .description = longText,
-                                                      .showsEdit = true})},
+                << QVariantMap {{u"skill"_qs,
+                                 QVariant::fromValue(InstalledSkillDetail {.name = u"notes"_qs,
+                                                                           .description = longText,
+                                                                           .showsEdit = true})},
                                 {u"hasDetail"_qs, true},
                                 {u"prompt"_qs, u"Take notes."_qs}}
                 << u"skillDetailScroll"_qs << u"skillEditButton"_qs;
         QTest::newRow("marketplace")
                 << u"StoreDetailPaneView.qml"_qs
-                << QVariantMap {{u"detail"_qs, QVariant::fromValue(StoreSkillDetail {
-                                                       .name = u"pdf-tools"_qs,
-                                                       .description = longText})},
+                << QVariantMap {{u"detail"_qs,
+                                 QVariant::fromValue(StoreSkillDetail {.name = u"pdf-tools"_qs,
+                                                                       .description = longText})},
                                 {u"hasDetail"_qs, true}}
                 << u"storeDetailScroll"_qs << u"storeInstall"_qs;
-        QTest::newRow("official")
-                << u"OfficialDetailPaneView.qml"_qs
-                << QVariantMap {{u"skill"_qs,
-                                 QVariant::fromValue(OfficialSkillDetail {
-                                         .name = u"pdf"_qs, .description = longText})}}
-                << u"officialDetailScroll"_qs << u"officialInstall"_qs;
+        QTest::newRow("official") << u"OfficialDetailPaneView.qml"_qs
+                                  << QVariantMap {{u"skill"_qs,
+                                                   QVariant::fromValue(OfficialSkillDetail {
+                                                           .name = u"pdf"_qs,
+                                                           .description = longText})}}
+                                  << u"officialDetailScroll"_qs << u"officialInstall"_qs;
     }
 
     void panesScrollFromTheKeys()
