@@ -1588,9 +1588,17 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Name</source>
         <translation>Name</translation>
     </message>
+    <message id="e.g. my-workflow">
+        <source>e.g. my-workflow</source>
+        <translation>e.g. my-workflow</translation>
+    </message>
     <message id="Skills.Editor.Description">
         <source>Description</source>
         <translation>Description</translation>
+    </message>
+    <message id="One-line summary of what this skill does">
+        <source>One-line summary of what this skill does</source>
+        <translation>One-line summary of what this skill does</translation>
     </message>
     <message id="Skills.Editor.Prompt">
         <source>Prompt</source>

@@ -1587,9 +1587,17 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Name</source>
         <translation>名前</translation>
     </message>
+    <message id="e.g. my-workflow">
+        <source>e.g. my-workflow</source>
+        <translation>例: my-workflow</translation>
+    </message>
     <message id="Skills.Editor.Description">
         <source>Description</source>
         <translation>説明</translation>
+    </message>
+    <message id="One-line summary of what this skill does">
+        <source>One-line summary of what this skill does</source>
+        <translation>このスキルでできることを 1 行で</translation>
     </message>
     <message id="Skills.Editor.Prompt">
         <source>Prompt</source>

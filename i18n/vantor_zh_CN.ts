@@ -1587,9 +1587,17 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
         <source>Name</source>
         <translation>名称</translation>
     </message>
+    <message id="e.g. my-workflow">
+        <source>e.g. my-workflow</source>
+        <translation>例如：my-workflow</translation>
+    </message>
     <message id="Skills.Editor.Description">
         <source>Description</source>
         <translation>描述</translation>
+    </message>
+    <message id="One-line summary of what this skill does">
+        <source>One-line summary of what this skill does</source>
+        <translation>用一句话概括这个技能的作用</translation>
     </message>
     <message id="Skills.Editor.Prompt">
         <source>Prompt</source>

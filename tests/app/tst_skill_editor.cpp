@@ -6,6 +6,7 @@
 
 #include "app/shell/AppSetup.h"
 #include "app/skills/SkillEditor.h"
+#include "design/theme/ColorTheme.h"
 #include "design/theme/Theme.h"
 
 #include "support/ClipChecks.h"
@@ -221,6 +222,46 @@ private Q_SLOTS:
         const QString shown = SkillEditor::nameError(name).value_or(QString());
         installTranslations(*QCoreApplication::instance(), {u"en"_qs});
         QCOMPARE(shown, message);
+    }
+
+    // The form's sample texts in its fields follow the application's
+    // language, as its labels do.
+    void formSampleTextsAreTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("English, name")
+                << u"en"_qs << u"skillNameField"_qs << u"e.g. my-workflow"_qs;
+        QTest::newRow("English, description") << u"en"_qs << u"skillDescriptionField"_qs
+                                              << u"One-line summary of what this skill does"_qs;
+        QTest::newRow("Japanese, name")
+                << u"ja"_qs << u"skillNameField"_qs << u"例: my-workflow"_qs;
+        QTest::newRow("Japanese, description")
+                << u"ja"_qs << u"skillDescriptionField"_qs << u"このスキルでできることを 1 行で"_qs;
+        QTest::newRow("Chinese, name")
+                << u"zh-Hans"_qs << u"skillNameField"_qs << u"例如：my-workflow"_qs;
+        QTest::newRow("Chinese, description")
+                << u"zh-Hans"_qs << u"skillDescriptionField"_qs << u"用一句话概括这个技能的作用"_qs;
+    }
+
+    void formSampleTextsAreTranslated()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, field);
+        QFETCH(QString, sample);
+        // English again after the case, as the other cases expect.
+        const auto englishAgain = qScopeGuard([] {
+            vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+        });
+        const test::LanguageScope inLanguage(language);
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        std::unique_ptr<QQuickItem> sheet(showSheet(editor));
+        editor.selectScratch();
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorForm")->isVisible(), 20000);
+        QCOMPARE(child(sheet.get(), field.toLatin1().constData())->property("placeholderText"),
+                 sample);
     }
 
     void canSave()
@@ -665,6 +706,55 @@ private Q_SLOTS:
                 qPrintable(u"the prompt's outline: "_qs
                            + vantor::test::sidesCutOff(box, outline()).join(u", "_qs)),
                 5000);
+    }
+
+    // The form's back arrow as drawn in both appearances: a glyph a person
+    // can see and aim at (about as tall as a 12-point symbol) that stands out
+    // from the sheet by at least 3:1, as a control's glyph must.
+    void backArrowVisible_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+
+    void backArrowVisible()
+    {
+        QFETCH(int, appearance);
+        Theme::shared().setAppearanceOverride(appearance);
+        Calls calls;
+        SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
+        std::unique_ptr<QQuickItem> sheet(showSheet(editor));
+        editor.selectScratch();
+        QTRY_VERIFY_WITH_TIMEOUT(child(sheet.get(), "skillEditorForm")->isVisible(), 20000);
+        QQuickItem *back = child(sheet.get(), "skillEditorBack");
+        QVERIFY(back && back->isVisible());
+        // Away from the arrow: its ring is no part of the glyph.
+        child(sheet.get(), "skillFormCancel")->forceActiveFocus(Qt::TabFocusReason);
+        const QImage shot = m_window->grabWindow();
+        const qreal scale = shot.width() / qreal(m_window->width());
+        const QRect area =
+                back->mapRectToScene(QRectF(0, 0, back->width(), back->height())).toAlignedRect();
+        const QColor surface = Theme::shared().vdSurface();
+        const design::SrgbColor ground {surface.redF(), surface.greenF(), surface.blueF()};
+        double strongest = 1;
+        int top = INT_MAX;
+        int bottom = INT_MIN;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = shot.pixelColor(QPoint(int(x * scale), int(y * scale)));
+                const double ratio = design::contrastRatio(
+                        {pixel.redF(), pixel.greenF(), pixel.blueF()}, ground);
+                strongest = std::max(strongest, ratio);
+                if (ratio >= 1.5) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        QVERIFY2(strongest >= 3, qPrintable(u"the arrow stands out by %1:1"_qs.arg(strongest)));
+        QVERIFY2(bottom - top + 1 >= 10,
+                 qPrintable(u"the arrow is %1 pixels tall"_qs.arg(bottom - top + 1)));
     }
 
     void dropZoneHoverAndDrops()

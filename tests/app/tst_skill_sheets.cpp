@@ -587,6 +587,66 @@ private Q_SLOTS:
                  QAccessible::Link);
     }
 
+    // The preview's box as high as its lines with the text's padding, up to
+    // its limit: a short preview leaves no empty band under its last line
+    // for the fade to lie on; a long one keeps the limit and scrolls.
+    void detailSheetPreviewFitsItsText_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("one line") << 1 << QString() << false;
+        QTest::newRow("three lines") << 3 << QString() << false;
+        QTest::newRow("three lines and the file's line break") << 3 << u"\n"_qs << false;
+        QTest::newRow("three lines and a Windows line break") << 3 << u"\r\n"_qs << false;
+        QTest::newRow("eighty lines") << 80 << u"\n"_qs << true;
+    }
+
+    void detailSheetPreviewFitsItsText()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, end);
+        QFETCH(bool, scrolls);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(600, 700);
+        window.show();
+        QStringList text;
+        for (int i = 0; i < lines; ++i)
+            text.append(u"Line %1 of the preview"_qs.arg(i));
+        const StoreSkillDetail detail {
+                .name = u"pdf-tools"_qs, .installed = true, .preview = text.join(u'\n') + end};
+        auto sheet = create(engine, window, u"SkillDetailSheet.qml"_qs,
+                            {{u"detail"_qs, QVariant::fromValue(detail)}});
+        QVERIFY(sheet);
+        // As the page's sheet holds it: its width, then the height its
+        // content asks at that width.
+        sheet->setWidth(520);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        sheet->setHeight(sheet->implicitHeight());
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        const QQuickItem *box = test::itemNamed(sheet.get(), u"skillDetailSheetPreviewBox"_qs);
+        const QQuickItem *previewText =
+                test::itemNamed(sheet.get(), u"skillDetailSheetPreviewText"_qs);
+        QVERIFY(box && previewText && box->isVisible());
+        // The lines of the text; a line break at its end adds no empty one.
+        QCOMPARE(previewText->property("lineCount").toInt(), lines);
+        const qreal textHeight = previewText->property("contentHeight").toReal();
+        if (scrolls) {
+            QCOMPARE(box->height(), 180.0);
+            QVERIFY(textHeight + 24 > box->height());
+        } else {
+            // 12 above the first line and 12 under the last, no more.
+            QCOMPARE(box->height(), textHeight + 24);
+        }
+        // Under the box, the body's own margin only, above the footer.
+        const QQuickItem *body = test::itemNamed(sheet.get(), u"skillDetailSheetBody"_qs);
+        QCOMPARE(box->mapToItem(body, QPointF(0, box->height())).y() + 20,
+                 body->property("contentHeight").toReal());
+    }
+
     // A marketplace row's check mark and spinner are read out as they are seen.
     void storeRowMarksAreRead_data()
     {
@@ -756,6 +816,81 @@ private Q_SLOTS:
         QCOMPARE(y(existing), 0.0);
         QTest::keyClick(&window, Qt::Key_End);
         QCOMPARE(y(fresh), lowest(fresh));
+    }
+
+    // A pane beside the list in a window too low for it: with the keyboard
+    // on the pane's button, the keys scroll the pane.
+    void panesScrollFromTheKeys_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::addColumn<QString>("scroll");
+        QTest::addColumn<QString>("button");
+        QString longText;
+        for (int i = 0; i < 80; ++i)
+            longText += u"Line %1 of the text\n"_qs.arg(i);
+        QTest::newRow("installed")
+                << u"SkillDetailPaneView.qml"_qs
+                << QVariantMap {{u"skill"_qs,
+                                 QVariant::fromValue(InstalledSkillDetail {.name = u"notes"_qs,
+                                                                           .description = longText,
+                                                                           .showsEdit = true})},
+                                {u"hasDetail"_qs, true},
+                                {u"prompt"_qs, u"Take notes."_qs}}
+                << u"skillDetailScroll"_qs << u"skillEditButton"_qs;
+        QTest::newRow("marketplace")
+                << u"StoreDetailPaneView.qml"_qs
+                << QVariantMap {{u"detail"_qs,
+                                 QVariant::fromValue(StoreSkillDetail {.name = u"pdf-tools"_qs,
+                                                                       .description = longText})},
+                                {u"hasDetail"_qs, true}}
+                << u"storeDetailScroll"_qs << u"storeInstall"_qs;
+        QTest::newRow("official") << u"OfficialDetailPaneView.qml"_qs
+                                  << QVariantMap {{u"skill"_qs,
+                                                   QVariant::fromValue(OfficialSkillDetail {
+                                                           .name = u"pdf"_qs,
+                                                           .description = longText})}}
+                                  << u"officialDetailScroll"_qs << u"officialInstall"_qs;
+    }
+
+    void panesScrollFromTheKeys()
+    {
+        QFETCH(QString, file);
+        QFETCH(QVariantMap, properties);
+        QFETCH(QString, scroll);
+        QFETCH(QString, button);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(400, 500);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto pane = create(engine, window, file, properties);
+        QVERIFY(pane);
+        // The card beside the list at the smallest window.
+        pane->setSize(QSizeF(311, 400));
+        QVERIFY(QQuickTest::qWaitForPolish(&window));
+        QQuickItem *view = test::itemNamed(pane.get(), scroll);
+        QVERIFY(view);
+        QQuickItem *flick = view->property("contentItem").value<QQuickItem *>();
+        QVERIFY(flick);
+        const auto y = [flick] { return flick->property("contentY").toReal(); };
+        const qreal lowest = flick->property("contentHeight").toReal() - flick->height();
+        QVERIFY(lowest > 0);
+        QQuickItem *control = test::itemNamed(pane.get(), button);
+        QVERIFY(control && control->isVisible());
+        control->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_PageDown);
+        QVERIFY(y() > 0);
+        QTest::keyClick(&window, Qt::Key_End);
+        QCOMPARE(y(), lowest);
+        QTest::keyClick(&window, Qt::Key_Up);
+        QCOMPARE(y(), lowest - 40);
+        QTest::keyClick(&window, Qt::Key_Home);
+        QCOMPARE(y(), 0.0);
+        // The keyboard stayed where it was.
+        QVERIFY(control->hasActiveFocus());
     }
 
     void detailSheetButtonsByState_data()

@@ -980,9 +980,10 @@ private Q_SLOTS:
     }
 
     // The page's dialogs as a person meets them: each read out by its
-    // title, and the name-clash alert with the keyboard on Compare (its
-    // ring drawn), so that Return or Space pressed at once replaces nothing.
-    void dialogsAreNamedAndTheClashAlertStartsOnCompare()
+    // title, the name-clash alert with the keyboard on Compare and the
+    // comparison with it on Keep existing (their rings drawn), so that
+    // Return or Space pressed at once replaces nothing.
+    void dialogsAreNamedAndTheClashStartsOnTheSafeAnswer()
     {
         test::WarningCollector::install();
         QTemporaryDir dir;
@@ -1014,8 +1015,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(popup("skillComparePopup")->property("opened").toBool(), 20000);
         QCOMPARE(test::sheetName(popup("skillComparePopup")),
                  qtTrId("Skills.Upload.Compare.Title"));
-        page->compareKeepExisting();
+        QQuickItem *keep = test::visibleItem(&window, u"skillCompareExistingButton"_qs);
+        QVERIFY(keep);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem(), keep, 20000);
+        QVERIFY(keep->property("visualFocus").toBool());
+        // Return keeps the installed skill: the clash goes, nothing is sent
+        // again and the alert does not come back.
+        const qsizetype uploads = m_stub.requests(u"/skills/upload"_qs).size();
+        QTest::keyClick(&window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!popup("skillComparePopup")->property("visible").toBool(), 20000);
+        QVERIFY(!page->viewModel()->hasPendingUploadConflict());
+        QVERIFY(!page->isConflictAlertShowing());
+        QCOMPARE(m_stub.requests(u"/skills/upload"_qs).size(), uploads);
 
         page->split()->startUninstall(u"beta"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(popup("skillUninstallConfirm")->property("opened").toBool(),

@@ -18,10 +18,10 @@ Item {
 
     objectName: "officialDetailPane"
 
-    ScrollView {
+    SkillPaneScrollView {
         id: scroll
+        objectName: "officialDetailScroll"
         anchors.fill: parent
-        contentWidth: availableWidth
 
         ColumnLayout {
             width: scroll.availableWidth

@@ -56,11 +56,11 @@ Item {
         }
     }
 
-    ScrollView {
+    SkillPaneScrollView {
         id: scroll
+        objectName: "skillDetailScroll"
         anchors.fill: parent
         visible: pane.state_ === "loaded"
-        contentWidth: availableWidth
         ScrollBar.vertical.policy: ScrollBar.AsNeeded
 
         ColumnLayout {

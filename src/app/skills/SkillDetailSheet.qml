@@ -181,8 +181,11 @@ Item {
                         color: Theme.vdTextSecondary
                     }
                     Rectangle {
+                        objectName: "skillDetailSheetPreviewBox"
                         Layout.fillWidth: true
-                        Layout.preferredHeight: Math.min(180, previewText.implicitHeight + 24)
+                        // As high as the text with its padding (the text's
+                        // own), up to the most the box takes; more scrolls.
+                        Layout.preferredHeight: Math.min(180, previewText.implicitHeight)
                         radius: 6
                         color: Qt.rgba(0, 0, 0, 0.2)
                         clip: true
@@ -195,9 +198,19 @@ Item {
                             Text {
                                 id: previewText
                                 objectName: "skillDetailSheetPreviewText"
-                                width: previewScroll.availableWidth
+                                // The body's width, which the box takes whole
+                                // (the scroll bar lies over the text): set
+                                // before the body places its rows, so that the
+                                // text has wrapped when the box's height is
+                                // read. The scroll view's own width comes from
+                                // that placing, and a height changed by it
+                                // would be read on the next pass only, an
+                                // empty band left under a short text.
+                                width: body.width
                                 padding: 12
-                                text: sheet.detail.preview
+                                // Without the line break a file ends in: it
+                                // would be an empty line under the last one.
+                                text: sheet.detail.preview.replace(/[\r\n]+$/, "")
                                 textFormat: Text.PlainText
                                 wrapMode: Text.Wrap
                                 font.family: "monospace"

@@ -375,12 +375,20 @@ Rectangle {
                         accessibleName: qsTrId("Skills.Editor.Back")
                         focusRadius: 4
                         onClicked: sheet.editor.backToChooser()
-                        VantorIcon {
+                        // A 12-point chevron, 3 below the top: the line
+                        // icon draws its chevron in the middle half of its
+                        // square, so the square is twice that.
+                        Item {
                             y: 3
                             anchors.horizontalCenter: parent.horizontalCenter
-                            name: "chevron.left"
-                            size: 12
-                            color: Theme.vdTextSecondary
+                            width: 12
+                            height: 12
+                            VantorIcon {
+                                anchors.centerIn: parent
+                                name: "chevron.left"
+                                size: 24
+                                color: Theme.vdTextSecondary
+                            }
                         }
                         HoverHandler {
                             cursorShape: Qt.PointingHandCursor
@@ -411,7 +419,7 @@ Rectangle {
                         width: parent.width
                         variant: VdFieldChrome.Subtle
                         enabled: sheet.editor && !sheet.editor.isEditMode
-                        placeholderText: "e.g. my-workflow"
+                        placeholderText: qsTrId("e.g. my-workflow")
                         text: sheet.editor ? sheet.editor.name : ""
                         onTextEdited: {
                             const at = cursorPosition
@@ -446,7 +454,7 @@ Rectangle {
                         Accessible.name: qsTrId("Skills.Editor.Description")
                         width: parent.width
                         variant: VdFieldChrome.Subtle
-                        placeholderText: "One-line summary of what this skill does"
+                        placeholderText: qsTrId("One-line summary of what this skill does")
                         text: sheet.editor ? sheet.editor.skillDescription : ""
                         onTextEdited: sheet.editor.skillDescription = text
                         // A filled-in line starts at its beginning, not scrolled to its end.

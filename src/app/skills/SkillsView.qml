@@ -418,6 +418,11 @@ Rectangle {
             onDismiss: pageModel.compareDismiss()
         }
         onClosed: if (pageModel.showingUploadCompare) pageModel.compareDismiss()
+        // The keyboard starts on Keep existing, not on Use new (the primary
+        // button, which a sheet's keyboard would start on): Return or Space
+        // pressed at once must not replace the installed skill, no more than
+        // in the alert that led here.
+        onOpened: focusReturn.focusFirstControl(item => item.objectName !== "skillCompareExistingButton")
     }
 
     // ---- The marketplace detail sheet.

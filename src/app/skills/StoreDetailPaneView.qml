@@ -68,11 +68,11 @@ Item {
         }
     }
 
-    ScrollView {
+    SkillPaneScrollView {
         id: scroll
+        objectName: "storeDetailScroll"
         anchors.fill: parent
         visible: pane.state_ === "detail"
-        contentWidth: availableWidth
 
         ColumnLayout {
             width: scroll.availableWidth
