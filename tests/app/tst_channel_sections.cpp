@@ -6,6 +6,7 @@
 #include "app/connectors/IntegrationsPageState.h"
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/channels/ChannelSectionRules.h"
+#include "app/connectors/core/AgentLabel.h"
 #include "app/connectors/registration/CodeLinkSheetState.h"
 #include "engine/client/DaemonClient.h"
 
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(page.agentLabel(u"writer"_qs), u"Writer"_qs);
         IntegrationsViewModel::AgentItem renamed = IntegrationsViewModel::AgentItem::defaultAgent();
         renamed.displayName = u"Everyone"_qs;
-        QCOMPARE(Rules::agentItemLabel(renamed), u"Everyone"_qs);
+        QCOMPARE(connectorAgentLabel(renamed), u"Everyone"_qs);
     }
 
     void teamsShortID_data()

@@ -3,7 +3,7 @@
 #include "platform/Defaults.h"
 
 #include "app/connectors/IntegrationsViewModel.h"
-#include "app/connectors/channels/ChannelSectionRules.h"
+#include "app/connectors/core/AgentLabel.h"
 #include "design/feedback/ToastManager.h"
 
 #include <QGuiApplication>
@@ -357,8 +357,8 @@ QList<SlackWorkspaceRow> IntegrationsPageState::slackWorkspaceList() const
                     if (!agent->isEmpty() && !known)
                         row.options.append({.value = *agent, .label = *agent});
                     for (const auto &item : model.availableAgents())
-                        row.options.append({.value = item.name,
-                                            .label = ChannelSectionRules::agentItemLabel(item)});
+                        row.options.append(
+                                {.value = item.name, .label = connectorAgentLabel(item)});
                     // The first option of the mapping's name, the empty one
                     // (the default agent) too.
                     for (ChannelOptionRow &option : row.options)
@@ -628,7 +628,7 @@ QString IntegrationsPageState::weChatConnectedAgentLabel() const
     for (const QString &wanted : {model->weChatConnectedAgentName(), QString()})
         for (const IntegrationsViewModel::AgentItem &agent : agents)
             if (agent.name == wanted)
-                return ChannelSectionRules::agentItemLabel(agent);
+                return connectorAgentLabel(agent);
     return qtTrId("Default");
 }
 
@@ -680,7 +680,7 @@ IntegrationsPageState::reviewAgentLabel(const QString &name,
         return qtTrId("Default");
     for (const IntegrationsViewModel::AgentItem &agent : agents)
         if (agent.name == wanted)
-            return ChannelSectionRules::agentItemLabel(agent);
+            return connectorAgentLabel(agent);
     return wanted;
 }
 
@@ -757,8 +757,7 @@ QList<ChannelOptionRow> IntegrationsPageState::agentOptionList() const
     QList<ChannelOptionRow> options;
     if (IntegrationsViewModel *model = m_viewModel)
         for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
-            options.append(
-                    {.value = agent.name, .label = ChannelSectionRules::agentItemLabel(agent)});
+            options.append({.value = agent.name, .label = connectorAgentLabel(agent)});
     return options;
 }
 
@@ -772,7 +771,7 @@ QString IntegrationsPageState::agentLabel(const QString &name) const
     if (IntegrationsViewModel *model = m_viewModel)
         for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
             if (agent.name == name)
-                return ChannelSectionRules::agentItemLabel(agent);
+                return connectorAgentLabel(agent);
     // An agent the loaded list does not hold (removed meanwhile, or the
     // list not loaded yet) still shows what is selected.
     return name.isEmpty() ? qtTrId("Default") : name;
@@ -783,7 +782,7 @@ QString IntegrationsPageState::listedAgentLabel(const QString &name) const
     if (IntegrationsViewModel *model = m_viewModel)
         for (const IntegrationsViewModel::AgentItem &agent : model->availableAgents())
             if (agent.name == name)
-                return ChannelSectionRules::agentItemLabel(agent);
+                return connectorAgentLabel(agent);
     return {};
 }
 

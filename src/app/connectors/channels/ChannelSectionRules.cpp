@@ -1,5 +1,7 @@
 #include "app/connectors/channels/ChannelSectionRules.h"
 
+#include "app/connectors/core/AgentLabel.h"
+
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -17,7 +19,7 @@ QString agentDisplayName(const QString &name, const ChannelSectionRules::Agents 
 {
     const auto found = std::find_if(agents.cbegin(), agents.cend(),
                                     [&name](const auto &agent) { return agent.name == name; });
-    return found != agents.cend() ? ChannelSectionRules::agentItemLabel(*found) : name;
+    return found != agents.cend() ? connectorAgentLabel(*found) : name;
 }
 
 std::optional<QString> configField(const ChannelMapping &mapping,
@@ -82,14 +84,6 @@ ChannelSectionRules::Badge ChannelSectionRules::daemonBadge(bool isConnected)
 {
     return isConnected ? channelBadge("Engine online", "success")
                        : channelBadge("Engine offline", "warning");
-}
-
-QString ChannelSectionRules::agentItemLabel(const DaemonChatViewModelTypes::AgentItem &agent)
-{
-    // The fixed entry's own word, not a name the agent was given.
-    const bool fixedWord = agent.isDefault()
-            && agent.displayName == DaemonChatViewModelTypes::AgentItem::defaultAgent().displayName;
-    return fixedWord ? qtTrId("Default") : agent.displayName;
 }
 
 QString ChannelSectionRules::installAgentLabel(const QString &agentName, const Agents &agents)
@@ -208,7 +202,7 @@ QList<ChannelOptionRow> ChannelSectionRules::agentMenuOptions(const QString &age
     if (!agentName.isEmpty() && !known)
         options.append({.value = agentName, .label = agentName});
     for (const auto &agent : agents)
-        options.append({.value = agent.name, .label = agentItemLabel(agent)});
+        options.append({.value = agent.name, .label = connectorAgentLabel(agent)});
     if (!agentName.isEmpty()) {
         // The first option of that name is the chosen one.
         for (ChannelOptionRow &option : options)

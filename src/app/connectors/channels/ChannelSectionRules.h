@@ -30,12 +30,6 @@ struct ChannelSectionRules
     static Badge weChatStatusBadge(WeChatSubscriberStatus status);
     static Badge daemonBadge(bool isConnected);
 
-    // An agent as the connectors' pickers and pills name it: the fixed
-    // default entry by the localized "Default" (the word the pills use for
-    // it), every other agent, and a default agent given a name of its own,
-    // by its display name.
-    static QString agentItemLabel(const DaemonChatViewModelTypes::AgentItem &agent);
-
     // The agent pill of a WeCom, WeChat or Lark/Feishu bot: "Default" for
     // the empty name, else the first agent's display name, else the name.
     static QString installAgentLabel(const QString &agentName, const Agents &agents);

@@ -1,6 +1,6 @@
 #include "app/connectors/registration/CodeLinkSheetState.h"
 
-#include "app/connectors/channels/ChannelSectionRules.h"
+#include "app/connectors/core/AgentLabel.h"
 #include "design/qr/QrCode.h"
 #include "platform/Clock.h"
 #include "platform/Thumbnails.h"
@@ -204,9 +204,8 @@ QList<ChannelOptionRow> CodeLinkSheetState::agentOptionList() const
         // The first agent of the chosen name is the current one.
         const bool current = !found && agent.name == chosen;
         found = found || current;
-        options.append({.value = agent.name,
-                        .label = ChannelSectionRules::agentItemLabel(agent),
-                        .current = current});
+        options.append(
+                {.value = agent.name, .label = connectorAgentLabel(agent), .current = current});
     }
     return options;
 }
