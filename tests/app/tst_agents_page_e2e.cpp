@@ -30,6 +30,7 @@
 #include "platform/Paths.h"
 #include "support/FreePort.h"
 #include "support/InlineQml.h"
+#include "support/KeyboardChecks.h"
 #include "support/LanguageScope.h"
 #include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
@@ -860,6 +861,89 @@ private Q_SLOTS:
         delete view;
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
+    // The starting points are one Tab stop, a grid of two columns the arrows
+    // move through as the cells lie (no wrap at an edge, "Start from scratch"
+    // the last cell); the cell with the keyboard is ringed, and read by its
+    // name as focused; Tab comes back to it; Space picks it, and Back gives
+    // the keyboard to it again.
+    void createSheetGridFromTheKeys_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        // The cells: the templates, then "Start from scratch".
+        const int cells = int(SuggestionPrompts::agentTemplates().size()) + 1;
+        const int lastRowStart = (cells - 1) / 2 * 2;
+        QTest::newRow("Right") << 0 << int(Qt::Key_Right) << 1;
+        QTest::newRow("Left") << 1 << int(Qt::Key_Left) << 0;
+        QTest::newRow("Down") << 1 << int(Qt::Key_Down) << 3;
+        QTest::newRow("Up") << 2 << int(Qt::Key_Up) << 0;
+        QTest::newRow("Left at the first column") << 2 << int(Qt::Key_Left) << 2;
+        QTest::newRow("Right at the last column") << 1 << int(Qt::Key_Right) << 1;
+        QTest::newRow("Up on the first row") << 1 << int(Qt::Key_Up) << 1;
+        QTest::newRow("Down onto Start from scratch") << cells - 3 << int(Qt::Key_Down) << cells - 1;
+        QTest::newRow("Down on the last row") << lastRowStart << int(Qt::Key_Down) << lastRowStart;
+    }
+    void createSheetGridFromTheKeys()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::unique_ptr<QQuickItem> view(createSheetIn(engine, window));
+        QVERIFY(view);
+        auto *sheet = view->property("model").value<CreateAgentSheetModel *>();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentFromScratch"_qs), 20000);
+        QList<QQuickItem *> cells;
+        for (const SuggestionPrompts::AgentTemplate &each : SuggestionPrompts::agentTemplates())
+            cells.append(test::visibleItem(&window, u"createAgentTemplate_"_qs + each.id));
+        cells.append(test::visibleItem(&window, u"createAgentFromScratch"_qs));
+        QVERIFY(!cells.contains(nullptr));
+        QQuickItem *cancel = test::visibleItem(&window, u"createAgentCancel"_qs);
+        QVERIFY(cancel);
+
+        cells.at(from)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key(key));
+        QQuickItem *current = cells.at(to);
+        QTRY_VERIFY_WITH_TIMEOUT(current->hasActiveFocus(), 5000);
+        QVERIFY(test::ownRingShows(current));
+        QAccessible::setActive(true);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(current);
+        QVERIFY(face);
+        QVERIFY(face->state().focused);
+        QCOMPARE(face->text(QAccessible::Name), current->property("title").isValid()
+                                                        ? current->property("title").toString()
+                                                        : qtTrId("Start from scratch"));
+        // The pick step's stops: the grid's current cell, then Cancel.
+        test::walkTabPathBothWays(&window, 2, [&](qsizetype stop) {
+            QQuickItem *want = stop == 0 ? current : cancel;
+            QVERIFY2(want->hasActiveFocus(),
+                     qPrintable(u"stop %1 is not where the keyboard is"_qs.arg(stop)));
+        });
+        if (QTest::currentTestFailed())
+            return;
+
+        // Space picks the cell; back from the name step, the keyboard is on it.
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->advancedToName(), 5000);
+        QCOMPARE(sheet->pickedTemplateName(), current->property("title").isValid()
+                                                      ? current->property("title").toString()
+                                                      : QString());
+        QQuickItem *back = test::visibleItem(&window, u"createAgentBack"_qs);
+        QVERIFY(back);
+        back->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->advancedToName(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(current->hasActiveFocus(), 5000);
     }
 
     // The name step's back arrow, as drawn in both appearances: a glyph a person can see and
