@@ -946,6 +946,80 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(current->hasActiveFocus(), 5000);
     }
 
+    // The detail pane's scroll area, in a window too low for it: a region
+    // named by the agent, which never reads as focused while a control in it
+    // has the keyboard; the keys that control leaves scroll it, and never
+    // move the list's selection; a control Tab moves to comes into view.
+    void detailScrollAreaFromTheKeys()
+    {
+        test::WarningCollector::install();
+        ShownSplitView shown;
+        QVERIFY(showSplitView(shown, {1100, 420}));
+        QQuickWindow &window = shown.window;
+        QQuickItem *view = shown.view;
+        auto *page = view->property("model").value<AgentSplitView *>();
+        QVERIFY(page);
+        page->requestSelection(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->detailIsLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailProfile"_qs), 20000);
+        QQuickItem *scroll = test::visibleItem(view, u"agentDetailScroll"_qs);
+        QQuickItem *chat = test::visibleItem(view, u"agentDetailChat"_qs);
+        QQuickItem *name = test::visibleItem(view, u"agentDetailName"_qs);
+        QVERIFY(scroll && chat && name);
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->property("contentHeight").toReal() > scroll->height() + 80,
+                                 20000);
+        const auto selected = page->selectedID();
+        chat->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(chat->hasActiveFocus());
+
+        QAccessible::setActive(true);
+        QAccessibleInterface *region = QAccessible::queryAccessibleInterface(scroll);
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(chat);
+        QVERIFY(region && button);
+        QCOMPARE(region->role(), QAccessible::Pane);
+        QVERIFY(!name->property("text").toString().isEmpty());
+        QCOMPARE(region->text(QAccessible::Name), name->property("text").toString());
+        QVERIFY(!region->state().focused);
+        QVERIFY(button->state().focused);
+
+        const auto at = [scroll] { return scroll->property("contentY").toReal(); };
+        const qreal bottom = scroll->property("contentHeight").toReal() - scroll->height();
+        struct Step
+        {
+            Qt::Key key;
+            std::function<bool(qreal)> lands;
+        };
+        for (const Step &step : {Step {Qt::Key_Down, [](qreal y) { return y > 0; }},
+                                 Step {Qt::Key_End, [bottom](qreal y) { return qFuzzyCompare(y, bottom); }},
+                                 Step {Qt::Key_Up, [bottom](qreal y) { return y < bottom; }},
+                                 Step {Qt::Key_Home, [](qreal y) { return qFuzzyIsNull(y); }},
+                                 Step {Qt::Key_PageDown, [](qreal y) { return y > 0; }}}) {
+            QTest::keyClick(&window, step.key);
+            QVERIFY2(step.lands(at()), qPrintable(u"key %1: at %2 of %3"_qs.arg(int(step.key))
+                                                          .arg(at())
+                                                          .arg(bottom)));
+            QVERIFY(chat->hasActiveFocus());
+            QCOMPARE(page->selectedID(), selected);
+        }
+
+        // Back at the top, the last starter prompt Tab moves to comes into view.
+        QTest::keyClick(&window, Qt::Key_Home);
+        QList<QQuickItem *> cards;
+        for (QQuickItem *card : test::itemsNamed(view, u"agentStarterPromptCard"_qs))
+            if (card->isVisible())
+                cards.append(card);
+        QVERIFY(!cards.isEmpty());
+        QQuickItem *last = cards.last();
+        const QRectF viewport = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        QVERIFY(!viewport.contains(last->mapRectToScene(last->boundingRect())));
+        last->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                viewport.contains(last->mapRectToScene(last->boundingRect())), 5000);
+        delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
     // The name step's back arrow, as drawn in both appearances: a glyph a person can see and
     // aim at (about as tall as a 12-point symbol) that stands out from the sheet by at least
     // 3:1, as a control's glyph must.
