@@ -4862,7 +4862,7 @@ def focus_after_saving(j):
         watch.next_focus(["Return"])
         arrow_to(watch, "menu item", "Create manually", 4)
         watch.next_focus(["Return"])
-        tab_to(watch, "push button", "Start from scratch", 12)
+        arrows_to_start_from_scratch(watch)
         watch.next_focus(["space"])
         j.type("Night Owl")
         node = landed_after(j, watch, ["Return"], "opening the agent editor",
