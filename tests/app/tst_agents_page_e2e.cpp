@@ -916,7 +916,9 @@ private Q_SLOTS:
         QQuickItem *current = cells.at(to);
         QTRY_VERIFY_WITH_TIMEOUT(current->hasActiveFocus(), 5000);
         QVERIFY(test::ownRingShows(current));
+        const bool wasActive = QAccessible::isActive();
         QAccessible::setActive(true);
+        const auto restore = qScopeGuard([wasActive] { QAccessible::setActive(wasActive); });
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(current);
         QVERIFY(face);
         QVERIFY(face->state().focused);
@@ -972,7 +974,9 @@ private Q_SLOTS:
         chat->forceActiveFocus(Qt::TabFocusReason);
         QVERIFY(chat->hasActiveFocus());
 
+        const bool wasActive = QAccessible::isActive();
         QAccessible::setActive(true);
+        const auto restore = qScopeGuard([wasActive] { QAccessible::setActive(wasActive); });
         QAccessibleInterface *region = QAccessible::queryAccessibleInterface(scroll);
         QAccessibleInterface *button = QAccessible::queryAccessibleInterface(chat);
         QVERIFY(region && button);
