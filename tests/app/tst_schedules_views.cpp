@@ -392,12 +392,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!edit->isVisible(), 5000);
         vantor::test::runQueuedWork();
         QVERIFY(cron->hasActiveFocus());
-        // The field lies in a region read as the editor's title.
+        // The field lies in a region read as the editor's title, which is
+        // not read as focused while the field has the keyboard.
         bool inNamedRegion = false;
         for (QQuickItem *up = cron->parentItem(); up && !inNamedRegion; up = up->parentItem()) {
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(up);
             inNamedRegion = face && face->role() == QAccessible::Pane
                     && face->text(QAccessible::Name) == qtTrId("Edit Schedule");
+            if (inNamedRegion)
+                QVERIFY(!face->state().focused);
         }
         QVERIFY(inNamedRegion);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
