@@ -30,6 +30,7 @@
 #include "platform/Paths.h"
 #include "support/FreePort.h"
 #include "support/InlineQml.h"
+#include "support/KeyboardChecks.h"
 #include "support/LanguageScope.h"
 #include "support/SegmentGroup.h"
 #include "support/StubEngineProcess.h"
@@ -857,6 +858,167 @@ private Q_SLOTS:
         QVERIFY(error->property("truncated").toBool());
         QVERIFY(error->property("lineCount").toInt() <= 6);
         QCOMPARE(sheet->displayName(), u"Another"_qs);
+        delete view;
+        test::WarningCollector::uninstall();
+        QCOMPARE(test::WarningCollector::text(), QString());
+    }
+
+    // The starting points are one Tab stop, a grid of two columns the arrows
+    // move through as the cells lie (no wrap at an edge, "Start from scratch"
+    // the last cell); the cell with the keyboard is ringed, and read by its
+    // name as focused; Tab comes back to it; Space picks it, and Back gives
+    // the keyboard to it again.
+    void createSheetGridFromTheKeys_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        // The cells: the templates, then "Start from scratch".
+        const int cells = int(SuggestionPrompts::agentTemplates().size()) + 1;
+        const int lastRowStart = (cells - 1) / 2 * 2;
+        QTest::newRow("Right") << 0 << int(Qt::Key_Right) << 1;
+        QTest::newRow("Left") << 1 << int(Qt::Key_Left) << 0;
+        QTest::newRow("Down") << 1 << int(Qt::Key_Down) << 3;
+        QTest::newRow("Up") << 2 << int(Qt::Key_Up) << 0;
+        QTest::newRow("Left at the first column") << 2 << int(Qt::Key_Left) << 2;
+        QTest::newRow("Right at the last column") << 1 << int(Qt::Key_Right) << 1;
+        QTest::newRow("Up on the first row") << 1 << int(Qt::Key_Up) << 1;
+        QTest::newRow("Down onto Start from scratch") << cells - 3 << int(Qt::Key_Down) << cells - 1;
+        QTest::newRow("Down on the last row") << lastRowStart << int(Qt::Key_Down) << lastRowStart;
+    }
+    void createSheetGridFromTheKeys()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQuickWindow window;
+        window.resize(900, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::unique_ptr<QQuickItem> view(createSheetIn(engine, window));
+        QVERIFY(view);
+        auto *sheet = view->property("model").value<CreateAgentSheetModel *>();
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentFromScratch"_qs), 20000);
+        QList<QQuickItem *> cells;
+        for (const SuggestionPrompts::AgentTemplate &each : SuggestionPrompts::agentTemplates())
+            cells.append(test::visibleItem(&window, u"createAgentTemplate_"_qs + each.id));
+        cells.append(test::visibleItem(&window, u"createAgentFromScratch"_qs));
+        QVERIFY(!cells.contains(nullptr));
+        QQuickItem *cancel = test::visibleItem(&window, u"createAgentCancel"_qs);
+        QVERIFY(cancel);
+
+        cells.at(from)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key(key));
+        QQuickItem *current = cells.at(to);
+        QTRY_VERIFY_WITH_TIMEOUT(current->hasActiveFocus(), 5000);
+        QVERIFY(test::ownRingShows(current));
+        const bool wasActive = QAccessible::isActive();
+        QAccessible::setActive(true);
+        const auto restore = qScopeGuard([wasActive] { QAccessible::setActive(wasActive); });
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(current);
+        QVERIFY(face);
+        QVERIFY(face->state().focused);
+        QCOMPARE(face->text(QAccessible::Name), current->property("title").isValid()
+                                                        ? current->property("title").toString()
+                                                        : qtTrId("Start from scratch"));
+        // The pick step's stops: the grid's current cell, then Cancel.
+        test::walkTabPathBothWays(&window, 2, [&](qsizetype stop) {
+            QQuickItem *want = stop == 0 ? current : cancel;
+            QVERIFY2(want->hasActiveFocus(),
+                     qPrintable(u"stop %1 is not where the keyboard is"_qs.arg(stop)));
+        });
+        if (QTest::currentTestFailed())
+            return;
+
+        // Space picks the cell; back from the name step, the keyboard is on it.
+        QTest::keyClick(&window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(sheet->advancedToName(), 5000);
+        QCOMPARE(sheet->pickedTemplateName(), current->property("title").isValid()
+                                                      ? current->property("title").toString()
+                                                      : QString());
+        QQuickItem *back = test::visibleItem(&window, u"createAgentBack"_qs);
+        QVERIFY(back);
+        back->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->advancedToName(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(current->hasActiveFocus(), 5000);
+    }
+
+    // The detail pane's scroll area, in a window too low for it: a region
+    // named by the agent, which never reads as focused while a control in it
+    // has the keyboard; the keys that control leaves scroll it, and never
+    // move the list's selection; a control Tab moves to comes into view.
+    void detailScrollAreaFromTheKeys()
+    {
+        test::WarningCollector::install();
+        ShownSplitView shown;
+        QVERIFY(showSplitView(shown, {1100, 420}));
+        QQuickWindow &window = shown.window;
+        QQuickItem *view = shown.view;
+        auto *page = view->property("model").value<AgentSplitView *>();
+        QVERIFY(page);
+        page->requestSelection(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!page->detailIsLoading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view, u"agentDetailProfile"_qs), 20000);
+        QQuickItem *scroll = test::visibleItem(view, u"agentDetailScroll"_qs);
+        QQuickItem *chat = test::visibleItem(view, u"agentDetailChat"_qs);
+        QQuickItem *name = test::visibleItem(view, u"agentDetailName"_qs);
+        QVERIFY(scroll && chat && name);
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->property("contentHeight").toReal() > scroll->height() + 80,
+                                 20000);
+        const auto selected = page->selectedID();
+        chat->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(chat->hasActiveFocus());
+
+        const bool wasActive = QAccessible::isActive();
+        QAccessible::setActive(true);
+        const auto restore = qScopeGuard([wasActive] { QAccessible::setActive(wasActive); });
+        QAccessibleInterface *region = QAccessible::queryAccessibleInterface(scroll);
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(chat);
+        QVERIFY(region && button);
+        QCOMPARE(region->role(), QAccessible::Pane);
+        QVERIFY(!name->property("text").toString().isEmpty());
+        QCOMPARE(region->text(QAccessible::Name), name->property("text").toString());
+        QVERIFY(!region->state().focused);
+        QVERIFY(button->state().focused);
+
+        const auto at = [scroll] { return scroll->property("contentY").toReal(); };
+        const qreal bottom = scroll->property("contentHeight").toReal() - scroll->height();
+        struct Step
+        {
+            Qt::Key key;
+            std::function<bool(qreal)> lands;
+        };
+        for (const Step &step : {Step {Qt::Key_Down, [](qreal y) { return y > 0; }},
+                                 Step {Qt::Key_End, [bottom](qreal y) { return qFuzzyCompare(y, bottom); }},
+                                 Step {Qt::Key_Up, [bottom](qreal y) { return y < bottom; }},
+                                 Step {Qt::Key_Home, [](qreal y) { return qFuzzyIsNull(y); }},
+                                 Step {Qt::Key_PageDown, [](qreal y) { return y > 0; }}}) {
+            QTest::keyClick(&window, step.key);
+            QVERIFY2(step.lands(at()), qPrintable(u"key %1: at %2 of %3"_qs.arg(int(step.key))
+                                                          .arg(at())
+                                                          .arg(bottom)));
+            QVERIFY(chat->hasActiveFocus());
+            QCOMPARE(page->selectedID(), selected);
+        }
+
+        // Back at the top, the last starter prompt Tab moves to comes into view.
+        QTest::keyClick(&window, Qt::Key_Home);
+        QList<QQuickItem *> cards;
+        for (QQuickItem *card : test::itemsNamed(view, u"agentStarterPromptCard"_qs))
+            if (card->isVisible())
+                cards.append(card);
+        QVERIFY(!cards.isEmpty());
+        QQuickItem *last = cards.last();
+        const QRectF viewport = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        QVERIFY(!viewport.contains(last->mapRectToScene(last->boundingRect())));
+        last->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                viewport.contains(last->mapRectToScene(last->boundingRect())), 5000);
         delete view;
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());

@@ -392,12 +392,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!edit->isVisible(), 5000);
         vantor::test::runQueuedWork();
         QVERIFY(cron->hasActiveFocus());
-        // The field lies in a region read as the editor's title.
+        // The field lies in a region read as the editor's title, which is
+        // not read as focused while the field has the keyboard.
         bool inNamedRegion = false;
         for (QQuickItem *up = cron->parentItem(); up && !inNamedRegion; up = up->parentItem()) {
             QAccessibleInterface *face = QAccessible::queryAccessibleInterface(up);
             inNamedRegion = face && face->role() == QAccessible::Pane
                     && face->text(QAccessible::Name) == qtTrId("Edit Schedule");
+            if (inNamedRegion)
+                QVERIFY(!face->state().focused);
         }
         QVERIFY(inNamedRegion);
         QTest::keyClick(m_window.get(), Qt::Key_Escape);
@@ -429,6 +432,113 @@ private Q_SLOTS:
                 qPrintable(
                         vantor::test::sidesCutOff(expand, expand->boundingRect()).join(u", "_qs)),
                 5000);
+    }
+
+    // The unsaved-changes alert gives the keyboard back to where the person
+    // was: Cancel to the editor's field a click on another row left it in,
+    // or to the row pressed from the keys; Discard to the row now selected,
+    // whose arrows go on moving the selection.
+    void unsavedAlertGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<bool>("byKeys");
+        QTest::addColumn<bool>("discard");
+        QTest::addColumn<QString>("keyboardOn");
+        QTest::newRow("click, Cancel") << false << false << u"field"_qs;
+        QTest::newRow("click, Discard") << false << true << u"row"_qs;
+        QTest::newRow("Space on a row, Cancel") << true << false << u"row"_qs;
+        QTest::newRow("Space on a row, Discard") << true << true << u"row"_qs;
+    }
+    void unsavedAlertGivesTheKeyboardBack()
+    {
+        QFETCH(bool, byKeys);
+        QFETCH(bool, discard);
+        QFETCH(QString, keyboardOn);
+        auto schedule = [](const QString &id, const QString &prompt) {
+            return QJsonObject {{u"id"_qs, id},
+                                {u"agent"_qs, u"default"_qs},
+                                {u"cron"_qs, u"30 7 * * *"_qs},
+                                {u"prompt"_qs, prompt},
+                                {u"enabled"_qs, true},
+                                {u"sync_status"_qs, u"synced"_qs},
+                                {u"created_at"_qs, u"2026-01-01T00:00:0%1Z"_qs.arg(id.right(1))}};
+        };
+        const QJsonArray seeded {schedule(u"u1"_qs, u"Water the plants"_qs),
+                                 schedule(u"u2"_qs, u"Feed the cat"_qs)};
+        m_stub.controlCall("POST", u"/control/schedules"_qs,
+                           QJsonDocument(QJsonObject {{u"schedules"_qs, seeded}})
+                                   .toJson(QJsonDocument::Compact));
+        show(u"SchedulesView.qml"_qs, {{u"title"_qs, u"Schedules"_qs}}, {1000, 680});
+        auto *page = m_view->property("page").value<SchedulesPageState *>();
+        QVERIFY(page);
+        QQuickItem *list = find("schedulesList");
+        QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
+        const auto rowOf = [list](const QString &id) -> QQuickItem * {
+            for (int index = 0; index < list->property("count").toInt(); ++index) {
+                QQuickItem *row = nullptr;
+                QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                          Q_ARG(int, index));
+                if (row && row->property("scheduleId").toString() == id)
+                    return row;
+            }
+            return nullptr;
+        };
+        page->requestSelection(u"u1"_qs);
+        page->beginEditing();
+        QQuickItem *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = vantor::test::visibleItem(m_window.get(), u"scheduleInlineEditor"_qs)),
+                20000);
+        QQuickItem *prompt = vantor::test::itemNamed(editor, u"scheduleEditorPrompt"_qs);
+        QVERIFY(prompt);
+        clickOn(prompt);
+        QTRY_VERIFY_WITH_TIMEOUT(prompt->hasActiveFocus(), 5000);
+        QTest::keyClick(m_window.get(), Qt::Key_End, Qt::ControlModifier);
+        for (const char typed : QByteArrayView(" now"))
+            QTest::keyClick(m_window.get(), typed);
+        QTRY_VERIFY_WITH_TIMEOUT(page->editorIsDirty(), 5000);
+
+        QQuickItem *other = rowOf(u"u2"_qs);
+        QVERIFY(other);
+        if (byKeys) {
+            other->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(m_window.get(), Qt::Key_Space);
+        } else {
+            clickOn(other);
+        }
+        QQuickItem *answer = nullptr;
+        const char *answerName = discard ? "scheduleUnsavedAlertConfirm" : "scheduleUnsavedAlertCancel";
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (answer = vantor::test::visibleItem(m_window.get(), QString::fromLatin1(answerName))),
+                5000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->showUnsavedAlert(), 5000);
+        clickOn(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(!answer->isVisible(), 5000);
+        vantor::test::runQueuedWork();
+
+        QCOMPARE(page->viewModel()->selectedScheduleIDText(), discard ? u"u2"_qs : u"u1"_qs);
+        QCOMPARE(vantor::test::visibleItem(m_window.get(), u"scheduleInlineEditor"_qs) != nullptr,
+                 !discard);
+        const auto describe = [](QQuickItem *item) {
+            QStringList path;
+            for (QQuickItem *at = item; at; at = at->parentItem())
+                path.append(at->objectName().isEmpty()
+                                    ? QString::fromLatin1(at->metaObject()->className())
+                                    : at->objectName());
+            return item ? path.join(u" < "_qs) : u"nothing"_qs;
+        };
+        const QHash<QString, QQuickItem *> expected {
+                {u"field"_qs, prompt}, {u"row"_qs, other}};
+        QQuickItem *want = expected.value(keyboardOn);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                m_window->activeFocusItem() == want,
+                qPrintable(u"the keyboard is on %1"_qs.arg(describe(m_window->activeFocusItem()))),
+                5000);
+        if (!discard)
+            QVERIFY(page->editorIsDirty());
+        if (discard) {
+            QTest::keyClick(m_window.get(), Qt::Key_Up);
+            QCOMPARE(page->viewModel()->selectedScheduleIDText(), u"u1"_qs);
+        }
     }
 
     // The detail's meta line wraps in a narrow card, and a separator stands

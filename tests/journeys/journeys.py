@@ -2456,15 +2456,9 @@ def agent_and_skill(j):
     j.shot("new-agent-sheet")
     watch = FocusWatch(j)
     try:
-        # Tab reaches the sheet's cards; Space on "Start from scratch" goes on to the name.
-        card = None
-        for _ in range(12):
-            node = watch.next_focus(["Tab"])
-            if node is not None and node.name == "Start from scratch":
-                card = node
-                break
-        if card is None:
-            raise JourneyFailed("Tab never reaches the sheet's Start from scratch")
+        # Tab reaches the sheet's cards, the arrows "Start from scratch"; Space on it goes on
+        # to the name.
+        arrows_to_start_from_scratch(watch)
         field = watch.next_focus(["space"])
         if field is None or field.getRoleName() != "text":
             raise JourneyFailed("Space on Start from scratch does not give the name field the "
@@ -3501,6 +3495,23 @@ def arrow_to(watch, role, name, limit):
     raise JourneyFailed(f"the arrow keys never reach the {role} {name!r}")
 
 
+def arrows_to_start_from_scratch(watch):
+    """The New Agent sheet's starting points are one Tab stop, a grid of two columns: Tab until
+    its first card has the keyboard, then Down through the first column, and Right at its foot
+    when the last cell, Start from scratch, stands in the second."""
+    tab_to(watch, "push button", "Copy Writer", 12)
+    for _ in range(10):
+        node = watch.next_focus(["Down"], timeout=3)
+        if node is None:
+            node = watch.next_focus(["Right"], timeout=3)
+            if node is not None and focus_entry(node) == ("push button", "Start from scratch"):
+                return node
+            break
+        if focus_entry(node) == ("push button", "Start from scratch"):
+            return node
+    raise JourneyFailed("the arrow keys never reach the sheet's Start from scratch")
+
+
 @journey("reader_new_agent")
 def reader_new_agent(j):
     """A new agent made from the keyboard while a screen reader listens: the agents' "+", its
@@ -3521,7 +3532,7 @@ def reader_new_agent(j):
         sheet = j.wait_node("dialog", within=j.window)
         if sheet.name != "New Agent":
             raise JourneyFailed(f"the new agent's sheet reads {sheet.name!r}")
-        tab_to(watch, "push button", "Start from scratch", 12)
+        arrows_to_start_from_scratch(watch)
         field = watch.next_focus(["space"])
         if field is None or field.getRoleName() != "text":
             raise JourneyFailed("Space on Start from scratch does not give the name field the "
@@ -4267,7 +4278,7 @@ def roles_and_states(j):
     j.wait_node("push button", "Start from scratch")
     watch = FocusWatch(j)
     try:
-        tab_to(watch, "push button", "Start from scratch", 12)
+        arrows_to_start_from_scratch(watch)
         field = watch.next_focus(["Return"])
         if field is None or field.getRoleName() != "text":
             problems.append(f"Return on Start from scratch gave the keyboard to "
@@ -4851,7 +4862,7 @@ def focus_after_saving(j):
         watch.next_focus(["Return"])
         arrow_to(watch, "menu item", "Create manually", 4)
         watch.next_focus(["Return"])
-        tab_to(watch, "push button", "Start from scratch", 12)
+        arrows_to_start_from_scratch(watch)
         watch.next_focus(["space"])
         j.type("Night Owl")
         node = landed_after(j, watch, ["Return"], "opening the agent editor",

@@ -65,11 +65,14 @@ Item {
                 onDirtyChange: (dirty) => pane.page.editorIsDirty = dirty
             }
         }
-        // A new schedule or a fresh edit starts the form again.
+        // A new schedule or a fresh edit starts the form again. Read from
+        // the page itself: `isEditing` may not have followed the change yet,
+        // and an editor just closed would open again.
         Connections {
             target: pane.page
             function onEditingChanged() {
-                if (pane.isEditing && editorLoader.editedID !== pane.page.editingScheduleID) {
+                const edited = pane.page.editingScheduleID
+                if (edited !== "" && edited === pane.selected.id && editorLoader.editedID !== edited) {
                     editorLoader.active = false
                     editorLoader.active = Qt.binding(() => pane.isEditing)
                 }

@@ -352,9 +352,17 @@ Rectangle {
                             width: scheduleList.width - scheduleList.leftMargin - scheduleList.rightMargin
                             // The arrows move the selection, as on the page.
                             arrowStep: (step) => pageState.moveSelection(step)
+                            // A click takes the keyboard to the page, where
+                            // the arrows go on from the row clicked (a row
+                            // pressed from the keys keeps it), unless it asks
+                            // first about the editor's unsaved changes: the
+                            // alert's Cancel gives the keyboard back to the
+                            // editor's field that had it.
                             onTapped: {
-                                root.forceActiveFocus()
+                                const keyed = scheduleRow.activeFocus
                                 pageState.requestSelection(scheduleRow.scheduleId)
+                                if (!keyed && !pageState.showUnsavedAlert)
+                                    root.forceActiveFocus()
                             }
                             onEdit: pageState.beginEditing(scheduleRow.scheduleId)
                             onToggle: pageState.toggle(scheduleRow.scheduleId)

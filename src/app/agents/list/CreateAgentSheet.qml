@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Vantor.Design
@@ -20,6 +22,9 @@ Item {
     signal dismissed()
 
     property bool dismissing: false
+    // The starting point Tab stops at in their grid: the last one the
+    // keyboard was on.
+    property int currentCell: 0
     // A card pressed with Return or Enter, as Space presses it.
     function pressFromKeyboard(card, event) {
         event.accepted = true
@@ -89,15 +94,41 @@ Item {
                     font.pixelSize: 13
                     color: Theme.vdTextSecondary
                 }
+                // One Tab stop, its current cell; the arrows move between
+                // the cells as they lie (no wrapping at an edge), and Space
+                // or Return picks the one with the keyboard.
                 Grid {
                     id: grid
                     objectName: "createAgentGrid"
                     readonly property real cellWidth: (width - columnSpacing) / 2
+                    readonly property int cellCount: templateCards.count + 1
+                    function cellAt(index) {
+                        return index < templateCards.count ? templateCards.itemAt(index) : fromScratch
+                    }
                     width: parent.width
                     columns: 2
                     columnSpacing: 8
                     rowSpacing: 8
+                    Keys.onPressed: (event) => {
+                        if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+                            return
+                        const currentCell = root.currentCell
+                        const column = currentCell % columns
+                        let target = -1
+                        switch (event.key) {
+                        case Qt.Key_Left: target = column > 0 ? currentCell - 1 : -1; break
+                        case Qt.Key_Right: target = column < columns - 1 ? currentCell + 1 : -1; break
+                        case Qt.Key_Up: target = currentCell - columns; break
+                        case Qt.Key_Down: target = currentCell + columns; break
+                        default: return
+                        }
+                        // Handled at an edge too: nothing else moves.
+                        event.accepted = true
+                        if (target >= 0 && target < cellCount)
+                            cellAt(target).forceActiveFocus(Qt.TabFocusReason)
+                    }
                     Repeater {
+                        id: templateCards
                         model: sheetModel.templates
                         AbstractButton {
                             id: templateCard
@@ -106,7 +137,10 @@ Item {
                             required property string title
                             required property string summary
                             required property string iconName
+                            required property int index
                             objectName: "createAgentTemplate_" + templateID
+                            focusPolicy: root.currentCell === index ? Qt.StrongFocus : Qt.ClickFocus
+                            onActiveFocusChanged: if (activeFocus) root.currentCell = index
                             Accessible.name: title
                             Accessible.description: summary
                             width: grid.cellWidth
@@ -176,6 +210,9 @@ Item {
                     AbstractButton {
                         id: fromScratch
                         objectName: "createAgentFromScratch"
+                        readonly property int index: templateCards.count
+                        focusPolicy: root.currentCell === index ? Qt.StrongFocus : Qt.ClickFocus
+                        onActiveFocusChanged: if (activeFocus) root.currentCell = index
                         Accessible.name: qsTrId("Start from scratch")
                         width: grid.cellWidth
                         height: 72
