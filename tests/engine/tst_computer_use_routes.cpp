@@ -527,6 +527,33 @@ private Q_SLOTS:
         QCOMPARE(grants[1].toObject().value(u"body").toString(), u"{\"tool\":\"computer_use\"}"_qs);
     }
 
+    // A request is listed once it has arrived whole: its body is there while
+    // its answer is still on its way (it was listed empty until the route
+    // had answered, and a test that waited for the request read no body).
+    void aSlowAnswerIsListedWithItsBody()
+    {
+        script(QJsonObject {{u"method"_qs, u"POST"_qs},
+                            {u"path"_qs, u"/local/computer-use/control"_qs},
+                            {u"delay_ms"_qs, 3000},
+                            {u"body"_qs, QJsonObject {{u"accepted"_qs, true},
+                                                      {u"quiesced"_qs, true},
+                                                      {u"lease_id"_qs, kLease},
+                                                      {u"revision"_qs, 8},
+                                                      {u"lease_state"_qs, u"paused"_qs}}}});
+        auto control = m_client->computerUseControl(
+                {kLease, ComputerUseControlAction::TakeOver, u"key-2"_qs});
+        QTRY_VERIFY_WITH_TIMEOUT(!requestsTo(u"/local/computer-use/control"_qs).isEmpty(), 20000);
+        QVERIFY(!control.isReady());
+        QCOMPARE(requestsTo(u"/local/computer-use/control"_qs)
+                         .first()
+                         .toObject()
+                         .value(u"body")
+                         .toString()
+                         .toUtf8(),
+                 js("{'lease_id':'lease-1','action':'take_over','idempotency_key':'key-2'}"));
+        QVERIFY(wait(std::move(control)).accepted);
+    }
+
     void appPolicy()
     {
         const auto before = wait(m_client->computerUseAppPolicy());

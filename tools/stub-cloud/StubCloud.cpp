@@ -122,6 +122,8 @@ void StubCloud::installRecording()
     m_api->set_post_routing_handler([this](const httplib::Request &req, httplib::Response &) {
         if (!req.body.empty())
             m_log.attachBody(req.body);
+        else
+            m_log.listUnread();
     });
 }
 
@@ -186,6 +188,11 @@ Routes::Routes(StubCloud &cloud)
 httplib::Server::Handler Routes::scripted(httplib::Server::Handler handler)
 {
     return [this, handler](const httplib::Request &req, httplib::Response &res) {
+        // The log recorded the request as it arrived, before its body was
+        // read: the body is kept before the route runs, so that the request
+        // is never listed whole without it.
+        if (!req.body.empty())
+            m_cloud.recordBody(req.body);
         if (!m_cloud.answerScripted(req, res))
             handler(req, res);
     };

@@ -64,6 +64,10 @@ void RequestLog::record(const httplib::Request &req)
     std::lock_guard lock(m_mutex);
     RecordedRequest recorded {m_nextSequence++, req.method, req.path, req.target, {}, {}, {}, -1};
     t_currentRequest = recorded.sequence;
+    // Without a length or a chunked body, there is nothing more to read.
+    const std::string length = req.get_header_value("Content-Length");
+    recorded.whole = req.get_header_value("Transfer-Encoding").find("chunked") == std::string::npos
+            && (length.empty() || length == "0");
     for (const auto &[name, value] : req.params)
         recorded.query += (recorded.query.empty() ? "" : "&") + name + "=" + value;
     for (const auto &[name, value] : req.headers)
@@ -84,15 +88,26 @@ RecordedRequest *RequestLog::current()
 void RequestLog::attachBody(const std::string &body)
 {
     std::lock_guard lock(m_mutex);
-    if (RecordedRequest *request = current())
+    if (RecordedRequest *request = current()) {
         request->body = body;
+        request->whole = true;
+    }
 }
 
 void RequestLog::attachStreamedBytes(long long bytes)
 {
     std::lock_guard lock(m_mutex);
-    if (RecordedRequest *request = current())
+    if (RecordedRequest *request = current()) {
         request->bodyBytes = bytes;
+        request->whole = true;
+    }
+}
+
+void RequestLog::listUnread()
+{
+    std::lock_guard lock(m_mutex);
+    if (RecordedRequest *request = current())
+        request->whole = true;
 }
 
 void RequestLog::installControlRoutes(httplib::Server &control)
@@ -102,7 +117,7 @@ void RequestLog::installControlRoutes(httplib::Server &control)
         const std::string filter = req.has_param("path") ? req.get_param_value("path") : "";
         json out = json::array();
         for (const auto &r : m_requests) {
-            if (!filter.empty() && r.path != filter)
+            if (!r.whole || (!filter.empty() && r.path != filter))
                 continue;
             json headers = json::object();
             for (const auto &[name, value] : r.headers)

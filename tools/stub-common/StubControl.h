@@ -41,18 +41,25 @@ struct RecordedRequest
     std::vector<std::pair<std::string, std::string>> headers; // names as sent
     std::string body;
     long long bodyBytes = -1; // the size of a streamed body, which is not kept
+    // Listed once its body is known: a request is recorded as it arrives,
+    // before a body it carries has been read.
+    bool whole = false;
 };
 
 // The requests a stand-in received, oldest first, the newest 2000 at most.
 class RequestLog
 {
 public:
-    // Records `req`; it is this thread's request until the next one.
+    // Records `req`; it is this thread's request until the next one. One
+    // that carries a body is listed once the body is attached, or once the
+    // stand-in answers or holds it without reading the body (`listUnread`).
     void record(const httplib::Request &req);
     // The body of this thread's request, once read.
     void attachBody(const std::string &body);
     // The size of this thread's streamed body.
     void attachStreamedBytes(long long bytes);
+    // This thread's request is listed with its body unread.
+    void listUnread();
 
     // GET /control/requests (?path= filters by path) lists them as
     // {"method","path","target","query","headers":{...},"body"[,"body_bytes"]};

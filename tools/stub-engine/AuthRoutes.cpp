@@ -213,7 +213,7 @@ void playLoginSteps(const std::shared_ptr<AuthState> &auth)
 void installAuthRoutes(StubEngine &engine)
 {
     auto auth = std::make_shared<AuthState>();
-    httplib::Server &api = engine.api();
+    ApiServer &api = engine.api();
     // A verified account to sign in with: "<e-mail>:<password>".
     if (const char *account = std::getenv("ORLO_STUB_ACCOUNT"); account && *account) {
         const std::string text = account;

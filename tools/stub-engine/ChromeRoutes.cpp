@@ -29,7 +29,7 @@ struct ChromeState
 void installChromeRoutes(StubEngine &engine)
 {
     auto state = std::make_shared<ChromeState>();
-    httplib::Server &api = engine.api();
+    ApiServer &api = engine.api();
     api.Get("/chrome/status", [state](const httplib::Request &, httplib::Response &res) {
         reply(res, 200, state->status());
     });

@@ -197,7 +197,7 @@ void serveJson(httplib::Response &res, int status, const json &body,
         res.set_header(name.c_str(), value);
 }
 
-void installApiRoutes(httplib::Server &api)
+void installApiRoutes(ApiServer &api)
 {
     api.Get("/local/computer-use/topology",
             [](const httplib::Request &req, httplib::Response &res) {

@@ -212,7 +212,7 @@ void installConfigRoutes(StubEngine &engine)
         tools = std::move(kept);
         return keep();
     };
-    httplib::Server &api = engine.api();
+    ApiServer &api = engine.api();
 
     api.Get("/config", [state](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(state->mutex);

@@ -132,7 +132,7 @@ void installEventRoutes(StubEngine &engine)
         }
         log->changed.notify_all();
     });
-    httplib::Server &api = engine.api();
+    ApiServer &api = engine.api();
 
     api.Get("/events", [log, &api](const httplib::Request &req, httplib::Response &res) {
         int64_t cursor;

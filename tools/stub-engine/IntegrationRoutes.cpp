@@ -119,7 +119,7 @@ void installIntegrationRoutes(StubEngine &engine)
             state->connections.push_back(connection);
     if (kept.contains("next_id") && kept["next_id"].is_number_unsigned())
         state->nextID = kept["next_id"].get<unsigned long long>();
-    httplib::Server &api = engine.api();
+    ApiServer &api = engine.api();
 
     api.Get("/integrations", [state](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(state->mutex);

@@ -33,6 +33,45 @@
 
 namespace stub {
 
+httplib::Server::Handler ApiServer::logged(Handler handler)
+{
+    return [this, handler = std::move(handler)](const httplib::Request &req,
+                                                httplib::Response &res) {
+        m_log.attachBody(req.body);
+        handler(req, res);
+    };
+}
+
+ApiServer &ApiServer::Get(const std::string &pattern, Handler handler)
+{
+    httplib::Server::Get(pattern, logged(std::move(handler)));
+    return *this;
+}
+
+ApiServer &ApiServer::Post(const std::string &pattern, Handler handler)
+{
+    httplib::Server::Post(pattern, logged(std::move(handler)));
+    return *this;
+}
+
+ApiServer &ApiServer::Put(const std::string &pattern, Handler handler)
+{
+    httplib::Server::Put(pattern, logged(std::move(handler)));
+    return *this;
+}
+
+ApiServer &ApiServer::Patch(const std::string &pattern, Handler handler)
+{
+    httplib::Server::Patch(pattern, logged(std::move(handler)));
+    return *this;
+}
+
+ApiServer &ApiServer::Delete(const std::string &pattern, Handler handler)
+{
+    httplib::Server::Delete(pattern, logged(std::move(handler)));
+    return *this;
+}
+
 StubEngine::StubEngine(Options options)
     : m_options(std::move(options))
 {
@@ -52,6 +91,9 @@ StubEngine::StubEngine(Options options)
             const FailureRule rule = *it;
             if (it->remaining > 0 && --it->remaining == 0)
                 m_failures.erase(it);
+            // Answered (or kept waiting) before its body is read: listed as
+            // it arrived, its body kept if its route reads it later.
+            m_log.listUnread();
             if (rule.delayMs > 0) {
                 // Late answers: other requests go on meanwhile.
                 lock.unlock();
@@ -66,6 +108,7 @@ StubEngine::StubEngine(Options options)
         for (const HoldRule &hold : m_holds) {
             if (hold.released || hold.method != req.method || hold.path != req.path)
                 continue;
+            m_log.listUnread();
             const std::string name = hold.name;
             const bool released = m_holdReleased.wait_for(
                     lock, std::chrono::milliseconds(hold.timeoutMs), [this, &name] {
@@ -84,6 +127,7 @@ StubEngine::StubEngine(Options options)
         for (auto &gate : m_gates) {
             if (gate.method != req.method || gate.path != req.path)
                 continue;
+            m_log.listUnread();
             ++gate.arrived;
             m_gateOpened.notify_all();
             const int count = gate.count;

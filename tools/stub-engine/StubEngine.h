@@ -71,6 +71,30 @@ struct HoldRule
     bool released = false;
 };
 
+// The engine's API server. The log records a request as it arrives, before
+// its body is read, and would list a request that had arrived whole without
+// its body until its route ended: each route's body is kept before the route
+// runs.
+class ApiServer : public httplib::Server
+{
+public:
+    explicit ApiServer(stubcontrol::RequestLog &log)
+        : m_log(log)
+    {
+    }
+
+    ApiServer &Get(const std::string &pattern, Handler handler);
+    ApiServer &Post(const std::string &pattern, Handler handler);
+    ApiServer &Put(const std::string &pattern, Handler handler);
+    ApiServer &Patch(const std::string &pattern, Handler handler);
+    ApiServer &Delete(const std::string &pattern, Handler handler);
+
+private:
+    Handler logged(Handler handler);
+
+    stubcontrol::RequestLog &m_log;
+};
+
 class StubEngine
 {
 public:
@@ -86,10 +110,7 @@ public:
     int controlPort() const { return m_controlPort; }
     const Options &options() const { return m_options; }
 
-    httplib::Server &api() { return m_api; }
-    // The log of the API's requests. A body is kept once its route has run;
-    // a route that lets another exchange go on first keeps it earlier.
-    stubcontrol::RequestLog &requestLog() { return m_log; }
+    ApiServer &api() { return m_api; }
     httplib::Server &control() { return m_control; }
 
     // Shared state lock for routes.
@@ -101,13 +122,14 @@ private:
 
     Options m_options;
     std::atomic<bool> m_crashTimed {false};
-    httplib::Server m_api;
+    // Before the API server, which keeps its bodies in it.
+    stubcontrol::RequestLog m_log;
+    ApiServer m_api {m_log};
     httplib::Server m_control;
     int m_port = 0;
     int m_controlPort = 0;
 
     std::mutex m_mutex;
-    stubcontrol::RequestLog m_log;
     std::vector<FailureRule> m_failures;
     std::vector<GateRule> m_gates;
     std::condition_variable m_gateOpened;

@@ -450,12 +450,9 @@ void installTurnRoutes(StubEngine &engine)
             kept = std::max<long long>(kept, idNumber(id));
     }
     state->nextSessionId = kept + 1;
-    httplib::Server &api = engine.api();
+    ApiServer &api = engine.api();
 
     api.Post("/message", [state, &engine](const httplib::Request &req, httplib::Response &res) {
-        // An injection wakes a held turn, which may end before this route
-        // returns: whoever reads the log once that turn is over must see it.
-        engine.requestLog().attachBody(req.body);
         const json body = json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.contains("text") || !body["text"].is_string()) {
             reply(res, 400, json {{"error", "text is required"}});
