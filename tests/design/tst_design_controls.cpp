@@ -80,11 +80,27 @@ QColor buttonFill(int variant, Column column)
     case 4: // destructive
         return QList<QColor> {clear, faded(t.vdDestructive(), 0.08), faded(t.vdDestructive(), 0.14),
                               clear}[column];
-    default: { // destructiveFilled
-        const QColor c = t.vdDestructive();
+    default: { // destructiveFilled: the red deepened until white reads on it
+        const QColor red = t.vdDestructive();
+        const QColor c =
+                readableOn({red.redF(), red.greenF(), red.blueF(), 1}, {1, 1, 1, 1}, 4.5).toColor();
         return QList<QColor> {c, faded(c, 0.88), faded(c, 0.85), plate}[column];
     }
     }
+}
+
+SrgbColor srgb(const QColor &c)
+{
+    return {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+}
+
+// `top` (with its opacity) laid over the opaque `under`.
+SrgbColor over(const QColor &top, const QColor &under)
+{
+    const double a = top.alphaF();
+    const auto mix = [a](double t, double u) { return t * a + u * (1 - a); };
+    return {mix(top.redF(), under.redF()), mix(top.greenF(), under.greenF()),
+            mix(top.blueF(), under.blueF()), 1};
 }
 
 QColor buttonForeground(int variant, bool enabled)
@@ -247,6 +263,43 @@ private Q_SLOTS:
             QVERIFY2(sameColour(actual, buttonForeground(variant, enabled)),
                      qPrintable(describe(actual, buttonForeground(variant, enabled))));
         }
+    }
+
+    // A filled button's label reads at 4.5:1 on its fill, laid on the
+    // surface of the alert that holds it, in every theme and in both
+    // appearances: the primary button and the destructive one ("Discard").
+    void filledButtonLabelsRead_data()
+    {
+        QTest::addColumn<ColorTheme>("theme");
+        QTest::addColumn<bool>("dark");
+        for (ColorTheme theme : allColorThemes()) {
+            for (bool dark : {false, true})
+                QTest::addRow("%s %s", qPrintable(rawValue(theme)), dark ? "dark" : "light")
+                        << theme << dark;
+        }
+    }
+    void filledButtonLabelsRead()
+    {
+        QFETCH(ColorTheme, theme);
+        QFETCH(bool, dark);
+        Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        Theme::shared().setColorTheme(theme);
+        const auto restore = qScopeGuard([] {
+            Theme::shared().setColorTheme(ColorTheme::vantor);
+            Theme::shared().setAppearanceOverride(-1);
+        });
+        QStringList failing;
+        for (const QString &variant : {u"Primary"_qs, u"DestructiveFilled"_qs}) {
+            QQuickItem *button =
+                    create(u"VdButton { text: \"Discard\"; variant: VdButton.%1 }"_qs.arg(variant));
+            QVERIFY(button);
+            const SrgbColor fill = over(colour(button, "fill"), Theme::shared().vdSurface());
+            const SrgbColor label = over(colour(button, "foreground"), fill.toColor());
+            const double ratio = contrastRatio(label, fill);
+            if (ratio < 4.5)
+                failing << u"%1: %2:1"_qs.arg(variant).arg(ratio, 0, 'f', 2);
+        }
+        QVERIFY2(failing.isEmpty(), qPrintable(failing.join(u"; "_qs)));
     }
 
     // With the real pointer: hover, then press while hovering.
