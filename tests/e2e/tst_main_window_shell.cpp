@@ -28,6 +28,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -329,20 +330,25 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::dashboard, 20000);
     }
 
-    // The menus make their items the first time they open, once, in order;
-    // their commands' shortcuts worked before (the test above). An item
-    // runs its command.
+    // The menus make their items the first time they open, once, in order,
+    // each command with its key beside it as the desktop writes it; their
+    // commands' shortcuts worked before (the test above). An item runs its
+    // command.
     void menusMakeTheirItemsWhenFirstOpened()
     {
         activate();
-        const auto texts = [&](QObject *menu) {
+        const auto read = [&](QObject *menu, const char *property) {
             QStringList found;
             const int count = menu->property("count").toInt();
             for (int i = 0; i < count; ++i) {
                 QQuickItem *entry = itemAt(menu, i);
-                found << (entry ? entry->property("text").toString() : u"?"_qs);
+                found << (entry ? entry->property(property).toString() : u"?"_qs);
             }
             return found;
+        };
+        const auto texts = [&](QObject *menu) { return read(menu, "text"); };
+        const auto key = [](const QString &portable) {
+            return QKeySequence(portable).toString(QKeySequence::NativeText);
         };
         QObject *file = m_window->findChild<QObject *>(u"fileMenu"_qs);
         QObject *windowMenu = m_window->findChild<QObject *>(u"windowMenu"_qs);
@@ -356,6 +362,9 @@ private Q_SLOTS:
                     texts(file),
                     (QStringList {u"New Task"_qs, u"Command Palette"_qs, QString(), u"Settings…"_qs,
                                   u"Check for Updates…"_qs, QString(), u"Quit Vantor Dadeziz"_qs}));
+            QCOMPARE(read(file, "shortcutText"),
+                     (QStringList {key(u"Ctrl+N"_qs), key(u"Ctrl+K"_qs), QString(),
+                                   key(u"Ctrl+,"_qs), QString(), QString(), key(u"Ctrl+Q"_qs)}));
             QVERIFY(QMetaObject::invokeMethod(file, "close"));
             QTRY_VERIFY_WITH_TIMEOUT(!file->property("visible").toBool(), 20000);
         }
@@ -365,6 +374,8 @@ private Q_SLOTS:
         click(itemAt(bar, 1));
         waitForMenuShown(windowMenu);
         QCOMPARE(texts(windowMenu), (QStringList {u"Tasks"_qs, u"Computer Use…"_qs}));
+        QCOMPARE(read(windowMenu, "shortcutText"),
+                 (QStringList {key(u"Ctrl+Shift+T"_qs), QString()}));
         QQuickItem *tasks = itemAt(windowMenu, 0);
         QVERIFY(tasks);
         click(tasks);

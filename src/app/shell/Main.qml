@@ -53,10 +53,9 @@ ApplicationWindow {
     palette.toolTipText: Theme.vdTextPrimary
     palette.shadow: "black"
 
-    // The plain style draws a disabled command like an enabled one under the
-    // palette above: the menus dim theirs.
-    component CommandMenuItem: MenuItem {
-        opacity: enabled ? 1 : 0.4
+    // A command of the bar's menus: the shared menu row, with the
+    // command's key at its trailing edge.
+    component CommandMenuItem: VdMenuItem {
         onTriggered: window.menuCommandRan = true
     }
 
@@ -113,7 +112,7 @@ ApplicationWindow {
     }
     Component {
         id: menuSeparator
-        MenuSeparator {}
+        VdMenuSeparator {}
     }
     // The commands of `menu` in order, null for a separator; once.
     function fillMenu(menu, commands) {
