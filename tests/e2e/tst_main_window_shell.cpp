@@ -17,6 +17,8 @@
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/ColorTheme.h"
+#include "design/theme/Theme.h"
 #include "engine/projects/ProjectsStore.h"
 #include "platform/AppNotifications.h"
 #include "support/StubEngineProcess.h"
@@ -31,6 +33,7 @@
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
@@ -410,6 +413,39 @@ private Q_SLOTS:
             QVERIFY(title->isEnabled());
         }
         QTest::mouseMove(m_window, centreOf(item(u"navRow_0"_qs)));
+    }
+
+    // The title of the bar's open menu reads on its highlight at 4.5:1 in
+    // both appearances.
+    void openMenuTitleReads_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void openMenuTitleReads()
+    {
+        QFETCH(int, appearance);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        const auto restore = qScopeGuard([] { design::Theme::shared().setAppearanceOverride(-1); });
+        activate();
+        QObject *file = m_window->findChild<QObject *>(u"fileMenu"_qs);
+        QQuickItem *title = itemAt(m_window->property("menuBar").value<QQuickItem *>(), 0);
+        QVERIFY(file && title);
+        QTest::keyClick(m_window, Qt::Key_F10);
+        QTRY_VERIFY_WITH_TIMEOUT(file->property("opened").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(title->property("highlighted").toBool(), 20000);
+        const auto colourOf = [](QQuickItem *item) {
+            const QColor c = item->property("color").value<QColor>();
+            return design::SrgbColor {c.redF(), c.greenF(), c.blueF(), 1};
+        };
+        auto *label = title->property("contentItem").value<QQuickItem *>();
+        auto *fill = title->property("background").value<QQuickItem *>();
+        QVERIFY(label && fill && fill->isVisible());
+        const double ratio = design::contrastRatio(colourOf(label), colourOf(fill));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!file->property("visible").toBool(), 20000);
+        QVERIFY2(ratio >= 4.5, qPrintable(u"the title reads at %1:1"_qs.arg(ratio)));
     }
 
     // A share that finishes in the background puts its address on the

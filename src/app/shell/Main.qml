@@ -45,7 +45,10 @@ ApplicationWindow {
     palette.midlight: Theme.vdSurfaceSecondary
     palette.mid: Theme.faded(Theme.vdTextSecondary, 0.4)
     palette.dark: Theme.vdBorderColor
-    palette.highlightedText: "white"
+    // On the accent (the open menu's title in the bar, selected text): the
+    // theme's label for accent-filled controls, dark on the dark
+    // appearance's light accent, where white read at 3:1.
+    palette.highlightedText: Theme.readableMark(Theme.vdPrimaryActionForeground, Theme.vdAccent)
     palette.placeholderText: Theme.vdTextSecondary
     // Tooltips in the theme's colours, not the plain style's yellow; a modal
     // popup's backdrop dims the window in both appearances.
