@@ -2636,7 +2636,53 @@ private Q_SLOTS:
         }
         QVERIFY2(listed(), "the tasks are not listed");
         QVERIFY(waitLaidOut(m_window, view.get()));
-        const QStringList cut = cutsIn(view.get(), u"sidebar"_qs);
+        QStringList cut = cutsIn(view.get(), u"sidebar"_qs);
+        // The section rows that scroll come to rest whole: at the top, at
+        // the end, and after a drag; none shows cut across.
+        QQuickItem *area = test::visibleItem(view.get(), u"sidebarTopArea"_qs);
+        QQuickItem *block = test::visibleItem(view.get(), u"sidebarTopBlock"_qs);
+        QVERIFY(area && block);
+        const auto rowsCutAcross = [&](const QString &where) {
+            QStringList across;
+            for (QQuickItem *row : block->childItems()) {
+                if (!row->isVisible() || row->height() <= 0)
+                    continue;
+                const QRectF box =
+                        row->mapRectToItem(area, QRectF(0, 0, row->width(), row->height()));
+                const bool outside = box.bottom() <= 0.5 || box.top() >= area->height() - 0.5;
+                const bool inside = box.top() >= -0.5 && box.bottom() <= area->height() + 0.5;
+                if (!outside && !inside)
+                    across << u"%1 (%2 to %3 in an area %4 high, %5)"_qs.arg(describe(row))
+                                      .arg(box.top())
+                                      .arg(box.bottom())
+                                      .arg(area->height())
+                                      .arg(where);
+            }
+            return across;
+        };
+        const double end = area->property("contentHeight").toDouble() - area->height();
+        cut << rowsCutAcross(u"at the top"_qs);
+        if (end > 0.5) {
+            area->setProperty("contentY", end);
+            cut << rowsCutAcross(u"at the end"_qs);
+            // Dragged down by half a row from the end, which leaves it
+            // between rows.
+            const QPoint from =
+                    area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
+            QTest::mousePress(&m_window, Qt::LeftButton, {}, from);
+            for (int dy = 4; dy <= 40; dy += 4) {
+                QTest::qWait(20);
+                QTest::mouseMove(&m_window, from + QPoint(0, dy));
+            }
+            QTest::qWait(300);
+            QTest::mouseRelease(&m_window, Qt::LeftButton, {}, from + QPoint(0, 40));
+            QTRY_VERIFY_WITH_TIMEOUT(area->property("contentY").toDouble() < end - 0.5
+                                             && !area->property("moving").toBool()
+                                             && !area->property("settling").toBool(),
+                                     20000);
+            cut << rowsCutAcross(u"after a drag"_qs);
+            area->setProperty("contentY", 0);
+        }
         view.reset();
         m_window.resize(1400, 900);
         QVERIFY2(cut.isEmpty(), qPrintable(u"cut: "_qs + cut.join(u" | ")));

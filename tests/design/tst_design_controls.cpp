@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -80,11 +81,27 @@ QColor buttonFill(int variant, Column column)
     case 4: // destructive
         return QList<QColor> {clear, faded(t.vdDestructive(), 0.08), faded(t.vdDestructive(), 0.14),
                               clear}[column];
-    default: { // destructiveFilled
-        const QColor c = t.vdDestructive();
+    default: { // destructiveFilled: the red deepened until white reads on it
+        const QColor red = t.vdDestructive();
+        const QColor c =
+                readableOn({red.redF(), red.greenF(), red.blueF(), 1}, {1, 1, 1, 1}, 4.5).toColor();
         return QList<QColor> {c, faded(c, 0.88), faded(c, 0.85), plate}[column];
     }
     }
+}
+
+SrgbColor srgb(const QColor &c)
+{
+    return {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+}
+
+// `top` (with its opacity) laid over the opaque `under`.
+SrgbColor over(const QColor &top, const QColor &under)
+{
+    const double a = top.alphaF();
+    const auto mix = [a](double t, double u) { return t * a + u * (1 - a); };
+    return {mix(top.redF(), under.redF()), mix(top.greenF(), under.greenF()),
+            mix(top.blueF(), under.blueF()), 1};
 }
 
 QColor buttonForeground(int variant, bool enabled)
@@ -247,6 +264,43 @@ private Q_SLOTS:
             QVERIFY2(sameColour(actual, buttonForeground(variant, enabled)),
                      qPrintable(describe(actual, buttonForeground(variant, enabled))));
         }
+    }
+
+    // A filled button's label reads at 4.5:1 on its fill, laid on the
+    // surface of the alert that holds it, in every theme and in both
+    // appearances: the primary button and the destructive one ("Discard").
+    void filledButtonLabelsRead_data()
+    {
+        QTest::addColumn<ColorTheme>("theme");
+        QTest::addColumn<bool>("dark");
+        for (ColorTheme theme : allColorThemes()) {
+            for (bool dark : {false, true})
+                QTest::addRow("%s %s", qPrintable(rawValue(theme)), dark ? "dark" : "light")
+                        << theme << dark;
+        }
+    }
+    void filledButtonLabelsRead()
+    {
+        QFETCH(ColorTheme, theme);
+        QFETCH(bool, dark);
+        Theme::shared().setAppearanceOverride(dark ? 1 : 0);
+        Theme::shared().setColorTheme(theme);
+        const auto restore = qScopeGuard([] {
+            Theme::shared().setColorTheme(ColorTheme::vantor);
+            Theme::shared().setAppearanceOverride(-1);
+        });
+        QStringList failing;
+        for (const QString &variant : {u"Primary"_qs, u"DestructiveFilled"_qs}) {
+            QQuickItem *button =
+                    create(u"VdButton { text: \"Discard\"; variant: VdButton.%1 }"_qs.arg(variant));
+            QVERIFY(button);
+            const SrgbColor fill = over(colour(button, "fill"), Theme::shared().vdSurface());
+            const SrgbColor label = over(colour(button, "foreground"), fill.toColor());
+            const double ratio = contrastRatio(label, fill);
+            if (ratio < 4.5)
+                failing << u"%1: %2:1"_qs.arg(variant).arg(ratio, 0, 'f', 2);
+        }
+        QVERIFY2(failing.isEmpty(), qPrintable(failing.join(u"; "_qs)));
     }
 
     // With the real pointer: hover, then press while hovering.
@@ -472,31 +526,50 @@ private Q_SLOTS:
 
     // Every VdMenu looks alike, whoever fills it: its own rows (VdMenuItem)
     // and the rows it makes for actions show the row under the keys as a
-    // rounded fill inset from the menu's sides that stands out from the menu
-    // in either appearance; and a menu opened at the window's corner stays
+    // rounded fill inset from the menu's sides that stands out from the menu,
+    // clearly so in the dark appearance, with every text of the row still
+    // reading on it; a row's key stands whole at its trailing edge, past
+    // its title, and is the key binding of its press, which runs it once
+    // and closes the menu; and a menu opened at the window's corner stays
     // wholly inside the window, its edge in sight.
     void menuRowsReadAndStayInside_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("rows");
-        const QString own = u"VdMenuItem { text: 'Open' } VdMenuSeparator {}\n"
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("least");
+        const QString own = u"VdMenuItem { text: 'Open'; onTriggered: host.ran += 1 }\n"
+                            u"VdMenuSeparator {}\n"
                             u"VdMenuItem { text: 'Delete'; destructive: true }"_qs;
-        const QString actions = u"Action { text: 'Open' } MenuSeparator {}\n"
-                                u"Action { text: 'Delete' }"_qs;
+        const QString actions =
+                u"Action { text: 'Open'; shortcut: 'Ctrl+O'; onTriggered: host.ran += 1 }\n"
+                u"MenuSeparator {}\n"
+                u"Action { text: 'Delete' }"_qs;
+        const QString ctrlO = QKeySequence(u"Ctrl+O"_qs).toString(QKeySequence::NativeText);
         for (bool dark : {false, true}) {
-            QTest::addRow("its own rows, %s", dark ? "dark" : "light") << dark << own;
-            QTest::addRow("rows for actions, %s", dark ? "dark" : "light") << dark << actions;
+            const double least = dark ? 1.5 : 1.15;
+            QTest::addRow("its own rows, %s", dark ? "dark" : "light")
+                    << dark << own << QString() << least;
+            QTest::addRow("rows for actions, %s", dark ? "dark" : "light")
+                    << dark << actions << ctrlO << least;
         }
     }
     void menuRowsReadAndStayInside()
     {
         QFETCH(bool, dark);
         QFETCH(QString, rows);
+        QFETCH(QString, key);
+        QFETCH(double, least);
         Theme::shared().setAppearanceOverride(dark ? 1 : 0);
-        const auto restore = qScopeGuard([] { Theme::shared().setAppearanceOverride(-1); });
+        QAccessible::setActive(true);
+        const auto restore = qScopeGuard([] {
+            QAccessible::setActive(false);
+            Theme::shared().setAppearanceOverride(-1);
+        });
         QQuickItem *host = create(u"import QtQuick.Controls.Basic\n"
-                                  u"Item { anchors.fill: parent\n"
+                                  u"Item { id: host; anchors.fill: parent\n"
                                   u"    property alias menu: menu\n"
+                                  u"    property int ran: 0\n"
                                   u"    function openAt(x, y) { menu.popup(x, y) }\n"
                                   u"    VdMenu { id: menu; %1 } }"_qs.arg(rows));
         QVERIFY(host);
@@ -515,34 +588,80 @@ private Q_SLOTS:
                  qPrintable(u"the menu ends at %1, %2"_qs.arg(inWindow.right())
                                     .arg(inWindow.bottom())));
 
+        const QColor menuColour =
+                colour(menu->property("background").value<QQuickItem *>(), "color");
+        const auto rowAt = [menu](int index) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row),
+                                      Q_ARG(int, index));
+            return row;
+        };
         QVERIFY(QMetaObject::invokeMethod(menu, "highlightFirst"));
         QTRY_COMPARE_WITH_TIMEOUT(menu->property("currentIndex").toInt(), 0, 20000);
-        QQuickItem *row = nullptr;
-        QVERIFY(QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, row),
-                                          Q_ARG(int, 0)));
-        QVERIFY(row && row->property("highlighted").toBool());
-        auto *fill = row->property("background").value<QQuickItem *>();
-        QVERIFY(fill);
-        QCOMPARE(fill->objectName(), u"menuItemFill"_qs);
-        QVERIFY2(fill->x() > 0 && fill->x() + fill->width() < row->width(),
-                 "the highlight is not inset from the menu's sides");
-        QVERIFY(fill->property("radius").toReal() > 0);
-        const QColor under = menu->property("background")
-                                     .value<QQuickItem *>()
-                                     ->property("color")
-                                     .value<QColor>();
-        const QColor over = fill->property("color").value<QColor>();
-        const double a = over.alphaF();
-        const auto mix = [a](double top, double bottom) { return top * a + bottom * (1 - a); };
-        const vantor::design::SrgbColor drawn {mix(over.redF(), under.redF()),
-                                               mix(over.greenF(), under.greenF()),
-                                               mix(over.blueF(), under.blueF()), 1};
-        const vantor::design::SrgbColor menuColour {under.redF(), under.greenF(), under.blueF(), 1};
-        const double ratio = vantor::design::contrastRatio(drawn, menuColour);
-        QVERIFY2(ratio >= 1.15,
-                 qPrintable(u"the highlighted row stands out by %1 only"_qs.arg(ratio)));
-        QVERIFY(QMetaObject::invokeMethod(menu, "close"));
+        // Each usable row under the keys in turn (the second is a separator).
+        for (int index : {0, 2}) {
+            menu->setProperty("currentIndex", index);
+            QQuickItem *row = rowAt(index);
+            QVERIFY(row && row->property("highlighted").toBool());
+            auto *fill = row->property("background").value<QQuickItem *>();
+            QVERIFY(fill);
+            QCOMPARE(fill->objectName(), u"menuItemFill"_qs);
+            QVERIFY2(fill->x() > 0 && fill->x() + fill->width() < row->width(),
+                     "the highlight is not inset from the menu's sides");
+            QVERIFY(fill->property("radius").toReal() > 0);
+            const SrgbColor drawn = over(colour(fill, "color"), menuColour);
+            const double ratio = contrastRatio(drawn, srgb(menuColour));
+            QVERIFY2(ratio >= least,
+                     qPrintable(u"row %1 stands out by %2 only"_qs.arg(index).arg(ratio)));
+
+            auto *title = row->property("contentItem").value<QQuickItem *>();
+            QVERIFY(title);
+            QVERIFY2(!title->property("truncated").toBool(),
+                     qPrintable(title->property("text").toString()));
+            const double titleRatio =
+                    contrastRatio(over(colour(title, "color"), drawn.toColor()), drawn);
+            QVERIFY2(titleRatio >= 4.5,
+                     qPrintable(u"row %1's title reads at %2:1"_qs.arg(index).arg(titleRatio)));
+            auto *keyLabel = title->findChild<QQuickItem *>(u"menuItemShortcut"_qs);
+            QVERIFY(keyLabel);
+            const QString expected = index == 0 ? key : QString();
+            QCOMPARE(row->property("shortcutText").toString(), expected);
+            QCOMPARE(keyLabel->isVisible(), !expected.isEmpty());
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(row);
+            QVERIFY(face && face->actionInterface());
+            QCOMPARE(face->actionInterface()->actionNames().value(0),
+                     QAccessibleActionInterface::pressAction());
+            QCOMPARE(face->actionInterface()->keyBindingsForAction(
+                             QAccessibleActionInterface::pressAction()),
+                     expected.isEmpty() ? QStringList() : QStringList {expected});
+            if (expected.isEmpty())
+                continue;
+            QCOMPARE(keyLabel->property("text").toString(), expected);
+            const QRectF keyBox = keyLabel->mapRectToItem(
+                    row, QRectF(0, 0, keyLabel->width(), keyLabel->height()));
+            const double titleEnd = title->x() + title->property("leftPadding").toReal()
+                    + title->property("contentWidth").toReal();
+            QVERIFY2(
+                    keyBox.left() >= titleEnd + 8
+                            && keyBox.right()
+                                    <= row->width() - row->property("rightPadding").toReal() + 0.5,
+                    qPrintable(u"the key lies at %1 to %2, the title ends at %3 in a row %4 wide"_qs
+                                       .arg(keyBox.left())
+                                       .arg(keyBox.right())
+                                       .arg(titleEnd)
+                                       .arg(row->width())));
+            const double keyRatio =
+                    contrastRatio(over(colour(keyLabel, "color"), drawn.toColor()), drawn);
+            QVERIFY2(keyRatio >= 4.5, qPrintable(u"the key reads at %1:1"_qs.arg(keyRatio)));
+        }
+
+        // Pressed by assistive technology, the first row runs once and the
+        // menu closes.
+        QAccessibleInterface *first = QAccessible::queryAccessibleInterface(rowAt(0));
+        QVERIFY(first);
+        first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
+        QCOMPARE(host->property("ran").toInt(), 1);
     }
 
     // The menu opens as large as its rows: each row spans the menu's width

@@ -17,6 +17,8 @@
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "design/feedback/ToastManager.h"
+#include "design/theme/ColorTheme.h"
+#include "design/theme/Theme.h"
 #include "engine/projects/ProjectsStore.h"
 #include "platform/AppNotifications.h"
 #include "support/StubEngineProcess.h"
@@ -28,8 +30,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
@@ -329,20 +333,25 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shell().selectedSection(), ShellSection::dashboard, 20000);
     }
 
-    // The menus make their items the first time they open, once, in order;
-    // their commands' shortcuts worked before (the test above). An item
-    // runs its command.
+    // The menus make their items the first time they open, once, in order,
+    // each command with its key beside it as the desktop writes it; their
+    // commands' shortcuts worked before (the test above). An item runs its
+    // command.
     void menusMakeTheirItemsWhenFirstOpened()
     {
         activate();
-        const auto texts = [&](QObject *menu) {
+        const auto read = [&](QObject *menu, const char *property) {
             QStringList found;
             const int count = menu->property("count").toInt();
             for (int i = 0; i < count; ++i) {
                 QQuickItem *entry = itemAt(menu, i);
-                found << (entry ? entry->property("text").toString() : u"?"_qs);
+                found << (entry ? entry->property(property).toString() : u"?"_qs);
             }
             return found;
+        };
+        const auto texts = [&](QObject *menu) { return read(menu, "text"); };
+        const auto key = [](const QString &portable) {
+            return QKeySequence(portable).toString(QKeySequence::NativeText);
         };
         QObject *file = m_window->findChild<QObject *>(u"fileMenu"_qs);
         QObject *windowMenu = m_window->findChild<QObject *>(u"windowMenu"_qs);
@@ -356,6 +365,9 @@ private Q_SLOTS:
                     texts(file),
                     (QStringList {u"New Task"_qs, u"Command Palette"_qs, QString(), u"Settings…"_qs,
                                   u"Check for Updates…"_qs, QString(), u"Quit Vantor Dadeziz"_qs}));
+            QCOMPARE(read(file, "shortcutText"),
+                     (QStringList {key(u"Ctrl+N"_qs), key(u"Ctrl+K"_qs), QString(),
+                                   key(u"Ctrl+,"_qs), QString(), QString(), key(u"Ctrl+Q"_qs)}));
             QVERIFY(QMetaObject::invokeMethod(file, "close"));
             QTRY_VERIFY_WITH_TIMEOUT(!file->property("visible").toBool(), 20000);
         }
@@ -365,6 +377,8 @@ private Q_SLOTS:
         click(itemAt(bar, 1));
         waitForMenuShown(windowMenu);
         QCOMPARE(texts(windowMenu), (QStringList {u"Tasks"_qs, u"Computer Use…"_qs}));
+        QCOMPARE(read(windowMenu, "shortcutText"),
+                 (QStringList {key(u"Ctrl+Shift+T"_qs), QString()}));
         QQuickItem *tasks = itemAt(windowMenu, 0);
         QVERIFY(tasks);
         click(tasks);
@@ -399,6 +413,39 @@ private Q_SLOTS:
             QVERIFY(title->isEnabled());
         }
         QTest::mouseMove(m_window, centreOf(item(u"navRow_0"_qs)));
+    }
+
+    // The title of the bar's open menu reads on its highlight at 4.5:1 in
+    // both appearances.
+    void openMenuTitleReads_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void openMenuTitleReads()
+    {
+        QFETCH(int, appearance);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        const auto restore = qScopeGuard([] { design::Theme::shared().setAppearanceOverride(-1); });
+        activate();
+        QObject *file = m_window->findChild<QObject *>(u"fileMenu"_qs);
+        QQuickItem *title = itemAt(m_window->property("menuBar").value<QQuickItem *>(), 0);
+        QVERIFY(file && title);
+        QTest::keyClick(m_window, Qt::Key_F10);
+        QTRY_VERIFY_WITH_TIMEOUT(file->property("opened").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(title->property("highlighted").toBool(), 20000);
+        const auto colourOf = [](QQuickItem *item) {
+            const QColor c = item->property("color").value<QColor>();
+            return design::SrgbColor {c.redF(), c.greenF(), c.blueF(), 1};
+        };
+        auto *label = title->property("contentItem").value<QQuickItem *>();
+        auto *fill = title->property("background").value<QQuickItem *>();
+        QVERIFY(label && fill && fill->isVisible());
+        const double ratio = design::contrastRatio(colourOf(label), colourOf(fill));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!file->property("visible").toBool(), 20000);
+        QVERIFY2(ratio >= 4.5, qPrintable(u"the title reads at %1:1"_qs.arg(ratio)));
     }
 
     // A share that finishes in the background puts its address on the

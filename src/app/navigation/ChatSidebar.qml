@@ -24,27 +24,101 @@ Rectangle {
         onClicked: sidebar.shell.selectSectionValue(section)
     }
 
-    // The task list keeps at least this much of a short window: the rows
-    // above it scroll in the room left to them instead.
+    // The task list keeps at least this much of a short window: the section
+    // rows above it scroll in the room left to them.
     readonly property real minimumTaskListHeight: 120
     readonly property real topRoom: Math.max(0, height - topArea.y - 9 - minimumTaskListHeight
                                                  - 8 - account.height - account.anchors.bottomMargin)
 
+    // The new-task row and its round buttons stay in sight above the rows
+    // that scroll.
+    Item {
+        id: actionArea
+        x: 8
+        y: 12
+        width: parent.width - 16
+        height: actionRow.implicitHeight + 6
+        SidebarPrimaryActionRow {
+            id: actionRow
+            objectName: "sidebarPrimaryActionRow"
+            width: parent.width
+            onNewTask: sidebar.shell.newTask()
+        }
+    }
+
     Flickable {
         id: topArea
         objectName: "sidebarTopArea"
-        y: 12
+        y: actionArea.y + actionArea.height + topBlock.spacing
         width: parent.width
         // Before the sidebar has a height of its own the rows keep theirs.
-        height: sidebar.height > 0 ? Math.min(topBlock.height, sidebar.topRoom) : topBlock.height
+        // In a short window the area ends below the last row that fits
+        // whole, and comes to rest with a row at its top: no row shows cut
+        // across its title.
+        height: sidebar.height > 0 && topBlock.height > sidebar.topRoom
+                ? wholeRowsIn(sidebar.topRoom) : topBlock.height
         contentWidth: width
         contentHeight: topBlock.height
         clip: contentHeight > height
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
+        // Shown while rows lie out of sight: no row cut in half says so.
         ScrollBar.vertical: ScrollBar {
-            policy: topArea.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+            policy: topArea.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
+
+        // The shown rows, top to bottom.
+        function shownRows() {
+            const rows = []
+            for (let i = 0; i < topBlock.children.length; ++i) {
+                const row = topBlock.children[i]
+                if (row.visible && row.height > 0)
+                    rows.push(row)
+            }
+            return rows
+        }
+        // The height of the rows from the top that fit whole in `room`. The
+        // rows are of one height, so any run of that many rows fits it.
+        function wholeRowsIn(room) {
+            let end = 0
+            for (const row of shownRows()) {
+                if (row.y + row.height > room)
+                    break
+                end = row.y + row.height
+            }
+            return end > 0 ? end : Math.min(room, topBlock.height)
+        }
+        // The place nearest `at` where a row starts the area.
+        function restingPlace(at) {
+            const last = Math.max(0, contentHeight - height)
+            let best = 0
+            for (const row of shownRows()) {
+                if (row.y > last + 0.5)
+                    break
+                if (Math.abs(row.y - at) < Math.abs(best - at))
+                    best = row.y
+            }
+            return Math.abs(last - at) < Math.abs(best - at) ? last : best
+        }
+        // Scrolled by the wheel or a drag: on to the nearest resting place.
+        function settle() {
+            if (!interactive || moving)
+                return
+            const to = restingPlace(contentY)
+            if (Math.abs(to - contentY) < 0.5)
+                return
+            settleMotion.to = to
+            settleMotion.restart()
+        }
+        readonly property bool settling: settleMotion.running
+        NumberAnimation {
+            id: settleMotion
+            target: topArea
+            property: "contentY"
+            duration: VdMotion.reduceMotion ? 0 : VdMotion.hoverDuration
+            easing.type: Easing.OutQuad
+        }
+        onMovementEnded: settle()
 
         // More opened from its row: once its rows are laid out, the last is
         // scrolled into view, or in a short window they would open below
@@ -89,16 +163,6 @@ Rectangle {
             width: topArea.width - 16
             spacing: 2
 
-            Item {
-                width: parent.width
-                height: actionRow.implicitHeight + 6
-                SidebarPrimaryActionRow {
-                    id: actionRow
-                    objectName: "sidebarPrimaryActionRow"
-                    width: parent.width
-                    onNewTask: sidebar.shell.newTask()
-                }
-            }
             Repeater {
                 // The folded sections stand under More.
                 model: sidebar.shell ? sidebar.shell.topChatSections : null

@@ -45,7 +45,10 @@ ApplicationWindow {
     palette.midlight: Theme.vdSurfaceSecondary
     palette.mid: Theme.faded(Theme.vdTextSecondary, 0.4)
     palette.dark: Theme.vdBorderColor
-    palette.highlightedText: "white"
+    // On the accent (the open menu's title in the bar, selected text): the
+    // theme's label for accent-filled controls, dark on the dark
+    // appearance's light accent, where white read at 3:1.
+    palette.highlightedText: Theme.readableMark(Theme.vdPrimaryActionForeground, Theme.vdAccent)
     palette.placeholderText: Theme.vdTextSecondary
     // Tooltips in the theme's colours, not the plain style's yellow; a modal
     // popup's backdrop dims the window in both appearances.
@@ -53,10 +56,9 @@ ApplicationWindow {
     palette.toolTipText: Theme.vdTextPrimary
     palette.shadow: "black"
 
-    // The plain style draws a disabled command like an enabled one under the
-    // palette above: the menus dim theirs.
-    component CommandMenuItem: MenuItem {
-        opacity: enabled ? 1 : 0.4
+    // A command of the bar's menus: the shared menu row, with the
+    // command's key at its trailing edge.
+    component CommandMenuItem: VdMenuItem {
         onTriggered: window.menuCommandRan = true
     }
 
@@ -113,7 +115,7 @@ ApplicationWindow {
     }
     Component {
         id: menuSeparator
-        MenuSeparator {}
+        VdMenuSeparator {}
     }
     // The commands of `menu` in order, null for a separator; once.
     function fillMenu(menu, commands) {

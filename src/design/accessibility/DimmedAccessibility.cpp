@@ -457,6 +457,12 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleQuickItem::actionNames();
+        // A menu row is pressed to run its command, its first action, as a
+        // screen reader finds the key bound to it there.
+        if (isMenuRow()) {
+            names.removeAll(QAccessibleActionInterface::pressAction());
+            names.prepend(QAccessibleActionInterface::pressAction());
+        }
         if (opensPopup()) {
             if (!names.contains(QAccessibleActionInterface::pressAction()))
                 names.prepend(QAccessibleActionInterface::pressAction());
@@ -466,11 +472,25 @@ public:
         return names;
     }
 
+    // The key that runs a menu row's command (`accessibleShortcut`, as the
+    // row writes it beside its title) is the key binding of its press:
+    // Qt's interface binds no key to any action.
+    QStringList keyBindingsForAction(const QString &actionName) const override
+    {
+        if (actionName == QAccessibleActionInterface::pressAction()) {
+            const QString key = item()->property("accessibleShortcut").toString();
+            if (!key.isEmpty())
+                return {key};
+        }
+        return QAccessibleQuickItem::keyBindingsForAction(actionName);
+    }
+
     void doAction(const QString &actionName) override
     {
-        if (opensPopup()
-            && (actionName == QAccessibleActionInterface::showMenuAction()
-                || actionName == QAccessibleActionInterface::pressAction())) {
+        const bool press = actionName == QAccessibleActionInterface::pressAction();
+        if ((press && isMenuRow())
+            || (opensPopup()
+                && (press || actionName == QAccessibleActionInterface::showMenuAction()))) {
             // Pressed as a screen reader presses a button: the control
             // hears it through its attached properties, whatever its role.
             if (auto *own = QQuickAccessibleAttached::attachedProperties(item())) {
@@ -482,6 +502,12 @@ public:
     }
 
 private:
+    // A row of the application's menus (VdMenuItem), which says its key.
+    bool isMenuRow() const
+    {
+        return role() == QAccessible::MenuItem && item()->property("accessibleShortcut").isValid();
+    }
+
     // Whether the item opens a list or a menu: a combo box, or a button
     // that declares it opens a menu.
     bool opensPopup() const

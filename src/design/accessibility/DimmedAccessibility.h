@@ -20,10 +20,11 @@ namespace vantor::design {
 // box or a menu button (`accessibleRole`) opens from a screen reader's
 // ShowMenu or Press action; a change of `accessibleChecked` or
 // `accessibleExpanded` is told as it happens; a password field is named by
-// its `accessibleName`. An item whose destructor has come down to Qt
-// Quick's own has left the tree: nothing asks it anything then. Call once,
-// after the application object exists and before the first window is
-// shown; calling again does nothing.
+// its `accessibleName`; a menu row that says its `accessibleShortcut`
+// offers a press first of its actions, with that key bound to it. An item
+// whose destructor has come down to Qt Quick's own has left the tree:
+// nothing asks it anything then. Call once, after the application object
+// exists and before the first window is shown; calling again does nothing.
 void installDimmedAccessibility();
 
 } // namespace vantor::design

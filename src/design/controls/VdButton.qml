@@ -63,12 +63,19 @@ T.AbstractButton {
         case VdButton.Destructive:
             return [clear, Theme.faded(Theme.vdDestructive, 0.08), Theme.faded(Theme.vdDestructive, 0.14)][column]
         case VdButton.DestructiveFilled:
-            return [Theme.vdDestructive, Theme.faded(Theme.vdDestructive, 0.88),
-                    Theme.faded(Theme.vdDestructive, 0.85)][column]
+            return [control.destructiveFill, Theme.faded(control.destructiveFill, 0.88),
+                    Theme.faded(control.destructiveFill, 0.85)][column]
         default: // Ghost and Icon
             return [clear, Theme.vdHoverBackground, Theme.vdActiveBackground][column]
         }
     }
+
+    // The filled destructive button's red, deepened by the least step under
+    // which its white label reads at 4.5:1: the dark appearances' reds are
+    // light ones, made to read on a dark surface, and white on them fell to
+    // about 3:1 ("Discard" in an unsaved-changes alert). Where white reads
+    // already (the light appearance) the red is the theme's own.
+    readonly property color destructiveFill: Theme.readableMark(Theme.vdDestructive, "white")
 
     function foregroundFor(isEnabled) {
         const v = control.variant

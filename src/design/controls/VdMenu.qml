@@ -74,6 +74,17 @@ Menu {
         // A screen reader names the menu by its title (the bar's "File"),
         // else by what it is for, as its opener sets the title.
         readonly property string accessiblePopupName: menu.title
+        // As wide as its widest row, title and key whole (the background's
+        // width is the least).
+        implicitWidth: {
+            let widest = 0
+            for (let i = 0; i < menu.count; ++i) {
+                const row = menu.itemAt(i)
+                if (row && row.visible)
+                    widest = Math.max(widest, row.implicitWidth)
+            }
+            return widest
+        }
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: Window.window

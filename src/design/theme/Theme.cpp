@@ -6,6 +6,9 @@
 #include "platform/Appearance.h"
 #include "platform/Defaults.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vantor::design {
 
 namespace {
@@ -121,8 +124,21 @@ QColor Theme::readableMark(const QColor &color, const QColor &background) const
 {
     const QColor rgb = color.toRgb();
     const QColor under = background.toRgb();
-    return readableOn({rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()},
-                      {under.redF(), under.greenF(), under.blueF(), 1}, 4.5)
+    const SrgbColor given {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+    const SrgbColor moved =
+            readableOn(given, {under.redF(), under.greenF(), under.blueF(), 1}, 4.5);
+    // A moved colour lies just past the ratio: its channels are rounded on
+    // to whole 8-bit steps the way it moved, or the rounding of the colour
+    // as it is kept and drawn would take it back below.
+    const auto step = [](double was, double now) {
+        if (now > was)
+            return std::min(1.0, std::ceil(now * 255 - 1e-9) / 255);
+        if (now < was)
+            return std::max(0.0, std::floor(now * 255 + 1e-9) / 255);
+        return now;
+    };
+    return SrgbColor {step(given.red, moved.red), step(given.green, moved.green),
+                      step(given.blue, moved.blue), moved.alpha}
             .toColor();
 }
 
