@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
+#include "support/DrawnMark.h"
 #include "support/FreePort.h"
 #include "support/InlineQml.h"
 #include "support/KeyboardChecks.h"
@@ -883,7 +884,8 @@ private Q_SLOTS:
         QTest::newRow("Left at the first column") << 2 << int(Qt::Key_Left) << 2;
         QTest::newRow("Right at the last column") << 1 << int(Qt::Key_Right) << 1;
         QTest::newRow("Up on the first row") << 1 << int(Qt::Key_Up) << 1;
-        QTest::newRow("Down onto Start from scratch") << cells - 3 << int(Qt::Key_Down) << cells - 1;
+        QTest::newRow("Down onto Start from scratch")
+                << cells - 3 << int(Qt::Key_Down) << cells - 1;
         QTest::newRow("Down on the last row") << lastRowStart << int(Qt::Key_Down) << lastRowStart;
     }
     void createSheetGridFromTheKeys()
@@ -922,9 +924,9 @@ private Q_SLOTS:
         QAccessibleInterface *face = QAccessible::queryAccessibleInterface(current);
         QVERIFY(face);
         QVERIFY(face->state().focused);
-        QCOMPARE(face->text(QAccessible::Name), current->property("title").isValid()
-                                                        ? current->property("title").toString()
-                                                        : qtTrId("Start from scratch"));
+        QCOMPARE(face->text(QAccessible::Name),
+                 current->property("title").isValid() ? current->property("title").toString()
+                                                      : qtTrId("Start from scratch"));
         // The pick step's stops: the grid's current cell, then Cancel.
         test::walkTabPathBothWays(&window, 2, [&](qsizetype stop) {
             QQuickItem *want = stop == 0 ? current : cancel;
@@ -937,8 +939,8 @@ private Q_SLOTS:
         // Space picks the cell; back from the name step, the keyboard is on it.
         QTest::keyClick(&window, Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(sheet->advancedToName(), 5000);
-        QCOMPARE(sheet->pickedTemplateName(), current->property("title").isValid()
-                                                      ? current->property("title").toString()
+        QCOMPARE(sheet->pickedTemplateName(),
+                 current->property("title").isValid() ? current->property("title").toString()
                                                       : QString());
         QQuickItem *back = test::visibleItem(&window, u"createAgentBack"_qs);
         QVERIFY(back);
@@ -993,15 +995,16 @@ private Q_SLOTS:
             Qt::Key key;
             std::function<bool(qreal)> lands;
         };
-        for (const Step &step : {Step {Qt::Key_Down, [](qreal y) { return y > 0; }},
-                                 Step {Qt::Key_End, [bottom](qreal y) { return qFuzzyCompare(y, bottom); }},
-                                 Step {Qt::Key_Up, [bottom](qreal y) { return y < bottom; }},
-                                 Step {Qt::Key_Home, [](qreal y) { return qFuzzyIsNull(y); }},
-                                 Step {Qt::Key_PageDown, [](qreal y) { return y > 0; }}}) {
+        for (const Step &step :
+             {Step {Qt::Key_Down, [](qreal y) { return y > 0; }},
+              Step {Qt::Key_End, [bottom](qreal y) { return qFuzzyCompare(y, bottom); }},
+              Step {Qt::Key_Up, [bottom](qreal y) { return y < bottom; }},
+              Step {Qt::Key_Home, [](qreal y) { return qFuzzyIsNull(y); }},
+              Step {Qt::Key_PageDown, [](qreal y) { return y > 0; }}}) {
             QTest::keyClick(&window, step.key);
-            QVERIFY2(step.lands(at()), qPrintable(u"key %1: at %2 of %3"_qs.arg(int(step.key))
-                                                          .arg(at())
-                                                          .arg(bottom)));
+            QVERIFY2(
+                    step.lands(at()),
+                    qPrintable(u"key %1: at %2 of %3"_qs.arg(int(step.key)).arg(at()).arg(bottom)));
             QVERIFY(chat->hasActiveFocus());
             QCOMPARE(page->selectedID(), selected);
         }
@@ -1014,11 +1017,12 @@ private Q_SLOTS:
                 cards.append(card);
         QVERIFY(!cards.isEmpty());
         QQuickItem *last = cards.last();
-        const QRectF viewport = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        const QRectF viewport =
+                scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
         QVERIFY(!viewport.contains(last->mapRectToScene(last->boundingRect())));
         last->forceActiveFocus(Qt::TabFocusReason);
-        QTRY_VERIFY_WITH_TIMEOUT(
-                viewport.contains(last->mapRectToScene(last->boundingRect())), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewport.contains(last->mapRectToScene(last->boundingRect())),
+                                 5000);
         delete view;
         test::WarningCollector::uninstall();
         QCOMPARE(test::WarningCollector::text(), QString());
@@ -1049,41 +1053,12 @@ private Q_SLOTS:
         view->property("model").value<CreateAgentSheetModel *>()->startFromScratch();
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"createAgentBack"_qs), 20000);
         QQuickItem *back = test::visibleItem(&window, u"createAgentBack"_qs);
-        const QColor surface = design::Theme::shared().vdSurface();
-        const design::SrgbColor ground {surface.redF(), surface.greenF(), surface.blueF()};
-        // How far the arrow stands out, and how tall it is, as drawn now.
-        double strongest = 1;
-        int tall = 0;
-        const auto measure = [&] {
-            const QImage shot = window.grabWindow();
-            const qreal scale = shot.width() / qreal(window.width());
-            const QRect area = back->mapRectToScene(QRectF(0, 0, back->width(), back->height()))
-                                       .toAlignedRect();
-            strongest = 1;
-            int top = INT_MAX, bottom = INT_MIN;
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                for (int x = area.left(); x <= area.right(); ++x) {
-                    const QColor pixel = shot.pixelColor(QPoint(int(x * scale), int(y * scale)));
-                    const double ratio = design::contrastRatio(
-                            {pixel.redF(), pixel.greenF(), pixel.blueF()}, ground);
-                    strongest = std::max(strongest, ratio);
-                    if (ratio >= 1.5) {
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
-                }
-            }
-            tall = bottom >= top ? bottom - top + 1 : 0;
-            return strongest >= 3 && tall >= 10;
-        };
         // The step may still be coming in (faded) on a busy machine: the
         // arrow as it is once drawn whole.
+        QString drawn;
         QTRY_VERIFY2_WITH_TIMEOUT(
-                measure(),
-                qPrintable(
-                        u"the arrow stands out by %1:1 and is %2 pixels tall"_qs.arg(strongest).arg(
-                                tall)),
-                20000);
+                test::glyphReads(window, *back, design::Theme::shared().vdSurface(), drawn),
+                qPrintable(drawn), 20000);
     }
 
     // The rows as drawn: kinds, counts, memory mark, dividers, the menu's

@@ -10,6 +10,7 @@
 #include "design/theme/Theme.h"
 
 #include "support/ClipChecks.h"
+#include "support/DrawnMark.h"
 #include "support/LanguageScope.h"
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
@@ -731,30 +732,12 @@ private Q_SLOTS:
         QVERIFY(back && back->isVisible());
         // Away from the arrow: its ring is no part of the glyph.
         child(sheet.get(), "skillFormCancel")->forceActiveFocus(Qt::TabFocusReason);
-        const QImage shot = m_window->grabWindow();
-        const qreal scale = shot.width() / qreal(m_window->width());
-        const QRect area =
-                back->mapRectToScene(QRectF(0, 0, back->width(), back->height())).toAlignedRect();
-        const QColor surface = Theme::shared().vdSurface();
-        const design::SrgbColor ground {surface.redF(), surface.greenF(), surface.blueF()};
-        double strongest = 1;
-        int top = INT_MAX;
-        int bottom = INT_MIN;
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor pixel = shot.pixelColor(QPoint(int(x * scale), int(y * scale)));
-                const double ratio = design::contrastRatio(
-                        {pixel.redF(), pixel.greenF(), pixel.blueF()}, ground);
-                strongest = std::max(strongest, ratio);
-                if (ratio >= 1.5) {
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-            }
-        }
-        QVERIFY2(strongest >= 3, qPrintable(u"the arrow stands out by %1:1"_qs.arg(strongest)));
-        QVERIFY2(bottom - top + 1 >= 10,
-                 qPrintable(u"the arrow is %1 pixels tall"_qs.arg(bottom - top + 1)));
+        // The sheet may still be coming in (faded) on a busy machine: the
+        // arrow as it is once drawn whole.
+        QString drawn;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                test::glyphReads(*m_window, *back, Theme::shared().vdSurface(), drawn),
+                qPrintable(drawn), 20000);
     }
 
     void dropZoneHoverAndDrops()
