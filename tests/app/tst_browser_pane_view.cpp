@@ -13,6 +13,7 @@
 #include "engine/client/DaemonClient.h"
 #include "platform/Clock.h"
 
+#include "support/IntegrationsPage.h"
 #include "support/KeyboardChecks.h"
 #include "support/ReadTree.h"
 #include "support/StubEngineProcess.h"
@@ -108,20 +109,10 @@ class TestBrowserPaneView : public QObject
     };
     void showPane(Pane &pane, IntegrationsViewModel &model, qreal width)
     {
-        pane.qml.addImportPath(u"qrc:/"_qs);
-        pane.window.resize(int(width) + 10, 1200);
-        QQmlComponent component(&pane.qml,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        pane.view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                 {u"pane"_qs, u"browser"_qs},
-                 {u"title"_qs, u"Browser"_qs}})));
-        QVERIFY(pane.view);
-        pane.view->setParentItem(pane.window.contentItem());
-        pane.view->setSize(QSizeF(width, 1200));
-        pane.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+        const QString made = test::showIntegrationsView(pane.qml, pane.window, pane.view, &model,
+                                                        QSizeF(width, 1200), nullptr, u"browser"_qs,
+                                                        u"Browser"_qs);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         QTRY_VERIFY_WITH_TIMEOUT(vantor::test::visibleItem(&pane.window, u"browserPane"_qs), 20000);
     }
 

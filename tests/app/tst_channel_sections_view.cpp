@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 
 #include "support/ClipChecks.h"
+#include "support/IntegrationsPage.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
@@ -186,23 +187,11 @@ private Q_SLOTS:
         design::ToastManager toasts(m_clock);
 
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(1100, 720);
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
-                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1100, 720));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view;
+        const QString made = test::showIntegrationsView(engine, window, view, model.get(),
+                                                        QSizeF(1100, 720), &toasts);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         auto *page = view->property("page").value<IntegrationsPageState *>();
         QVERIFY(page);
         page->setProperty("isDaemonConnected", true);
@@ -414,21 +403,10 @@ private Q_SLOTS:
         // As narrow as the window's minimum size leaves the page beside the
         // sidebar, and tall enough for every row.
         const QSizeF size(900 - 290, 1000);
-        window.resize(size.toSize());
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
-                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(size);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view;
+        const QString made =
+                test::showIntegrationsView(engine, window, view, model.get(), size, &toasts);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         auto *page = view->property("page").value<IntegrationsPageState *>();
         QVERIFY(page);
         QVERIFY(page->setProperty("teamsAdvancedExpanded", true));

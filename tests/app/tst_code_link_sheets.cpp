@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 
 #include "support/ClipChecks.h"
+#include "support/IntegrationsPage.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/ReadTree.h"
@@ -91,21 +92,9 @@ private:
     void showPage(Page &page, IntegrationsViewModel *model, design::ToastManager *toasts,
                   QSize size = QSize(1100, 720))
     {
-        page.engine.addImportPath(u"qrc:/"_qs);
-        page.window.resize(size);
-        QQmlComponent component(&page.engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        page.view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model)},
-                 {u"toast"_qs, QVariant::fromValue<QObject *>(toasts)},
-                 {u"pane"_qs, u"connectors"_qs},
-                 {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(page.view);
-        page.view->setParentItem(page.window.contentItem());
-        page.view->setSize(QSizeF(size));
-        page.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page.window));
+        const QString made = test::showIntegrationsView(page.engine, page.window, page.view, model,
+                                                        size, toasts);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         page.state = page.view->property("page").value<IntegrationsPageState *>();
         QVERIFY(page.state);
     }
@@ -929,23 +918,11 @@ private Q_SLOTS:
         std::unique_ptr<IntegrationsViewModel> model = makeModel();
         design::ToastManager toasts(m_clock);
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(1100, 720);
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
-                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1100, 720));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view;
+        const QString made = test::showIntegrationsView(engine, window, view, model.get(),
+                                                        QSizeF(1100, 720), &toasts);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         for (CodeLinkSheetState *state : view->findChildren<CodeLinkSheetState *>())
             state->setClock(m_clock);
         auto *page = view->property("page").value<IntegrationsPageState *>();

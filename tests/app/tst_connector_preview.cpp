@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 
 #include "support/InlineQml.h"
+#include "support/IntegrationsPage.h"
 #include "support/VisibleItem.h"
 
 #include <QAbstractItemModelTester>
@@ -72,23 +73,10 @@ struct ConnectorsPage
     // Empty once the page shows; else what went wrong.
     QString open()
     {
-        engine.addImportPath(u"qrc:/"_qs);
-        window.resize(1100, 720);
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        if (!component.isReady())
-            return component.errorString();
-        view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                 {u"pane"_qs, u"connectors"_qs},
-                 {u"title"_qs, u"Connectors"_qs}})));
-        if (!view)
-            return u"the page was not made"_qs;
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1100, 720));
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            return u"the window was not shown"_qs;
+        if (const QString made =
+                    test::showIntegrationsView(engine, window, view, &model, QSizeF(1100, 720));
+            !made.isEmpty())
+            return made;
         page = view->property("page").value<IntegrationsPageState *>();
         return page ? QString() : u"the page has no state"_qs;
     }

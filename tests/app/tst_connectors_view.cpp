@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 
 #include "support/ClipChecks.h"
+#include "support/IntegrationsPage.h"
 #include "support/KeyboardChecks.h"
 #include "support/LanguageScope.h"
 #include "support/Placement.h"
@@ -189,22 +190,10 @@ private Q_SLOTS:
         QFETCH(QSizeF, size);
         IntegrationsViewModel model;
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(size.toSize());
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(size);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view;
+        const QString made = test::showIntegrationsView(engine, window, view, &model, size);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         QQuickItem *header = test::itemNamed(view.get(), u"providerHeader"_qs);
         QQuickItem *tagline = test::itemNamed(view.get(), u"providerTagline"_qs);
         QQuickItem *pill = test::itemNamed(view.get(), u"statusPill"_qs);
@@ -263,22 +252,10 @@ private Q_SLOTS:
         const test::LanguageScope inLanguage(language);
         IntegrationsViewModel model;
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(size.toSize());
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(size);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view;
+        const QString made = test::showIntegrationsView(engine, window, view, &model, size);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         auto *page = view->property("page").value<IntegrationsPageState *>();
         QVERIFY(page);
         // Teams keeps its link in the folded part.
@@ -351,23 +328,11 @@ private Q_SLOTS:
         toasts.setDedupeWindow(0);
 
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(1100, 720);
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
-                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(1100, 720));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view;
+        const QString made = test::showIntegrationsView(engine, window, view, model.get(),
+                                                        QSizeF(1100, 720), &toasts);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         auto *page = view->property("page").value<IntegrationsPageState *>();
         QVERIFY(page);
 
@@ -601,21 +566,10 @@ private Q_SLOTS:
         QQuickWindow window;
         // The window's minimum width less the sidebar.
         const QSize size(640, 500);
-        window.resize(size);
-        QQmlComponent component(&engine,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        std::unique_ptr<QQuickItem> view(
-                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                        {{u"viewModel"_qs, QVariant::fromValue<QObject *>(model.get())},
-                         {u"toast"_qs, QVariant::fromValue<QObject *>(&toasts)},
-                         {u"pane"_qs, u"connectors"_qs},
-                         {u"title"_qs, u"Connectors"_qs}})));
-        QVERIFY(view);
-        view->setParentItem(window.contentItem());
-        view->setSize(QSizeF(size));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        std::unique_ptr<QQuickItem> view;
+        const QString made =
+                test::showIntegrationsView(engine, window, view, model.get(), size, &toasts);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
 
         // The clickable part of a workspace's disclosure row.
         const auto toggleOf = [&window](const QString &id) -> QQuickItem * {

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 
 #include "support/ClipChecks.h"
+#include "support/IntegrationsPage.h"
 #include "support/KeyboardChecks.h"
 #include "support/LanguageScope.h"
 #include "support/Placement.h"
@@ -126,20 +127,10 @@ class TestMCPServersView : public QObject
     // case asks for the window's minimum).
     void showPane(Pane &pane, IntegrationsViewModel &model, QSize size = QSize(1400, 2200))
     {
-        pane.qml.addImportPath(u"qrc:/"_qs);
-        pane.window.resize(size);
-        QQmlComponent component(&pane.qml,
-                                QUrl(u"qrc:/Vantor/App/connectors/IntegrationsView.qml"_qs));
-        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        pane.view.reset(qobject_cast<QQuickItem *>(component.createWithInitialProperties(
-                {{u"viewModel"_qs, QVariant::fromValue<QObject *>(&model)},
-                 {u"pane"_qs, u"mcp"_qs},
-                 {u"title"_qs, u"MCP Servers"_qs}})));
-        QVERIFY(pane.view);
-        pane.view->setParentItem(pane.window.contentItem());
-        pane.view->setSize(QSizeF(size));
-        pane.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane.window));
+        const QString made =
+                test::showIntegrationsView(pane.qml, pane.window, pane.view, &model, size, nullptr,
+                                           u"mcp"_qs, u"MCP Servers"_qs);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
         QQuickItem *pageItem = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
                 (pageItem = test::itemNamed(pane.view.get(), u"mcpServersPage"_qs)), 20000);
@@ -404,7 +395,8 @@ private Q_SLOTS:
         buttonsShowWhole();
         if (QTest::currentTestFailed())
             return;
-        scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
+        scroll->setProperty("contentY",
+                            scroll->property("contentHeight").toReal() - scroll->height());
         buttonsShowWhole();
         if (QTest::currentTestFailed())
             return;
