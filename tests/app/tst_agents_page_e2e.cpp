@@ -194,6 +194,20 @@ class TestAgentsPageE2E : public QObject
     }
 
     // The create-agent sheet over the test's chat model, filling `window`.
+    // A window of 900 x 700 for a sheet, shown (and active when asked),
+    // `engine` finding the application's types.
+    static bool showSheetWindow(QQmlEngine &engine, QQuickWindow &window, bool active = false)
+    {
+        engine.addImportPath(u"qrc:/"_qs);
+        window.resize(900, 700);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        if (!active)
+            return true;
+        window.requestActivate();
+        return QTest::qWaitForWindowActive(&window);
+    }
     QQuickItem *createSheetIn(QQmlEngine &engine, QQuickWindow &window)
     {
         return test::createInlineItem(
@@ -783,13 +797,8 @@ private Q_SLOTS:
     {
         test::WarningCollector::install();
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showSheetWindow(engine, window, true));
         QQuickItem *view = createSheetIn(engine, window);
         QVERIFY(view);
         auto *sheet = view->property("model").value<CreateAgentSheetModel *>();
@@ -894,13 +903,8 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, to);
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showSheetWindow(engine, window, true));
         std::unique_ptr<QQuickItem> view(createSheetIn(engine, window));
         QVERIFY(view);
         auto *sheet = view->property("model").value<CreateAgentSheetModel *>();
@@ -1043,11 +1047,8 @@ private Q_SLOTS:
         design::Theme::shared().setAppearanceOverride(appearance);
         const auto lift = qScopeGuard([] { design::Theme::shared().setAppearanceOverride(-1); });
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showSheetWindow(engine, window));
         std::unique_ptr<QQuickItem> view(createSheetIn(engine, window));
         QVERIFY(view);
         view->property("model").value<CreateAgentSheetModel *>()->startFromScratch();
@@ -1390,11 +1391,8 @@ private Q_SLOTS:
     {
         test::WarningCollector::install();
         QQmlEngine engine;
-        engine.addImportPath(u"qrc:/"_qs);
         QQuickWindow window;
-        window.resize(900, 700);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(showSheetWindow(engine, window));
         const QString text = u"First line of the prompt.\nSecond line."_qs;
         const auto payload = [](const QString &body) {
             return QVariantMap {{u"id"_qs, QUuid::createUuid().toString()},
