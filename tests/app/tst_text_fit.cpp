@@ -2666,16 +2666,15 @@ private Q_SLOTS:
             area->setProperty("contentY", end);
             cut << rowsCutAcross(u"at the end"_qs);
             // Dragged down by half a row from the end, which leaves it
-            // between rows.
+            // between rows: moves 20 ms apart, then held still 300 ms before
+            // the release so that it does not flick (the events carry those
+            // times; nothing waits on the clock).
             const QPoint from =
                     area->mapToScene(QPointF(area->width() / 2, area->height() / 2)).toPoint();
             QTest::mousePress(&m_window, Qt::LeftButton, {}, from);
-            for (int dy = 4; dy <= 40; dy += 4) {
-                QTest::qWait(20);
-                QTest::mouseMove(&m_window, from + QPoint(0, dy));
-            }
-            QTest::qWait(300);
-            QTest::mouseRelease(&m_window, Qt::LeftButton, {}, from + QPoint(0, 40));
+            for (int dy = 4; dy <= 40; dy += 4)
+                QTest::mouseMove(&m_window, from + QPoint(0, dy), 20);
+            QTest::mouseRelease(&m_window, Qt::LeftButton, {}, from + QPoint(0, 40), 300);
             QTRY_VERIFY_WITH_TIMEOUT(area->property("contentY").toDouble() < end - 0.5
                                              && !area->property("moving").toBool()
                                              && !area->property("settling").toBool(),
