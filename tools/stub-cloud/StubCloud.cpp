@@ -119,12 +119,8 @@ void StubCloud::installRecording()
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // A body a route read as it streamed in was attached by the route.
-    m_api->set_post_routing_handler([this](const httplib::Request &req, httplib::Response &) {
-        if (!req.body.empty())
-            m_log.attachBody(req.body);
-        else
-            m_log.listUnread();
-    });
+    m_api->set_post_routing_handler(
+            [this](const httplib::Request &req, httplib::Response &) { m_log.finish(req.body); });
 }
 
 bool StubCloud::answerScripted(const httplib::Request &req, httplib::Response &res)

@@ -103,6 +103,16 @@ void RequestLog::attachStreamedBytes(long long bytes)
     }
 }
 
+void RequestLog::finish(const std::string &body)
+{
+    std::lock_guard lock(m_mutex);
+    RecordedRequest *request = current();
+    if (request && !request->whole) {
+        request->body = body;
+        request->whole = true;
+    }
+}
+
 void RequestLog::listUnread()
 {
     std::lock_guard lock(m_mutex);

@@ -60,6 +60,10 @@ public:
     void attachStreamedBytes(long long bytes);
     // This thread's request is listed with its body unread.
     void listUnread();
+    // This thread's request has been answered: it is listed, with `body`
+    // unless it was listed already (its route kept its body, or it was
+    // answered or held before its body was read).
+    void finish(const std::string &body);
 
     // GET /control/requests (?path= filters by path) lists them as
     // {"method","path","target","query","headers":{...},"body"[,"body_bytes"]};

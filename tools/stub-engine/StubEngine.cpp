@@ -156,9 +156,8 @@ StubEngine::StubEngine(Options options)
                 }
                 return httplib::Server::HandlerResponse::Unhandled;
             }));
-    m_api.set_post_routing_handler([this](const httplib::Request &req, httplib::Response &) {
-        m_log.attachBody(req.body);
-    });
+    m_api.set_post_routing_handler(
+            [this](const httplib::Request &req, httplib::Response &) { m_log.finish(req.body); });
     installCoreRoutes();
     installActionRoutes(*this);
     installTurnRoutes(*this); // before the generic session routes

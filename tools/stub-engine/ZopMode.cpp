@@ -244,7 +244,7 @@ int runZopMode(int argc, char **argv)
         return httplib::Server::HandlerResponse::Unhandled;
     });
     api.set_post_routing_handler(
-            [&](const httplib::Request &req, httplib::Response &) { log.attachBody(req.body); });
+            [&](const httplib::Request &req, httplib::Response &) { log.finish(req.body); });
 
     const auto command = [state](const std::string &route) {
         return [state, route](const httplib::Request &req, httplib::Response &res) {
