@@ -755,6 +755,9 @@ private Q_SLOTS:
         clickOn(confirm);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 2, 10000);
         QVERIFY(!page->viewModel()->scheduleWithID(u"s2"_qs));
+        // The row after it is selected once the list has let it go (a turn
+        // later on a busy machine).
+        QTRY_COMPARE_WITH_TIMEOUT(page->viewModel()->selectedScheduleIDText(), u"s3"_qs, 20000);
 
         // Create manually: the sheet's form after its first template, Create.
         const QString selectedBeforeCreate = page->viewModel()->selectedScheduleIDText();
