@@ -122,37 +122,14 @@ FocusScope {
         }
     }
 
-    // A plain flickable, not a focus scope: the region is never read as
-    // what has the keyboard while one of its fields has it. The keys a field
-    // leaves scroll it; the field the keyboard moves to comes into view.
-    Flickable {
+    VdScrollRegion {
         id: inlineScroll
         anchors.fill: parent
         visible: root.presentation === ScheduleEditor.Inline
         // A region of the detail card, read by its title (the sheet's
         // dialog carries the name there).
-        Accessible.role: Accessible.Pane
         Accessible.name: form.isEditing ? qsTrId("Edit Schedule") : qsTrId("New Schedule")
-        contentWidth: width
         contentHeight: inlineContent.implicitHeight
-        interactive: contentHeight > height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        ScrollBar.vertical: ScrollBar {
-            policy: inlineScroll.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
-        }
-        readonly property VdKeyScroller keyScroller: VdKeyScroller {}
-        readonly property VdFocusInView focusInView: VdFocusInView {
-            flickable: inlineScroll
-            active: inlineScroll.visible
-        }
-        Keys.onPressed: (event) => {
-            const by = keyScroller.stepFor(event, inlineScroll)
-            if (by === undefined)
-                return
-            event.accepted = true
-            keyScroller.scrollBy(inlineScroll, by)
-        }
         Item {
             id: inlineContent
             width: inlineScroll.width

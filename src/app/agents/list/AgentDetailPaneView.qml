@@ -74,40 +74,14 @@ Item {
         }
     }
 
-    // The detail scrolls as a plain flickable, not a focus scope: it is read
-    // as a region named by the agent, never as what has the keyboard while
-    // one of its controls has it. The arrows, Page Up and Down, Home and
-    // End that no control inside takes scroll it; the control Tab moves to
-    // comes into view.
-    Flickable {
+    // The detail, read as a region named by the agent.
+    VdScrollRegion {
         id: scroll
         objectName: "agentDetailScroll"
         visible: pane.face === "loaded"
         anchors.fill: parent
-        contentWidth: width
         contentHeight: content.height
-        interactive: contentHeight > height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        Accessible.role: Accessible.Pane
         Accessible.name: pane.hasSnapshot ? pane.snapshot.displayName : pane.agent.displayName
-        ScrollBar.vertical: ScrollBar {
-            policy: scroll.interactive ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
-        }
-        readonly property VdKeyScroller keyScroller: VdKeyScroller {}
-        readonly property VdFocusInView focusInView: VdFocusInView {
-            flickable: scroll
-            active: scroll.visible
-        }
-        Keys.onPressed: (event) => {
-            const by = keyScroller.stepFor(event, scroll)
-            if (by === undefined)
-                return
-            // Taken even at an end: an arrow here never moves the list's
-            // selection behind.
-            event.accepted = true
-            keyScroller.scrollBy(scroll, by)
-        }
         onWidthChanged: if (width > 0) pane.paneState.panelWidth = width
         Component.onCompleted: if (width > 0) pane.paneState.panelWidth = width
 
