@@ -407,7 +407,7 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
         QVERIFY(actions->quickLookCacheOrder().isEmpty());
         QVERIFY(actions->quickLookCacheNamespace() != oldNamespace);
-        QVERIFY(removed.wait(60000));
+        QVERIFY(removed.count() > 0 || removed.wait(60000));
         QVERIFY(!QFileInfo::exists(folder));
     }
 
@@ -496,7 +496,7 @@ private Q_SLOTS:
         QSignalSpy ended(actions.get(), &PublishedFileActions::quickLookRunEnded);
         actions->startQuickLook(upload);
         actions->startQuickLook(upload);
-        QVERIFY(ended.wait(60000));
+        QVERIFY(ended.count() > 0 || ended.wait(60000));
         test::runQueuedWork();
         QCOMPARE(ended.count(), 1);
         QCOMPARE(fileRequests(), 1);
@@ -590,7 +590,7 @@ private Q_SLOTS:
         QSignalSpy removed(page.actions(), &PublishedFileActions::namespaceRemoved);
         page.tearDown();
         QVERIFY(!page.quickLook()->isVisible());
-        QVERIFY(removed.wait(60000));
+        QVERIFY(removed.count() > 0 || removed.wait(60000));
         QVERIFY(!QFileInfo::exists(folder));
         // Downloads stay with the page instance.
         QCOMPARE(page.actions()->downloadedFilesByID().size(), 1);
