@@ -208,7 +208,11 @@ private Q_SLOTS:
         activate();
         last->forceActiveFocus(Qt::TabFocusReason);
         QTRY_VERIFY_WITH_TIMEOUT(inView(last), kUiTimeoutMs);
-        // More opened from its row at the top: its rows come into view.
+        // More opened from its row at the top: its rows come into view. The
+        // keyboard is on that row, as when a person presses it: on a row
+        // that More folds away, it would go elsewhere a turn or two later,
+        // and the area would follow it there.
+        item(u"sidebarMoreRow"_qs)->forceActiveFocus(Qt::TabFocusReason);
         const qreal opened = area->property("contentHeight").toDouble();
         shell().setSidebarMoreExpanded(false);
         QTRY_VERIFY_WITH_TIMEOUT(area->property("contentHeight").toDouble() < opened, kUiTimeoutMs);

@@ -4495,13 +4495,17 @@ def focus_lands_on_next(j):
     j.stop()
 
 def settled_picture(watch):
-    """A picture of the screen once two in a row are alike: what the last key did is drawn."""
+    """A picture of the screen once three in a row are alike: what the last key did is drawn,
+    and a fade it started is over (two alike can both fall in one frame of a fade that a busy
+    machine draws slowly)."""
     last = watch.picture()
-    for _ in range(10):
+    alike = 0
+    for _ in range(12):
         now = watch.picture(keep=last)
         differ = subprocess.run(["compare", "-metric", "AE", last, now, "null:"],
                                 capture_output=True, text=True).stderr.split()
-        if differ and differ[0] == "0":
+        alike = alike + 1 if differ and differ[0] == "0" else 0
+        if alike == 2:
             return now
         last = now
     return last
