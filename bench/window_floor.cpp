@@ -7,7 +7,12 @@
 //                                      first key
 //   bench_window_floor_web webengine   a window with one WebEngineView
 //                                      showing a short page; "page-ready"
-//                                      once it loaded
+//                                      once it loaded; a click's release
+//                                      ("floor-release") changes its line,
+//                                      and "floor-drawn" comes once the
+//                                      frame after the one that drew it
+//                                      begins (the end the application's
+//                                      opens are timed to)
 // The text area's floor is a program of its own, built without the web
 // engine: linking that library alone adds some 20 ms of loading and
 // relocation before main, which a minimal Qt Quick window does not have.
@@ -33,6 +38,8 @@ protected:
     {
         if (event->type() == QEvent::KeyPress && watched->isWindowType())
             vantor::windowprobe::markOnce("composer-key");
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType())
+            vantor::windowprobe::mark("floor-release");
         return false;
     }
 };
@@ -55,8 +62,9 @@ Window {
     width: 1400; height: 900; visible: true
     WebEngineView {
         anchors.fill: parent
-        url: "data:text/html,<p>floor</p>"
+        url: "data:text/html,<p id=line>floor</p><script>var n = 0; addEventListener('mouseup', function () { n++; document.getElementById('line').textContent = 'floor ' + n; requestAnimationFrame(function () { requestAnimationFrame(function () { document.title = 'drawn ' + n; }); }); });</script>"
         onLoadingChanged: info => { if (info.status === WebEngineView.LoadSucceededStatus) Qt.application.name = "loaded" }
+        onTitleChanged: if (title.startsWith("drawn ")) Qt.application.name = title
     }
 })";
 #endif
@@ -78,8 +86,11 @@ int main(int argc, char **argv)
     app.installEventFilter(&firstKey);
     // The page's load is seen through the application name the page sets.
     QObject::connect(&app, &QCoreApplication::applicationNameChanged, &app, [] {
-        if (QCoreApplication::applicationName() == u"loaded")
+        const QString name = QCoreApplication::applicationName();
+        if (name == u"loaded")
             vantor::windowprobe::markOnce("page-ready");
+        else if (name.startsWith(u"drawn "))
+            vantor::windowprobe::mark("floor-drawn", name.mid(6).toLatin1());
     });
     QQmlApplicationEngine engine;
     engine.loadData(QByteArray(kWindow));

@@ -578,10 +578,38 @@ class Run:
             prog.wait_for("page-ready")
             time.sleep(3)
             self.add("memory/idle", "floor", tree_pss_bytes(prog.proc.pid) / 2**20)
+            self.web_view_draws(prog)
         finally:
             prog.stop()
         for sid, (path, size) in self.big.items():
             self.add(f"open/{sid}", "floor", floor_open_ns(self.build, path) / 1e6)
+
+    def web_view_draws(self, prog, clicks=5):
+        """The least a drawing of a web view takes: a click on the
+        one-WebEngineView window, held as the benchmark holds a row, whose
+        release changes a line of its page; timed from the release to the
+        same end as an open (the frame after the one that drew it begins).
+        No work of ours is in it: the web engine's input, script, frames
+        and messages back alone."""
+        fast = XInput(self.display)
+        c = fast.ctypes
+        d = c.c_void_p(fast.display)
+        width, height = (int(v) for v in SCREEN.split("x"))
+        for _ in range(clicks):
+            index = prog.count()
+            fast.xtst.XTestFakeMotionEvent(d, c.c_int(-1), c.c_int(width // 2),
+                                           c.c_int(height // 2), c.c_ulong(0))
+            fast.xtst.XTestFakeButtonEvent(d, c.c_uint(1), c.c_int(1), c.c_ulong(0))
+            fast.x11.XSync(d, 0)
+            time.sleep(PRESS_HOLD_S)
+            fast.xtst.XTestFakeButtonEvent(d, c.c_uint(1), c.c_int(0), c.c_ulong(0))
+            fast.x11.XSync(d, 0)
+            drawn = prog.wait_for("floor-drawn", after=index, timeout=10)
+            released = prog.since(index, "floor-release")
+            if released:
+                self.add("draw/web-view", "ours", (drawn[0] - released[0][0]) / 1e6)
+            # Apart, as a person's clicks are.
+            time.sleep(0.3)
 
     def open_session(self, app, sid, timeout=120, press=True):
         index = app.count()
@@ -1024,6 +1052,8 @@ ROWS = [
      "ms, release to the newest messages drawn"),
     ("open/bench-55mb", "floor", "x simdjson session decode", 3.0,
      "ms, release to the newest messages drawn"),
+    ("draw/web-view", None, "ms", None,
+     "a one-WebEngineView window: release to a changed line drawn (the opens' end)"),
     ("open/bench-55mb/responsive", None, "ms longest frame/stall", 100, "while it loads"),
     ("open/bench-10k/responsive", None, "ms longest frame/stall", 100, "while it loads"),
     ("memory/idle", "floor", "x one-WebEngineView window", 1.5, "MiB PSS, all processes"),
