@@ -604,7 +604,12 @@ class Run:
             time.sleep(PRESS_HOLD_S)
             fast.xtst.XTestFakeButtonEvent(d, c.c_uint(1), c.c_int(0), c.c_ulong(0))
             fast.x11.XSync(d, 0)
-            drawn = prog.wait_for("floor-drawn", after=index, timeout=10)
+            try:
+                drawn = prog.wait_for("floor-drawn", after=index, timeout=10)
+            except RuntimeError as error:
+                # The row stays unmeasured; the other workloads still run.
+                print(f"bench-window: the web view's drawing: {error}", file=sys.stderr)
+                return
             released = prog.since(index, "floor-release")
             if released:
                 self.add("draw/web-view", "ours", (drawn[0] - released[0][0]) / 1e6)
