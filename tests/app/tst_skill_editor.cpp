@@ -24,7 +24,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -219,10 +218,8 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, name);
         QFETCH(QString, message);
-        installTranslations(*QCoreApplication::instance(), {language});
-        const QString shown = SkillEditor::nameError(name).value_or(QString());
-        installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-        QCOMPARE(shown, message);
+        const test::LanguageScope inLanguage(language);
+        QCOMPARE(SkillEditor::nameError(name).value_or(QString()), message);
     }
 
     // The form's sample texts in its fields follow the application's
@@ -251,10 +248,6 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(QString, field);
         QFETCH(QString, sample);
-        // English again after the case, as the other cases expect.
-        const auto englishAgain = qScopeGuard([] {
-            vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-        });
         const test::LanguageScope inLanguage(language);
         Calls calls;
         SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
@@ -640,10 +633,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         QFETCH(int, windowHeight);
-        // English again after the case, as the other cases expect.
-        const auto englishAgain = qScopeGuard([] {
-            vantor::app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
-        });
         const test::LanguageScope inLanguage(language);
         Calls calls;
         SkillEditor editor(SkillEditor::Mode::create(), calls.callbacks());
