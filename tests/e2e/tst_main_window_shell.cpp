@@ -174,6 +174,13 @@ private Q_SLOTS:
     void shortWindowKeepsTheTaskList()
     {
         const QSize before = m_window->size();
+        // A failed check leaves the window as the next cases expect it.
+        const auto restore = qScopeGuard([&] {
+            shell().setSidebarMoreExpanded(false);
+            m_window->resize(before);
+            if (QQuickItem *area = item(u"sidebarTopArea"_qs))
+                area->setProperty("contentY", 0);
+        });
         m_window->resize(900, 500);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), QSize(900, 500), kUiTimeoutMs);
         shell().setSidebarMoreExpanded(true);

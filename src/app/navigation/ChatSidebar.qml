@@ -123,9 +123,12 @@ Rectangle {
         // More opened from its row: once its rows are laid out, the last is
         // scrolled into view, or in a short window they would open below
         // the fold with nothing to say they are there.
+        // The column may lay its rows out over more than one pass on a busy
+        // machine: the reveal waits for the pass that places the last row.
         property bool revealMoreRows: false
         onContentHeightChanged: {
-            if (!revealMoreRows)
+            if (!revealMoreRows || !lastMoreRow.visible || lastMoreRow.height <= 0
+                    || lastMoreRow.y + lastMoreRow.height > contentHeight + 0.5)
                 return
             revealMoreRows = false
             // Once the area's own height has followed its rows.
