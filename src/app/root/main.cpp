@@ -58,6 +58,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
+#include "platform/LogRedaction.h"
 #include "platform/MemoryAllocator.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/SingleInstance.h"
@@ -212,6 +213,9 @@ using namespace vantor;
 int main(int argc, char *argv[])
 {
     windowprobe::mark("main");
+    // Error texts of the engine, the cloud and the network quote the links
+    // they failed on; none of their credentials reaches the log.
+    platform::redactLinksInLog();
     platform::returnLargeBlocksWhenFreed();
     app::setApplicationIdentity();
     // Pages may ask for a garbage collection: the transcript frees what a
