@@ -10380,5 +10380,97 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Filter</source>
         <translation>Filter</translation>
     </message>
+    <message id="Browser source profile set to automatic detection">
+        <source>Browser source profile set to automatic detection</source>
+        <translation>Browser source profile set to automatic detection</translation>
+    </message>
+    <message id="Browser source profile updated">
+        <source>Browser source profile updated</source>
+        <translation>Browser source profile updated</translation>
+    </message>
+    <message id="Stopped: the run was cancelled">
+        <source>Stopped: the run was cancelled</source>
+        <translation>Stopped: the run was cancelled</translation>
+    </message>
+    <message id="Checking environment...">
+        <source>Checking environment...</source>
+        <translation>Checking environment...</translation>
+    </message>
+    <message id="Installing Node.js via Homebrew...">
+        <source>Installing Node.js via Homebrew...</source>
+        <translation>Installing Node.js via Homebrew...</translation>
+    </message>
+    <message id="Node.js is required. Install it from %1 and try again.">
+        <source>Node.js is required. Install it from %1 and try again.</source>
+        <translation>Node.js is required. Install it from %1 and try again.</translation>
+    </message>
+    <message id="Installing Playwright MCP...">
+        <source>Installing Playwright MCP...</source>
+        <translation>Installing Playwright MCP...</translation>
+    </message>
+    <message id="npm not found. Install Node.js and try again.">
+        <source>npm not found. Install Node.js and try again.</source>
+        <translation>npm not found. Install Node.js and try again.</translation>
+    </message>
+    <message id="playwright-mcp installed but not found.">
+        <source>playwright-mcp installed but not found.</source>
+        <translation>playwright-mcp installed but not found.</translation>
+    </message>
+    <message id="Configuring Playwright MCP...">
+        <source>Configuring Playwright MCP...</source>
+        <translation>Configuring Playwright MCP...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.">
+        <source>Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.</source>
+        <translation>Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.</translation>
+    </message>
+    <message id="Connecting to Chrome...">
+        <source>Connecting to Chrome...</source>
+        <translation>Connecting to Chrome...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start.">
+        <source>Playwright MCP server failed to start.</source>
+        <translation>Playwright MCP server failed to start.</translation>
+    </message>
+    <message id="Playwright MCP did not connect. Check that Chrome is installed and try again.">
+        <source>Playwright MCP did not connect. Check that Chrome is installed and try again.</source>
+        <translation>Playwright MCP did not connect. Check that Chrome is installed and try again.</translation>
+    </message>
+    <message id="Login failed: ">
+        <source>Login failed: </source>
+        <translation>Login failed: </translation>
+    </message>
+    <message id="OAuth state mismatch">
+        <source>OAuth state mismatch</source>
+        <translation>OAuth state mismatch</translation>
+    </message>
+    <message id="Google login denied: ">
+        <source>Google login denied: </source>
+        <translation>Google login denied: </translation>
+    </message>
+    <message id="Missing authorization code">
+        <source>Missing authorization code</source>
+        <translation>Missing authorization code</translation>
+    </message>
+    <message id="Login failed (HTTP %1)">
+        <source>Login failed (HTTP %1)</source>
+        <translation>Login failed (HTTP %1)</translation>
+    </message>
+    <message id="Engine did not stop after config update">
+        <source>Engine did not stop after config update</source>
+        <translation>Engine did not stop after config update</translation>
+    </message>
+    <message id="Engine not responding">
+        <source>Engine not responding</source>
+        <translation>Engine not responding</translation>
+    </message>
+    <message id="Failed to start: ">
+        <source>Failed to start: </source>
+        <translation>Failed to start: </translation>
+    </message>
+    <message id="Engine crashed %1 times, stopped restarting">
+        <source>Engine crashed %1 times, stopped restarting</source>
+        <translation>Engine crashed %1 times, stopped restarting</translation>
+    </message>
 </context>
 </TS>

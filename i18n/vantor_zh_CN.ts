@@ -10367,5 +10367,97 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Filter</source>
         <translation>筛选</translation>
     </message>
+    <message id="Browser source profile set to automatic detection">
+        <source>Browser source profile set to automatic detection</source>
+        <translation>浏览器源配置文件已设为自动检测</translation>
+    </message>
+    <message id="Browser source profile updated">
+        <source>Browser source profile updated</source>
+        <translation>浏览器源配置文件已更新</translation>
+    </message>
+    <message id="Stopped: the run was cancelled">
+        <source>Stopped: the run was cancelled</source>
+        <translation>已停止：运行已取消</translation>
+    </message>
+    <message id="Checking environment...">
+        <source>Checking environment...</source>
+        <translation>正在检查环境...</translation>
+    </message>
+    <message id="Installing Node.js via Homebrew...">
+        <source>Installing Node.js via Homebrew...</source>
+        <translation>正在通过 Homebrew 安装 Node.js...</translation>
+    </message>
+    <message id="Node.js is required. Install it from %1 and try again.">
+        <source>Node.js is required. Install it from %1 and try again.</source>
+        <translation>需要 Node.js。请从 %1 安装后重试。</translation>
+    </message>
+    <message id="Installing Playwright MCP...">
+        <source>Installing Playwright MCP...</source>
+        <translation>正在安装 Playwright MCP...</translation>
+    </message>
+    <message id="npm not found. Install Node.js and try again.">
+        <source>npm not found. Install Node.js and try again.</source>
+        <translation>未找到 npm。请安装 Node.js 后重试。</translation>
+    </message>
+    <message id="playwright-mcp installed but not found.">
+        <source>playwright-mcp installed but not found.</source>
+        <translation>已安装 playwright-mcp，但找不到它。</translation>
+    </message>
+    <message id="Configuring Playwright MCP...">
+        <source>Configuring Playwright MCP...</source>
+        <translation>正在配置 Playwright MCP...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.">
+        <source>Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.</source>
+        <translation>Playwright MCP 服务器未能启动。请检查 Node.js 和 @playwright/mcp 是否已正确安装。</translation>
+    </message>
+    <message id="Connecting to Chrome...">
+        <source>Connecting to Chrome...</source>
+        <translation>正在连接 Chrome...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start.">
+        <source>Playwright MCP server failed to start.</source>
+        <translation>Playwright MCP 服务器未能启动。</translation>
+    </message>
+    <message id="Playwright MCP did not connect. Check that Chrome is installed and try again.">
+        <source>Playwright MCP did not connect. Check that Chrome is installed and try again.</source>
+        <translation>Playwright MCP 未能连接。请检查是否已安装 Chrome，然后重试。</translation>
+    </message>
+    <message id="Login failed: ">
+        <source>Login failed: </source>
+        <translation>登录失败: </translation>
+    </message>
+    <message id="OAuth state mismatch">
+        <source>OAuth state mismatch</source>
+        <translation>OAuth 状态不匹配</translation>
+    </message>
+    <message id="Google login denied: ">
+        <source>Google login denied: </source>
+        <translation>Google 登录被拒绝: </translation>
+    </message>
+    <message id="Missing authorization code">
+        <source>Missing authorization code</source>
+        <translation>缺少授权码</translation>
+    </message>
+    <message id="Login failed (HTTP %1)">
+        <source>Login failed (HTTP %1)</source>
+        <translation>登录失败 (HTTP %1)</translation>
+    </message>
+    <message id="Engine did not stop after config update">
+        <source>Engine did not stop after config update</source>
+        <translation>配置更新后引擎未停止</translation>
+    </message>
+    <message id="Engine not responding">
+        <source>Engine not responding</source>
+        <translation>引擎没有响应</translation>
+    </message>
+    <message id="Failed to start: ">
+        <source>Failed to start: </source>
+        <translation>启动失败: </translation>
+    </message>
+    <message id="Engine crashed %1 times, stopped restarting">
+        <source>Engine crashed %1 times, stopped restarting</source>
+        <translation>引擎已崩溃 %1 次，已停止重启</translation>
+    </message>
 </context>
 </TS>

@@ -175,6 +175,7 @@ ComputerUseControlPanel::ComputerUseControlPanel(QQuickWindow *window, Mode mode
     } else {
         window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::WindowStaysOnTopHint);
+        // The feature's name, not translated.
         window->setTitle(QStringLiteral("Vantor Computer Use"));
     }
     window->setProperty("framed", mode == Mode::integrationValidation);
