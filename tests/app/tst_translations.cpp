@@ -199,6 +199,14 @@ private Q_SLOTS:
         // English-text keys stay readable in English.
         if (loaded == u"en")
             QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);
+        // Qt's own words, which the built-in file dialogs' buttons read, come
+        // in the same language.
+        const QHash<QString, QStringList> qtWords {{u"en"_qs, {u"Open"_qs, u"Cancel"_qs}},
+                                                   {u"ja"_qs, {u"開く"_qs, u"キャンセル"_qs}},
+                                                   {u"zh_CN"_qs, {u"打开"_qs, u"取消"_qs}}};
+        QCOMPARE((QStringList {QCoreApplication::translate("QPlatformTheme", "Open"),
+                               QCoreApplication::translate("QPlatformTheme", "Cancel")}),
+                 qtWords.value(loaded));
         for (QTranslator *t : app.findChildren<QTranslator *>()) {
             if (!before.contains(t)) {
                 QCoreApplication::removeTranslator(t);
