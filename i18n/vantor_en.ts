@@ -10472,5 +10472,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Engine crashed %1 times, stopped restarting</source>
         <translation>Engine crashed %1 times, stopped restarting</translation>
     </message>
+    <message id="FREE">
+        <source>FREE</source>
+        <translation>FREE</translation>
+    </message>
 </context>
 </TS>

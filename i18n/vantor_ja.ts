@@ -2753,7 +2753,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Voice.CallCTA.Talk">
         <source>Talk to %1</source>
-        <translation>%1 と話す</translation>
+        <translation>%1と話す</translation>
     </message>
     <message id="zop.gesture.doubletap.left">
         <source>Double-tap left Alt</source>
@@ -10458,6 +10458,10 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Engine crashed %1 times, stopped restarting">
         <source>Engine crashed %1 times, stopped restarting</source>
         <translation>エンジンが %1 回クラッシュしたため、再起動を停止しました</translation>
+    </message>
+    <message id="FREE">
+        <source>FREE</source>
+        <translation>無料</translation>
     </message>
 </context>
 </TS>

@@ -2753,7 +2753,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Voice.CallCTA.Talk">
         <source>Talk to %1</source>
-        <translation>与 %1 通话</translation>
+        <translation>与%1通话</translation>
     </message>
     <message id="zop.gesture.doubletap.left">
         <source>Double-tap left Alt</source>
@@ -7518,7 +7518,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Monthly Tokens">
         <source>Monthly Tokens</source>
-        <translation>每月 Token</translation>
+        <translation>每月额度</translation>
     </message>
     <message id="billing.payment.incomplete.title">
         <source>Your payment is incomplete</source>
@@ -7574,11 +7574,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Grace Tokens">
         <source>Grace Tokens</source>
-        <translation>宽限 Token</translation>
+        <translation>宽限额度</translation>
     </message>
     <message id="Overage Tokens">
         <source>Overage Tokens</source>
-        <translation>超额 Token</translation>
+        <translation>超额用量</translation>
     </message>
     <message id="Credits">
         <source>Credits</source>
@@ -10458,6 +10458,10 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Engine crashed %1 times, stopped restarting">
         <source>Engine crashed %1 times, stopped restarting</source>
         <translation>引擎已崩溃 %1 次，已停止重启</translation>
+    </message>
+    <message id="FREE">
+        <source>FREE</source>
+        <translation>免费</translation>
     </message>
 </context>
 </TS>

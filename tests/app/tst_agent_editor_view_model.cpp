@@ -532,7 +532,8 @@ private Q_SLOTS:
                 {"256 faces", face.repeated(256), false},
                 {"257 faces", face.repeated(257), true},
                 {"trailing blanks count", QString(255, u'a') + u"  "_qs, true},
-                {"control characters go first", QString(256, u'a') + u"\u0007\t"_qs, false},
+                {"control characters go first", QString(256, u'a') + u"\u0007\u001b[0m"_qs, false},
+                {"a pasted tab counts as its space", QString(256, u'a') + u"\t"_qs, true},
         };
         for (const auto &length : lengths)
             QTest::newRow(length.row) << false << length.name << QStringList() << false << u""_qs
@@ -550,8 +551,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("held");
         QTest::newRow("bell, escape, tab")
-                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEscTab"_qs;
-        QTest::newRow("pasted lines") << u"Two\nlines\r\n"_qs << u"Twolines"_qs;
+                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEsc Tab"_qs;
+        QTest::newRow("pasted lines") << u"Two\nlines\r\n"_qs << u"Two lines "_qs;
+        QTest::newRow("pasted colour") << u"\u001b[31mRed\u001b[0m"_qs << u"Red"_qs;
         QTest::newRow("c1") << u"a\u009bb"_qs << u"ab"_qs;
         QTest::newRow("clean") << u"Writer \u00e9"_qs << u"Writer \u00e9"_qs;
     }

@@ -1227,10 +1227,15 @@ private Q_SLOTS:
         sheet.create();
         QVERIFY(calls.isEmpty());
         // Control characters pasted into the name are dropped before the
-        // count; what is left is what would be sent.
-        sheet.setDisplayName(name256 + u"\u0007\u001b\t\u0085"_qs);
+        // count, an escape sequence whole; what is left is what would be
+        // sent. A pasted tab or line break is a space, which counts.
+        sheet.setDisplayName(name256 + u"\u0007\u001b[1;31m\u009f"_qs);
         QCOMPARE(sheet.displayName(), name256);
         QVERIFY(sheet.canCreate());
+        sheet.setDisplayName(name256 + u"\t\u0085"_qs);
+        QCOMPARE(sheet.displayName(), name256 + u' ');
+        QVERIFY(!sheet.canCreate());
+        sheet.setDisplayName(name256);
 
         // Trimmed name, the default prompt; a second press while in flight
         // is ignored.

@@ -639,9 +639,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::newRow("bell, escape and tab")
-                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEscTab"_qs;
-        QTest::newRow("line breaks and delete") << u"one\r\ntwo\u007f"_qs << u"onetwo"_qs;
-        QTest::newRow("C1 controls") << u"a\u0085b\u009bc"_qs << u"abc"_qs;
+                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEsc Tab"_qs;
+        QTest::newRow("line breaks and delete") << u"one\r\ntwo\u007f"_qs << u"one two"_qs;
+        QTest::newRow("C1 controls") << u"a\u0085b\u009bc"_qs << u"a bc"_qs;
+        QTest::newRow("pasted colour") << u"\u001b[1;31mRed"_qs << u"Red"_qs;
         QTest::newRow("other letters stay") << u"先生 é"_qs << u"先生 é"_qs;
     }
     void freeTextsDropControlCharacters()
