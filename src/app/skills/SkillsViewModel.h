@@ -161,7 +161,12 @@ public:
     // Starts uploading the archive at `fileURL`, cancelling the upload before
     // it; returns at once.
     Q_INVOKABLE void startUpload(const QUrl &fileURL, bool force = false);
-    // Stops the running upload and clears the upload state at once.
+    // The person calls the running upload off: the upload state clears at
+    // once and nothing is reported. The engine has no route that stops an
+    // upload, and it may carry out one whose client went away, so the
+    // request is left to answer: a skill it added is removed again (unless
+    // another upload started since), and one it replaced is shown as the
+    // engine now holds it.
     Q_INVOKABLE void cancelUpload();
     // Replaces the installed skill of the pending clash: uploads again, or
     // saves again, with force.
@@ -197,12 +202,19 @@ private:
     struct UploadRun
     {
         bool cancelled = false;
+        // Called off by the person rather than replaced: its request goes on.
+        bool withdrawn = false;
         std::shared_ptr<DaemonClient::DataTaskCapturingDelegate> transfer =
                 std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
         void cancel()
         {
             cancelled = true;
             transfer->cancel();
+        }
+        void withdraw()
+        {
+            cancelled = true;
+            withdrawn = true;
         }
     };
     struct UploadSlot
@@ -212,7 +224,12 @@ private:
     };
 
     static QCoro::Task<> runUpload(QPointer<SkillsViewModel> self, QUrl fileURL, bool force,
-                                   QUuid id, std::shared_ptr<UploadRun> run);
+                                   QUuid id, quint64 start, std::shared_ptr<UploadRun> run);
+    // After a called-off upload the engine carried out: what it added goes
+    // again, what it replaced is read back.
+    static QCoro::Task<> takeBackUpload(QPointer<SkillsViewModel> self,
+                                        std::shared_ptr<DaemonClient> client, SkillSummary made,
+                                        bool replaced, bool startedAnew);
     static QCoro::Task<> runForcedSave(QPointer<SkillsViewModel> self,
                                        SkillUploadConflict::ManualCreate save,
                                        std::shared_ptr<UploadRun> run);
@@ -241,6 +258,9 @@ private:
     bool m_isUploading = false;
     std::optional<QString> m_uploadingFileName;
     std::optional<UploadSlot> m_uploadTask;
+    // Uploads and forced saves started, so a called-off upload knows whether
+    // another one started after it.
+    quint64 m_uploadStarts = 0;
 };
 
 } // namespace vantor::app
