@@ -1154,6 +1154,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
         QVERIFY(!page->hasMarketplaceDetail());
 
+        // Asked for one, then another: the newest ask wins, and the first
+        // one's answer, arriving later, opens nothing.
+        test::WarningCollector::install([](QtMsgType, const QMessageLogContext &,
+                                           const QString &message) {
+            return message.contains(u"arrived after a newer ask");
+        });
+        m_stub.hold(u"entry"_qs, u"GET"_qs, u"/skills/marketplace/entry/alpha"_qs);
+        page->showMarketplaceDetail(u"alpha"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills/marketplace/entry/alpha"_qs).size(), 2,
+                                  20000);
+        page->showMarketplaceDetail(u"pdf-tools"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasMarketplaceDetail(), 20000);
+        m_stub.release(u"entry"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::WarningCollector::isEmpty(), 20000);
+        test::WarningCollector::uninstall();
+        test::WarningCollector::clear();
+        QCOMPARE(page->marketplaceDetail().name, u"pdf-tools"_qs);
+        QCOMPARE(toasts.count(), 1);
+        store.setSelectedDetail(std::nullopt);
+
         // Two details in a row: the second replaces the first.
         page->showMarketplaceDetail(u"pdf-tools"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasMarketplaceDetail(), 20000);

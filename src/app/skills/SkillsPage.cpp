@@ -5,9 +5,12 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/AppNotifications.h"
+#include "platform/Log.h"
 #include "platform/WebBrowser.h"
 
 namespace vantor::app {
+
+VANTOR_DEFINE_LOG(skillsPageLog, "skills")
 
 SkillsPage::SkillsPage(QObject *parent)
     : SkillsPage(Environment {}, parent)
@@ -389,10 +392,11 @@ void SkillsPage::closeSecrets(SkillSecretsForm *form)
 
 void SkillsPage::showMarketplaceDetail(const QString &slug)
 {
-    runMarketplaceDetail(QPointer<SkillsPage>(this), slug);
+    runMarketplaceDetail(QPointer<SkillsPage>(this), slug, ++m_marketplaceDetailAsks);
 }
 
-QCoro::Task<> SkillsPage::runMarketplaceDetail(QPointer<SkillsPage> self, QString slug)
+QCoro::Task<> SkillsPage::runMarketplaceDetail(QPointer<SkillsPage> self, QString slug,
+                                               quint64 ask)
 {
     const std::shared_ptr<DaemonClient> client = self->m_storeViewModel->client();
     std::optional<MarketplaceEntryDetail> detail;
@@ -403,6 +407,10 @@ QCoro::Task<> SkillsPage::runMarketplaceDetail(QPointer<SkillsPage> self, QStrin
     }
     if (!self)
         co_return;
+    if (ask != self->m_marketplaceDetailAsks) {
+        qCInfo(skillsPageLog) << "skills: details of" << slug << "arrived after a newer ask";
+        co_return;
+    }
     if (detail)
         self->m_storeViewModel->setSelectedDetail(std::move(detail));
     else
