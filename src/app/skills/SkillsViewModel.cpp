@@ -315,7 +315,8 @@ QCoro::Task<bool> SkillsViewModel::confirmUninstall()
 }
 
 QCoro::Task<SkillSaveOutcome> SkillsViewModel::save(QString name, QString description,
-                                                    QString prompt, bool force)
+                                                    QString prompt, bool force,
+                                                    std::function<bool()> wanted)
 {
     setError(std::nullopt);
     QPointer<SkillsViewModel> self(this);
@@ -327,9 +328,19 @@ QCoro::Task<SkillSaveOutcome> SkillsViewModel::save(QString name, QString descri
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return SkillSaveOutcome {
-                failure ? SkillSaveOutcome::Kind::failed : SkillSaveOutcome::Kind::saved, {}};
+    if (!self || (wanted && !wanted())) {
+        SkillSaveOutcome quiet {SkillSaveOutcome::Kind::saved, {}};
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const SkillAlreadyExistsError &) {
+                quiet.kind = SkillSaveOutcome::Kind::nameClash;
+            } catch (...) {
+                quiet.kind = SkillSaveOutcome::Kind::failed;
+            }
+        }
+        co_return quiet;
+    }
     if (!failure) {
         setSaveMessage(qtTrId("Skills.Save.SavedFormat").arg(name));
         QCoro::Task<> reloading = load();

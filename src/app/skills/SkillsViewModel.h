@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -148,9 +149,12 @@ public:
     QCoro::Task<> requestUninstall(QString name);
     // Uninstalls the pending skill: false without one or when it failed.
     QCoro::Task<bool> confirmUninstall();
-    // Writes a skill (force: replace one of the same name).
+    // Writes a skill (force: replace one of the same name). `wanted`, when
+    // given, is asked once the engine answered: false means the person
+    // called the save off, and the outcome is only returned (no notice, no
+    // error, no clash, no reload).
     QCoro::Task<SkillSaveOutcome> save(QString name, QString description, QString prompt,
-                                       bool force = false);
+                                       bool force = false, std::function<bool()> wanted = {});
     QCoro::Task<bool> saveSecrets(QString name, QMap<QString, QString> values);
     // Switches the skill on or off for the default agent (the engine's list
     // of skills it must not use); the list shows the new state at once and
