@@ -5635,7 +5635,8 @@ def share_cancel_held(j):
         """The session's shares and published pages at the engine."""
         uploads = engine_get(j, "/uploads?limit=100&offset=0&kind=session_share")["uploads"]
         return (engine_get(j, f"{share_path}s")["shares"],
-                [u["id"] for u in uploads if (u.get("metadata") or {}).get("session_id") == session])
+                [u["id"] for u in uploads
+                 if (u.get("metadata") or {}).get("session_id") == session])
 
     for turn in (1, 2):
         j.stub_control("POST", "/control/hold",
@@ -5647,6 +5648,7 @@ def share_cancel_held(j):
         j.shot(f"sharing-{turn}")
         j.click_on("push button", "Cancel", within=sheet)
         j.wait(lambda: j.node("dialog", re.compile(r"^Shar")) is None, "the sheet closed")
+        before = len(j.heard("notice"))
         j.stub_control("POST", "/control/release", {"name": f"share-{turn}"})
         # The engine shares all the same; the application takes the link back.
         j.wait(lambda: len(stub_requests(j, "DELETE", share_path)) == turn,
@@ -5655,7 +5657,7 @@ def share_cancel_held(j):
         j.shot(f"cancelled-{turn}")
         if j.node("dialog", re.compile(r"^Shar")) is not None:
             raise JourneyFailed("the share sheet came back after the late answer")
-        late = [each for each in j.heard("notice") if "share" in each[2].lower()]
+        late = [each for each in j.heard("notice")[before:] if "link" in each[2].lower()]
         shown = [text for text in texts_read(j) if "share link" in text.lower()]
         if late or shown:
             raise JourneyFailed(f"the cancelled share told of its link: {late or shown}")
@@ -5673,6 +5675,45 @@ def share_cancel_held(j):
     if [len(each) for each in published()] != [1, 1]:
         raise JourneyFailed(f"the share let run published {published()}")
     j.click_on("push button", "Close", within=sheet)
+    j.stop()
+
+
+@journey("install_cancel_held")
+def install_cancel_held(j):
+    """A marketplace skill's Install, then Cancel while the engine has not answered, then the
+    engine's answer: the skill it installed all the same is uninstalled again, the listing
+    offers Install, the Installed tab lists nothing, and no notice tells of it."""
+    j.use_stub_control()
+    j.listen()
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    choose_skills_tab(j, "Public store")
+    j.click_on("list item", re.compile("^pdf-tools"), within=j.window)
+    install_path = "/skills/marketplace/install/pdf-tools"
+    j.stub_control("POST", "/control/hold",
+                   {"name": "install", "method": "POST", "path": install_path})
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: len(stub_requests(j, "POST", install_path)) == 1,
+           "the install request at the engine")
+    j.shot("installing")
+    j.click_on("push button", "Cancel", within=j.window)
+    j.wait_node("push button", "Install", within=j.window)
+    before = len(j.heard("notice"))
+    j.stub_control("POST", "/control/release", {"name": "install"})
+    # The engine installs it all the same; the application takes it back.
+    j.wait(lambda: len(stub_requests(j, "DELETE", "/skills/pdf-tools")) == 1,
+           "the cancelled install taken back")
+    j.wait(lambda: engine_get(j, "/skills")["skills"] == [], "no skill installed")
+    j.wait_node("push button", "Install", within=j.window)
+    j.shot("cancelled")
+    # What the late answer made known, if anything.
+    said = [each for each in j.heard("notice")[before:] if "install" in each[2].lower()]
+    if said:
+        raise JourneyFailed(f"the cancelled install's late answer was told: {said}")
+    choose_skills_tab(j, "Installed")
+    j.wait(lambda: any((n.name or "") == "No skills installed yet"
+                       for n in j.nodes(within=j.window)), "the Installed tab's empty state")
     j.stop()
 
 
