@@ -5589,6 +5589,134 @@ def search_results_keys(j):
     j.stop()
 
 
+
+# ---- Cancelled requests: a late answer to what a person called off changes nothing.
+
+def engine_get(j, path):
+    """The stand-in engine's answer (JSON) to a GET of `path` on its own port."""
+    import json
+    import urllib.request
+    with urllib.request.urlopen(f"http://127.0.0.1:{j.env['VANTOR_ENGINE_PORT']}{path}",
+                                timeout=10) as answer:
+        return json.load(answer)
+
+
+def stub_requests(j, method, path):
+    """The requests of `method` to `path` the stand-in engine has had (held ones included)."""
+    return [r for r in j.stub_control("GET", f"/control/requests?path={path}")
+            if r["method"] == method]
+
+
+@journey("share_cancel_held")
+def share_cancel_held(j):
+    """Share, then Cancel while the engine has not answered the share, then the engine's
+    answer: the sheet is gone and stays gone, no link shows, no notice tells of one, the
+    clipboard keeps what the person copied, and the engine lists nothing published: the link
+    it made all the same is taken back. Twice; then a share let run shows its link."""
+    j.use_stub_control()
+    j.listen()
+    j.start()
+    new_task(j)
+    j.send("Notes to share")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    sessions = engine_get(j, "/sessions")["sessions"]
+    if len(sessions) != 1:
+        raise JourneyFailed(f"the engine lists {len(sessions)} sessions, not the one sent to")
+    session = sessions[0]["id"]
+    share_path = f"/sessions/{session}/share"
+    # What the person copied before sharing.
+    j.click_node(j.composer())
+    j.type("keep me")
+    j.key("ctrl+a", "ctrl+c", "BackSpace")
+    j.wait(lambda: j.text_of(j.composer()) == "", "the composer emptied")
+
+    def published():
+        """The session's shares and published pages at the engine."""
+        uploads = engine_get(j, "/uploads?limit=100&offset=0&kind=session_share")["uploads"]
+        return (engine_get(j, f"{share_path}s")["shares"],
+                [u["id"] for u in uploads
+                 if (u.get("metadata") or {}).get("session_id") == session])
+
+    for turn in (1, 2):
+        j.stub_control("POST", "/control/hold",
+                       {"name": f"share-{turn}", "method": "POST", "path": share_path})
+        j.click_on("push button", "Share", within=j.window)
+        sheet = j.wait_node("dialog", "Sharing this conversation…")
+        j.wait(lambda: len(stub_requests(j, "POST", share_path)) == turn,
+               "the share request at the engine")
+        j.shot(f"sharing-{turn}")
+        j.click_on("push button", "Cancel", within=sheet)
+        j.wait(lambda: j.node("dialog", re.compile(r"^Shar")) is None, "the sheet closed")
+        before = len(j.heard("notice"))
+        j.stub_control("POST", "/control/release", {"name": f"share-{turn}"})
+        # The engine shares all the same; the application takes the link back.
+        j.wait(lambda: len(stub_requests(j, "DELETE", share_path)) == turn,
+               "the cancelled share's link taken back")
+        j.wait(lambda: published() == ([], []), "nothing published")
+        j.shot(f"cancelled-{turn}")
+        if j.node("dialog", re.compile(r"^Shar")) is not None:
+            raise JourneyFailed("the share sheet came back after the late answer")
+        late = [each for each in j.heard("notice")[before:] if "link" in each[2].lower()]
+        shown = [text for text in texts_read(j) if "share link" in text.lower()]
+        if late or shown:
+            raise JourneyFailed(f"the cancelled share told of its link: {late or shown}")
+    j.click_node(j.composer())
+    j.key("ctrl+v")
+    # The composer's text shows in its node and the node below it.
+    j.wait(lambda: set(j.text_of(j.composer()).split("\n")) == {"keep me"},
+           "what the person copied pasted back")
+
+    # Let run, the share shows its link.
+    j.click_on("push button", "Share", within=j.window)
+    sheet = j.wait_node("dialog", "Your link is ready", timeout=20)
+    j.wait_node("push button", "Copy Link", within=sheet)
+    j.shot("shared")
+    if [len(each) for each in published()] != [1, 1]:
+        raise JourneyFailed(f"the share let run published {published()}")
+    j.click_on("push button", "Close", within=sheet)
+    j.stop()
+
+
+@journey("install_cancel_held")
+def install_cancel_held(j):
+    """A marketplace skill's Install, then Cancel while the engine has not answered, then the
+    engine's answer: the skill it installed all the same is uninstalled again, the listing
+    offers Install, the Installed tab lists nothing, and no notice tells of it."""
+    j.use_stub_control()
+    j.listen()
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    choose_skills_tab(j, "Public store")
+    j.click_on("list item", re.compile("^pdf-tools"), within=j.window)
+    install_path = "/skills/marketplace/install/pdf-tools"
+    j.stub_control("POST", "/control/hold",
+                   {"name": "install", "method": "POST", "path": install_path})
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: len(stub_requests(j, "POST", install_path)) == 1,
+           "the install request at the engine")
+    j.shot("installing")
+    j.click_on("push button", "Cancel", within=j.window)
+    j.wait_node("push button", "Install", within=j.window)
+    before = len(j.heard("notice"))
+    j.stub_control("POST", "/control/release", {"name": "install"})
+    # The engine installs it all the same; the application takes it back.
+    j.wait(lambda: len(stub_requests(j, "DELETE", "/skills/pdf-tools")) == 1,
+           "the cancelled install taken back")
+    j.wait(lambda: engine_get(j, "/skills")["skills"] == [], "no skill installed")
+    j.wait_node("push button", "Install", within=j.window)
+    j.shot("cancelled")
+    # What the late answer made known, if anything.
+    said = [each for each in j.heard("notice")[before:] if "install" in each[2].lower()]
+    if said:
+        raise JourneyFailed(f"the cancelled install's late answer was told: {said}")
+    choose_skills_tab(j, "Installed")
+    j.wait(lambda: any((n.name or "") == "No skills installed yet"
+                       for n in j.nodes(within=j.window)), "the Installed tab's empty state")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

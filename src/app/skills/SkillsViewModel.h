@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -148,9 +149,12 @@ public:
     QCoro::Task<> requestUninstall(QString name);
     // Uninstalls the pending skill: false without one or when it failed.
     QCoro::Task<bool> confirmUninstall();
-    // Writes a skill (force: replace one of the same name).
+    // Writes a skill (force: replace one of the same name). `wanted`, when
+    // given, is asked once the engine answered: false means the person
+    // called the save off, and the outcome is only returned (no notice, no
+    // error, no clash, no reload).
     QCoro::Task<SkillSaveOutcome> save(QString name, QString description, QString prompt,
-                                       bool force = false);
+                                       bool force = false, std::function<bool()> wanted = {});
     QCoro::Task<bool> saveSecrets(QString name, QMap<QString, QString> values);
     // Switches the skill on or off for the default agent (the engine's list
     // of skills it must not use); the list shows the new state at once and
@@ -161,7 +165,12 @@ public:
     // Starts uploading the archive at `fileURL`, cancelling the upload before
     // it; returns at once.
     Q_INVOKABLE void startUpload(const QUrl &fileURL, bool force = false);
-    // Stops the running upload and clears the upload state at once.
+    // The person calls the running upload off: the upload state clears at
+    // once and nothing is reported. The engine has no route that stops an
+    // upload, and it may carry out one whose client went away, so the
+    // request is left to answer: a skill it added is removed again (unless
+    // another upload started since), and one it replaced is shown as the
+    // engine now holds it.
     Q_INVOKABLE void cancelUpload();
     // Replaces the installed skill of the pending clash: uploads again, or
     // saves again, with force.
@@ -197,12 +206,19 @@ private:
     struct UploadRun
     {
         bool cancelled = false;
+        // Called off by the person rather than replaced: its request goes on.
+        bool withdrawn = false;
         std::shared_ptr<DaemonClient::DataTaskCapturingDelegate> transfer =
                 std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
         void cancel()
         {
             cancelled = true;
             transfer->cancel();
+        }
+        void withdraw()
+        {
+            cancelled = true;
+            withdrawn = true;
         }
     };
     struct UploadSlot
@@ -212,7 +228,12 @@ private:
     };
 
     static QCoro::Task<> runUpload(QPointer<SkillsViewModel> self, QUrl fileURL, bool force,
-                                   QUuid id, std::shared_ptr<UploadRun> run);
+                                   QUuid id, quint64 start, std::shared_ptr<UploadRun> run);
+    // After a called-off upload the engine carried out: what it added goes
+    // again, what it replaced is read back.
+    static QCoro::Task<> takeBackUpload(QPointer<SkillsViewModel> self,
+                                        std::shared_ptr<DaemonClient> client, SkillSummary made,
+                                        bool replaced, bool startedAnew);
     static QCoro::Task<> runForcedSave(QPointer<SkillsViewModel> self,
                                        SkillUploadConflict::ManualCreate save,
                                        std::shared_ptr<UploadRun> run);
@@ -241,6 +262,9 @@ private:
     bool m_isUploading = false;
     std::optional<QString> m_uploadingFileName;
     std::optional<UploadSlot> m_uploadTask;
+    // Uploads and forced saves started, so a called-off upload knows whether
+    // another one started after it.
+    quint64 m_uploadStarts = 0;
 };
 
 } // namespace vantor::app

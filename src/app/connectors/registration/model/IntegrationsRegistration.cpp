@@ -463,11 +463,13 @@ void IntegrationsRegistration::dismissWeComRegistration()
     setWeComBotSecretError(std::nullopt);
     setWeComAgentNameError(std::nullopt);
     setWeComFormError(std::nullopt);
+    ++m_weComSheetOpening;
     setIsShowingWeComRegistration(false);
 }
 
 void IntegrationsRegistration::closeFeishuAppRegistration()
 {
+    ++m_feishuSheetOpening;
     setFeishuAppRegistrationChannel(std::nullopt);
 }
 
@@ -763,6 +765,7 @@ QCoro::Task<> IntegrationsRegistration::registerWeComBot()
     // The secret leaves the form before it travels, whatever the outcome.
     setWeComBotSecret(QString());
     setIsRegisteringWeCom(true);
+    const quint64 opening = m_weComSheetOpening;
 
     QPointer<IntegrationsRegistration> self(this);
     std::optional<WeComInstallResponse> answer;
@@ -776,6 +779,14 @@ QCoro::Task<> IntegrationsRegistration::registerWeComBot()
     request = {};
     if (!self)
         co_return;
+    if (opening != m_weComSheetOpening) {
+        // Cancelled on its way: the section shows what the cloud holds.
+        if (answer)
+            co_await m_host.refreshWeComBots(false, false);
+        if (self)
+            setIsRegisteringWeCom(false);
+        co_return;
+    }
     if (!answer) {
         applyWeComRegistrationError(failure);
         setIsRegisteringWeCom(false);
@@ -826,6 +837,7 @@ QCoro::Task<> IntegrationsRegistration::registerFeishuApp()
     if (!displayName.isEmpty())
         request.displayName = displayName;
     setIsRegisteringFeishuApp(true);
+    const quint64 opening = m_feishuSheetOpening;
 
     QPointer<IntegrationsRegistration> self(this);
     bool succeeded = false;
@@ -840,6 +852,15 @@ QCoro::Task<> IntegrationsRegistration::registerFeishuApp()
     request = {};
     if (!self)
         co_return;
+    if (opening != m_feishuSheetOpening) {
+        // Cancelled on its way: the section shows what the cloud holds.
+        setFeishuAppSecret(QString());
+        if (succeeded)
+            co_await m_host.refreshFeishuBots(false, false);
+        if (self)
+            setIsRegisteringFeishuApp(false);
+        co_return;
+    }
     if (!succeeded) {
         applyFeishuRegistrationError(failure);
         setIsRegisteringFeishuApp(false);
@@ -875,6 +896,7 @@ QCoro::Task<> IntegrationsRegistration::registerTeamsBot()
         request.displayName = displayName;
     setTeamsAppPassword(QString());
     setIsRegisteringTeams(true);
+    const quint64 opening = m_teamsSheetOpening;
 
     QPointer<IntegrationsRegistration> self(this);
     bool succeeded = false;
@@ -889,6 +911,14 @@ QCoro::Task<> IntegrationsRegistration::registerTeamsBot()
     request = {};
     if (!self)
         co_return;
+    if (opening != m_teamsSheetOpening) {
+        // Cancelled on its way: the section shows what the cloud holds.
+        if (succeeded)
+            co_await m_host.refreshTeamsBots(false, false);
+        if (self)
+            setIsRegisteringTeams(false);
+        co_return;
+    }
     if (!succeeded) {
         applyTeamsRegistrationError(failure);
         setIsRegisteringTeams(false);
@@ -931,6 +961,7 @@ void IntegrationsRegistration::dismissTeamsRegistration()
     setTeamsAppIdError(std::nullopt);
     setTeamsAppPasswordError(std::nullopt);
     setTeamsFormError(std::nullopt);
+    ++m_teamsSheetOpening;
     setIsShowingTeamsRegistration(false);
 }
 
