@@ -10380,5 +10380,25 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Filter</source>
         <translation>Filter</translation>
     </message>
+    <message id="Schedules.CreateFailed">
+        <source>Couldn't create the schedule: %1</source>
+        <translation>Couldn't create the schedule: %1</translation>
+    </message>
+    <message id="Schedules.UpdateFailed">
+        <source>Couldn't save the schedule: %1</source>
+        <translation>Couldn't save the schedule: %1</translation>
+    </message>
+    <message id="Schedules.PauseFailed">
+        <source>Couldn't pause the schedule: %1</source>
+        <translation>Couldn't pause the schedule: %1</translation>
+    </message>
+    <message id="Schedules.ResumeFailed">
+        <source>Couldn't resume the schedule: %1</source>
+        <translation>Couldn't resume the schedule: %1</translation>
+    </message>
+    <message id="Schedules.DeleteFailed">
+        <source>Couldn't delete the schedule: %1</source>
+        <translation>Couldn't delete the schedule: %1</translation>
+    </message>
 </context>
 </TS>

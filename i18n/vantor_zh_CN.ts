@@ -10367,5 +10367,25 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Filter</source>
         <translation>筛选</translation>
     </message>
+    <message id="Schedules.CreateFailed">
+        <source>Couldn't create the schedule: %1</source>
+        <translation>无法创建计划任务：%1</translation>
+    </message>
+    <message id="Schedules.UpdateFailed">
+        <source>Couldn't save the schedule: %1</source>
+        <translation>无法保存计划任务：%1</translation>
+    </message>
+    <message id="Schedules.PauseFailed">
+        <source>Couldn't pause the schedule: %1</source>
+        <translation>无法暂停计划任务：%1</translation>
+    </message>
+    <message id="Schedules.ResumeFailed">
+        <source>Couldn't resume the schedule: %1</source>
+        <translation>无法恢复计划任务：%1</translation>
+    </message>
+    <message id="Schedules.DeleteFailed">
+        <source>Couldn't delete the schedule: %1</source>
+        <translation>无法删除计划任务：%1</translation>
+    </message>
 </context>
 </TS>
