@@ -10304,9 +10304,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Can't be read</source>
         <translation>読み込めません</translation>
     </message>
-    <message id="session.unreadable.reason">
-        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
-        <translation>この会話のファイルを読み込めません（%1）。ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
+    <message id="session.unreadable.notice">
+        <source>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</source>
+        <translation>この会話のファイルを読み込めないため、ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。ほかのタスクには影響ありません。続けるには新しいタスクを始めてください。ここに入力した内容は残ります。</translation>
     </message>
     <message id="session.unreadable.placeholder">
         <source>This conversation takes no new messages: start a new task to go on.</source>

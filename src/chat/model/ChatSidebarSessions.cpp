@@ -5,6 +5,7 @@
 
 #include "chat/model/ChatSidebarSessions.h"
 
+#include "chat/model/ChatSessionWindows.h"
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/sidebar/ProjectEntityGrouping.h"
@@ -94,7 +95,7 @@ QCoro::Task<bool> ChatSidebarSessions::loadAgentFilteredSidebarSessions(qint64 g
                 pager.resetWithFirstPage(page->sessions, page->projects, page->total, page->hasMore,
                                          false, false, false, {});
             });
-            setSessionListFailed(false);
+            listRefreshed();
             applySessionProjects(page->projects);
             co_return true;
         }
@@ -139,7 +140,7 @@ QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool f
                                              page->hasMore, true, m_model.supportsFolderGrouping(),
                                              projects, counts);
                 });
-                setSessionListFailed(false);
+                listRefreshed();
             } else {
                 // The list moved on since the request: the page is stale.
                 if (offset != m_sidebarSessionPager.globalCursor.nextOffset)
@@ -163,6 +164,14 @@ QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool f
     if (firstPage)
         noteFirstPageFailed();
     co_return false;
+}
+
+void ChatSidebarSessions::listRefreshed()
+{
+    setSessionListFailed(false);
+    // A conversation marked unreadable whose file was mended since reads
+    // again now, without its row being opened.
+    m_model.sessionWindows()->recheckUnreadableSessions(m_sidebarSessionPager.sessions);
 }
 
 void ChatSidebarSessions::noteFirstPageFailed()
@@ -422,7 +431,7 @@ QCoro::Task<> ChatSidebarSessions::reconcileSidebarHead(qint64 generation, qint6
                 unfiltered && page.hasMore && pager.globalCursor.nextOffset < page.total;
         pager.applyFolderTotals(page.projects, folderPaging);
     });
-    setSessionListFailed(false);
+    listRefreshed();
     applySessionProjects(page.projects);
 }
 

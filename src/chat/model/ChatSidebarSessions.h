@@ -212,6 +212,8 @@ private:
     // After the last attempt at a first page: "Could not load sessions" in
     // the model's error line and the list's failure, when nothing is listed.
     void noteFirstPageFailed();
+    // A first page or a head refresh was applied.
+    void listRefreshed();
 
     DaemonChatViewModel &m_model;
     SidebarSessionPager m_sidebarSessionPager;
