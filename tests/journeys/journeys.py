@@ -5693,6 +5693,32 @@ def session_index_bad_date(j):
     j.stop()
 
 
+@journey("session_list_fails_then_recovers")
+def session_list_fails_then_recovers(j):
+    """A list of tasks the engine cannot give at all (every answer 500) says so in the sidebar,
+    beside the agents, with Try Again; Try Again brings the list once the engine answers."""
+    import json
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    j.stub_control("POST", "/control/fail", {"method": "GET", "path": "/sessions", "status": 500,
+                                             "body": json.dumps({"error": "disk on fire"}),
+                                             "count": 1000})
+    # The list asked for again: one agent's tasks.
+    j.click_on("combo box", "Filter by agent", within=j.window)
+    j.click_on("menu item", "Main")
+    try:
+        j.wait(lambda: names_show(j, "Could not load sessions")
+               and j.node("push button", "Try Again", within=j.window), "the list's failure", 20)
+    finally:
+        j.shot("failed")
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Try Again", within=j.window)
+    j.wait(lambda: j.node("push button", "Try Again", within=j.window) is None,
+           "the list back", 15)
+    j.shot("recovered")
+    j.stop()
+
+
 @journey("schedule_refused_unwritable")
 def schedule_refused_unwritable(j):
     """With the engine unable to keep schedules (its schedules folder replaced by a file), Create
