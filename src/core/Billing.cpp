@@ -401,6 +401,11 @@ PlanCatalog PlanCatalog::fromJson(const Reader &reader)
     PlanCatalog catalog;
     catalog.plans = r.readableObjectList<PlanPricing>(
             u"plans", [](const Reader &e) { return PlanPricing::fromJson(e); }, u"plan");
+    // Plans of which none reads (a catalogue of tiers this version does not
+    // know) are no catalogue: the one shown stays.
+    if (catalog.plans.isEmpty() && !r.array(u"plans").isEmpty())
+        throw DecodeError(DecodeError::Kind::DataCorrupted, r.pathOf(u"plans"),
+                          QStringLiteral("No plan can be read"));
     if (const auto credits = r.optObject(u"credits"))
         catalog.credits = CreditPricing::fromJson(*credits);
     // The banner and the notice of a downgrade stand beside the plans: one

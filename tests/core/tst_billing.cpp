@@ -284,6 +284,9 @@ private Q_SLOTS:
         QTest::newRow("plain label") << u"promo.label"_qs << QJsonValue(u"Sale"_qs) << reads;
         QTest::newRow("no description") << u"plans.1.description"_qs << removed << reads;
         QTest::newRow("no plans") << u"plans"_qs << removed << fails;
+        QTest::newRow("no plan that reads")
+                << u"plans"_qs << QJsonValue(QJsonArray {QJsonObject {{u"tier"_qs, u"gold"_qs}}})
+                << fails;
         QTest::newRow("unknown tier") << u"plans.0.tier"_qs << QJsonValue(u"gold"_qs) << noPlan;
         QTest::newRow("tier display name")
                 << u"plans.0.tier"_qs << QJsonValue(u"Free"_qs) << noPlan;
