@@ -10316,10 +10316,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Can't be read</source>
         <translation>Can't be read</translation>
     </message>
-    <message id="session.unreadable.reason">
-        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
-        <translation>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</translation>
-    </message>
     <message id="session.unreadable.placeholder">
         <source>This conversation takes no new messages: start a new task to go on.</source>
         <translation>This conversation takes no new messages: start a new task to go on.</translation>
@@ -10475,6 +10471,30 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="FREE">
         <source>FREE</source>
         <translation>FREE</translation>
+    </message>
+    <message id="session.unreadable.notice">
+        <source>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</source>
+        <translation>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</translation>
+    </message>
+    <message id="Schedules.CreateFailed">
+        <source>Couldn't create the schedule: %1</source>
+        <translation>Couldn't create the schedule: %1</translation>
+    </message>
+    <message id="Schedules.UpdateFailed">
+        <source>Couldn't save the schedule: %1</source>
+        <translation>Couldn't save the schedule: %1</translation>
+    </message>
+    <message id="Schedules.PauseFailed">
+        <source>Couldn't pause the schedule: %1</source>
+        <translation>Couldn't pause the schedule: %1</translation>
+    </message>
+    <message id="Schedules.ResumeFailed">
+        <source>Couldn't resume the schedule: %1</source>
+        <translation>Couldn't resume the schedule: %1</translation>
+    </message>
+    <message id="Schedules.DeleteFailed">
+        <source>Couldn't delete the schedule: %1</source>
+        <translation>Couldn't delete the schedule: %1</translation>
     </message>
 </context>
 </TS>

@@ -10304,10 +10304,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Can't be read</source>
         <translation>読み込めません</translation>
     </message>
-    <message id="session.unreadable.reason">
-        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
-        <translation>この会話のファイルを読み込めません（%1）。ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
-    </message>
     <message id="session.unreadable.placeholder">
         <source>This conversation takes no new messages: start a new task to go on.</source>
         <translation>この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
@@ -10462,6 +10458,30 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="FREE">
         <source>FREE</source>
         <translation>無料</translation>
+    </message>
+    <message id="session.unreadable.notice">
+        <source>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</source>
+        <translation>この会話のファイルを読み込めないため、ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。ほかのタスクには影響ありません。続けるには新しいタスクを始めてください。ここに入力した内容は残ります。</translation>
+    </message>
+    <message id="Schedules.CreateFailed">
+        <source>Couldn't create the schedule: %1</source>
+        <translation>スケジュールを作成できませんでした: %1</translation>
+    </message>
+    <message id="Schedules.UpdateFailed">
+        <source>Couldn't save the schedule: %1</source>
+        <translation>スケジュールを保存できませんでした: %1</translation>
+    </message>
+    <message id="Schedules.PauseFailed">
+        <source>Couldn't pause the schedule: %1</source>
+        <translation>スケジュールを一時停止できませんでした: %1</translation>
+    </message>
+    <message id="Schedules.ResumeFailed">
+        <source>Couldn't resume the schedule: %1</source>
+        <translation>スケジュールを再開できませんでした: %1</translation>
+    </message>
+    <message id="Schedules.DeleteFailed">
+        <source>Couldn't delete the schedule: %1</source>
+        <translation>スケジュールを削除できませんでした: %1</translation>
     </message>
 </context>
 </TS>

@@ -10304,10 +10304,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Can't be read</source>
         <translation>无法读取</translation>
     </message>
-    <message id="session.unreadable.reason">
-        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
-        <translation>无法读取此对话的文件（%1）。文件保持原样，此对话不再接收新消息：请新建任务继续。</translation>
-    </message>
     <message id="session.unreadable.placeholder">
         <source>This conversation takes no new messages: start a new task to go on.</source>
         <translation>此对话不再接收新消息：请新建任务继续。</translation>
@@ -10462,6 +10458,30 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="FREE">
         <source>FREE</source>
         <translation>免费</translation>
+    </message>
+    <message id="session.unreadable.notice">
+        <source>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</source>
+        <translation>无法读取此对话的文件，因此文件保持原样，此对话不再接收新消息。你的其他任务不受影响。请新建任务继续；你在这里输入的内容会保留。</translation>
+    </message>
+    <message id="Schedules.CreateFailed">
+        <source>Couldn't create the schedule: %1</source>
+        <translation>无法创建计划任务：%1</translation>
+    </message>
+    <message id="Schedules.UpdateFailed">
+        <source>Couldn't save the schedule: %1</source>
+        <translation>无法保存计划任务：%1</translation>
+    </message>
+    <message id="Schedules.PauseFailed">
+        <source>Couldn't pause the schedule: %1</source>
+        <translation>无法暂停计划任务：%1</translation>
+    </message>
+    <message id="Schedules.ResumeFailed">
+        <source>Couldn't resume the schedule: %1</source>
+        <translation>无法恢复计划任务：%1</translation>
+    </message>
+    <message id="Schedules.DeleteFailed">
+        <source>Couldn't delete the schedule: %1</source>
+        <translation>无法删除计划任务：%1</translation>
     </message>
 </context>
 </TS>

@@ -241,17 +241,29 @@ private Q_SLOTS:
         QCOMPARE(reads(), 2); // the first attempt and the one that ran
     }
 
-    // A catalogue that does not read keeps the one shown.
+    // A catalogue that does not read keeps the one shown: one that is no
+    // catalogue, and one whose plans all fail (tiers this version does not
+    // know). A downgrade notice that does not read leaves the plans shown.
     void catalogueFaults()
     {
         auto billing = connected();
-        m_stub.script(u"GET"_qs, kPlans, 200,
-                      R"({"plans":[],"pending_downgrade":{"plan":"pro",)"
-                      R"("effective_at":"2025-01-31T12:00:00.250Z"}})");
         QSignalSpy changed(billing.get(), &BillingCoordinator::planCatalogChanged);
+        for (const QByteArray &body :
+             {QByteArray(R"({"plans":{}})"),
+              QByteArray(R"({"plans":[{"tier":"gold","display_name":"Gold",)"
+                         R"("monthly_price_cents":1}]})")}) {
+            m_stub.script(u"GET"_qs, kPlans, 200, body);
+            test::wait(billing->loadPlanCatalog());
+            QCOMPARE(billing->planCatalog(), PlanCatalog::fallback());
+            QCOMPARE(changed.count(), 0);
+        }
+        m_stub.script(u"GET"_qs, kPlans, 200,
+                      R"({"plans":[{"tier":"pro","display_name":"Pro",)"
+                      R"("monthly_price_cents":900}],"pending_downgrade":{"plan":"pro",)"
+                      R"("effective_at":"2025-01-31T12:00:00.250Z"}})");
         test::wait(billing->loadPlanCatalog());
-        QCOMPARE(billing->planCatalog(), PlanCatalog::fallback());
-        QCOMPARE(changed.count(), 0);
+        QCOMPARE(billing->planCatalog().plans.size(), 1);
+        QCOMPARE(billing->planCatalog().pendingDowngrade, std::nullopt);
     }
 
     // ---- The plan switch.

@@ -716,19 +716,30 @@ private Q_SLOTS:
         QVERIFY(wait(model().refreshLineLink(false)));
         QVERIFY(!model().lineUnavailable());
 
-        // A date without its zone fails the whole list: the old one stays and
-        // the reader's text shows.
-        WeComInstall kept;
-        kept.id = QUuid::createUuid();
-        model().setWeComInstalls({kept});
+        // A date without its zone leaves that install out; the others list.
+        addItem("wecom_installs",
+                {{u"bot_id"_qs, u"good"_qs},
+                 {u"agent_name"_qs, u""_qs},
+                 {u"display_name"_qs, u""_qs}});
         addItem("wecom_installs",
                 {{u"bot_id"_qs, u"b"_qs},
                  {u"agent_name"_qs, u""_qs},
                  {u"display_name"_qs, u""_qs},
                  {u"created_at"_qs, u"2025-03-04T05:06:07"_qs}});
+        QVERIFY(wait(model().refreshWeComBots(false, true)));
+        QCOMPARE(model().weComInstalls().size(), 1);
+        QCOMPARE(model().weComInstalls().first().botId, u"good"_qs);
+
+        // An answer that is no list at all fails: the old one stays and the
+        // reader's text shows.
+        WeComInstall kept;
+        kept.id = QUuid::createUuid();
+        model().setWeComInstalls({kept});
+        setState("wecom_installs", QJsonObject {{u"installs"_qs, QJsonArray()}});
         QVERIFY(!wait(model().refreshWeComBots(false, true)));
         QCOMPARE(model().weComInstalls(), QList<WeComInstall> {kept});
-        QVERIFY(model().error().value_or(QString()).contains(u"Cannot parse date"_qs));
+        QVERIFY(model().error().value_or(QString()).contains(u"array"_qs));
+        setState("wecom_installs", QJsonArray());
     }
 
     // ---- Authorization.

@@ -506,10 +506,11 @@ private Q_SLOTS:
             clickOn(other);
         }
         QQuickItem *answer = nullptr;
-        const char *answerName = discard ? "scheduleUnsavedAlertConfirm" : "scheduleUnsavedAlertCancel";
-        QTRY_VERIFY_WITH_TIMEOUT(
-                (answer = vantor::test::visibleItem(m_window.get(), QString::fromLatin1(answerName))),
-                5000);
+        const char *answerName =
+                discard ? "scheduleUnsavedAlertConfirm" : "scheduleUnsavedAlertCancel";
+        QTRY_VERIFY_WITH_TIMEOUT((answer = vantor::test::visibleItem(
+                                          m_window.get(), QString::fromLatin1(answerName))),
+                                 5000);
         QTRY_VERIFY_WITH_TIMEOUT(page->showUnsavedAlert(), 5000);
         clickOn(answer);
         QTRY_VERIFY_WITH_TIMEOUT(!answer->isVisible(), 5000);
@@ -526,8 +527,7 @@ private Q_SLOTS:
                                     : at->objectName());
             return item ? path.join(u" < "_qs) : u"nothing"_qs;
         };
-        const QHash<QString, QQuickItem *> expected {
-                {u"field"_qs, prompt}, {u"row"_qs, other}};
+        const QHash<QString, QQuickItem *> expected {{u"field"_qs, prompt}, {u"row"_qs, other}};
         QQuickItem *want = expected.value(keyboardOn);
         QTRY_VERIFY2_WITH_TIMEOUT(
                 m_window->activeFocusItem() == want,
@@ -777,9 +777,11 @@ private Q_SLOTS:
         QVERIFY(page->isAddingNew());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 20000);
-        // The selection stays where it was; the keyboard goes to the row
-        // made, what the person has just made.
-        QCOMPARE(page->viewModel()->selectedScheduleIDText(), selectedBeforeCreate);
+        // The schedule made is selected, and the detail shows it; the
+        // keyboard goes to its row.
+        const QString made = page->viewModel()->selectedScheduleIDText();
+        QVERIFY(made != selectedBeforeCreate && made != u"s1"_qs && !made.isEmpty());
+        QCOMPARE(page->selectedSchedule()->id, made);
         const auto keyboardRowID = [this] {
             for (QQuickItem *at = m_window->activeFocusItem(); at; at = at->parentItem())
                 if (at->property("scheduleId").isValid())
@@ -788,8 +790,7 @@ private Q_SLOTS:
         };
         // Neither of the two left from the seeded three (s2 was deleted).
         QTRY_VERIFY2_WITH_TIMEOUT(
-                !keyboardRowID().isEmpty() && keyboardRowID() != u"s1"_qs
-                        && keyboardRowID() != u"s3"_qs,
+                keyboardRowID() == made,
                 qPrintable(u"the keyboard is on the row of %1"_qs.arg(keyboardRowID())), 20000);
         const QJsonArray posts = m_stub.requests(u"/schedules"_qs);
         QJsonObject body;
@@ -798,6 +799,33 @@ private Q_SLOTS:
                 body = QJsonDocument::fromJson(request.toObject()[u"body"].toString().toUtf8())
                                .object();
         QCOMPARE(body[u"created_from_source"].toString(), u"webview"_qs);
+
+        // A create the engine cannot keep: the sheet stays up with what was
+        // typed and says why, in the engine's words; Cancel closes it and the
+        // next sheet starts without the old failure.
+        page->createManually();
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)),
+                20000);
+        form = editor->property("form").value<ScheduleEditorForm *>();
+        QVERIFY(QMetaObject::invokeMethod(form, "applyTemplate", Q_ARG(int, 0)));
+        form->setPrompt(u"Water the plants"_qs);
+        m_stub.failNext("POST", u"/schedules"_qs, 500, R"({"error":"cannot store the schedule"})");
+        const int listed = list->property("count").toInt();
+        QVERIFY(QMetaObject::invokeMethod(editor, "submit"));
+        QQuickItem *saveError = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((saveError = vantor::test::visibleItem(
+                                          m_window.get(), u"scheduleEditorSaveError"_qs)),
+                                 20000);
+        QCOMPARE(saveError->property("text").toString(),
+                 u"Couldn't create the schedule: cannot store the schedule"_qs);
+        QVERIFY(page->isAddingNew());
+        QCOMPARE(form->prompt(), u"Water the plants"_qs);
+        QVERIFY(editor->isEnabled());
+        QCOMPARE(list->property("count").toInt(), listed);
+        QVERIFY(!page->viewModel()->error());
+        page->setAddingNew(false);
+        QCOMPARE(page->createError(), QString());
     }
 };
 

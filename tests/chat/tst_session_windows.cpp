@@ -1301,8 +1301,13 @@ private slots:
         QCOMPARE(m.messages().constFirst().content, u"Could not load session history."_qs);
         QCOMPARE(windows.unreadableSessionIDs(), QStringList {u"S"_qs});
         QCOMPARE(changed.count(), 1);
-        QVERIFY2(windows.readFailureOf(u"S"_qs).contains(u"invalid JSON"),
-                 qPrintable(windows.readFailureOf(u"S"_qs)));
+        // In the person's words: the file, the other tasks, the typed text;
+        // the reader's own words go to the log.
+        const QString why = windows.readFailureOf(u"S"_qs);
+        QVERIFY2(why.contains(u"file can't be read"_qs) && why.contains(u"other tasks"_qs)
+                         && why.contains(u"what you typed here is kept"_qs),
+                 qPrintable(why));
+        QVERIFY2(!why.contains(u"JSON"_qs), qPrintable(why));
 
         const SendOutcome sent = test::wait(m.turnRunner()->sendMessage(u"hello"_qs));
         QVERIFY(!sent.succeeded());
@@ -1319,8 +1324,24 @@ private slots:
         QCOMPARE(cut.readAll(), damaged);
         cut.close();
 
-        // Mended: it reads, and takes turns again.
+        // A refresh of the list while the file is still damaged keeps the
+        // mark, and so does one that comes again with the file unchanged.
+        DaemonSession listed;
+        listed.id = u"S"_qs;
+        listed.agent = QString();
+        for (int pass = 0; pass < 2; ++pass) {
+            windows.recheckUnreadableSessions({listed});
+            QTRY_VERIFY_WITH_TIMEOUT(!windows.isRecheckingUnreadable(), 10000);
+            QCOMPARE(windows.unreadableSessionIDs(), QStringList {u"S"_qs});
+            QCOMPARE(changed.count(), 1);
+        }
+
+        // Mended: the next refresh of the list takes the mark away, without
+        // the conversation being opened; it reads, and takes turns again.
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
+        windows.recheckUnreadableSessions({listed});
+        QTRY_VERIFY_WITH_TIMEOUT(windows.unreadableSessionIDs().isEmpty(), 10000);
+        QCOMPARE(changed.count(), 2);
         test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.messages().size(), 4);
         QVERIFY(windows.unreadableSessionIDs().isEmpty());

@@ -3346,8 +3346,10 @@ def crash_stays_interrupted(j):
 
 @journey("damaged_conversation")
 def damaged_conversation(j):
-    """With one conversation's file damaged, the others open; the damaged one says why in its
-    pane and its sidebar row, takes no message, and its file stays as it was."""
+    """With one conversation's file damaged, the others open; the damaged one says so in the
+    person's words in its pane and its sidebar row, takes no message, keeps what was typed, and
+    its file stays as it was; once the file is mended, the row's mark goes at the next refresh of
+    the list, without the row being opened."""
     j.start()
     new_task(j)
     j.send("Keep this one")
@@ -3357,6 +3359,9 @@ def damaged_conversation(j):
     j.send("Damage this one")
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the second reply")
     wait_turn_done(j)
+    # A draft left in it, which the damaged conversation keeps.
+    j.type("Half a thought")
+    j.wait(lambda: "Half a thought" in j.text_of(j.composer()), "the draft in the composer", 10)
     j.stop(keys="ctrl+q")
     home = os.path.join(j.work, "home", ".morvane", "sessions")
     damaged = None
@@ -3366,6 +3371,8 @@ def damaged_conversation(j):
                 damaged = os.path.join(home, name)
     if damaged is None:
         raise JourneyFailed(f"no session file holds the second conversation in {home}")
+    with open(damaged, "rb") as f:
+        whole = f.read()
     with open(damaged, "r+b") as f:
         f.truncate(os.path.getsize(damaged) // 2)
     with open(damaged, "rb") as f:
@@ -3375,7 +3382,7 @@ def damaged_conversation(j):
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the sound conversation")
     j.click_on("list item", re.compile(r"^Damage this one"), within=j.window)
     j.wait(lambda: "Could not load session history." in j.transcript_text(), "the notice")
-    reason = re.compile(r"can't be read \(invalid JSON")
+    reason = re.compile(r"file can't be read, so it is left as it is")
     try:
         j.wait(lambda: any(reason.search(j.text_of(n) or "") or reason.search(n.name or "")
                            for n in j.nodes(within=j.window)), "why, where one writes", 15)
@@ -3385,6 +3392,7 @@ def damaged_conversation(j):
         j.wait(row_says_so, "the row saying it can't be read", 15)
     finally:
         j.shot("damaged")
+    j.wait(lambda: "Half a thought" in j.text_of(j.composer()), "the draft kept", 10)
     j.type("Lost words?")
     j.wait(lambda: "Lost words?" in j.text_of(j.composer()), "the words in the composer", 10)
     send = j.wait_node("push button", "Send", within=j.window)
@@ -3398,6 +3406,24 @@ def damaged_conversation(j):
     with open(damaged, "rb") as f:
         if f.read() != cut:
             raise JourneyFailed("the damaged file was changed")
+    if any("JSON" in (j.text_of(n) or "") + (n.name or "") for n in j.nodes(within=j.window)):
+        raise JourneyFailed("the reader's own words show")
+
+    # Mended by hand; a message in the other conversation refreshes the list.
+    with open(damaged + ".new", "wb") as f:
+        f.write(whole)
+    os.replace(damaged + ".new", damaged)
+    j.click_on("list item", re.compile(r"^Keep this one"), within=j.window)
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the sound conversation again")
+    j.send("And once more")
+    wait_turn_done(j)
+    def mark_gone():
+        row = j.node("list item", re.compile(r"^Damage this one"), within=j.window)
+        return row is not None and "Can't be read" not in (row.description or "")
+    try:
+        j.wait(mark_gone, "the mark gone from the mended conversation's row", 15)
+    finally:
+        j.shot("mended")
     j.stop()
 
 
@@ -5714,6 +5740,178 @@ def install_cancel_held(j):
     choose_skills_tab(j, "Installed")
     j.wait(lambda: any((n.name or "") == "No skills installed yet"
                        for n in j.nodes(within=j.window)), "the Installed tab's empty state")
+# ---- one bad record hides nothing; a schedule the engine cannot keep -----------------------------
+
+def write_session_index(j, entries):
+    """The stand-in's index of kept sessions, which its list reads: entries by id, each with a
+    file of its own (a question and its answer) written the first time."""
+    import json
+    folder = os.path.join(j.work, "home", ".morvane")
+    os.makedirs(os.path.join(folder, "sessions"), exist_ok=True)
+    at = "2027-01-01T10:00:00.000Z"
+    for id_, entry in entries.items():
+        file = os.path.join(folder, "sessions", id_ + ".json")
+        if os.path.exists(file):
+            continue
+        messages = [{"role": "user", "content": entry["title"]},
+                    {"role": "assistant", "content": [{"type": "text", "text": "Done."}]}]
+        with open(file, "w") as f:
+            json.dump({"id": id_, "title": entry["title"], "messages": messages,
+                       "message_meta": [{"timestamp": at}] * 2, "created_at": at,
+                       "updated_at": at}, f)
+    path = os.path.join(folder, ".stub-session-index.json")
+    with open(path + ".new", "w") as f:
+        json.dump({"": entries}, f)
+    os.replace(path + ".new", path)
+
+
+def read_session_index(j):
+    import json
+    with open(os.path.join(j.work, "home", ".morvane", ".stub-session-index.json")) as f:
+        return json.load(f)[""]
+
+
+@journey("session_index_bad_date")
+def session_index_bad_date(j):
+    """One session whose creation date reads "yesterday" in the engine's index (and so does its
+    folder's last change) hides only itself: the other tasks list after a start, with no Load
+    earlier tasks under them; once the date is mended, the next refresh of the list (a task
+    sent) lists it too, without a restart."""
+    import datetime
+    def entry(n, title, created):
+        return {"id": f"idx-{n}", "title": title, "created_at": created, "msg_count": 2}
+    # Seconds ago, so that every row is in the day's group, the one open.
+    def seconds_ago(seconds):
+        at = datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(seconds=seconds)
+        return at.strftime("%Y-%m-%dT%H:%M:%S.000Z")
+    write_session_index(j, {
+        "idx-1": entry(1, "Chore A", seconds_ago(30)),
+        "idx-2": entry(2, "Chore B", seconds_ago(20)),
+        "idx-3": entry(3, "Chore C", seconds_ago(10)),
+        "idx-9": entry(9, "Notes of yesterday", "yesterday"),
+    })
+    j.start()
+    for title in ("Chore A", "Chore B", "Chore C"):
+        j.wait_node("list item", re.compile("^" + title), within=j.window, timeout=20)
+    j.shot("listed")
+    if j.node("list item", re.compile(r"^Notes of yesterday"), within=j.window):
+        raise JourneyFailed("the session whose date cannot be read is listed")
+    if j.node("push button", "Load earlier tasks", within=j.window):
+        raise JourneyFailed("Load earlier tasks under a list with nothing earlier")
+
+    # Mended while the application runs; a task sent refreshes the head of the list.
+    index = read_session_index(j)
+    index["idx-9"]["created_at"] = seconds_ago(0)
+    write_session_index(j, index)
+    new_task(j)
+    j.send("Anything new?")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    try:
+        j.wait_node("list item", re.compile(r"^Notes of yesterday"), within=j.window, timeout=15)
+    finally:
+        j.shot("mended")
+    for title in ("Chore A", "Chore B", "Chore C"):
+        j.wait_node("list item", re.compile("^" + title), within=j.window)
+    if j.node("push button", "Load earlier tasks", within=j.window):
+        raise JourneyFailed("Load earlier tasks under the whole list after a refresh")
+    j.stop()
+
+
+@journey("session_list_fails_then_recovers")
+def session_list_fails_then_recovers(j):
+    """A list of tasks the engine cannot give at all (every answer 500) says so in the sidebar,
+    beside the agents, with Try Again; Try Again brings the list once the engine answers."""
+    import json
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    j.stub_control("POST", "/control/fail", {"method": "GET", "path": "/sessions", "status": 500,
+                                             "body": json.dumps({"error": "disk on fire"}),
+                                             "count": 1000})
+    # The list asked for again: one agent's tasks.
+    j.click_on("combo box", "Filter by agent", within=j.window)
+    j.click_on("menu item", "Main")
+    try:
+        j.wait(lambda: names_show(j, "Could not load sessions")
+               and j.node("push button", "Try Again", within=j.window), "the list's failure", 20)
+    finally:
+        j.shot("failed")
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Try Again", within=j.window)
+    j.wait(lambda: j.node("push button", "Try Again", within=j.window) is None,
+           "the list back", 15)
+    j.shot("recovered")
+    j.stop()
+
+
+@journey("schedule_refused_unwritable")
+def schedule_refused_unwritable(j):
+    """With the engine unable to keep schedules (its schedules folder replaced by a file), Create
+    leaves the sheet up with what was typed and the engine's reason in it; once the engine can
+    keep it, Create makes it and the detail shows the schedule just made, not the one selected
+    before."""
+    data = os.path.join(j.work, "home", ".local", "share", "orlo-stub")
+    kept = os.path.join(data, "schedules")
+    aside = os.path.join(data, "schedules.aside")
+    j.start()
+    open_section(j, "Schedules")
+
+    def create(cron, prompt):
+        j.click_on("push button", "Create schedule", within=j.window)
+        j.click_on("menu item", "Create manually")
+        fill(j, j.wait_node("text", "Schedule (cron)"), cron)
+        fill(j, j.wait_node("text", "Prompt", within=j.window), prompt)
+        j.click_on("push button", "Create")
+
+    create("0 9 * * 1", "Water the plants")
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the first sheet closed")
+    j.wait(lambda: names_show(j, "Water the plants"), "the first schedule listed")
+
+    # The engine can no longer keep a schedule.
+    os.rename(kept, aside)
+    with open(kept, "w") as f:
+        f.write("not a folder\n")
+    create("30 7 * * *", "Feed the cat")
+    try:
+        refusal = j.wait_node("alert", re.compile(r"^Couldn't create the schedule"), timeout=15)
+    finally:
+        j.shot("refused")
+    if "cannot store the schedule" not in refusal.name:
+        raise JourneyFailed(f"the refusal does not give the engine's reason: {refusal.name!r}")
+    sheet = j.node("dialog", within=j.window)
+    if sheet is None:
+        raise JourneyFailed("the sheet closed on a refused create")
+    # A field reads its text once for itself and once for the editor inside it.
+    prompt = j.text_of(j.wait_node("text", "Prompt", within=sheet))
+    if set(prompt.split("\n")) != {"Feed the cat"}:
+        raise JourneyFailed(f"the typed prompt went: it reads {prompt!r}")
+    cron = j.text_of(j.wait_node("text", "Schedule (cron)", within=sheet))
+    if set(cron.split("\n")) != {"30 7 * * *"}:
+        raise JourneyFailed(f"the typed schedule went: it reads {cron!r}")
+
+    # Kept again: the same sheet's Create makes it, and the detail shows it.
+    os.remove(kept)
+    os.rename(aside, kept)
+    j.click_on("push button", "Create", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the sheet closed")
+    j.wait(lambda: names_show(j, "Feed the cat"), "the second schedule listed")
+    try:
+        j.wait(lambda: j.node("list item", re.compile(r"Feed the cat"), within=j.window)
+               and j.state(j.node("list item", re.compile(r"Feed the cat"), within=j.window),
+                           "selected"), "the schedule made selected", 10)
+    finally:
+        j.shot("made")
+
+    # Paused while the engine cannot keep it: the notice says what failed and why.
+    os.rename(kept, aside)
+    with open(kept, "w") as f:
+        f.write("not a folder\n")
+    j.click_node(j.wait_node("check box", "Active", within=j.window))
+    try:
+        j.wait(lambda: names_show(j, "Couldn't pause the schedule: cannot store the schedule"),
+               "the pause's refusal, with the engine's reason", 10)
+    finally:
+        j.shot("pause-refused")
     j.stop()
 
 

@@ -27,6 +27,9 @@ FocusScope {
     property int presentation: ScheduleEditor.Sheet
     // Shows Delete, which emits deleteRequested.
     property bool offersDelete: false
+    // Why the last save failed, shown above the buttons; the form keeps
+    // what was typed.
+    property string saveError: ""
     readonly property alias form: form
 
     // Create or Save: agent and broadcast are null when not given.
@@ -483,6 +486,19 @@ FocusScope {
                     onToggled: form.stateful = checked
                     PointerCursor {}
                 }
+            }
+
+            Text {
+                objectName: "scheduleEditorSaveError"
+                visible: root.saveError !== ""
+                Layout.fillWidth: true
+                text: root.saveError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: VdFont.poppins(13)
+                color: Theme.vdDestructive
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
 
             // Buttons.

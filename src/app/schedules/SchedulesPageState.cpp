@@ -215,7 +215,17 @@ void SchedulesPageState::setAddingNew(bool adding)
     if (adding == m_isAddingNew)
         return;
     m_isAddingNew = adding;
+    // A sheet opened or closed starts without the last one's failure.
+    setCreateError({});
     Q_EMIT isAddingNewChanged();
+}
+
+void SchedulesPageState::setCreateError(QString text)
+{
+    if (text == m_createError)
+        return;
+    m_createError = std::move(text);
+    Q_EMIT createErrorChanged();
 }
 
 void SchedulesPageState::setEditorIsDirty(bool dirty)
@@ -593,6 +603,8 @@ void SchedulesPageState::saveNew(const QVariant &agent, const QString &cron, con
     request.stateful = stateful;
     request.broadcast = textOrNone(broadcast);
     request.createdFromSource = u"webview"_qs;
+    setCreateError({});
+    m_creating = true;
     runCreate(this, m_viewModel, std::move(request));
 }
 
@@ -602,14 +614,19 @@ QCoro::Task<> SchedulesPageState::runCreate(QPointer<SchedulesPageState> self,
 {
     if (!model)
         co_return;
-    QCoro::Task<bool> creating = model->createSchedule(std::move(request));
-    const bool created = co_await creating;
+    QCoro::Task<std::optional<Schedule>> creating = model->createSchedule(std::move(request));
+    const std::optional<Schedule> created = co_await creating;
     if (!self)
         co_return;
-    // A failure leaves the sheet up with what was typed.
-    if (created)
+    self->m_creating = false;
+    // A failure leaves the sheet up with what was typed and why it failed.
+    // The schedule made is the one the detail shows, as any selection
+    // would, so an inline editor with unsaved changes asks first.
+    if (created) {
         self->setAddingNew(false);
-    Q_EMIT self->saveEnded(created);
+        self->requestSelection(created->id);
+    }
+    Q_EMIT self->saveEnded(created.has_value());
 }
 
 void SchedulesPageState::saveInline(const QString &cron, const QString &prompt, bool stateful,
@@ -702,7 +719,11 @@ void SchedulesPageState::announceError()
     const std::optional<QString> &error = m_viewModel->error();
     if (!error)
         return;
-    if (m_toast)
+    // The sheet's create fails where it was asked for: in the sheet, above
+    // what was typed (a toast would sit behind the sheet).
+    if (m_creating && m_isAddingNew)
+        setCreateError(*error);
+    else if (m_toast)
         m_toast->showError(m_viewModel->errorPresentation(*error));
     QPointer<SchedulesViewModel> model(m_viewModel.get());
     QTimer::singleShot(0, model, [model] {

@@ -448,6 +448,7 @@ Rectangle {
                 agents: pageState.viewModel.agents
                 supportsBroadcastGate: pageState.viewModel.supportsBroadcastGate
                 enabled: !pageState.viewModel.isSaving
+                saveError: pageState.createError
                 onSave: (agent, cron, prompt, stateful, broadcast) => {
                     newSheet.saveAsked = true
                     root.idsBeforeCreate = root.listedIDs()

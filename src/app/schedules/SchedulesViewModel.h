@@ -111,8 +111,10 @@ public:
     // The sessions of the selected schedule; the newest call wins.
     QCoro::Task<> loadSessions();
     // The changes reload the list on success and return whether the engine
-    // took them. Create and update do nothing (false) while one is saving.
-    QCoro::Task<bool> createSchedule(CreateScheduleRequest request);
+    // took them (a create: the schedule it made). Create and update do
+    // nothing (false) while one is saving. A failure's text says what failed
+    // and why, in the engine's own words when it gave any.
+    QCoro::Task<std::optional<Schedule>> createSchedule(CreateScheduleRequest request);
     QCoro::Task<bool> updateSchedule(QString id, UpdateScheduleRequest request);
     QCoro::Task<bool> toggleSchedule(Schedule schedule);
     QCoro::Task<bool> deleteSchedule(QString id);
@@ -174,8 +176,8 @@ private:
     void setAgents(QList<DaemonAgent> agents);
     void setLoading(bool loading);
     void setSaving(bool saving);
-    QCoro::Task<bool> saveThenReload(std::function<QCoro::Task<Schedule>()> save,
-                                     QString savedMessage);
+    QCoro::Task<std::optional<Schedule>> saveThenReload(std::function<QCoro::Task<Schedule>()> save,
+                                                        QString savedMessage, QString failedText);
     void setSessions(QList<DaemonSession> sessions);
     void setLoadingSessions(bool loading);
     void setSessionsError(std::optional<QString> error);

@@ -101,6 +101,7 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
     for (auto signal : {&M::agentsChanged, &M::isInitialAgentLoadCompleteChanged, &M::errorChanged})
         connect(m_model, signal, this, stateMaybeChanged);
     connect(sidebar, &S::sidebarSessionPagerChanged, this, stateMaybeChanged);
+    connect(sidebar, &S::sessionListFailedChanged, this, stateMaybeChanged);
     connect(m_model->sessionSearch(), &ChatSessionSearch::searchQueryChanged, this,
             stateMaybeChanged);
     m_lastState = listState();
@@ -152,8 +153,8 @@ MessagesInboxViewModel *DaemonSidebarView::inbox() const
 DaemonSidebarView::ListState DaemonSidebarView::listState() const
 {
     const DaemonChatViewModel &m = *m_model;
-    const bool hasContent =
-            m.agents().size() > 1 || !m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty();
+    const bool noSessions = m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty();
+    const bool hasContent = m.agents().size() > 1 || !noSessions;
     if (!hasContent && !m.isInitialAgentLoadComplete())
         return ListState::loading;
     if (!hasContent && m.error())
@@ -161,12 +162,37 @@ DaemonSidebarView::ListState DaemonSidebarView::listState() const
     // The raw text: a single space already searches.
     if (!m.sessionSearch()->searchQuery().isEmpty())
         return ListState::searchResults;
+    // A list that could not be loaded says so even beside the agents: an
+    // empty list without a word reads as no tasks at all.
+    if (noSessions && m.sidebarSessions()->sessionListFailed())
+        return ListState::error;
     return ListState::list;
 }
 
 QString DaemonSidebarView::errorText() const
 {
+    if (m_model->sidebarSessions()->sessionListFailed())
+        return qtTrId("Could not load sessions");
     return m_model->error().value_or(QString());
+}
+
+void DaemonSidebarView::tryAgain()
+{
+    tryAgainTask();
+}
+
+QCoro::Task<> DaemonSidebarView::tryAgainTask()
+{
+    QPointer<DaemonChatViewModel> model = m_model;
+    // The agents first when they could not be read either: the list is
+    // asked for with the agent they give.
+    if (model->agents().size() < 2 && model->error()
+        && !model->sidebarSessions()->sessionListFailed()) {
+        co_await model->chatAgents()->loadAgents();
+        if (!model)
+            co_return;
+    }
+    co_await model->sidebarSessions()->retrySidebarSessions();
 }
 
 void DaemonSidebarView::setSearchEnabled(bool enabled)

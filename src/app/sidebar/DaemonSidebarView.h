@@ -113,6 +113,9 @@ public:
     ListState listState() const;
     int listStateValue() const { return int(listState()); }
     QString errorText() const;
+    // The error placeholder's "Try Again": the agents when they could not be
+    // read, then the list.
+    Q_INVOKABLE void tryAgain();
 
     bool isSearchEnabled() const { return m_isSearchEnabled; }
     void setSearchEnabled(bool enabled);
@@ -204,6 +207,7 @@ public:
     using TaskToken = SidebarTaskToken;
 
 private:
+    QCoro::Task<> tryAgainTask();
     QCoro::Task<> startupTask(std::shared_ptr<TaskToken> token);
     QCoro::Task<> agentLoadWatchdog(std::shared_ptr<TaskToken> token);
     QCoro::Task<> organizationTask(std::shared_ptr<TaskToken> token);

@@ -146,6 +146,7 @@ Item {
                 anchors.margins: 16
                 visible: root.showsError
                 message: root.view ? root.view.errorText : ""
+                onTryAgain: if (root.view) root.view.tryAgain()
             }
 
             // Made while shown: its rows' model carries the search task.

@@ -160,8 +160,8 @@ SessionsResponse SessionsResponse::fromJson(const json::Reader &in)
         if (std::optional<DaemonSession> session = listedSession(list, i))
             response.sessions.append(std::move(*session));
     }
-    response.projects =
-            r.optObjectList<DaemonSessionProject>(u"projects", &DaemonSessionProject::fromJson);
+    response.projects = r.optReadableObjectList<DaemonSessionProject>(
+            u"projects", &DaemonSessionProject::fromJson, u"session folder");
     response.total = r.optInt64(u"total");
     response.hasMore = r.optBool(u"has_more");
     return response;
@@ -233,7 +233,7 @@ QJsonObject SearchResult::toJson() const
 
 SearchResponse SearchResponse::fromJson(const json::Reader &r)
 {
-    return {r.objectList<SearchResult>(u"results", &SearchResult::fromJson)};
+    return {r.readableObjectList<SearchResult>(u"results", &SearchResult::fromJson, u"search hit")};
 }
 
 DaemonDeliverableReceipt DaemonDeliverableReceipt::fromJson(const json::Reader &in)
