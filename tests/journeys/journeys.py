@@ -5589,6 +5589,54 @@ def search_results_keys(j):
     j.stop()
 
 
+# ---- After the person has left, after a session expired, after a stopped send ------------------
+
+@journey("queued_after_stopped_send")
+def queued_after_stopped_send(j):
+    """A message queued while the first one's request is still held, then Stop: once the
+    request is let go and the stopped turn has settled, the queued message is sent (it does not
+    wait for a turn that will never come) and answered."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Opening message")
+    wait_turn_done(j)
+    j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
+                                              "timeout_ms": 60000})
+    j.send("First message")
+    j.wait(lambda: j.stub_control("GET", "/control/requests?path=/message"),
+           "the first message's request held")
+    stop = j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.send("Second message")
+    j.wait_node(None, re.compile(r"Queued"), within=j.window)
+    j.shot("queued")
+    j.click_node(stop)
+    j.stub_control("POST", "/control/release", {"name": "send"})
+
+    def sent_second():
+        return any("Second message" in (r.get("body") or "") and "inject_only" not in r["body"]
+                   for r in j.stub_control("GET", "/control/requests?path=/message"))
+    try:
+        j.wait(sent_second, "the queued message sent once the stopped turn settled", 15)
+        j.wait(lambda: j.node(None, re.compile(r"^Queued"), within=j.window) is None,
+               "the queue notice gone", 10)
+        wait_turn_done(j)
+
+        def answered():
+            text = j.transcript_text()
+            return "Hello, world" in text.partition("Second message")[2] and text
+        text = j.wait(answered, "the queued message answered")
+    finally:
+        j.shot("settled")
+    # Sent once: neither repeated after the stopped turn nor left in the composer.
+    said = text.count("Second message")
+    if said != 1:
+        raise JourneyFailed(f"the queued message shows {said} times in the transcript:\n{text}")
+    if (j.text_of(j.composer()) or "").strip():
+        raise JourneyFailed("the queued message was left in the composer as well")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
