@@ -309,6 +309,30 @@ private Q_SLOTS:
         QVERIFY(!m_model->shareTasks()->shareCompletedNotice());
     }
 
+    // The billing coordinator hears whether Plans & Billing is on screen (the
+    // section shown while the shell is), and a page it kept for the person
+    // who had left is said once as a notice.
+    void billingPageShownAndItsWaitingNotice()
+    {
+        BillingCoordinator &billing = *shell().billingCoordinator();
+        shell().jumpToSection(Section::settingsBilling);
+        QVERIFY(!billing.isPageShown());
+        shell().appear();
+        QVERIFY(billing.isPageShown());
+        const quint64 visit = billing.pageVisit();
+        shell().jumpToSection(Section::settingsGeneral);
+        QVERIFY(!billing.isPageShown());
+        QCOMPARE(billing.pageVisit(), visit + 1);
+        shell().jumpToSection(Section::settingsBilling);
+        QVERIFY(billing.isPageShown());
+        shell().disappear();
+        QVERIFY(!billing.isPageShown());
+        QCOMPARE(billing.pageVisit(), visit + 2);
+
+        Q_EMIT billing.pageWaiting(u"Your checkout page is ready in Plans & Billing."_qs);
+        QCOMPARE(toasts(), QStringList {u"Your checkout page is ready in Plans & Billing."_qs});
+    }
+
     void computerUseNotice_data()
     {
         QTest::addColumn<Section>("section");

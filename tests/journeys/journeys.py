@@ -482,6 +482,7 @@ class Journey:
                 got = re.search(r"listening port=(\d+) control_port=(\d+)", f.read())
             return got and (int(got.group(1)), int(got.group(2)))
         port, control = self.wait(ports, "the stand-in cloud", 20)
+        self.cloud_control_port = control
         import json
         import urllib.request
         request = urllib.request.Request(
@@ -520,6 +521,17 @@ class Journey:
         import urllib.request
         request = urllib.request.Request(
             f"http://127.0.0.1:{self.env['ORLO_STUB_CONTROL_PORT']}{path}", method=method,
+            data=None if body is None else json.dumps(body).encode(),
+            headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            return json.load(answer)
+
+    def cloud_control(self, method, path, body=None):
+        """A call to the stand-in cloud's control port (start_cloud()); the answer's JSON."""
+        import json
+        import urllib.request
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.cloud_control_port}{path}", method=method,
             data=None if body is None else json.dumps(body).encode(),
             headers={"Content-Type": "application/json"})
         with urllib.request.urlopen(request, timeout=20) as answer:
@@ -5591,6 +5603,15 @@ def search_results_keys(j):
 
 # ---- After the person has left, after a session expired, after a stopped send ------------------
 
+def composer_text(j):
+    """The composer's own text, whole (not the lines of the nodes below it, which repeat it)."""
+    field = j.composer()
+    if field is None:
+        return ""
+    text = field.queryText()
+    return text.getText(0, text.characterCount)
+
+
 @journey("queued_after_stopped_send")
 def queued_after_stopped_send(j):
     """A message queued while the first one's request is still held, then Stop: once the
@@ -5632,8 +5653,86 @@ def queued_after_stopped_send(j):
     said = text.count("Second message")
     if said != 1:
         raise JourneyFailed(f"the queued message shows {said} times in the transcript:\n{text}")
-    if (j.text_of(j.composer()) or "").strip():
+    if composer_text(j).strip():
         raise JourneyFailed("the queued message was left in the composer as well")
+    j.stop()
+
+
+def scroll_to(j, role, name, over):
+    """Turns the wheel over the node `over` until a node of the role and name shows."""
+    x, y = j.center(over)
+
+    def shows():
+        if j.node(role, name, within=j.window):
+            return True
+        j.xdo("mousemove", str(int(x)), str(int(y + 200)), "click", "5")
+        return False
+    j.wait(shows, f"the {role} {name!r} scrolled into view", 10)
+
+
+@journey("upgrade_answered_after_back")
+def upgrade_answered_after_back(j):
+    """Upgrade pressed while the cloud is slow, then Back and typing in a conversation: the
+    checkout page that comes afterwards opens nothing, takes neither the keyboard (every key
+    typed lands in the composer) nor the clipboard, and is said to be ready, quietly."""
+    j.start_cloud()
+    j.start()
+    new_task(j)
+    # The person's own words on the clipboard.
+    j.click_node(j.wait(j.composer, "the composer"))
+    j.type("my own words")
+    j.key("ctrl+a", "ctrl+c", "BackSpace")
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    checkout = "/api/v1/billing/checkout"
+    j.cloud_control("POST", "/control/hold", {"name": "checkout", "method": "POST",
+                                               "path": checkout, "timeout_ms": 60000})
+    scroll_to(j, "push button", "Upgrade", j.wait_node(None, "Plans & Billing", within=j.window))
+    j.click_on("push button", "Upgrade", within=j.window)
+    j.wait(lambda: j.cloud_control("GET", "/control/requests?path=" + checkout),
+           "the checkout asked for")
+    j.shot("upgrade-pressed")
+    j.click_on("push button", "Back", within=j.window)
+    new_task(j)
+    field = j.composer()
+    j.click_node(field)
+    j.type("Typed before ")
+    j.cloud_control("POST", "/control/release", {"name": "checkout"})
+    try:
+        j.wait_node(None, re.compile(r"checkout page is ready", re.I), within=j.window)
+    finally:
+        j.shot("answered")
+    j.type("and after")
+    j.wait(lambda: composer_text(j) == "Typed before and after",
+           "every key typed in the composer", 10)
+    j.composer_keeps_keyboard("the checkout's answer")
+    if j.node("dialog", within=j.window) or j.heard(name="No web browser could be opened"):
+        raise JourneyFailed("the checkout's answer opened a dialog after the person had left")
+    # The clipboard still holds the person's words.
+    j.key("ctrl+a", "BackSpace", "ctrl+v")
+    j.wait(lambda: composer_text(j) == "my own words", "the clipboard as it was", 10)
+
+    # Back on Plans & Billing the page waits, and opens when asked (here, with no browser, as
+    # the address to copy).
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your checkout page is ready.", within=j.window)
+    j.shot("waiting-page")
+    j.click_on("push button", "Open", within=j.window)
+    j.wait_node("dialog", "No web browser could be opened")
+    j.key("Escape")
+    j.wait(lambda: j.node("dialog", "No web browser could be opened") is None, "the dialog closed")
+
+    # The cloud gone: Upgrade says that the service cannot be reached.
+    cloud = j.helpers[-1]
+    cloud.terminate()
+    cloud.wait(10)
+    scroll_to(j, "push button", "Upgrade", j.wait_node(None, "Plans & Billing", within=j.window))
+    j.click_on("push button", "Upgrade", within=j.window)
+    try:
+        j.wait_node(None, "Couldn't connect to server", within=j.window)
+    finally:
+        j.shot("unreachable")
     j.stop()
 
 

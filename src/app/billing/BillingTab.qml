@@ -97,12 +97,13 @@ Flickable {
     }
     // A button's small progress indicator: the label stays for the width
     // but is not drawn.
-    component ButtonSpinner: BusyIndicator {
+    // Drawn in the button's own label colour, which keeps its contrast on
+    // the disabled button it turns in.
+    component ButtonSpinner: ActivitySpinner {
         property bool busy: false
         anchors.centerIn: parent
-        width: 18
-        height: 18
-        padding: 0
+        size: 16
+        color: parent.foreground
         running: busy
         visible: busy
     }
@@ -426,6 +427,33 @@ Flickable {
                 enabled: !billing.isLoading
                 text: qsTrId("Try Again")
                 onClicked: billing.tryAgain()
+            }
+        }
+
+        // A page the cloud handed out after the person had left: kept here
+        // for them, opened only when they ask.
+        RowLayout {
+            objectName: "billingWaitingPage"
+            visible: billing.waitingPage !== ""
+            Layout.fillWidth: true
+            spacing: 12
+            VantorIcon { name: "arrow.up.right.square"; size: 14; color: Theme.vdAccent }
+            Text {
+                id: waitingText
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: billing.waitingPage
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextPrimary
+            }
+            VdButton {
+                objectName: "billingOpenWaitingPage"
+                variant: VdButton.Secondary
+                text: qsTrId("Open")
+                Accessible.description: waitingText.text
+                onClicked: billing.openWaitingPage()
+                PointerCursor { }
             }
         }
 

@@ -90,6 +90,12 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
     });
     connect(m_agentEditor, &AgentEditorViewModel::hasUnsavedChangesChanged, this,
             &NavigationShell::agentEditingChanged);
+    // A billing page kept for the person who left Plans & Billing: said
+    // quietly, wherever they are now.
+    connect(m_billing, &BillingCoordinator::pageWaiting, this, [this](const QString &notice) {
+        if (m_env.toasts)
+            m_env.toasts->show(notice);
+    });
 
     if (!m_env.setClipboardText)
         m_env.setClipboardText = [](const QString &text) {
@@ -262,9 +268,15 @@ void NavigationShell::setSelected(ShellSidebarMode mode, ShellSection section)
 {
     m_sidebarMode = mode;
     m_selectedSection = section;
+    syncBillingPageShown();
     Q_EMIT navigationChanged();
     if (m_appeared)
         syncMainChatVisible();
+}
+
+void NavigationShell::syncBillingPageShown()
+{
+    m_billing->setPageShown(m_appeared && m_selectedSection == ShellSection::settingsBilling);
 }
 
 // ---- Shared steps.
@@ -761,6 +773,7 @@ void NavigationShell::appear()
         m_env.taskSurface->setMainWindowKey(m_windowActive);
         m_env.taskSurface->setMainChatVisible(m_selectedSection == ShellSection::messages);
     }
+    syncBillingPageShown();
     Q_EMIT appearedChanged();
     runAppearTask(QPointer<NavigationShell>(this), appearance);
 }
@@ -781,6 +794,7 @@ void NavigationShell::disappear()
         m_env.taskSurface->setMainWindowKey(false);
     }
     cancelTaskRequestTask();
+    syncBillingPageShown();
     Q_EMIT appearedChanged();
 }
 

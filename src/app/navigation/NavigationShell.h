@@ -424,6 +424,8 @@ private:
     void startDetectedMeeting();
     void showComputerUseNotice(bool allowed);
     void syncMainChatVisible();
+    // The billing coordinator hears whether Plans & Billing is on screen.
+    void syncBillingPageShown();
     std::optional<QUrl> cloudKey() const;
 
     Environment m_env;
