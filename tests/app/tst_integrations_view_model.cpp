@@ -638,7 +638,7 @@ private Q_SLOTS:
             IntegrationTaskHandle poll;
             model().setWeComPollingTask(poll);
             QSignalSpy signOut(&platform::AppNotifications::shared(),
-                               &platform::AppNotifications::vdSignOut);
+                               &platform::AppNotifications::vdSessionExpired);
             m_cloud.failNext(u"GET"_qs, path, status, R"({"error":"unauthorized"})");
             bool stored = true;
             if (refresh == u"wecom")
@@ -659,7 +659,7 @@ private Q_SLOTS:
         }
         // The mappings refresh reports nothing, a rejection included.
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels"_qs, status, "{}");
         QVERIFY(!wait(model().refreshChannelMappings()));
         QCOMPARE(signOut.size(), 0);
@@ -912,7 +912,7 @@ private Q_SLOTS:
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/feishu/oauth/start"_qs, 401,
                          R"({"message":"Token expired"})");
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         wait(model().startFeishuOAuth(u"lark"_qs));
         QCOMPARE(model().error(), u"HTTP 401: Token expired"_qs);
         QCOMPARE(model().connectingFeishuPlatform(), std::nullopt);

@@ -5736,6 +5736,81 @@ def upgrade_answered_after_back(j):
     j.stop()
 
 
+EXPIRED = "Your session has expired \u2014 please sign in again"
+
+
+def expired_session_shown(j, page):
+    """The sign-in screen in front, saying that the session expired, with its Sign in, and no
+    status code anywhere: the session's end after a refusal on `page`."""
+    try:
+        j.wait_node(None, EXPIRED, within=j.window, timeout=20)
+        # The welcome screen's e-mail sign-in, or the sign-in form itself when the person had
+        # gone that far before.
+        j.wait(lambda: j.node("push button", "Sign in with email", within=j.window)
+               or j.node("push button", "Sign in", within=j.window), "a way to sign in")
+    finally:
+        j.shot(f"expired-{page}")
+    shown = [n.name or "" for n in j.nodes(within=j.window)]
+    raw = [name for name in shown if re.search(r"\b401\b|HTTP \d", name)]
+    if raw:
+        raise JourneyFailed(f"after a refusal on {page}, a status shows: {raw}")
+
+
+def sign_outs(j):
+    return len(j.stub_control("GET", "/control/requests?path=/local/auth/sign-out-full"))
+
+
+@journey("session_expired_notice")
+def session_expired_notice(j):
+    """A session the cloud no longer accepts ends the same way from Plans & Billing and from
+    Connectors: one sign-out, the sign-in screen saying that the session expired (never a bare
+    status, never in silence), and once signed in again the person is back where they were."""
+    j.use_stub_control()
+    j.start_cloud()
+    j.start()
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your plan", within=j.window)
+    j.cloud_control("POST", "/control/sessions/expired", {"expired": True})
+    # Shown again, the pane reads the account anew: refused.
+    open_section(j, "General")
+    open_section(j, "Plans & Billing")
+    expired_session_shown(j, "billing")
+    j.wait(lambda: sign_outs(j) == 1, "the engine asked to sign out")
+
+    # Signed in again: back on Plans & Billing.
+    sign_in_again(j)
+    j.wait_node(None, "Your plan", within=j.window, timeout=30)
+
+    # From Connectors, whose lists are all refused at once: one sign-out again.
+    j.cloud_control("POST", "/control/sessions/expired", {"expired": True})
+    j.click_on("push button", "Back", within=j.window)
+    open_section(j, "Customize")
+    open_section(j, "Connectors")
+    expired_session_shown(j, "connectors")
+    j.wait(lambda: sign_outs(j) == 2, "the engine asked to sign out once more")
+    # Back on Connectors once signed in: by then every refused list has long answered, and
+    # none of them asked for another sign-out.
+    sign_in_again(j)
+    j.wait_node("push button", "Connect Workspace", within=j.window, timeout=30)
+    if sign_outs(j) != 2:
+        raise JourneyFailed(f"{sign_outs(j)} sign-outs asked of the engine for two expiries")
+    j.stop()
+
+
+def sign_in_again(j):
+    """The cloud takes the credential again; the person signs in with e-mail, and the notice
+    goes."""
+    j.cloud_control("POST", "/control/sessions/expired", {"expired": False})
+    if j.node("push button", "Sign in with email", within=j.window):
+        j.click_on("push button", "Sign in with email", within=j.window)
+    fill(j, j.wait_node("text", "Email", within=j.window), "demo@example.com")
+    fill(j, j.wait_node("password text", "Password", within=j.window), "password")
+    j.key("Return")
+    j.wait(lambda: j.node(None, EXPIRED, within=j.window) is None, "the notice gone once signed in",
+           30)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

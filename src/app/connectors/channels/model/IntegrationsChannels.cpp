@@ -252,7 +252,9 @@ void IntegrationsChannels::handleCloudAuthFailure()
     if (m_weComPollingTask)
         m_weComPollingTask->cancel();
     m_weComPollingTask.reset();
-    Q_EMIT platform::AppNotifications::shared().vdSignOut();
+    // The root view ends the session once, saying it expired; the four
+    // lists the page load asks for refused together sign out once.
+    Q_EMIT platform::AppNotifications::shared().vdSessionExpired();
 }
 
 void IntegrationsChannels::reportChannelFailure(const std::exception_ptr &failure,

@@ -195,7 +195,8 @@ public:
     // ---- Failures.
 
     // A rejected credential: the WeCom background poll stops, then
-    // vdSignOut is posted. The lists stay.
+    // vdSessionExpired is posted (the root view signs out once, saying
+    // why). The lists stay.
     void handleCloudAuthFailure();
     // The standard channel failure mapping, texts gated by `reportErrors`:
     // 401 and 403 sign out, 429 asks to retry, other statuses below 500 give
