@@ -5811,6 +5811,39 @@ def sign_in_again(j):
            30)
 
 
+RECONNECTING = "Engine reconnecting, trying again..."
+
+
+@journey("silent_engine_mid_turn")
+def silent_engine_mid_turn(j):
+    """The engine stopped in the middle of a turn (SIGSTOP): within seconds the window's health
+    banner says that the engine is not answering, and the turn stays as it was; once the
+    engine answers again the banner goes and the turn ends with its reply."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Wait for me [held]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text(), "the turn under way")
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGSTOP)
+    try:
+        j.wait_node(None, RECONNECTING, within=j.window, timeout=25)
+        j.shot("silent")
+        if j.node("push button", re.compile(r"^Stop")) is None:
+            raise JourneyFailed("the turn ended while the engine was silent")
+    finally:
+        for pid in pids:
+            os.kill(pid, signal.SIGCONT)
+    j.wait(lambda: j.node(None, RECONNECTING, within=j.window) is None,
+           "the banner gone once the engine answers", 20)
+    j.stub_control("POST", "/control/turns/release", {"name": "held"})
+    wait_transcript(j, lambda: "Hello, world" in j.transcript_text(), "the turn's reply")
+    j.shot("answered")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
