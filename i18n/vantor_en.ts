@@ -10404,5 +10404,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Your checkout page is ready in Plans &amp; Billing.</source>
         <translation>Your checkout page is ready in Plans &amp; Billing.</translation>
     </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>The %1 sign-in page was not opened because you had left Connectors.</translation>
+    </message>
 </context>
 </TS>

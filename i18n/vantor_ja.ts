@@ -10391,5 +10391,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Your checkout page is ready in Plans &amp; Billing.</source>
         <translation>お支払いページの準備ができました。「プランと請求」から開けます。</translation>
     </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>「コネクタ」を離れていたため、%1 のサインインページは開きませんでした。</translation>
+    </message>
 </context>
 </TS>

@@ -10391,5 +10391,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Your checkout page is ready in Plans &amp; Billing.</source>
         <translation>付款页面已准备好，可在“套餐与账单”中打开。</translation>
     </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>由于你已离开“连接器”，%1 的登录页面没有打开。</translation>
+    </message>
 </context>
 </TS>

@@ -309,10 +309,10 @@ private Q_SLOTS:
         QVERIFY(!m_model->shareTasks()->shareCompletedNotice());
     }
 
-    // The billing coordinator hears whether Plans & Billing is on screen (the
-    // section shown while the shell is), and a page it kept for the person
-    // who had left is said once as a notice.
-    void billingPageShownAndItsWaitingNotice()
+    // The billing coordinator and the integrations model hear whether their
+    // page is on screen (the section shown while the shell is), and what
+    // came for the person who had left it is said once as a notice.
+    void pagesShownAndTheirNoticesWhileAway()
     {
         BillingCoordinator &billing = *shell().billingCoordinator();
         shell().jumpToSection(Section::settingsBilling);
@@ -331,6 +331,18 @@ private Q_SLOTS:
 
         Q_EMIT billing.pageWaiting(u"Your checkout page is ready in Plans & Billing."_qs);
         QCOMPARE(toasts(), QStringList {u"Your checkout page is ready in Plans & Billing."_qs});
+
+        // The same for Connectors and the integrations model.
+        IntegrationsViewModel &integrations = *shell().integrationsVM();
+        shell().appear();
+        QVERIFY(!integrations.isPageShown());
+        shell().jumpToSection(Section::connectors);
+        QVERIFY(integrations.isPageShown());
+        QVERIFY(!billing.isPageShown());
+        shell().jumpToSection(Section::dashboard);
+        QVERIFY(!integrations.isPageShown());
+        Q_EMIT integrations.noticeWhileAway(u"not opened"_qs);
+        QCOMPARE(toasts().count(u"not opened"_qs), 1);
     }
 
     void computerUseNotice_data()

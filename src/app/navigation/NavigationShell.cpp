@@ -90,12 +90,15 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
     });
     connect(m_agentEditor, &AgentEditorViewModel::hasUnsavedChangesChanged, this,
             &NavigationShell::agentEditingChanged);
-    // A billing page kept for the person who left Plans & Billing: said
+    // What came for the person after they had left the page that asked
+    // (a billing page kept for them, an authorization not opened): said
     // quietly, wherever they are now.
-    connect(m_billing, &BillingCoordinator::pageWaiting, this, [this](const QString &notice) {
+    const auto sayQuietly = [this](const QString &notice) {
         if (m_env.toasts)
             m_env.toasts->show(notice);
-    });
+    };
+    connect(m_billing, &BillingCoordinator::pageWaiting, this, sayQuietly);
+    connect(m_integrations, &IntegrationsViewModel::noticeWhileAway, this, sayQuietly);
 
     if (!m_env.setClipboardText)
         m_env.setClipboardText = [](const QString &text) {
@@ -268,15 +271,16 @@ void NavigationShell::setSelected(ShellSidebarMode mode, ShellSection section)
 {
     m_sidebarMode = mode;
     m_selectedSection = section;
-    syncBillingPageShown();
+    syncPagesShown();
     Q_EMIT navigationChanged();
     if (m_appeared)
         syncMainChatVisible();
 }
 
-void NavigationShell::syncBillingPageShown()
+void NavigationShell::syncPagesShown()
 {
     m_billing->setPageShown(m_appeared && m_selectedSection == ShellSection::settingsBilling);
+    m_integrations->setPageShown(m_appeared && m_selectedSection == ShellSection::connectors);
 }
 
 // ---- Shared steps.
@@ -773,7 +777,7 @@ void NavigationShell::appear()
         m_env.taskSurface->setMainWindowKey(m_windowActive);
         m_env.taskSurface->setMainChatVisible(m_selectedSection == ShellSection::messages);
     }
-    syncBillingPageShown();
+    syncPagesShown();
     Q_EMIT appearedChanged();
     runAppearTask(QPointer<NavigationShell>(this), appearance);
 }
@@ -794,7 +798,7 @@ void NavigationShell::disappear()
         m_env.taskSurface->setMainWindowKey(false);
     }
     cancelTaskRequestTask();
-    syncBillingPageShown();
+    syncPagesShown();
     Q_EMIT appearedChanged();
 }
 
