@@ -103,7 +103,6 @@ Flickable {
         property bool busy: false
         anchors.centerIn: parent
         size: 16
-        color: parent.foreground
         running: busy
         visible: busy
     }
@@ -226,6 +225,7 @@ Flickable {
                     Layout.alignment: Qt.AlignTop
                     spacing: 8
                     VdButton {
+                        id: cancelDowngradeButton
                         objectName: "billingCancelDowngrade"
                         visible: planCard.card.showsDowngradeNotice === true
                         variant: VdButton.Secondary
@@ -234,7 +234,10 @@ Flickable {
                         contentItem.opacity: planCard.card.isCancellingDowngrade ? 0 : 1
                         onClicked: billing.cancelDowngrade()
                         PointerCursor { }
-                        ButtonSpinner { busy: planCard.card.isCancellingDowngrade === true }
+                        ButtonSpinner {
+                            busy: planCard.card.isCancellingDowngrade === true
+                            color: cancelDowngradeButton.foreground
+                        }
                     }
                     VdButton {
                         objectName: "billingManageSubscription"
@@ -509,6 +512,7 @@ Flickable {
                         }
                         Item { Layout.fillWidth: true }
                         VdButton {
+                            id: buyButton
                             objectName: "billingBuy"
                             variant: VdButton.Primary
                             enabled: billingCredits.credits.buyEnabled === true
@@ -516,7 +520,10 @@ Flickable {
                             contentItem.opacity: billingCredits.credits.isBuying ? 0 : 1
                             onClicked: billing.buy()
                             PointerCursor { }
-                            ButtonSpinner { busy: billingCredits.credits.isBuying === true }
+                            ButtonSpinner {
+                                busy: billingCredits.credits.isBuying === true
+                                color: buyButton.foreground
+                            }
                         }
                     }
                     Caption13 {
@@ -749,6 +756,7 @@ Flickable {
                                 color: Theme.vdWarning
                             }
                             VdButton {
+                                id: planAction
                                 objectName: "planAction"
                                 visible: card.action === "upgrade" || card.action === "change"
                                 Layout.fillWidth: card.action === "upgrade"
@@ -765,7 +773,10 @@ Flickable {
                                 contentItem.opacity: card.spinning && card.action === "upgrade" ? 0 : 1
                                 onClicked: billing.startPlanChange(card.tier)
                                 PointerCursor { }
-                                ButtonSpinner { busy: card.spinning && card.action === "upgrade" }
+                                ButtonSpinner {
+                                    busy: card.spinning && card.action === "upgrade"
+                                    color: planAction.foreground
+                                }
                             }
                             // Why the button cannot be pressed now.
                             Caption13 {
