@@ -5760,6 +5760,21 @@ def sign_outs(j):
     return len(j.stub_control("GET", "/control/requests?path=/local/auth/sign-out-full"))
 
 
+# The lists the Connectors page asks the cloud for as it loads.
+CHANNEL_LISTS = ["/api/v1/channels/slack/installs", "/api/v1/channels/feishu/installs",
+                 "/api/v1/channels/feishu/app-installs", "/api/v1/channels/wecom/installs",
+                 "/api/v1/channels/wechat/installs", "/api/v1/channels/line/link",
+                 "/api/v1/channels/teams/installs"]
+
+
+def refuse(j, paths):
+    """The cloud answers every GET of the paths 401 "Session expired" from now on."""
+    for path in paths:
+        j.cloud_control("POST", "/control/fail", {
+            "method": "GET", "path": path, "status": 401,
+            "body": {"error": "unauthorized", "message": "Session expired"}})
+
+
 @journey("session_expired_notice")
 def session_expired_notice(j):
     """A session the cloud no longer accepts ends the same way from Plans & Billing and from
@@ -5771,7 +5786,7 @@ def session_expired_notice(j):
     j.key("ctrl+comma")
     open_section(j, "Plans & Billing")
     j.wait_node(None, "Your plan", within=j.window)
-    j.cloud_control("POST", "/control/sessions/expired", {"expired": True})
+    refuse(j, ["/api/v1/auth/me"])
     # Shown again, the pane reads the account anew: refused.
     open_section(j, "General")
     open_section(j, "Plans & Billing")
@@ -5782,11 +5797,16 @@ def session_expired_notice(j):
     sign_in_again(j)
     j.wait_node(None, "Your plan", within=j.window, timeout=30)
 
-    # From Connectors, whose lists are all refused at once: one sign-out again.
-    j.cloud_control("POST", "/control/sessions/expired", {"expired": True})
+    # On Connectors, whose lists are all refused at once when it refreshes: one sign-out
+    # again. (The lists the shell itself reads after a sign-in may meet the refusal first:
+    # the person is on Connectors either way.)
     j.click_on("push button", "Back", within=j.window)
     open_section(j, "Customize")
     open_section(j, "Connectors")
+    refresh = j.wait_node("push button", "Refresh", within=j.window)
+    refuse(j, CHANNEL_LISTS)
+    if j.node(None, EXPIRED, within=j.window) is None:
+        j.click_node(refresh)
     expired_session_shown(j, "connectors")
     j.wait(lambda: sign_outs(j) == 2, "the engine asked to sign out once more")
     # Back on Connectors once signed in: by then every refused list has long answered, and
@@ -5801,7 +5821,7 @@ def session_expired_notice(j):
 def sign_in_again(j):
     """The cloud takes the credential again; the person signs in with e-mail, and the notice
     goes."""
-    j.cloud_control("POST", "/control/sessions/expired", {"expired": False})
+    j.cloud_control("DELETE", "/control/fail")
     if j.node("push button", "Sign in with email", within=j.window):
         j.click_on("push button", "Sign in with email", within=j.window)
     fill(j, j.wait_node("text", "Email", within=j.window), "demo@example.com")

@@ -255,8 +255,6 @@ void StubCloud::recordStreamedBody(long long bytes)
 
 Account *StubCloud::authorised(const httplib::Request &req)
 {
-    if (m_sessionsExpired)
-        return nullptr;
     std::string token;
     const std::string authorization = req.get_header_value("Authorization");
     if (authorization.rfind("Bearer ", 0) == 0)
@@ -275,9 +273,7 @@ Account *StubCloud::requireAccount(const httplib::Request &req, httplib::Respons
 {
     Account *account = authorised(req);
     if (!account)
-        reply(res, 401,
-              json {{"error", "unauthorized"},
-                    {"message", m_sessionsExpired ? "Session expired" : "Invalid credentials"}});
+        reply(res, 401, json {{"error", "unauthorized"}, {"message", "Invalid credentials"}});
     return account;
 }
 
@@ -317,19 +313,6 @@ void StubCloud::installControlRoutes()
         m_rules.push_back(*rule);
         reply(res, 200, json {{"ok", true}});
     });
-    // {"expired": true}: every credential is refused with 401 until
-    // {"expired": false}, as when the account's session has run out.
-    m_control.Post("/control/sessions/expired",
-                   [this](const httplib::Request &req, httplib::Response &res) {
-                       const json body = json::parse(req.body, nullptr, false);
-                       if (!body.is_object() || !body.value("expired", json()).is_boolean()) {
-                           reply(res, 400, json {{"error", "expected {expired}"}});
-                           return;
-                       }
-                       std::lock_guard lock(m_mutex);
-                       m_sessionsExpired = body["expired"].get<bool>();
-                       reply(res, 200, json {{"ok", true}});
-                   });
     // {"name","method","path","timeout_ms"}: requests of that method and path
     // get no answer until POST /control/release {"name"} (or the time limit).
     m_control.Post("/control/hold", [this](const httplib::Request &req, httplib::Response &res) {

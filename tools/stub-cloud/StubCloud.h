@@ -199,8 +199,6 @@ private:
     };
     std::vector<Hold> m_holds;
     std::condition_variable m_holdReleased;
-    // Every credential is refused (POST /control/sessions/expired).
-    bool m_sessionsExpired = false;
 };
 
 using stubcontrol::reply;
