@@ -10496,5 +10496,33 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't delete the schedule: %1</source>
         <translation>Couldn't delete the schedule: %1</translation>
     </message>
+    <message id="Your credit purchase page is ready.">
+        <source>Your credit purchase page is ready.</source>
+        <translation>Your credit purchase page is ready.</translation>
+    </message>
+    <message id="Your subscription page is ready.">
+        <source>Your subscription page is ready.</source>
+        <translation>Your subscription page is ready.</translation>
+    </message>
+    <message id="Your checkout page is ready.">
+        <source>Your checkout page is ready.</source>
+        <translation>Your checkout page is ready.</translation>
+    </message>
+    <message id="Your credit purchase page is ready in Plans &amp; Billing.">
+        <source>Your credit purchase page is ready in Plans &amp; Billing.</source>
+        <translation>Your credit purchase page is ready in Plans &amp; Billing.</translation>
+    </message>
+    <message id="Your subscription page is ready in Plans &amp; Billing.">
+        <source>Your subscription page is ready in Plans &amp; Billing.</source>
+        <translation>Your subscription page is ready in Plans &amp; Billing.</translation>
+    </message>
+    <message id="Your checkout page is ready in Plans &amp; Billing.">
+        <source>Your checkout page is ready in Plans &amp; Billing.</source>
+        <translation>Your checkout page is ready in Plans &amp; Billing.</translation>
+    </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>The %1 sign-in page was not opened because you had left Connectors.</translation>
+    </message>
 </context>
 </TS>

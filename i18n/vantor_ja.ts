@@ -10483,5 +10483,33 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't delete the schedule: %1</source>
         <translation>スケジュールを削除できませんでした: %1</translation>
     </message>
+    <message id="Your credit purchase page is ready.">
+        <source>Your credit purchase page is ready.</source>
+        <translation>クレジット購入ページの準備ができました。</translation>
+    </message>
+    <message id="Your subscription page is ready.">
+        <source>Your subscription page is ready.</source>
+        <translation>サブスクリプションのページの準備ができました。</translation>
+    </message>
+    <message id="Your checkout page is ready.">
+        <source>Your checkout page is ready.</source>
+        <translation>お支払いページの準備ができました。</translation>
+    </message>
+    <message id="Your credit purchase page is ready in Plans &amp; Billing.">
+        <source>Your credit purchase page is ready in Plans &amp; Billing.</source>
+        <translation>クレジット購入ページの準備ができました。「プランと請求」から開けます。</translation>
+    </message>
+    <message id="Your subscription page is ready in Plans &amp; Billing.">
+        <source>Your subscription page is ready in Plans &amp; Billing.</source>
+        <translation>サブスクリプションのページの準備ができました。「プランと請求」から開けます。</translation>
+    </message>
+    <message id="Your checkout page is ready in Plans &amp; Billing.">
+        <source>Your checkout page is ready in Plans &amp; Billing.</source>
+        <translation>お支払いページの準備ができました。「プランと請求」から開けます。</translation>
+    </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>「コネクタ」を離れていたため、%1 のサインインページは開きませんでした。</translation>
+    </message>
 </context>
 </TS>

@@ -10483,5 +10483,33 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't delete the schedule: %1</source>
         <translation>无法删除计划任务：%1</translation>
     </message>
+    <message id="Your credit purchase page is ready.">
+        <source>Your credit purchase page is ready.</source>
+        <translation>Credits 购买页面已准备好。</translation>
+    </message>
+    <message id="Your subscription page is ready.">
+        <source>Your subscription page is ready.</source>
+        <translation>订阅管理页面已准备好。</translation>
+    </message>
+    <message id="Your checkout page is ready.">
+        <source>Your checkout page is ready.</source>
+        <translation>付款页面已准备好。</translation>
+    </message>
+    <message id="Your credit purchase page is ready in Plans &amp; Billing.">
+        <source>Your credit purchase page is ready in Plans &amp; Billing.</source>
+        <translation>Credits 购买页面已准备好，可在“套餐与账单”中打开。</translation>
+    </message>
+    <message id="Your subscription page is ready in Plans &amp; Billing.">
+        <source>Your subscription page is ready in Plans &amp; Billing.</source>
+        <translation>订阅管理页面已准备好，可在“套餐与账单”中打开。</translation>
+    </message>
+    <message id="Your checkout page is ready in Plans &amp; Billing.">
+        <source>Your checkout page is ready in Plans &amp; Billing.</source>
+        <translation>付款页面已准备好，可在“套餐与账单”中打开。</translation>
+    </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>由于你已离开“连接器”，%1 的登录页面没有打开。</translation>
+    </message>
 </context>
 </TS>

@@ -356,7 +356,7 @@ private Q_SLOTS:
     void signOutAndHugeBodies()
     {
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         for (const QString &form : {u"wecom"_qs, u"feishu"_qs, u"teams"_qs}) {
             const QString route = form == u"wecom" ? kWeComRoute
                     : form == u"feishu"            ? kFeishuRoute
@@ -611,7 +611,7 @@ private Q_SLOTS:
     void weChatSignOutEndsLoop()
     {
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         setState("wechat_wait_script", QJsonArray {QJsonObject {{u"status"_qs, 401}}});
         model().setIsShowingWeChatConnect(true);
         wait(model().connectWeChat());

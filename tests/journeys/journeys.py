@@ -482,6 +482,7 @@ class Journey:
                 got = re.search(r"listening port=(\d+) control_port=(\d+)", f.read())
             return got and (int(got.group(1)), int(got.group(2)))
         port, control = self.wait(ports, "the stand-in cloud", 20)
+        self.cloud_control_port = control
         import json
         import urllib.request
         request = urllib.request.Request(
@@ -520,6 +521,17 @@ class Journey:
         import urllib.request
         request = urllib.request.Request(
             f"http://127.0.0.1:{self.env['ORLO_STUB_CONTROL_PORT']}{path}", method=method,
+            data=None if body is None else json.dumps(body).encode(),
+            headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            return json.load(answer)
+
+    def cloud_control(self, method, path, body=None):
+        """A call to the stand-in cloud's control port (start_cloud()); the answer's JSON."""
+        import json
+        import urllib.request
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.cloud_control_port}{path}", method=method,
             data=None if body is None else json.dumps(body).encode(),
             headers={"Content-Type": "application/json"})
         with urllib.request.urlopen(request, timeout=20) as answer:
@@ -5912,6 +5924,266 @@ def schedule_refused_unwritable(j):
                "the pause's refusal, with the engine's reason", 10)
     finally:
         j.shot("pause-refused")
+# ---- After the person has left, after a session expired, after a stopped send ------------------
+
+def composer_text(j):
+    """The composer's own text, whole (not the lines of the nodes below it, which repeat it)."""
+    field = j.composer()
+    if field is None:
+        return ""
+    text = field.queryText()
+    return text.getText(0, text.characterCount)
+
+
+@journey("queued_after_stopped_send")
+def queued_after_stopped_send(j):
+    """A message queued while the first one's request is still held, then Stop: once the
+    request is let go and the stopped turn has settled, the queued message is sent (it does not
+    wait for a turn that will never come) and answered."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Opening message")
+    wait_turn_done(j)
+    j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
+                                              "timeout_ms": 60000})
+    j.send("First message")
+    j.wait(lambda: j.stub_control("GET", "/control/requests?path=/message"),
+           "the first message's request held")
+    stop = j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.send("Second message")
+    j.wait_node(None, re.compile(r"Queued"), within=j.window)
+    j.shot("queued")
+    j.click_node(stop)
+    j.stub_control("POST", "/control/release", {"name": "send"})
+
+    def sent_second():
+        return any("Second message" in (r.get("body") or "") and "inject_only" not in r["body"]
+                   for r in j.stub_control("GET", "/control/requests?path=/message"))
+    try:
+        j.wait(sent_second, "the queued message sent once the stopped turn settled", 15)
+        j.wait(lambda: j.node(None, re.compile(r"^Queued"), within=j.window) is None,
+               "the queue notice gone", 10)
+        wait_turn_done(j)
+
+        def answered():
+            text = j.transcript_text()
+            return "Hello, world" in text.partition("Second message")[2] and text
+        text = j.wait(answered, "the queued message answered")
+    finally:
+        j.shot("settled")
+    # Sent once: neither repeated after the stopped turn nor left in the composer.
+    said = text.count("Second message")
+    if said != 1:
+        raise JourneyFailed(f"the queued message shows {said} times in the transcript:\n{text}")
+    if composer_text(j).strip():
+        raise JourneyFailed("the queued message was left in the composer as well")
+    j.stop()
+
+
+def scroll_to(j, role, name, over):
+    """Turns the wheel over the node `over` until a node of the role and name shows."""
+    x, y = j.center(over)
+
+    def shows():
+        if j.node(role, name, within=j.window):
+            return True
+        j.xdo("mousemove", str(int(x)), str(int(y + 200)), "click", "5")
+        return False
+    j.wait(shows, f"the {role} {name!r} scrolled into view", 10)
+
+
+@journey("upgrade_answered_after_back")
+def upgrade_answered_after_back(j):
+    """Upgrade pressed while the cloud is slow, then Back and typing in a conversation: the
+    checkout page that comes afterwards opens nothing, takes neither the keyboard (every key
+    typed lands in the composer) nor the clipboard, and is said to be ready, quietly."""
+    j.start_cloud()
+    j.start()
+    new_task(j)
+    # The person's own words on the clipboard.
+    j.click_node(j.wait(j.composer, "the composer"))
+    j.type("my own words")
+    j.key("ctrl+a", "ctrl+c", "BackSpace")
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    checkout = "/api/v1/billing/checkout"
+    j.cloud_control("POST", "/control/hold", {"name": "checkout", "method": "POST",
+                                               "path": checkout, "timeout_ms": 60000})
+    scroll_to(j, "push button", "Upgrade", j.wait_node(None, "Plans & Billing", within=j.window))
+    j.click_on("push button", "Upgrade", within=j.window)
+    j.wait(lambda: j.cloud_control("GET", "/control/requests?path=" + checkout),
+           "the checkout asked for")
+    j.shot("upgrade-pressed")
+    j.click_on("push button", "Back", within=j.window)
+    new_task(j)
+    field = j.composer()
+    j.click_node(field)
+    j.type("Typed before ")
+    j.cloud_control("POST", "/control/release", {"name": "checkout"})
+    try:
+        j.wait_node(None, re.compile(r"checkout page is ready", re.I), within=j.window)
+    finally:
+        j.shot("answered")
+    j.type("and after")
+    j.wait(lambda: composer_text(j) == "Typed before and after",
+           "every key typed in the composer", 10)
+    j.composer_keeps_keyboard("the checkout's answer")
+    if j.node("dialog", within=j.window) or j.heard(name="No web browser could be opened"):
+        raise JourneyFailed("the checkout's answer opened a dialog after the person had left")
+    # The clipboard still holds the person's words.
+    j.key("ctrl+a", "BackSpace", "ctrl+v")
+    j.wait(lambda: composer_text(j) == "my own words", "the clipboard as it was", 10)
+
+    # Back on Plans & Billing the page waits, and opens when asked (here, with no browser, as
+    # the address to copy).
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your checkout page is ready.", within=j.window)
+    j.shot("waiting-page")
+    j.click_on("push button", "Open", within=j.window)
+    j.wait_node("dialog", "No web browser could be opened")
+    j.key("Escape")
+    j.wait(lambda: j.node("dialog", "No web browser could be opened") is None, "the dialog closed")
+
+    # The cloud gone: Upgrade says that the service cannot be reached.
+    cloud = j.helpers[-1]
+    cloud.terminate()
+    cloud.wait(10)
+    scroll_to(j, "push button", "Upgrade", j.wait_node(None, "Plans & Billing", within=j.window))
+    j.click_on("push button", "Upgrade", within=j.window)
+    try:
+        j.wait_node(None, "Couldn't connect to server", within=j.window)
+    finally:
+        j.shot("unreachable")
+    j.stop()
+
+
+EXPIRED = "Your session has expired \u2014 please sign in again"
+
+
+def expired_session_shown(j, page):
+    """The sign-in screen in front, saying that the session expired, with its Sign in, and no
+    status code anywhere: the session's end after a refusal on `page`."""
+    try:
+        j.wait_node(None, EXPIRED, within=j.window, timeout=20)
+        # The welcome screen's e-mail sign-in, or the sign-in form itself when the person had
+        # gone that far before.
+        j.wait(lambda: j.node("push button", "Sign in with email", within=j.window)
+               or j.node("push button", "Sign in", within=j.window), "a way to sign in")
+    finally:
+        j.shot(f"expired-{page}")
+    shown = [n.name or "" for n in j.nodes(within=j.window)]
+    raw = [name for name in shown if re.search(r"\b401\b|HTTP \d", name)]
+    if raw:
+        raise JourneyFailed(f"after a refusal on {page}, a status shows: {raw}")
+
+
+def sign_outs(j):
+    return len(j.stub_control("GET", "/control/requests?path=/local/auth/sign-out-full"))
+
+
+# The lists the Connectors page asks the cloud for as it loads.
+CHANNEL_LISTS = ["/api/v1/channels/slack/installs", "/api/v1/channels/feishu/installs",
+                 "/api/v1/channels/feishu/app-installs", "/api/v1/channels/wecom/installs",
+                 "/api/v1/channels/wechat/installs", "/api/v1/channels/line/link",
+                 "/api/v1/channels/teams/installs"]
+
+
+def refuse(j, paths):
+    """The cloud answers every GET of the paths 401 "Session expired" from now on."""
+    for path in paths:
+        j.cloud_control("POST", "/control/fail", {
+            "method": "GET", "path": path, "status": 401,
+            "body": {"error": "unauthorized", "message": "Session expired"}})
+
+
+@journey("session_expired_notice")
+def session_expired_notice(j):
+    """A session the cloud no longer accepts ends the same way from Plans & Billing and from
+    Connectors: one sign-out, the sign-in screen saying that the session expired (never a bare
+    status, never in silence), and once signed in again the person is back where they were."""
+    j.use_stub_control()
+    j.start_cloud()
+    j.start()
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your plan", within=j.window)
+    refuse(j, ["/api/v1/auth/me"])
+    # Shown again, the pane reads the account anew: refused.
+    open_section(j, "General")
+    open_section(j, "Plans & Billing")
+    expired_session_shown(j, "billing")
+    j.wait(lambda: sign_outs(j) == 1, "the engine asked to sign out")
+
+    # Signed in again: back on Plans & Billing.
+    sign_in_again(j)
+    j.wait_node(None, "Your plan", within=j.window, timeout=30)
+
+    # On Connectors, whose lists are all refused at once when it refreshes: one sign-out
+    # again. (The lists the shell itself reads after a sign-in may meet the refusal first:
+    # the person is on Connectors either way.)
+    j.click_on("push button", "Back", within=j.window)
+    open_section(j, "Customize")
+    open_section(j, "Connectors")
+    refresh = j.wait_node("push button", "Refresh", within=j.window)
+    refuse(j, CHANNEL_LISTS)
+    if j.node(None, EXPIRED, within=j.window) is None:
+        j.click_node(refresh)
+    expired_session_shown(j, "connectors")
+    j.wait(lambda: sign_outs(j) == 2, "the engine asked to sign out once more")
+    # Back on Connectors once signed in: by then every refused list has long answered, and
+    # none of them asked for another sign-out.
+    sign_in_again(j)
+    j.wait_node("push button", "Connect Workspace", within=j.window, timeout=30)
+    if sign_outs(j) != 2:
+        raise JourneyFailed(f"{sign_outs(j)} sign-outs asked of the engine for two expiries")
+    j.stop()
+
+
+def sign_in_again(j):
+    """The cloud takes the credential again; the person signs in with e-mail, and the notice
+    goes."""
+    j.cloud_control("DELETE", "/control/fail")
+    if j.node("push button", "Sign in with email", within=j.window):
+        j.click_on("push button", "Sign in with email", within=j.window)
+    fill(j, j.wait_node("text", "Email", within=j.window), "demo@example.com")
+    fill(j, j.wait_node("password text", "Password", within=j.window), "password")
+    j.key("Return")
+    j.wait(lambda: j.node(None, EXPIRED, within=j.window) is None, "the notice gone once signed in",
+           30)
+
+
+RECONNECTING = "Engine reconnecting, trying again..."
+
+
+@journey("silent_engine_mid_turn")
+def silent_engine_mid_turn(j):
+    """The engine stopped in the middle of a turn (SIGSTOP): within seconds the window's health
+    banner says that the engine is not answering, and the turn stays as it was; once the
+    engine answers again the banner goes and the turn ends with its reply."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Wait for me [held]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text(), "the turn under way")
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGSTOP)
+    try:
+        j.wait_node(None, RECONNECTING, within=j.window, timeout=25)
+        j.shot("silent")
+        if j.node("push button", re.compile(r"^Stop")) is None:
+            raise JourneyFailed("the turn ended while the engine was silent")
+    finally:
+        for pid in pids:
+            os.kill(pid, signal.SIGCONT)
+    j.wait(lambda: j.node(None, RECONNECTING, within=j.window) is None,
+           "the banner gone once the engine answers", 20)
+    j.stub_control("POST", "/control/turns/release", {"name": "held"})
+    wait_transcript(j, lambda: "Hello, world" in j.transcript_text(), "the turn's reply")
+    j.shot("answered")
     j.stop()
 
 

@@ -97,12 +97,12 @@ Flickable {
     }
     // A button's small progress indicator: the label stays for the width
     // but is not drawn.
-    component ButtonSpinner: BusyIndicator {
+    // Drawn in the button's own label colour, which keeps its contrast on
+    // the disabled button it turns in.
+    component ButtonSpinner: ActivitySpinner {
         property bool busy: false
         anchors.centerIn: parent
-        width: 18
-        height: 18
-        padding: 0
+        size: 16
         running: busy
         visible: busy
     }
@@ -225,6 +225,7 @@ Flickable {
                     Layout.alignment: Qt.AlignTop
                     spacing: 8
                     VdButton {
+                        id: cancelDowngradeButton
                         objectName: "billingCancelDowngrade"
                         visible: planCard.card.showsDowngradeNotice === true
                         variant: VdButton.Secondary
@@ -233,7 +234,10 @@ Flickable {
                         contentItem.opacity: planCard.card.isCancellingDowngrade ? 0 : 1
                         onClicked: billing.cancelDowngrade()
                         PointerCursor { }
-                        ButtonSpinner { busy: planCard.card.isCancellingDowngrade === true }
+                        ButtonSpinner {
+                            busy: planCard.card.isCancellingDowngrade === true
+                            color: cancelDowngradeButton.foreground
+                        }
                     }
                     VdButton {
                         objectName: "billingManageSubscription"
@@ -429,6 +433,33 @@ Flickable {
             }
         }
 
+        // A page the cloud handed out after the person had left: kept here
+        // for them, opened only when they ask.
+        RowLayout {
+            objectName: "billingWaitingPage"
+            visible: billing.waitingPage !== ""
+            Layout.fillWidth: true
+            spacing: 12
+            VantorIcon { name: "arrow.up.right.square"; size: 14; color: Theme.vdAccent }
+            Text {
+                id: waitingText
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: billing.waitingPage
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextPrimary
+            }
+            VdButton {
+                objectName: "billingOpenWaitingPage"
+                variant: VdButton.Secondary
+                text: qsTrId("Open")
+                Accessible.description: waitingText.text
+                onClicked: billing.openWaitingPage()
+                PointerCursor { }
+            }
+        }
+
         // ---- Credits.
         ColumnLayout {
             id: billingCredits
@@ -481,6 +512,7 @@ Flickable {
                         }
                         Item { Layout.fillWidth: true }
                         VdButton {
+                            id: buyButton
                             objectName: "billingBuy"
                             variant: VdButton.Primary
                             enabled: billingCredits.credits.buyEnabled === true
@@ -488,7 +520,10 @@ Flickable {
                             contentItem.opacity: billingCredits.credits.isBuying ? 0 : 1
                             onClicked: billing.buy()
                             PointerCursor { }
-                            ButtonSpinner { busy: billingCredits.credits.isBuying === true }
+                            ButtonSpinner {
+                                busy: billingCredits.credits.isBuying === true
+                                color: buyButton.foreground
+                            }
                         }
                     }
                     Caption13 {
@@ -721,6 +756,7 @@ Flickable {
                                 color: Theme.vdWarning
                             }
                             VdButton {
+                                id: planAction
                                 objectName: "planAction"
                                 visible: card.action === "upgrade" || card.action === "change"
                                 Layout.fillWidth: card.action === "upgrade"
@@ -737,7 +773,10 @@ Flickable {
                                 contentItem.opacity: card.spinning && card.action === "upgrade" ? 0 : 1
                                 onClicked: billing.startPlanChange(card.tier)
                                 PointerCursor { }
-                                ButtonSpinner { busy: card.spinning && card.action === "upgrade" }
+                                ButtonSpinner {
+                                    busy: card.spinning && card.action === "upgrade"
+                                    color: planAction.foreground
+                                }
                             }
                             // Why the button cannot be pressed now.
                             Caption13 {

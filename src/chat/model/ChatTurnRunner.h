@@ -471,12 +471,20 @@ public:
                                         OptionalString sessionID, OptionalString workFolder);
     std::optional<QueuedDraftDrainTarget> currentQueuedDraftDrainTarget() const;
     // A stream of `key` ended: drain its queue now, or mark it for later.
-    void evaluateQueuedDraftDrain(const QString &key);
-    // Sends the whole queue of the target as one message.
+    // `withoutDone`: the turn was stopped or failed, so the engine's word on
+    // the drafts injected into it may never have come; the drain asks first.
+    void evaluateQueuedDraftDrain(const QString &key, bool withoutDone = false);
+    // Sends the whole queue of the target as one message. Drafts the engine
+    // already took into a turn that ended without its done are left out; a
+    // send refused before it began puts the drafts back (into the queue
+    // while another send starts, else into the composer, with the reason).
     QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
 
 private:
     bool isCurrentScopeKey(const QString &key) const;
+    // A drain whose send was refused before it began keeps its drafts.
+    void keepRefusedDrain(const SendOutcome &outcome, const QList<QueuedDraftMessage> &drafts,
+                          const QString &key);
     static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
     // The desktop route of the default agent's turns without a session.
     static QString defaultDesktopRouteKey();
@@ -492,6 +500,9 @@ private:
 
     // The send whose echo is being prepared: a second press waits for it.
     bool m_isPreparingSend = false;
+    // The queues whose conversation's last turn ended without its done: their
+    // injected drafts are retracted before they are drained.
+    QSet<QString> m_drainAfterUnfinishedTurn;
 };
 
 } // namespace vantor

@@ -261,8 +261,8 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             store(*state);
     };
 
+    bool rolledBack = false;
     if (clientError) {
-        bool rolledBack = false;
         switch (clientError->errorCase()) {
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
@@ -342,6 +342,13 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         m_model.sessionWindows()->expectStoppedTurnReadBack(*m_model.currentSessionID());
         m_model.scheduleCurrentSessionRefresh();
     }
+    // Stopped or failed, the turn has settled: what was queued behind it
+    // goes now (or when its conversation is shown again), not after a turn
+    // that will never end. A refill retry sends the message again, and its
+    // own end drains the queue; a stop that freed the conversation at once
+    // (the force send) has taken the queue itself.
+    if (currentToken && !rolledBack)
+        evaluateQueuedDraftDrain(turn.loopKey, true);
 }
 
 QCoro::Task<> ChatTurnRunner::retryIntoConversation(QPointer<ChatTurnRunner> runner,
