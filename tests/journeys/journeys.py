@@ -1744,8 +1744,33 @@ class FocusWatch:
         import pyatspi
         self.j = j
         self.seen = []
-        self.listener = lambda event: self.seen.append(event.source) if event.detail1 else None
+        # Each focus event as a screen reader hears it, read as it comes (a row deleted is
+        # gone, or at 0,0, by the time anyone asks again): see landing().
+        self.landings = []
+        self.listener = self.hear
         pyatspi.Registry.registerEventListener(self.listener, "object:state-changed:focused")
+
+    def hear(self, event):
+        if not event.detail1:
+            return
+        self.seen.append(event.source)
+        self.landings.append(self.landing(event.source))
+        del self.landings[:-400]
+
+    @staticmethod
+    def landing(node):
+        """What a focus event names, as it comes: (role, name, place, whether it shows), the
+        place None when it cannot be read (the node defunct)."""
+        import pyatspi
+        try:
+            role, name = node.getRoleName(), (node.name or "").strip()
+            states = node.getState()
+            got = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            showing = (states.contains(pyatspi.STATE_SHOWING)
+                       and not states.contains(pyatspi.STATE_DEFUNCT))
+            return role, name, (got.x, got.y, got.width, got.height), showing
+        except Exception:
+            return "(gone)", "", None, False
 
     def pump(self):
         from gi.repository import GLib
@@ -5584,6 +5609,173 @@ def search_results_keys(j):
         j.wait(scrolled, "the task list scrolled off its first row")
         away = rows_showing_as_they_show(j, "of tasks scrolled to its end")
         print(f"{away} task rows made out of view", flush=True)
+    finally:
+        watch.close()
+    j.stop()
+
+
+# ---- keyboard and screen reader: focus heard where it is, true notices, fewer keys ----------------
+
+def landing_faults(j, landings, what):
+    """The focus events among `landings` (FocusWatch.landings) that name something a person
+    cannot be on: unnamed, no control (a panel, a page), not showing, gone, or out of the
+    window. The page's own document is a control of the web view only as its last word on a
+    key: the web engine names it on the way to a control inside it, never after."""
+    window = j.box(j.window)
+    faults = []
+    for n, (role, name, box, showing) in enumerate(landings):
+        last = n == len(landings) - 1
+        if box is None or not showing:
+            faults.append(f"{what}: a focus event on a {role} {name!r} that does not show ({box})")
+        elif not name:
+            faults.append(f"{what}: a focus event on a {role} without a name at {box}")
+        elif role == "document web":
+            if last and landings[:-1] and landings[-2][0] != "document web":
+                faults.append(f"{what}: the last focus event names the page {name!r}, after "
+                              f"{landings[-2][:2]}")
+        elif role not in OPERABLE_ROLES and role != "heading":
+            faults.append(f"{what}: a focus event on a {role} {name!r}, which is no control")
+        elif not within_box(box, window) and box[:2] != (0, 0):
+            faults.append(f"{what}: a focus event on the {role} {name!r} out of the window "
+                          f"at {box}")
+    return faults
+
+
+def keys_land(j, watch, keys, what, wanted=None, timeout=20):
+    """Presses the keys and waits for the keyboard to come to a named control (`wanted`, (role,
+    name or pattern), when given): the focus events heard on the way, each of which must name
+    a control that shows; and the node reached."""
+    def matches(entry):
+        if not entry or entry[0] not in OPERABLE_ROLES or not entry[1]:
+            return False
+        if wanted is None:
+            return True
+        role, name = wanted
+        return entry[0] == role and (entry[1] == name if isinstance(name, str)
+                                     else bool(name.search(entry[1])))
+    watch.pump()
+    watch.landings.clear()
+    watch.seen.clear()
+    j.key(*keys)
+    try:
+        j.wait(lambda: (watch.pump() or True) and bool(watch.landings)
+               and matches(watch.landings[-1][:2]), f"the keyboard on {wanted or 'a control'} "
+               f"after {what}", timeout)
+    except JourneyFailed:
+        raise JourneyFailed(f"{what} left the keyboard on "
+                            f"{watch.landings[-1][:2] if watch.landings else 'nothing'} (heard: "
+                            f"{[l[:2] for l in watch.landings]})")
+    faults = landing_faults(j, list(watch.landings), what)
+    if faults:
+        raise JourneyFailed("\n  ".join(faults))
+    return watch.seen[-1]
+
+
+@journey("focus_heard_on_pages")
+def focus_heard_on_pages(j):
+    """Every move of the keyboard between the window's pages goes straight to a named control
+    that shows, as a screen reader hears it: Back from Settings (opened with Ctrl+,) and from
+    Customize to Schedules, with a schedule listed, each twice, gives the keyboard back to what
+    had it, and the next Tab goes on from there; Return on the sidebar's Schedules and Projects
+    rows from a new task keeps it on the row."""
+    j.use_stub_control()
+    j.start()
+    j.stub_control("POST", "/control/schedules", {"schedules": [
+        {"id": "s1", "agent": "default", "cron": "30 7 * * *", "prompt": "Water the plants",
+         "enabled": True, "sync_status": "synced", "created_at": "2026-01-01T00:00:01Z"}]})
+    watch = FocusWatch(j)
+    try:
+        open_section(j, "Schedules")
+        j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+        for n in (1, 2):
+            tab_to(watch, "list item", "Customize")
+            keys_land(j, watch, ["Return"], f"Return on Customize ({n})")
+            tab_to(watch, "push button", "Back")
+            keys_land(j, watch, ["Return"], f"Back from Customize to Schedules ({n})",
+                             ("list item", "Customize"))
+            j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+            keys_land(j, watch, ["Tab"], f"Tab after Back from Customize ({n})",
+                      ("push button", "More"))
+            keys_land(j, watch, ["ctrl+comma"], f"Ctrl+, ({n})", ("push button", "Back"))
+            keys_land(j, watch, ["Return"], f"Back from Settings ({n})", ("push button", "More"))
+        for name in ("Schedules", "Projects", "Schedules"):
+            new_task(j)
+            j.click_node(j.wait(j.composer, "the composer"))
+            tab_to(watch, "list item", name, 40)
+            watch.pump()
+            watch.landings.clear()
+            j.key("Return")
+            page = {"Schedules": ("push button", "Create schedule"),
+                    "Projects": ("push button", "New Project")}[name]
+            j.wait_node(*page, within=j.window)
+            # What the page does as it opens is heard too.
+            j.wait(lambda: j.nodes(*page, within=j.window), f"the {name} page")
+            watch.pump()
+            faults = landing_faults(j, list(watch.landings), f"Return on {name}")
+            if faults:
+                raise JourneyFailed("\n  ".join(faults))
+            keys_land(j, watch, ["Tab"], f"Tab after Return on {name}",
+                      ("list item", "Customize") if name == "Schedules"
+                      else ("list item", "Schedules"))
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("focus_heard_after_actions")
+def focus_heard_after_actions(j):
+    """After an action that takes away what had the keyboard, the keyboard goes straight to the
+    control where the person goes on, each focus event on the way naming a control that shows:
+    Stop (the composer), Delete in a task's question (the row beside it, not the row deleted),
+    "Start from scratch" and Create, also while another new agent's editor is open (the new
+    editor's first control, Back), and Save in the agent editor (the agent's row)."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        new_task(j)
+        j.send("First errand")
+        wait_turn_done(j)
+        new_task(j)
+        j.send("Tell me slowly [slow-stream]")
+        j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+        for _ in range(12):
+            node = watch.next_focus(["Tab"], timeout=3)
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "push button" and entry[1].startswith("Stop"):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches Stop")
+        keys_land(j, watch, ["space"], "Stop", ("text", "Message"))
+        wait_turn_done(j)
+
+        # Delete from the row's menu: the keyboard goes to the row beside the one deleted.
+        wx, wy, ww, wh = j.box(j.window)
+        j.hover(wx + ww - 60, wy + wh - 60)
+        tab_to(watch, "list item", re.compile(r"^Tell me slowly"))
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Delete", 8)
+        keys_land(j, watch, ["Return"], "Delete in the row's menu", ("push button", "Cancel"))
+        keys_land(j, watch, ["Tab"], "Tab in the Delete Task question", ("push button", "Delete"))
+        keys_land(j, watch, ["Return"], "Delete", ("list item", re.compile(r"^First errand")))
+        j.wait(lambda: not j.nodes("list item", re.compile(r"^Tell me slowly"), within=j.window),
+               "the task deleted")
+
+        # Two new agents, the second made while the first one's editor is open, then saved.
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        for name in ("Night Owl", "Day Lark"):
+            tab_to(watch, "push button", "Create agent")
+            watch.next_focus(["Return"])
+            arrow_to(watch, "menu item", "Create manually", 4)
+            watch.next_focus(["Return"])
+            arrows_to_start_from_scratch(watch)
+            keys_land(j, watch, ["space"], "Start from scratch", ("text", "Agent name"))
+            j.type(name)
+            keys_land(j, watch, ["Return"], f"Create {name}", ("push button", "Back"))
+            j.wait_node("text", "Agent name", within=j.window)
+        tab_to(watch, "push button", "Save")
+        keys_land(j, watch, ["Return"], "Save in the agent editor", ("list item", "Day Lark"))
+        j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
     finally:
         watch.close()
     j.stop()

@@ -42,8 +42,13 @@ Item {
             agentEditorVM: detail.shell.agentEditorVM
             capabilityState: detail.shell.daemonManager
             toast: detail.shell.toastManager
+            // Delayed: the page hands the request back as it resolves it (a
+            // new agent named before the list has it), and that write into
+            // the shell, made while this binding wrote, would come round to
+            // it again at once.
             Binding on editingAgent {
                 value: detail.shell.editingAgentInAgentsView
+                delayed: true
             }
             onEditingAgentChanged: {
                 const shell = detail.shell

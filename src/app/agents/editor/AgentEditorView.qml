@@ -207,7 +207,11 @@ Item {
                     objectName: "agentEditorSave"
                     variant: VdButton.Primary
                     text: root.viewModel && root.viewModel.isSaving ? qsTrId("Saving…") : qsTrId("Save")
-                    enabled: root.saveEnabled
+                    // Pressed from the keys, it keeps the keyboard while it
+                    // saves ("Saving…", and a press does nothing then): dimmed,
+                    // it would hand the keyboard to Back, which goes with the
+                    // editor, on its way to the agent's row.
+                    enabled: root.saveEnabled || activeFocus
                     onClicked: root.save()
                 }
             }
