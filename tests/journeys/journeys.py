@@ -5781,6 +5781,150 @@ def focus_heard_after_actions(j):
     j.stop()
 
 
+def stops_of(walked, role, names):
+    """How many of the Tab stops walked ((role, name) each) are of the role and one of the
+    names."""
+    return sum(1 for r, n in walked if r == role and n in names)
+
+
+PROJECT_COLOURS = ("Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray", "Custom color")
+PROJECT_ICONS = ("Folder", "Briefcase", "House", "Heart", "Star", "Book", "Graduation Cap",
+                 "Code", "Palette", "Camera", "Music", "Plane", "Coffee", "Utensils", "Dumbbell",
+                 "Leaf", "Wallet", "Gift", "Light Bulb", "Rocket", "Game Controller", "Globe",
+                 "Chart", "People", "Flask", "Pen", "Shopping Cart", "Trees", "Notebook", "Target")
+
+
+@journey("fewer_keys")
+def fewer_keys(j):
+    """Fewer keys to get anywhere: in the New Project sheet the colours are one Tab stop and the
+    icons another, the arrow keys moving among them as they lie and Space choosing; F6 and
+    Shift+F6 go round the chat screen's regions (the sidebar, the page, the transcript, the
+    composer), and Escape in the transcript goes back to the composer; inline Rename's confirm
+    and cancel buttons take the keyboard from its field without committing, and press."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        open_section(j, "Projects")
+        j.click_on("push button", "New Project", within=j.window)
+        sheet = j.wait_node("dialog", within=j.window)
+        j.wait(lambda: any(focus_entry(n) == ("text", "Project name")
+                           for n in j.nodes("text", within=sheet) if j.state(n, "focused")),
+               "the keyboard in the project's name")
+        # From the name round to it again (the sheet's fields scroll as Tab goes).
+        walked = []
+        for _ in range(60):
+            node = watch.next_focus(["Tab"])
+            entry = node is not None and focus_entry(node)
+            if entry == ("text", "Project name"):
+                break
+            walked.append(entry)
+        else:
+            raise JourneyFailed(f"Tab never comes back to the project's name: {walked}")
+        colours = stops_of(walked, "radio button", PROJECT_COLOURS) + stops_of(
+            walked, "push button", PROJECT_COLOURS)
+        icons = stops_of(walked, "radio button", PROJECT_ICONS)
+        print(f"the New Project sheet: {len(walked)} Tab stops: {walked}", flush=True)
+        if colours != 1 or icons != 1:
+            raise JourneyFailed(f"Tab stops {colours} times among the colours and {icons} times "
+                                f"among the icons, not once each: {walked}")
+        # Into the colours at the chosen one, Right to the next, Space chooses it.
+        first = tab_to(watch, "radio button", re.compile("^(" + "|".join(PROJECT_COLOURS) + ")$"))
+        chosen = focus_entry(first)[1]
+        if not j.state(first, "checked"):
+            raise JourneyFailed(f"Tab into the colours lands on {chosen}, not the chosen one")
+        at = PROJECT_COLOURS.index(chosen)
+        step = "Left" if at == len(PROJECT_COLOURS) - 2 else "Right"
+        nxt = keys_land(j, watch, [step], f"{step} in the colours")
+        wanted = PROJECT_COLOURS[at + (1 if step == "Right" else -1)]
+        if focus_entry(nxt)[1] != wanted:
+            raise JourneyFailed(f"{step} from {chosen} went to {focus_entry(nxt)}, not {wanted}")
+        j.key("space")
+        j.wait(lambda: j.state(j.node("radio button", wanted, within=sheet), "checked"),
+               f"Space choosing {wanted}")
+        # The icons: Down goes to the tile below, Right to the next one.
+        folder = keys_land(j, watch, ["Tab"], "Tab from the colours", ("radio button", "Folder"))
+        below = keys_land(j, watch, ["Down"], "Down in the icons")
+        fx, fy, _, fh = j.box(folder)
+        bx, by, _, _ = j.box(below)
+        if not (by >= fy + fh and abs(bx - fx) < 20):
+            raise JourneyFailed(f"Down from Folder at {(fx, fy)} went to {focus_entry(below)} at "
+                                f"{(bx, by)}, not the tile below")
+        right = keys_land(j, watch, ["Right"], "Right in the icons")
+        names = PROJECT_ICONS
+        if names.index(focus_entry(right)[1]) != names.index(focus_entry(below)[1]) + 1:
+            raise JourneyFailed(f"Right from {focus_entry(below)} went to {focus_entry(right)}")
+        keys_land(j, watch, ["Tab"], "Tab from the icons", ("text", "Instructions"))
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+
+        # F6 round the chat screen's regions, and back with Shift+F6.
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        j.click_node(j.composer())
+        sidebar = j.box(j.wait_node("push button", "New Task", within=j.window))
+        page = j.transcript()
+        px, py, pw, ph = j.box(page)
+
+        def region(node):
+            entry = focus_entry(node)
+            if entry == ("text", "Message"):
+                return "composer"
+            if entry and entry[0] == "document web":
+                return "transcript"
+            x, y, w, h = j.box(node)
+            if within_box((x, y, w, h), (px, py, pw, ph)):
+                return "transcript"
+            if x + w <= sidebar[0] + 320:
+                return "sidebar"
+            return "page" if y < py else "elsewhere"
+        order = ["sidebar", "page", "transcript", "composer"]
+        for keys, way in ((["F6"], order), (["shift+F6"], list(reversed(order)))):
+            reached = [region(keys_land(j, watch, keys, "+".join(keys))) for _ in range(4)]
+            start = reached.index("composer") if "composer" in reached else 0
+            if reached[start:] + reached[:start] != way[way.index("composer"):] + way[:way.index("composer")]:
+                raise JourneyFailed(f"{'+'.join(keys)} from the composer goes to {reached}, "
+                                    f"not round {way}")
+        # Escape in the transcript: back to the composer.
+        for _ in range(4):
+            if region(keys_land(j, watch, ["F6"], "F6 to the transcript")) == "transcript":
+                break
+        keys_land(j, watch, ["Escape"], "Escape in the transcript", ("text", "Message"))
+
+        # Rename's buttons from the keys.
+        wx, wy, ww, wh = j.box(j.window)
+        j.hover(wx + ww - 60, wy + wh - 60)
+        tab_to(watch, "list item", re.compile(r"^Hello there"))
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Rename", 8)
+        watch.next_focuses(["Return"])
+        j.wait(lambda: j.node("push button", "Save", within=j.window), "the rename's buttons")
+        j.key("ctrl+a")
+        j.type("Garden plans")
+        keys_land(j, watch, ["Tab"], "Tab from the title field", ("push button", "Save"))
+        keys_land(j, watch, ["Tab"], "Tab from Save", ("push button", "Cancel"))
+        keys_land(j, watch, ["shift+Tab"], "Shift+Tab from Cancel", ("push button", "Save"))
+        if j.node("list item", "Garden plans", within=j.window) is not None:
+            raise JourneyFailed("moving between the rename's field and its buttons committed it")
+        keys_land(j, watch, ["space"], "Space on the rename's Save",
+                  ("list item", re.compile(r"^Garden plans")))
+        j.wait_node("list item", re.compile(r"^Garden plans"), within=j.window)
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Rename", 8)
+        watch.next_focuses(["Return"])
+        j.wait(lambda: j.node("push button", "Cancel", within=j.window), "the rename's buttons")
+        j.type("Never kept")
+        tab_to(watch, "push button", "Cancel", 3)
+        keys_land(j, watch, ["Return"], "Return on the rename's Cancel",
+                  ("list item", re.compile(r"^Garden plans")))
+        if j.node("list item", re.compile(r"^Never kept"), within=j.window) is not None:
+            raise JourneyFailed("the rename's Cancel kept the title typed")
+    finally:
+        watch.close()
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

@@ -200,6 +200,9 @@ signals:
     void highlightsSelectionChanged();
     void isQuickSwitchEnabledChanged();
     void sessionToDeleteChanged();
+    // What a screen reader is told of a change the list shows without a
+    // word of its own: a task deleted, a task renamed (once it is done).
+    void announced(const QString &words);
     void sessionToMoveChanged();
     void timeGroupingReferenceDateChanged();
     void searchQueryChanged();
@@ -221,6 +224,8 @@ private:
     QByteArray systemZoneID() const;
     std::optional<DaemonSession> lookUpSession(const SessionRow &row) const;
     QCoro::Task<> toggleMark(DaemonSession session, bool pin);
+    QCoro::Task<> deleteAndTell(DaemonSession session);
+    QCoro::Task<> renameAndTell(DaemonSession session, QString title);
     // A session the engine has not confirmed yet: it opens from memory.
     bool isPending(const QString &sessionID) const;
 

@@ -88,6 +88,17 @@ Item {
         return null
     }
 
+    // A task deleted or renamed is told to a screen reader once it is done:
+    // the list changes without a word of its own.
+    VdAnnouncer {
+        id: listAnnouncer
+        objectName: "sidebarListAnnouncer"
+    }
+    Connections {
+        target: root.view
+        function onAnnounced(words) { listAnnouncer.announce(words) }
+    }
+
     // The view's tasks belong to its appearance.
     function syncAppearance() {
         if (!view)

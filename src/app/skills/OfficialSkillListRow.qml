@@ -41,7 +41,10 @@ Item {
         tapEnabled: false
         accessibleRole: Accessible.ListItem
         accessibleName: row.name
-        accessibleDescription: row.description
+        // Whether it is installed, as the check mark beside it shows, then
+        // what it does.
+        accessibleDescription: [row.installed ? qsTrId("Skills.Store.Action.Installed") : "",
+                                row.description].filter(text => text !== "").join("\n")
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.tapped()

@@ -44,7 +44,11 @@ Item {
         tapEnabled: false
         accessibleRole: Accessible.ListItem
         accessibleName: row.name
-        accessibleDescription: row.description
+        // Whether it is installed (or installing), as the check mark or the
+        // spinner beside it shows, then what it does.
+        accessibleDescription: [row.isInstalling ? qsTrId("Skills.Store.Action.Installing")
+                                : row.installed ? qsTrId("Skills.Store.Action.Installed") : "",
+                                row.description].filter(text => text !== "").join("\n")
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.tapped()

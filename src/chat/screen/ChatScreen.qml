@@ -43,6 +43,18 @@ Item {
         objectName: "chatTurnAnnouncer"
     }
     property bool turnStopAsked: false
+    // A reply told as begun in the conversation shown: only its end is told,
+    // not the end of the one shown before as another opens (a new task from
+    // Schedules, Home or Agents, while nothing runs in it).
+    property bool turnTold: false
+    property string turnShownSession: ""
+    readonly property string shownSession: chatView.currentSessionID
+    onShownSessionChanged: {
+        // A new task that gets its id goes on being the same conversation.
+        if (turnShownSession !== "" && shownSession !== turnShownSession)
+            turnTold = false
+        turnShownSession = shownSession
+    }
     Connections {
         target: screen.viewModel
         function onIsCancellingChanged() {
@@ -52,8 +64,10 @@ Item {
         function onStreamingActiveChanged() {
             if (screen.viewModel.streamingActive) {
                 screen.turnStopAsked = false
+                screen.turnTold = true
                 turnAnnouncer.announce(qsTrId("Thinking"))
-            } else {
+            } else if (screen.turnTold) {
+                screen.turnTold = false
                 turnAnnouncer.announce(screen.turnStopAsked ? qsTrId("Stopped")
                                                             : qsTrId("TaskStatus.Completed"))
             }

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -23,6 +24,12 @@ bool namesWhatHolds(QAccessibleEvent *event)
 {
     if (event->type() != QAccessible::Focus)
         return false;
+    // Told of the focus, it says it has none: the web engine names a page's
+    // document once more after the control inside it that took the keyboard
+    // (the control is what is focused, and what a screen reader is to say).
+    if (QAccessibleInterface *told = event->accessibleInterface();
+        told && !told->state().focused && !qobject_cast<QWindow *>(event->object()))
+        return true;
     auto *named = qobject_cast<QQuickItem *>(event->object());
     if (!named || !named->window()
         || event->accessibleInterface() != QAccessible::queryAccessibleInterface(named))
