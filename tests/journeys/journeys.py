@@ -5925,6 +5925,135 @@ def fewer_keys(j):
     j.stop()
 
 
+@journey("sign_in_keys")
+def sign_in_keys(j):
+    """Sign-in from the keyboard: Tab goes from the e-mail to the password, on to Sign in and
+    only then to the links, "Forgot password?" first, and Shift+Tab back the same way; the link
+    keeps its place on screen, above the password field."""
+    j.start()
+    j.click_on("push button", "Account", within=j.window)
+    j.click_on("menu item", "Log out")
+    j.click_on("push button", "Sign in with email", within=j.window)
+    email = j.wait_node("text", "Email", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        j.click_node(email)
+        j.wait(lambda: j.state(j.node("text", "Email", within=j.window), "focused"),
+               "the keyboard in the e-mail field")
+        j.key("ctrl+a")
+        j.type("demo@example.com")
+        password = keys_land(j, watch, ["Tab"], "Tab from the e-mail",
+                             ("password text", "Password"))
+        j.type("hunter2")
+        forward = [("push button", "Sign in"), ("link", "Forgot password?"),
+                   ("link", re.compile(r"account"))]
+        for wanted in forward:
+            keys_land(j, watch, ["Tab"], f"Tab to {wanted[1]}", wanted)
+        for wanted in reversed([("password text", "Password")] + forward[:-1]):
+            keys_land(j, watch, ["shift+Tab"], f"Shift+Tab to {wanted[1]}", wanted)
+        link = j.wait_node("link", "Forgot password?", within=j.window)
+        if not j.box(link)[1] + j.box(link)[3] <= j.box(password)[1]:
+            raise JourneyFailed(f"the link at {j.box(link)} is not above the password field at "
+                                f"{j.box(password)}")
+        typed = j.text_of(j.node("text", "Email", within=j.window))
+        if "demo@example.com" not in typed:
+            raise JourneyFailed(f"the e-mail field holds {typed!r}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+def notices_since(j, mark):
+    """The notices heard since `mark` (a length of the listener's record)."""
+    j.reader.pump()
+    return [text for kind, _, text in list(j.reader.heard)[mark:] if kind == "notice"]
+
+
+def heard_mark(j):
+    j.reader.pump()
+    return len(j.reader.heard)
+
+
+@journey("notices_true")
+def notices_true(j):
+    """Notices for what happened, one each, and none with nothing behind it: a new task opened
+    from Schedules while another task's reply runs tells no end of a reply; Ctrl+N after an
+    answered approval tells the approval no more; a task deleted, a task renamed, a project
+    created and a skill installed are each told once, and the installed skill's row says it is
+    installed."""
+    j.start()
+    new_task(j)
+    j.send("Tell me slowly [slow-stream]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    mark = heard_mark(j)
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create in chat", within=j.window)
+    j.wait(j.composer, "the new task's composer")
+    # The new task's screen has settled once its composer has the keyboard.
+    j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the new task", 10)
+    told = [t for t in notices_since(j, mark) if t in ("Completed", "Stopped")]
+    if told:
+        raise JourneyFailed(f"opening a new task from Schedules told {told} with nothing ended")
+    new_task(j)
+    j.send("Run it [approval]")
+    page = j.transcript()
+    j.wait_node("push button", "Allow Once", within=page, timeout=30)
+    j.wait(lambda: [t for t in notices_since(j, 0) if "wants to run" in t], "the card told")
+    j.click_on("push button", "Allow Once", within=page)
+    wait_turn_done(j)
+    mark = heard_mark(j)
+    for _ in range(2):
+        j.key("ctrl+n")
+        j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the new task", 10)
+    again = [t for t in notices_since(j, mark) if "wants to run" in t]
+    if again:
+        raise JourneyFailed(f"Ctrl+N after the answered approval told it again: {again}")
+
+    # A task renamed and one deleted, from the row's menu.
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    mark = heard_mark(j)
+    row_menu(j, "Run it [approval]")
+    j.click_on("menu item", "Rename")
+    j.wait(lambda: j.node("push button", "Save", within=j.window), "the rename's field")
+    j.key("ctrl+a")
+    j.type("Garden plans")
+    j.key("Return")
+    j.wait(lambda: notices_since(j, mark), "a word of the rename")
+    row_menu(j, "Garden plans")
+    j.click_on("menu item", "Delete")
+    j.click_on("push button", "Delete", within=j.wait_node("dialog", within=j.window))
+    j.wait(lambda: j.node("list item", re.compile(r"^Garden plans"), within=j.window) is None,
+           "the task deleted")
+    j.wait(lambda: len(notices_since(j, mark)) >= 2, "a word of the deletion")
+
+    # A project created.
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project", within=j.window)
+    sheet = j.wait_node("dialog", within=j.window)
+    fill(j, j.wait_node("text", "Project name", within=sheet), "Orchard")
+    j.click_on("push button", "Save", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+    j.wait(lambda: len(notices_since(j, mark)) >= 3, "a word of the project")
+
+    # A skill installed from the marketplace.
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    j.click_on("page tab", "Public store", within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: len(notices_since(j, mark)) >= 4, "a word of the install", 30)
+    j.wait(lambda: any("Installed" in (n.description or "")
+                       for n in j.nodes("list item", "pdf-tools", within=j.window)),
+           "the installed skill's row saying it is installed")
+    wanted = ["Renamed to \u201cGarden plans\u201d", "Deleted \u201cGarden plans\u201d",
+              "Created \u201cOrchard\u201d", re.compile(r"^Installed \u201c.+\u201d$")]
+    heard = [t for t in notices_since(j, mark) if t]
+    matches = lambda want, text: (want.search(text) if hasattr(want, "search") else want == text)
+    if len(heard) != len(wanted) or not all(matches(w, t) for w, t in zip(wanted, heard)):
+        raise JourneyFailed(f"the notices told {heard}, not one each of {wanted}")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

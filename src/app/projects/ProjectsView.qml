@@ -425,8 +425,8 @@ Rectangle {
                                 hasDeleteAction: true
                                 onSaved: {
                                     //% "Saved “%1”"
-                                    savedAnnouncer.announce(qsTrId("Projects.SavedNotice")
-                                                            .arg(inlineEditor.editor.name.trim()))
+                                    root.announceSaved(qsTrId("Projects.SavedNotice")
+                                                       .arg(inlineEditor.editor.name.trim()))
                                     root.inlineSaved(inlineEditor.editor.projectID)
                                 }
                                 onCancelled: pageState.inlineEditorCancelled(inlineEditor.editor.projectID)
@@ -460,6 +460,9 @@ Rectangle {
     VdAnnouncer {
         id: savedAnnouncer
         objectName: "projectSavedAnnouncer"
+    }
+    function announceSaved(words) {
+        savedAnnouncer.announce(words)
     }
 
     // ---- The create sheet.

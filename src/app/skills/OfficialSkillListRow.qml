@@ -43,8 +43,9 @@ Item {
         accessibleName: row.name
         // Whether it is installed, as the check mark beside it shows, then
         // what it does.
-        accessibleDescription: [row.installed ? qsTrId("Skills.Store.Action.Installed") : "",
-                                row.description].filter(text => text !== "").join("\n")
+        accessibleDescription: !row.installed ? row.description
+                               : row.description === "" ? qsTrId("Skills.Store.Action.Installed")
+                               : qsTrId("Skills.Store.Action.Installed") + "\n" + row.description
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.tapped()

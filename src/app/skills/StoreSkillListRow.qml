@@ -46,9 +46,11 @@ Item {
         accessibleName: row.name
         // Whether it is installed (or installing), as the check mark or the
         // spinner beside it shows, then what it does.
-        accessibleDescription: [row.isInstalling ? qsTrId("Skills.Store.Action.Installing")
-                                : row.installed ? qsTrId("Skills.Store.Action.Installed") : "",
-                                row.description].filter(text => text !== "").join("\n")
+        readonly property string installState: row.isInstalling ? qsTrId("Skills.Store.Action.Installing")
+                                               : row.installed ? qsTrId("Skills.Store.Action.Installed") : ""
+        accessibleDescription: installState === "" ? row.description
+                               : row.description === "" ? installState
+                               : installState + "\n" + row.description
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.tapped()

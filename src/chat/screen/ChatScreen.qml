@@ -67,11 +67,17 @@ Item {
                 screen.turnTold = true
                 turnAnnouncer.announce(qsTrId("Thinking"))
             } else if (screen.turnTold) {
-                screen.turnTold = false
-                turnAnnouncer.announce(screen.turnStopAsked ? qsTrId("Stopped")
-                                                            : qsTrId("TaskStatus.Completed"))
+                // Once what came with it has: the reply's end is told only
+                // if the conversation shown is still the one it began in.
+                Qt.callLater(screen.tellTurnEnd)
             }
         }
+    }
+    function tellTurnEnd() {
+        if (!turnTold || viewModel.streamingActive)
+            return
+        turnTold = false
+        turnAnnouncer.announce(turnStopAsked ? qsTrId("Stopped") : qsTrId("TaskStatus.Completed"))
     }
 
     // Ease-in-out over 0.2 s for every panel that comes or goes.

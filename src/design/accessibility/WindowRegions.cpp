@@ -52,27 +52,27 @@ WindowRegions::WindowRegions(QObject *parent)
 {
 }
 
-QList<QQuickItem *> WindowRegions::areas() const
+QVariantList WindowRegions::areas() const
 {
-    QList<QQuickItem *> items;
+    QVariantList items;
     for (const QPointer<QQuickItem> &area : m_areas)
-        items << area.data();
+        items << QVariant::fromValue(area.data());
     return items;
 }
 
-void WindowRegions::setAreas(const QList<QQuickItem *> &areas)
+void WindowRegions::setAreas(const QVariantList &areas)
 {
-    if (areas == this->areas())
+    QList<QPointer<QQuickItem>> given;
+    for (const QVariant &area : areas)
+        given << qobject_cast<QQuickItem *>(area.value<QObject *>());
+    if (given == m_areas)
         return;
-    m_areas.clear();
-    m_lastInArea.clear();
-    for (QQuickItem *area : areas) {
-        m_areas << area;
-        m_lastInArea << nullptr;
+    m_areas = given;
+    m_lastInArea = QList<QPointer<QQuickItem>>(m_areas.size());
+    for (const QPointer<QQuickItem> &area : std::as_const(m_areas))
         if (area)
             connect(area, &QQuickItem::windowChanged, this, &WindowRegions::watchWindow,
                     Qt::UniqueConnection);
-    }
     watchWindow();
     Q_EMIT areasChanged();
 }

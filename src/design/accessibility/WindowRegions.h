@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantor::design {
@@ -22,14 +23,15 @@ class WindowRegions : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(VdWindowRegions)
-    Q_PROPERTY(QList<QQuickItem *> areas READ areas WRITE setAreas NOTIFY areasChanged)
+    // Items, in order.
+    Q_PROPERTY(QVariantList areas READ areas WRITE setAreas NOTIFY areasChanged)
     Q_PROPERTY(QStringList parts READ parts WRITE setParts NOTIFY partsChanged)
 
 public:
     explicit WindowRegions(QObject *parent = nullptr);
 
-    QList<QQuickItem *> areas() const;
-    void setAreas(const QList<QQuickItem *> &areas);
+    QVariantList areas() const;
+    void setAreas(const QVariantList &areas);
     QStringList parts() const { return m_parts; }
     void setParts(const QStringList &parts);
 

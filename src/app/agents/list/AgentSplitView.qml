@@ -334,6 +334,7 @@ FocusScope {
                     editingAgent: pageModel.editingAgent
                     toast: page.toast
                     onBack: editorSlot.back()
+                    onKeyboardAsideForSave: page.focusSavedAgent()
                     onDeleteConfirmed: pageModel.editorDeleted()
                     onSaved: {
                         editorSlot.keyboardToAgentRow()
