@@ -5850,6 +5850,7 @@ def fewer_keys(j):
             raise JourneyFailed(f"Down from Folder at {(fx, fy)} went to {focus_entry(below)} at "
                                 f"{(bx, by)}, not the tile below")
         right = keys_land(j, watch, ["Right"], "Right in the icons")
+        j.shot("icons-arrowed")
         names = PROJECT_ICONS
         if names.index(focus_entry(right)[1]) != names.index(focus_entry(below)[1]) + 1:
             raise JourneyFailed(f"Right from {focus_entry(below)} went to {focus_entry(right)}")
@@ -5881,7 +5882,10 @@ def fewer_keys(j):
             return "page" if y < py else "elsewhere"
         order = ["sidebar", "page", "transcript", "composer"]
         for keys, way in ((["F6"], order), (["shift+F6"], list(reversed(order)))):
-            reached = [region(keys_land(j, watch, keys, "+".join(keys))) for _ in range(4)]
+            reached = []
+            for n in range(4):
+                reached.append(region(keys_land(j, watch, keys, "+".join(keys))))
+                j.shot(f"{'-'.join(keys)}-{n}-{reached[-1]}")
             start = reached.index("composer") if "composer" in reached else 0
             if reached[start:] + reached[:start] != way[way.index("composer"):] + way[:way.index("composer")]:
                 raise JourneyFailed(f"{'+'.join(keys)} from the composer goes to {reached}, "
@@ -5949,6 +5953,7 @@ def sign_in_keys(j):
                    ("link", re.compile(r"account"))]
         for wanted in forward:
             keys_land(j, watch, ["Tab"], f"Tab to {wanted[1]}", wanted)
+            j.shot(f"sign-in-{forward.index(wanted)}")
         for wanted in reversed([("password text", "Password")] + forward[:-1]):
             keys_land(j, watch, ["shift+Tab"], f"Shift+Tab to {wanted[1]}", wanted)
         link = j.wait_node("link", "Forgot password?", within=j.window)
@@ -6051,6 +6056,38 @@ def notices_true(j):
     matches = lambda want, text: (want.search(text) if hasattr(want, "search") else want == text)
     if len(heard) != len(wanted) or not all(matches(w, t) for w, t in zip(wanted, heard)):
         raise JourneyFailed(f"the notices told {heard}, not one each of {wanted}")
+    j.stop()
+
+
+@journey("transcript_focus_heard")
+def transcript_focus_heard(j):
+    """The web transcript's focus as a screen reader hears it: Shift+Tab from the composer into
+    the page, three times, ends on the approval card's button, never on the page's document
+    after it."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        new_task(j)
+        j.send("Run it [approval]")
+        page = j.transcript()
+        j.wait_node("push button", "Allow Once", within=page, timeout=30)
+        for n in (1, 2, 3):
+            j.click_node(j.composer())
+            j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the composer", 10)
+            keys_land(j, watch, ["shift+Tab"], f"Shift+Tab into the transcript ({n})",
+                      ("push button", "Always Allow"))
+        # The composer's focus event, from the same process, comes after whatever the web
+        # engine said last of the card's button: the page's document never right after it.
+        j.click_node(j.composer())
+        j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the composer", 10)
+        focused = [(role, name) for kind, role, name in j.heard("object:state-changed:focused:1")]
+        after = [focused[i + 1] for i in range(len(focused) - 1)
+                 if focused[i] == ("push button", "Always Allow")]
+        if any(role == "document web" for role, _ in after):
+            raise JourneyFailed(f"the page's document was named focused after the card's button: "
+                                f"{focused[-12:]}")
+    finally:
+        watch.close()
     j.stop()
 
 
