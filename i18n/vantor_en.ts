@@ -10524,5 +10524,25 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The %1 sign-in page was not opened because you had left Connectors.</source>
         <translation>The %1 sign-in page was not opened because you had left Connectors.</translation>
     </message>
+    <message id="Projects.SavedNotice">
+        <source>Saved “%1”</source>
+        <translation>Saved “%1”</translation>
+    </message>
+    <message id="Projects.CreatedNotice">
+        <source>Created “%1”</source>
+        <translation>Created “%1”</translation>
+    </message>
+    <message id="Sessions.DeletedNotice">
+        <source>Deleted “%1”</source>
+        <translation>Deleted “%1”</translation>
+    </message>
+    <message id="Sessions.RenamedNotice">
+        <source>Renamed to “%1”</source>
+        <translation>Renamed to “%1”</translation>
+    </message>
+    <message id="Skills.Store.InstalledNotice">
+        <source>Installed “%1”</source>
+        <translation>Installed “%1”</translation>
+    </message>
 </context>
 </TS>

@@ -10511,5 +10511,25 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The %1 sign-in page was not opened because you had left Connectors.</source>
         <translation>「コネクタ」を離れていたため、%1 のサインインページは開きませんでした。</translation>
     </message>
+    <message id="Projects.SavedNotice">
+        <source>Saved “%1”</source>
+        <translation>「%1」を保存しました</translation>
+    </message>
+    <message id="Projects.CreatedNotice">
+        <source>Created “%1”</source>
+        <translation>「%1」を作成しました</translation>
+    </message>
+    <message id="Sessions.DeletedNotice">
+        <source>Deleted “%1”</source>
+        <translation>「%1」を削除しました</translation>
+    </message>
+    <message id="Sessions.RenamedNotice">
+        <source>Renamed to “%1”</source>
+        <translation>名前を「%1」に変更しました</translation>
+    </message>
+    <message id="Skills.Store.InstalledNotice">
+        <source>Installed “%1”</source>
+        <translation>「%1」をインストールしました</translation>
+    </message>
 </context>
 </TS>

@@ -10511,5 +10511,25 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The %1 sign-in page was not opened because you had left Connectors.</source>
         <translation>由于你已离开“连接器”，%1 的登录页面没有打开。</translation>
     </message>
+    <message id="Projects.SavedNotice">
+        <source>Saved “%1”</source>
+        <translation>已保存“%1”</translation>
+    </message>
+    <message id="Projects.CreatedNotice">
+        <source>Created “%1”</source>
+        <translation>已创建“%1”</translation>
+    </message>
+    <message id="Sessions.DeletedNotice">
+        <source>Deleted “%1”</source>
+        <translation>已删除“%1”</translation>
+    </message>
+    <message id="Sessions.RenamedNotice">
+        <source>Renamed to “%1”</source>
+        <translation>已重命名为“%1”</translation>
+    </message>
+    <message id="Skills.Store.InstalledNotice">
+        <source>Installed “%1”</source>
+        <translation>已安装“%1”</translation>
+    </message>
 </context>
 </TS>

@@ -1661,7 +1661,14 @@
         post({ action: 'imagePreviewVisibility', isOpen: false });
     }
     lightbox.addEventListener('click', function (e) { if (e.target === lightbox) closeLightbox(); });
-    document.addEventListener('keydown', function (e) { if (e.key === 'Escape') { closeLightbox(); closeMenus(); hideSelectionBar(); } });
+    // Escape closes what the page has open; with nothing open, it gives the
+    // keyboard back to the composer, where the person goes on.
+    document.addEventListener('keydown', function (e) {
+        if (e.key !== 'Escape') return;
+        var open = !lightbox.hidden || document.querySelector('.menu') !== null || !selectionBar.hidden;
+        closeLightbox(); closeMenus(); hideSelectionBar();
+        if (!open) post({ action: 'returnKeyboard' });
+    });
     // A screen reader moves the focus onto a control of the page while the
     // keyboard may be elsewhere in the window: the keys it then sends for the
     // control (Return, Space) go to the page. The page's own focus calls (an

@@ -1756,8 +1756,33 @@ class FocusWatch:
         import pyatspi
         self.j = j
         self.seen = []
-        self.listener = lambda event: self.seen.append(event.source) if event.detail1 else None
+        # Each focus event as a screen reader hears it, read as it comes (a row deleted is
+        # gone, or at 0,0, by the time anyone asks again): see landing().
+        self.landings = []
+        self.listener = self.hear
         pyatspi.Registry.registerEventListener(self.listener, "object:state-changed:focused")
+
+    def hear(self, event):
+        if not event.detail1:
+            return
+        self.seen.append(event.source)
+        self.landings.append(self.landing(event.source))
+        del self.landings[:-400]
+
+    @staticmethod
+    def landing(node):
+        """What a focus event names, as it comes: (role, name, place, whether it shows), the
+        place None when it cannot be read (the node defunct)."""
+        import pyatspi
+        try:
+            role, name = node.getRoleName(), (node.name or "").strip()
+            states = node.getState()
+            got = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            showing = (states.contains(pyatspi.STATE_SHOWING)
+                       and not states.contains(pyatspi.STATE_DEFUNCT))
+            return role, name, (got.x, got.y, got.width, got.height), showing
+        except Exception:
+            return "(gone)", "", None, False
 
     def pump(self):
         from gi.repository import GLib
@@ -6184,6 +6209,480 @@ def silent_engine_mid_turn(j):
     j.stub_control("POST", "/control/turns/release", {"name": "held"})
     wait_transcript(j, lambda: "Hello, world" in j.transcript_text(), "the turn's reply")
     j.shot("answered")
+# ---- keyboard and screen reader: focus heard where it is, true notices, fewer keys ----------------
+
+def landing_faults(j, landings, what):
+    """The focus events among `landings` (FocusWatch.landings) that name something a person
+    cannot be on: unnamed, no control (a panel, a page), not showing, gone, or out of the
+    window. The page's own document is a control of the web view only as its last word on a
+    key: the web engine names it on the way to a control inside it, never after."""
+    window = j.box(j.window)
+    faults = []
+    for n, (role, name, box, showing) in enumerate(landings):
+        last = n == len(landings) - 1
+        if box is None or not showing:
+            faults.append(f"{what}: a focus event on a {role} {name!r} that does not show ({box})")
+        elif not name:
+            faults.append(f"{what}: a focus event on a {role} without a name at {box}")
+        elif role == "document web":
+            if last and landings[:-1] and landings[-2][0] != "document web":
+                faults.append(f"{what}: the last focus event names the page {name!r}, after "
+                              f"{landings[-2][:2]}")
+        elif role not in OPERABLE_ROLES and role != "heading":
+            faults.append(f"{what}: a focus event on a {role} {name!r}, which is no control")
+        elif not within_box(box, window) and box[:2] != (0, 0):
+            faults.append(f"{what}: a focus event on the {role} {name!r} out of the window "
+                          f"at {box}")
+    return faults
+
+
+def keys_land(j, watch, keys, what, wanted=None, timeout=20):
+    """Presses the keys and waits for the keyboard to come to a named control (`wanted`, (role,
+    name or pattern), when given): the focus events heard on the way, each of which must name
+    a control that shows; and the node reached."""
+    def matches(entry):
+        if not entry or entry[0] not in OPERABLE_ROLES or not entry[1]:
+            return False
+        if wanted is None:
+            return True
+        role, name = wanted
+        return entry[0] == role and (entry[1] == name if isinstance(name, str)
+                                     else bool(name.search(entry[1])))
+    watch.pump()
+    watch.landings.clear()
+    watch.seen.clear()
+    j.key(*keys)
+    try:
+        j.wait(lambda: (watch.pump() or True) and bool(watch.landings)
+               and matches(watch.landings[-1][:2]), f"the keyboard on {wanted or 'a control'} "
+               f"after {what}", timeout)
+    except JourneyFailed:
+        raise JourneyFailed(f"{what} left the keyboard on "
+                            f"{watch.landings[-1][:2] if watch.landings else 'nothing'} (heard: "
+                            f"{[l[:2] for l in watch.landings]})")
+    faults = landing_faults(j, list(watch.landings), what)
+    if faults:
+        raise JourneyFailed("\n  ".join(faults))
+    return watch.seen[-1]
+
+
+@journey("focus_heard_on_pages")
+def focus_heard_on_pages(j):
+    """Every move of the keyboard between the window's pages goes straight to a named control
+    that shows, as a screen reader hears it: Back from Settings (opened with Ctrl+,) and from
+    Customize to Schedules, with a schedule listed, each twice, gives the keyboard back to what
+    had it, and the next Tab goes on from there; Return on the sidebar's Schedules and Projects
+    rows from a new task keeps it on the row."""
+    j.use_stub_control()
+    j.start()
+    j.stub_control("POST", "/control/schedules", {"schedules": [
+        {"id": "s1", "agent": "default", "cron": "30 7 * * *", "prompt": "Water the plants",
+         "enabled": True, "sync_status": "synced", "created_at": "2026-01-01T00:00:01Z"}]})
+    watch = FocusWatch(j)
+    try:
+        open_section(j, "Schedules")
+        j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+        for n in (1, 2):
+            tab_to(watch, "list item", "Customize")
+            keys_land(j, watch, ["Return"], f"Return on Customize ({n})")
+            tab_to(watch, "push button", "Back")
+            keys_land(j, watch, ["Return"], f"Back from Customize to Schedules ({n})",
+                             ("list item", "Customize"))
+            j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+            keys_land(j, watch, ["Tab"], f"Tab after Back from Customize ({n})",
+                      ("push button", "More"))
+            keys_land(j, watch, ["ctrl+comma"], f"Ctrl+, ({n})", ("push button", "Back"))
+            keys_land(j, watch, ["Return"], f"Back from Settings ({n})", ("push button", "More"))
+        for name in ("Schedules", "Projects", "Schedules"):
+            new_task(j)
+            j.click_node(j.wait(j.composer, "the composer"))
+            tab_to(watch, "list item", name, 40)
+            watch.pump()
+            watch.landings.clear()
+            j.key("Return")
+            page = {"Schedules": ("push button", "Create schedule"),
+                    "Projects": ("push button", "New Project")}[name]
+            j.wait_node(*page, within=j.window)
+            # What the page does as it opens is heard too.
+            j.wait(lambda: j.nodes(*page, within=j.window), f"the {name} page")
+            watch.pump()
+            faults = landing_faults(j, list(watch.landings), f"Return on {name}")
+            if faults:
+                raise JourneyFailed("\n  ".join(faults))
+            keys_land(j, watch, ["Tab"], f"Tab after Return on {name}",
+                      ("list item", "Customize") if name == "Schedules"
+                      else ("list item", "Schedules"))
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("focus_heard_after_actions")
+def focus_heard_after_actions(j):
+    """After an action that takes away what had the keyboard, the keyboard goes straight to the
+    control where the person goes on, each focus event on the way naming a control that shows:
+    Stop (the composer), Delete in a task's question (the row beside it, not the row deleted),
+    "Start from scratch" and Create, also while another new agent's editor is open (the new
+    editor's first control, Back), and Save in the agent editor (the agent's row)."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        new_task(j)
+        j.send("First errand")
+        wait_turn_done(j)
+        new_task(j)
+        j.send("Tell me slowly [slow-stream]")
+        j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+        for _ in range(12):
+            node = watch.next_focus(["Tab"], timeout=3)
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "push button" and entry[1].startswith("Stop"):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches Stop")
+        keys_land(j, watch, ["space"], "Stop", ("text", "Message"))
+        wait_turn_done(j)
+
+        # Delete from the row's menu: the keyboard goes to the row beside the one deleted.
+        wx, wy, ww, wh = j.box(j.window)
+        j.hover(wx + ww - 60, wy + wh - 60)
+        tab_to(watch, "list item", re.compile(r"^Tell me slowly"))
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Delete", 8)
+        keys_land(j, watch, ["Return"], "Delete in the row's menu", ("push button", "Cancel"))
+        keys_land(j, watch, ["Tab"], "Tab in the Delete Task question", ("push button", "Delete"))
+        keys_land(j, watch, ["Return"], "Delete", ("list item", re.compile(r"^First errand")))
+        j.wait(lambda: not j.nodes("list item", re.compile(r"^Tell me slowly"), within=j.window),
+               "the task deleted")
+
+        # Two new agents, the second made while the first one's editor is open, then saved.
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        for name in ("Night Owl", "Day Lark"):
+            tab_to(watch, "push button", "Create agent")
+            watch.next_focus(["Return"])
+            arrow_to(watch, "menu item", "Create manually", 4)
+            watch.next_focus(["Return"])
+            arrows_to_start_from_scratch(watch)
+            keys_land(j, watch, ["space"], "Start from scratch", ("text", "Agent name"))
+            j.type(name)
+            keys_land(j, watch, ["Return"], f"Create {name}", ("push button", "Back"))
+            j.wait_node("text", "Agent name", within=j.window)
+        tab_to(watch, "push button", "Save")
+        keys_land(j, watch, ["Return"], "Save in the agent editor", ("list item", "Day Lark"))
+        j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+    finally:
+        watch.close()
+    j.stop()
+
+
+def stops_of(walked, role, names):
+    """How many of the Tab stops walked ((role, name) each) are of the role and one of the
+    names."""
+    return sum(1 for r, n in walked if r == role and n in names)
+
+
+PROJECT_COLOURS = ("Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray", "Custom color")
+PROJECT_ICONS = ("Folder", "Briefcase", "House", "Heart", "Star", "Book", "Graduation Cap",
+                 "Code", "Palette", "Camera", "Music", "Plane", "Coffee", "Utensils", "Dumbbell",
+                 "Leaf", "Wallet", "Gift", "Light Bulb", "Rocket", "Game Controller", "Globe",
+                 "Chart", "People", "Flask", "Pen", "Shopping Cart", "Trees", "Notebook", "Target")
+
+
+@journey("fewer_keys")
+def fewer_keys(j):
+    """Fewer keys to get anywhere: in the New Project sheet the colours are one Tab stop and the
+    icons another, the arrow keys moving among them as they lie and Space choosing; F6 and
+    Shift+F6 go round the chat screen's regions (the sidebar, the page, the transcript, the
+    composer), and Escape in the transcript goes back to the composer; inline Rename's confirm
+    and cancel buttons take the keyboard from its field without committing, and press."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        open_section(j, "Projects")
+        j.click_on("push button", "New Project", within=j.window)
+        sheet = j.wait_node("dialog", within=j.window)
+        j.wait(lambda: any(focus_entry(n) == ("text", "Project name")
+                           for n in j.nodes("text", within=sheet) if j.state(n, "focused")),
+               "the keyboard in the project's name")
+        # From the name round to it again (the sheet's fields scroll as Tab goes).
+        walked = []
+        for _ in range(60):
+            node = watch.next_focus(["Tab"])
+            entry = node is not None and focus_entry(node)
+            if entry == ("text", "Project name"):
+                break
+            walked.append(entry)
+        else:
+            raise JourneyFailed(f"Tab never comes back to the project's name: {walked}")
+        colours = stops_of(walked, "radio button", PROJECT_COLOURS) + stops_of(
+            walked, "push button", PROJECT_COLOURS)
+        icons = stops_of(walked, "radio button", PROJECT_ICONS)
+        print(f"the New Project sheet: {len(walked)} Tab stops: {walked}", flush=True)
+        if colours != 1 or icons != 1:
+            raise JourneyFailed(f"Tab stops {colours} times among the colours and {icons} times "
+                                f"among the icons, not once each: {walked}")
+        # Into the colours at the chosen one, Right to the next, Space chooses it.
+        first = tab_to(watch, "radio button", re.compile("^(" + "|".join(PROJECT_COLOURS) + ")$"))
+        chosen = focus_entry(first)[1]
+        if not j.state(first, "checked"):
+            raise JourneyFailed(f"Tab into the colours lands on {chosen}, not the chosen one")
+        at = PROJECT_COLOURS.index(chosen)
+        step = "Left" if at == len(PROJECT_COLOURS) - 2 else "Right"
+        nxt = keys_land(j, watch, [step], f"{step} in the colours")
+        wanted = PROJECT_COLOURS[at + (1 if step == "Right" else -1)]
+        if focus_entry(nxt)[1] != wanted:
+            raise JourneyFailed(f"{step} from {chosen} went to {focus_entry(nxt)}, not {wanted}")
+        j.key("space")
+        j.wait(lambda: j.state(j.node("radio button", wanted, within=sheet), "checked"),
+               f"Space choosing {wanted}")
+        # The icons: Down goes to the tile below, Right to the next one.
+        folder = keys_land(j, watch, ["Tab"], "Tab from the colours", ("radio button", "Folder"))
+        below = keys_land(j, watch, ["Down"], "Down in the icons")
+        fx, fy, _, fh = j.box(folder)
+        bx, by, _, _ = j.box(below)
+        if not (by >= fy + fh and abs(bx - fx) < 20):
+            raise JourneyFailed(f"Down from Folder at {(fx, fy)} went to {focus_entry(below)} at "
+                                f"{(bx, by)}, not the tile below")
+        right = keys_land(j, watch, ["Right"], "Right in the icons")
+        j.shot("icons-arrowed")
+        names = PROJECT_ICONS
+        if names.index(focus_entry(right)[1]) != names.index(focus_entry(below)[1]) + 1:
+            raise JourneyFailed(f"Right from {focus_entry(below)} went to {focus_entry(right)}")
+        keys_land(j, watch, ["Tab"], "Tab from the icons", ("text", "Instructions"))
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+
+        # F6 round the chat screen's regions, and back with Shift+F6.
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        j.click_node(j.composer())
+        sidebar = j.box(j.wait_node("push button", "New Task", within=j.window))
+        page = j.transcript()
+        px, py, pw, ph = j.box(page)
+
+        def region(node):
+            entry = focus_entry(node)
+            if entry == ("text", "Message"):
+                return "composer"
+            if entry and entry[0] == "document web":
+                return "transcript"
+            x, y, w, h = j.box(node)
+            if within_box((x, y, w, h), (px, py, pw, ph)):
+                return "transcript"
+            if x + w <= sidebar[0] + 320:
+                return "sidebar"
+            return "page" if y < py else "elsewhere"
+        order = ["sidebar", "page", "transcript", "composer"]
+        for keys, way in ((["F6"], order), (["shift+F6"], list(reversed(order)))):
+            reached = []
+            for n in range(4):
+                reached.append(region(keys_land(j, watch, keys, "+".join(keys))))
+                j.shot(f"{'-'.join(keys)}-{n}-{reached[-1]}")
+            start = reached.index("composer") if "composer" in reached else 0
+            if reached[start:] + reached[:start] != way[way.index("composer"):] + way[:way.index("composer")]:
+                raise JourneyFailed(f"{'+'.join(keys)} from the composer goes to {reached}, "
+                                    f"not round {way}")
+        # Escape in the transcript: back to the composer.
+        for _ in range(4):
+            if region(keys_land(j, watch, ["F6"], "F6 to the transcript")) == "transcript":
+                break
+        keys_land(j, watch, ["Escape"], "Escape in the transcript", ("text", "Message"))
+
+        # Rename's buttons from the keys.
+        wx, wy, ww, wh = j.box(j.window)
+        j.hover(wx + ww - 60, wy + wh - 60)
+        tab_to(watch, "list item", re.compile(r"^Hello there"))
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Rename", 8)
+        watch.next_focuses(["Return"])
+        j.wait(lambda: j.node("push button", "Save", within=j.window), "the rename's buttons")
+        j.key("ctrl+a")
+        j.type("Garden plans")
+        keys_land(j, watch, ["Tab"], "Tab from the title field", ("push button", "Save"))
+        keys_land(j, watch, ["Tab"], "Tab from Save", ("push button", "Cancel"))
+        keys_land(j, watch, ["shift+Tab"], "Shift+Tab from Cancel", ("push button", "Save"))
+        if j.node("list item", "Garden plans", within=j.window) is not None:
+            raise JourneyFailed("moving between the rename's field and its buttons committed it")
+        keys_land(j, watch, ["space"], "Space on the rename's Save",
+                  ("list item", re.compile(r"^Garden plans")))
+        j.wait_node("list item", re.compile(r"^Garden plans"), within=j.window)
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Rename", 8)
+        watch.next_focuses(["Return"])
+        j.wait(lambda: j.node("push button", "Cancel", within=j.window), "the rename's buttons")
+        j.type("Never kept")
+        tab_to(watch, "push button", "Cancel", 3)
+        keys_land(j, watch, ["Return"], "Return on the rename's Cancel",
+                  ("list item", re.compile(r"^Garden plans")))
+        if j.node("list item", re.compile(r"^Never kept"), within=j.window) is not None:
+            raise JourneyFailed("the rename's Cancel kept the title typed")
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("sign_in_keys")
+def sign_in_keys(j):
+    """Sign-in from the keyboard: Tab goes from the e-mail to the password, on to Sign in and
+    only then to the links, "Forgot password?" first, and Shift+Tab back the same way; the link
+    keeps its place on screen, above the password field."""
+    j.start()
+    j.click_on("push button", "Account", within=j.window)
+    j.click_on("menu item", "Log out")
+    j.click_on("push button", "Sign in with email", within=j.window)
+    email = j.wait_node("text", "Email", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        j.click_node(email)
+        j.wait(lambda: j.state(j.node("text", "Email", within=j.window), "focused"),
+               "the keyboard in the e-mail field")
+        j.key("ctrl+a")
+        j.type("demo@example.com")
+        password = keys_land(j, watch, ["Tab"], "Tab from the e-mail",
+                             ("password text", "Password"))
+        j.type("hunter2")
+        forward = [("push button", "Sign in"), ("link", "Forgot password?"),
+                   ("link", re.compile(r"account"))]
+        for wanted in forward:
+            keys_land(j, watch, ["Tab"], f"Tab to {wanted[1]}", wanted)
+            j.shot(f"sign-in-{forward.index(wanted)}")
+        for wanted in reversed([("password text", "Password")] + forward[:-1]):
+            keys_land(j, watch, ["shift+Tab"], f"Shift+Tab to {wanted[1]}", wanted)
+        link = j.wait_node("link", "Forgot password?", within=j.window)
+        if not j.box(link)[1] + j.box(link)[3] <= j.box(password)[1]:
+            raise JourneyFailed(f"the link at {j.box(link)} is not above the password field at "
+                                f"{j.box(password)}")
+        typed = j.text_of(j.node("text", "Email", within=j.window))
+        if "demo@example.com" not in typed:
+            raise JourneyFailed(f"the e-mail field holds {typed!r}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+def notices_since(j, mark):
+    """The notices heard since `mark` (a length of the listener's record)."""
+    j.reader.pump()
+    return [text for kind, _, text in list(j.reader.heard)[mark:] if kind == "notice"]
+
+
+def heard_mark(j):
+    j.reader.pump()
+    return len(j.reader.heard)
+
+
+@journey("notices_true")
+def notices_true(j):
+    """Notices for what happened, one each, and none with nothing behind it: a new task opened
+    from Schedules while another task's reply runs tells no end of a reply; Ctrl+N after an
+    answered approval tells the approval no more; a task deleted, a task renamed, a project
+    created and a skill installed are each told once, and the installed skill's row says it is
+    installed."""
+    j.start()
+    new_task(j)
+    j.send("Tell me slowly [slow-stream]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    mark = heard_mark(j)
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create in chat", within=j.window)
+    j.wait(j.composer, "the new task's composer")
+    # The new task's screen has settled once its composer has the keyboard.
+    j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the new task", 10)
+    told = [t for t in notices_since(j, mark) if t in ("Completed", "Stopped")]
+    if told:
+        raise JourneyFailed(f"opening a new task from Schedules told {told} with nothing ended")
+    new_task(j)
+    j.send("Run it [approval]")
+    page = j.transcript()
+    j.wait_node("push button", "Allow Once", within=page, timeout=30)
+    j.wait(lambda: [t for t in notices_since(j, 0) if "wants to run" in t], "the card told")
+    j.click_on("push button", "Allow Once", within=page)
+    wait_turn_done(j)
+    mark = heard_mark(j)
+    for _ in range(2):
+        j.key("ctrl+n")
+        j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the new task", 10)
+    again = [t for t in notices_since(j, mark) if "wants to run" in t]
+    if again:
+        raise JourneyFailed(f"Ctrl+N after the answered approval told it again: {again}")
+
+    # A task renamed and one deleted, from the row's menu.
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    mark = heard_mark(j)
+    row_menu(j, "Run it [approval]")
+    j.click_on("menu item", "Rename")
+    j.wait(lambda: j.node("push button", "Save", within=j.window), "the rename's field")
+    j.key("ctrl+a")
+    j.type("Garden plans")
+    j.key("Return")
+    j.wait(lambda: notices_since(j, mark), "a word of the rename")
+    row_menu(j, "Garden plans")
+    j.click_on("menu item", "Delete")
+    j.click_on("push button", "Delete", within=j.wait_node("dialog", within=j.window))
+    j.wait(lambda: j.node("list item", re.compile(r"^Garden plans"), within=j.window) is None,
+           "the task deleted")
+    j.wait(lambda: len(notices_since(j, mark)) >= 2, "a word of the deletion")
+
+    # A project created.
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project", within=j.window)
+    sheet = j.wait_node("dialog", within=j.window)
+    fill(j, j.wait_node("text", "Project name", within=sheet), "Orchard")
+    j.click_on("push button", "Save", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+    j.wait(lambda: len(notices_since(j, mark)) >= 3, "a word of the project")
+
+    # A skill installed from the marketplace.
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    j.click_on("page tab", "Public store", within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: len(notices_since(j, mark)) >= 4, "a word of the install", 30)
+    j.wait(lambda: any("Installed" in (n.description or "")
+                       for n in j.nodes("list item", "pdf-tools", within=j.window)),
+           "the installed skill's row saying it is installed")
+    wanted = ["Renamed to \u201cGarden plans\u201d", "Deleted \u201cGarden plans\u201d",
+              "Created \u201cOrchard\u201d", re.compile(r"^Installed \u201c.+\u201d$")]
+    heard = [t for t in notices_since(j, mark) if t]
+    matches = lambda want, text: (want.search(text) if hasattr(want, "search") else want == text)
+    if len(heard) != len(wanted) or not all(matches(w, t) for w, t in zip(wanted, heard)):
+        raise JourneyFailed(f"the notices told {heard}, not one each of {wanted}")
+    j.stop()
+
+
+@journey("transcript_focus_heard")
+def transcript_focus_heard(j):
+    """The web transcript's focus as a screen reader hears it: Shift+Tab from the composer into
+    the page, three times, ends on the approval card's button, never on the page's document
+    after it."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        new_task(j)
+        j.send("Run it [approval]")
+        page = j.transcript()
+        j.wait_node("push button", "Allow Once", within=page, timeout=30)
+        for n in (1, 2, 3):
+            j.click_node(j.composer())
+            j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the composer", 10)
+            keys_land(j, watch, ["shift+Tab"], f"Shift+Tab into the transcript ({n})",
+                      ("push button", "Always Allow"))
+        # The composer's focus event, from the same process, comes after whatever the web
+        # engine said last of the card's button: the page's document never right after it.
+        j.click_node(j.composer())
+        j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the composer", 10)
+        focused = [(role, name) for kind, role, name in j.heard("object:state-changed:focused:1")]
+        after = [focused[i + 1] for i in range(len(focused) - 1)
+                 if focused[i] == ("push button", "Always Allow")]
+        if any(role == "document web" for role, _ in after):
+            raise JourneyFailed(f"the page's document was named focused after the card's button: "
+                                f"{focused[-12:]}")
+    finally:
+        watch.close()
     j.stop()
 
 

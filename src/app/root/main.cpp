@@ -42,6 +42,7 @@
 #include "core/DraftStorage.h"
 #include "core/WindowProbe.h"
 #include "design/accessibility/DimmedAccessibility.h"
+#include "design/accessibility/FocusAnnouncements.h"
 #include "design/accessibility/FocusKeeper.h"
 #include "design/accessibility/MenuKey.h"
 #include "design/theme/DesignTokens.h"
@@ -235,6 +236,9 @@ int main(int argc, char *argv[])
     windowprobe::mark("app-made");
     // A screen reader hears a dimmed control as dimmed.
     design::installDimmedAccessibility();
+    // A focus announced is on the control that has the keyboard, never on a
+    // panel round an item of no accessibility of its own.
+    design::announceFocusOnlyWhereItIs();
     // Shift+F10 opens the focused control's menu, as the menu key does.
     design::treatShiftF10AsMenuKey();
     const bool openGLWindows = app::chooseWindowRenderer();

@@ -1,5 +1,7 @@
 #include "app/sidebar/DaemonSidebarView.h"
 
+#include "core/Text.h"
+
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "design/feedback/ToastManager.h"
@@ -656,7 +658,33 @@ void DaemonSidebarView::confirmDelete()
     const DaemonSession session = *std::exchange(m_sessionToDelete, std::nullopt);
     Q_EMIT sessionToDeleteChanged();
     if (m_model)
-        m_model->sessionActions()->deleteSession(session);
+        deleteAndTell(session);
+}
+
+QCoro::Task<> DaemonSidebarView::deleteAndTell(DaemonSession session)
+{
+    QPointer<DaemonSidebarView> self(this);
+    QPointer<DaemonChatViewModel> model = m_model;
+    const bool ok = co_await model->sessionActions()->deleteSession(session);
+    if (self && ok)
+        //: Told to a screen reader once a task is deleted; %1 is its title.
+        //% "Deleted “%1”"
+        Q_EMIT announced(qtTrId("Sessions.DeletedNotice").arg(session.title));
+}
+
+QCoro::Task<> DaemonSidebarView::renameAndTell(DaemonSession session, QString title)
+{
+    QPointer<DaemonSidebarView> self(this);
+    QPointer<DaemonChatViewModel> model = m_model;
+    // The title as the rename keeps it; one left as it was changes nothing
+    // to tell.
+    const QString kept = text::oneLineText(title).trimmed();
+    const bool changes = !kept.isEmpty() && kept != session.title;
+    const bool ok = co_await model->sessionActions()->renameSession(std::move(session), title);
+    if (self && ok && changes)
+        //: Told to a screen reader once a task is renamed; %1 is its new title.
+        //% "Renamed to “%1”"
+        Q_EMIT announced(qtTrId("Sessions.RenamedNotice").arg(kept));
 }
 
 void DaemonSidebarView::dismissDeleteAlert()
@@ -670,7 +698,7 @@ void DaemonSidebarView::dismissDeleteAlert()
 void DaemonSidebarView::rename(const SessionRow &row, const QString &title)
 {
     if (const std::optional<DaemonSession> found = lookUpSession(row))
-        m_model->sessionActions()->renameSession(*found, title);
+        renameAndTell(*found, title);
 }
 
 void DaemonSidebarView::togglePin(const SessionRow &row)

@@ -330,6 +330,7 @@ SkillStoreViewModel::runInstall(QPointer<SkillStoreViewModel> self, QString slug
         co_await refreshing;
         if (!self)
             co_return;
+        Q_EMIT self->installSucceeded(slug);
     } else if (end.error) {
         self->setLastError(end.error);
     }

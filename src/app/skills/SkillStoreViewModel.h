@@ -112,6 +112,8 @@ Q_SIGNALS:
     // A page fetch ended, applied or not (tests wait on it).
     void fetchEnded();
     void installEnded(const QString &slug);
+    // The engine installed it, as asked (not withdrawn nor replaced).
+    void installSucceeded(const QString &slug);
 
 private:
     struct InstallSlot

@@ -110,6 +110,16 @@ void SkillsPage::wireModels()
             &SkillsPage::marketplaceDetailChanged);
     connect(m_storeViewModel.get(), &SkillStoreViewModel::installingSlugsChanged, this,
             &SkillsPage::marketplaceDetailChanged);
+    connect(m_storeViewModel.get(), &SkillStoreViewModel::installSucceeded, this,
+            [this](const QString &slug) {
+                QString name = slug;
+                for (const MarketplaceEntry &entry : m_storeViewModel->entries())
+                    if (entry.slug == slug && !entry.name.isEmpty())
+                        name = entry.name;
+                //: Told to a screen reader once a skill is installed; %1 is its name.
+                //% "Installed “%1”"
+                Q_EMIT announced(qtTrId("Skills.Store.InstalledNotice").arg(name));
+            });
     connect(this, &SkillsPage::marketplaceDetailChanged, this,
             [this] { m_marketplaceDetailFacts.setRows(marketplaceDetail().facts); });
     connect(m_officialViewModel.get(), &OfficialSkillsViewModel::lastErrorChanged, this,

@@ -209,6 +209,9 @@ Q_SIGNALS:
     void conflictAlertChanged();
     void compareChanged();
     void marketplaceDetailChanged();
+    // What a screen reader is told of a change shown without a word: a
+    // skill installed from the marketplace.
+    void announced(const QString &words);
     // The installed skills were (re)loaded after the engine wait (tests).
     void refreshEnded();
     // An uninstall confirmation and its list refreshes ended (tests; the

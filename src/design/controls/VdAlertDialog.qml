@@ -15,6 +15,9 @@ Dialog {
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
     VdFocusReturn { id: focusReturn; popup: alert }
+    // Where the keyboard goes back to as the alert closes: an answer that
+    // takes away what opened it (a row deleted) names another control.
+    readonly property alias focusReturn: focusReturn
     // An alert that answers with a plain primary button (OK, Start) gives it
     // the keyboard, so Return or Space answers; a destructive answer is
     // never one key away, and Tab reaches it: the keyboard goes to the
