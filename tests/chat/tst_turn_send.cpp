@@ -6,6 +6,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/InterruptedTurns.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "chat/transcript/MessagePayloadBuilder.h"
 #include "engine/history/SessionHistory.h"
@@ -1016,8 +1017,25 @@ private Q_SLOTS:
             QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
         QVERIFY(!m.streamingStatus());
-        // The echo stays; nothing of the turn runs on.
-        QCOMPARE(m.messages().first().content, text);
+        const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
+        if (how == u"refused") {
+            // The engine took nothing: the message is not shown as part of
+            // the conversation, and its words are back in the composer.
+            QVERIFY(m.messages().isEmpty());
+            QVERIFY(m.composerDrafts()->composerInjection());
+            QCOMPARE(m.composerDrafts()->composerInjection()->text, text);
+            QVERIFY(cut.isEmpty());
+        } else {
+            // The echo stays; nothing of the turn runs on.
+            QCOMPARE(m.messages().first().content, text);
+        }
+        // A turn the engine broke off is remembered as cut, with when it ran.
+        if (how == u"nodone" || how == u"dropped") {
+            QCOMPARE(cut.size(), 1);
+            QCOMPARE(cut[0].text, text);
+            QCOMPARE(cut[0].sentAt, std::optional(f.clock.now()));
+            QCOMPARE(cut[0].cutAt, std::optional(f.clock.now()));
+        }
         verifyNothingHeld(f);
     }
 

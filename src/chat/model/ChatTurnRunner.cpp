@@ -107,6 +107,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         m_model.starterPrompts()->updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
     if (const OptionalString draftKey = m_model.currentDraftKey()) {
+        turn.draftKey = draftKey;
         m_model.composerDrafts()->dropDraftInMemory(*draftKey);
         if (m_model.draftStorage())
             m_model.draftStorage()->removeDraft(*draftKey);
@@ -244,6 +245,7 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         failTurn(turn, startError);
         co_return SendOutcome::failure(turn.failure);
     }
+    turn.streamOpened = true;
     if (turn.newSession && turn.pendingLocalIDForRequest)
         m_streams.noteSubmittedPendingSession(*turn.pendingLocalIDForRequest);
     m_streams.registerStreamCancelHandle(turn.token, handle.cancel);

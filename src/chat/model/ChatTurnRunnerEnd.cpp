@@ -3,8 +3,11 @@
 
 #include "chat/model/ChatTurnRunner.h"
 
+#include "chat/model/ChatComposerDrafts.h"
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/InterruptedTurns.h"
+#include "chat/transcript/ConversationReplyPrompt.h"
 
 #include "design/markdown/MarkdownCache.h"
 #include "engine/history/SessionIdentityRegistry.h"
@@ -227,19 +230,29 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     const bool refused = clientError
             && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
                 || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
-    // The engine keeps a turn it broke off with the mark of a stopped one:
-    // the app remembers that this one was cut, for the conversation read
-    // again, on screen or not.
-    if (!cancelled && !refused) {
+    // The engine answered the message with a refusal (it cannot keep it, it
+    // is busy, it found it invalid) before the turn began: it took nothing,
+    // so nothing of it may read as part of the conversation. The message
+    // leaves the transcript and its words go back where they were typed.
+    const bool notTaken = !cancelled && !refused && !turn.streamOpened && clientError
+            && (clientError->errorCase() != DaemonClientError::Case::serverError
+                || clientError->status() > 399);
+    // The engine keeps a turn it broke off as far as it came (with the mark
+    // of a stopped one when it could end it): the app remembers that this
+    // one was cut, for the conversation read again, on screen or not, and
+    // when (the engine took the message in between).
+    const bool cut = !cancelled && !refused && turn.streamOpened;
+    if (cut) {
         const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
         if (sessionID && !sessionID->isEmpty() && !turn.sentText.trimmed().isEmpty())
-            recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText);
+            recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText,
+                                  turn.localEcho.timestamp, now);
     }
     if (shown) {
         const QString streamed = m_streams.deltaBuffer();
         m_model.updateMessages([&](MessageList &messages) {
             endTrailingToolBlock(messages, now);
-            if (!cancelled && !refused)
+            if (!cancelled && !refused && !notTaken)
                 appendTurnEndMarker(messages, streamed,
                                     turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend,
                                                   turn.agentAvatarURL),
@@ -263,6 +276,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 
     if (clientError) {
         bool rolledBack = false;
+        bool gaveBack = false;
         switch (clientError->errorCase()) {
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
@@ -302,13 +316,17 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                 s.error = description;
                 s.failure = error;
             });
+            if (notTaken) {
+                giveBackRefusedMessage(turn, shown);
+                gaveBack = true;
+            }
             break;
         }
         // A refill retry sends the message again by itself.
         if (!cancelled && !rolledBack)
             turn.failure = error;
         if (state)
-            state->resetStreamingFieldsReplacing(rolledBack, turn.snapshotMessages,
+            state->resetStreamingFieldsReplacing(rolledBack || gaveBack, turn.snapshotMessages,
                                                  turn.snapshotCitations);
         if (!cancelled)
             reconcilePendingSessionIfResolved(turn.loopKey);
@@ -338,10 +356,37 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     const bool movedOnScreen = !turn.engineSessionID.isEmpty()
             && m_model.currentSessionID() == turn.engineSessionID
             && !m_model.currentPendingSessionLocalID();
-    if (cancelled && (shown || movedOnScreen) && m_model.currentSessionID()) {
+    // So does a turn the engine was cut off in: what it kept of it can be
+    // tried again or edited at once, as after a restart, with no need to wait
+    // for the engine (its files are read directly).
+    if ((cancelled || cut) && (shown || movedOnScreen) && m_model.currentSessionID()) {
         m_model.sessionWindows()->expectStoppedTurnReadBack(*m_model.currentSessionID());
         m_model.scheduleCurrentSessionRefresh();
     }
+}
+
+void ChatTurnRunner::giveBackRefusedMessage(const TurnContext &turn, bool shown)
+{
+    if (shown) {
+        m_model.setMessages(turn.snapshotMessages);
+        m_host.replaceMessageCitations(turn.snapshotCitations);
+        // After what was typed since, with the attachments it carried.
+        const QueuedDraftMessage draft =
+                QueuedDraftMessage::create(turn.sentText, turn.attachments, turn.contentBlocks,
+                                           m_model.clock().now(), m_model.currentSessionID());
+        m_model.queuedDrafts()->restoreQueuedDraftsToComposer({draft});
+        return;
+    }
+    // The person has left the conversation: its draft takes the words, and
+    // the conversation shows the refusal when it is shown again.
+    if (!turn.draftKey)
+        return;
+    const QString text = ConversationReplyPrompt::stripReplies(turn.sentText);
+    const QString existing =
+            m_model.composerDrafts()->draftText(*turn.draftKey).value_or(QString());
+    if (existing.isEmpty() || !existing.endsWith(text))
+        m_model.composerDrafts()->setDraftText(
+                ChatComposerDrafts::draftWithAddition(existing, text), *turn.draftKey);
 }
 
 QCoro::Task<> ChatTurnRunner::retryIntoConversation(QPointer<ChatTurnRunner> runner,
