@@ -9,6 +9,7 @@
 #include "chat/model/InterruptedTurns.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 
+#include "design/feedback/ErrorPresenter.h"
 #include "design/markdown/MarkdownCache.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
@@ -22,6 +23,24 @@ QString failedRowText()
 {
     return EventTextHelpers::localized("island.row.failed",
                                        u"The engine stopped before this task finished.");
+}
+
+// A message the engine refused says so, with the engine's reason: its
+// class's words alone ("Engine unavailable" for any status of the 500s)
+// would say the engine is gone when it answered. The class and the whole
+// text stay, for the toast's repeats, details and copy.
+design::PresentedError notTakenPresentation(const DaemonClientError &failure,
+                                            const QString &description)
+{
+    design::PresentedError presented = design::ErrorPresenter::present(failure);
+    const QString reason = failure.text().trimmed();
+    if (reason.isEmpty() || presented.originalText.isEmpty())
+        return presented;
+    //: A message the engine refused; the engine's own reason follows. The
+    //: message's words are back in the composer.
+    presented.title = qtTrId("The engine couldn't take this message: %1").arg(reason);
+    presented.originalText = description;
+    return presented;
 }
 
 } // namespace
@@ -310,7 +329,9 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             break;
         }
         default:
-            if (shown && !cancelled)
+            if (shown && notTaken)
+                m_model.setFailure(description, notTakenPresentation(*clientError, description));
+            else if (shown && !cancelled)
                 m_model.setFailure(description, error);
             keepOffScreen([&](InFlightSessionState &s) {
                 s.error = description;
