@@ -1005,11 +1005,14 @@ private Q_SLOTS:
             QVERIFY(m.error());
             if (how == u"refused") {
                 QVERIFY2(m.error()->contains(u"boom"_qs), qPrintable(*m.error()));
-                // The toast reads the engine's status, not the text's words.
+                // The toast is of the engine's status, and says the message
+                // was not taken, and why.
                 const std::optional<design::PresentedError> presented = m.errorPresentation();
                 QVERIFY(presented);
                 QCOMPARE(presented->classKey, u"http.daemon.500"_qs);
                 QCOMPARE(presented->originalText, *m.error());
+                QCOMPARE(presented->title, qtTrId("The engine couldn't take this message: %1")
+                                                   .arg(u"boom"_qs));
             }
         }
         // An error the engine's stream reported is a text of its own.
