@@ -1011,8 +1011,8 @@ private Q_SLOTS:
                 QVERIFY(presented);
                 QCOMPARE(presented->classKey, u"http.daemon.500"_qs);
                 QCOMPARE(presented->originalText, *m.error());
-                QCOMPARE(presented->title, qtTrId("The engine couldn't take this message: %1")
-                                                   .arg(u"boom"_qs));
+                QCOMPARE(presented->title,
+                         qtTrId("The engine couldn't take this message: %1").arg(u"boom"_qs));
             }
         }
         // An error the engine's stream reported is a text of its own.
