@@ -995,7 +995,11 @@ private Q_SLOTS:
             m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"error"_qs},
                                               {u"data"_qs, QJsonObject {{u"error"_qs, limit}}}}});
         }
-        test::wait(m.turnRunner()->sendMessage(text));
+        const SendOutcome outcome = test::wait(m.turnRunner()->sendMessage(text));
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(outcome.notTaken.has_value(), how == u"refused");
+        if (outcome.notTaken)
+            QCOMPARE(outcome.notTaken->text, text);
         if (how == u"quota") {
             QVERIFY(m.quotaError());
             QVERIFY(!m.error());
@@ -1023,10 +1027,8 @@ private Q_SLOTS:
         const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
         if (how == u"refused") {
             // The engine took nothing: the message is not shown as part of
-            // the conversation, and its words are back in the composer.
+            // the conversation (the send says so, for its words to go back).
             QVERIFY(m.messages().isEmpty());
-            QVERIFY(m.composerDrafts()->composerInjection());
-            QCOMPARE(m.composerDrafts()->composerInjection()->text, text);
             QVERIFY(cut.isEmpty());
         } else {
             // The echo stays; nothing of the turn runs on.

@@ -317,7 +317,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(m.streamRegistry()->deltaBuffer().contains(u"Piece 2 "),
                                      15000);
         else
-            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
+            // Stopped once its tool row is there: the turn's steps come one by
+            // one, each kept by the engine before it is sent.
+            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
         test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QVERIFY2(f.shape() == shape, qPrintable(f.shape().join(u' ')));

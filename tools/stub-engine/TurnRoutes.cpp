@@ -624,14 +624,22 @@ void installTurnRoutes(StubEngine &engine)
                     KeepFailure failure;
                     const std::shared_ptr<TurnKeeping> keeping = TurnKeeping::beginEdit(
                             shape, body["message_index"].get<long long>(), &failure);
-                    if (!keeping) {
+                    // An edit of a conversation the stand-in holds no file
+                    // of (or not that far) is played and not kept, as tests
+                    // of the stream alone rely on; one whose file it cannot
+                    // read or write is refused.
+                    if (!keeping
+                        && (failure.kind == KeepFailure::unreadable
+                            || failure.kind == KeepFailure::unwritable)) {
                         refuseUnkept(res, failure);
                         return;
                     }
-                    record = [keeping](const json &played, bool stopped) {
-                        keeping->end(played, stopped);
-                    };
-                    onStep = [keeping](const json &step) { return keeping->step(step); };
+                    if (keeping) {
+                        record = [keeping](const json &played, bool stopped) {
+                            keeping->end(played, stopped);
+                        };
+                        onStep = [keeping](const json &step) { return keeping->step(step); };
+                    }
                 }
                 streamTurn(state, turnSteps(shape), res, session, std::move(record), {},
                            std::move(onStep));

@@ -107,7 +107,6 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
         m_model.starterPrompts()->updateSessionPromptSuggestions(
                 [&](PromptSuggestionStore &store) { store.removeValue(key); });
     if (const OptionalString draftKey = m_model.currentDraftKey()) {
-        turn.draftKey = draftKey;
         m_model.composerDrafts()->dropDraftInMemory(*draftKey);
         if (m_model.draftStorage())
             m_model.draftStorage()->removeDraft(*draftKey);
@@ -243,7 +242,11 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     }
     if (startError) {
         failTurn(turn, startError);
-        co_return SendOutcome::failure(turn.failure);
+        SendOutcome refused = SendOutcome::failure(turn.failure);
+        if (turn.notTaken)
+            refused.notTaken =
+                    SendOutcome::Unsent {turn.sentText, turn.attachments, turn.contentBlocks};
+        co_return refused;
     }
     turn.streamOpened = true;
     if (turn.newSession && turn.pendingLocalIDForRequest)

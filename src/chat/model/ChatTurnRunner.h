@@ -231,11 +231,6 @@ private:
     // A retried message whose conversation is no longer on screen waits in
     // that conversation's queue until it is shown again.
     void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
-    // A message the engine refused before its turn began leaves the
-    // transcript on screen, and its words (with their attachments) go back
-    // into the composer after what was typed since; off screen, into its
-    // conversation's draft.
-    void giveBackRefusedMessage(const TurnContext &turn, bool shown);
     // The turn's island row failed; used by every failure of an owner turn.
     // The island row of a turn that ended without its reply: failed, or, for
     // a turn the person stopped, finished with "Stopped" as its line.

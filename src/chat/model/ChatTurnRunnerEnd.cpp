@@ -3,11 +3,8 @@
 
 #include "chat/model/ChatTurnRunner.h"
 
-#include "chat/model/ChatComposerDrafts.h"
-#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/InterruptedTurns.h"
-#include "chat/transcript/ConversationReplyPrompt.h"
 
 #include "design/feedback/ErrorPresenter.h"
 #include "design/markdown/MarkdownCache.h"
@@ -252,7 +249,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     // The engine answered the message with a refusal (it cannot keep it, it
     // is busy, it found it invalid) before the turn began: it took nothing,
     // so nothing of it may read as part of the conversation. The message
-    // leaves the transcript and its words go back where they were typed.
+    // leaves the transcript, and the send says so (SendOutcome::notTaken).
     const bool notTaken = !cancelled && !refused && !turn.streamOpened && clientError
             && (clientError->errorCase() != DaemonClientError::Case::serverError
                 || clientError->status() > 399);
@@ -295,7 +292,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 
     if (clientError) {
         bool rolledBack = false;
-        bool gaveBack = false;
+        bool takenOut = false;
         switch (clientError->errorCase()) {
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
@@ -338,8 +335,15 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                 s.failure = error;
             });
             if (notTaken) {
-                giveBackRefusedMessage(turn, shown);
-                gaveBack = true;
+                // Out of the transcript: the engine took nothing of it. The
+                // words are the sender's to give back (the composer it was
+                // typed in emptied itself as it sent).
+                if (shown) {
+                    m_model.setMessages(turn.snapshotMessages);
+                    m_host.replaceMessageCitations(turn.snapshotCitations);
+                }
+                turn.notTaken = true;
+                takenOut = true;
             }
             break;
         }
@@ -347,7 +351,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         if (!cancelled && !rolledBack)
             turn.failure = error;
         if (state)
-            state->resetStreamingFieldsReplacing(rolledBack || gaveBack, turn.snapshotMessages,
+            state->resetStreamingFieldsReplacing(rolledBack || takenOut, turn.snapshotMessages,
                                                  turn.snapshotCitations);
         if (!cancelled)
             reconcilePendingSessionIfResolved(turn.loopKey);
@@ -384,30 +388,6 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         m_model.sessionWindows()->expectStoppedTurnReadBack(*m_model.currentSessionID());
         m_model.scheduleCurrentSessionRefresh();
     }
-}
-
-void ChatTurnRunner::giveBackRefusedMessage(const TurnContext &turn, bool shown)
-{
-    if (shown) {
-        m_model.setMessages(turn.snapshotMessages);
-        m_host.replaceMessageCitations(turn.snapshotCitations);
-        // After what was typed since, with the attachments it carried.
-        const QueuedDraftMessage draft =
-                QueuedDraftMessage::create(turn.sentText, turn.attachments, turn.contentBlocks,
-                                           m_model.clock().now(), m_model.currentSessionID());
-        m_model.queuedDrafts()->restoreQueuedDraftsToComposer({draft});
-        return;
-    }
-    // The person has left the conversation: its draft takes the words, and
-    // the conversation shows the refusal when it is shown again.
-    if (!turn.draftKey)
-        return;
-    const QString text = ConversationReplyPrompt::stripReplies(turn.sentText);
-    const QString existing =
-            m_model.composerDrafts()->draftText(*turn.draftKey).value_or(QString());
-    if (existing.isEmpty() || !existing.endsWith(text))
-        m_model.composerDrafts()->setDraftText(
-                ChatComposerDrafts::draftWithAddition(existing, text), *turn.draftKey);
 }
 
 QCoro::Task<> ChatTurnRunner::retryIntoConversation(QPointer<ChatTurnRunner> runner,

@@ -55,9 +55,6 @@ struct TurnContext
     QHash<QString, QList<ParsedCitation>> snapshotCitations;
     Message localEcho;
     bool newSession = false;
-    // The composer draft the text was sent from (it is dropped at send): a
-    // turn the engine refused gives the text back to it.
-    std::optional<QString> draftKey;
 
     // ---- Carried by the loop.
     // The key the turn acts on now; it moves with the conversation to its
@@ -76,6 +73,9 @@ struct TurnContext
     // The engine answered the request with the turn's stream: it took the
     // message. Before that a failure is a refusal, or no answer at all.
     bool streamOpened = false;
+    // The engine refused the message before its turn began: it kept nothing
+    // of it, and the message left the transcript.
+    bool notTaken = false;
     // Why the turn failed, for the sender; none when it went through or the
     // user stopped it.
     std::exception_ptr failure;
