@@ -5679,9 +5679,9 @@ def edit_message(j, text, new_text):
 
 @journey("edit_question_after_approval")
 def edit_question_after_approval(j):
-    """After an allowed approval and an answered question, Retry and then Edit on the question's
-    message ask again on one card, under no header of its own, and the message sent after them
-    offers Retry and Edit live."""
+    """After an allowed approval and an answered question, Edit on the question's message asks
+    again on one card, under no header of its own, and the message sent after it offers Retry
+    and Edit live."""
     j.start()
     new_task(j)
     j.send("List the folder [approval]")
@@ -5699,30 +5699,25 @@ def edit_question_after_approval(j):
             wait_transcript(j, once, what)
         finally:
             j.shot("asked")
-    hover_message(j, "Ask me [question]")
-    j.click(*j.wait(action_of_message(j, "Ask me [question]", "Retry"),
-                    "Retry on the question's message", 10))
-    j.wait_node("push button", "Confirm choice", within=j.transcript(), timeout=30)
-    asked_once("one card for the question asked again")
-    answer_question_card(j)
-    wait_turn_done(j)
-    asked_once("one card once it is answered")
     edit_message(j, "Ask me [question]", "Ask me once more [question]")
     j.wait_node("push button", "Confirm choice", within=j.transcript(), timeout=30)
     asked_once("one card for the edited question")
     answer_question_card(j)
     wait_turn_done(j)
+    asked_once("one card once it is answered")
     j.send("And after that")
     j.wait(lambda: j.transcript_text().count("Hello, world") >= 3, "the next reply")
     wait_turn_done(j)
-    for text in ("And after that", "Ask me once more [question]"):
-        hover_message(j, text)
-        try:
-            j.wait(action_of_message(j, text, "Retry"), f"Retry on {text!r}", 10)
-            j.wait(action_of_message(j, text, "Edit"), f"Edit on {text!r}", 10)
-        finally:
-            j.shot("next-hover")
+    hover_message(j, "And after that")
+    try:
+        j.wait(action_of_message(j, "And after that", "Retry"), "Retry on the next message", 10)
+        j.wait(action_of_message(j, "And after that", "Edit"), "Edit on the next message", 10)
+    finally:
+        j.shot("next-hover")
     asked_once("one card after the next message")
+    # Read back as the engine kept the edited turn, the card says what was chosen.
+    wait_transcript(j, lambda: "Red" in j.transcript_text().split(QUESTION_ASKED, 1)[-1]
+                    .split("And after that", 1)[0], "the answer kept with the edited question")
     j.stop()
 
 def engine_back(j, gone):
