@@ -10544,5 +10544,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Installed “%1”</source>
         <translation>Installed “%1”</translation>
     </message>
+    <message id="The engine couldn&#x27;t take this message: %1">
+        <source>The engine couldn't take this message: %1</source>
+        <translation>The engine couldn't take this message: %1</translation>
+    </message>
 </context>
 </TS>

@@ -10531,5 +10531,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Installed “%1”</source>
         <translation>「%1」をインストールしました</translation>
     </message>
+    <message id="The engine couldn&#x27;t take this message: %1">
+        <source>The engine couldn't take this message: %1</source>
+        <translation>エンジンがこのメッセージを受け付けられませんでした: %1</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "RecordingIsland.h"
 #include "core/DraftStorage.h"
 #include "engine/history/SessionScope.h"
+#include "engine/streams/DaemonEvent.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -335,13 +336,13 @@ private Q_SLOTS:
         const QList<Message> &after = m.messages();
         // Unchanged text: the message stays, what followed it is gone.
         QCOMPARE(after[2].content, u"q1"_qs);
-        QCOMPARE(after.size(), 6);
+        QCOMPARE(after.size(), 5);
         QVERIFY(after[3].toolBlock);
         QCOMPARE(after[3].toolBlock->tools.size(), 1);
         QCOMPARE(after[3].toolBlock->tools[0].status, ToolRunStatus::denied);
-        // Each approval event appends its card; the card is labelled with the tool.
+        // One card for the request, however often it is announced; the card
+        // is labelled with the tool.
         QCOMPARE(after[4].id, u"approval-ap-9"_qs);
-        QCOMPARE(after[5].id, u"approval-ap-9"_qs);
         QCOMPARE(after[4].agentAction->label, u"bash"_qs);
         QCOMPARE(after[4].author.id, u"agent-Writer"_qs);
         // An empty reply adds nothing.
@@ -353,6 +354,50 @@ private Q_SLOTS:
         QVERIFY(f->island.updates.size() >= 2);
         QCOMPARE(f->island.updates[1].detail, std::optional(u"grep"_qs));
         verifyReleased(m, u"session:chat-1"_qs);
+    }
+
+    // The engine announces an edit's question on its global stream as well as
+    // on the edit's own, and the global copy can come first: the question
+    // shows on one card, where the edit asked it and under the edit's
+    // speaker, not a second one under a header of its own.
+    void aRequestAnnouncedTwiceShowsOneCard()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QJsonObject question {
+                {u"request_id"_qs, u"qu-7"_qs},
+                {u"questions"_qs,
+                 QJsonArray {QJsonObject {
+                         {u"id"_qs, u"q1"_qs},
+                         {u"question"_qs, u"Which colour?"_qs},
+                         {u"options"_qs, QJsonArray {QJsonObject {{u"label"_qs, u"Red"_qs}}}}}}}};
+        m_stub->scriptTurns(QJsonArray {
+                turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Let me ask"_qs}}),
+                QJsonObject {{u"await_release"_qs, u"asked"_qs}},
+                turnEvent(u"question"_qs, question),
+                doneEvent(u"Thanks"_qs, u"chat-1"_qs),
+        });
+        auto editing = m.turnRunner()->editMessageAndResend(m.messages()[2], u"ask me"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m.messages().size(), 4, 20000);
+        DaemonEvent::QuestionRequest global;
+        global.requestID = u"qu-7"_qs;
+        global.sessionID = u"chat-1"_qs;
+        Question asked;
+        asked.id = u"q1"_qs;
+        asked.question = u"Which colour?"_qs;
+        global.questions = {asked};
+        m.engineEvents()->handleDaemonEvent(DaemonEvent {global});
+        QCOMPARE(m.messages().size(), 5);
+        m_stub->controlCall("POST", u"/control/turns/release"_qs,
+                            QJsonDocument(QJsonObject {{u"name"_qs, u"asked"_qs}}).toJson());
+        test::wait(std::move(editing));
+        QStringList cards;
+        for (const Message &message : m.messages())
+            if (message.agentAction)
+                cards.append(message.id + u'=' + message.author.id);
+        QCOMPARE(cards, QStringList {u"question-qu-7=agent-Writer"_qs});
+        QCOMPARE(m.messages()[4].id, u"question-qu-7"_qs);
+        QCOMPARE(m.messages().last().content, u"Thanks"_qs);
     }
 
     void requestFailures()
@@ -525,13 +570,15 @@ private Q_SLOTS:
         QCOMPARE(f->notifier.posted.size(), 1);
         QCOMPARE(f->notifier.posted[0].identifier, QString(u"approval-" + approvalID));
         // The turn waits for the answer, then asks its question.
-        QVERIFY(test::wait(m.requestReplies()->respondToApproval(approvalID, u"allow"_qs)).succeeded());
+        QVERIFY(test::wait(m.requestReplies()->respondToApproval(approvalID, u"allow"_qs))
+                        .succeeded());
         QCOMPARE(lastBody(u"/approval"_qs).value(u"request_id").toString(), approvalID);
         QTRY_VERIFY_WITH_TIMEOUT(cardWithPrefix(u"question-"_qs), 20000);
         const QString questionID = *cardWithPrefix(u"question-"_qs);
         QCOMPARE(f->island.interactions.size(), 1);
         QCOMPARE(f->notifier.posted.last().body, u"Which colour should the chart use?"_qs);
-        QVERIFY(test::wait(m.requestReplies()->answerQuestion(questionID, u"answer"_qs, {{u"q1"_qs, {u"Red"_qs}}}))
+        QVERIFY(test::wait(m.requestReplies()->answerQuestion(questionID, u"answer"_qs,
+                                                              {{u"q1"_qs, {u"Red"_qs}}}))
                         .succeeded());
         test::wait(std::move(sending));
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);

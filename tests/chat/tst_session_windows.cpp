@@ -488,6 +488,88 @@ private slots:
         QCOMPARE(tied, bindings);
     }
 
+    // A turn the engine cut off after it kept steps of its own (the interim
+    // text, a call, the reply as far as it came) reads "Interrupted" after
+    // its last stored message, as live: such a turn ends like a finished
+    // one, so only a record whose turn was running when the engine took the
+    // message stands for it, tied or not; an older record without its times
+    // never does, nor one whose message the engine took later (the same
+    // words sent again, or Retry after the cut).
+    void conversionCutTurnsWithSteps_data()
+    {
+        QTest::addColumn<QList<InterruptedTurn>>("records");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("bindings");
+
+        const auto at = [](int seconds) { return kCreated.addSecs(seconds); };
+        const auto record = [](const QString &text, std::optional<QDateTime> sent,
+                               std::optional<QDateTime> cut, const QString &mark = {}) {
+            return InterruptedTurn {u"r1"_qs, u"S"_qs, text, mark, sent, cut};
+        };
+        // The window: "Go" (S-0, taken at +10 s), its interim text and a
+        // call; "Next" (S-3, taken at +60 s) and the reply as far as it came.
+        QTest::newRow("no record") << QList<InterruptedTurn> {} << QStringList {} << QStringList {};
+        QTest::newRow("cut after its call")
+                << QList<InterruptedTurn> {record(u"Go"_qs, at(9), at(30))}
+                << QStringList {u"S-0-interrupted after S-session-toolblock-1"_qs}
+                << QStringList {u"r1=S-0-interrupted"_qs};
+        QTest::newRow("cut in its reply")
+                << QList<InterruptedTurn> {record(u"Next"_qs, at(60), at(61))}
+                << QStringList {u"S-3-interrupted after S-4"_qs}
+                << QStringList {u"r1=S-3-interrupted"_qs};
+        QTest::newRow("tied, and the turn still the one it cut")
+                << QList<InterruptedTurn> {record(u"Next"_qs, at(59), at(62),
+                                                  u"S-3-interrupted"_qs)}
+                << QStringList {u"S-3-interrupted after S-4"_qs} << QStringList {};
+        QTest::newRow("tied, and the turn sent again since") << QList<InterruptedTurn> {record(
+                u"Next"_qs, at(20), at(40), u"S-3-interrupted"_qs)}
+                                                             << QStringList {} << QStringList {};
+        QTest::newRow("an older record without its times")
+                << QList<InterruptedTurn> {record(u"Go"_qs, {}, {})} << QStringList {}
+                << QStringList {};
+        QTest::newRow("a message taken after the cut")
+                << QList<InterruptedTurn> {record(u"Go"_qs, at(1), at(5))} << QStringList {}
+                << QStringList {};
+    }
+
+    void conversionCutTurnsWithSteps()
+    {
+        QFETCH(QList<InterruptedTurn>, records);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, bindings);
+
+        const auto timed = [](SessionMessage message, int seconds) {
+            message.timestamp = kCreated.addSecs(seconds);
+            return message;
+        };
+        SessionMessage call = stored(u"assistant"_qs, QString(), std::nullopt, std::nullopt,
+                                     u"session-toolblock-1"_qs);
+        ToolEntrySnapshot read;
+        read.id = u"tu-1#0"_qs;
+        read.name = u"file_read"_qs;
+        read.status = ToolRunStatus::completed;
+        call.toolBlock->tools = {read};
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out = messagesFromSessionHistory(
+                {timed(stored(u"user"_qs, u"Go"_qs, 0), 10),
+                 timed(stored(u"assistant"_qs, u"Let me check that."_qs, 1), 10), timed(call, 10),
+                 timed(stored(u"user"_qs, u"Next"_qs, 3), 60),
+                 timed(stored(u"assistant"_qs, u"Half a re"_qs, 4), 61)},
+                u"S"_qs, presentation, kCreated, 0, kNow, {}, records);
+        QStringList shown;
+        for (qsizetype i = 0; i < out.messages.size(); ++i)
+            if (out.messages[i].author.id == u"system") {
+                QCOMPARE(out.messages[i].content, u"Interrupted"_qs);
+                shown.append(out.messages[i].id + u" after " + out.messages[i - 1].id);
+            }
+        QCOMPARE(shown, lines);
+        QStringList tied;
+        for (auto it = out.interruptedBindings.cbegin(); it != out.interruptedBindings.cend(); ++it)
+            tied.append(it.key() + u'=' + it.value());
+        QCOMPARE(tied, bindings);
+    }
+
     // The records themselves: per session, bounded, ties kept, and entries
     // that do not read skipped.
     void interruptedTurnRecord()

@@ -6,6 +6,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/InterruptedTurns.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "chat/transcript/MessagePayloadBuilder.h"
 #include "engine/history/SessionHistory.h"
@@ -994,7 +995,11 @@ private Q_SLOTS:
             m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"error"_qs},
                                               {u"data"_qs, QJsonObject {{u"error"_qs, limit}}}}});
         }
-        test::wait(m.turnRunner()->sendMessage(text));
+        const SendOutcome outcome = test::wait(m.turnRunner()->sendMessage(text));
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(outcome.notTaken.has_value(), how == u"refused");
+        if (outcome.notTaken)
+            QCOMPARE(outcome.notTaken->text, text);
         if (how == u"quota") {
             QVERIFY(m.quotaError());
             QVERIFY(!m.error());
@@ -1004,11 +1009,14 @@ private Q_SLOTS:
             QVERIFY(m.error());
             if (how == u"refused") {
                 QVERIFY2(m.error()->contains(u"boom"_qs), qPrintable(*m.error()));
-                // The toast reads the engine's status, not the text's words.
+                // The toast is of the engine's status, and says the message
+                // was not taken, and why.
                 const std::optional<design::PresentedError> presented = m.errorPresentation();
                 QVERIFY(presented);
                 QCOMPARE(presented->classKey, u"http.daemon.500"_qs);
                 QCOMPARE(presented->originalText, *m.error());
+                QCOMPARE(presented->title,
+                         qtTrId("The engine couldn't take this message: %1").arg(u"boom"_qs));
             }
         }
         // An error the engine's stream reported is a text of its own.
@@ -1016,8 +1024,23 @@ private Q_SLOTS:
             QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
         QVERIFY(!m.streamingStatus());
-        // The echo stays; nothing of the turn runs on.
-        QCOMPARE(m.messages().first().content, text);
+        const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
+        if (how == u"refused") {
+            // The engine took nothing: the message is not shown as part of
+            // the conversation (the send says so, for its words to go back).
+            QVERIFY(m.messages().isEmpty());
+            QVERIFY(cut.isEmpty());
+        } else {
+            // The echo stays; nothing of the turn runs on.
+            QCOMPARE(m.messages().first().content, text);
+        }
+        // A turn the engine broke off is remembered as cut, with when it ran.
+        if (how == u"nodone" || how == u"dropped") {
+            QCOMPARE(cut.size(), 1);
+            QCOMPARE(cut[0].text, text);
+            QCOMPARE(cut[0].sentAt, std::optional(f.clock.now()));
+            QCOMPARE(cut[0].cutAt, std::optional(f.clock.now()));
+        }
         verifyNothingHeld(f);
     }
 

@@ -153,8 +153,8 @@ private Q_SLOTS:
         QVERIFY(m.messages().at(2).toolBlock->endedAt);
 
         const QuestionInfo question = *f.card(u"question"_qs)->agentAction->question;
-        const auto answered = test::wait(m.requestReplies()->answerQuestion(question.requestID, u"answer"_qs,
-                                                          {{u"q1"_qs, QStringList {u"Blue"_qs}}}));
+        const auto answered = test::wait(m.requestReplies()->answerQuestion(
+                question.requestID, u"answer"_qs, {{u"q1"_qs, QStringList {u"Blue"_qs}}}));
         QVERIFY(answered.succeeded());
         QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
         test::wait(std::move(sending));
@@ -184,7 +184,8 @@ private Q_SLOTS:
         QCOMPARE(approval.tool, u"bash"_qs);
         QVERIFY(m.requestReplies()->isAwaitingUserAnswer());
 
-        const auto decided = test::wait(m.requestReplies()->respondToApproval(approval.requestID, u"allow"_qs));
+        const auto decided =
+                test::wait(m.requestReplies()->respondToApproval(approval.requestID, u"allow"_qs));
         QVERIFY(decided.succeeded());
         test::wait(std::move(sending));
         QTest::qWait(200);
@@ -316,7 +317,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(m.streamRegistry()->deltaBuffer().contains(u"Piece 2 "),
                                      15000);
         else
-            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
+            // Stopped once its tool row is there: the turn's steps come one by
+            // one, each kept by the engine before it is sent.
+            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
         test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QVERIFY2(f.shape() == shape, qPrintable(f.shape().join(u' ')));
@@ -343,6 +346,59 @@ private Q_SLOTS:
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);
         if (replied)
             QVERIFY(m.messages().at(3).content.startsWith(u"Piece 1 of the reply"));
+    }
+
+    // A turn its engine is killed in is read back as the engine kept it as it
+    // went, right away: what the person saw of it (the interim text, the
+    // call, the reply as far as it came) and the "Interrupted" line, under
+    // the ids the engine addresses them by, so that its message can be tried
+    // again or edited without reopening the conversation.
+    void cutTurnTakesItsStoredIds_data() { stoppedTurnTakesItsStoredIds_data(); }
+    void cutTurnTakesItsStoredIds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shape);
+        // An engine of its own, to be killed.
+        QTemporaryDir home;
+        test::StubEngineProcess engine;
+        QVERIFY(engine.startAsEngine(home.path()));
+        TurnFixture f(home.path(), engine.baseUrl());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        Model &m = f.model;
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
+        const QString session = u"cut-ids-"_qs + QString::number(QTest::currentDataTag()[0]);
+        m.setCurrentSessionID(session);
+        // The turn's times are the engine's, which the record is matched by.
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        auto sending = m.turnRunner()->sendMessage(text);
+        const bool replied = shape.count(u"text"_qs) == 2;
+        if (replied)
+            QTRY_VERIFY_WITH_TIMEOUT(m.streamRegistry()->deltaBuffer().contains(u"Piece 2 "),
+                                     15000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
+        engine.process().kill();
+        QVERIFY(engine.process().waitForFinished(10000));
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        test::wait(std::move(sending));
+        QStringList live = shape;
+        live.last() = u"marker"_qs;
+        QVERIFY2(f.shape() == live, qPrintable(f.shape().join(u' ')));
+        QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
+        QVERIFY(!Model::isPersistedMessageID(m.messages().first().id, session));
+
+        QTRY_VERIFY_WITH_TIMEOUT((f.clock.pendingCalls() > 0 ? f.clock.advance(500) : void(),
+                                  Model::isPersistedMessageID(m.messages().first().id, session)),
+                                 10000);
+        QVERIFY2(f.shape() == shape, qPrintable(f.shape().join(u' ')));
+        QCOMPARE(m.messages().first().content, text);
+        QCOMPARE(m.messages().at(1).content, u"Let me check that."_qs);
+        QCOMPARE(m.messages().last().id, QString(m.messages().first().id + u"-interrupted"));
+        QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
+        if (replied)
+            QVERIFY(m.messages().at(3).content.startsWith(
+                    u"Piece 1 of the reply, Piece 2 of the reply"));
     }
 };
 

@@ -31,11 +31,15 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace vantor;
 using vantor::test::describe;
@@ -91,6 +95,31 @@ QString readToTheToolStep(SSEEventStream &stream)
     return session;
 }
 
+// Makes a folder unwritable, or writable again: as root (whom permissions do
+// not stop) with the immutable attribute, else by its permissions. False
+// when the folder can still be written.
+bool lockFolder(const QString &path, bool lock)
+{
+    if (::geteuid() == 0) {
+        if (QProcess::execute(u"chattr"_qs, {lock ? u"+i"_qs : u"-i"_qs, path}) != 0)
+            return false;
+    } else {
+        const QFileDevice::Permissions all =
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        if (!QFile::setPermissions(path, lock ? all & ~QFileDevice::WriteOwner : all))
+            return false;
+    }
+    if (!lock)
+        return true;
+    QFile probe(path + u"/.probe"_qs);
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        lockFolder(path, false);
+        return false;
+    }
+    return true;
+}
+
 QString outline(const SessionMessage &message)
 {
     QString line = message.role + u':' + message.content;
@@ -123,7 +152,10 @@ private slots:
     void stoppedTurnKeepsItsWords_data();
     void stoppedTurnKeepsItsWords();
     void aTurnCutByTheEnginesStopKeepsItsWords();
-    void aTurnCutByAKillKeepsTheMessage();
+    void aTurnCutByAKillKeepsWhatCameOfIt_data();
+    void aTurnCutByAKillKeepsWhatCameOfIt();
+    void refusesAMessageItCannotKeep_data();
+    void refusesAMessageItCannotKeep();
     void meetingNotesSessionIsKept();
     void unreadableFilesAreKeptAndSkipped();
     void refusesWhatTheEngineRefuses_data();
@@ -590,15 +622,45 @@ void TestStubRestart::aTurnCutByTheEnginesStopKeepsItsWords()
     QCOMPARE(loaded.messages.first().content, u"Take your time [long]"_qs);
 }
 
-// The engine keeps the person's message as it takes the turn: killed before
-// the turn is over, with nothing written at its end, the stand-in started
-// again lists the conversation with the message, and only the message. A
-// message sent then goes on in the same conversation, after it.
-void TestStubRestart::aTurnCutByAKillKeepsTheMessage()
+// The engine keeps a turn as it goes: killed in the middle of one, with
+// nothing written at its end, the stand-in started again lists the
+// conversation with the message and what came of the turn before the kill
+// (the interim text, the call and its result, the reply as far as it came).
+// A message sent then goes on in the same conversation, after it.
+void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt_data()
 {
-    const QString text = u"Take your time [long]"_qs;
+    QTest::addColumn<QString>("text");
+    // The event the engine is killed at, once the client has read it.
+    QTest::addColumn<QString>("killAt");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("at the tool step")
+            << u"Take your time [long]"_qs << u"tool|file_read|completed"_qs
+            << QStringList {u"user:Take your time [long]"_qs, u"assistant:Let me check that."_qs,
+                            u"assistant: {file_read ok}"_qs};
+    QTest::newRow("in the reply")
+            << u"Tell me slowly [slow-stream]"_qs << u"delta|Piece 3 "_qs
+            << QStringList {u"user:Tell me slowly [slow-stream]"_qs,
+                            u"assistant:Let me check that."_qs, u"assistant: {file_read ok}"_qs,
+                            u"assistant:Piece 1 of the reply, Piece 2 of the reply, Piece 3"_qs};
+}
+
+void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, killAt);
+    QFETCH(QStringList, kept);
     const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(text));
-    const QString session = readToTheToolStep(*handle.stream);
+    QString session;
+    auto steps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(killAt))
+                co_return;
+        }
+    };
+    QCoro::waitFor(steps());
     QVERIFY(!session.isEmpty());
 
     m_client.reset();
@@ -611,20 +673,100 @@ void TestStubRestart::aTurnCutByAKillKeepsTheMessage()
     QCOMPARE(listed.first().id, session);
     const SessionHistory history(m_home.path() + u"/.morvane");
     const auto cut = wait(history.loadMessages(session, std::nullopt, {}));
-    QCOMPARE(cut.messages.size(), 1);
-    QCOMPARE(cut.messages.first().role, u"user"_qs);
-    QCOMPARE(cut.messages.first().content, text);
+    QStringList read;
+    for (const SessionMessage &message : cut.messages)
+        read.append(outline(message));
+    QCOMPARE(read.size(), kept.size());
+    // The reply as far as it came: at least what the client had read.
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        QVERIFY2(read[i].startsWith(kept[i]), qPrintable(read.join(u'\n')));
 
     const DaemonClient::StreamHandle next =
             wait(m_client->streamMessage(u"And now"_qs, {}, {}, session));
     const QStringList played = playAnswering(*m_client, *next.stream, {}, {});
     QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
     const auto after = wait(history.loadMessages(session, std::nullopt, {}));
-    QVERIFY(after.messages.size() > 2);
+    QCOMPARE(after.messages.size(), cut.messages.size() + 4);
     QCOMPARE(after.messages.first().content, text);
-    QCOMPARE(after.messages.at(1).role, u"user"_qs);
-    QCOMPARE(after.messages.at(1).content, u"And now"_qs);
-    QCOMPARE(after.messages.last().role, u"assistant"_qs);
+    QCOMPARE(after.messages.at(kept.size()).role, u"user"_qs);
+    QCOMPARE(after.messages.at(kept.size()).content, u"And now"_qs);
+    QCOMPARE(after.messages.last().content, u"Hello, world"_qs);
+    QCOMPARE(wait(m_client->listSessions()).size(), 1);
+}
+
+// A message the stand-in cannot keep it refuses, with why, and keeps
+// nowhere; a stored file it cannot read stays as it was. So does an edit.
+void TestStubRestart::refusesAMessageItCannotKeep_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a file that does not read")
+            << u"file"_qs << false << 409 << u"stored file cannot be read"_qs;
+    QTest::newRow("an edit of a file that does not read")
+            << u"file"_qs << true << 409 << u"stored file cannot be read"_qs;
+    QTest::newRow("a sessions folder that cannot be written")
+            << u"folder"_qs << false << 500 << u"cannot store the session"_qs;
+    QTest::newRow("an edit where the folder cannot be written")
+            << u"folder"_qs << true << 500 << u"cannot store the session"_qs;
+}
+
+void TestStubRestart::refusesAMessageItCannotKeep()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, edit);
+    QFETCH(int, status);
+    QFETCH(QString, why);
+    const DaemonClient::StreamHandle first = wait(m_client->streamMessage(u"Keep me"_qs));
+    const QStringList played = playAnswering(*m_client, *first.stream, {}, {});
+    const QString session = played.first().section(u'|', 1, 1);
+    QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
+    const QString sessions = m_home.path() + u"/.morvane/sessions"_qs;
+    const QString path = sessions + u'/' + session + u".json";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray before = file.readAll();
+    if (damage == u"file") {
+        before.chop(before.size() / 2);
+        QVERIFY(file.resize(0));
+        file.write(before);
+        file.close();
+    } else {
+        file.close();
+        if (!lockFolder(sessions, true))
+            QSKIP("no way to make a folder unwritable here");
+    }
+    const auto unlock = qScopeGuard([&] {
+        if (damage == u"folder")
+            lockFolder(sessions, false);
+    });
+    const auto refusal = [&]() -> std::optional<DaemonClientError> {
+        try {
+            if (edit)
+                wait(m_client->editMessageStream(session, 0, u"Edited"_qs, std::nullopt,
+                                                 std::nullopt));
+            else
+                wait(m_client->streamMessage(u"Lost?"_qs, {}, {}, session));
+        } catch (const DaemonClientError &error) {
+            return error;
+        }
+        return std::nullopt;
+    }();
+    QVERIFY(refusal);
+    QCOMPARE(refusal->status(), status);
+    QVERIFY2(refusal->text().contains(why), qPrintable(refusal->text()));
+    // A new conversation is refused the same way where nothing can be written.
+    if (damage == u"folder") {
+        try {
+            wait(m_client->streamMessage(u"A new one"_qs));
+            QFAIL("a message that cannot be kept was taken");
+        } catch (const DaemonClientError &error) {
+            QCOMPARE(error.status(), 500);
+        }
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
 }
 

@@ -6686,6 +6686,290 @@ def transcript_focus_heard(j):
     j.stop()
 
 
+# ---- A turn's steps kept by the engine as they come, and the actions on them ---------------------
+
+QUESTION_ASKED = "Which colour should the chart use?"
+
+
+def answer_question_card(j):
+    """Picks the first choice of the question card that asks and confirms it."""
+    page = j.transcript()
+    confirm = j.wait_node("push button", "Confirm choice", within=page, timeout=30)
+    confirm_x, confirm_y, _, _ = j.box(confirm)
+    j.click_node(j.wait(lambda: next((n for n in j.nodes(within=page)
+                                      if n.getRoleName() in ("radio button", "check box")
+                                      and n.name and abs(j.box(n)[0] - confirm_x) <= 2
+                                      and j.box(n)[1] < confirm_y), None),
+                        "the question's choices", 10))
+
+    def confirm_enabled():
+        node = j.node("push button", "Confirm choice", within=page)
+        return node is not None and j.state(node, "enabled")
+    j.wait(confirm_enabled, "Confirm choice after a choice")
+    j.click_on("push button", "Confirm choice", within=page)
+    j.wait(lambda: j.node("push button", "Confirm choice", within=page) is None,
+           "the answered card")
+
+
+def hover_message(j, text):
+    """The pointer over the person's message with the text, brought into view first (from the
+    composer: the page shows a message's actions as the pointer comes onto it)."""
+    def shown():
+        place = place_on_page(j, "label", text)()
+        if place is None:
+            j.hover(*j.center(j.transcript()))
+            j.xdo("click", "4")
+        return place
+    place = j.wait(shown, f"the message {text!r}")
+    j.hover(*j.center(j.composer()))
+    j.hover(*place)
+
+
+def action_of_message(j, text, action):
+    """Where the action of the person's message with the text is: the button of that name
+    nearest below the message (a reply's own actions stand under the reply); None while the
+    message shows none."""
+    def found():
+        try:
+            page = j.transcript()
+            labels = j.nodes("label", text, within=page)
+            if not labels:
+                return None
+            _, top, _, height = j.box(labels[-1])
+            below = [j.box(n) for n in j.nodes("push button", action, within=page)
+                     if j.box(n)[1] >= top + height - 2]
+            if not below:
+                return None
+            x, y, width, tall = min(below, key=lambda b: b[1])
+            # The message's own row of actions lies right under it.
+            if y - (top + height) > 60:
+                return None
+            return x + width / 2, y + tall / 2
+        except Exception:
+            return None
+    return found
+
+
+def edit_message(j, text, new_text):
+    """Edit on the person's message with the text: the editor's text replaced and sent with the
+    editor's own Send."""
+    hover_message(j, text)
+    j.click(*j.wait(action_of_message(j, text, "Edit"), f"Edit on {text!r}", 10))
+    editor = j.wait(lambda: editor_holding(j, text), f"an editor holding {text!r}", 10)
+    j.click(*j.wait(lambda: place_of_editor(j, text), "the editor's place", 10))
+    j.key("ctrl+a")
+    j.type(new_text)
+
+    def nearest_send():
+        try:
+            _, top, _, height = j.box(editor_holding(j, new_text) or editor)
+            places = [j.box(n) for n in j.nodes("push button", "Send", within=j.window)]
+        except Exception:
+            return None
+        if not places:
+            return None
+        x, y, width, tall = min(places, key=lambda b: abs(b[1] - (top + height)))
+        return x + width / 2, y + tall / 2
+    j.click(*j.wait(nearest_send, "the editor's Send", 10))
+
+
+@journey("edit_question_after_approval")
+def edit_question_after_approval(j):
+    """After an allowed approval and an answered question, Edit on the question's message asks
+    again on one card, under no header of its own, and the message sent after it offers Retry
+    and Edit live."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_on_card(j, "the approval")
+    wait_turn_done(j)
+    j.send("Ask me [question]")
+    answer_question_card(j)
+    wait_turn_done(j)
+
+    def asked_once(what):
+        def once():
+            shown = j.transcript_text()
+            return shown.count(QUESTION_ASKED) == 1 and "\nAgent\n" not in "\n" + shown
+        try:
+            wait_transcript(j, once, what)
+        finally:
+            j.shot("asked")
+    edit_message(j, "Ask me [question]", "Ask me once more [question]")
+    j.wait_node("push button", "Confirm choice", within=j.transcript(), timeout=30)
+    asked_once("one card for the edited question")
+    answer_question_card(j)
+    wait_turn_done(j)
+    asked_once("one card once it is answered")
+    j.send("And after that")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 3, "the next reply")
+    wait_turn_done(j)
+    hover_message(j, "And after that")
+    try:
+        j.wait(action_of_message(j, "And after that", "Retry"), "Retry on the next message", 10)
+        j.wait(action_of_message(j, "And after that", "Edit"), "Edit on the next message", 10)
+    finally:
+        j.shot("next-hover")
+    asked_once("one card after the next message")
+    # Read back as the engine kept the edited turn, the card says what was chosen.
+    wait_transcript(j, lambda: "Red" in j.transcript_text().split(QUESTION_ASKED, 1)[-1]
+                    .split("And after that", 1)[0], "the answer kept with the edited question")
+    j.stop()
+
+def engine_back(j, gone):
+    """Waits until the application has started its engine again (not one of the pids `gone`)
+    and it answers."""
+    def answers():
+        import urllib.error
+        import urllib.request
+        pids = engine_pids(j)
+        if not pids or set(pids) & set(gone):
+            return False
+        try:
+            port = j.env["VANTOR_ENGINE_PORT"]
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=2):
+                return True
+        except urllib.error.HTTPError:
+            return True
+        except OSError:
+            return False
+    j.wait(answers, "the engine started again", 30)
+
+
+@journey("killed_reply_keeps_steps")
+def killed_reply_keeps_steps(j):
+    """A reply cut by a killed engine keeps what the person saw of it (its text and its step)
+    with "Interrupted": live, with Retry and Edit on its message once the engine is back; in the
+    conversation reopened; after a restart. Retry then runs the turn again, and the cut goes."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    text = "Keep what you showed [held]"
+    j.send(text)
+
+    def steps_shown():
+        shown = j.transcript_text()
+        return "Let me check that." in shown and re.search(r"\b1 step\b", shown)
+    wait_transcript(j, steps_shown, "the reply's text and its step")
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+
+    def kept(what):
+        def whole():
+            shown = j.transcript_text()
+            return (text in shown and "Let me check that." in shown
+                    and re.search(r"\b1 step\b", shown) and "Interrupted" in shown
+                    and "Stopped" not in shown)
+        wait_transcript(j, whole, what)
+    kept("the cut reply with its marker")
+    engine_back(j, pids)
+    hover_message(j, text)
+    try:
+        j.wait(action_of_message(j, text, "Retry"), "Retry on the cut message, live", 15)
+        hover_message(j, text)
+    finally:
+        j.shot("cut-live")
+    offers_edit(j, text, "on the cut message, live")
+    kept("the cut reply after the edit was let be")
+    # Opened again from the list, and after a restart.
+    new_task(j)
+    j.click_on("list item", re.compile("^" + re.escape(text)), within=j.window)
+    kept("the cut reply in the conversation opened again")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile("^" + re.escape(text)), within=j.window)
+    try:
+        kept("the cut reply after a restart")
+    finally:
+        j.shot("reopened")
+    hover_message(j, text)
+    j.click(*j.wait(action_of_message(j, text, "Retry"), "Retry after the restart", 15))
+    j.stub_control("POST", "/control/turns/release", {"name": "held"})
+    wait_transcript(j, lambda: "Hello, world" in j.transcript_text(), "the turn run again")
+    wait_turn_done(j)
+    try:
+        wait_transcript(j, lambda: "Interrupted" not in j.transcript_text()
+                        and j.transcript_text().count(text) == 1, "the cut gone with its turn")
+    finally:
+        j.shot("retried")
+    j.stop()
+
+
+def lock_folder(path, lock):
+    """Makes a folder unwritable (or writable again): as root, whom permissions do not stop,
+    with the immutable attribute; else by its permissions."""
+    if os.geteuid() == 0:
+        done = subprocess.run(["chattr", "+i" if lock else "-i", path], capture_output=True,
+                              text=True)
+        if done.returncode != 0:
+            raise JourneyFailed(f"chattr could not change {path}: {done.stderr.strip()}")
+    else:
+        os.chmod(path, 0o555 if lock else 0o755)
+    if lock:
+        probe = os.path.join(path, ".probe")
+        try:
+            open(probe, "w").close()
+        except OSError:
+            return
+        os.remove(probe)
+        lock_folder(path, False)
+        raise JourneyFailed(f"{path} can still be written")
+
+
+@journey("unkept_turn_refused")
+def unkept_turn_refused(j):
+    """With the engine's sessions folder unwritable, a message is refused: the engine's reason
+    shows, the words go back to the composer and nothing reads as kept; once the folder can be
+    written again the same words are sent and kept, and read back after a restart."""
+    j.start()
+    new_task(j)
+    j.send("Kept before")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    sessions = os.path.join(j.work, "home", ".morvane", "sessions")
+    files = {}
+    for name in os.listdir(sessions):
+        with open(os.path.join(sessions, name), "rb") as f:
+            files[name] = f.read()
+    lock_folder(sessions, True)
+    try:
+        j.send("Not kept here")
+
+        def refused():
+            return any("cannot store the session" in (j.text_of(n) or n.name or "")
+                       for n in j.nodes(within=j.window))
+        try:
+            j.wait(refused, "the engine's reason", 20)
+            j.wait(lambda: "Not kept here" in j.text_of(j.composer()),
+                   "the words back in the composer", 10)
+        finally:
+            j.shot("refused")
+        shown = j.transcript_text()
+        if "Not kept here" in shown or "Interrupted" in shown:
+            raise JourneyFailed(f"the refused message reads as part of the conversation: {shown!r}")
+        if j.node("push button", re.compile(r"^Stop")) is not None:
+            raise JourneyFailed("the refused turn still runs")
+    finally:
+        lock_folder(sessions, False)
+    for name, before in files.items():
+        with open(os.path.join(sessions, name), "rb") as f:
+            if f.read() != before:
+                raise JourneyFailed(f"{name} changed while the folder could not be written")
+    # The words wait in the composer: sent now, they are kept.
+    j.click_node(j.composer())
+    j.key("Return")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 2, "the reply to the words")
+    wait_turn_done(j)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Kept before"), within=j.window)
+    try:
+        wait_transcript(j, lambda: "Not kept here" in j.transcript_text()
+                        and j.transcript_text().count("Hello, world") == 2,
+                        "both messages after a restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

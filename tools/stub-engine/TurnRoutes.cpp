@@ -8,6 +8,7 @@
 #include "SessionFiles.h"
 #include "StubEngine.h"
 #include "TurnEventWords.h"
+#include "TurnKeeping.h"
 #include "TurnScripts.h"
 
 #include <algorithm>
@@ -136,6 +137,9 @@ std::string sessionOf(const json &body)
 // Keeps a turn once it is over: `played` the steps played, `stopped` when it
 // was cancelled or its client went away before its end.
 using TurnKeeper = std::function<void(const json &played, bool stopped)>;
+// Keeps a step of a turn as it is played, before the client has it: the
+// engine's reason when it cannot, and the turn then ends with it.
+using StepKeeper = std::function<std::optional<std::string>(const json &step)>;
 
 // The turns being played, each with what keeps it as far as it came.
 struct RunningTurns
@@ -157,7 +161,7 @@ RunningTurns &runningTurns()
 // session) are announced on /events.
 void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
                 std::optional<std::string> live = std::nullopt, TurnKeeper onComplete = {},
-                std::string session = {})
+                std::string session = {}, StepKeeper onStep = {})
 {
     const long long liveSince = state->live.begin();
     {
@@ -207,7 +211,7 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, sharedSteps, progress, finishWith, live, liveSince, keep,
+            [state, sharedSteps, progress, finishWith, live, liveSince, keep, onStep,
              session = session.empty() ? live.value_or(std::string())
                                        : session](size_t, httplib::DataSink &sink) {
                 const json &steps = *sharedSteps;
@@ -254,6 +258,23 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         return false;
                     }
                 } else if (step.contains("event")) {
+                    // What the engine cannot keep it does not tell: the
+                    // turn ends with the engine's reason instead.
+                    if (const std::optional<std::string> unkept =
+                                onStep ? onStep(step) : std::nullopt) {
+                        {
+                            std::lock_guard kept(progress->keeping);
+                            progress->kept = true;
+                        }
+                        const std::string out = record("error", json {{"error", *unkept}}.dump());
+                        if (!sink.write(out.data(), out.size())) {
+                            finishWith(&TurnState::clientGone);
+                            return false;
+                        }
+                        finishWith(&TurnState::completed);
+                        sink.done();
+                        return true;
+                    }
                     std::optional<std::string> id;
                     if (step.contains("id") && step["id"].is_string())
                         id = step["id"].get<std::string>();
@@ -369,6 +390,22 @@ std::string doneReply(const json &played)
     return {};
 }
 
+// A message or edit the engine cannot keep is refused, with why: a stored
+// file that does not read is the conversation's state (409), one that cannot
+// be written the engine's own failure (500), a session or message it does
+// not hold the request's fault.
+void refuseUnkept(httplib::Response &res, const KeepFailure &failure)
+{
+    int status = 500;
+    if (failure.kind == KeepFailure::unreadable)
+        status = 409;
+    else if (failure.kind == KeepFailure::missing)
+        status = 404;
+    else if (failure.kind == KeepFailure::invalid)
+        status = 400;
+    reply(res, status, json {{"error", failure.reason}});
+}
+
 bool wantsStream(const httplib::Request &req)
 {
     return req.get_header_value("Accept").find("text/event-stream") != std::string::npos;
@@ -452,7 +489,7 @@ void installTurnRoutes(StubEngine &engine)
     state->nextSessionId = kept + 1;
     ApiServer &api = engine.api();
 
-    api.Post("/message", [state, &engine](const httplib::Request &req, httplib::Response &res) {
+    api.Post("/message", [state](const httplib::Request &req, httplib::Response &res) {
         const json body = json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.contains("text") || !body["text"].is_string()) {
             reply(res, 400, json {{"error", "text is required"}});
@@ -474,7 +511,12 @@ void installTurnRoutes(StubEngine &engine)
         const std::string text = body["text"].get<std::string>();
         if (!wantsStream(req)) {
             const std::string session = sessionOf(body);
-            stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
+            KeepFailure failure;
+            if (!stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world", {},
+                                  &failure)) {
+                refuseUnkept(res, failure);
+                return;
+            }
             reply(res, 200,
                   json {{"reply", "Hello, world"}, {"session_id", session}, {"agent", "main"}});
             return;
@@ -530,36 +572,28 @@ void installTurnRoutes(StubEngine &engine)
         const std::string newId =
                 named ? std::string() : "stub-session-" + std::to_string(state->nextSessionId++);
         const TurnShape shape = defaultTurnShape(body, newId);
-        // The person's message is kept as the turn is taken, as the engine
-        // keeps it: a turn the engine's end cuts off (a kill) leaves it in the
-        // conversation. The rest is kept when the turn ends, and as far as it
-        // came when it is stopped (a turn without a done is one the engine
-        // broke off: not kept).
+        // The turn is kept as it goes, as the engine writes its log (see
+        // TurnKeeping.h): a turn the engine's end cuts off (a kill) leaves
+        // what the person saw of it. A turn it cannot keep it refuses, and
+        // keeps nothing. A turn without a done is one the engine broke off:
+        // not kept.
         TurnKeeper record;
+        StepKeeper onStep;
         if (shape.sendDone) {
-            KeptSteps message;
-            message.userBlocks = shape.userBlocks;
-            message.cwd = shape.cwd;
-            const bool accepted = stub::recordAcceptedMessage(stub::engineHome(), agent,
-                                                              shape.session, text, message);
+            KeepFailure failure;
+            const std::shared_ptr<TurnKeeping> keeping = TurnKeeping::begin(shape, &failure);
+            if (!keeping) {
+                refuseUnkept(res, failure);
+                return;
+            }
             // A conversation begun in a project is filed under it.
-            if (accepted && !shape.projectId.empty())
+            if (!shape.projectId.empty())
                 stub::fileSessionUnderProject(shape.session, shape.projectId);
-            record = [agent, shape, text, accepted](const json &played, bool stopped) {
-                const std::string replyText = stopped ? stub::playedReply(played) : shape.reply;
-                const KeptSteps steps = stub::keptSteps(shape, played, stopped);
-                if (accepted) {
-                    stub::recordTurnAfterMessage(stub::engineHome(), agent, shape.session,
-                                                 replyText, steps);
-                    return;
-                }
-                const bool kept = stub::recordTurn(stub::engineHome(), agent, shape.session, text,
-                                                   replyText, steps);
-                if (kept && !shape.projectId.empty())
-                    stub::fileSessionUnderProject(shape.session, shape.projectId);
-            };
+            record = [keeping](const json &played, bool stopped) { keeping->end(played, stopped); };
+            onStep = [keeping](const json &step) { return keeping->step(step); };
         }
-        streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
+        streamTurn(state, turnSteps(shape), res, shape.session, std::move(record), {},
+                   std::move(onStep));
     });
     // Registered before the generic session routes so that it wins.
     api.Post(
@@ -582,11 +616,33 @@ void installTurnRoutes(StubEngine &engine)
                 if (const std::string agent = textField(body, "agent"); !agent.empty())
                     turnBody["agent"] = agent;
                 const TurnShape shape = defaultTurnShape(turnBody, session);
-                if (shape.sendDone)
-                    stub::rewriteFromMessage(stub::engineHome(), shape.agent, session,
-                                             body["message_index"].get<long long>(), shape.userText,
-                                             shape.reply, stub::keptSteps(shape));
-                streamTurn(state, turnSteps(shape), res, session);
+                // Kept as it goes, as a message's turn is; an edit the engine
+                // cannot keep it refuses.
+                TurnKeeper record;
+                StepKeeper onStep;
+                if (shape.sendDone) {
+                    KeepFailure failure;
+                    const std::shared_ptr<TurnKeeping> keeping = TurnKeeping::beginEdit(
+                            shape, body["message_index"].get<long long>(), &failure);
+                    // An edit of a conversation the stand-in holds no file
+                    // of (or not that far) is played and not kept, as tests
+                    // of the stream alone rely on; one whose file it cannot
+                    // read or write is refused.
+                    if (!keeping
+                        && (failure.kind == KeepFailure::unreadable
+                            || failure.kind == KeepFailure::unwritable)) {
+                        refuseUnkept(res, failure);
+                        return;
+                    }
+                    if (keeping) {
+                        record = [keeping](const json &played, bool stopped) {
+                            keeping->end(played, stopped);
+                        };
+                        onStep = [keeping](const json &step) { return keeping->step(step); };
+                    }
+                }
+                streamTurn(state, turnSteps(shape), res, session, std::move(record), {},
+                           std::move(onStep));
             });
 
     // A side chat about a session streams like a turn.

@@ -307,6 +307,24 @@ KeptSteps keptSteps(const TurnShape &turn, const json &played, bool stopped)
     return kept;
 }
 
+KeptSteps keptStepsSoFar(const TurnShape &turn, const TurnProgress &progress)
+{
+    KeptSteps kept;
+    kept.userBlocks = turn.userBlocks;
+    kept.cwd = turn.cwd;
+    kept.inProgress = true;
+    kept.interimText = progress.interimText;
+    if (progress.toolStarted) {
+        addFirstCall(kept);
+        kept.toolFinished = progress.toolFinished;
+    }
+    for (const std::string &request : progress.askedRequests)
+        for (const AnsweredCall &call : turn.answeredCalls)
+            if (call.requestId == request && answerOf(request).is_object())
+                kept.calls.push_back(answered(call));
+    return kept;
+}
+
 std::string playedReply(const json &played)
 {
     std::string reply;

@@ -111,6 +111,21 @@ KeptSteps keptSteps(const TurnShape &shape, const nlohmann::json &played, bool s
 // The reply text of the played steps (their deltas).
 std::string playedReply(const nlohmann::json &played);
 
+// How far a turn under way came: the interim text it said, whether its
+// first call started and finished, the requests whose cards it showed.
+struct TurnProgress
+{
+    std::string interimText;
+    bool toolStarted = false;
+    bool toolFinished = false;
+    std::vector<std::string> askedRequests;
+};
+// What of a turn under way the engine keeps: the interim text, the first
+// call once it started (its result once it came), and each call whose card
+// was shown once the person answered it (one still waiting is not kept
+// yet). The reply, as far as it came, is the caller's.
+KeptSteps keptStepsSoFar(const TurnShape &shape, const TurnProgress &progress);
+
 // Cancels and injections of the default turns that run now.
 class LiveTurns
 {

@@ -311,12 +311,21 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
                                                      approval->flags, approval->tool, author, now)
                                       : questionCard(requestID, question->questions,
                                                      question->autoResolutionMs, author, now);
+        // One card a request: the engine's global copy of it, which may have
+        // come first, or an earlier event of the same request gives way to
+        // this one, placed where the edit has come to and under its speaker.
+        // Two would stand for one question, and the stored conversation read
+        // after the edit could never match what is on screen.
+        const auto place = [&](MessageList &messages) {
+            messages.removeIf([&](const Message &shown) { return shown.id == card.id; });
+            messages.append(card);
+        };
         if (current) {
-            m_model.updateMessages([&](MessageList &messages) { messages.append(card); });
+            m_model.updateMessages(place);
             m_model.requestScroll(scrollToBottom());
         }
         if (InFlightSessionState *state = savedState())
-            state->messages.append(card);
+            place(state->messages);
         if (m_model.islandAgentSink()) {
             IslandInteractionRequest request;
             request.sessionID = edit.sessionID;

@@ -6,6 +6,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/InterruptedTurns.h"
 
+#include "design/feedback/ErrorPresenter.h"
 #include "design/markdown/MarkdownCache.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
@@ -19,6 +20,24 @@ QString failedRowText()
 {
     return EventTextHelpers::localized("island.row.failed",
                                        u"The engine stopped before this task finished.");
+}
+
+// A message the engine refused says so, with the engine's reason: its
+// class's words alone ("Engine unavailable" for any status of the 500s)
+// would say the engine is gone when it answered. The class and the whole
+// text stay, for the toast's repeats, details and copy.
+design::PresentedError notTakenPresentation(const DaemonClientError &failure,
+                                            const QString &description)
+{
+    design::PresentedError presented = design::ErrorPresenter::present(failure);
+    const QString reason = failure.text().trimmed();
+    if (reason.isEmpty() || presented.originalText.isEmpty())
+        return presented;
+    //: A message the engine refused; the engine's own reason follows. The
+    //: message's words are back in the composer.
+    presented.title = qtTrId("The engine couldn't take this message: %1").arg(reason);
+    presented.originalText = description;
+    return presented;
 }
 
 } // namespace
@@ -227,19 +246,29 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     const bool refused = clientError
             && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
                 || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
-    // The engine keeps a turn it broke off with the mark of a stopped one:
-    // the app remembers that this one was cut, for the conversation read
-    // again, on screen or not.
-    if (!cancelled && !refused) {
+    // The engine answered the message with a refusal (it cannot keep it, it
+    // is busy, it found it invalid) before the turn began: it took nothing,
+    // so nothing of it may read as part of the conversation. The message
+    // leaves the transcript, and the send says so (SendOutcome::notTaken).
+    const bool notTaken = !cancelled && !refused && !turn.streamOpened && clientError
+            && (clientError->errorCase() != DaemonClientError::Case::serverError
+                || clientError->status() > 399);
+    // The engine keeps a turn it broke off as far as it came (with the mark
+    // of a stopped one when it could end it): the app remembers that this
+    // one was cut, for the conversation read again, on screen or not, and
+    // when (the engine took the message in between).
+    const bool cut = !cancelled && !refused && turn.streamOpened;
+    if (cut) {
         const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
         if (sessionID && !sessionID->isEmpty() && !turn.sentText.trimmed().isEmpty())
-            recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText);
+            recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText,
+                                  turn.localEcho.timestamp, now);
     }
     if (shown) {
         const QString streamed = m_streams.deltaBuffer();
         m_model.updateMessages([&](MessageList &messages) {
             endTrailingToolBlock(messages, now);
-            if (!cancelled && !refused)
+            if (!cancelled && !refused && !notTaken)
                 appendTurnEndMarker(messages, streamed,
                                     turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend,
                                                   turn.agentAvatarURL),
@@ -263,6 +292,7 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 
     bool rolledBack = false;
     if (clientError) {
+        bool takenOut = false;
         switch (clientError->errorCase()) {
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
@@ -296,19 +326,32 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             break;
         }
         default:
-            if (shown && !cancelled)
+            if (shown && notTaken)
+                m_model.setFailure(description, notTakenPresentation(*clientError, description));
+            else if (shown && !cancelled)
                 m_model.setFailure(description, error);
             keepOffScreen([&](InFlightSessionState &s) {
                 s.error = description;
                 s.failure = error;
             });
+            if (notTaken) {
+                // Out of the transcript: the engine took nothing of it. The
+                // words are the sender's to give back (the composer it was
+                // typed in emptied itself as it sent).
+                if (shown) {
+                    m_model.setMessages(turn.snapshotMessages);
+                    m_host.replaceMessageCitations(turn.snapshotCitations);
+                }
+                turn.notTaken = true;
+                takenOut = true;
+            }
             break;
         }
         // A refill retry sends the message again by itself.
         if (!cancelled && !rolledBack)
             turn.failure = error;
         if (state)
-            state->resetStreamingFieldsReplacing(rolledBack, turn.snapshotMessages,
+            state->resetStreamingFieldsReplacing(rolledBack || takenOut, turn.snapshotMessages,
                                                  turn.snapshotCitations);
         if (!cancelled)
             reconcilePendingSessionIfResolved(turn.loopKey);
@@ -338,7 +381,10 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     const bool movedOnScreen = !turn.engineSessionID.isEmpty()
             && m_model.currentSessionID() == turn.engineSessionID
             && !m_model.currentPendingSessionLocalID();
-    if (cancelled && (shown || movedOnScreen) && m_model.currentSessionID()) {
+    // So does a turn the engine was cut off in: what it kept of it can be
+    // tried again or edited at once, as after a restart, with no need to wait
+    // for the engine (its files are read directly).
+    if ((cancelled || cut) && (shown || movedOnScreen) && m_model.currentSessionID()) {
         m_model.sessionWindows()->expectStoppedTurnReadBack(*m_model.currentSessionID());
         m_model.scheduleCurrentSessionRefresh();
     }

@@ -70,6 +70,12 @@ struct TurnContext
     std::optional<std::pair<QString, QString>> movedPendingBinding;
     // The engine's session the turn runs in, once the engine has named it.
     QString engineSessionID;
+    // The engine answered the request with the turn's stream: it took the
+    // message. Before that a failure is a refusal, or no answer at all.
+    bool streamOpened = false;
+    // The engine refused the message before its turn began: it kept nothing
+    // of it, and the message left the transcript.
+    bool notTaken = false;
     // Why the turn failed, for the sender; none when it went through or the
     // user stopped it.
     std::exception_ptr failure;
