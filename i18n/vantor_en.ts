@@ -10380,5 +10380,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Filter</source>
         <translation>Filter</translation>
     </message>
+    <message id="computerUse.decision.waits">
+        <source>A consequential action waits for your decision.</source>
+        <translation>A consequential action waits for your decision.</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>Show Confirmation</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>Confirm consequential action in %1</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>Its window is out of sight. Vantor waits until you decide.</translation>
+    </message>
 </context>
 </TS>

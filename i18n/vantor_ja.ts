@@ -10367,5 +10367,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Filter</source>
         <translation>フィルター</translation>
     </message>
+    <message id="computerUse.decision.waits">
+        <source>A consequential action waits for your decision.</source>
+        <translation>重要な操作があなたの判断を待っています。</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>確認を表示</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>%1 での重要な操作の確認</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>確認の画面が見えなくなっています。判断するまで Vantor は待ちます。</translation>
+    </message>
 </context>
 </TS>

@@ -144,6 +144,39 @@ void resetVisibleShape(QWindow &window)
     xcb_flush(connection);
 }
 
+QList<QRect> roundedRectShape(const QRect &rect, int radius)
+{
+    radius = std::min({radius, rect.height() / 2, rect.width() / 2});
+    if (radius <= 0)
+        return {rect};
+    QList<QRect> strips;
+    // One strip a row of the rounded rows at the top and the bottom, one
+    // for the straight part between them.
+    const auto inset = [radius](int row) {
+        const double dy = radius - row - 0.5;
+        return int(std::lround(radius - std::sqrt(double(radius) * radius - dy * dy)));
+    };
+    for (int row = 0; row < radius; ++row)
+        strips.append(
+                QRect(rect.x() + inset(row), rect.y() + row, rect.width() - 2 * inset(row), 1));
+    strips.append(QRect(rect.x(), rect.y() + radius, rect.width(), rect.height() - 2 * radius));
+    for (int row = 0; row < radius; ++row)
+        strips.append(QRect(rect.x() + inset(row), rect.bottom() - row,
+                            rect.width() - 2 * inset(row), 1));
+    return strips;
+}
+
+void cutToRoundedCorners(QWindow &window, int radius)
+{
+    if (!x11::applicationConnection() || !window.handle())
+        return;
+    if (compositingActive()) {
+        resetVisibleShape(window);
+        return;
+    }
+    setVisibleShape(window, roundedRectShape(QRect(QPoint(0, 0), window.size()), radius));
+}
+
 class GlobalPointerMonitor::Filter final : public QAbstractNativeEventFilter
 {
 public:

@@ -41,6 +41,14 @@ bool compositingActive();
 // and shows the whole window again. Do nothing off X11.
 void setVisibleShape(QWindow &window, const QList<QRect> &rects);
 void resetVisibleShape(QWindow &window);
+// `rect` with its four corners rounded by `radius`, as the horizontal strips
+// a window's shape is made of.
+QList<QRect> roundedRectShape(const QRect &rect, int radius);
+// Without a compositor a window's transparent corners show as black: the
+// window is then cut to its rounded rectangle (`radius` at every corner of
+// its whole area); with one it shows whole. Call once it is shown and
+// after each resize. Does nothing off X11.
+void cutToRoundedCorners(QWindow &window, int radius);
 
 // The pointer anywhere on the desktop: raw motion and button presses of
 // every device, read through XInput2 on the root window, whichever window

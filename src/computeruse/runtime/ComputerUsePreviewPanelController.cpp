@@ -2,6 +2,7 @@
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/runtime/ComputerUseCursorArtwork.h"
+#include "computeruse/runtime/ComputerUseDecisionWaiting.h"
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 #include "platform/Appearance.h"
 #include "platform/Log.h"
@@ -17,6 +18,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 VANTOR_DEFINE_LOG(lcPreviewPanel, "computeruse.preview")
@@ -233,6 +235,13 @@ ComputerUsePreviewPanelController::previewDisplay(std::optional<quint32> preferr
     return std::pair(eligible.first()->displayId, eligible.first()->appkitVisibleFrame);
 }
 
+void ComputerUsePreviewPanelController::setDecisionWaiting(ComputerUseDecisionWaiting *decision)
+{
+    m_decision = decision;
+    if (m_panel)
+        m_panel->setProperty("decision", QVariant::fromValue<QObject *>(decision));
+}
+
 void ComputerUsePreviewPanelController::trackInputs()
 {
     if (!m_runtime)
@@ -381,8 +390,15 @@ bool ComputerUsePreviewPanelController::ensurePanel()
     window->setProperty("_q_showWithoutActivating", true);
     window->setColor(Qt::transparent);
     window->resize(panelWidth, panelHeight);
+    window->setProperty("decision", QVariant::fromValue<QObject *>(m_decision.data()));
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
+    // The card's rounded corners, also where no compositor draws the
+    // transparent ones.
+    connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+        if (visible)
+            platform::cutToRoundedCorners(*window, cornerRadius);
+    });
     m_panel = window;
     return true;
 }
@@ -406,6 +422,8 @@ void ComputerUsePreviewPanelController::hide()
         return;
     m_placementLeaseID.reset();
     m_pinnedDisplayID.reset();
+    m_placedByPerson = false;
+    m_placedAt.reset();
 }
 
 void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity &activity)
@@ -413,6 +431,24 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
     if (m_placementLeaseID != activity.leaseId) {
         m_placementLeaseID = activity.leaseId;
         m_pinnedDisplayID.reset();
+        m_placedByPerson = false;
+        m_placedAt.reset();
+    }
+    // Put elsewhere by the person since it was last placed: it stays where
+    // they put it, kept on the screen, instead of going back to its corner
+    // over what they work on.
+    if (m_panel && m_panel->isVisible() && m_placedAt
+        && (std::abs(m_panel->x() - m_placedAt->x()) > 2
+            || std::abs(m_panel->y() - m_placedAt->y()) > 2))
+        m_placedByPerson = true;
+    if (m_placedByPerson) {
+        if (m_panel) {
+            const QPoint kept = keptOnScreen(m_panel->geometry());
+            if (kept != m_panel->position())
+                m_panel->setPosition(kept);
+            m_placedAt = kept;
+        }
+        return;
     }
     const ComputerUseTopologyState &topologyState = m_runtime->topologyState();
     std::optional<std::pair<quint32, ComputerUseAppKitGlobalRect>> chosen;
@@ -442,9 +478,12 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
         topLeft = {area.x() + area.width() - width - cornerInset,
                    area.y() + area.height() - height - cornerInset};
     }
-    if (m_panel)
-        m_panel->setPosition(
-                keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
+    if (m_panel) {
+        const QPoint placed =
+                keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height))));
+        m_panel->setPosition(placed);
+        m_placedAt = placed;
+    }
 }
 
 QPoint ComputerUsePreviewPanelController::keptOnScreen(const QRect &frame)

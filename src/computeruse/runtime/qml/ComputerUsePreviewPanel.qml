@@ -16,6 +16,8 @@ Window {
     title: qsTrId("Computer Use preview")
 
     property ComputerUsePreviewPanelView view: null
+    // A decision that waits while its confirmation window is out of sight.
+    property ComputerUseDecisionWaiting decision: null
 
     function installHost() {
         host.active = false
@@ -30,6 +32,10 @@ Window {
         height: 246
         sourceComponent: ComputerUsePreviewCard {
             view: panel.view
+            decision: panel.decision
+            // The header moves the panel where the desktop has no move of
+            // its own: the panel follows the pointer.
+            onMovedBy: (dx, dy) => panel.setPosition(panel.x + dx, panel.y + dy)
         }
     }
 }
