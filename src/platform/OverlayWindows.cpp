@@ -44,6 +44,36 @@ void resizeInPlace(QWindow &window, const QSize &size)
     xcb_flush(connection);
 }
 
+void reserveScreenTop(QWindow &window, const QRect &band)
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t partial = x11::internAtom(connection, "_NET_WM_STRUT_PARTIAL", false);
+    const xcb_atom_t strut = x11::internAtom(connection, "_NET_WM_STRUT", false);
+    if (band.isEmpty()) {
+        xcb_delete_property(connection, id, partial);
+        xcb_delete_property(connection, id, strut);
+        xcb_flush(connection);
+        return;
+    }
+    // Measured from the top of the whole desktop, in device pixels: the
+    // band's bottom edge, and the columns it spans.
+    const qreal ratio = window.devicePixelRatio();
+    const auto pixels = [ratio](int value) {
+        return quint32(std::max(0L, std::lround(value * ratio)));
+    };
+    const quint32 top = pixels(band.y() + band.height());
+    const quint32 values[12] = {
+            0, 0, top, 0, 0, 0, 0, 0, pixels(band.x()), pixels(band.x() + band.width()) - 1, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12,
+                        values);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, strut, XCB_ATOM_CARDINAL, 32, 4,
+                        values);
+    xcb_flush(connection);
+}
+
 void keepAboveOnEveryDesktop(QWindow &window)
 {
     xcb_connection_t *connection = x11::applicationConnection();

@@ -22,6 +22,12 @@ void keepAboveOnEveryDesktop(QWindow &window);
 // window there. Hidden, or off X11, a plain resize.
 void resizeInPlace(QWindow &window, const QSize &size);
 
+// Asks the window manager to keep other windows out of `band`, a strip at
+// the top of a screen (desktop coordinates) that `window` shows in: a
+// maximised window then starts below it (_NET_WM_STRUT_PARTIAL on X11). An
+// empty band reserves nothing. Held while the window is shown.
+void reserveScreenTop(QWindow &window, const QRect &band);
+
 // Makes `window` a floating panel before it is first shown: a frameless tool
 // window without a shadow that never takes the focus, kept above the others
 // on every desktop.
