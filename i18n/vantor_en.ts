@@ -10381,8 +10381,8 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>Filter</translation>
     </message>
     <message id="computerUse.decision.waits">
-        <source>A consequential action waits for your decision.</source>
-        <translation>A consequential action waits for your decision.</translation>
+        <source>A decision waits for you.</source>
+        <translation>A decision waits for you.</translation>
     </message>
     <message id="computerUse.decision.show">
         <source>Show Confirmation</source>

@@ -10368,8 +10368,8 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>フィルター</translation>
     </message>
     <message id="computerUse.decision.waits">
-        <source>A consequential action waits for your decision.</source>
-        <translation>重要な操作があなたの判断を待っています。</translation>
+        <source>A decision waits for you.</source>
+        <translation>判断を待っている操作があります。</translation>
     </message>
     <message id="computerUse.decision.show">
         <source>Show Confirmation</source>

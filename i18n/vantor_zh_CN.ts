@@ -10368,8 +10368,8 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <translation>筛选</translation>
     </message>
     <message id="computerUse.decision.waits">
-        <source>A consequential action waits for your decision.</source>
-        <translation>有一项重要操作正在等待你的决定。</translation>
+        <source>A decision waits for you.</source>
+        <translation>有一项操作在等待你的决定。</translation>
     </message>
     <message id="computerUse.decision.show">
         <source>Show Confirmation</source>

@@ -44,6 +44,26 @@ void resizeInPlace(QWindow &window, const QSize &size)
     xcb_flush(connection);
 }
 
+void askForMoveAndCloseOnly(QWindow &window)
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return;
+    // flags, functions, decorations, input mode, status (the Motif layout).
+    constexpr quint32 hintsFunctions = 1 << 0;
+    constexpr quint32 hintsDecorations = 1 << 1;
+    constexpr quint32 functionMove = 1 << 2;
+    constexpr quint32 functionClose = 1 << 5;
+    constexpr quint32 decorationBorder = 1 << 1;
+    constexpr quint32 decorationTitle = 1 << 3;
+    const quint32 hints[5] = {hintsFunctions | hintsDecorations, functionMove | functionClose,
+                              decorationBorder | decorationTitle, 0, 0};
+    const xcb_atom_t atom = x11::internAtom(connection, "_MOTIF_WM_HINTS", false);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom, atom,
+                        32, 5, hints);
+    xcb_flush(connection);
+}
+
 void reserveScreenTop(QWindow &window, const QRect &band)
 {
     xcb_connection_t *connection = x11::applicationConnection();

@@ -15,6 +15,14 @@ namespace vantor::platform {
 // nothing off X11.
 void keepAboveOnEveryDesktop(QWindow &window);
 
+// Asks the window manager to offer `window` only moving and closing: no
+// minimising, maximising or resizing (the Motif hints' functions), a title
+// bar and a border with no resize handles. Qt adds the resize function to
+// any window that keeps a title; a window of fixed size asks for none. Call
+// once the window is made (create()), before it is first shown. Does
+// nothing off X11.
+void askForMoveAndCloseOnly(QWindow &window);
+
 // Gives `window` a new size and leaves its place to the window manager.
 // A resize through the toolkit sends the place it holds along with the size,
 // and while the window manager frames a window just shown that place can be

@@ -198,11 +198,14 @@ private Q_SLOTS:
                                    ZopEvent::controlApp(ZopControlAction::hide),
                                    ZopEvent::callState(ZopCallPhase::onCall)}));
 
-        // A start makes the stand-in report the call on the stream.
+        // A start makes the stand-in report the call on the stream, listening
+        // from the start, as a voice engine does.
         wait(client.startCall());
-        QCOMPARE(read(*stream, 2),
+        QCOMPARE(read(*stream, 3),
                  (QList<ZopEvent> {ZopEvent::callState(ZopCallPhase::connecting),
-                                   ZopEvent::callState(ZopCallPhase::onCall)}));
+                                   ZopEvent::callState(ZopCallPhase::onCall),
+                                   ZopEvent::voiceState(ZopVoicePhase::listening, std::nullopt,
+                                                        false, false)}));
 
         // A connection dropped mid-stream ends it; it was connected.
         m_stub.closeStreams();

@@ -4,7 +4,8 @@
 //   POST /call/start, /call/end, /call/interrupt, /call/mic  (401 without the
 //        right "Authorization: Bearer <token>"; 200 {"ok":true} otherwise);
 //        a start is followed by "call_state" connecting and on_call on the
-//        event stream, an end by "ended", a microphone switch by a
+//        event stream and a "voice_state" listening, an end by "ended", a
+//        microphone switch by a
 //        "voice_state" with "mic"; a stream opened during a call begins
 //        with the call's state.
 //   GET /events: "data:" lines, one JSON event each, and a keep-alive comment
@@ -264,6 +265,9 @@ int runZopMode(int argc, char **argv)
                 state->callState = "on_call";
                 state->emitEvent(json {{"type", "call_state"}, {"state", "connecting"}});
                 state->emitEvent(json {{"type", "call_state"}, {"state", "on_call"}});
+                // A voice engine on the call listens from the start, as the
+                // person has said nothing yet.
+                state->emitEvent(json {{"type", "voice_state"}, {"state", "listening"}});
             } else if (route == "/call/end") {
                 state->callState = "ended";
                 state->emitEvent(json {{"type", "call_state"}, {"state", "ended"}});

@@ -613,6 +613,11 @@ void ComputerUseStatusItemController::syncRiskConfirmationPanel()
     });
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
+    // Of fixed size and never to be put out of sight: moving and the close
+    // box (which refuses) are all the window manager is asked to offer. One
+    // that offers more anyway (openbox's minimise) is answered by the island,
+    // the preview and the control panel, which say that the decision waits.
+    platform::askForMoveAndCloseOnly(*window);
     m_riskPanel = window;
     m_riskSheet = sheet;
     m_presentedRiskModelID = model;

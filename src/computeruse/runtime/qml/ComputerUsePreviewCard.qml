@@ -213,7 +213,7 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             Accessible.role: Accessible.StaticText
                             Accessible.name: text
-                            //% "A consequential action waits for your decision."
+                            //% "A decision waits for you."
                             text: qsTrId("computerUse.decision.waits")
                             color: card.primaryText
                             font.pixelSize: 11

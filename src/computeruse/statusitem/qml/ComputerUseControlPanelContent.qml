@@ -102,35 +102,41 @@ Item {
             objectName: "decisionWaits"
             Layout.fillWidth: true
             visible: content.view !== null && content.view.decisionWaits
-            implicitHeight: decisionRow.implicitHeight + 16
+            implicitHeight: decisionColumn.implicitHeight + 16
             radius: 8
             color: Theme.faded(Theme.vdWarning, 0.12)
             border.width: 1
             border.color: Theme.faded(Theme.vdWarning, 0.45)
-            RowLayout {
-                id: decisionRow
+            ColumnLayout {
+                id: decisionColumn
                 x: 10
                 y: 8
                 width: parent.width - 20
                 spacing: 8
-                VantorIcon {
-                    name: "exclamationmark.shield.fill"
-                    size: 14
-                    color: Theme.vdWarning
-                    Accessible.ignored: true
-                }
-                Text {
-                    objectName: "decisionWaitsText"
+                RowLayout {
                     Layout.fillWidth: true
-                    //% "A consequential action waits for your decision."
-                    text: qsTrId("computerUse.decision.waits")
-                    font.family: VdFont.vdCaption.family
-                    font.pixelSize: 12
-                    color: Theme.vdTextPrimary
-                    wrapMode: Text.Wrap
+                    spacing: 8
+                    VantorIcon {
+                        Layout.alignment: Qt.AlignTop
+                        name: "exclamationmark.shield.fill"
+                        size: 14
+                        color: Theme.vdWarning
+                        Accessible.ignored: true
+                    }
+                    Text {
+                        objectName: "decisionWaitsText"
+                        Layout.fillWidth: true
+                        //% "A decision waits for you."
+                        text: qsTrId("computerUse.decision.waits")
+                        font.family: VdFont.vdCaption.family
+                        font.pixelSize: 12
+                        color: Theme.vdTextPrimary
+                        wrapMode: Text.WordWrap
+                    }
                 }
                 VdButton {
                     objectName: "vantor.computer-use.show-confirmation"
+                    Layout.alignment: Qt.AlignRight
                     variant: VdButton.Secondary
                     //% "Show Confirmation"
                     text: qsTrId("computerUse.decision.show")
