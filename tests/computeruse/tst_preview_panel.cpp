@@ -318,6 +318,38 @@ private Q_SLOTS:
         QCOMPARE(f.controller->pinnedDisplayID(), quint32(1));
     }
 
+    // Moved by the person (its header dragged, the desktop's own move), the
+    // panel stays where they put it while its lease lasts, kept on the
+    // screen; another lease is placed in its corner again.
+    void movedByThePersonStays()
+    {
+        Fixture f(topology({display(1, 0)}));
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
+        QQuickWindow *panel = f.controller->panel();
+        const QPoint corner = panel->position();
+        const QPoint moved = corner - QPoint(300, 200);
+        panel->setPosition(moved);
+        QTRY_COMPARE_WITH_TIMEOUT(panel->position(), moved, 20000);
+        f.show(frame(2));
+        QVERIFY(f.controller->placedByPerson());
+        QCOMPARE(panel->position(), moved);
+
+        // Put off every screen: brought back onto one, not to the corner.
+        panel->setPosition(QPoint(-5000, -5000));
+        f.show(frame(3));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.contains(QRect(panel->position(), panel->size())));
+        QVERIFY(panel->position() != corner);
+
+        f.client->previews.push_back(value(frame(1, kFrameA, "lease-2")));
+        run(f.runtime.handleEngineEvent(engineEvent(++f.revision, activity("lease-2"))));
+        settle();
+        QCOMPARE(f.controller->displayedLeaseID(), u"lease-2"_qs);
+        QVERIFY(!f.controller->placedByPerson());
+        QCOMPARE(panel->position(), corner);
+    }
+
     // The engine's display is wider than the screen the window system has:
     // the panel stays whole on that screen instead of hanging off its edge.
     void keptOnTheScreen()

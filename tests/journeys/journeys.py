@@ -5765,6 +5765,32 @@ def island_during_computer_use(j):
     j.wait(lambda: j.node(None, "Type text", within=frame_named(j, "Computer Use preview")),
            "the preview's words for the action")
 
+    # The preview, dragged by its header out of the way, stays where it was put.
+    def preview_place():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^Computer Use preview$"], env=j.desktop.env,
+                               capture_output=True, text=True).stdout.split()
+        if not found:
+            return None
+        got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
+                             env=j.desktop.env, capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+    px, py = j.wait(preview_place, "the preview's place")
+    j.xdo("mousemove", str(px + 160), str(py + 14), "mousedown", "1")
+    for step in range(1, 6):
+        j.xdo("mousemove", str(px + 160 - 60 * step), str(py + 14 - 50 * step))
+        time.sleep(0.05)
+    j.xdo("mouseup", "1")
+    moved = j.wait(lambda: (lambda p: p if p and abs(p[0] - px) > 100 else None)(
+        preview_place()), "the preview to follow its header")
+    computer_use_activity(j, 2, action_kind="scroll")
+    j.wait(lambda: j.node(None, "Scroll", within=frame_named(j, "Computer Use preview")),
+           "the preview's next action")
+    if abs(preview_place()[0] - moved[0]) > 4:
+        raise JourneyFailed(f"the moved preview went back to its corner: {preview_place()}")
+    j.shot("preview-moved")
+
     def island_text():
         shown = island(j)
         return j.text_of(shown) if shown else ""
@@ -5795,7 +5821,7 @@ def island_during_computer_use(j):
                                  if j.nodes("push button", "Open Task", within=f)), None),
                    "the Computer Use panel")
     j.wait(lambda: "Slack · Mail · Background" in j.text_of(panel)
-           and "Type text" in j.text_of(panel), "the panel's words for the source and the action")
+           and "Scroll" in j.text_of(panel), "the panel's words for the source and the action")
     j.shot("panel")
     j.key("Escape")
 
@@ -5804,7 +5830,7 @@ def island_during_computer_use(j):
     j.stub_control("POST", "/control/computer-use/reply", {
         "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
         "body": '{"error":"down"}', "count": 5})
-    computer_use_activity(j, 2, action_kind="click", consequential_risk={
+    computer_use_activity(j, 3, action_kind="click", consequential_risk={
         "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
         "expires_at": risk_utc(120)})
     j.wait(lambda: frame_named(j, "Confirm consequential action"), "the confirmation's window")
@@ -5814,7 +5840,7 @@ def island_during_computer_use(j):
     j.wait(lambda: not frame_named(j, "Confirm consequential action"), "the refusal")
 
     # The lease ends, and with it the turn.
-    computer_use_activity(j, 3, lease_state="terminal")
+    computer_use_activity(j, 4, lease_state="terminal")
     try:
         j.wait(lambda: "Finished" in island_text() or "Done in Mail" in island_text(),
                "the island to tell that the task finished")
@@ -5941,6 +5967,74 @@ def menu_bar_dark(j):
     # Kept: the next start is dark from its first frame.
     j.restart()
     bar_and_menu("after a restart")
+    j.stop()
+
+
+def boxes_meet(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return aw > 0 and ah > 0 and bw > 0 and bh > 0 and ax < bx + bw and bx < ax + aw \
+        and ay < by + bh and by < ay + ah
+
+
+@journey("meeting_notes_in_their_places")
+def meeting_notes_in_their_places(j):
+    """A meeting's notes task goes by the task list's name on the island too; beside the task
+    inspector its message's actions stand clear of the notes card; the notes' path is cut in its
+    middle, with "…"."""
+    record_a_meeting(j)
+    named = re.compile(r"^Meeting notes: \S")
+    task = j.wait(lambda: j.node("list item", named, within=j.window),
+                  "the notes' task, named, in the sidebar", 60)
+    name = task.name
+
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    try:
+        j.wait(lambda: j.node(None, name, within=island(j)),
+               f"the island's row named {name!r}, as the task list names the task")
+    finally:
+        j.shot("island-names-the-task")
+    if j.node(None, "Meeting", within=island(j)):
+        raise JourneyFailed("the island still names the notes task \"Meeting\"")
+    j.click_node(task)
+    j.wait(lambda: "The meeting notes are saved." in j.transcript_text(), "the notes' task")
+
+    # Beside the inspector the column is narrow: the notes' message's actions wrap below it.
+    j.click_on("push button", "Task Inspector", within=j.window)
+    j.click_on(None, "Artifacts", within=j.window)
+    card_name = re.compile(r"^Meeting notes\b(?!:)")
+    page = j.wait(j.transcript, "the conversation")
+    card = j.wait(lambda: next((n for n in j.nodes("push button", card_name, within=page)), None),
+                  "the notes' card in the conversation")
+    j.hover(*j.center(card))
+    j.wait(lambda: j.node("push button", "Copy", within=page), "the message's actions")
+    try:
+        j.wait(lambda: not any(boxes_meet(j.box(n), j.box(card)) for n in j.nodes(
+            "push button", re.compile(r"^(Copy|Retry|Continue)"), within=page)),
+               "the message's actions clear of the notes card")
+    finally:
+        j.shot("actions-clear-of-the-card")
+
+    # The notes opened beside it: the path, cut in its middle.
+    j.click_on("push button", re.compile(r"^Meeting notes Document"), within=j.window)
+    j.wait(lambda: "Notes of meeting" in j.text_of(j.window), "the notes opened")
+
+    def shown_path():
+        for node in j.nodes("text", within=j.window):
+            try:
+                text = node.queryText().getText(0, -1)
+            except Exception:
+                continue
+            if text.endswith(".md") and "Meeting Notes" in (node.name or ""):
+                return text
+        return None
+    try:
+        path = j.wait(shown_path, "the notes' path")
+    finally:
+        j.shot("path")
+    if "…" not in path or not path.endswith(".md"):
+        raise JourneyFailed(f"the notes' path is not cut in its middle: {path!r}")
+
     j.stop()
 
 

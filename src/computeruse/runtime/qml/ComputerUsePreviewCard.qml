@@ -16,8 +16,7 @@ Item {
     property ComputerUsePreviewPanelView view: null
     property ComputerUseDecisionWaiting decision: null
     readonly property bool decisionWaits: decision !== null && decision.unseen
-    // A drag of the header where the desktop has no move of its own: how far
-    // the panel is to follow the pointer.
+    // A drag of the header: how far the panel is to follow the pointer.
     signal movedBy(real dx, real dy)
     readonly property ComputerUseControlRuntime runtime: view ? view.runtime : null
     readonly property bool shown: view !== null && view.hasActivity
@@ -72,26 +71,17 @@ Item {
                     objectName: "previewMoveHandle"
                     anchors.fill: parent
                     cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                    property point last
-                    property bool byDesktop: false
-                    onPressed: mouse => {
-                        last = mapToGlobal(mouse.x, mouse.y)
-                        byDesktop = false
-                    }
+                    // Where the header was taken, in the card: the panel moves
+                    // so that the pointer stays on that spot (the window
+                    // manager's own move does not follow a frameless panel's
+                    // pointer reliably).
+                    property point grip
+                    onPressed: mouse => grip = Qt.point(mouse.x, mouse.y)
                     onPositionChanged: mouse => {
-                        if (byDesktop)
-                            return
-                        const now = mapToGlobal(mouse.x, mouse.y)
-                        if (Math.abs(now.x - last.x) + Math.abs(now.y - last.y) < 3)
-                            return
-                        // The desktop's own move once the drag is clear; the
-                        // window system then has the pointer.
-                        if (card.Window.window && card.Window.window.startSystemMove()) {
-                            byDesktop = true
-                            return
-                        }
-                        card.movedBy(now.x - last.x, now.y - last.y)
-                        last = now
+                        const dx = mouse.x - grip.x
+                        const dy = mouse.y - grip.y
+                        if (Math.abs(dx) + Math.abs(dy) >= 1)
+                            card.movedBy(dx, dy)
                     }
                 }
 

@@ -32,10 +32,21 @@ Window {
         height: 246
         sourceComponent: ComputerUsePreviewCard {
             view: panel.view
-            decision: panel.decision
-            // The header moves the panel where the desktop has no move of
-            // its own: the panel follows the pointer.
-            onMovedBy: (dx, dy) => panel.setPosition(panel.x + dx, panel.y + dy)
+        }
+    }
+    Binding {
+        target: host.item
+        when: host.item !== null
+        property: "decision"
+        value: panel.decision
+    }
+    // A drag of the header moves the panel: it follows the pointer.
+    Connections {
+        target: host.item
+        ignoreUnknownSignals: true
+        function onMovedBy(dx, dy) {
+            panel.x += dx
+            panel.y += dy
         }
     }
 }
