@@ -2743,6 +2743,9 @@ def voice_call_starts(j):
     def connected(what):
         try:
             j.wait(lambda: j.node(None, re.compile(r"^On call"), within=j.window), what)
+            # Nothing was said yet: the call listens, it does not think.
+            j.wait(lambda: j.node(None, "On call · Listening", within=j.window),
+                   what + " to listen before anything was said")
         finally:
             j.shot(what.replace(" ", "-"))
 

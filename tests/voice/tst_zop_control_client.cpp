@@ -272,14 +272,18 @@ private Q_SLOTS:
         QCOMPARE(wait(kept->next()), std::optional(ZopEvent::callState(ZopCallPhase::ended)));
     }
 
-    // A stream opened while a call runs hears the call's state first, as one
-    // open before the start heard it go by; after the end, nothing.
+    // A stream opened while a call runs hears the call's state first, and
+    // what the call does (listening), as one open before the start heard them
+    // go by; after the end, nothing.
     void streamOpenedDuringACall()
     {
         ZopControlClient client(m_stub.port(), m_token);
         wait(client.startCall());
         auto late = client.events();
         QCOMPARE(wait(late->next()), std::optional(ZopEvent::callState(ZopCallPhase::onCall)));
+        QCOMPARE(wait(late->next()),
+                 std::optional(ZopEvent::voiceState(ZopVoicePhase::listening, std::nullopt, false,
+                                                    false)));
         wait(client.endCall());
         QCOMPARE(wait(late->next()), std::optional(ZopEvent::callState(ZopCallPhase::ended)));
         late->cancel();
