@@ -527,27 +527,8 @@
         return button;
     }
 
-    // A bar that wraps (a narrow column) tells its message how many rows it
-    // took beyond the first, and the message's gap grows by them. A bar
-    // taken out of the page (its message drawn anew) is let go.
-    var barObserver = window.ResizeObserver ? new ResizeObserver(function (entries) {
-        entries.forEach(function (entry) {
-            var bar = entry.target;
-            var msg = bar.closest('.msg');
-            if (!bar.isConnected || !msg) {
-                barObserver.unobserve(bar);
-                return;
-            }
-            var row = bar.firstElementChild ? bar.firstElementChild.offsetHeight : 0;
-            var extra = row > 0 ? bar.offsetHeight - row : 0;
-            if (extra > 2) msg.style.setProperty('--vd-actions-extra', extra + 'px');
-            else msg.style.removeProperty('--vd-actions-extra');
-        });
-    }) : null;
-
     function renderActions(message, node) {
         var bar = el('div', 'actions');
-        if (barObserver) barObserver.observe(bar);
         var copy = actionButton(t('copy', 'Copy'), function () {
             post({ action: 'copy', content: message.content });
             copy.textContent = t('copied', 'Copied');
@@ -567,13 +548,19 @@
             bar.appendChild(retry);
         }
         if (message.canBranch) {
-            bar.appendChild(actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); }));
+            var branch = actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); });
+            branch.classList.add('branch');
+            // Its label may give up its end in a narrow column: whole on hover.
+            branch.title = branch.textContent;
+            bar.appendChild(branch);
             var others = state.branchAgents.filter(function (a) { return !a.isCurrent; });
             if (others.length) {
                 var more = actionButton(t('branchOther', 'Continue with another agent'), function (event) {
                     event.stopPropagation();
                     openBranchMenu(message, more);
                 });
+                more.classList.add('branch');
+                more.title = more.textContent;
                 bar.appendChild(more);
             }
         }

@@ -5974,10 +5974,11 @@ def menu_bar_dark(j):
 
 
 def boxes_meet(a, b):
+    """Whether two boxes overlap by more than the pixel that rounding their places can make."""
     ax, ay, aw, ah = a
     bx, by, bw, bh = b
-    return aw > 0 and ah > 0 and bw > 0 and bh > 0 and ax < bx + bw and bx < ax + aw \
-        and ay < by + bh and by < ay + ah
+    return aw > 0 and ah > 0 and bw > 0 and bh > 0 and ax + 1 < bx + bw and bx + 1 < ax + aw \
+        and ay + 1 < by + bh and by + 1 < ay + ah
 
 
 @journey("meeting_notes_in_their_places")
@@ -6016,6 +6017,9 @@ def meeting_notes_in_their_places(j):
             "push button", re.compile(r"^(Copy|Retry|Continue)"), within=page)),
                "the message's actions clear of the notes card")
     finally:
+        # The pointer over the card, as a person's, so that the picture shows the bar.
+        cx, cy = j.center(card)
+        j.hover(cx + 3, cy + 1)
         j.shot("actions-clear-of-the-card")
 
     # The notes opened beside it: the path, cut in its middle.
