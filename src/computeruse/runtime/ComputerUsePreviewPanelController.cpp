@@ -18,7 +18,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 VANTOR_DEFINE_LOG(lcPreviewPanel, "computeruse.preview")
@@ -422,8 +421,7 @@ void ComputerUsePreviewPanelController::hide()
         return;
     m_placementLeaseID.reset();
     m_pinnedDisplayID.reset();
-    m_placedByPerson = false;
-    m_placedAt.reset();
+    forgetPersonsPlace();
 }
 
 void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity &activity)
@@ -431,22 +429,18 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
     if (m_placementLeaseID != activity.leaseId) {
         m_placementLeaseID = activity.leaseId;
         m_pinnedDisplayID.reset();
-        m_placedByPerson = false;
-        m_placedAt.reset();
+        forgetPersonsPlace();
     }
-    // Put elsewhere by the person since it was last placed: it stays where
-    // they put it, kept on the screen, instead of going back to its corner
-    // over what they work on.
-    if (m_panel && m_panel->isVisible() && m_placedAt
-        && (std::abs(m_panel->x() - m_placedAt->x()) > 2
-            || std::abs(m_panel->y() - m_placedAt->y()) > 2))
+    // Dragged away by the person (by its header) since it was placed for
+    // this lease: it stays where they put it, kept on the screen, instead of
+    // going back to its corner over what they work on.
+    if (m_panel && m_panel->property("movedByPerson").toBool())
         m_placedByPerson = true;
     if (m_placedByPerson) {
         if (m_panel) {
             const QPoint kept = keptOnScreen(m_panel->geometry());
             if (kept != m_panel->position())
                 m_panel->setPosition(kept);
-            m_placedAt = kept;
         }
         return;
     }
@@ -478,12 +472,16 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
         topLeft = {area.x() + area.width() - width - cornerInset,
                    area.y() + area.height() - height - cornerInset};
     }
-    if (m_panel) {
-        const QPoint placed =
-                keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height))));
-        m_panel->setPosition(placed);
-        m_placedAt = placed;
-    }
+    if (m_panel)
+        m_panel->setPosition(
+                keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
+}
+
+void ComputerUsePreviewPanelController::forgetPersonsPlace()
+{
+    m_placedByPerson = false;
+    if (m_panel)
+        m_panel->setProperty("movedByPerson", false);
 }
 
 QPoint ComputerUsePreviewPanelController::keptOnScreen(const QRect &frame)

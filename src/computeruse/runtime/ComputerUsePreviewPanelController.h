@@ -130,8 +130,8 @@ public:
     // A decision that waits out of sight: the card says so and brings its
     // window back.
     void setDecisionWaiting(ComputerUseDecisionWaiting *decision);
-    // The person moved the panel for the lease it shows: it stays there
-    // (kept on the screen) until another lease is placed.
+    // The person dragged the panel by its header for the lease it shows: it
+    // stays there (kept on the screen) until another lease is placed.
     bool placedByPerson() const { return m_placedByPerson; }
 
     QQuickWindow *panel() const { return m_panel; }
@@ -162,6 +162,7 @@ private:
     void install(const ComputerUsePreviewFrame &frame, const QImage &image, bool newHost);
     void positionPanel(const ComputerUseActivity &activity);
     static QPoint keptOnScreen(const QRect &frame);
+    void forgetPersonsPlace();
 
     QPointer<ComputerUseControlRuntime> m_runtime;
     Environment m_environment;
@@ -183,9 +184,7 @@ private:
     int m_hostViewCount = 0;
     bool m_updateQueued = false;
     QPointer<ComputerUseDecisionWaiting> m_decision;
-    // Where positionPanel last put the panel; the panel found elsewhere was
-    // moved by the person (its header dragged, the desktop's own move).
-    std::optional<QPoint> m_placedAt;
+    // The person dragged the panel by its header for the lease placed now.
     bool m_placedByPerson = false;
 };
 

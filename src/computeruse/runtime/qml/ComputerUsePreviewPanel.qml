@@ -18,6 +18,9 @@ Window {
     property ComputerUsePreviewPanelView view: null
     // A decision that waits while its confirmation window is out of sight.
     property ComputerUseDecisionWaiting decision: null
+    // The person dragged the panel by its header since it was last placed
+    // for a new lease: the controller leaves it where it was put.
+    property bool movedByPerson: false
 
     function installHost() {
         host.active = false
@@ -45,6 +48,7 @@ Window {
         target: host.item
         ignoreUnknownSignals: true
         function onMovedBy(dx, dy) {
+            panel.movedByPerson = true
             panel.x += dx
             panel.y += dy
         }
