@@ -10548,5 +10548,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>The engine couldn't take this message: %1</translation>
     </message>
+    <message id="computerUse.decision.waits">
+        <source>A decision waits for you.</source>
+        <translation>A decision waits for you.</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>Show Confirmation</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>Confirm consequential action in %1</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>Its window is out of sight. Vantor waits until you decide.</translation>
+    </message>
 </context>
 </TS>

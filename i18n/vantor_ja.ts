@@ -10535,5 +10535,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>エンジンがこのメッセージを受け付けられませんでした: %1</translation>
     </message>
+    <message id="computerUse.decision.waits">
+        <source>A decision waits for you.</source>
+        <translation>判断を待っている操作があります。</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>確認を表示</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>%1 での重要な操作の確認</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>確認の画面が見えなくなっています。判断するまで Vantor は待ちます。</translation>
+    </message>
 </context>
 </TS>

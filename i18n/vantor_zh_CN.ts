@@ -10535,5 +10535,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>引擎无法接收这条消息：%1</translation>
     </message>
+    <message id="computerUse.decision.waits">
+        <source>A decision waits for you.</source>
+        <translation>有一项操作在等待你的决定。</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>显示确认</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>确认在 %1 中的重要操作</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>确认窗口已不在视野中。Vantor 会一直等待你的决定。</translation>
+    </message>
 </context>
 </TS>

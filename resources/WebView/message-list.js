@@ -548,13 +548,19 @@
             bar.appendChild(retry);
         }
         if (message.canBranch) {
-            bar.appendChild(actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); }));
+            var branch = actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); });
+            branch.classList.add('branch');
+            // Its label may give up its end in a narrow column: whole on hover.
+            branch.title = branch.textContent;
+            bar.appendChild(branch);
             var others = state.branchAgents.filter(function (a) { return !a.isCurrent; });
             if (others.length) {
                 var more = actionButton(t('branchOther', 'Continue with another agent'), function (event) {
                     event.stopPropagation();
                     openBranchMenu(message, more);
                 });
+                more.classList.add('branch');
+                more.title = more.textContent;
                 bar.appendChild(more);
             }
         }

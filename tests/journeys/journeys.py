@@ -341,9 +341,10 @@ class Journey:
         self.page_node = None
         # Ready when the window offers its New Task button.
         self.window = None
-        self.wait_node("push button", "New Task", timeout=90)
+        new_task = getattr(self, "new_task_name", "New Task")
+        self.wait_node("push button", new_task, timeout=90)
         self.window = next(frame for frame in self.nodes("frame")
-                           if self.nodes("push button", "New Task", within=frame))
+                           if self.nodes("push button", new_task, within=frame))
 
     def stop(self, keys=None):
         """Ends the application: with SIGTERM, or with the keys a person quits with."""
@@ -2779,6 +2780,9 @@ def voice_call_starts(j):
     def connected(what):
         try:
             j.wait(lambda: j.node(None, re.compile(r"^On call"), within=j.window), what)
+            # Nothing was said yet: the call listens, it does not think.
+            j.wait(lambda: j.node(None, "On call · Listening", within=j.window),
+                   what + " to listen before anything was said")
         finally:
             j.shot(what.replace(" ", "-"))
 
@@ -6969,6 +6973,458 @@ def unkept_turn_refused(j):
     finally:
         j.shot("kept")
     j.stop()
+
+# ---- a confirmation that cannot be lost, the island during computer use, permission
+# rows, the periphery in the dark -----------------------------------------------------------------
+
+LANGUAGE_FILES = {"en": "vantor_en.ts", "ja": "vantor_ja.ts", "zh_CN": "vantor_zh_CN.ts"}
+
+
+def translated(lang, message_id):
+    """The text of `message_id` in `lang`'s translation file."""
+    import html
+    with open(os.path.join(ROOT, "i18n", LANGUAGE_FILES[lang]), encoding="utf-8") as f:
+        found = re.search(r'<message id="' + re.escape(message_id)
+                          + r'">\s*<source>.*?</source>\s*<translation[^>]*>(.*?)</translation>',
+                          f.read(), re.S)
+    if not found:
+        raise JourneyFailed(f"no {message_id!r} in {LANGUAGE_FILES[lang]}")
+    return html.unescape(found.group(1))
+
+
+def use_language(j, lang):
+    """The application in `lang` from its next start, as the language setting keeps it."""
+    path = os.path.join(j.env["XDG_CONFIG_HOME"], "run.morvane.quillmar", "defaults.ini")
+    with open(path) as f:
+        kept = [line for line in f if not line.startswith("appLanguage=")]
+    with open(path, "w") as f:
+        # The setting's values: "ja", "zh-Hans" (the translation files' names differ).
+        setting = {"ja": "ja", "zh_CN": "zh-Hans"}.get(lang)
+        f.writelines(kept + ([f"appLanguage={setting}\n"] if setting else []))
+    j.new_task_name = translated(lang, "New Task")
+
+
+def computer_use_activity(j, revision, **changes):
+    """The agent working in Mail for a Slack request, in the background: one activity of lease-7,
+    which runs inside a turn of session-7 (the stand-in opens it with the lease's first activity
+    and closes it with its end)."""
+    activity = {
+        "lease_id": "lease-7", "session_id": "session-7", "lease_state": "active",
+        "action_phase": "acting", "action_kind": "type_text",
+        "execution_lane": "background_semantic", "source_kind": "slack",
+        "target_bundle_id": "com.example.mail", "target_app_name": "Mail", "ts": risk_utc(0)}
+    activity.update(changes)
+    j.stub_control("POST", "/control/computer-use/coordinator",
+                   {"coordinator_instance_id": "coord-7", "revision": revision,
+                    "activity": activity})
+
+
+def preview_frame(j, lease="lease-7"):
+    import base64
+    png = base64.b64encode(subprocess.run(
+        ["convert", "-size", "320x200", "xc:#3080c0", "png:-"], capture_output=True).stdout).decode()
+    j.stub_control("POST", "/control/computer-use/frame", {
+        "lease_id": lease, "frame_id": "0123456789abcdef0123456789abcdef", "revision": 1,
+        "png_base64": png, "width": 320, "height": 200, "cursor_x": 0.5, "cursor_y": 0.5})
+
+
+def frame_named(j, title):
+    return next((f for f in j.nodes("frame") if f.name == title), None)
+
+
+def window_properties(j, title):
+    """xprop's lines of the X window named `title` (its title as the window manager shows it)."""
+    found = subprocess.run(["xdotool", "search", "--name", "^" + re.escape(title)],
+                           env=j.desktop.env, capture_output=True, text=True).stdout.split()
+    if not found:
+        return ""
+    return subprocess.run(["xprop", "-id", found[-1]], env=j.desktop.env, capture_output=True,
+                          text=True).stdout
+
+
+def open_computer_use_panel(j):
+    j.click_on(None, "Window", within=j.window)
+    j.click_on("menu item", "Computer Use…")
+    return j.wait_node("push button", "Open Task")
+
+
+@journey("risk_window_minimised")
+def risk_window_minimised(j):
+    """The risk window asks the window manager for a fixed dialog above the others on every
+    desktop that cannot be minimised; asked to minimise all the same (openbox offers it), it stays,
+    or the island, the preview and the Computer Use panel say that a decision waits, and the
+    island's card brings it back. An expired confirmation says the action was not performed, not
+    that the agent waits."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_MMMMMMMMMMMMMMMMMMMMMA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    preview_frame(j)
+    computer_use_activity(j, 1, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(120)})
+    j.wait(lambda: frame_named(j, title), "the confirmation's window")
+    j.wait(lambda: "Exact action details could not be verified"
+           in j.text_of(frame_named(j, title)), "the confirmation's details to be tried")
+
+    # What the window asks of the window manager: a dialog, kept above, on every desktop, whose
+    # functions leave out minimising, maximising and resizing (Motif's 0x8, 0x10 and 0x2).
+    props = j.wait(lambda: (lambda p: p if "_NET_WM_DESKTOP" in p else None)(
+        window_properties(j, title)), "the window's properties")
+    motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (0x[0-9a-f]+), (0x[0-9a-f]+)", props)
+    if (not motif or not int(motif.group(1), 16) & 1 or int(motif.group(2), 16) & 0x1a
+            or "_NET_WM_WINDOW_TYPE_DIALOG" not in props
+            or "_NET_WM_STATE_ABOVE" not in props or "4294967295" not in props):
+        raise JourneyFailed(f"the window asks for other than a fixed dialog above the others on "
+                            f"every desktop:\n{props}")
+
+    # Asked to minimise, as the title bar's button (or a taskbar) asks.
+    subprocess.run(["xdotool", "search", "--name", "^" + title, "windowminimize"],
+                   env=j.desktop.env)
+
+    def lost_or_kept():
+        shown = frame_named(j, title)
+        if shown is not None and "window state: Normal" in window_properties(j, title):
+            return "kept"
+        return "lost" if j.node("push button", "Show Confirmation", within=island(j)) else None
+    try:
+        outcome = j.wait(lost_or_kept, "the window to stay, or the island to say a decision waits")
+    finally:
+        j.shot("minimised")
+    if outcome == "lost":
+        waits = "A decision waits for you."
+        j.wait(lambda: j.node(None, waits, within=frame_named(j, "Computer Use preview")),
+               "the preview to say that a decision waits")
+        open_computer_use_panel(j)
+        j.wait_node("push button", "Show Confirmation", within=j.node("frame", ""))
+        j.shot("panel-says")
+        j.key("Escape")
+        # The island collapsed meanwhile says so in its pill; opened, its card brings the window.
+        j.wait(lambda: "Needs your approval" in j.text_of(island(j)), "the island's pill to say so")
+        if not j.node("push button", "Show Confirmation", within=island(j)):
+            j.click(*j.center(island(j)))
+        j.click_on("push button", "Show Confirmation", within=island(j))
+        j.wait(lambda: frame_named(j, title)
+               and "window state: Normal" in window_properties(j, title),
+               "the island's card to bring the window back")
+        j.wait(lambda: not j.node("push button", "Show Confirmation", within=island(j)),
+               "the island to let the decision go once its window is back")
+        j.shot("brought-back")
+    j.key("Escape")
+    j.wait(lambda: not frame_named(j, title), "Escape to refuse the action")
+
+    # Unanswered until it runs out: the window tells that the action was not performed, and no
+    # longer that the agent waits.
+    intent = "cri_NNNNNNNNNNNNNNNNNNNNNA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    computer_use_activity(j, 2, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(5)})
+    told = "This confirmation expired. Vantor will not perform the action."
+    try:
+        j.wait(lambda: told in j.text_of(frame_named(j, title)), "the expiry to be told", 20)
+    finally:
+        j.shot("expired")
+    if "until you decide" in j.text_of(frame_named(j, title)):
+        raise JourneyFailed("an expired confirmation still says that the agent waits")
+    j.stop()
+
+
+@journey("island_during_computer_use")
+def island_during_computer_use(j):
+    """While the agent works in Mail for a Slack request, the island shows its task running, by the
+    name the task list gives it, never finished, also while a confirmation waits; the preview and
+    the Computer Use panel name the action and the request's source in words; once the lease ends
+    the task reads as finished."""
+    j.use_stub_control()
+    j.start()
+    preview_frame(j)
+    computer_use_activity(j, 1)
+    j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview of the work")
+    j.wait(lambda: j.node(None, "Type text", within=frame_named(j, "Computer Use preview")),
+           "the preview's words for the action")
+
+    # The preview, dragged by its header out of the way, stays where it was put.
+    def preview_place():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^Computer Use preview$"], env=j.desktop.env,
+                               capture_output=True, text=True).stdout.split()
+        if not found:
+            return None
+        got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
+                             env=j.desktop.env, capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+    px, py = j.wait(preview_place, "the preview's place")
+    j.xdo("mousemove", str(px + 160), str(py + 14), "mousedown", "1")
+    for step in range(1, 6):
+        j.xdo("mousemove", str(px + 160 - 60 * step), str(py + 14 - 50 * step))
+        time.sleep(0.05)
+    j.xdo("mouseup", "1")
+    moved = j.wait(lambda: (lambda p: p if p and abs(p[0] - px) > 100 else None)(
+        preview_place()), "the preview to follow its header")
+    computer_use_activity(j, 2, action_kind="scroll")
+    j.wait(lambda: j.node(None, "Scroll", within=frame_named(j, "Computer Use preview")),
+           "the preview's next action")
+    if abs(preview_place()[0] - moved[0]) > 4:
+        raise JourneyFailed(f"the moved preview went back to its corner: {preview_place()}")
+    j.shot("preview-moved")
+
+    def island_text():
+        shown = island(j)
+        return j.text_of(shown) if shown else ""
+
+    def working(what):
+        def check():
+            text = island_text()
+            if "Finished" in text or "No tasks running" in text:
+                raise JourneyFailed(f"the island says {text!r} {what}")
+            return "Work in Mail" in text or "1 running" in text or "Working" in text
+        return check
+    try:
+        j.wait(working("while the agent works"), "the island to show the task at work")
+    finally:
+        j.shot("island-collapsed")
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    try:
+        j.wait(lambda: working("expanded, while the agent works")()
+               and j.node(None, "Work in Mail", within=island(j)),
+               "the expanded island's row of the task, named as the task list names it")
+    finally:
+        j.shot("island-expanded")
+    j.click_node(j.window)
+
+    # The Computer Use panel: who asked, in which app, how, in words.
+    open_computer_use_panel(j)
+    panel = j.wait(lambda: next((f for f in j.nodes("frame")
+                                 if j.nodes("push button", "Open Task", within=f)), None),
+                   "the Computer Use panel")
+    j.wait(lambda: "Slack · Mail · Background" in j.text_of(panel)
+           and "Scroll" in j.text_of(panel), "the panel's words for the source and the action")
+    j.shot("panel")
+    j.key("Escape")
+
+    # A confirmation that waits: the task is still at work (or waiting for the person).
+    intent = "cri_IIIIIIIIIIIIIIIIIIIIIA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    computer_use_activity(j, 3, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(120)})
+    j.wait(lambda: frame_named(j, "Confirm consequential action"), "the confirmation's window")
+    j.wait(working("while a confirmation waits"), "the island to show the task at work")
+    j.shot("confirmation-waits")
+    j.key("Escape")
+    j.wait(lambda: not frame_named(j, "Confirm consequential action"), "the refusal")
+
+    # The lease ends, and with it the turn.
+    computer_use_activity(j, 4, lease_state="terminal")
+    try:
+        j.wait(lambda: "Finished" in island_text() or "Done in Mail" in island_text(),
+               "the island to tell that the task finished")
+    finally:
+        j.shot("finished")
+    j.stop()
+
+
+def permission_rows_in_place(j, lang):
+    """Fails unless every Grant button and check mark of the Permissions pane stands in its own
+    row (between its title and the next row's) and over no text."""
+    titles = [translated(lang, key) for key in (
+        "Calendar", "Microphone", "Permissions.SystemAudio.Title", "Screen Recording",
+        "Accessibility", "Always Allow Computer Use", "Computer Control")]
+    j.wait_node(None, translated(lang, "Screen Recording"), within=j.window)
+    j.wait(lambda: len(j.nodes(None, translated(lang, "Granted"), within=j.window)) >= 2,
+           "the engine's permissions read")
+    labels = [n for n in j.nodes("label", within=j.window)]
+    boxes = {n.name: j.box(n) for n in labels if n.name in titles}
+    problems = []
+    controls = (j.nodes("push button", translated(lang, "Grant"), within=j.window)
+                + j.nodes(None, translated(lang, "Granted"), within=j.window))
+    # Calendar's and the microphone's Grant, the engine's two check marks.
+    if len(controls) < 4:
+        problems.append(f"only {len(controls)} statuses shown: "
+                        f"{[(c.name, c.description) for c in controls]}")
+    for control in controls:
+        owner = control.description
+        x, y, w, h = j.box(control)
+        if owner not in boxes:
+            problems.append(f"{control.name!r} of {owner!r}: its row's title is not shown")
+            continue
+        top = boxes[owner][1]
+        below = [b[1] for b in boxes.values() if b[1] > top]
+        bottom = min(below) if below else top + 200
+        centre = y + h / 2
+        if not top <= centre < bottom:
+            problems.append(f"{control.name!r} of {owner!r} at y {centre:.0f}, outside its row "
+                            f"({top}..{bottom})")
+        for label in labels:
+            lx, ly, lw, lh = j.box(label)
+            if lw and lh and x < lx + lw and lx < x + w and y < ly + lh and ly < y + h:
+                problems.append(f"{control.name!r} of {owner!r} over the text {label.name!r}")
+    return problems
+
+
+@journey("permissions_rows_in_place")
+def permissions_rows_in_place(j):
+    """With the microphone off, each status of the Permissions pane (Grant, the check marks) sits
+    in its own row and over no text, at the window's first size and at its smallest, in English,
+    Japanese and Simplified Chinese."""
+    problems = []
+    for lang in ("en", "ja", "zh_CN"):
+        # Set while it does not run: the application keeps its settings as it quits.
+        j.stop()
+        use_language(j, lang)
+        j.start()
+        j.key("ctrl+comma")
+        j.click_on("list item", translated(lang, "Permissions"), within=j.window)
+        j.wait_node("push button", translated(lang, "Grant"), within=j.window)
+        window = subprocess.run(["xdotool", "getactivewindow"], env=j.desktop.env,
+                                capture_output=True, text=True).stdout.strip()
+        for size in ((1100, 700), (900, 500)):
+            subprocess.run(["xdotool", "windowsize", "--sync", window, str(size[0]),
+                            str(size[1])], env=j.desktop.env)
+            j.wait(lambda: abs(j.box(j.window)[2] - size[0]) < 4, f"the window at {size}")
+            # Laid out for the new width: the pane's texts keep one place between two readings.
+            last = [None]
+
+            def steady():
+                now = [j.box(n) for n in j.nodes("label", within=j.window)]
+                same = now == last[0]
+                last[0] = now
+                return same
+            j.wait(steady, "the pane laid out")
+            j.shot(f"permissions-{lang}-{size[0]}")
+            problems += [f"{lang}, {size[0]}x{size[1]}: {p}"
+                         for p in permission_rows_in_place(j, lang)]
+    if problems:
+        raise JourneyFailed("the Permissions pane's statuses:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+def average_colour(path, box):
+    """The mean colour (r, g, b, 0..255) of `box` (x, y, width, height) in a picture."""
+    x, y, w, h = box
+    got = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "-resize", "1x1!",
+                          "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]",
+                          "info:"], capture_output=True, text=True).stdout
+    return tuple(int(v) for v in got.split(","))
+
+
+def lightness(colour):
+    r, g, b = colour
+    return (max(r, g, b) + min(r, g, b)) / 2
+
+
+@journey("menu_bar_dark")
+def menu_bar_dark(j):
+    """In the dark appearance the File/Window menu bar and its menus are dark, whether the
+    application starts dark or the person switches to Dark in Settings."""
+    j.start()
+
+    def bar_and_menu(what):
+        bar = j.wait_node("menu bar", None, within=j.window)
+        shot = j.shot(what + "-bar")
+        x, y, w, h = j.box(bar)
+        # Past the titles, where only the bar's own colour shows.
+        colour = average_colour(shot, (x + w // 2, y + 2, w // 3, max(1, h - 4)))
+        if lightness(colour) > 90:
+            raise JourneyFailed(f"the menu bar is light ({colour}) {what}")
+        j.click_on("menu item", "File", within=bar)
+        item = j.wait_node("menu item", "Settings…")
+        shot = j.shot(what + "-menu")
+        ix, iy, iw, ih = j.box(item)
+        colour = average_colour(shot, (ix + iw - 40, iy + 2, 30, max(1, ih - 4)))
+        j.key("Escape")
+        if lightness(colour) > 90:
+            raise JourneyFailed(f"the File menu is light ({colour}) {what}")
+
+    j.key("ctrl+comma")
+    j.click_on("radio button", "Dark", within=j.window)
+    bar_and_menu("after choosing Dark")
+    # Kept: the next start is dark from its first frame.
+    j.restart()
+    bar_and_menu("after a restart")
+    j.stop()
+
+
+def boxes_meet(a, b):
+    """Whether two boxes overlap by more than the pixel that rounding their places can make."""
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return aw > 0 and ah > 0 and bw > 0 and bh > 0 and ax + 1 < bx + bw and bx + 1 < ax + aw \
+        and ay + 1 < by + bh and by + 1 < ay + ah
+
+
+@journey("meeting_notes_in_their_places")
+def meeting_notes_in_their_places(j):
+    """A meeting's notes task goes by the task list's name on the island too; beside the task
+    inspector its message's actions stand clear of the notes card; the notes' path is cut in its
+    middle, with "…"."""
+    record_a_meeting(j)
+    named = re.compile(r"^Meeting notes: \S")
+    task = j.wait(lambda: j.node("list item", named, within=j.window),
+                  "the notes' task, named, in the sidebar", 60)
+    name = task.name
+
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    try:
+        j.wait(lambda: j.node(None, name, within=island(j)),
+               f"the island's row named {name!r}, as the task list names the task")
+    finally:
+        j.shot("island-names-the-task")
+    if j.node(None, "Meeting", within=island(j)):
+        raise JourneyFailed("the island still names the notes task \"Meeting\"")
+    j.click_node(task)
+    j.wait(lambda: "The meeting notes are saved." in j.transcript_text(), "the notes' task")
+
+    # Beside the inspector the column is narrow: the notes' message's actions wrap below it.
+    j.click_on("push button", "Task Inspector", within=j.window)
+    j.click_on(None, "Artifacts", within=j.window)
+    card_name = re.compile(r"^Meeting notes\b(?!:)")
+    page = j.wait(j.transcript, "the conversation")
+    card = j.wait(lambda: next((n for n in j.nodes("push button", card_name, within=page)), None),
+                  "the notes' card in the conversation")
+    j.hover(*j.center(card))
+    j.wait(lambda: j.node("push button", "Copy", within=page), "the message's actions")
+    try:
+        j.wait(lambda: not any(boxes_meet(j.box(n), j.box(card)) for n in j.nodes(
+            "push button", re.compile(r"^(Copy|Retry|Continue)"), within=page)),
+               "the message's actions clear of the notes card")
+    finally:
+        # The pointer over the card, as a person's, so that the picture shows the bar.
+        cx, cy = j.center(card)
+        j.hover(cx + 3, cy + 1)
+        j.shot("actions-clear-of-the-card")
+
+    # The notes opened beside it: the path, cut in its middle.
+    j.click_on("push button", re.compile(r"^Meeting notes Document"), within=j.window)
+    j.wait(lambda: "Notes of meeting" in j.text_of(j.window), "the notes opened")
+
+    def shown_path():
+        for node in j.nodes("text", within=j.window):
+            try:
+                text = node.queryText().getText(0, -1)
+            except Exception:
+                continue
+            if text.endswith(".md") and "Meeting Notes" in (node.name or ""):
+                return text
+        return None
+    try:
+        path = j.wait(shown_path, "the notes' path")
+    finally:
+        j.shot("path")
+    if "…" not in path or not path.endswith(".md"):
+        raise JourneyFailed(f"the notes' path is not cut in its middle: {path!r}")
+
+    j.stop()
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])

@@ -63,9 +63,10 @@ Flickable {
             name: "checkmark.circle.fill"
             size: 18
             color: Theme.vdSuccess
-            // What the mark means, for a screen reader.
+            // What the mark means, for a screen reader, and whose it is.
             Accessible.role: Accessible.Graphic
             Accessible.name: qsTrId("Granted")
+            Accessible.description: row.title
         }
         VdButton {
             readonly property bool running: permissions.requesting.indexOf(row.permission) >= 0
@@ -180,9 +181,10 @@ Flickable {
                 name: "checkmark.circle.fill"
                 size: 18
                 color: Theme.vdSuccess
-                // What the mark means, for a screen reader.
+                // What the mark means, for a screen reader, and whose it is.
                 Accessible.role: Accessible.Graphic
                 Accessible.name: qsTrId("Granted")
+                Accessible.description: qsTrId("Calendar")
             }
             VdButton {
                 objectName: "grant_calendar"
@@ -256,9 +258,10 @@ Flickable {
                 name: "checkmark.circle.fill"
                 size: 18
                 color: Theme.vdSuccess
-                // What the mark means, for a screen reader.
+                // What the mark means, for a screen reader, and whose it is.
                 Accessible.role: Accessible.Graphic
                 Accessible.name: qsTrId("Granted")
+                Accessible.description: qsTrId("Microphone")
             }
             VdButton {
                 id: revokeMicrophone

@@ -186,16 +186,6 @@ CutMarks interruptedMarks(const QList<SessionMessage> &stored, const QString &se
     return out;
 }
 
-// "meeting-" followed by a UUID in its plain 36-character form.
-bool isMeetingSession(const QString &sessionID)
-{
-    static const QString prefix = QStringLiteral("meeting-");
-    if (!sessionID.startsWith(prefix))
-        return false;
-    const QStringView rest = QStringView(sessionID).mid(prefix.size());
-    return rest.size() == 36 && !QUuid::fromString(rest).isNull();
-}
-
 User userAuthor(const SessionHistoryPresentation &presentation)
 {
     User user;
@@ -397,6 +387,22 @@ void placeApprovalCards(QList<Message> &messages, qsizetype blockIndex,
 
 } // namespace
 
+bool isMeetingNotesSession(const QString &sessionID)
+{
+    static const QString prefix = QStringLiteral("meeting-");
+    if (!sessionID.startsWith(prefix))
+        return false;
+    const QStringView rest = QStringView(sessionID).mid(prefix.size());
+    return rest.size() == 36 && !QUuid::fromString(rest).isNull();
+}
+
+QString meetingTranscriptNotice()
+{
+    return EventTextHelpers::localized(
+            "meeting.session.transcript_submitted",
+            u"Meeting transcript submitted. The agent is writing your notes.");
+}
+
 QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
                          qint64 fallbackPosition)
 {
@@ -422,7 +428,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
     out.messages.reserve(stored.size());
     const User user = userAuthor(presentation);
     const User assistant = assistantAuthor(presentation);
-    const bool meeting = isMeetingSession(sessionID);
+    const bool meeting = isMeetingNotesSession(sessionID);
     const auto convert = [&](qsizetype i) {
         const SessionMessage &source = stored.at(i);
         const QDateTime timestamp = source.timestamp.value_or(createdAt.value_or(now));
@@ -442,9 +448,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (fromUser && meeting && source.rawIndex == 0) {
             // The opening message handed the meeting's transcript to the
             // agent; it is shown as a short notice, not as the transcript.
-            message.content = EventTextHelpers::localized(
-                    "meeting.session.transcript_submitted",
-                    u"Meeting transcript submitted. The agent is writing your notes.");
+            message.content = meetingTranscriptNotice();
         } else if (fromUser) {
             message.content = ConversationReplyPrompt::stripReplies(
                     InjectedMessagePrefix::strip(source.content));

@@ -46,6 +46,13 @@ struct ConvertedSessionHistory
     QHash<QString, QString> interruptedBindings;
 };
 
+// A meeting's notes task: "meeting-" followed by a UUID in its plain
+// 36-character form.
+bool isMeetingNotesSession(const QString &sessionID);
+// What such a task's opening message (the meeting's transcript handed to
+// the agent, with the instructions for its notes) is shown as.
+QString meetingTranscriptNotice();
+
 // The transcript id of a stored message: "<session>-<tool block id>", else
 // "<session>-<position number>" (rawIndexEnd, else rawIndex, else
 // `fallbackPosition`). Opening, refreshing, paging and jumping all rely on it.

@@ -2,6 +2,7 @@
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/runtime/ComputerUseCursorArtwork.h"
+#include "computeruse/runtime/ComputerUseDecisionWaiting.h"
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 #include "platform/Appearance.h"
 #include "platform/Log.h"
@@ -233,6 +234,13 @@ ComputerUsePreviewPanelController::previewDisplay(std::optional<quint32> preferr
     return std::pair(eligible.first()->displayId, eligible.first()->appkitVisibleFrame);
 }
 
+void ComputerUsePreviewPanelController::setDecisionWaiting(ComputerUseDecisionWaiting *decision)
+{
+    m_decision = decision;
+    if (m_panel)
+        m_panel->setProperty("decision", QVariant::fromValue<QObject *>(decision));
+}
+
 void ComputerUsePreviewPanelController::trackInputs()
 {
     if (!m_runtime)
@@ -381,8 +389,15 @@ bool ComputerUsePreviewPanelController::ensurePanel()
     window->setProperty("_q_showWithoutActivating", true);
     window->setColor(Qt::transparent);
     window->resize(panelWidth, panelHeight);
+    window->setProperty("decision", QVariant::fromValue<QObject *>(m_decision.data()));
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
+    // The card's rounded corners, also where no compositor draws the
+    // transparent ones.
+    connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+        if (visible)
+            platform::cutToRoundedCorners(*window, cornerRadius);
+    });
     m_panel = window;
     return true;
 }
@@ -406,6 +421,7 @@ void ComputerUsePreviewPanelController::hide()
         return;
     m_placementLeaseID.reset();
     m_pinnedDisplayID.reset();
+    forgetPersonsPlace();
 }
 
 void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity &activity)
@@ -413,6 +429,20 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
     if (m_placementLeaseID != activity.leaseId) {
         m_placementLeaseID = activity.leaseId;
         m_pinnedDisplayID.reset();
+        forgetPersonsPlace();
+    }
+    // Dragged away by the person (by its header) since it was placed for
+    // this lease: it stays where they put it, kept on the screen, instead of
+    // going back to its corner over what they work on.
+    if (m_panel && m_panel->property("movedByPerson").toBool())
+        m_placedByPerson = true;
+    if (m_placedByPerson) {
+        if (m_panel) {
+            const QPoint kept = keptOnScreen(m_panel->geometry());
+            if (kept != m_panel->position())
+                m_panel->setPosition(kept);
+        }
+        return;
     }
     const ComputerUseTopologyState &topologyState = m_runtime->topologyState();
     std::optional<std::pair<quint32, ComputerUseAppKitGlobalRect>> chosen;
@@ -445,6 +475,13 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
     if (m_panel)
         m_panel->setPosition(
                 keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
+}
+
+void ComputerUsePreviewPanelController::forgetPersonsPlace()
+{
+    m_placedByPerson = false;
+    if (m_panel)
+        m_panel->setProperty("movedByPerson", false);
 }
 
 QPoint ComputerUsePreviewPanelController::keptOnScreen(const QRect &frame)

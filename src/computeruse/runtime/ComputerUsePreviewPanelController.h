@@ -20,6 +20,7 @@ class QQuickWindow;
 namespace vantor {
 
 class ComputerUseControlRuntime;
+class ComputerUseDecisionWaiting;
 class ComputerUsePreviewImages;
 
 // What one installed picture of the live preview shows: the runtime's
@@ -103,6 +104,7 @@ public:
     static constexpr int panelWidth = 328;
     static constexpr int panelHeight = 248;
     static constexpr double cornerInset = 18;
+    static constexpr int cornerRadius = 14;
 
     struct Environment
     {
@@ -125,6 +127,12 @@ public:
 
     // Brings the panel in line with the inputs.
     void update();
+    // A decision that waits out of sight: the card says so and brings its
+    // window back.
+    void setDecisionWaiting(ComputerUseDecisionWaiting *decision);
+    // The person dragged the panel by its header for the lease it shows: it
+    // stays there (kept on the screen) until another lease is placed.
+    bool placedByPerson() const { return m_placedByPerson; }
 
     QQuickWindow *panel() const { return m_panel; }
     ComputerUsePreviewPanelView *view() const { return m_view; }
@@ -154,6 +162,7 @@ private:
     void install(const ComputerUsePreviewFrame &frame, const QImage &image, bool newHost);
     void positionPanel(const ComputerUseActivity &activity);
     static QPoint keptOnScreen(const QRect &frame);
+    void forgetPersonsPlace();
 
     QPointer<ComputerUseControlRuntime> m_runtime;
     Environment m_environment;
@@ -174,6 +183,9 @@ private:
     int m_updateCount = 0;
     int m_hostViewCount = 0;
     bool m_updateQueued = false;
+    QPointer<ComputerUseDecisionWaiting> m_decision;
+    // The person dragged the panel by its header for the lease placed now.
+    bool m_placedByPerson = false;
 };
 
 } // namespace vantor
