@@ -69,9 +69,17 @@ struct State
     // What the application sent.
     std::vector<std::string> heartbeatLeases;
     std::vector<json> controls;
-    // The turn each session's computer use runs in: session id -> the
-    // turn's prompt, open while a lease of the session is current.
-    std::map<std::string, std::string> turns;
+    // The turn each session's computer use runs in, open while a lease of
+    // the session is current: its prompt, where its own messages begin in
+    // the session's file, its app and its tool's input.
+    struct OpenTurn
+    {
+        std::string prompt;
+        long long since = -1;
+        std::chrono::system_clock::time_point began;
+        std::string toolInput;
+    };
+    std::map<std::string, OpenTurn> turns;
 };
 
 State &state()
@@ -232,7 +240,7 @@ std::vector<std::pair<std::string, json>> turnEvents(const json &activity)
     const std::string app = textOf(activity, "target_app_name");
     const std::string useId = "tu-computer-use-" + session;
     std::vector<std::pair<std::string, json>> events;
-    std::string prompt;
+    State::OpenTurn turn;
     {
         std::lock_guard lock(state().mutex);
         auto &turns = state().turns;
@@ -240,31 +248,51 @@ std::vector<std::pair<std::string, json>> turnEvents(const json &activity)
         if (ends) {
             if (open == turns.end())
                 return {};
-            prompt = open->second;
+            turn = open->second;
             turns.erase(open);
         } else {
             if (open != turns.end())
                 return {};
-            prompt = app.empty() ? std::string("Use this computer") : "Work in " + app;
-            turns.emplace(session, prompt);
+            turn.prompt = app.empty() ? std::string("Use this computer") : "Work in " + app;
+            turn.began = std::chrono::system_clock::now();
+            turns.emplace(session, turn);
         }
     }
+    // The steps as the engine's log holds them: the call under way, then
+    // its end with the reply.
+    KeptSteps steps;
+    steps.withTool = true;
+    steps.toolName = "computer_use";
+    steps.toolUseId = useId;
+    steps.began = turn.began;
     if (!ends) {
-        // Kept as the engine accepts it, so the session is listed (named by
-        // the prompt) while the turn runs.
-        recordAcceptedMessage(engineHome(), "", session, prompt);
-        events.push_back({"message_received",
-                          {{"agent", ""},
-                           {"source", turnSource(activity)},
-                           {"session_id", session},
-                           {"sender", "person"},
-                           {"text", prompt},
-                           {"message_id", "msg-" + session + "-" + isoNow()}}});
         json args {{"action",
                     textOf(activity, "action_kind").empty() ? std::string("observe_app")
                                                             : textOf(activity, "action_kind")}};
         if (!app.empty())
             args["app"] = app;
+        // Kept as the engine accepts it, so the session is listed (named by
+        // the prompt) while the turn runs, and the call as it starts.
+        long long since = -1;
+        if (recordAcceptedMessage(engineHome(), "", session, turn.prompt, {}, &since)) {
+            steps.toolInput = args.dump();
+            steps.toolFinished = false;
+            steps.inProgress = true;
+            recordTurnSince(engineHome(), "", session, since, "", steps);
+            std::lock_guard lock(state().mutex);
+            auto open = state().turns.find(session);
+            if (open != state().turns.end()) {
+                open->second.since = since;
+                open->second.toolInput = steps.toolInput;
+            }
+        }
+        events.push_back({"message_received",
+                          {{"agent", ""},
+                           {"source", turnSource(activity)},
+                           {"session_id", session},
+                           {"sender", "person"},
+                           {"text", turn.prompt},
+                           {"message_id", "msg-" + session + "-" + isoNow()}}});
         events.push_back({"tool_status",
                           {{"tool", "computer_use"},
                            {"status", "running"},
@@ -281,7 +309,12 @@ std::vector<std::pair<std::string, json>> turnEvents(const json &activity)
                        {"tool_use_id", useId},
                        {"session_id", session}}});
     events.push_back({"assistant_text", {{"text", reply}, {"agent", ""}, {"session_id", session}}});
-    recordTurnAfterMessage(engineHome(), "", session, reply);
+    if (turn.since >= 0) {
+        steps.toolInput = turn.toolInput;
+        steps.toolResult = "completed";
+        steps.toolSeconds = 1.0;
+        recordTurnSince(engineHome(), "", session, turn.since, reply, steps);
+    }
     events.push_back({"agent_reply",
                       {{"agent", ""},
                        {"source", turnSource(activity)},
