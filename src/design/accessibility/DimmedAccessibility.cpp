@@ -1,6 +1,9 @@
 #include "design/accessibility/DimmedAccessibility.h"
 
+#include "design/accessibility/AccessibleChanges.h"
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QAccessible>
@@ -14,6 +17,7 @@
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
 
 namespace vantor::design {
 
@@ -91,6 +95,15 @@ bool isClippedAway(const QQuickItem *item)
         return away();
     }
     return false;
+}
+
+// A text item that takes typing: a line or a text edit not read-only.
+bool isEditable(const QQuickItem *item)
+{
+    if (const auto *input = qobject_cast<const QQuickTextInput *>(item))
+        return !input->isReadOnly();
+    const auto *edit = qobject_cast<const QQuickTextEdit *>(item);
+    return edit && !edit->isReadOnly();
 }
 
 // Text a person reads: a Text item, or a TextEdit that takes no typing.
@@ -264,6 +277,14 @@ public Q_SLOTS:
         changed.expanded = true;
         changed.collapsed = true;
         tell(changed);
+        // The bridge of this Qt drops these two from the event: they go to
+        // the bus as it sends the states it carries.
+        if (!QAccessible::isActive() || isHalfDestroyed(m_item))
+            return;
+        const bool expanded = m_item->property("accessibleExpanded").toBool();
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_item);
+        tellStateOnBus(face, QLatin1StringView("expanded"), expanded);
+        tellStateOnBus(face, QLatin1StringView("collapsed"), !expanded);
     }
 
 private:
@@ -305,6 +326,8 @@ public:
              || meta->indexOfProperty("accessibleExpanded") >= 0)
             && !item->findChild<DeclaredStateNotifier *>(QString(), Qt::FindDirectChildrenOnly))
             new DeclaredStateNotifier(item);
+        // An editable text tells what each edit inserted and removed.
+        tellEditsOf(item, this);
         // A text named by its words tells a screen reader when they change.
         if (readsItsText()) {
             const auto nameChanged = [item] {
@@ -362,7 +385,13 @@ public:
         const QVariant popupRole = popupContentSays("accessiblePopupRole");
         if (popupRole.isValid() && popupRole.toInt() != QAccessible::NoRole)
             return static_cast<QAccessible::Role>(popupRole.toInt());
-        return QAccessibleQuickItem::role();
+        const QAccessible::Role own = QAccessibleQuickItem::role();
+        // A plain text edit that takes typing reads as a client area in
+        // this Qt, whatever its `Accessible` properties say: it is an
+        // editable text, with the text interface of one.
+        if ((own == QAccessible::Client || own == QAccessible::NoRole) && isEditable(item()))
+            return QAccessible::EditableText;
+        return own;
     }
 
     // A popup is named by its content too (`accessiblePopupName`): the
@@ -389,7 +418,29 @@ public:
                 return declared;
             return own;
         }
+        // A masked field's value is its mask.
+        if (kind == QAccessible::Value && role() == QAccessible::EditableText) {
+            if (const std::optional<QString> mask = maskedText())
+                return *mask;
+        }
         return QAccessibleQuickItem::text(kind);
+    }
+
+    // What the text interface reads of a masked field (a password's) is
+    // what it draws, its mask: Qt's reads the secret itself, which a
+    // screen reader would then say, and every client could read.
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (const std::optional<QString> mask = maskedText())
+            return mask->mid(startOffset, endOffset - startOffset);
+        return QAccessibleQuickItem::text(startOffset, endOffset);
+    }
+
+    int characterCount() const override
+    {
+        if (const std::optional<QString> mask = maskedText())
+            return int(mask->size());
+        return QAccessibleQuickItem::characterCount();
     }
 
     // What the content of the popup this item is the frame of declares;
@@ -410,6 +461,12 @@ public:
     {
         QAccessible::State state = QAccessibleQuickItem::state();
         const QQuickItem *it = item();
+        // A text that takes typing says so (this Qt tells it of a field's
+        // line alone).
+        if (isEditable(it) && role() == QAccessible::EditableText) {
+            state.editable = true;
+            state.readOnly = false;
+        }
         // A choice drawn by hand (an option of a question, a filter chip)
         // says whether it is checked by `accessibleChecked`: a button of
         // this Qt puts its own, never checked, over the attached one.
@@ -502,6 +559,15 @@ public:
     }
 
 private:
+    // The mask a masked field (a password's) draws, when it is one.
+    std::optional<QString> maskedText() const
+    {
+        const auto *input = qobject_cast<const QQuickTextInput *>(item());
+        if (!input || input->echoMode() == QQuickTextInput::Normal)
+            return std::nullopt;
+        return input->displayText();
+    }
+
     // A row of the application's menus (VdMenuItem), which says its key.
     bool isMenuRow() const
     {
