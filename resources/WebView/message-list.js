@@ -1669,6 +1669,21 @@
     document.addEventListener('focusin', function () {
         if (!givingFocus) post({ action: 'keyboardWanted' });
     });
+    // A disclosure opened or closed (a tool call, an approval's command) is
+    // heard as it happens: the web engine of the application tells a screen
+    // reader nothing of it, so the application tells it for the disclosure
+    // of that name, the how-manieth of those named alike.
+    document.addEventListener('toggle', function (e) {
+        var details = e.target;
+        if (!details || details.tagName !== 'DETAILS') return;
+        var summary = details.querySelector(':scope > summary');
+        if (!summary) return;
+        var label = summary.textContent.trim();
+        var alike = Array.prototype.filter.call(document.querySelectorAll('details > summary'),
+            function (s) { return s.textContent.trim() === label; });
+        post({ action: 'disclosure', label: label, open: details.open,
+               index: alike.indexOf(summary) });
+    }, true);
     // The keyboard went to another control of the window: the page's control
     // lets its focus go with it, or a screen reader finds two controls
     // focused. Tab and Shift+Tab into the page still start at its edge.

@@ -702,6 +702,11 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
     } else if (action == u"keyboardWanted") {
         if (m_webView)
             m_webView->takeKeyboard();
+    } else if (action == u"disclosure") {
+        const auto label = text(body, u"label");
+        const auto open = boolean(body, u"open");
+        if (m_webView && label && open)
+            m_webView->tellDisclosure(*label, int(integer(body, u"index").value_or(0)), *open);
     } else if (action == u"openLink") {
         const auto url = text(body, u"url");
         if (url && isWebLink(*url))

@@ -10,8 +10,11 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QQuickItem>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
 #include <QtQuick/private/qquicktextinput_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 namespace vantor::design {
 
@@ -199,20 +202,13 @@ void tellEditsOf(QQuickItem *item, QAccessibleTextInterface *reading)
     new EditedTextNotifier(item, reading);
 }
 
-void tellStateOnBus(QAccessibleInterface *face, QLatin1StringView state, bool on)
+namespace {
+
+// A state of `face` as it is now, sent to the bus as the bridge sends a
+// state change.
+void tellStateOnBus(const QDBusConnection &bus, QAccessibleInterface *face, QLatin1StringView state,
+                    bool on)
 {
-    if (!face || !face->isValid() || !QAccessible::isActive())
-        return;
-    // The bridge's own connection to the accessibility bus, by the name it
-    // opens it with: an event names its source by this connection.
-    const QDBusConnection bus(QStringLiteral("a11y"));
-    if (!bus.isConnected())
-        return;
-    static const bool registered = [] {
-        qDBusRegisterMetaType<BusReference>();
-        return true;
-    }();
-    Q_UNUSED(registered);
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/")
             + QString::number(QAccessible::uniqueId(face));
     const QString root = QStringLiteral("/org/a11y/atspi/accessible/root");
@@ -223,6 +219,84 @@ void tellStateOnBus(QAccessibleInterface *face, QLatin1StringView state, bool on
                       QVariant::fromValue(BusReference {bus.baseService(), QDBusObjectPath(path)})))
            << QVariant::fromValue(BusReference {bus.baseService(), QDBusObjectPath(root)});
     bus.send(signal);
+}
+
+QAccessible::UpdateHandler bridgeHandler = nullptr;
+
+void carry(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::StateChanged) {
+        const QAccessible::State changed =
+                static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
+        QAccessibleInterface *face =
+                changed.expanded || changed.collapsed ? event->accessibleInterface() : nullptr;
+        // The bridge's own connection to the accessibility bus, by the name
+        // it opens it with: an event names its source by this connection.
+        const QDBusConnection bus(QStringLiteral("a11y"));
+        if (face && face->isValid() && bus.isConnected()) {
+            const QAccessible::State state = face->state();
+            tellStateOnBus(bus, face, QLatin1StringView("expanded"), state.expanded);
+            tellStateOnBus(bus, face, QLatin1StringView("collapsed"), state.collapsed);
+        }
+    }
+    if (bridgeHandler) {
+        bridgeHandler(event);
+        return;
+    }
+    if (QPlatformIntegration *integration = QGuiApplicationPrivate::platformIntegration()) {
+        if (QPlatformAccessibility *bridge = integration->accessibility())
+            bridge->notifyAccessibilityUpdate(event);
+    }
+}
+
+} // namespace
+
+void tellDisclosureWithin(QObject *holder, const QString &name, int index, bool expanded)
+{
+    const QDBusConnection bus(QStringLiteral("a11y"));
+    QAccessibleInterface *top = QAccessible::isActive() && bus.isConnected()
+            ? QAccessible::queryAccessibleInterface(holder)
+            : nullptr;
+    if (!top || !top->isValid())
+        return;
+    // In the order the tree lists them (the page's order), a bounded number
+    // of nodes: a page's tree is large.
+    QList<QAccessibleInterface *> alike;
+    QAccessibleInterface *focused = nullptr;
+    QList<QAccessibleInterface *> todo {top};
+    for (int visited = 0; !todo.isEmpty() && visited < 20000; ++visited) {
+        QAccessibleInterface *face = todo.takeLast();
+        // The web engine tells a disclosure by its state, open or closed
+        // (not by its being expandable).
+        const QAccessible::State state = face->state();
+        if (face != top && (state.expandable || state.expanded || state.collapsed)
+            && face->text(QAccessible::Name).trimmed() == name) {
+            alike.append(face);
+            if (state.focused)
+                focused = face;
+        }
+        for (int i = face->childCount() - 1; i >= 0; --i) {
+            if (QAccessibleInterface *child = face->child(i); child && child->isValid())
+                todo.append(child);
+        }
+    }
+    QAccessibleInterface *disclosure = focused   ? focused
+            : index >= 0 && index < alike.size() ? alike.at(index)
+                                                 : nullptr;
+    if (!disclosure)
+        return;
+    tellStateOnBus(bus, disclosure, QLatin1StringView("expanded"), expanded);
+    tellStateOnBus(bus, disclosure, QLatin1StringView("collapsed"), !expanded);
+}
+
+void carryStatesTheBridgeDrops()
+{
+    static const bool installed = [] {
+        qDBusRegisterMetaType<BusReference>();
+        bridgeHandler = QAccessible::installUpdateHandler(&carry);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 } // namespace vantor::design

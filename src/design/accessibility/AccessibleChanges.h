@@ -3,8 +3,8 @@
 #include <QLatin1StringView>
 #include <QString>
 
-class QAccessibleInterface;
 class QAccessibleTextInterface;
+class QObject;
 class QQuickItem;
 
 namespace vantor::design {
@@ -32,11 +32,20 @@ struct TextEdit
 };
 TextEdit editBetween(const QString &before, const QString &after);
 
-// Sends the state change of `face` (a state the bridge of this Qt drops from
-// the events it is given, as "expanded") straight to the accessibility bus,
-// as the bridge sends those it carries: from the application's connection
-// to that bus, at the path the bridge gives the interface. Nothing without
-// that connection (no assistive technology, another platform).
-void tellStateOnBus(QAccessibleInterface *face, QLatin1StringView state, bool on);
+// Sends the state changes this Qt's bridge drops from the events it is
+// given (a disclosure's expanded and collapsed, of the application's items
+// and of the web views' pages alike) straight to the accessibility bus, as
+// the bridge sends those it carries: from the application's connection to
+// that bus, at the path the bridge gives the source; the bridge gets every
+// event as before. Nothing goes to the bus without that connection (no
+// assistive technology, another platform). Installed once, as Qt's handler
+// of the accessibility events.
+void carryStatesTheBridgeDrops();
+
+// Tells the bus that the disclosure named `name` below `holder` in the tree
+// (the `index`th of those so named, in the order the tree lists them; the
+// one focused among them first) opened or closed: for a web view's page,
+// whose engine tells nothing of it. Nothing when none is found.
+void tellDisclosureWithin(QObject *holder, const QString &name, int index, bool expanded);
 
 } // namespace vantor::design

@@ -277,14 +277,6 @@ public Q_SLOTS:
         changed.expanded = true;
         changed.collapsed = true;
         tell(changed);
-        // The bridge of this Qt drops these two from the event: they go to
-        // the bus as it sends the states it carries.
-        if (!QAccessible::isActive() || isHalfDestroyed(m_item))
-            return;
-        const bool expanded = m_item->property("accessibleExpanded").toBool();
-        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_item);
-        tellStateOnBus(face, QLatin1StringView("expanded"), expanded);
-        tellStateOnBus(face, QLatin1StringView("collapsed"), !expanded);
     }
 
 private:
@@ -653,6 +645,7 @@ void installDimmedAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&dimmableFactory);
+        carryStatesTheBridgeDrops();
         return true;
     }();
     Q_UNUSED(installed);
