@@ -225,6 +225,22 @@ private Q_SLOTS:
                 << held(u"MenuItem { id: control; text: 'By date'\n"
                         u"    readonly property bool accessibleChecked: true }"_qs)
                 << int(QAccessible::MenuItem) << true << true;
+        // A picker's rows say which one is chosen; a command's row is no
+        // choice.
+        const auto pickerRow = [](bool picks, const QString &row) -> QString {
+            return u"Item { property Item target: menu.menu.contentItem.children[0]\n"
+                   u"    VdDropdown { id: menu; text: 'Agent'; picksValue: "_qs
+                    + (picks ? u"true"_qs : u"false"_qs) + u"\n        "_qs + row + u" } }"_qs;
+        };
+        QTest::newRow("the current choice of a picker")
+                << pickerRow(true, u"VdDropdownItem { text: 'Default'; isSelected: true }"_qs)
+                << int(QAccessible::MenuItem) << true << true;
+        QTest::newRow("another choice of a picker")
+                << pickerRow(true, u"VdDropdownItem { text: 'Gardener' }"_qs)
+                << int(QAccessible::MenuItem) << true << false;
+        QTest::newRow("a command of a menu")
+                << pickerRow(false, u"VdDropdownItem { text: 'Log out' }"_qs)
+                << int(QAccessible::MenuItem) << false << false;
         QTest::newRow("a popup whose content is a menu")
                 << u"Item { property Item target: menu.contentItem.parent\n"
                    u"    Popup { id: menu; visible: true; width: 100; height: 50\n"

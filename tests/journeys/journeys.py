@@ -1308,7 +1308,7 @@ def kept_after_quit(j):
     j.wait_node("list item", "Garden plan", within=j.window)
     row_menu(j, "Garden plan")
     j.click_on("menu item", "Pin")
-    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("push button", "Pinned (1)", within=j.window)
     row_menu(j, "Garden plan")
     j.click_on("menu item", "Move to Project…")
     j.wait_node("list item", "No project")
@@ -1349,7 +1349,7 @@ def kept_after_quit(j):
     j.shot("made")
 
     j.restart(keys="ctrl+q")
-    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("push button", "Pinned (1)", within=j.window)
     j.wait_node("list item", "Garden plan", within=j.window)
     open_section(j, "Projects")
     j.click_on("list item", "Allotment", within=j.window)
@@ -4196,7 +4196,8 @@ def roles_and_states(j):
     wait_turn_done(j)
     row_menu(j, "Hello there")
     j.click_on("menu item", "Pin")
-    pinned = j.wait_node("heading", "Pinned (1)", within=j.window)
+    # A disclosure, as a date group's header is.
+    pinned = j.wait_node("push button", "Pinned (1)", within=j.window)
     if not (j.state(pinned, "expandable") and j.state(pinned, "expanded")):
         problems.append("the header Pinned reads neither expandable nor expanded")
     # A schedule: its switch is named, and says whether it is on.
@@ -4681,17 +4682,17 @@ def focus_follows_rows(j):
         watch.next_focus(["Menu"])
         arrow_to(watch, "menu item", "Pin", 8)
         row = landed_after(j, watch, ["Return"], "Pin", ("list item", "Chore 03"))
-        header = j.wait_node("heading", "Pinned (1)", within=j.window)
+        header = j.wait_node("push button", "Pinned (1)", within=j.window)
         if j.box(row)[1] < j.box(header)[1]:
             raise JourneyFailed("the keyboard is on a row of Chore 03 above the Pinned header")
         lands_ringed(j, watch, row, "Pin")
         walked = tab_through_list(j, watch, "Pin")
-        if walked[:2] != [("heading", "Pinned (1)"), ("list item", "Chore 03")]:
+        if walked[:2] != [("push button", "Pinned (1)"), ("list item", "Chore 03")]:
             raise JourneyFailed(f"Tab through the list after Pin begins {walked[:2]}")
 
         # The Pinned group folded: its row takes no Tab.
         to_list_top(j, watch)
-        tab_to(watch, "heading", "Pinned (1)", 2)
+        tab_to(watch, "push button", "Pinned (1)", 2)
         j.key("Return")
         j.wait(lambda: not j.nodes("list item", "Chore 03", within=j.window),
                "the Pinned group folded")
@@ -4723,7 +4724,7 @@ def focus_follows_rows(j):
         # from above lands on its first entry all the same, scrolled into view, with its ring.
         to_list_bottom(j, watch)
         first = watch.next_focus(["Tab"])
-        if first is None or focus_entry(first) != ("heading", "Pinned (1)"):
+        if first is None or focus_entry(first) != ("push button", "Pinned (1)"):
             raise JourneyFailed(f"Tab into the list scrolled down went to "
                                 f"{first and focus_entry(first)}, not its first entry")
         if not within_box(j.box(first), j.box(j.window)):
@@ -5588,6 +5589,240 @@ def search_results_keys(j):
         watch.close()
     j.stop()
 
+# ---- Typing and toggles a screen reader hears, names that tell controls apart, contrast
+
+class ChangeWatch:
+    """What a screen reader hears of edits and of states as they change: each text-changed
+    event as (source, "insert"/"delete", offset, text), each state change as (source, state,
+    on), read from the bus as they come (not by reading the tree after each key)."""
+
+    def __init__(self, j):
+        import pyatspi
+        self.j = j
+        self.edits, self.states = [], []
+        self.registered = [(self.hear_edit, "object:text-changed"),
+                           (self.hear_state, "object:state-changed")]
+        for listener, kind in self.registered:
+            pyatspi.Registry.registerEventListener(listener, kind)
+
+    def hear_edit(self, event):
+        kind = event.type.split(":")[-1]
+        self.edits.append((event.source, kind, event.detail1, str(event.any_data or "")))
+
+    def hear_state(self, event):
+        state = event.type.split(":")[-1]
+        if state in ("expanded", "collapsed", "checked"):
+            self.states.append((event.source, state, bool(event.detail1)))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def clear(self):
+        self.pump()
+        self.edits.clear()
+        self.states.clear()
+
+    def close(self):
+        import pyatspi
+        for listener, kind in self.registered:
+            pyatspi.Registry.deregisterEventListener(listener, kind)
+
+
+def same_node(j, a, b):
+    """Whether two nodes are the one object (the bus's events and the tree's walk give each
+    its own proxy)."""
+    try:
+        return a.path == b.path and a.get_process_id() == b.get_process_id()
+    except Exception:
+        try:
+            return (a.getRoleName(), a.name, j.box(a)) == (b.getRoleName(), b.name, j.box(b))
+        except Exception:
+            return False
+
+
+def typing_faults(j, watch, field, what):
+    """Types two letters into the field that has the keyboard and deletes the last: each is to
+    be told as it happens, by a text-changed event of that field (an insertion of each letter
+    where it went, a deletion of the last), and the field's text interface is to read the
+    words and the caret after them. The problems found."""
+    text = field.queryText()
+    before = text.getText(0, text.characterCount)
+    at = text.caretOffset
+    watch.clear()
+    j.type("qz")
+    j.key("BackSpace")
+    wanted = [("insert", at, "q"), ("insert", at + 1, "z"), ("delete", at + 1, "z")]
+
+    def told():
+        watch.pump()
+        got = [(kind, offset, words) for source, kind, offset, words in watch.edits
+               if same_node(j, source, field)]
+        return got if got[:3] == wanted else None
+    problems = []
+    try:
+        j.wait(told, f"the edits of {what} told", 10)
+    except JourneyFailed:
+        heard = [(focus_entry(source), kind, offset, words)
+                 for source, kind, offset, words in watch.edits]
+        problems.append(f"{what}: typing and Backspace are told as {heard}, not as {wanted}")
+    text = field.queryText()
+    now = text.getText(0, text.characterCount)
+    if now != before[:at] + "q" + before[at:]:
+        problems.append(f"{what}: its text reads {now!r} after typing, not {before!r} with q")
+    if text.caretOffset != at + 1:
+        problems.append(f"{what}: its caret reads {text.caretOffset}, not {at + 1}")
+    # What was typed goes again, the field as it was.
+    j.key("BackSpace")
+    j.wait(lambda: field.queryText().getText(0, -1) == before, f"{what} as it was", 10)
+    return problems
+
+
+def toggle_faults(j, watch, node, what, press=None):
+    """Presses the disclosure (a click, or `press`) twice: each press is to be told by a
+    state change of the disclosure, expanded then collapsed (or the other way round), as the
+    tree then reads it. The problems found."""
+    problems = []
+    for _ in range(2):
+        was = j.state(node, "expanded")
+        watch.clear()
+        (press or (lambda: j.click_node(node)))()
+
+        def told():
+            watch.pump()
+            return any(same_node(j, source, node) and state == "expanded" and on == (not was)
+                       for source, state, on in watch.states)
+        try:
+            j.wait(told, f"{what} told {'collapsed' if was else 'expanded'}", 10)
+        except JourneyFailed:
+            heard = [(focus_entry(s), state, on) for s, state, on in watch.states]
+            problems.append(f"{what}: pressed while {'expanded' if was else 'collapsed'}, it "
+                            f"sends no state event of its opening or closing (heard {heard})")
+            continue
+        if j.state(node, "expanded") == was:
+            problems.append(f"{what} tells it {'closed' if was else 'opened'}, and reads "
+                            f"{'expanded' if was else 'collapsed'} still")
+    return problems
+
+
+def field_with_keyboard(j, role, name, within=None):
+    return j.wait(lambda: next((n for n in j.nodes(role, name, within=within or j.window)
+                                if j.state(n, "focused")), None),
+                  f"the {role} {name!r} with the keyboard", 10)
+
+
+@journey("typing_echoed")
+def typing_echoed(j):
+    """What is typed into each editable text and deleted from it is told as it happens, as a
+    screen reader echoes it, and the field's text and caret read right afterwards: Search
+    tasks, the composer, a task's inline Rename, the new schedule's cron field and a new
+    agent's name."""
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        search = j.wait_node("text", "Search tasks", within=j.window)
+        j.click_node(search)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Search tasks"),
+                                  "Search tasks")
+        j.key("Escape")
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        j.click_node(j.composer())
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Message"),
+                                  "the composer")
+        row_menu(j, "Hello there")
+        j.click_on("menu item", "Rename")
+        rename = field_with_keyboard(j, "text", "Rename")
+        j.key("End")
+        problems += typing_faults(j, watch, rename, "Rename")
+        j.key("Escape")
+        open_section(j, "Schedules")
+        j.click_on("push button", "Create manually", within=j.window)
+        cron = j.wait_node("text", "Schedule (cron)")
+        j.click_node(cron)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Schedule (cron)",
+                                                                 within=j.root()),
+                                  "the cron field")
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the new schedule's sheet "
+               "closed", 10)
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        j.click_on("push button", "Create agent", within=j.window)
+        j.click_on("menu item", "Create manually")
+        j.click_on("push button", "Start from scratch")
+        name = j.wait_node("text", "Agent name")
+        j.click_node(name)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Agent name",
+                                                                 within=j.root()),
+                                  "the agent's name")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("typing a screen reader cannot echo:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("toggles_told")
+def toggles_told(j):
+    """Each disclosure tells a screen reader as it opens and closes, by a state change of its
+    own: More, a date group's header (Today) and the Pinned header, which read as the one kind
+    of control, an approval's View command in the transcript and the agent editor's Advanced
+    Settings; the composer's Agent and Project pickers say which row is the one chosen."""
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        more = j.wait_node("push button", "More", within=j.window)
+        problems += toggle_faults(j, watch, more, "More")
+        new_task(j)
+        # The pickers' rows: the one chosen reads checked, the others not.
+        for picker, chosen in (("Agent", "Default"), ("Project", None)):
+            opener = j.wait_node("combo box", picker, within=j.window)
+            action, names = actions_of(opener)
+            action.doAction(names.index("ShowMenu"))
+            menu = j.wait(lambda: j.node("popup menu", picker, within=j.window),
+                          f"the {picker} picker open")
+            rows = j.wait(lambda: j.nodes("menu item", within=menu), f"the {picker} rows")
+            checked = [r.name for r in rows if j.state(r, "checked")]
+            if len(checked) != 1 or (chosen and checked != [chosen]):
+                problems.append(f"the {picker} picker's rows {[r.name for r in rows]} read "
+                                f"checked {checked}")
+            j.key("Escape")
+            j.wait(lambda: j.node("popup menu", picker, within=j.window) is None,
+                   f"the {picker} picker closed", 10)
+        j.send("List the folder [approval]")
+        view = j.wait_node("push button", "View command", within=j.transcript(), timeout=30)
+        problems += toggle_faults(j, watch, view, "View command")
+        j.click_on("push button", re.compile(r"^Allow [Oo]nce"), within=j.transcript())
+        wait_turn_done(j)
+        today = j.wait_node("push button", "Today", within=j.window)
+        problems += toggle_faults(j, watch, today, "Today")
+        row_menu(j, "List the folder")
+        j.click_on("menu item", "Pin")
+        pinned = j.wait(lambda: j.node(None, re.compile(r"^Pinned"), within=j.window),
+                        "the Pinned header")
+        if pinned.getRoleName() != today.getRoleName():
+            problems.append(f"the Pinned header reads as a {pinned.getRoleName()}, Today as a "
+                            f"{today.getRoleName()}")
+        problems += toggle_faults(j, watch, pinned, "Pinned")
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        j.click_on("push button", "Global Defaults", within=j.window)
+        advanced = j.wait(lambda: j.nodes("push button", "Advanced Settings", within=j.window,
+                                          showing=False)[0], "Advanced Settings")
+        problems += toggle_faults(j, watch, advanced, "Advanced Settings",
+                                  press=lambda: press(advanced))
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("toggles a screen reader does not hear:\n  "
+                            + "\n  ".join(problems))
+    j.stop()
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
