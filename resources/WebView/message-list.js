@@ -527,8 +527,22 @@
         return button;
     }
 
+    // What a message's own buttons act on, for a screen reader that finds
+    // a Copy or a Retry beside every message: who wrote it, when, and how
+    // it begins.
+    function actionsDescription(message) {
+        var speaker = roleOf(message) === 'user' ? t('you', 'You') : (message.authorName || '');
+        var words = (message.content || '').replace(/\s+/g, ' ').trim();
+        if (words.length > 60) words = words.slice(0, 59).trim() + '\u2026';
+        var parts = { 1: speaker, 2: formatTime(message.timestamp), 3: words };
+        return t('messageActions', '%1, %2: %3').replace(/%([123])/g, function (all, n) {
+            return parts[n];
+        });
+    }
+
     function renderActions(message, node) {
         var bar = el('div', 'actions');
+        var description = actionsDescription(message);
         var copy = actionButton(t('copy', 'Copy'), function () {
             post({ action: 'copy', content: message.content });
             copy.textContent = t('copied', 'Copied');
@@ -558,6 +572,9 @@
                 bar.appendChild(more);
             }
         }
+        bar.querySelectorAll('button').forEach(function (button) {
+            button.setAttribute('aria-description', description);
+        });
         return bar;
     }
 

@@ -1295,7 +1295,7 @@ def kept_after_quit(j):
 
     open_section(j, "Projects")
     j.click_on("push button", "New Project")
-    fill(j, j.wait_node("text", "Project name", within=j.window), "Allotment")
+    fill(j, j.wait_node("text", "Name", within=j.window), "Allotment")
     j.click_on("push button", "Save")
     j.wait_node("list item", "Allotment", within=j.window)
 
@@ -2066,7 +2066,8 @@ def names_in_sheets(j):
             ("push button", "New Project"), ("text", "Search projects")])
         sheet, opener = open_sheet(j, watch, "push button", "New Project")
         problems += check_screen(j, watch, "the New Project sheet", [
-            ("push button", "Close"), ("text", "Project name"), ("radio button", "Blue"),
+            ("push button", "Close"), ("text", "Name"), ("text", "Description"),
+            ("radio button", "Blue"),
             ("push button", "Custom color"), ("radio button", "Folder"),
             ("radio button", "Rocket"), ("push button", "Cancel"), ("push button", "Save")],
             within=sheet)
@@ -2557,6 +2558,11 @@ def native_transcript_reads(j):
         raise JourneyFailed(f"the sent message is not in the accessibility tree: {texts}")
     if not any(re.search(r"\d:\d\d", t) for t in texts):
         raise JourneyFailed(f"no message time in the accessibility tree: {texts}")
+    # Each message's Copy says whose message it copies.
+    wait_turn_done(j)
+    problems = alike_told_apart(j, "push button", "Copy message")
+    if problems:
+        raise JourneyFailed("; ".join(problems))
     j.stop()
 
 
@@ -3656,7 +3662,7 @@ def project_task_field_tab(j):
     open_section(j, "Projects")
     j.click_on("push button", "New Project", within=j.window)
     sheet = j.wait_node("dialog", within=j.window)
-    fill(j, j.wait_node("text", "Project name", within=sheet), "Garden")
+    fill(j, j.wait_node("text", "Name", within=sheet), "Garden")
     j.click_on("push button", "Save", within=sheet)
     j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
     field = j.wait_node("text", "Start a new task in this project\u2026", within=j.window)
@@ -5822,6 +5828,79 @@ def toggles_told(j):
     if problems:
         raise JourneyFailed("toggles a screen reader does not hear:\n  "
                             + "\n  ".join(problems))
+    j.stop()
+
+@journey("names_tell_apart")
+def names_tell_apart(j):
+    """Controls of one name say what they act on: each message's Copy and Retry in the
+    transcript (whose message, when), the agent editor's folder Choose… and Settings' Import…
+    (their row's label); the built-in folder chooser, where the desktop offers none, is a
+    dialog with a name, its arrow up named too, Tab reaching each of its controls."""
+    j.start()
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    j.send("And again")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 2, "the second reply")
+    wait_turn_done(j)
+    problems = []
+    # The stand-in engine answers each message alike: the replies' buttons say the same,
+    # those of the messages sent each say which.
+    for name in ("Copy", "Retry"):
+        buttons = j.nodes("push button", name, within=j.transcript())
+        told = [(b.description or "") for b in buttons]
+        if len(buttons) < 4 or not all(re.match(r"^(You|Vantor), .*\d.*: \S", d)
+                                       for d in told):
+            problems.append(f"the transcript's {name} say {told}, not whose message and when")
+        for sent in ("Hello there", "And again"):
+            if len([d for d in told if d.startswith("You") and d.endswith(sent)]) != 1:
+                problems.append(f"no one {name} says it acts on {sent!r}: {told}")
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Start from scratch")
+    fill(j, j.wait_node("text", "Agent name"), "Gardener")
+    j.click_on("push button", "Create")
+    choose = j.wait(lambda: j.nodes("push button", "Choose\u2026", within=j.window,
+                                    showing=False)[0], "the folder's Choose…")
+    if choose.description != "Default working folder":
+        problems.append(f"the folder's Choose… says {choose.description!r}, not its row's label")
+    watch = FocusWatch(j)
+    try:
+        press(choose)
+        dialog = j.wait(lambda: j.node("dialog", within=j.window), "the folder chooser")
+        if not (dialog.name or "").strip():
+            problems.append("the folder chooser is a dialog without a name")
+        up = j.wait(lambda: next(iter(j.nodes("push button", within=dialog)), None),
+                    "the chooser's buttons")
+        unnamed = [place(j, n) for n in j.nodes("push button", within=dialog)
+                   if not (n.name or "").strip()]
+        if unnamed:
+            problems.append(f"the folder chooser has buttons without a name at {unnamed}")
+        if not j.node("push button", "Enclosing Folder", within=dialog):
+            problems.append(f"the folder chooser's arrow up is not named (buttons "
+                            f"{[n.name for n in j.nodes('push button', within=dialog)]})")
+        del up
+        # Tab goes round the dialog's controls, each named.
+        reached = [entry for entry, _, _ in watch.walk_places(["Tab"], 30)]
+        strays = [entry for entry in reached if not entry[1]]
+        if strays or ("push button", "Cancel") not in reached:
+            problems.append(f"Tab in the folder chooser reaches {reached}")
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the folder chooser closed",
+               10)
+    finally:
+        watch.close()
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    imports = j.wait(lambda: j.nodes("push button", "Import\u2026", within=j.window,
+                                     showing=False)[0], "Import…")
+    if not (imports.description or "").startswith("Import from"):
+        problems.append(f"Import… says {imports.description!r}, not its row's label")
+    if problems:
+        raise JourneyFailed("controls told apart by nothing:\n  " + "\n  ".join(problems))
     j.stop()
 
 def main():

@@ -391,6 +391,10 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
             {QStringLiteral("copy"), qtTrId("Copy")},
             // Who wrote a message of one's own, for a screen reader.
             {QStringLiteral("you"), qtTrId("You")},
+            // What a message's buttons (Copy, Retry) act on: who wrote it,
+            // when, and its first words.
+            //% "%1, %2: %3"
+            {QStringLiteral("messageActions"), qtTrId("Transcript.A11y.MessageActions")},
             {QStringLiteral("copied"), qtTrId("Copied")},
             {QStringLiteral("edit"), qtTrId("Edit")},
             {QStringLiteral("editMessage"), qtTrId("Edit")},

@@ -408,6 +408,8 @@ public:
             const QString declared = item()->property("accessibleName").toString();
             if (own.isEmpty() && !declared.isEmpty())
                 return declared;
+            if (own.isEmpty())
+                return unnamedQtControlName();
             return own;
         }
         // A masked field's value is its mask.
@@ -551,6 +553,42 @@ public:
     }
 
 private:
+    // The name of a control of Qt's own dialogs (the built-in file and
+    // folder dialogs, used where the desktop offers none) that Qt leaves
+    // unnamed: a dialog by its title, the path bar's arrow up by where it
+    // goes. Empty for any other item.
+    QString unnamedQtControlName() const
+    {
+        const QQuickItem *it = item();
+        if (it->inherits("QQuickPopupItem")) {
+            for (const QObject *at = it->parent(); at; at = at->parent()) {
+                if (!at->inherits("QQuickDialog"))
+                    continue;
+                // Untitled (the desktop's default title asked for), as
+                // what it chooses.
+                const QString title = at->property("title").toString();
+                if (!title.isEmpty())
+                    return title;
+                if (at->inherits("QQuickFolderDialogImpl"))
+                    //% "Choose Folder"
+                    return qtTrId("A11y.Dialog.ChooseFolder");
+                if (at->inherits("QQuickFileDialogImpl"))
+                    //% "Choose File"
+                    return qtTrId("A11y.Dialog.ChooseFile");
+                return {};
+            }
+            return {};
+        }
+        const QQuickItem *bar = it->parentItem();
+        for (int depth = 0; bar && depth < 4; ++depth, bar = bar->parentItem()) {
+            if (bar->inherits("QQuickFolderBreadcrumbBar"))
+                return bar->property("upButton").value<QQuickItem *>() == it
+                        ? qtTrId("Enclosing Folder")
+                        : QString();
+        }
+        return {};
+    }
+
     // The mask a masked field (a password's) draws, when it is one.
     std::optional<QString> maskedText() const
     {
