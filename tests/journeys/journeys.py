@@ -5245,11 +5245,12 @@ def press(node):
     action.doAction(names.index(next(n for n in names if n.lower() in ("press", "click"))))
 
 
-def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None):
+def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None, passes_by=False):
     """One screen's row of the table: its controls seen, reached by Tab, unnamed, and read with
     a wrong role or state; the problems found are kept with it. A screen taller than the
     window is read a part at a time, scrolled on with the wheel at the point `scroll_at` until
-    a turn of the wheel brings no control not seen before."""
+    a turn of the wheel brings no control not seen before. With `passes_by`, a control that
+    takes the keyboard and that Tab never reaches is a problem too."""
     area = within if within is not None else j.window
     seen, wrong, turned = {}, [], False
     for _ in range(30):
@@ -5272,6 +5273,9 @@ def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None):
                if not name] + absent
     distinct, stops = tab_stops(j, watch, screen, within)
     wrong += stops
+    if passes_by:
+        wrong += [f"Tab passes the {role} {name!r} at {place(j, node)}" for node, role, name in got
+                  if takes_keyboard(j, node) and (role, name) not in distinct]
     if os.environ.get("JOURNEY_DUMP"):
         print(f" {screen}:", flush=True)
         for node, role, name in got:
@@ -5902,6 +5906,118 @@ def names_tell_apart(j):
     if problems:
         raise JourneyFailed("controls told apart by nothing:\n  " + "\n  ".join(problems))
     j.stop()
+
+@journey("rest_of_pages")
+def rest_of_pages(j):
+    """The pages no other journey reads: Meetings and the Memory Atlas (the Artifacts page in
+    artifacts_read, the Connectors' sheets in connector_sheets), each read from the
+    accessibility tree and walked with Tab (the table of screen_table): fails on an unnamed
+    control, a wrong role or state, a Tab stop on something not showing and a control that Tab
+    passes by."""
+    j.start()
+    watch = FocusWatch(j)
+    table = []
+    try:
+        open_section(j, "Meetings")
+        table_row(j, watch, table, "Meetings", scroll_at=content_point(j, 0.6), passes_by=True)
+        j.click_on("push button", "More", within=j.window)
+        open_section(j, "Memory Atlas")
+        table_row(j, watch, table, "Memory Atlas", passes_by=True)
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("artifacts_read")
+def artifacts_read(j):
+    """The Artifacts page with two published files and a file's detail beside them, read and
+    walked with Tab as rest_of_pages reads its pages."""
+    j.use_stub_control()
+    j.start()
+    j.stub_control("POST", "/control/sessions", {
+        "id": "s-files", "title": "Launch plan", "msg_count": 2,
+        "turns": [{"user": "Plan it", "reply": "Planned"}]})
+    j.stub_control("POST", "/control/uploads", [
+        {"id": f"u{n}", "url": f"/files/u{n}/notes-{n}.html", "filename": f"notes-{n}.html",
+         "content_type": "text/html", "size": 2000 + n, "created_at": "2026-01-02T03:04:05Z",
+         "metadata": {"session_id": "s-files", "agent": "default"}} for n in range(2)])
+    watch = FocusWatch(j)
+    table = []
+    try:
+        j.click_on("push button", "More", within=j.window)
+        open_section(j, "Artifacts")
+        # The list beside a file's detail: the page's controls, and the detail's.
+        j.wait_node("list item", re.compile(r"^notes-0\.html"), within=j.window)
+        j.click_on("list item", re.compile(r"^notes-0\.html"), within=j.window)
+        table_row(j, watch, table, "an artifact's detail", passes_by=True)
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+def read_connector_sheets(j, first):
+    """Connectors' channels, from the first half of the list or the second, and the sheet each
+    one's button opens, read from the accessibility tree and walked with Tab as rest_of_pages
+    reads its pages."""
+    j.start()
+    watch = FocusWatch(j)
+    table = []
+    try:
+        open_section(j, "Customize")
+        open_section(j, "Connectors")
+        channels = [n.name for n in j.nodes("list item", within=j.window)
+                    if n.name not in ("Agents", "Skills", "Connectors", "Browser",
+                                      "MCP Servers")]
+        print(f"the channels: {channels}", flush=True)
+        half = (len(channels) + 1) // 2
+        for channel in channels[:half] if first else channels[half:]:
+            j.click_on("list item", channel, within=j.window)
+            table_row(j, watch, table, f"Connectors: {channel}", passes_by=True)
+            openers = [n for n in j.nodes("push button", within=j.window)
+                       if re.match(r"^(Connect|Add|Link|Set up|Register)", n.name or "")
+                       and j.state(n, "enabled")]
+            for opener in openers:
+                name = opener.name
+                press(opener)
+                try:
+                    sheet = j.wait(lambda: j.node("dialog", within=j.window),
+                                   f"the {channel} sheet of {name!r}", 10)
+                except JourneyFailed:
+                    print(f"{channel}: {name!r} opens no sheet", flush=True)
+                    continue
+                table_row(j, watch, table, f"the {channel} sheet ({name})", within=sheet,
+                          passes_by=True)
+                j.key("Escape")
+                j.wait(lambda: j.node("dialog", within=j.window) is None,
+                       f"the {channel} sheet closed")
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("connector_sheets")
+def connector_sheets(j):
+    """The first half of Connectors' channels and their sheets (read_connector_sheets)."""
+    read_connector_sheets(j, True)
+
+
+@journey("connector_sheets_more")
+def connector_sheets_more(j):
+    """The second half of Connectors' channels and their sheets (read_connector_sheets)."""
+    read_connector_sheets(j, False)
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
