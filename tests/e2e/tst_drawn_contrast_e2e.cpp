@@ -35,6 +35,7 @@ Q_IMPORT_QML_PLUGIN(Vantor_IslandPlugin)
 
 using namespace vantor;
 using app::ShellSection;
+using vantor::test::centreOf;
 using vantor::test::visibleItem;
 
 namespace {
@@ -182,6 +183,45 @@ private Q_SLOTS:
         // Each on a line of its own: a failure's message is cut short.
         for (const QString &fault : std::as_const(faults))
             qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+    // A sheet a section opens reads as drawn too: the New Project sheet, in
+    // both appearances.
+    void sheetsRead_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<QString>("sheet");
+        for (const int appearance : {0, 1}) {
+            const char *look = appearance ? "dark" : "light";
+            QTest::addRow("New Project, %s", look)
+                    << appearance << int(ShellSection::projects) << u"projectsNewButton"_qs
+                    << u"projectSheetEditor"_qs;
+        }
+    }
+    void sheetsRead()
+    {
+        QFETCH(int, appearance);
+        QFETCH(int, section);
+        QFETCH(QString, opener);
+        QFETCH(QString, sheet);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        shell().selectSection(ShellSection(section));
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((button = item(opener)) && button->isEnabled(), kUiTimeoutMs);
+        QVERIFY(settle());
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, test::centreOf(button));
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = item(sheet)), kUiTimeoutMs);
+        QVERIFY(settle());
+        const QStringList faults = test::drawnContrastFaults(m_window, shown);
+        for (const QString &fault : faults)
+            qInfo().noquote() << "does not read:" << fault;
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!item(sheet), kUiTimeoutMs);
         QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
     }
 };

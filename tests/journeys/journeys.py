@@ -5850,7 +5850,10 @@ def names_tell_apart(j):
     wait_turn_done(j)
     problems = []
     # The stand-in engine answers each message alike: the replies' buttons say the same,
-    # those of the messages sent each say which.
+    # those of the messages sent each say which. Each message of the two turns has them,
+    # once the last reply's are drawn.
+    j.wait(lambda: len(j.nodes("push button", "Retry", within=j.transcript())) >= 6,
+           "each message's Retry", 20)
     for name in ("Copy", "Retry"):
         buttons = j.nodes("push button", name, within=j.transcript())
         told = [(b.description or "") for b in buttons]
