@@ -217,6 +217,7 @@ private Q_SLOTS:
         QQuickItem *shown = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((shown = item(sheet)), kUiTimeoutMs);
         QVERIFY(settle());
+        QVERIFY(test::drawnTexts(m_window, shown).size() >= 5);
         const QStringList faults = test::drawnContrastFaults(m_window, shown);
         for (const QString &fault : faults)
             qInfo().noquote() << "does not read:" << fault;
