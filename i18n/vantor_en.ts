@@ -10564,5 +10564,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Its window is out of sight. Vantor waits until you decide.</source>
         <translation>Its window is out of sight. Vantor waits until you decide.</translation>
     </message>
+    <message id="Transcript.A11y.MessageActions">
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFolder">
+        <source>Choose Folder</source>
+        <translation>Choose Folder</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFile">
+        <source>Choose File</source>
+        <translation>Choose File</translation>
+    </message>
 </context>
 </TS>

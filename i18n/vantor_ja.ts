@@ -10551,5 +10551,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Its window is out of sight. Vantor waits until you decide.</source>
         <translation>確認の画面が見えなくなっています。判断するまで Vantor は待ちます。</translation>
     </message>
+    <message id="Transcript.A11y.MessageActions">
+        <source>%1, %2: %3</source>
+        <translation>%1、%2：%3</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFolder">
+        <source>Choose Folder</source>
+        <translation>フォルダを選択</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFile">
+        <source>Choose File</source>
+        <translation>ファイルを選択</translation>
+    </message>
 </context>
 </TS>

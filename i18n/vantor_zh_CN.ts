@@ -10551,5 +10551,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Its window is out of sight. Vantor waits until you decide.</source>
         <translation>确认窗口已不在视野中。Vantor 会一直等待你的决定。</translation>
     </message>
+    <message id="Transcript.A11y.MessageActions">
+        <source>%1, %2: %3</source>
+        <translation>%1，%2：%3</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFolder">
+        <source>Choose Folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFile">
+        <source>Choose File</source>
+        <translation>选择文件</translation>
+    </message>
 </context>
 </TS>

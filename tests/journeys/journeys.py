@@ -1308,7 +1308,7 @@ def kept_after_quit(j):
 
     open_section(j, "Projects")
     j.click_on("push button", "New Project")
-    fill(j, j.wait_node("text", "Project name", within=j.window), "Allotment")
+    fill(j, j.wait_node("text", "Name", within=j.window), "Allotment")
     j.click_on("push button", "Save")
     j.wait_node("list item", "Allotment", within=j.window)
 
@@ -1321,7 +1321,7 @@ def kept_after_quit(j):
     j.wait_node("list item", "Garden plan", within=j.window)
     row_menu(j, "Garden plan")
     j.click_on("menu item", "Pin")
-    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("push button", "Pinned (1)", within=j.window)
     row_menu(j, "Garden plan")
     j.click_on("menu item", "Move to Project…")
     j.wait_node("list item", "No project")
@@ -1362,7 +1362,7 @@ def kept_after_quit(j):
     j.shot("made")
 
     j.restart(keys="ctrl+q")
-    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("push button", "Pinned (1)", within=j.window)
     j.wait_node("list item", "Garden plan", within=j.window)
     open_section(j, "Projects")
     j.click_on("list item", "Allotment", within=j.window)
@@ -2104,7 +2104,8 @@ def names_in_sheets(j):
             ("push button", "New Project"), ("text", "Search projects")])
         sheet, opener = open_sheet(j, watch, "push button", "New Project")
         problems += check_screen(j, watch, "the New Project sheet", [
-            ("push button", "Close"), ("text", "Project name"), ("radio button", "Blue"),
+            ("push button", "Close"), ("text", "Name"), ("text", "Description"),
+            ("radio button", "Blue"),
             ("push button", "Custom color"), ("radio button", "Folder"),
             ("radio button", "Rocket"), ("push button", "Cancel"), ("push button", "Save")],
             within=sheet)
@@ -2595,6 +2596,11 @@ def native_transcript_reads(j):
         raise JourneyFailed(f"the sent message is not in the accessibility tree: {texts}")
     if not any(re.search(r"\d:\d\d", t) for t in texts):
         raise JourneyFailed(f"no message time in the accessibility tree: {texts}")
+    # Each message's Copy says whose message it copies.
+    wait_turn_done(j)
+    problems = alike_told_apart(j, "push button", "Copy message")
+    if problems:
+        raise JourneyFailed("; ".join(problems))
     j.stop()
 
 
@@ -3723,7 +3729,7 @@ def project_task_field_tab(j):
     open_section(j, "Projects")
     j.click_on("push button", "New Project", within=j.window)
     sheet = j.wait_node("dialog", within=j.window)
-    fill(j, j.wait_node("text", "Project name", within=sheet), "Garden")
+    fill(j, j.wait_node("text", "Name", within=sheet), "Garden")
     j.click_on("push button", "Save", within=sheet)
     j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
     field = j.wait_node("text", "Start a new task in this project\u2026", within=j.window)
@@ -4263,7 +4269,8 @@ def roles_and_states(j):
     wait_turn_done(j)
     row_menu(j, "Hello there")
     j.click_on("menu item", "Pin")
-    pinned = j.wait_node("heading", "Pinned (1)", within=j.window)
+    # A disclosure, as a date group's header is.
+    pinned = j.wait_node("push button", "Pinned (1)", within=j.window)
     if not (j.state(pinned, "expandable") and j.state(pinned, "expanded")):
         problems.append("the header Pinned reads neither expandable nor expanded")
     # A schedule: its switch is named, and says whether it is on.
@@ -4748,17 +4755,17 @@ def focus_follows_rows(j):
         watch.next_focus(["Menu"])
         arrow_to(watch, "menu item", "Pin", 8)
         row = landed_after(j, watch, ["Return"], "Pin", ("list item", "Chore 03"))
-        header = j.wait_node("heading", "Pinned (1)", within=j.window)
+        header = j.wait_node("push button", "Pinned (1)", within=j.window)
         if j.box(row)[1] < j.box(header)[1]:
             raise JourneyFailed("the keyboard is on a row of Chore 03 above the Pinned header")
         lands_ringed(j, watch, row, "Pin")
         walked = tab_through_list(j, watch, "Pin")
-        if walked[:2] != [("heading", "Pinned (1)"), ("list item", "Chore 03")]:
+        if walked[:2] != [("push button", "Pinned (1)"), ("list item", "Chore 03")]:
             raise JourneyFailed(f"Tab through the list after Pin begins {walked[:2]}")
 
         # The Pinned group folded: its row takes no Tab.
         to_list_top(j, watch)
-        tab_to(watch, "heading", "Pinned (1)", 2)
+        tab_to(watch, "push button", "Pinned (1)", 2)
         j.key("Return")
         j.wait(lambda: not j.nodes("list item", "Chore 03", within=j.window),
                "the Pinned group folded")
@@ -4790,7 +4797,7 @@ def focus_follows_rows(j):
         # from above lands on its first entry all the same, scrolled into view, with its ring.
         to_list_bottom(j, watch)
         first = watch.next_focus(["Tab"])
-        if first is None or focus_entry(first) != ("heading", "Pinned (1)"):
+        if first is None or focus_entry(first) != ("push button", "Pinned (1)"):
             raise JourneyFailed(f"Tab into the list scrolled down went to "
                                 f"{first and focus_entry(first)}, not its first entry")
         if not within_box(j.box(first), j.box(j.window)):
@@ -5305,11 +5312,12 @@ def press(node):
     action.doAction(names.index(next(n for n in names if n.lower() in ("press", "click"))))
 
 
-def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None):
+def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None, passes_by=False):
     """One screen's row of the table: its controls seen, reached by Tab, unnamed, and read with
     a wrong role or state; the problems found are kept with it. A screen taller than the
     window is read a part at a time, scrolled on with the wheel at the point `scroll_at` until
-    a turn of the wheel brings no control not seen before."""
+    a turn of the wheel brings no control not seen before. With `passes_by`, a control that
+    takes the keyboard and that Tab never reaches is a problem too."""
     area = within if within is not None else j.window
     seen, wrong, turned = {}, [], False
     for _ in range(30):
@@ -5332,6 +5340,9 @@ def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None):
                if not name] + absent
     distinct, stops = tab_stops(j, watch, screen, within)
     wrong += stops
+    if passes_by:
+        wrong += [f"Tab passes the {role} {name!r} at {place(j, node)}" for node, role, name in got
+                  if takes_keyboard(j, node) and (role, name) not in distinct]
     if os.environ.get("JOURNEY_DUMP"):
         print(f" {screen}:", flush=True)
         for node, role, name in got:
@@ -5654,6 +5665,428 @@ def search_results_keys(j):
     finally:
         watch.close()
     j.stop()
+
+# ---- Typing and toggles a screen reader hears, names that tell controls apart, contrast
+
+class ChangeWatch:
+    """What a screen reader hears of edits and of states as they change: each text-changed
+    event as (source, "insert"/"delete", offset, text), each state change as (source, state,
+    on), read from the bus as they come (not by reading the tree after each key)."""
+
+    def __init__(self, j):
+        import pyatspi
+        self.j = j
+        self.edits, self.states = [], []
+        self.registered = [(self.hear_edit, "object:text-changed"),
+                           (self.hear_state, "object:state-changed")]
+        for listener, kind in self.registered:
+            pyatspi.Registry.registerEventListener(listener, kind)
+
+    def hear_edit(self, event):
+        kind = event.type.split(":")[-1]
+        self.edits.append((event.source, kind, event.detail1, str(event.any_data or "")))
+
+    def hear_state(self, event):
+        state = event.type.split(":")[-1]
+        if state in ("expanded", "collapsed", "checked"):
+            self.states.append((event.source, state, bool(event.detail1)))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def clear(self):
+        self.pump()
+        self.edits.clear()
+        self.states.clear()
+
+    def close(self):
+        import pyatspi
+        for listener, kind in self.registered:
+            pyatspi.Registry.deregisterEventListener(listener, kind)
+
+
+def same_node(j, a, b):
+    """Whether two nodes are the one object (the bus's events and the tree's walk give each
+    its own proxy)."""
+    try:
+        return a.path == b.path and a.get_process_id() == b.get_process_id()
+    except Exception:
+        try:
+            return (a.getRoleName(), a.name, j.box(a)) == (b.getRoleName(), b.name, j.box(b))
+        except Exception:
+            return False
+
+
+def typing_faults(j, watch, field, what):
+    """Types two letters into the field that has the keyboard and deletes the last: each is to
+    be told as it happens, by a text-changed event of that field (an insertion of each letter
+    where it went, a deletion of the last), and the field's text interface is to read the
+    words and the caret after them. The problems found."""
+    text = field.queryText()
+    before = text.getText(0, text.characterCount)
+    at = text.caretOffset
+    watch.clear()
+    j.type("qz")
+    j.key("BackSpace")
+    wanted = [("insert", at, "q"), ("insert", at + 1, "z"), ("delete", at + 1, "z")]
+
+    def told():
+        watch.pump()
+        got = [(kind, offset, words) for source, kind, offset, words in watch.edits
+               if same_node(j, source, field)]
+        return got if got[:3] == wanted else None
+    problems = []
+    try:
+        j.wait(told, f"the edits of {what} told", 10)
+    except JourneyFailed:
+        heard = [(focus_entry(source), kind, offset, words)
+                 for source, kind, offset, words in watch.edits]
+        problems.append(f"{what}: typing and Backspace are told as {heard}, not as {wanted}")
+    text = field.queryText()
+    now = text.getText(0, text.characterCount)
+    if now != before[:at] + "q" + before[at:]:
+        problems.append(f"{what}: its text reads {now!r} after typing, not {before!r} with q")
+    if text.caretOffset != at + 1:
+        problems.append(f"{what}: its caret reads {text.caretOffset}, not {at + 1}")
+    # What was typed goes again, the field as it was.
+    j.key("BackSpace")
+    j.wait(lambda: field.queryText().getText(0, -1) == before, f"{what} as it was", 10)
+    return problems
+
+
+def toggle_faults(j, watch, node, what, press=None):
+    """Presses the disclosure (a click, or `press`) twice: each press is to be told by a
+    state change of the disclosure, expanded then collapsed (or the other way round), as the
+    tree then reads it. The problems found."""
+    problems = []
+    for _ in range(2):
+        was = j.state(node, "expanded")
+        watch.clear()
+        (press or (lambda: j.click_node(node)))()
+
+        def told():
+            watch.pump()
+            return any(same_node(j, source, node) and state == "expanded" and on == (not was)
+                       for source, state, on in watch.states)
+        try:
+            j.wait(told, f"{what} told {'collapsed' if was else 'expanded'}", 10)
+        except JourneyFailed:
+            heard = [(focus_entry(s), state, on) for s, state, on in watch.states]
+            problems.append(f"{what}: pressed while {'expanded' if was else 'collapsed'}, it "
+                            f"sends no state event of its opening or closing (heard {heard})")
+            continue
+        if j.state(node, "expanded") == was:
+            problems.append(f"{what} tells it {'closed' if was else 'opened'}, and reads "
+                            f"{'expanded' if was else 'collapsed'} still")
+    return problems
+
+
+def field_with_keyboard(j, role, name, within=None):
+    return j.wait(lambda: next((n for n in j.nodes(role, name, within=within or j.window)
+                                if j.state(n, "focused")), None),
+                  f"the {role} {name!r} with the keyboard", 10)
+
+
+@journey("typing_echoed")
+def typing_echoed(j):
+    """What is typed into each editable text and deleted from it is told as it happens, as a
+    screen reader echoes it, and the field's text and caret read right afterwards: Search
+    tasks, the composer, a task's inline Rename, the new schedule's cron field and a new
+    agent's name."""
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        search = j.wait_node("text", "Search tasks", within=j.window)
+        j.click_node(search)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Search tasks"),
+                                  "Search tasks")
+        j.key("Escape")
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        j.click_node(j.composer())
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Message"),
+                                  "the composer")
+        row_menu(j, "Hello there")
+        j.click_on("menu item", "Rename")
+        rename = field_with_keyboard(j, "text", "Rename")
+        j.key("End")
+        problems += typing_faults(j, watch, rename, "Rename")
+        j.key("Escape")
+        open_section(j, "Schedules")
+        j.click_on("push button", "Create manually", within=j.window)
+        cron = j.wait_node("text", "Schedule (cron)")
+        j.click_node(cron)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Schedule (cron)",
+                                                                 within=j.root()),
+                                  "the cron field")
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the new schedule's sheet "
+               "closed", 10)
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        j.click_on("push button", "Create agent", within=j.window)
+        j.click_on("menu item", "Create manually")
+        j.click_on("push button", "Start from scratch")
+        name = j.wait_node("text", "Agent name")
+        j.click_node(name)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Agent name",
+                                                                 within=j.root()),
+                                  "the agent's name")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("typing a screen reader cannot echo:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("toggles_told")
+def toggles_told(j):
+    """Each disclosure tells a screen reader as it opens and closes, by a state change of its
+    own: More, a date group's header (Today) and the Pinned header, which read as the one kind
+    of control, an approval's View command in the transcript and the agent editor's Advanced
+    Settings; the composer's Agent and Project pickers say which row is the one chosen."""
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        more = j.wait_node("push button", "More", within=j.window)
+        problems += toggle_faults(j, watch, more, "More")
+        new_task(j)
+        # The pickers' rows: the one chosen reads checked, the others not.
+        for picker, chosen in (("Agent", "Default"), ("Project", None)):
+            opener = j.wait_node("combo box", picker, within=j.window)
+            action, names = actions_of(opener)
+            action.doAction(names.index("ShowMenu"))
+            menu = j.wait(lambda: j.node("popup menu", picker, within=j.window),
+                          f"the {picker} picker open")
+            rows = j.wait(lambda: j.nodes("menu item", within=menu), f"the {picker} rows")
+            checked = [r.name for r in rows if j.state(r, "checked")]
+            if len(checked) != 1 or (chosen and checked != [chosen]):
+                problems.append(f"the {picker} picker's rows {[r.name for r in rows]} read "
+                                f"checked {checked}")
+            j.key("Escape")
+            j.wait(lambda: j.node("popup menu", picker, within=j.window) is None,
+                   f"the {picker} picker closed", 10)
+        j.send("List the folder [approval]")
+        view = j.wait_node("push button", "View command", within=j.transcript(), timeout=30)
+        problems += toggle_faults(j, watch, view, "View command")
+        j.click_on("push button", re.compile(r"^Allow [Oo]nce"), within=j.transcript())
+        wait_turn_done(j)
+        today = j.wait_node("push button", "Today", within=j.window)
+        problems += toggle_faults(j, watch, today, "Today")
+        row_menu(j, "List the folder")
+        j.click_on("menu item", "Pin")
+        pinned = j.wait(lambda: j.node(None, re.compile(r"^Pinned"), within=j.window),
+                        "the Pinned header")
+        if pinned.getRoleName() != today.getRoleName():
+            problems.append(f"the Pinned header reads as a {pinned.getRoleName()}, Today as a "
+                            f"{today.getRoleName()}")
+        problems += toggle_faults(j, watch, pinned, "Pinned")
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        j.click_on("push button", "Global Defaults", within=j.window)
+        advanced = j.wait(lambda: j.nodes("push button", "Advanced Settings", within=j.window,
+                                          showing=False)[0], "Advanced Settings")
+        problems += toggle_faults(j, watch, advanced, "Advanced Settings",
+                                  press=lambda: press(advanced))
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("toggles a screen reader does not hear:\n  "
+                            + "\n  ".join(problems))
+    j.stop()
+
+@journey("names_tell_apart")
+def names_tell_apart(j):
+    """Controls of one name say what they act on: each message's Copy and Retry in the
+    transcript (whose message, when), the agent editor's folder Choose… and Settings' Import…
+    (their row's label); the built-in folder chooser, where the desktop offers none, is a
+    dialog with a name, its arrow up named too, Tab reaching each of its controls."""
+    j.start()
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    j.send("And again")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 2, "the second reply")
+    wait_turn_done(j)
+    problems = []
+    # The stand-in engine answers each message alike: the replies' buttons say the same,
+    # those of the messages sent each say which. Each message of the two turns has them,
+    # once the last reply's are drawn.
+    j.wait(lambda: len(j.nodes("push button", "Retry", within=j.transcript())) >= 6,
+           "each message's Retry", 20)
+    for name in ("Copy", "Retry"):
+        buttons = j.nodes("push button", name, within=j.transcript())
+        told = [(b.description or "") for b in buttons]
+        if len(buttons) < 4 or not all(re.match(r"^(You|Vantor), .*\d.*: \S", d)
+                                       for d in told):
+            problems.append(f"the transcript's {name} say {told}, not whose message and when")
+        for sent in ("Hello there", "And again"):
+            if len([d for d in told if d.startswith("You") and d.endswith(sent)]) != 1:
+                problems.append(f"no one {name} says it acts on {sent!r}: {told}")
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Start from scratch")
+    fill(j, j.wait_node("text", "Agent name"), "Gardener")
+    j.click_on("push button", "Create")
+    choose = j.wait(lambda: j.nodes("push button", "Choose\u2026", within=j.window,
+                                    showing=False)[0], "the folder's Choose…")
+    if choose.description != "Default working folder":
+        problems.append(f"the folder's Choose… says {choose.description!r}, not its row's label")
+    watch = FocusWatch(j)
+    try:
+        press(choose)
+        dialog = j.wait(lambda: j.node("dialog", within=j.window), "the folder chooser")
+        if not (dialog.name or "").strip():
+            problems.append("the folder chooser is a dialog without a name")
+        up = j.wait(lambda: next(iter(j.nodes("push button", within=dialog)), None),
+                    "the chooser's buttons")
+        unnamed = [place(j, n) for n in j.nodes("push button", within=dialog)
+                   if not (n.name or "").strip()]
+        if unnamed:
+            problems.append(f"the folder chooser has buttons without a name at {unnamed}")
+        if not j.node("push button", "Enclosing Folder", within=dialog):
+            problems.append(f"the folder chooser's arrow up is not named (buttons "
+                            f"{[n.name for n in j.nodes('push button', within=dialog)]})")
+        del up
+        # Tab goes round the dialog's controls, each named.
+        reached = [entry for entry, _, _ in watch.walk_places(["Tab"], 30)]
+        strays = [entry for entry in reached if not entry[1]]
+        if strays or ("push button", "Cancel") not in reached:
+            problems.append(f"Tab in the folder chooser reaches {reached}")
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the folder chooser closed",
+               10)
+    finally:
+        watch.close()
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    imports = j.wait(lambda: j.nodes("push button", "Import\u2026", within=j.window,
+                                     showing=False)[0], "Import…")
+    if not (imports.description or "").startswith("Import from"):
+        problems.append(f"Import… says {imports.description!r}, not its row's label")
+    if problems:
+        raise JourneyFailed("controls told apart by nothing:\n  " + "\n  ".join(problems))
+    j.stop()
+
+@journey("rest_of_pages")
+def rest_of_pages(j):
+    """The pages no other journey reads: Meetings and the Memory Atlas (the Artifacts page in
+    artifacts_read, the Connectors' sheets in connector_sheets), each read from the
+    accessibility tree and walked with Tab (the table of screen_table): fails on an unnamed
+    control, a wrong role or state, a Tab stop on something not showing and a control that Tab
+    passes by."""
+    j.start()
+    watch = FocusWatch(j)
+    table = []
+    try:
+        open_section(j, "Meetings")
+        table_row(j, watch, table, "Meetings", scroll_at=content_point(j, 0.6), passes_by=True)
+        j.click_on("push button", "More", within=j.window)
+        open_section(j, "Memory Atlas")
+        table_row(j, watch, table, "Memory Atlas", passes_by=True)
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("artifacts_read")
+def artifacts_read(j):
+    """The Artifacts page with two published files and a file's detail beside them, read and
+    walked with Tab as rest_of_pages reads its pages."""
+    j.use_stub_control()
+    j.start()
+    j.stub_control("POST", "/control/sessions", {
+        "id": "s-files", "title": "Launch plan", "msg_count": 2,
+        "turns": [{"user": "Plan it", "reply": "Planned"}]})
+    j.stub_control("POST", "/control/uploads", [
+        {"id": f"u{n}", "url": f"/files/u{n}/notes-{n}.html", "filename": f"notes-{n}.html",
+         "content_type": "text/html", "size": 2000 + n, "created_at": "2026-01-02T03:04:05Z",
+         "metadata": {"session_id": "s-files", "agent": "default"}} for n in range(2)])
+    watch = FocusWatch(j)
+    table = []
+    try:
+        j.click_on("push button", "More", within=j.window)
+        open_section(j, "Artifacts")
+        # The list beside a file's detail: the page's controls, and the detail's.
+        j.wait_node("list item", re.compile(r"^notes-0\.html"), within=j.window)
+        j.click_on("list item", re.compile(r"^notes-0\.html"), within=j.window)
+        table_row(j, watch, table, "an artifact's detail", passes_by=True)
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+def read_connector_sheets(j, first):
+    """Connectors' channels, from the first half of the list or the second, and the sheet each
+    one's button opens, read from the accessibility tree and walked with Tab as rest_of_pages
+    reads its pages."""
+    j.start()
+    watch = FocusWatch(j)
+    table = []
+    try:
+        open_section(j, "Customize")
+        open_section(j, "Connectors")
+        channels = [n.name for n in j.nodes("list item", within=j.window)
+                    if n.name not in ("Agents", "Skills", "Connectors", "Browser",
+                                      "MCP Servers")]
+        print(f"the channels: {channels}", flush=True)
+        half = (len(channels) + 1) // 2
+        for channel in channels[:half] if first else channels[half:]:
+            j.click_on("list item", channel, within=j.window)
+            table_row(j, watch, table, f"Connectors: {channel}", passes_by=True)
+            openers = [n for n in j.nodes("push button", within=j.window)
+                       if re.match(r"^(Connect|Add|Link|Set up|Register)", n.name or "")
+                       and j.state(n, "enabled")]
+            for opener in openers:
+                name = opener.name
+                press(opener)
+                try:
+                    sheet = j.wait(lambda: j.node("dialog", within=j.window),
+                                   f"the {channel} sheet of {name!r}", 10)
+                except JourneyFailed:
+                    print(f"{channel}: {name!r} opens no sheet", flush=True)
+                    continue
+                table_row(j, watch, table, f"the {channel} sheet ({name})", within=sheet,
+                          passes_by=True)
+                j.key("Escape")
+                j.wait(lambda: j.node("dialog", within=j.window) is None,
+                       f"the {channel} sheet closed")
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("connector_sheets")
+def connector_sheets(j):
+    """The first half of Connectors' channels and their sheets (read_connector_sheets)."""
+    read_connector_sheets(j, True)
+
+
+@journey("connector_sheets_more")
+def connector_sheets_more(j):
+    """The second half of Connectors' channels and their sheets (read_connector_sheets)."""
+    read_connector_sheets(j, False)
 
 
 

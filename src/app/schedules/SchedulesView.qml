@@ -301,7 +301,10 @@ Rectangle {
                                     text: chip.modelData
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(13)
-                                    color: chip.selected ? Theme.vdAccent : Theme.vdTextSecondary
+                                    // As it reads on the chip's fill.
+                                    color: Theme.readableText(chip.selected ? Theme.vdAccent
+                                                                            : Theme.vdTextSecondary,
+                                                              chip.color)
                                 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 VdClickable {

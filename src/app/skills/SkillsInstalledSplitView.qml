@@ -197,7 +197,10 @@ Item {
                             text: qsTrId(tab.modelData)
                             textFormat: Text.PlainText
                             font.pixelSize: 13
-                            color: tab.chosen ? Theme.vdAccent : Theme.vdTextSecondary
+                            // As it reads on the tab's fill.
+                            color: Theme.readableText(tab.chosen ? Theme.vdAccent
+                                                                 : Theme.vdTextSecondary,
+                                                      tab.color)
                         }
                         HoverHandler {
                             id: tabHover
