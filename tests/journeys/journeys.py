@@ -6839,7 +6839,7 @@ def fewer_keys(j):
         open_section(j, "Projects")
         j.click_on("push button", "New Project", within=j.window)
         sheet = j.wait_node("dialog", within=j.window)
-        j.wait(lambda: any(focus_entry(n) == ("text", "Project name")
+        j.wait(lambda: any(focus_entry(n) == ("text", "Name")
                            for n in j.nodes("text", within=sheet) if j.state(n, "focused")),
                "the keyboard in the project's name")
         # From the name round to it again (the sheet's fields scroll as Tab goes).
@@ -6847,7 +6847,7 @@ def fewer_keys(j):
         for _ in range(60):
             node = watch.next_focus(["Tab"])
             entry = node is not None and focus_entry(node)
-            if entry == ("text", "Project name"):
+            if entry == ("text", "Name"):
                 break
             walked.append(entry)
         else:
@@ -7068,7 +7068,7 @@ def notices_true(j):
     open_section(j, "Projects")
     j.click_on("push button", "New Project", within=j.window)
     sheet = j.wait_node("dialog", within=j.window)
-    fill(j, j.wait_node("text", "Project name", within=sheet), "Orchard")
+    fill(j, j.wait_node("text", "Name", within=sheet), "Orchard")
     j.click_on("push button", "Save", within=sheet)
     j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
     j.wait(lambda: len(notices_since(j, mark)) >= 3, "a word of the project")
