@@ -164,8 +164,8 @@
         <translation>Version %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>The engine stopped before this task finished.</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>This task didn&apos;t finish.</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>

@@ -164,8 +164,8 @@
         <translation>バージョン %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>このタスクが終わる前にエンジンが停止しました。</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>このタスクは完了しませんでした。</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>

@@ -164,8 +164,8 @@
         <translation>版本 %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>此任务完成前引擎已停止。</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>此任务未能完成。</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>

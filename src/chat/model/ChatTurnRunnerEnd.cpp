@@ -16,10 +16,11 @@ namespace vantor {
 
 namespace {
 
+// True of every failure: the engine may have stopped, or answered with its
+// reason (which the conversation shows), or refused the message.
 QString failedRowText()
 {
-    return EventTextHelpers::localized("island.row.failed",
-                                       u"The engine stopped before this task finished.");
+    return EventTextHelpers::localized("island.row.failed", u"This task didn't finish.");
 }
 
 // A message the engine refused says so, with the engine's reason: its
