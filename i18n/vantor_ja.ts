@@ -10535,5 +10535,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>エンジンがこのメッセージを受け付けられませんでした: %1</translation>
     </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>クレジット購入ページを開けませんでした: %1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>サブスクリプションのページを開けませんでした: %1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>プランを変更できませんでした: %1</translation>
+    </message>
 </context>
 </TS>

@@ -10535,5 +10535,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>引擎无法接收这条消息：%1</translation>
     </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>无法打开 Credits 购买页面：%1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>无法打开订阅管理页面：%1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>未能更改套餐：%1</translation>
+    </message>
 </context>
 </TS>
