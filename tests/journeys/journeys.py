@@ -323,7 +323,8 @@ class Journey:
 
     # ---- the application
 
-    def start(self, *args):
+    def start(self, *args, until=None):
+        """Starts the application; ready when its window offers `until` (a role and a name)."""
         if self.app is not None:
             raise JourneyFailed("the application is already running")
         self.starts += 1
@@ -339,12 +340,13 @@ class Journey:
         # one does: the application then tells of every change, and answers for each.
         self.listen()
         self.page_node = None
-        # Ready when the window offers its New Task button.
+        # Ready when the window offers its New Task button (or what `until` names).
         self.window = None
-        new_task = getattr(self, "new_task_name", "New Task")
-        self.wait_node("push button", new_task, timeout=90)
+        if until is None:
+            until = ("push button", getattr(self, "new_task_name", "New Task"))
+        self.wait_node(*until, timeout=90)
         self.window = next(frame for frame in self.nodes("frame")
-                           if self.nodes("push button", new_task, within=frame))
+                           if self.nodes(*until, within=frame))
 
     def stop(self, keys=None):
         """Ends the application: with SIGTERM, or with the keys a person quits with."""
@@ -448,10 +450,10 @@ class Journey:
         subprocess.run(["paplay", "-d", "micsrc", path], env=self.env, check=True,
                        timeout=60 + seconds)
 
-    def start_cloud(self):
+    def start_cloud(self, profile=None):
         """The stand-in cloud, as scripts/run starts it: its own certificate authority, the
-        stand-in engine's user as its account, its address and key in a file of the journey's.
-        Before start()."""
+        stand-in engine's user as its account (with `profile`, else a finished questionnaire),
+        its address and key in a file of the journey's. Before start()."""
         folder = os.path.join(self.work, "cloud")
         os.makedirs(folder, mode=0o700)
         ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
@@ -489,7 +491,8 @@ class Journey:
         request = urllib.request.Request(
             f"http://127.0.0.1:{control}/control/accounts", method="POST",
             data=json.dumps({"email": "demo@example.com", "password": "password",
-                             "profile": {"onboarding_completed": True}}).encode())
+                             "profile": profile if profile is not None
+                             else {"onboarding_completed": True}}).encode())
         with urllib.request.urlopen(request, timeout=20) as answer:
             key = json.load(answer)["api_key"]
         config = os.path.join(folder, "cloud.yaml")
@@ -7858,6 +7861,115 @@ def meeting_notes_in_their_places(j):
 
     j.stop()
 
+
+
+# ---- A bad day, tried again: queues behind failed turns, expiry on the questionnaire -----------
+
+def script_held_turn(j, session, name, end):
+    """The next turn of `session` says it is working, waits for the release of `name`, then ends
+    with `end` (a step: an error, or a done)."""
+    j.stub_control("POST", "/control/turns/script", {"steps": [
+        {"event": "session_started", "data": {"session_id": session}},
+        {"event": "assistant_text", "data": {"text": "Working on it."}},
+        {"await_release": name, "timeout_ms": 60000}, end]})
+
+
+def queued_notice(j):
+    return j.node(None, "Queued (waiting for current task to settle)", within=j.window)
+
+
+@journey("queue_after_failed_turns")
+def queue_after_failed_turns(j):
+    """A message queued behind a turn the engine ends with an error is sent once the turn has
+    settled, and answered; one queued behind a turn whose queue the engine then refuses comes
+    back into the composer, with the engine's reason, and reads nowhere as sent."""
+    import json
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Opening message")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    session = engine_get(j, "/sessions")["sessions"][0]["id"]
+
+    # Ended by the engine with an error: the queue goes.
+    script_held_turn(j, session, "overloaded",
+                     {"event": "error", "data": {"error": "model overloaded"}})
+    j.send("Turn that fails")
+    wait_transcript(j, lambda: "Working on it." in j.transcript_text(), "the turn under way")
+    j.send("Behind the failure")
+    j.wait(lambda: queued_notice(j), "the message queued")
+    j.stub_control("POST", "/control/turns/release", {"name": "overloaded"})
+    try:
+        j.wait(lambda: queued_notice(j) is None, "the queue gone once the turn failed", 15)
+        wait_transcript(j, lambda: "Hello, world" in j.transcript_text().partition(
+            "Behind the failure")[2], "the queued message answered")
+    finally:
+        j.shot("failed-then-sent")
+    wait_turn_done(j)
+
+    # A queue the engine refuses when it goes: its words come back.
+    script_held_turn(j, session, "refusing", {"event": "done", "data": {
+        "reply": "Scripted reply", "session_id": session, "agent": "main"}})
+    j.send("Turn before a refusal")
+    wait_transcript(j, lambda: j.transcript_text().count("Working on it.") == 2,
+                    "the second turn under way")
+    j.send("Refused from the queue")
+    j.wait(lambda: queued_notice(j), "the second message queued")
+    j.stub_control("POST", "/control/fail", {
+        "method": "POST", "path": "/message", "status": 500, "count": 1,
+        "body": json.dumps({"error": "cannot store the session: disk full"})})
+    j.stub_control("POST", "/control/turns/release", {"name": "refusing"})
+    try:
+        j.wait(lambda: composer_text(j) == "Refused from the queue",
+               "the refused words back in the composer", 15)
+        j.wait(lambda: names_show(j, "The engine couldn't take this message: cannot store the "
+                                     "session: disk full"), "the engine's reason", 10)
+    finally:
+        j.shot("refused-kept")
+    if queued_notice(j) is not None:
+        raise JourneyFailed("the refused message is still queued as well")
+    if "Refused from the queue" in j.transcript_text():
+        raise JourneyFailed("the refused message reads as sent")
+    j.stop()
+
+
+@journey("questionnaire_session_expired")
+def questionnaire_session_expired(j):
+    """A session the cloud no longer takes, met on the first start's questionnaire: Done leads
+    to the sign-in screen saying that the session expired (heard as a notice), never a status;
+    signed in again, the questionnaire is back with the answers given, and Done goes on."""
+    j.use_stub_control()
+    j.start_cloud(profile={"onboarding_completed": False})
+    j.start(until=("push button", "Next"))
+    j.click_on("radio button", "Engineering / Technical", within=j.window)
+    j.click_on("push button", "Next", within=j.window)
+    j.click_on("check box", "Docs / PPT", within=j.window)
+    j.click_on("text", "Anything else to add?", within=j.window)
+    j.type("weekly reports")
+    j.cloud_control("POST", "/control/fail", {
+        "method": "PATCH", "path": "/api/v1/auth/me", "status": 401,
+        "body": {"error": "unauthorized", "message": "Session expired"}})
+    j.click_on("push button", "Done", within=j.window)
+    expired_session_shown(j, "questionnaire")
+    j.wait(lambda: j.heard("notice", EXPIRED), "the expiry told to a screen reader", 10)
+    j.wait(lambda: sign_outs(j) == 1, "the engine asked to sign out")
+    sign_in_again(j)
+    j.wait_node(None, "Step 2 / 2", within=j.window, timeout=30)
+    try:
+        j.wait(lambda: "weekly reports" in j.text_of(
+            j.node("text", "Anything else to add?", within=j.window)), "the answers kept", 10)
+        if not j.state(j.node("check box", "Docs / PPT", within=j.window), "checked"):
+            raise JourneyFailed("the use case chosen was lost")
+    finally:
+        j.shot("answers-kept")
+    j.click_on("push button", "Done", within=j.window)
+    j.wait_node("push button", "New Task", timeout=30)
+    sent = [r for r in j.cloud_control("GET", "/control/requests?path=/api/v1/auth/me")
+            if r["method"] == "PATCH"]
+    if not sent or "weekly reports" not in sent[-1]["body"]:
+        raise JourneyFailed(f"the answers sent after signing in again: {sent[-1:]}")
+    j.stop()
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])

@@ -268,6 +268,9 @@ private:
     void applyTurnDelta(TurnContext &turn, const QString &text);
     void applyTurnAssistantText(TurnContext &turn, const QString &text);
     void applyTurnError(TurnContext &turn, const QString &message);
+    // The stream of a turn the engine ended with an error is over: the queue
+    // behind it goes now (evaluateQueuedDraftDrain).
+    void drainAfterTurnError(TurnContext &turn);
     // A new preamble message (interim agent text) of the turn's agent.
     Message preambleMessage(const TurnContext &turn, const QString &text) const;
     static constexpr qsizetype islandPreviewLimit = 100;
@@ -478,13 +481,16 @@ public:
     // already took into a turn that ended without its done are left out; a
     // send refused before it began puts the drafts back (into the queue
     // while another send starts, else into the composer, with the reason).
-    QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
+    // `senderGivesBack`: the composer that sent awaits the outcome and takes
+    // back what the engine did not take (SendOutcome::notTaken).
+    QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target,
+                                               bool senderGivesBack = false);
 
 private:
     bool isCurrentScopeKey(const QString &key) const;
     // A drain whose send was refused before it began keeps its drafts.
     void keepRefusedDrain(const SendOutcome &outcome, const QList<QueuedDraftMessage> &drafts,
-                          const QString &key);
+                          const QString &key, bool senderGivesBack);
     static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
     // The desktop route of the default agent's turns without a session.
     static QString defaultDesktopRouteKey();

@@ -16,10 +16,11 @@ namespace vantor {
 
 namespace {
 
+// True of every failure: the engine may have stopped, or answered with its
+// reason (which the conversation shows), or refused the message.
 QString failedRowText()
 {
-    return EventTextHelpers::localized("island.row.failed",
-                                       u"The engine stopped before this task finished.");
+    return EventTextHelpers::localized("island.row.failed", u"This task didn't finish.");
 }
 
 // A message the engine refused says so, with the engine's reason: its
@@ -216,12 +217,17 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
 void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 {
     std::optional<DaemonClientError> clientError;
+    // Nothing listened on the engine's port: the message never left.
+    bool nothingListened = false;
     QString description;
     try {
         std::rethrow_exception(error);
     } catch (const DaemonClientError &failure) {
         clientError = failure;
         description = failure.errorDescription();
+    } catch (const DaemonTransportError &failure) {
+        nothingListened = failure.networkError() == QNetworkReply::ConnectionRefusedError;
+        description = QString::fromUtf8(failure.what());
     } catch (const std::exception &failure) {
         description = QString::fromUtf8(failure.what());
     } catch (...) {
@@ -250,9 +256,14 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     // is busy, it found it invalid) before the turn began: it took nothing,
     // so nothing of it may read as part of the conversation. The message
     // leaves the transcript, and the send says so (SendOutcome::notTaken).
-    const bool notTaken = !cancelled && !refused && !turn.streamOpened && clientError
-            && (clientError->errorCase() != DaemonClientError::Case::serverError
-                || clientError->status() > 399);
+    // So did an engine that was not there to take it (it had stopped, or was
+    // starting again): the words would read as sent, and be gone from the
+    // conversation once it is read again.
+    const bool notTaken = !cancelled && !refused && !turn.streamOpened
+            && ((clientError
+                 && (clientError->errorCase() != DaemonClientError::Case::serverError
+                     || clientError->status() > 399))
+                || nothingListened);
     // The engine keeps a turn it broke off as far as it came (with the mark
     // of a stopped one when it could end it): the app remembers that this
     // one was cut, for the conversation read again, on screen or not, and
@@ -369,6 +380,18 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             if (shown)
                 m_model.setFailure(description, error);
             reconcilePendingSessionIfResolved(turn.loopKey);
+        }
+        if (notTaken) {
+            // Out of the transcript, as a refused message is: the sender
+            // gives the words back.
+            if (shown) {
+                m_model.setMessages(turn.snapshotMessages);
+                m_host.replaceMessageCitations(turn.snapshotCitations);
+            }
+            if (state)
+                state->resetStreamingFieldsReplacing(true, turn.snapshotMessages,
+                                                     turn.snapshotCitations);
+            turn.notTaken = true;
         }
         refreshIsCancelling();
     }
