@@ -423,8 +423,10 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        // Kept inside the window: a lower window makes the sheet scroll.
+        // Kept inside the window: a lower window makes the sheet scroll,
+        // also once it grows by a refusal's reason.
         margins: 16
+        height: Math.min(implicitHeight, heightInWindow)
         padding: 0
         visible: pageState.isAddingNew
         closePolicy: Popup.CloseOnEscape
