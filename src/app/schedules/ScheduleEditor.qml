@@ -60,8 +60,8 @@ FocusScope {
     }
 
     // The host dims the form while it saves, which puts the keyboard out of
-    // it (Qt gives it to the next control of the window, the sidebar's
-    // first). A save that is refused leaves the form up: the keyboard goes
+    // it (the window's focus keeper gives it to the window's first control,
+    // the sidebar's). A save that is refused leaves the form up: the keyboard goes
     // back to the control that had it, and that control and the reason
     // given come into view once the form has laid them out (a low window
     // scrolls the form).
