@@ -6000,6 +6000,49 @@ def schedule_refused_keeps_keyboard(j):
     j.stop()
 
 
+@journey("lists_fail_then_recover")
+def lists_fail_then_recover(j):
+    """Schedules and installed skills the engine cannot give at all (every answer 500) say so in
+    their lists, in the engine's words, with a way to try again, instead of offering to make a
+    first; trying again once the engine answers lists them."""
+    import json
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    for path in ("/schedules", "/skills"):
+        j.stub_control("POST", "/control/fail", {"method": "GET", "path": path, "status": 500,
+                                                 "body": json.dumps({"error": "disk on fire"}),
+                                                 "count": 1000})
+    open_section(j, "Schedules")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load schedules: disk on fire")
+               and j.node("push button", "Try Again", within=j.window), "the schedules' failure")
+        if j.node("push button", "Create manually", within=j.window):
+            raise JourneyFailed("a list that cannot be read offers to make a first schedule")
+    finally:
+        j.shot("schedules-failed")
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load skills: disk on fire")
+               and j.node("push button", "Retry", within=j.window), "the skills' failure")
+        if names_show(j, "No skills installed yet"):
+            raise JourneyFailed("installed skills that cannot be read read as none installed")
+    finally:
+        j.shot("skills-failed")
+
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Retry", within=j.window)
+    j.wait(lambda: j.node("push button", "Retry", within=j.window) is None
+           and names_show(j, "No skills installed yet"), "the installed skills back", 15)
+    j.click_on("push button", "Back", within=j.window)
+    open_section(j, "Schedules")
+    j.wait(lambda: j.node("push button", "Create manually", within=j.window)
+           and not names_show(j, "Failed to load schedules: disk on fire"),
+           "the schedules back on a new visit", 15)
+    j.shot("recovered")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
