@@ -5823,6 +5823,7 @@ def session_list_fails_then_recovers(j):
     """A list of tasks the engine cannot give at all (every answer 500) says so in the sidebar,
     beside the agents, with Try Again; Try Again brings the list once the engine answers."""
     import json
+    j.use_stub_control()
     j.start()
     j.wait_node("push button", "New Task", within=j.window, timeout=20)
     j.stub_control("POST", "/control/fail", {"method": "GET", "path": "/sessions", "status": 500,
@@ -6006,6 +6007,7 @@ def lists_fail_then_recover(j):
     their lists, in the engine's words, with a way to try again, instead of offering to make a
     first; trying again once the engine answers lists them."""
     import json
+    j.use_stub_control()
     j.start()
     j.wait_node("push button", "New Task", within=j.window, timeout=20)
     for path in ("/schedules", "/skills"):
