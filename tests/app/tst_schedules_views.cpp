@@ -825,7 +825,8 @@ private Q_SLOTS:
         QCOMPARE(form->prompt(), u"Water the plants"_qs);
         QVERIFY(editor->isEnabled());
         QCOMPARE(list->property("count").toInt(), listed);
-        QVERIFY(!page->viewModel()->error());
+        // The model's error went to the sheet; the page clears it a turn later.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->error(), 5000);
         page->setAddingNew(false);
         QCOMPARE(page->createError(), QString());
     }
