@@ -6300,6 +6300,7 @@ def session_list_fails_then_recovers(j):
     """A list of tasks the engine cannot give at all (every answer 500) says so in the sidebar,
     beside the agents, with Try Again; Try Again brings the list once the engine answers."""
     import json
+    j.use_stub_control()
     j.start()
     j.wait_node("push button", "New Task", within=j.window, timeout=20)
     j.stub_control("POST", "/control/fail", {"method": "GET", "path": "/sessions", "status": 500,
@@ -7970,6 +7971,136 @@ def questionnaire_session_expired(j):
     if not sent or "weekly reports" not in sent[-1]["body"]:
         raise JourneyFailed(f"the answers sent after signing in again: {sent[-1:]}")
     j.stop()
+
+
+# ---- refused saves from the keys, lists that fail and recover ---------------------------------
+
+def keyboard_node(j):
+    """The node that has the keyboard in the window, or None."""
+    found = [n for n in j.nodes(within=j.window) if j.state(n, "focused")]
+    return found[-1] if found else None
+
+
+def inside(j, node):
+    """Whether the node lies whole inside the window as the screen shows it."""
+    x, y, w, h = j.box(node)
+    wx, wy, ww, wh = j.box(j.window)
+    return x >= wx - 1 and y >= wy - 1 and x + w <= wx + ww + 1 and y + h <= wy + wh + 1
+
+
+@journey("schedule_refused_keeps_keyboard")
+def schedule_refused_keeps_keyboard(j):
+    """In the window at its smallest, with an engine that cannot keep schedules: Create pressed
+    from the keys leaves the keyboard on Create, and Create and the engine's reason show inside
+    the window (the sheet does not outgrow it); Save of a schedule edited in the detail pane,
+    pressed from the keys, leaves the keyboard on Save, not in the sidebar."""
+    data = os.path.join(j.work, "home", ".local", "share", "orlo-stub")
+    kept = os.path.join(data, "schedules")
+    j.start()
+    # The window manager keeps it at the least the window allows.
+    j.xdo("getactivewindow", "windowsize", "1", "1")
+    j.wait(lambda: j.box(j.window)[3] < 600, "the window at its smallest")
+    open_section(j, "Schedules")
+    watch = FocusWatch(j)
+    try:
+        # The sheet is higher than the window: its Create is reached by the keys.
+        j.click_on("push button", "Create schedule", within=j.window)
+        j.click_on("menu item", "Create manually")
+        fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+        fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
+        tab_to(watch, "push button", "Create")
+        watch.next_focuses(["space"])
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the first sheet closed")
+        j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+
+        os.rename(kept, kept + ".aside")
+        with open(kept, "w") as f:
+            f.write("not a folder\n")
+        j.click_on("push button", "Create schedule", within=j.window)
+        j.click_on("menu item", "Create manually")
+        fill(j, j.wait_node("text", "Schedule (cron)"), "30 7 * * *")
+        fill(j, j.wait_node("text", "Prompt", within=j.window), "Feed the cat")
+        tab_to(watch, "push button", "Create")
+        watch.next_focuses(["space"])
+        refusal = j.wait_node("alert", re.compile(r"^Couldn't create the schedule"), timeout=15)
+        try:
+            j.wait(lambda: inside(j, refusal), "the refusal's reason inside the window", 10)
+            create = j.wait(lambda: (lambda n: n if n is not None and n.name == "Create"
+                                     and inside(j, n) else None)(keyboard_node(j)),
+                            "the keyboard on Create, inside the window", 10)
+        finally:
+            j.shot("create-refused")
+        j.click_on("push button", "Cancel", within=j.node("dialog", within=j.window))
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the sheet closed")
+
+        # Edited in the detail pane, refused the same way.
+        row = j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+        j.xdo("mousemove", *[str(int(v)) for v in j.center(row)], "click", "3")
+        j.click_on("menu item", "Edit")
+        prompt = j.wait_node("text", "Prompt", within=j.window)
+        j.click_node(prompt)
+        j.key("ctrl+End")
+        j.type(" twice")
+        tab_to(watch, "push button", "Save")
+        watch.next_focuses(["space"])
+        j.wait(lambda: names_show(j, "Couldn't save the schedule: cannot store the schedule"),
+               "the edit's refusal", 15)
+        try:
+            j.wait(lambda: (lambda n: n is not None and n.name == "Save"
+                            and inside(j, n))(keyboard_node(j)), "the keyboard back on Save", 10)
+        finally:
+            j.shot("edit-refused")
+        text = j.text_of(j.wait_node("text", "Prompt", within=j.window))
+        if set(text.split("\n")) != {"Water the plants twice"}:
+            raise JourneyFailed(f"the edit typed went: the prompt reads {text!r}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("lists_fail_then_recover")
+def lists_fail_then_recover(j):
+    """Schedules and installed skills the engine cannot give at all (every answer 500) say so in
+    their lists, in the engine's words, with a way to try again, instead of offering to make a
+    first; trying again once the engine answers lists them."""
+    import json
+    j.use_stub_control()
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    for path in ("/schedules", "/skills"):
+        j.stub_control("POST", "/control/fail", {"method": "GET", "path": path, "status": 500,
+                                                 "body": json.dumps({"error": "disk on fire"}),
+                                                 "count": 1000})
+    open_section(j, "Schedules")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load schedules: disk on fire")
+               and j.node("push button", "Try Again", within=j.window), "the schedules' failure")
+        if j.node("push button", "Create manually", within=j.window):
+            raise JourneyFailed("a list that cannot be read offers to make a first schedule")
+    finally:
+        j.shot("schedules-failed")
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load skills: disk on fire")
+               and j.node("push button", "Retry", within=j.window), "the skills' failure")
+        if names_show(j, "No skills installed yet"):
+            raise JourneyFailed("installed skills that cannot be read read as none installed")
+    finally:
+        j.shot("skills-failed")
+
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Retry", within=j.window)
+    j.wait(lambda: j.node("push button", "Retry", within=j.window) is None
+           and names_show(j, "No skills installed yet"), "the installed skills back", 15)
+    j.click_on("push button", "Back", within=j.window)
+    open_section(j, "Schedules")
+    j.wait(lambda: j.node("push button", "Create manually", within=j.window)
+           and not names_show(j, "Failed to load schedules: disk on fire"),
+           "the schedules back on a new visit", 15)
+    j.shot("recovered")
+    j.stop()
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
