@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/OverlayWindows.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMetaObject>
@@ -309,6 +310,7 @@ void ComputerUsePreviewPanelController::update()
     positionPanel(*presentation.activity);
     if (m_panel && !m_panel->isVisible()) {
         // Shown without activating the application.
+        m_placeToConfirm = true;
         m_panel->show();
     }
     Q_EMIT updated();
@@ -398,6 +400,7 @@ bool ComputerUsePreviewPanelController::ensurePanel()
         if (visible)
             platform::cutToRoundedCorners(*window, cornerRadius);
     });
+    window->installEventFilter(this);
     connect(window, &QWindow::xChanged, this, &ComputerUsePreviewPanelController::panelMoved);
     connect(window, &QWindow::yChanged, this, &ComputerUsePreviewPanelController::panelMoved);
     m_panel = window;
@@ -492,6 +495,21 @@ void ComputerUsePreviewPanelController::askPosition(const QPoint &position)
     m_askedAt = position;
     m_answerAwaited = m_panel->position() != position;
     m_panel->setPosition(position);
+}
+
+bool ComputerUsePreviewPanelController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == m_panel && m_placeToConfirm
+        && m_panel->isExposed()) {
+        // Framed by a reparenting window manager, a panel placed while hidden
+        // is where it was asked, but the toolkit holds the place inside the
+        // frame (the screen's corner) until a place is asked for again: a
+        // drag of its header jumped there, a screen reader read it there.
+        m_placeToConfirm = false;
+        if (m_askedAt && m_panel->position() != *m_askedAt)
+            askPosition(*m_askedAt);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ComputerUsePreviewPanelController::panelMoved()

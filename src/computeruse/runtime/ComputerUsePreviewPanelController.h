@@ -154,6 +154,9 @@ public:
 Q_SIGNALS:
     void updated();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void trackInputs();
     void inputsDidChange();
@@ -196,6 +199,8 @@ private:
     std::optional<QPoint> m_askedAt;
     bool m_answerAwaited = false;
     std::optional<QPoint> m_lastReported;
+    // Shown since its place was asked for: the first exposure confirms it.
+    bool m_placeToConfirm = false;
 };
 
 } // namespace vantor

@@ -730,6 +730,7 @@ void ComputerUseStatusItemController::updateDecisionWaiting()
 void ComputerUseStatusItemController::bringBackRiskConfirmation()
 {
     QQuickWindow *window = m_riskPanel;
+    qWarning() << "T5DEBUG bringBack" << window << (window ? window->isVisible() : false) << (window ? window->isExposed() : false) << (window ? int(window->windowStates()) : -1);
     if (!window)
         return;
     if (window->isVisible() && !window->isExposed()
