@@ -7863,7 +7863,6 @@ def meeting_notes_in_their_places(j):
     j.stop()
 
 
-
 # ---- A bad day, tried again: queues behind failed turns, expiry on the questionnaire -----------
 
 def script_held_turn(j, session, name, end):
@@ -8099,6 +8098,133 @@ def lists_fail_then_recover(j):
            and not names_show(j, "Failed to load schedules: disk on fire"),
            "the schedules back on a new visit", 15)
     j.shot("recovered")
+    j.stop()
+
+
+# ---- the panels beside the chat, tried as a new user: a confirmation the desktop hid, the preview
+# the desktop moved, the Permissions pane opened for the microphone ---------------------------------
+
+def preview_window_place(j):
+    """Where the X server has the preview's window (its top left), or None while it is not shown."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                            "^Computer Use preview$"], env=j.desktop.env,
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        return None
+    got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
+                         env=j.desktop.env, capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+@journey("risk_window_unmapped")
+def risk_window_unmapped(j):
+    """A confirmation whose window the desktop unmaps (without minimising it): the island and the
+    preview say that a decision waits, the preview's Show Confirmation maps the same window again,
+    above the others on every desktop, still waiting, and Escape then refuses the action."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_UUUUUUUUUUUUUUUUUUUUUA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    preview_frame(j)
+    computer_use_activity(j, 1, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(120)})
+    j.wait(lambda: "Exact action details could not be verified"
+           in j.text_of(frame_named(j, title) or j.window), "the confirmation's window")
+    window = j.wait(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^" + title], env=j.desktop.env,
+        capture_output=True, text=True).stdout.split(), "the window on the screen")[-1]
+
+    def mapped():
+        return "IsViewable" in subprocess.run(["xwininfo", "-id", window], env=j.desktop.env,
+                                              capture_output=True, text=True).stdout
+    subprocess.run(["xdotool", "windowunmap", window], env=j.desktop.env)
+    j.wait(lambda: not mapped(), "the desktop to unmap the window")
+    preview = j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview")
+    try:
+        j.wait(lambda: j.node(None, "A decision waits for you.", within=preview)
+               and j.node("push button", "Show Confirmation", within=island(j)),
+               "the preview and the island to say that a decision waits")
+    finally:
+        j.shot("unmapped")
+    j.click_on("push button", "Show Confirmation", within=frame_named(j, "Computer Use preview"))
+    try:
+        j.wait(mapped, "Show Confirmation to map the window again")
+    finally:
+        j.shot("brought-back")
+    props = window_properties(j, title)
+    if "_NET_WM_STATE_ABOVE" not in props or "4294967295" not in props:
+        raise JourneyFailed(f"the window came back other than above the others on every desktop:"
+                            f"\n{props}")
+    j.wait(lambda: not j.node(None, "A decision waits for you.",
+                              within=frame_named(j, "Computer Use preview")),
+           "the preview to let the decision go once its window is back")
+    if risk_decisions(j, intent):
+        raise JourneyFailed(f"bringing the window back decided: {risk_decisions(j, intent)}")
+    j.click_node(frame_named(j, title))
+    j.key("Escape")
+    j.wait(lambda: '"deny"' in "".join(risk_decisions(j, intent)), "Escape to refuse the action")
+    j.stop()
+
+
+@journey("preview_moved_by_the_desktop")
+def preview_moved_by_the_desktop(j):
+    """The preview is where the screen reader reads it from its first picture on; moved as the
+    desktop moves any window (Alt and a drag), it stays where it was put at the next activity."""
+    j.use_stub_control()
+    j.start()
+    preview_frame(j)
+    computer_use_activity(j, 1)
+    j.wait(lambda: j.node(None, "Type text", within=frame_named(j, "Computer Use preview")),
+           "the preview's first activity")
+    px, py = j.wait(lambda: preview_window_place(j), "the preview on the screen")
+    j.wait(lambda: j.box(frame_named(j, "Computer Use preview"))[:2] == (px, py),
+           f"the accessibility tree to place the preview where it shows, at {(px, py)}")
+    x, y = px + 160, py + 120
+    j.xdo("mousemove", str(x), str(y), "keydown", "alt", "mousedown", "1")
+    for step in range(1, 6):
+        j.xdo("mousemove", str(x - 60 * step), str(y - 50 * step))
+    j.xdo("mouseup", "1", "keyup", "alt")
+    moved = j.wait(lambda: (lambda p: p if p and abs(p[0] - (px - 300)) <= 4 else None)(
+        preview_window_place(j)), "the desktop to move the preview")
+    computer_use_activity(j, 2, action_kind="scroll")
+    j.wait(lambda: j.node(None, "Scroll", within=frame_named(j, "Computer Use preview")),
+           "the preview's next activity")
+    j.shot("moved")
+    if preview_window_place(j) != moved:
+        raise JourneyFailed(f"the preview the desktop moved to {moved} went back to "
+                            f"{preview_window_place(j)}")
+    j.stop()
+
+
+@journey("permissions_rows_for_the_microphone")
+def permissions_rows_for_the_microphone(j):
+    """A recording refused because the microphone is off opens the Permissions pane: each status
+    in its row and over no text there too, in English and Japanese."""
+    j.start_sound_server()
+    for lang in ("en", "ja"):
+        j.stop()
+        use_language(j, lang)
+        j.start()
+        j.click_on("push button", translated(lang, "meeting.menubar.start"), within=j.window)
+        j.wait_node(None, translated(lang, "Screen Recording"), within=j.window)
+        last = [None]
+
+        def steady():
+            now = [j.box(n) for n in j.nodes("label", within=j.window)]
+            same = now == last[0]
+            last[0] = now
+            return same
+        j.wait(steady, "the pane laid out")
+        j.shot(f"permissions-{lang}")
+        problems = permission_rows_in_place(j, lang)
+        if problems:
+            raise JourneyFailed(f"{lang}: the Permissions pane's statuses:\n  "
+                                + "\n  ".join(problems))
     j.stop()
 
 
