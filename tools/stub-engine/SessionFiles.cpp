@@ -356,12 +356,15 @@ bool writeTurn(const fs::path &home, const std::string &agent, const std::string
                 {"content", json::array({toolResult(steps.toolUseId, steps.toolResult, false)})}});
         meta.push_back(json {{"timestamp", ended}});
     }
-    // Each later call (an approval's, a question's) and what came of it.
+    // Each later call (an approval's, a question's) and what came of it; one
+    // still waiting for the person has no result yet.
     for (const KeptCall &call : steps.calls) {
         messages.push_back(
                 json {{"role", "assistant"},
                       {"content", json::array({toolUse(call.toolUseId, call.name, call.input)})}});
         meta.push_back(json {{"timestamp", ended}});
+        if (!call.answered)
+            continue;
         messages.push_back(json {
                 {"role", "user"},
                 {"content", json::array({toolResult(call.toolUseId, call.result, call.isError)})}});

@@ -25,7 +25,9 @@ namespace stub {
 std::filesystem::path engineHome();
 
 // One more tool call a turn made after its first: an approved or denied
-// call, a question with the person's answer.
+// call, a question with the person's answer, or one still waiting for the
+// person (the call without a result yet, as the engine writes it before it
+// asks).
 struct KeptCall
 {
     std::string name;
@@ -33,6 +35,7 @@ struct KeptCall
     nlohmann::json input = nlohmann::json::object();
     std::string result;
     bool isError = false;
+    bool answered = true;
 };
 
 // What a turn did that the engine keeps in the session's file: the

@@ -22,7 +22,7 @@ std::string keptText(const KeptSteps &steps, const std::string &reply)
 {
     json calls = json::array();
     for (const KeptCall &call : steps.calls)
-        calls.push_back({call.toolUseId, call.result, call.isError});
+        calls.push_back({call.toolUseId, call.result, call.isError, call.answered});
     return json {steps.interimText, steps.withTool, steps.toolFinished, calls, steps.stopped,
                  steps.inProgress,  reply}
             .dump();

@@ -529,20 +529,25 @@ void installTurnRoutes(StubEngine &engine)
         if (std::optional<json> steps = stub::notesTurnSteps(body, state->notes.knobs())) {
             state->notes.record(body["idempotency_key"].get<std::string>());
             // The session the hand-off names is kept as any conversation is,
-            // once the notes are delivered. The engine announces a turn's
-            // reply on its event stream, the desktop's own under its source;
-            // the windows follow their turns through their own streams, so
-            // only this turn, which no window started, is announced here,
-            // once the session is kept: a list read on the reply holds it.
+            // once the notes are delivered: before the client has the turn's
+            // end, which is the engine's reason instead when it cannot be
+            // kept. The engine announces a turn's reply on its event stream,
+            // the desktop's own under its source; the windows follow their
+            // turns through their own streams, so only this turn, which no
+            // window started, is announced here, once the session is kept: a
+            // list read on the reply holds it.
             const std::string notesSession = notesSessionOf(*steps);
             const std::string source = textField(body, "source").empty()
                     ? std::string("dadeziz")
                     : textField(body, "source");
-            TurnKeeper keepNotes = [agent, notesSession, text, source,
-                                    cwd = textField(body, "cwd")](const json &played, bool) {
+            auto keptReply = std::make_shared<std::string>();
+            StepKeeper keepNotes =
+                    [agent, notesSession, text, keptReply,
+                     cwd = textField(body, "cwd")](const json &step) -> std::optional<std::string> {
+                const json played = json::array({step});
                 const std::string reply = doneReply(played);
                 if (reply.empty())
-                    return;
+                    return std::nullopt;
                 KeptSteps kept;
                 kept.cwd = cwd;
                 kept.title = stub::notesTitle(text);
@@ -556,15 +561,23 @@ void installTurnRoutes(StubEngine &engine)
                             json {{"path", receipt.value("path", std::string())}},
                             json {{"delivered", true}, {"deliverable", presented}}.dump()});
                 }
-                stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept);
-                publishEvent("agent_reply",
-                             {{"agent", agent},
-                              {"source", source},
-                              {"session_id", notesSession},
-                              {"text", reply}});
+                KeepFailure failure;
+                if (!stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept,
+                                      &failure))
+                    return failure.reason;
+                *keptReply = reply;
+                return std::nullopt;
             };
-            streamTurn(state, std::move(*steps), res, std::nullopt, std::move(keepNotes),
-                       notesSession);
+            TurnKeeper announce = [agent, notesSession, source, keptReply](const json &, bool) {
+                if (!keptReply->empty())
+                    publishEvent("agent_reply",
+                                 {{"agent", agent},
+                                  {"source", source},
+                                  {"session_id", notesSession},
+                                  {"text", *keptReply}});
+            };
+            streamTurn(state, std::move(*steps), res, std::nullopt, std::move(announce),
+                       notesSession, std::move(keepNotes));
             return;
         }
         // The default turn is what the engine would keep as the session's history.

@@ -319,9 +319,14 @@ KeptSteps keptStepsSoFar(const TurnShape &turn, const TurnProgress &progress)
         kept.toolFinished = progress.toolFinished;
     }
     for (const std::string &request : progress.askedRequests)
-        for (const AnsweredCall &call : turn.answeredCalls)
-            if (call.requestId == request && answerOf(request).is_object())
+        for (const AnsweredCall &call : turn.answeredCalls) {
+            if (call.requestId != request)
+                continue;
+            if (answerOf(request).is_object())
                 kept.calls.push_back(answered(call));
+            else
+                kept.calls.push_back({call.name, call.toolUseId, call.input, {}, false, false});
+        }
     return kept;
 }
 

@@ -122,8 +122,8 @@ struct TurnProgress
 };
 // What of a turn under way the engine keeps: the interim text, the first
 // call once it started (its result once it came), and each call whose card
-// was shown once the person answered it (one still waiting is not kept
-// yet). The reply, as far as it came, is the caller's.
+// was shown (with what the person answered, or, while the card waits, the
+// call alone). The reply, as far as it came, is the caller's.
 KeptSteps keptStepsSoFar(const TurnShape &shape, const TurnProgress &progress);
 
 // Cancels and injections of the default turns that run now.
