@@ -10548,5 +10548,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>The engine couldn't take this message: %1</translation>
     </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>The engine couldn't take this message.</translation>
+    </message>
 </context>
 </TS>

@@ -10535,5 +10535,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>エンジンがこのメッセージを受け付けられませんでした: %1</translation>
     </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>エンジンがこのメッセージを受け付けられませんでした。</translation>
+    </message>
 </context>
 </TS>

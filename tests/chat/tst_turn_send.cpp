@@ -1023,6 +1023,12 @@ private Q_SLOTS:
         if (how == u"error")
             QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
+        // The island's row says what happened: a message the engine refused
+        // never became a task that stopped.
+        QCOMPARE(f.island.finishes.last().text,
+                 std::optional(how == u"refused"
+                                       ? qtTrId("The engine couldn't take this message.")
+                                       : u"The engine stopped before this task finished."_qs));
         QVERIFY(!m.streamingStatus());
         const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
         if (how == u"refused") {

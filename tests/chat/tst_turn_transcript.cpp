@@ -4,6 +4,7 @@
 // of a stopped or cut-off turn.
 
 #include "chat/ChatModelFixture.h"
+#include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/history/SessionIdentityRegistry.h"
@@ -399,6 +400,83 @@ private Q_SLOTS:
         if (replied)
             QVERIFY(m.messages().at(3).content.startsWith(
                     u"Piece 1 of the reply, Piece 2 of the reply"));
+    }
+    // A first turn of a new task whose engine is killed while its card waits
+    // for the person, with a message queued behind it: no answer can reach
+    // the card any more, so it goes from the conversation and from the
+    // island, whose row says the engine stopped rather than that it waits;
+    // read back, the call the card was for reads as one that did not run
+    // (the engine kept it as it asked), with the question's words. The
+    // message queued behind it, which no engine was there to take, is back
+    // in the composer with why, and the island's row says it was not taken.
+    void cutWhileACardWaits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("an approval")
+                << u"List the folder [approval]"_qs << u"approval"_qs << u"bash"_qs;
+        QTest::newRow("a question")
+                << u"Ask me [question]"_qs << u"question"_qs << u"ask_user_question"_qs;
+    }
+    void cutWhileACardWaits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, card);
+        QFETCH(QString, tool);
+        QTemporaryDir home;
+        test::StubEngineProcess engine;
+        QVERIFY(engine.startAsEngine(home.path()));
+        TurnFixture f(home.path(), engine.baseUrl());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        chattest::RecordingIsland island;
+        Model &m = f.model;
+        m.setIslandAgentSink(&island);
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
+        QVERIFY(m.currentPendingSessionLocalID());
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        auto sending = m.turnRunner()->sendMessage(text);
+        QTRY_VERIFY_WITH_TIMEOUT(f.card(card), 20000);
+        const QString cardID = f.card(card)->id;
+        const QString session = m.currentSessionID().value_or(QString());
+        QVERIFY(!session.isEmpty());
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"Behind it"_qs));
+        QCOMPARE(m.queuedDraftMessageStore().items(m.currentSessionScopeKey()).size(), 1);
+
+        engine.process().kill();
+        QVERIFY(engine.process().waitForFinished(10000));
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        test::wait(std::move(sending));
+        QVERIFY(!m.containsMessage(cardID));
+        QVERIFY(island.resolvedRequests.contains(cardID.section(u'-', 1)));
+        QVERIFY(!m.engineEvents()->isRowAwaitingInteraction(session));
+        QTRY_VERIFY_WITH_TIMEOUT(m.composerDrafts()->composerInjection().has_value(), 20000);
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"Behind it"_qs);
+        QVERIFY(m.queuedDraftMessageStore().items(m.currentSessionScopeKey()).isEmpty());
+        QVERIFY(m.error());
+        QVERIFY(std::none_of(m.messages().cbegin(), m.messages().cend(),
+                             [](const Message &shown) { return shown.content == u"Behind it"; }));
+        QStringList lines;
+        for (const auto &finish : island.finishes)
+            if (finish.sessionID == session)
+                lines.append(finish.text.value_or(QString()));
+        QCOMPARE(lines,
+                 (QStringList {u"The engine stopped before this task finished."_qs,
+                               qtTrId("The engine couldn't take this message.")}));
+
+        QTRY_VERIFY_WITH_TIMEOUT((f.clock.pendingCalls() > 0 ? f.clock.advance(500) : void(),
+                                  Model::isPersistedMessageID(m.messages().first().id, session)),
+                                 10000);
+        QVERIFY2(f.shape() == (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"marker"_qs}),
+                 qPrintable(f.shape().join(u' ')));
+        QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
+        const QList<ToolEntrySnapshot> &calls = m.messages().at(2).toolBlock->tools;
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.last().name, tool);
+        QCOMPARE(calls.last().status, ToolRunStatus::denied);
+        if (card == u"question")
+            QCOMPARE(calls.last().args, std::optional(u"Which colour should the chart use?"_qs));
     }
 };
 

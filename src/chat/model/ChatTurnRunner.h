@@ -233,8 +233,9 @@ private:
     void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
     // The turn's island row failed; used by every failure of an owner turn.
     // The island row of a turn that ended without its reply: failed, or, for
-    // a turn the person stopped, finished with "Stopped" as its line.
-    void markTurnIslandFailed(const QString &loopKey, bool stopped = false);
+    // a turn the person stopped, finished with "Stopped" as its line; a
+    // message the engine did not take says so.
+    void markTurnIslandFailed(const QString &loopKey, bool stopped = false, bool notTaken = false);
     // The anchor that scrolls the transcript to its end.
     static QString scrollToBottom();
     // The engine cancel of a stop; a failure is only logged.
@@ -477,7 +478,9 @@ public:
     // Sends the whole queue of the target as one message. Drafts the engine
     // already took into a turn that ended without its done are left out; a
     // send refused before it began puts the drafts back (into the queue
-    // while another send starts, else into the composer, with the reason).
+    // while another send starts, else into the composer, with the reason;
+    // one the engine refused into the composer, or into the queue of a
+    // conversation no longer on screen).
     QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
 
 private:

@@ -186,6 +186,18 @@ ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
 void ChatTurnRunner::keepRefusedDrain(const SendOutcome &outcome,
                                       const QList<QueuedDraftMessage> &drafts, const QString &key)
 {
+    // Refused by the engine before its turn began (gone, or unable to keep
+    // it): the turn took the message out of the transcript and said why, so
+    // the drafts go back where they can be sent again, as they were queued.
+    if (outcome.notTaken) {
+        if (isCurrentScopeKey(key))
+            m_model.queuedDrafts()->restoreQueuedDraftsToComposer(drafts);
+        else
+            m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+                store.setItems(drafts + store.items(key), key);
+            });
+        return;
+    }
     // Only a send refused before it began: a turn that began has the
     // message in its transcript, with the turn's own end.
     std::optional<MessageNotSentError::Reason> reason;
