@@ -162,6 +162,8 @@ private slots:
     void aTurnCutByTheEnginesStopKeepsItsWords();
     void aTurnCutByAKillKeepsWhatCameOfIt_data();
     void aTurnCutByAKillKeepsWhatCameOfIt();
+    void aMessageTakenIntoTheTurnIsKept_data();
+    void aMessageTakenIntoTheTurnIsKept();
     void refusesAMessageItCannotKeep_data();
     void refusesAMessageItCannotKeep();
     void meetingNotesSessionIsKept();
@@ -713,6 +715,60 @@ void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt()
     QCOMPARE(after.messages.at(kept.size()).content, u"And now"_qs);
     QCOMPARE(after.messages.last().content, u"Hello, world"_qs);
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
+}
+
+// A message the person sends while a turn runs, which the engine takes into
+// it, is kept in the turn with the engine's mark, before the reply (where the
+// client shows it), whether the turn ends or its engine is killed after it.
+void TestStubRestart::aMessageTakenIntoTheTurnIsKept_data()
+{
+    QTest::addColumn<bool>("kill");
+    QTest::newRow("to the turn's end") << false;
+    QTest::newRow("killed after it") << true;
+}
+
+void TestStubRestart::aMessageTakenIntoTheTurnIsKept()
+{
+    QFETCH(bool, kill);
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Tell me slowly [slow-stream]"_qs));
+    QString session;
+    bool injected = false;
+    auto steps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(u"delta|Piece 2 ") && !injected) {
+                injected = true;
+                co_await m_client->injectMessage(u"And this too"_qs, u"local-1"_qs, {}, {},
+                                                 session);
+            }
+            if (line.startsWith(u"injected_committed|local-1|And this too") && kill)
+                co_return;
+        }
+    };
+    QCoro::waitFor(steps());
+    QVERIFY(injected);
+    if (kill) {
+        m_client.reset();
+        m_stub->process().kill();
+        QVERIFY(m_stub->process().waitForFinished(10000));
+    }
+    restart();
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    const auto kept = wait(history.loadMessages(session, std::nullopt, {}));
+    QStringList read;
+    for (const SessionMessage &message : kept.messages)
+        read.append(outline(message));
+    QVERIFY2(read.size() == 5, qPrintable(read.join(u'\n')));
+    QCOMPARE(read[0], u"user:Tell me slowly [slow-stream]"_qs);
+    QCOMPARE(read[2], u"assistant: {file_read ok}"_qs);
+    QCOMPARE(read[3], u"user:[New message from user]\nAnd this too"_qs);
+    QVERIFY2(read[4].startsWith(u"assistant:Piece 1 of the reply, Piece 2 of the reply"),
+             qPrintable(read[4]));
+    if (!kill)
+        QVERIFY(read[4].contains(u"Piece 30 of the reply."_qs));
 }
 
 // A message the stand-in cannot keep it refuses, with why, and keeps

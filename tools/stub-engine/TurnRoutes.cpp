@@ -217,11 +217,30 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 const json &steps = *sharedSteps;
                 if (live) {
                     std::string out;
-                    for (const auto &injection : state->live.takeInjections(*live))
-                        out += record(
-                                "injected_committed",
-                                json {{"message_id", injection.messageId}, {"text", injection.text}}
-                                        .dump());
+                    for (const auto &injection : state->live.takeInjections(*live)) {
+                        const json committed {
+                                {"event", "injected_committed"},
+                                {"data",
+                                 {{"message_id", injection.messageId}, {"text", injection.text}}}};
+                        // The engine keeps a message it takes into the turn
+                        // before it says so; one it cannot keep ends the turn.
+                        if (const std::optional<std::string> unkept =
+                                    onStep ? onStep(committed) : std::nullopt) {
+                            {
+                                std::lock_guard kept(progress->keeping);
+                                progress->kept = true;
+                            }
+                            out += record("error", json {{"error", *unkept}}.dump());
+                            if (!sink.write(out.data(), out.size())) {
+                                finishWith(&TurnState::clientGone);
+                                return false;
+                            }
+                            finishWith(&TurnState::completed);
+                            sink.done();
+                            return true;
+                        }
+                        out += record("injected_committed", committed["data"].dump());
+                    }
                     const bool cancelled = state->live.isCancelled(*live, liveSince);
                     if (cancelled)
                         out += record("error", json {{"error", "context canceled"}}.dump());

@@ -60,6 +60,14 @@ QString userText(const SessionMessage &message)
             .trimmed();
 }
 
+// Whether a stored message begins a turn: the person's, and not one the
+// engine took into a turn that was running (it keeps those with their mark).
+bool beginsTurn(const SessionMessage &message)
+{
+    return message.role == u"user" && !message.toolBlock
+            && !message.content.startsWith(InjectedMessagePrefix::value());
+}
+
 // The id of the "Interrupted" line after a person's message whose turn kept
 // nothing else: the engine went before it could keep any of the reply.
 QString cutTurnLineID(const QString &messageID)
@@ -155,7 +163,7 @@ CutMarks interruptedMarks(const QList<SessionMessage> &stored, const QString &se
     };
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const SessionMessage &message = stored.at(i);
-        if (message.role == u"user" && !message.toolBlock) {
+        if (beginsTurn(message)) {
             endTurn(i - 1);
             turnStart = i;
             followed = false;
@@ -204,8 +212,7 @@ QList<bool> turnsOver(const QList<SessionMessage> &stored, const CutMarks &cuts)
     };
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const SessionMessage &message = stored.at(i);
-        if (message.role == u"user" && !message.toolBlock
-            && !message.content.startsWith(InjectedMessagePrefix::value())) {
+        if (beginsTurn(message)) {
             close(i - 1, true);
             start = i;
             stoppedMark = false;
