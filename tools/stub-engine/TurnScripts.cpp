@@ -179,6 +179,7 @@ const std::vector<PromptWord> &promptWords()
             {"[bench-stream]", addBenchStreamSteps},
             {"[bench-stream-md]", addBenchMarkdownStreamSteps},
             {"[slow-stream]", addSlowStreamSteps},
+            {"[tool-held]", [](TurnShape &turn) { turn.holdTool = true; }},
             {"[sources]", addSourcesSteps},
     };
     return words;
@@ -353,6 +354,8 @@ json turnSteps(const TurnShape &turn)
                            {"status", "running"},
                            {"tool_use_id", call.toolUseId},
                            {"args", call.toolInput}}}});
+        if (turn.holdTool)
+            steps.push_back({{"await_release", "tool"}, {"timeout_ms", 120000}});
         steps.push_back({{"event", "tool"},
                          {"data",
                           {{"tool", call.toolName},

@@ -41,6 +41,8 @@ namespace stub {
 //   [bench-stream-md]  2,000 deltas of markdown (code, tables, lists),
 //               5 ms apart, and no tool call (typing while a reply streams)
 //   [slow-stream]  30 deltas, 200 ms apart (a reply to watch grow)
+//   [tool-held] the first call runs until /control/turns/release names
+//               "tool" (at most 2 minutes): a call a test sees under way
 //   [suggest]   after the reply, a "suggestion_ready" global event for the
 //               turn's session (SuggestionWords.h)
 //
@@ -69,6 +71,8 @@ struct TurnShape
     std::vector<std::string> pieces {"Hello", ", ", "wor", "ld"};
     std::string interimText = "Let me check that.";
     bool withTool = true;
+    // The first call's result waits for /control/turns/release of "tool".
+    bool holdTool = false;
     bool partial = false;
     bool holdForInjection = false;
     int deltaDelayMs = 0;
