@@ -416,6 +416,9 @@ public:
         // The transcript before the edit cut it.
         QList<Message> savedMessages;
         QHash<QString, QList<ParsedCitation>> savedCitations;
+        // When it was sent, and the draft of the conversation it was made in.
+        QDateTime startedAt;
+        OptionalString draftKey;
     };
     // Frees the key, stops the streaming shown for it and forgets the
     // stream's cancel handle and stop marks.
@@ -427,11 +430,18 @@ private:
     // One event of the edit's stream; `done` is applyEditDone.
     void applyEditEvent(EditStream &edit, const SSEEvent &event);
     QCoro::Task<> applyEditDone(EditStream &edit, MessageReply reply);
-    // The request or the stream failed (a failure event included).
-    void failEdit(EditStream &edit, std::exception_ptr error);
+    // The request or the stream failed (a failure event included); `taken`
+    // once its stream opened: the engine had the edit then.
+    void failEdit(EditStream &edit, std::exception_ptr error, bool taken);
     // Puts the transcript saved before the edit back, on screen when
     // `current` and in the conversation's saved state.
     void restoreEditTranscript(const EditStream &edit, bool current);
+    // The end of an edit that failed for another reason than the person's
+    // quota or credits: one the engine took keeps what it streamed with the
+    // "Interrupted" line and is read back as the engine kept it; one it never
+    // had puts the transcript back and its words where they can be sent
+    // again.
+    void endFailedEdit(const EditStream &edit, bool current, bool taken);
     // The rows an edit streams are authored "agent-" + the agent, else
     // "agent-edit".
     TurnRowAuthor editRowAuthor(const EditStream &edit) const;
