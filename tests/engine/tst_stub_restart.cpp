@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -162,6 +163,7 @@ private slots:
     void aTurnCutByTheEnginesStopKeepsItsWords();
     void aTurnCutByAKillKeepsWhatCameOfIt_data();
     void aTurnCutByAKillKeepsWhatCameOfIt();
+    void aRetractTakesBackWhatNoTurnTookIn();
     void aMessageTakenIntoTheTurnIsKept_data();
     void aMessageTakenIntoTheTurnIsKept();
     void refusesAMessageItCannotKeep_data();
@@ -715,6 +717,67 @@ void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt()
     QCOMPARE(after.messages.at(kept.size()).content, u"And now"_qs);
     QCOMPARE(after.messages.last().content, u"Hello, world"_qs);
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
+}
+
+// A message sent into a running turn and taken back before the turn took it
+// in never reaches the turn; one the turn took in is too late to take back;
+// a turn being stopped takes nothing more in, so the message sent meanwhile
+// can be taken back (and sent on its own) instead of ending in the stopped
+// turn.
+void TestStubRestart::aRetractTakesBackWhatNoTurnTookIn()
+{
+    const auto linesTo = [&](SSEEventStream &stream, const QString &until,
+                             const std::function<QCoro::Task<>(const QString &)> &on = {}) {
+        QStringList out;
+        auto reading = [&]() -> QCoro::Task<> {
+            while (auto event = co_await stream.next()) {
+                const QString line = describe(*event);
+                out.append(line);
+                if (on)
+                    co_await on(line);
+                if (!until.isEmpty() && line.startsWith(until))
+                    co_return;
+            }
+        };
+        QCoro::waitFor(reading());
+        return out;
+    };
+    const auto retract = [&](const QString &id, const QString &session) {
+        return wait(m_client->retractInjectedMessage(id, session));
+    };
+
+    // Taken in, then too late.
+    const DaemonClient::StreamHandle first =
+            wait(m_client->streamMessage(u"Tell me slowly [slow-stream]"_qs));
+    QString session;
+    linesTo(*first.stream, u"injected_committed|taken"_qs,
+            [&](const QString &line) -> QCoro::Task<> {
+                if (line.startsWith(u"session_started|"))
+                    session = line.section(u'|', 1, 1);
+                if (line.startsWith(u"delta|Piece 2 "))
+                    co_await m_client->injectMessage(u"Taken in"_qs, u"taken"_qs, {}, {}, session);
+            });
+    QCOMPARE(retract(u"taken"_qs, session), InjectRetractOutcome::alreadyCommitted);
+    linesTo(*first.stream, {});
+
+    // Taken back while the turn waits, so the turn never takes it in.
+    const DaemonClient::StreamHandle held =
+            wait(m_client->streamMessage(u"Wait [held]"_qs, {}, {}, session));
+    linesTo(*held.stream, u"tool|file_read|completed"_qs);
+    wait(m_client->injectMessage(u"Taken back"_qs, u"back"_qs, {}, {}, session));
+    QCOMPARE(retract(u"back"_qs, session), InjectRetractOutcome::retracted);
+    m_stub->releaseTurn(u"held"_qs);
+    QVERIFY(!linesTo(*held.stream, {}).join(u'\n').contains(u"injected_committed"_qs));
+
+    // A turn being stopped takes nothing more in.
+    const DaemonClient::StreamHandle stopped =
+            wait(m_client->streamMessage(u"Wait again [held]"_qs, {}, {}, session));
+    linesTo(*stopped.stream, u"tool|file_read|completed"_qs);
+    wait(m_client->injectMessage(u"After the stop"_qs, u"after"_qs, {}, {}, session));
+    wait(m_client->cancel(session));
+    const QStringList ends = linesTo(*stopped.stream, {});
+    QVERIFY2(!ends.join(u'\n').contains(u"injected_committed"_qs), qPrintable(ends.join(u'\n')));
+    QCOMPARE(retract(u"after"_qs, session), InjectRetractOutcome::retracted);
 }
 
 // A message the person sends while a turn runs, which the engine takes into

@@ -38,7 +38,7 @@ struct TurnState
     std::atomic<int> nextQueueId {1};
     std::atomic<int> nextSessionId {1};
     // Cancels and injections of the default /message turns.
-    LiveTurns live;
+    LiveTurns &live = liveTurns();
     // The names that /control/turns/release let go and no held turn has
     // taken yet (a release that comes first is kept for the turn).
     std::set<std::string> released;
@@ -217,7 +217,16 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 const json &steps = *sharedSteps;
                 if (live) {
                     std::string out;
-                    for (const auto &injection : state->live.takeInjections(*live)) {
+                    // The turn takes the messages sent into it in between the
+                    // things it says (never while it waits), and a turn that
+                    // is being stopped takes nothing more in: a message sent
+                    // meanwhile can still be taken back.
+                    const bool cancelled = state->live.isCancelled(*live, liveSince);
+                    const bool saysNext = progress->next < steps.size()
+                            && steps[progress->next].contains("event");
+                    for (const auto &injection : cancelled || !saysNext
+                                 ? std::vector<LiveTurns::Injection> {}
+                                 : state->live.takeInjections(*live)) {
                         const json committed {
                                 {"event", "injected_committed"},
                                 {"data",
@@ -226,6 +235,7 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         // before it says so; one it cannot keep ends the turn.
                         if (const std::optional<std::string> unkept =
                                     onStep ? onStep(committed) : std::nullopt) {
+                            state->live.forgetCommitted(injection.messageId);
                             {
                                 std::lock_guard kept(progress->keeping);
                                 progress->kept = true;
@@ -241,7 +251,6 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         }
                         out += record("injected_committed", committed["data"].dump());
                     }
-                    const bool cancelled = state->live.isCancelled(*live, liveSince);
                     if (cancelled)
                         out += record("error", json {{"error", "context canceled"}}.dump());
                     if (!out.empty() && !sink.write(out.data(), out.size())) {

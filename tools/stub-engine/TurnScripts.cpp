@@ -435,12 +435,43 @@ std::vector<LiveTurns::Injection> LiveTurns::takeInjections(const std::string &s
         return injection.session.empty() || injection.session == session;
     };
     for (const Injection &injection : m_injections) {
-        if (mine(injection))
-            taken.push_back(injection);
+        if (!mine(injection))
+            continue;
+        taken.push_back(injection);
+        m_committed.push_back(injection.messageId);
+        if (m_committed.size() > 256)
+            m_committed.pop_front();
     }
     m_injections.erase(std::remove_if(m_injections.begin(), m_injections.end(), mine),
                        m_injections.end());
     return taken;
+}
+
+void LiveTurns::forgetCommitted(const std::string &messageId)
+{
+    std::lock_guard lock(m_mutex);
+    m_committed.erase(std::remove(m_committed.begin(), m_committed.end(), messageId),
+                      m_committed.end());
+}
+
+LiveTurns::Retract LiveTurns::retract(const std::string &messageId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto pending = std::find_if(m_injections.begin(), m_injections.end(),
+                                      [&](const Injection &i) { return i.messageId == messageId; });
+    if (pending != m_injections.end()) {
+        m_injections.erase(pending);
+        return Retract::retracted;
+    }
+    if (std::find(m_committed.cbegin(), m_committed.cend(), messageId) != m_committed.cend())
+        return Retract::alreadyCommitted;
+    return Retract::unknown;
+}
+
+LiveTurns &liveTurns()
+{
+    static LiveTurns turns;
+    return turns;
 }
 
 bool LiveTurns::hasInjection(const std::string &session) const

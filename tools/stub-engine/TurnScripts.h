@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -146,9 +147,16 @@ public:
     void cancel(const std::string &session);
     bool isCancelled(const std::string &session, long long since) const;
     void inject(Injection injection);
-    // The injections for `session`, removed.
+    // The injections for `session`, removed and counted as taken in (a
+    // retract of one is too late from then on).
     std::vector<Injection> takeInjections(const std::string &session);
     bool hasInjection(const std::string &session) const;
+    // A taken injection the turn could not keep after all.
+    void forgetCommitted(const std::string &messageId);
+    // POST /inject/retract: an injection no turn has taken yet is taken back
+    // (no turn takes it then); one a turn took in is too late.
+    enum class Retract { retracted, alreadyCommitted, unknown };
+    Retract retract(const std::string &messageId);
 
 private:
     mutable std::mutex m_mutex;
@@ -156,6 +164,12 @@ private:
     // session ("" for all) -> the clock value of its last cancel.
     std::vector<std::pair<std::string, long long>> m_cancels;
     std::vector<Injection> m_injections;
+    // The ids of the injections turns took in, the newest 256.
+    std::deque<std::string> m_committed;
 };
+
+// The turns of this stand-in: one for the process, which the turn routes and
+// the retract route share.
+LiveTurns &liveTurns();
 
 } // namespace stub
