@@ -286,6 +286,43 @@ private Q_SLOTS:
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);
     }
 
+    // Stopping the first turn of a new task moves its conversation to the
+    // engine's id before the turn ends: the message queued behind it goes
+    // from there, once, and is answered (it stayed queued for good).
+    void stoppedFirstTurnSendsWhatWasQueued()
+    {
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
+        QVERIFY(m.currentPendingSessionLocalID());
+        const QString local = *m.currentPendingSessionLocalID();
+        auto sending = m.turnRunner()->sendMessage(u"Take your time [long]"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.sessionIdentityRegistry()->realID(local), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"After it"_qs));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
+        test::wait(std::move(sending));
+        const auto sentOnItsOwn = [&] {
+            qsizetype count = 0;
+            for (const QJsonValue &request : m_stub->requests(u"/message"_qs)) {
+                const QJsonObject body =
+                        QJsonDocument::fromJson(
+                                request.toObject().value(u"body").toString().toUtf8())
+                                .object();
+                if (body.value(u"text").toString() == u"After it"
+                    && !body.value(u"inject_only").toBool())
+                    ++count;
+            }
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sentOnItsOwn(), 1, 20000);
+        QVERIFY(m.queuedDraftMessageStore().items(m.currentSessionScopeKey()).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+        QCOMPARE(sentOnItsOwn(), 1);
+    }
+
     // A stopped turn is read back as the engine kept it: the person's message
     // takes the id the engine addresses it by (Edit and Retry need one), and
     // the reply as far as it came and the marker stay, in their places.

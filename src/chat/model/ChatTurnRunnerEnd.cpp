@@ -248,8 +248,10 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
     // Where the conversation's queue is drained from: a first turn's
     // conversation on screen moves from its pending key to the engine's as
-    // the end reconciles it, and its queue with it.
-    const bool queueOnScreen = isCurrentScopeKey(turn.loopKey);
+    // the end (or the stop before it) reconciles it, and its queue with it.
+    const bool queueOnScreen = isCurrentScopeKey(turn.loopKey)
+            || (!turn.engineSessionID.isEmpty()
+                && m_model.currentSessionID() == turn.engineSessionID);
     m_streams.clearCancelling(turn.token);
     const QDateTime now = m_model.clock().now();
 

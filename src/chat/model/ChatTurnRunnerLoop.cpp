@@ -217,7 +217,9 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
     }
     // Where the conversation's queue is drained from: a first turn's
     // conversation on screen moves to the engine's key as it is reconciled.
-    const bool queueOnScreen = isCurrentScopeKey(turn.loopKey);
+    const bool queueOnScreen = isCurrentScopeKey(turn.loopKey)
+            || (!turn.engineSessionID.isEmpty()
+                && m_model.currentSessionID() == turn.engineSessionID);
     releaseStreamToken(turn.loopKey, turn.token);
     if (!cancelled)
         reconcilePendingSessionIfResolved(turn.loopKey);
