@@ -164,6 +164,8 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 std::string session = {}, StepKeeper onStep = {})
 {
     const long long liveSince = state->live.begin();
+    if (live)
+        state->live.started(*live);
     {
         std::lock_guard lock(state->mutex);
         ++state->open;
@@ -385,7 +387,9 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 }
                 return true;
             },
-            [state, finishWith, keep, running](bool) {
+            [state, finishWith, keep, running, live](bool) {
+                if (live)
+                    state->live.finished(*live);
                 // A provider that never reached its end lost its client; the
                 // engine keeps the turn as far as it went.
                 keep(true);
@@ -528,7 +532,10 @@ void installTurnRoutes(StubEngine &engine)
             injection.session = textField(body, "session_id");
             injection.messageId = textField(body, "client_message_id");
             injection.text = body["text"].get<std::string>();
-            if (!injection.messageId.empty())
+            // A message is sent into a turn that runs; with none, nothing
+            // takes it in (it is not kept for a later turn), and a retract
+            // of it finds nothing to take back.
+            if (!injection.messageId.empty() && state->live.isRunning(injection.session))
                 state->live.inject(std::move(injection));
             reply(res, 200, json {{"ok", true}});
             return;

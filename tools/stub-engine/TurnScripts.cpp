@@ -402,6 +402,28 @@ long long LiveTurns::begin()
     return ++m_clock;
 }
 
+void LiveTurns::started(const std::string &session)
+{
+    std::lock_guard lock(m_mutex);
+    m_running.push_back(session);
+}
+
+void LiveTurns::finished(const std::string &session)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = std::find(m_running.begin(), m_running.end(), session);
+    if (found != m_running.end())
+        m_running.erase(found);
+}
+
+bool LiveTurns::isRunning(const std::string &session) const
+{
+    std::lock_guard lock(m_mutex);
+    return session.empty()
+            ? !m_running.empty()
+            : std::find(m_running.cbegin(), m_running.cend(), session) != m_running.cend();
+}
+
 void LiveTurns::cancel(const std::string &session)
 {
     std::lock_guard lock(m_mutex);

@@ -49,7 +49,8 @@ namespace stub {
 //
 // While a default turn runs, an inject-only POST /message for its session
 // (or without a session id) makes the turn's stream send
-// "injected_committed" {"message_id": its "client_message_id", "text"}; and
+// "injected_committed" {"message_id": its "client_message_id", "text"} (one
+// while no such turn runs is taken in by none); and
 // POST /cancel for its session (or without one) ends the turn with an
 // "error" record "context canceled".
 // A call of the turn that waits for the person: kept with what they chose.
@@ -144,6 +145,12 @@ public:
 
     // A turn of `session` begins; the returned number tells its cancels apart.
     long long begin();
+    // A default turn of `session` runs from `started` to `finished`: only a
+    // running turn takes messages sent into it.
+    void started(const std::string &session);
+    void finished(const std::string &session);
+    // Whether a default turn of `session` runs (any, for an empty one).
+    bool isRunning(const std::string &session) const;
     void cancel(const std::string &session);
     bool isCancelled(const std::string &session, long long since) const;
     void inject(Injection injection);
@@ -166,6 +173,8 @@ private:
     std::vector<Injection> m_injections;
     // The ids of the injections turns took in, the newest 256.
     std::deque<std::string> m_committed;
+    // The sessions of the default turns that run, once a turn.
+    std::vector<std::string> m_running;
 };
 
 // The turns of this stand-in: one for the process, which the turn routes and
