@@ -480,6 +480,22 @@ private Q_SLOTS:
         QVERIFY(!session.isEmpty());
         test::wait(m.turnRunner()->enqueueDraftMessage(u"Behind it"_qs));
         QCOMPARE(m.queuedDraftMessageStore().items(m.currentSessionScopeKey()).size(), 1);
+        // The turn's work plan, one step under way.
+        engine.controlCall(
+                "POST", u"/control/events/emit"_qs,
+                QJsonDocument(
+                        QJsonObject {{u"event"_qs, u"work_plan.updated"_qs},
+                                     {u"data"_qs,
+                                      QJsonObject {{u"sessionId"_qs, session},
+                                                   {u"planId"_qs, u"plan-1"_qs},
+                                                   {u"revision"_qs, 1},
+                                                   {u"lifecycle"_qs, u"active"_qs},
+                                                   {u"steps"_qs,
+                                                    QJsonArray {QJsonObject {
+                                                            {u"content"_qs, u"Look"_qs},
+                                                            {u"status"_qs, u"in_progress"_qs}}}}}}})
+                        .toJson(QJsonDocument::Compact));
+        QTRY_VERIFY_WITH_TIMEOUT(m.workPlans()->workPlansBySession().contains(session), 15000);
 
         engine.process().kill();
         QVERIFY(engine.process().waitForFinished(10000));
@@ -487,6 +503,8 @@ private Q_SLOTS:
         test::wait(std::move(sending));
         QVERIFY(!m.containsMessage(cardID));
         QVERIFY(island.resolvedRequests.contains(cardID.section(u'-', 1)));
+        // Its work plan goes no further either.
+        QVERIFY(m.workPlans()->workPlanLocallyClosedPlanIDs().contains(u"plan-1"_qs));
         QVERIFY(!m.engineEvents()->isRowAwaitingInteraction(session));
         QTRY_VERIFY_WITH_TIMEOUT(m.composerDrafts()->composerInjection().has_value(), 20000);
         QCOMPARE(m.composerDrafts()->composerInjection()->text, u"Behind it"_qs);

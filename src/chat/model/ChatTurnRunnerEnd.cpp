@@ -295,6 +295,10 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
                     turn.loopKey.startsWith(kPendingLocalPrefix)
                             ? OptionalString(turn.loopKey.mid(kPendingLocalPrefix.size()))
                             : std::nullopt);
+        // Nor does its work plan go on: it reads as closed, as the plan of a
+        // turn that ended before the engine finished it does.
+        if (currentToken)
+            m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
     }
     if (shown) {
         const QString streamed = m_streams.deltaBuffer();

@@ -227,6 +227,8 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
     turn.doneReceived = true;
     if (cancelled || !owner)
         return;
+    // The turn is over, and so is its work plan, whatever step it was at.
+    m_model.workPlans()->markWorkPlanLocallyClosed(m_model.resolveSessionID(turn.loopKey));
     // The engine ended the turn with its reason, and keeps it as far as it
     // came: read back as it kept it, its message can be tried again or
     // edited at once, as after a restart; and the turn has settled, so what
