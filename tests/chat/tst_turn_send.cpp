@@ -1065,7 +1065,7 @@ private Q_SLOTS:
         QCOMPARE(f.island.finishes.last().text,
                  std::optional(how == u"refused"
                                        ? qtTrId("The engine couldn't take this message.")
-                                       : u"The engine stopped before this task finished."_qs));
+                                       : u"This task didn't finish."_qs));
         QVERIFY(!m.streamingStatus());
         const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
         if (how == u"refused") {

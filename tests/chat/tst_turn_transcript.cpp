@@ -517,7 +517,7 @@ private Q_SLOTS:
             if (finish.sessionID == session)
                 lines.append(finish.text.value_or(QString()));
         QCOMPARE(lines,
-                 (QStringList {u"The engine stopped before this task finished."_qs,
+                 (QStringList {u"This task didn't finish."_qs,
                                qtTrId("The engine couldn't take this message.")}));
 
         QTRY_VERIFY_WITH_TIMEOUT((f.clock.pendingCalls() > 0 ? f.clock.advance(500) : void(),
