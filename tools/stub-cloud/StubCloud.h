@@ -189,16 +189,7 @@ private:
     std::map<std::string, int> m_gateArrivals;
     std::condition_variable m_gateOpened;
     // Requests held until a test lets them go (POST /control/hold, /control/release).
-    struct Hold
-    {
-        std::string name;
-        std::string method;
-        std::string path;
-        int timeoutMs = 30000;
-        bool released = false;
-    };
-    std::vector<Hold> m_holds;
-    std::condition_variable m_holdReleased;
+    stubcontrol::HeldRequests m_held {m_mutex};
 };
 
 using stubcontrol::reply;

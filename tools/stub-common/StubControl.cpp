@@ -198,4 +198,69 @@ void ScriptRule::apply(httplib::Response &res) const
     res.set_header("Connection", "close");
 }
 
+void HeldRequests::installControlRoutes(httplib::Server &control)
+{
+    control.Post("/control/hold", [this](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object() || !body.contains("path")
+            || !body.contains("name")) {
+            reply(res, 400, json {{"error", "expected {name, method, path}"}});
+            return;
+        }
+        Hold hold;
+        hold.name = body.value("name", "");
+        hold.method = body.value("method", "GET");
+        hold.path = body.value("path", "");
+        hold.timeoutMs = body.value("timeout_ms", 30000);
+        std::lock_guard lock(m_mutex);
+        m_holds.push_back(hold);
+        reply(res, 200, json {{"ok", true}});
+    });
+    control.Post("/control/release", [this](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        const std::string name =
+                body.is_object() && body.contains("name") && body["name"].is_string()
+                ? body["name"].get<std::string>()
+                : std::string();
+        std::lock_guard lock(m_mutex);
+        bool found = false;
+        for (Hold &hold : m_holds) {
+            if (hold.name == name) {
+                hold.released = true;
+                found = true;
+            }
+        }
+        m_released.notify_all();
+        reply(res, found ? 200 : 404, json {{"ok", found}});
+    });
+}
+
+void HeldRequests::clear()
+{
+    m_holds.clear();
+    m_released.notify_all();
+}
+
+HeldRequests::Wait HeldRequests::waitWhileHeld(std::unique_lock<std::mutex> &lock,
+                                               const httplib::Request &req,
+                                               const std::function<void()> &onHeld)
+{
+    for (const Hold &hold : m_holds) {
+        if (hold.released || hold.method != req.method || hold.path != req.path)
+            continue;
+        if (onHeld)
+            onHeld();
+        const std::string name = hold.name;
+        const bool released =
+                m_released.wait_for(lock, std::chrono::milliseconds(hold.timeoutMs), [this, &name] {
+                    for (const Hold &h : m_holds)
+                        if (h.name == name)
+                            return h.released;
+                    return true;
+                });
+        return released ? Wait::Released : Wait::TimedOut;
+    }
+    return Wait::NotHeld;
+}
+
 } // namespace stubcontrol

@@ -8,7 +8,9 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -108,6 +110,46 @@ struct ScriptRule
     bool matches(const httplib::Request &req) const;
     // Writes the scripted answer into `res`.
     void apply(httplib::Response &res) const;
+};
+
+// Requests matching method and path wait, unanswered, until a test releases
+// the hold by its name (or clears it); one held longer than its time limit
+// gets 504. Tests use it to deliver a slow answer only once a later exchange
+// has finished. Guarded by the stand-in's own mutex, which its other rules
+// share, so that a held request waits before anything else is decided.
+class HeldRequests
+{
+public:
+    explicit HeldRequests(std::mutex &mutex)
+        : m_mutex(mutex)
+    {
+    }
+
+    // POST /control/hold {"name","method","path","timeout_ms"} and
+    // POST /control/release {"name"}.
+    void installControlRoutes(httplib::Server &control);
+    // Forgets every hold and lets what waits go on. Called with the mutex held.
+    void clear();
+
+    enum class Wait { NotHeld, Released, TimedOut };
+    // Waits while `req` is held; `lock` holds the stand-in's mutex. `onHeld`
+    // runs once before the wait, when the request is held.
+    Wait waitWhileHeld(std::unique_lock<std::mutex> &lock, const httplib::Request &req,
+                       const std::function<void()> &onHeld = {});
+
+private:
+    struct Hold
+    {
+        std::string name;
+        std::string method;
+        std::string path;
+        int timeoutMs = 30000;
+        bool released = false;
+    };
+
+    std::mutex &m_mutex;
+    std::vector<Hold> m_holds;
+    std::condition_variable m_released;
 };
 
 } // namespace stubcontrol

@@ -105,23 +105,10 @@ StubEngine::StubEngine(Options options)
             return httplib::Server::HandlerResponse::Handled;
         }
 
-        for (const HoldRule &hold : m_holds) {
-            if (hold.released || hold.method != req.method || hold.path != req.path)
-                continue;
-            m_log.listUnread();
-            const std::string name = hold.name;
-            const bool released = m_holdReleased.wait_for(
-                    lock, std::chrono::milliseconds(hold.timeoutMs), [this, &name] {
-                        for (const auto &h : m_holds)
-                            if (h.name == name)
-                                return h.released;
-                        return true;
-                    });
-            if (!released) {
-                reply(res, 504, json {{"error", "hold timeout"}});
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            break;
+        if (m_held.waitWhileHeld(lock, req, [this] { m_log.listUnread(); })
+            == stubcontrol::HeldRequests::Wait::TimedOut) {
+            reply(res, 504, json {{"error", "hold timeout"}});
+            return httplib::Server::HandlerResponse::Handled;
         }
 
         for (auto &gate : m_gates) {
@@ -253,47 +240,12 @@ void StubEngine::installControlRoutes()
         m_gates.push_back(gate);
         reply(res, 200, json {{"ok", true}});
     });
-    // {"name","method","path","timeout_ms"}: see HoldRule.
-    m_control.Post("/control/hold", [this](const httplib::Request &req, httplib::Response &res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object() || !body.contains("path")
-            || !body.contains("name")) {
-            reply(res, 400, json {{"error", "expected {name, method, path}"}});
-            return;
-        }
-        HoldRule hold;
-        hold.name = body.value("name", "");
-        hold.method = body.value("method", "GET");
-        hold.path = body.value("path", "");
-        hold.timeoutMs = body.value("timeout_ms", 30000);
-        std::lock_guard lock(m_mutex);
-        m_holds.push_back(hold);
-        reply(res, 200, json {{"ok", true}});
-    });
-    // {"name"}: the held requests go on to their routes.
-    m_control.Post("/control/release", [this](const httplib::Request &req, httplib::Response &res) {
-        const json body = json::parse(req.body, nullptr, false);
-        const std::string name =
-                body.is_object() && body.contains("name") && body["name"].is_string()
-                ? body["name"].get<std::string>()
-                : std::string();
-        std::lock_guard lock(m_mutex);
-        bool found = false;
-        for (auto &hold : m_holds) {
-            if (hold.name == name) {
-                hold.released = true;
-                found = true;
-            }
-        }
-        m_holdReleased.notify_all();
-        reply(res, found ? 200 : 404, json {{"ok", found}});
-    });
+    m_held.installControlRoutes(m_control);
     m_control.Delete("/control/fail", [this](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(m_mutex);
         m_failures.clear();
         // Held requests go on: a released or forgotten hold holds nothing.
-        m_holds.clear();
-        m_holdReleased.notify_all();
+        m_held.clear();
         reply(res, 200, json {{"ok", true}});
     });
 }

@@ -58,19 +58,6 @@ struct GateRule
     int arrived = 0;
 };
 
-// Requests matching method and path wait, unanswered, until a test releases
-// the hold by its name (or clears the scripted failures); one held longer
-// than `timeoutMs` gets 504. Tests use it to deliver a slow answer only once
-// a later exchange has finished.
-struct HoldRule
-{
-    std::string name;
-    std::string method;
-    std::string path;
-    int timeoutMs = 30000;
-    bool released = false;
-};
-
 // The engine's API server. The log records a request as it arrives, before
 // its body is read, and would list a request that had arrived whole without
 // its body until its route ended: each route's body is kept before the route
@@ -133,8 +120,8 @@ private:
     std::vector<FailureRule> m_failures;
     std::vector<GateRule> m_gates;
     std::condition_variable m_gateOpened;
-    std::vector<HoldRule> m_holds;
-    std::condition_variable m_holdReleased;
+    // Requests held until a test lets them go (POST /control/hold, /control/release).
+    stubcontrol::HeldRequests m_held {m_mutex};
     std::unique_ptr<RpcChannel> m_rpc;
 };
 

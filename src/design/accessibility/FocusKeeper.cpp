@@ -62,20 +62,6 @@ bool isShowing(const QQuickItem *item, const QQuickWindow *window, bool faded = 
     return !faded || opacity > 0.01;
 }
 
-// Whether a popup shows over the window: the overlay, one of the root's
-// children, holds its item.
-bool popupShows(const QQuickWindow *window)
-{
-    for (const QQuickItem *child : window->contentItem()->childItems()) {
-        if (!child->inherits("QQuickOverlay"))
-            continue;
-        for (const QQuickItem *popup : child->childItems())
-            if (popup->isVisible())
-                return true;
-    }
-    return false;
-}
-
 // The control Tab stops at that lies under `point` (in the scene), the
 // topmost and innermost first: what a click landed on, or the control round
 // it, when that takes no keyboard of its own from a click.
@@ -349,6 +335,18 @@ void keepFocusShowing(QQuickWindow *window)
                                         Qt::FindDirectChildrenOnly))
         return;
     new FocusKeeper(window);
+}
+
+bool popupShows(const QQuickWindow *window)
+{
+    for (const QQuickItem *child : window->contentItem()->childItems()) {
+        if (!child->inherits("QQuickOverlay"))
+            continue;
+        for (const QQuickItem *popup : child->childItems())
+            if (popup->isVisible())
+                return true;
+    }
+    return false;
 }
 
 } // namespace vantor::design

@@ -20,4 +20,8 @@ namespace vantor::design {
 // again for the same window does nothing; the keeper goes with the window.
 void keepFocusShowing(QQuickWindow *window);
 
+// Whether a popup (a sheet, a menu, an alert) shows over `window`: the
+// overlay, one of the root's children, holds its item.
+bool popupShows(const QQuickWindow *window);
+
 } // namespace vantor::design

@@ -1,5 +1,7 @@
 #include "design/accessibility/WindowRegions.h"
 
+#include "design/accessibility/FocusKeeper.h"
+
 #include <QKeyEvent>
 
 namespace vantor::design {
@@ -16,20 +18,6 @@ bool showsInWindow(const QQuickItem *item)
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QRectF window(QPointF(0, 0), item->window()->size());
     return box.intersects(window);
-}
-
-// Whether a popup shows over the window: the overlay, one of the root's
-// children, holds its item.
-bool popupOverWindow(const QQuickWindow *window)
-{
-    for (const QQuickItem *child : window->contentItem()->childItems()) {
-        if (!child->inherits("QQuickOverlay"))
-            continue;
-        for (const QQuickItem *popup : child->childItems())
-            if (popup->isVisible())
-                return true;
-    }
-    return false;
 }
 
 QQuickItem *findShowingNamed(QQuickItem *item, const QString &name)
@@ -184,7 +172,7 @@ bool WindowRegions::enter(const QList<Region> &regions, int index)
 
 bool WindowRegions::move(bool forward)
 {
-    if (!m_window || popupOverWindow(m_window))
+    if (!m_window || popupShows(m_window))
         return false;
     const QList<Region> all = regions();
     if (all.isEmpty())
