@@ -1497,12 +1497,12 @@ private Q_SLOTS:
         f.selectWriter();
         m.setCurrentSessionID(u"quit-queue"_qs);
         const QString key = u"session:quit-queue"_qs;
-        m_stub->scriptTurns(
-                {QJsonObject {{u"event"_qs, u"delta"_qs},
-                              {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
-                 QJsonObject {{u"await_release"_qs, u"quit"_qs}},
-                 QJsonObject {{u"event"_qs, u"done"_qs},
-                              {u"data"_qs, QJsonObject {{u"reply"_qs, u"Scripted reply"_qs},
+        m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"delta"_qs},
+                                          {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+                             QJsonObject {{u"await_release"_qs, u"quit"_qs}},
+                             QJsonObject {{u"event"_qs, u"done"_qs},
+                                          {u"data"_qs,
+                                           QJsonObject {{u"reply"_qs, u"Scripted reply"_qs},
                                                         {u"session_id"_qs, u"quit-queue"_qs},
                                                         {u"agent"_qs, u"writer"_qs}}}}});
         const qint64 started = m_stub->turnsStarted();
@@ -1542,17 +1542,16 @@ private Q_SLOTS:
         QTest::addColumn<OptionalString>("realID");
         QTest::addColumn<OptionalString>("routeSessionID");
         QTest::addColumn<QString>("draftKey");
-        QTest::newRow("a session") << u"session:s1"_qs << OptionalString() << OptionalString()
-                                   << u"session:s1"_qs;
+        QTest::newRow("a session")
+                << u"session:s1"_qs << OptionalString() << OptionalString() << u"session:s1"_qs;
         QTest::newRow("a new task the engine named")
                 << u"pending-local:p1"_qs << OptionalString(u"s2"_qs) << OptionalString()
                 << u"session:s2"_qs;
         QTest::newRow("queued on a session's route")
                 << u"pending-local:p1"_qs << OptionalString() << OptionalString(u"s3"_qs)
                 << u"session:s3"_qs;
-        QTest::newRow("a new task not named yet")
-                << u"pending-local:p1"_qs << OptionalString() << OptionalString()
-                << u"pending:new-task"_qs;
+        QTest::newRow("a new task not named yet") << u"pending-local:p1"_qs << OptionalString()
+                                                  << OptionalString() << u"pending:new-task"_qs;
         QTest::newRow("an agent's new task") << u"pending:writer"_qs << OptionalString()
                                              << OptionalString() << u"pending:new-task"_qs;
     }
