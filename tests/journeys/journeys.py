@@ -8478,6 +8478,12 @@ def queued_kept_at_quit(j):
     queued_kept_across_quit(j, "ctrl+q")
 
 
+@journey("queued_kept_at_window_close")
+def queued_kept_at_window_close(j):
+    """The same when the person closes the window (with no tray to keep the application)."""
+    queued_kept_across_quit(j, "alt+F4")
+
+
 @journey("queued_kept_at_sigterm")
 def queued_kept_at_sigterm(j):
     """The same when the session ends the application with SIGTERM."""
