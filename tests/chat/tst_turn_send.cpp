@@ -5,10 +5,12 @@
 
 #include "chat/ChatModelFixture.h"
 #include "chat/RecordingIsland.h"
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/InterruptedTurns.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "chat/transcript/MessagePayloadBuilder.h"
+#include "core/DraftStorage.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Defaults.h"
@@ -49,9 +51,9 @@ struct SendFixture
     RecordingIsland island;
     RecordingNotifier notifier;
 
-    explicit SendFixture(const QString &engineHome)
+    explicit SendFixture(const QString &engineHome, DraftStorage *drafts = nullptr)
         : history(engineHome)
-        , model(nullptr, &history, nullptr, nullptr,
+        , model(nullptr, &history, drafts, nullptr,
                 Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
     {
         model.setIslandAgentSink(&island);
@@ -1476,6 +1478,92 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m.messages().last().content, u"Hello, world"_qs, 20000);
         verifyNothingHeld(f);
+    }
+
+    // The queues live in the window only: at quit each conversation's queued
+    // messages go into its composer draft, in order after what the person
+    // typed there since, and the turn that ends after all sends none of them.
+    void queuedDraftsKeptAtQuit()
+    {
+        QTemporaryDir dir;
+        DraftStorage::Configuration config;
+        config.fileURL = QUrl::fromLocalFile(dir.filePath(u"drafts.json"_qs));
+        // Only the quit's own flush writes the file.
+        config.debounce = 3600;
+        auto drafts = std::make_unique<DraftStorage>(config);
+        drafts->setDraft(u"another conversation's words"_qs, u"session:quit-other"_qs);
+        SendFixture f(m_engineHome.path(), drafts.get());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"quit-queue"_qs);
+        const QString key = u"session:quit-queue"_qs;
+        m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"delta"_qs},
+                                          {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+                             QJsonObject {{u"await_release"_qs, u"quit"_qs}},
+                             QJsonObject {{u"event"_qs, u"done"_qs},
+                                          {u"data"_qs,
+                                           QJsonObject {{u"reply"_qs, u"Scripted reply"_qs},
+                                                        {u"session_id"_qs, u"quit-queue"_qs},
+                                                        {u"agent"_qs, u"writer"_qs}}}}});
+        const qint64 started = m_stub->turnsStarted();
+        auto sending = m.turnRunner()->sendMessage(u"first"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"second message"_qs, {}, std::nullopt, {}));
+        test::wait(
+                m.turnRunner()->enqueueDraftMessage(u" third message\n"_qs, {}, std::nullopt, {}));
+        QCOMPARE(m.queuedDraftMessageStore().items(key).size(), 2);
+        // Queueing emptied the composer; this was typed afterwards.
+        m.composerDrafts()->setDraftText(u"typed since"_qs, key);
+
+        m.queuedDrafts()->keepQueuedDraftsAsComposerDrafts();
+        drafts->flushNow();
+        QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
+        const QString kept = u"typed since\n\nsecond message\n\nthird message"_qs;
+        QCOMPARE(m.composerDrafts()->draftText(key), OptionalString(kept));
+        // What the next start reads.
+        const DraftStorage reread(config);
+        QCOMPARE(reread.draft(key), kept);
+        QCOMPARE(reread.draft(u"session:quit-other"_qs), u"another conversation's words"_qs);
+        QCOMPARE(reread.allDrafts().size(), 2);
+
+        m_stub->releaseTurn(u"quit"_qs);
+        test::wait(std::move(sending));
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        for (const QJsonObject &body : turnBodies())
+            QVERIFY2(!body.value(u"text").toString().contains(u"message"),
+                     qPrintable(body.value(u"text").toString()));
+        verifyNothingHeld(f);
+    }
+
+    // Where a queue's drafts wait after a restart.
+    void composerDraftKeyOfQueue_data()
+    {
+        QTest::addColumn<QString>("queueKey");
+        QTest::addColumn<OptionalString>("realID");
+        QTest::addColumn<OptionalString>("routeSessionID");
+        QTest::addColumn<QString>("draftKey");
+        QTest::newRow("a session")
+                << u"session:s1"_qs << OptionalString() << OptionalString() << u"session:s1"_qs;
+        QTest::newRow("a new task the engine named")
+                << u"pending-local:p1"_qs << OptionalString(u"s2"_qs) << OptionalString()
+                << u"session:s2"_qs;
+        QTest::newRow("queued on a session's route")
+                << u"pending-local:p1"_qs << OptionalString() << OptionalString(u"s3"_qs)
+                << u"session:s3"_qs;
+        QTest::newRow("a new task not named yet") << u"pending-local:p1"_qs << OptionalString()
+                                                  << OptionalString() << u"pending:new-task"_qs;
+        QTest::newRow("an agent's new task") << u"pending:writer"_qs << OptionalString()
+                                             << OptionalString() << u"pending:new-task"_qs;
+    }
+    void composerDraftKeyOfQueue()
+    {
+        QFETCH(QString, queueKey);
+        QFETCH(OptionalString, realID);
+        QFETCH(OptionalString, routeSessionID);
+        QFETCH(QString, draftKey);
+        const QList<Model::QueuedDraftMessage> drafts {Model::QueuedDraftMessage::create(
+                u"words"_qs, {}, std::nullopt, QDateTime::currentDateTimeUtc(), routeSessionID)};
+        QCOMPARE(ChatQueuedDrafts::composerDraftKeyOfQueue(queueKey, drafts, realID), draftKey);
     }
 };
 

@@ -8423,6 +8423,73 @@ def stop_with_queued_message(j):
     j.stop()
 
 
+# ---- Messages queued behind a running turn when the application quits -------------------------
+
+def queued_kept_across_quit(j, keys):
+    """Quits (with `keys`, else SIGTERM) while a message waits behind a running turn and the
+    person has typed more since; after a new start the conversation's composer reads what they
+    typed, then the queued words, and nothing of them was sent."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Opening message")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
+                                              "timeout_ms": 60000})
+    j.send("Held message")
+    # The send is under way (its request held): a message now is queued behind it.
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.send("Queued words")
+    j.wait(lambda: queued_notice(j), "the message queued")
+    j.type("Typed after")
+    try:
+        j.wait(lambda: composer_text(j) == "Typed after", "the words typed after queueing")
+    finally:
+        j.shot("queued")
+    j.restart(keys=keys)
+    j.click_on("list item", re.compile(r"^Opening message"), within=j.window)
+    kept = "Typed after\n\nQueued words"
+
+    def composer_lines():
+        # The text field tells its line breaks as paragraph separators.
+        return composer_text(j).replace("\u2029", "\n")
+    try:
+        j.wait(lambda: composer_lines() == kept, "the queued words in the composer after the start",
+               20)
+    except JourneyFailed:
+        raise JourneyFailed(f"the composer reads {composer_lines()!r} after the start, not "
+                            f"{kept!r}")
+    finally:
+        j.shot("kept")
+    if "Queued words" in j.transcript_text():
+        raise JourneyFailed("the queued words read as sent as well:\n" + j.transcript_text())
+    sent = [r for r in j.stub_control("GET", "/control/requests?path=/message")
+            if "Queued words" in (r.get("body") or "")]
+    if sent:
+        raise JourneyFailed(f"the queued words were sent after the start: {sent}")
+    j.stop()
+
+
+@journey("queued_kept_at_quit")
+def queued_kept_at_quit(j):
+    """A message queued behind a running turn when the person quits with Ctrl+Q waits in its
+    conversation's composer after a new start, after what they typed there since."""
+    queued_kept_across_quit(j, "ctrl+q")
+
+
+@journey("queued_kept_at_window_close")
+def queued_kept_at_window_close(j):
+    """The same when the person closes the window (with no tray to keep the application)."""
+    queued_kept_across_quit(j, "alt+F4")
+
+
+@journey("queued_kept_at_sigterm")
+def queued_kept_at_sigterm(j):
+    """The same when the session ends the application with SIGTERM."""
+    queued_kept_across_quit(j, None)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

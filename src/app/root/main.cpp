@@ -34,6 +34,7 @@
 #include "calendar/store/CalendarStore.h"
 #include "chat/composer/TemporaryImages.h"
 #include "chat/messagelist/MessageListSample.h"
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/screen/DaemonMessagesPane.h"
 #include "chat/transcript/TranscriptEngineFlags.h"
 #include "chat/transcript/TranscriptSample.h"
@@ -552,7 +553,13 @@ int main(int argc, char *argv[])
     launch.purgeTemporaryImages = [](const QDateTime &now) {
         return TemporaryImages::purgeStale(now);
     };
-    launch.flushDrafts = [] { appDraftStorage().flushNow(); };
+    // The queued messages live in the window only: at quit they go back into
+    // their conversations' composer drafts, which reach the disk here.
+    launch.flushDrafts = [chat = QPointer<DaemonChatViewModel>(store.daemonViewModel())] {
+        if (chat)
+            chat->queuedDrafts()->keepQueuedDraftsAsComposerDrafts();
+        appDraftStorage().flushNow();
+    };
     launch.island = &islandController;
     app::AppDelegate delegate(std::move(launch));
     windowprobe::mark("launch-begin");

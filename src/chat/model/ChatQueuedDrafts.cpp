@@ -5,12 +5,15 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
+#include "core/DraftStorage.h"
 #include "engine/client/DaemonClient.h"
+#include "engine/history/SessionIdentityRegistry.h"
 #include "platform/Error.h"
 #include "platform/Log.h"
 
 #include <QPointer>
 
+#include <algorithm>
 #include <vector>
 
 namespace vantor {
@@ -32,6 +35,17 @@ QCoro::Task<std::pair<QString, InjectRetractOutcome>> retractOne(DaemonClient cl
     const InjectRetractOutcome outcome =
             co_await client.retractInjectedMessage(draftID, sessionID, agent);
     co_return std::pair(draftID, outcome);
+}
+
+// `addition` after `existing` with a blank line between (none before it
+// when there is nothing yet).
+QString withBlankLineBetween(const QString &existing, const QString &addition)
+{
+    if (existing.isEmpty())
+        return addition;
+    if (existing.endsWith(u"\n\n"))
+        return existing + addition;
+    return existing + (existing.endsWith(u'\n') ? u"\n" : u"\n\n") + addition;
 }
 
 } // namespace
@@ -194,6 +208,74 @@ ChatQueuedDrafts::retractInjectedDrafts(QList<QueuedDraftMessage> drafts, Option
             committed.insert(drafts.at(i).id);
     }
     co_return committed;
+}
+
+QString ChatQueuedDrafts::composerDraftKeyOfQueue(const QString &queueKey,
+                                                  const QList<QueuedDraftMessage> &drafts,
+                                                  const OptionalString &realSessionID)
+{
+    static constexpr QStringView sessionPrefix = u"session:";
+    if (queueKey.startsWith(sessionPrefix) && queueKey.size() > sessionPrefix.size())
+        return ComposerDraftKey::session(queueKey.mid(sessionPrefix.size()));
+    if (realSessionID && !realSessionID->isEmpty())
+        return ComposerDraftKey::session(*realSessionID);
+    for (const QueuedDraftMessage &draft : drafts) {
+        if (draft.injectRouteSessionID && !draft.injectRouteSessionID->isEmpty())
+            return ComposerDraftKey::session(*draft.injectRouteSessionID);
+    }
+    return ComposerDraftKey::pendingNewTask();
+}
+
+void ChatQueuedDrafts::keepQueuedDraftsAsComposerDrafts()
+{
+    const QHash<QString, QList<QueuedDraftMessage>> queues =
+            m_model.queuedDraftMessageStore().itemsByKey;
+    if (queues.isEmpty())
+        return;
+    // Conversations in the order their first draft was queued: queues that
+    // end in the one new-task draft keep the order they were written in.
+    QStringList keys;
+    for (auto it = queues.cbegin(); it != queues.cend(); ++it) {
+        if (!it.value().isEmpty())
+            keys.append(it.key());
+    }
+    std::sort(keys.begin(), keys.end(), [&](const QString &a, const QString &b) {
+        const QDateTime first = queues.value(a).first().enqueuedAt;
+        const QDateTime second = queues.value(b).first().enqueuedAt;
+        return first != second ? first < second : a < b;
+    });
+    static constexpr QStringView pendingLocalPrefix = u"pending-local:";
+    qsizetype kept = 0;
+    for (const QString &key : std::as_const(keys)) {
+        const QList<QueuedDraftMessage> &queue = queues[key];
+        OptionalString realID;
+        if (key.startsWith(pendingLocalPrefix))
+            realID = m_model.sessionIdentityRegistry()->realID(key.mid(pendingLocalPrefix.size()));
+        const QString draftKey = composerDraftKeyOfQueue(key, queue, realID);
+        QString text = m_model.composerDrafts()->draftText(draftKey).value_or(QString());
+        const QString before = text;
+        for (const QueuedDraftMessage &draft : queue) {
+            // The person's words; the passages travelled beside them.
+            const QString words = ConversationReplyPrompt::stripReplies(draft.text);
+            if (!words.isEmpty())
+                text = withBlankLineBetween(text, words);
+        }
+        if (text == before)
+            continue;
+        m_model.composerDrafts()->setDraftText(text, draftKey);
+        kept += queue.size();
+    }
+    // Out of the queues: whatever still runs before the process ends
+    // cannot send them as well.
+    m_model.updateQueuedDraftMessageStore(
+            [](QueuedDraftStore &store) { store.itemsByKey.clear(); });
+    m_model.queuedDraftDrainCoordinator().readySessionKeys.clear();
+    qCInfo(lcChatModel).noquote()
+            << platform::LogLine(QStringLiteral("chat"),
+                                 QStringLiteral("queued drafts kept as composer drafts"))
+                       .kv(u"conversations", qint64(keys.size()))
+                       .kv(u"drafts", qint64(kept))
+                       .text();
 }
 
 } // namespace vantor

@@ -57,6 +57,19 @@ public:
     // engine had already committed to the turn.
     QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
                                                  OptionalString sessionID);
+    // At quit: the queues live in this process only, so every conversation's
+    // queued drafts go into that conversation's composer draft (memory and
+    // draft store), in queue order after the text already there, a blank line
+    // between, and leave their queues; nothing is sent or retracted. The
+    // store keeps text only: attachments, content blocks and quoted passages
+    // stay behind. The caller flushes the store.
+    void keepQueuedDraftsAsComposerDrafts();
+    // The composer draft key a queue's drafts belong to after a restart: its
+    // session's, else (a new task whose session the engine has not named)
+    // the new task's.
+    static QString composerDraftKeyOfQueue(const QString &queueKey,
+                                           const QList<QueuedDraftMessage> &drafts,
+                                           const OptionalString &realSessionID);
 
 private:
     // The ids of the drafts the engine reports as already committed; all
