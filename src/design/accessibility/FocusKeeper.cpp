@@ -76,6 +76,15 @@ bool popupShows(const QQuickWindow *window)
     return false;
 }
 
+// Whether the item is one of a popup's: the overlay holds it.
+bool heldByOverlay(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        if (at->inherits("QQuickOverlay"))
+            return true;
+    return false;
+}
+
 // The control Tab stops at that lies under `point` (in the scene), the
 // topmost and innermost first: what a click landed on, or the control round
 // it, when that takes no keyboard of its own from a click.
@@ -164,7 +173,10 @@ private:
     void focusMoved()
     {
         QQuickItem *item = m_window->activeFocusItem();
-        if (m_keyed && item && !popupShows(m_window))
+        // Not inside a popup, which draws its own; a control of the window
+        // given the keyboard as a popup closes over it (the editor a sheet
+        // opened) draws its ring all the same.
+        if (m_keyed && item && (!popupShows(m_window) || !heldByOverlay(item)))
             showRing(item);
         if (isShowing(item, m_window, m_tabbing != 0)) {
             m_last = item;

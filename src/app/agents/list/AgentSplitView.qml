@@ -40,6 +40,13 @@ FocusScope {
     function focusSavedAgent() {
         return agentList.focusSelectedRow()
     }
+    // The first control of the open editor (its Back), or null while no
+    // editor shows: where the keyboard goes as the sheet that made a new
+    // agent closes over the editor opened on it.
+    function editorFirstControl() {
+        const slot = detailFaceLoader.item
+        return slot && slot.objectName === "agentEditorSlot" && slot.visible ? slot.firstControl() : null
+    }
 
     // The arrow keys move the selection while nothing inside has the
     // keyboard; Tab goes straight to the page's controls, not to the page.
@@ -212,6 +219,7 @@ FocusScope {
                 anchors.bottomMargin: 12
 
                 Loader {
+                    id: detailFaceLoader
                     anchors.fill: parent
                     sourceComponent: pageModel.detailFaceName === "editor" ? editorFace
                                    : pageModel.detailFaceName === "detail" ? detailFace
@@ -284,6 +292,18 @@ FocusScope {
                 }
                 return false
             }
+            // The editor's first control that shows (Back), or null.
+            function firstControl() {
+                let at = editorSlot
+                for (let n = 0; n < 200; ++n) {
+                    at = at.nextItemInFocusChain(true)
+                    if (!at || at === editorSlot || !editorSlot.isInside(at))
+                        return null
+                    if (at.visible && at.enabled && at.width > 0 && at.height > 0)
+                        return at
+                }
+                return null
+            }
             function takeKeyboard() {
                 const window = editorSlot.Window.window
                 const now = window ? window.activeFocusItem : null
@@ -292,16 +312,9 @@ FocusScope {
                 if (!window || !editorSlot.visible
                         || (editorSlot.isInside(now) && now.activeFocusOnTab && now.visible))
                     return
-                let at = editorSlot
-                for (let n = 0; n < 200; ++n) {
-                    at = at.nextItemInFocusChain(true)
-                    if (!at || at === editorSlot || !editorSlot.isInside(at))
-                        return
-                    if (at.visible && at.enabled && at.width > 0 && at.height > 0) {
-                        at.forceActiveFocus(Qt.OtherFocusReason)
-                        return
-                    }
-                }
+                const first = editorSlot.firstControl()
+                if (first)
+                    first.forceActiveFocus(Qt.OtherFocusReason)
             }
             Component.onCompleted: Qt.callLater(editorSlot.takeKeyboard)
             // Another agent's editor in its place (a new agent made while a
