@@ -569,6 +569,45 @@ private Q_SLOTS:
         QCOMPARE(renamed, QStringList {u"Agent saved"_qs});
     }
 
+    // A notice shows (and a screen reader reads it) as it is told, once, the
+    // same words again too; not again as the page holding it comes back into
+    // sight, and not when told while its page is hidden.
+    void noticeShowsOnlyAsItIsTold()
+    {
+        QPointer<QQuickItem> page = create(u"Item { property alias announcer: announcer\n"
+                                           u"    VdAnnouncer { id: announcer } }"_qs);
+        QVERIFY(page);
+        auto guard = qScopeGuard([&] { delete page.data(); });
+        auto *announcer = page->property("announcer").value<QQuickItem *>();
+        QVERIFY(announcer);
+        // Each showing of the notice, by the words it then says.
+        static QStringList shown;
+        static QPointer<QQuickItem> told;
+        shown.clear();
+        told = announcer;
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::ObjectShow && event->object()
+                && event->object()->objectName() == u"vdAnnouncerNotice"_qs)
+                shown.append(told->property("spoken").toString());
+        });
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
+        const auto announce = [&](const QString &words) {
+            QVERIFY(QMetaObject::invokeMethod(announcer, "announce", Q_ARG(QVariant, words)));
+        };
+        announce(u"Completed"_qs);
+        announce(u"Completed"_qs);
+        QCOMPARE(shown, (QStringList {u"Completed"_qs, u"Completed"_qs}));
+        page->setVisible(false);
+        page->setVisible(true);
+        QCOMPARE(shown.size(), 2);
+        page->setVisible(false);
+        announce(u"Thinking"_qs);
+        page->setVisible(true);
+        QCOMPARE(shown.size(), 2);
+        announce(u"Stopped"_qs);
+        QCOMPARE(shown.last(), u"Stopped"_qs);
+    }
+
     // The keyboard stays on a control that shows: what had it hidden, its
     // view made anew, Tab into a folded group or onto an empty item.
     void keyboardStaysOnWhatShows_data()
