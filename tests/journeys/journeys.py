@@ -6321,9 +6321,11 @@ def focus_heard_on_pages(j):
 def focus_heard_after_actions(j):
     """After an action that takes away what had the keyboard, the keyboard goes straight to the
     control where the person goes on, each focus event on the way naming a control that shows:
-    Stop (the composer), Delete in a task's question (the row beside it, not the row deleted),
-    "Start from scratch" and Create, also while another new agent's editor is open (the new
-    editor's first control, Back), and Save in the agent editor (the agent's row)."""
+    Stop (the composer), Delete in a task's question (the row beside it, not the row deleted,
+    and not the composer of the new task that takes the place of the task shown; New Task once
+    no row is left), "Start from scratch" and Create, also while another new agent's editor is
+    open (straight to the new editor's first control, Back), and Save in the agent editor (the
+    agent's row)."""
     j.start()
     watch = FocusWatch(j)
     try:
@@ -6351,9 +6353,18 @@ def focus_heard_after_actions(j):
         arrow_to(watch, "menu item", "Delete", 8)
         keys_land(j, watch, ["Return"], "Delete in the row's menu", ("push button", "Cancel"))
         keys_land(j, watch, ["Tab"], "Tab in the Delete Task question", ("push button", "Delete"))
-        keys_land(j, watch, ["Return"], "Delete", ("list item", re.compile(r"^First errand")))
-        j.wait(lambda: not j.nodes("list item", re.compile(r"^Tell me slowly"), within=j.window),
-               "the task deleted")
+        # The task deleted is the one shown: the new task in its place leaves the keyboard there.
+        lands_straight(j, watch, ["Return"], "Delete", ("list item", re.compile(r"^First errand")),
+                       lambda: not j.nodes("list item", re.compile(r"^Tell me slowly"),
+                                           within=j.window) and j.composer() is not None)
+        # The last row: on to New Task above the list.
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Delete", 8)
+        keys_land(j, watch, ["Return"], "Delete in the last row's menu", ("push button", "Cancel"))
+        keys_land(j, watch, ["Tab"], "Tab in its question", ("push button", "Delete"))
+        lands_straight(j, watch, ["Return"], "Delete of the last row", ("push button", "New Task"),
+                       lambda: not j.nodes("list item", re.compile(r"^First errand"),
+                                           within=j.window))
 
         # Two new agents, the second made while the first one's editor is open, then saved.
         open_section(j, "Customize")
@@ -6366,8 +6377,9 @@ def focus_heard_after_actions(j):
             arrows_to_start_from_scratch(watch)
             keys_land(j, watch, ["space"], "Start from scratch", ("text", "Agent name"))
             j.type(name)
-            keys_land(j, watch, ["Return"], f"Create {name}", ("push button", "Back"))
-            j.wait_node("text", "Agent name", within=j.window)
+            lands_straight(j, watch, ["Return"], f"Create {name}", ("push button", "Back"),
+                           lambda: j.node("dialog", within=j.window) is None
+                           and j.node("text", "Agent name", within=j.window) is not None)
         tab_to(watch, "push button", "Save")
         keys_land(j, watch, ["Return"], "Save in the agent editor", ("list item", "Day Lark"))
         j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
@@ -6578,10 +6590,13 @@ def heard_mark(j):
 def notices_true(j):
     """Notices for what happened, one each, and none with nothing behind it: a new task opened
     from Schedules while another task's reply runs tells no end of a reply; Ctrl+N after an
-    answered approval tells the approval no more; a task deleted, a task renamed, a project
-    created and a skill installed are each told once, and the installed skill's row says it is
+    answered approval tells the approval no more, and no notice shows again with the chat (the
+    answered card's task shown again from another page, Ctrl+N from another page); a task
+    deleted, a task renamed, a project created and a skill installed from the marketplace and
+    from the official list are each told once, and the installed skills' rows say they are
     installed."""
     j.start()
+    shown = NoticeWatch(j)
     new_task(j)
     j.send("Tell me slowly [slow-stream]")
     j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
@@ -6608,6 +6623,21 @@ def notices_true(j):
     again = [t for t in notices_since(j, mark) if "wants to run" in t]
     if again:
         raise JourneyFailed(f"Ctrl+N after the answered approval told it again: {again}")
+    # Nor does a notice of the chat show again with the chat: back to the answered card's task
+    # from another page, and Ctrl+N from another page.
+    seen = shown.mark()
+    j.click_on("list item", re.compile(r"^Run it"), within=j.window)
+    j.wait(lambda: "Allowed once" in j.transcript_text(), "the answered card shown again")
+    open_section(j, "Schedules")
+    j.wait_node("push button", "Create in chat", within=j.window)
+    j.click_on("list item", re.compile(r"^Run it"), within=j.window)
+    j.wait(lambda: "Allowed once" in j.transcript_text(), "the answered card, back from Schedules")
+    open_section(j, "Projects")
+    j.wait_node("push button", "New Project", within=j.window)
+    j.key("ctrl+n")
+    j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the new task", 10)
+    if shown.since(seen):
+        raise JourneyFailed(f"notices showed again with the chat, nothing told: {shown.since(seen)}")
 
     # A task renamed and one deleted, from the row's menu.
     wx, wy, ww, wh = j.box(j.window)
@@ -6645,12 +6675,22 @@ def notices_true(j):
     j.wait(lambda: any("Installed" in (n.description or "")
                        for n in j.nodes("list item", "pdf-tools", within=j.window)),
            "the installed skill's row saying it is installed")
+    # And one from the official list, its row then saying so too.
+    choose_skills_tab(j, "Official")
+    j.click_on("list item", "csv", within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: len(notices_since(j, mark)) >= 5, "a word of the official install", 30)
+    j.wait(lambda: any("Installed" in (n.description or "")
+                       for n in j.nodes("list item", "csv", within=j.window)),
+           "the official skill's row saying it is installed")
     wanted = ["Renamed to \u201cGarden plans\u201d", "Deleted \u201cGarden plans\u201d",
-              "Created \u201cOrchard\u201d", re.compile(r"^Installed \u201c.+\u201d$")]
+              "Created \u201cOrchard\u201d", re.compile(r"^Installed \u201c.+\u201d$"),
+              "Installed \u201ccsv\u201d"]
     heard = [t for t in notices_since(j, mark) if t]
     matches = lambda want, text: (want.search(text) if hasattr(want, "search") else want == text)
     if len(heard) != len(wanted) or not all(matches(w, t) for w, t in zip(wanted, heard)):
         raise JourneyFailed(f"the notices told {heard}, not one each of {wanted}")
+    shown.close()
     j.stop()
 
 
@@ -6969,6 +7009,60 @@ def unkept_turn_refused(j):
     finally:
         j.shot("kept")
     j.stop()
+
+# ---- Keyboard and screen reader: every move of the focus straight to one control, notices only
+# as they are told -----------------------------------------------------------------------------
+
+def lands_straight(j, watch, keys, what, wanted, settled=None):
+    """Presses the keys: the keyboard goes straight to `wanted` ((role, name or pattern)), one
+    focus event on a control that shows (as keys_land), and stays there once what the keys do
+    has come about (`settled` true, then the screen drawn steady): nothing takes it on a moment
+    later (a composer made meanwhile, a dialog's opener as the dialog closes)."""
+    node = keys_land(j, watch, keys, what, wanted)
+    if settled is not None:
+        j.wait(settled, f"what {what} does")
+    settled_picture(watch)
+    watch.pump()
+    heard = [landing[:2] for landing in watch.landings]
+    if len(heard) != 1:
+        raise JourneyFailed(f"{what} moved the keyboard {len(heard)} times, not straight to "
+                            f"{focus_entry(node)}: {heard}")
+    return node
+
+
+class NoticeWatch:
+    """The notices (and alerts) that show, as a screen reader reads them: each time one comes
+    into sight, by the words it says then, whether it was just told or shows again with what
+    holds it."""
+
+    def __init__(self, j):
+        import pyatspi
+        self.j = j
+        self.shown = []
+        self.listener = self.hear
+        pyatspi.Registry.registerEventListener(self.listener, "object:state-changed:showing")
+
+    def hear(self, event):
+        if not event.detail1:
+            return
+        try:
+            if event.source.getRoleName() in ("notification", "alert"):
+                self.shown.append(event.source.name or "")
+        except Exception:
+            pass
+
+    def mark(self):
+        self.j.reader.pump()
+        return len(self.shown)
+
+    def since(self, mark):
+        self.j.reader.pump()
+        return self.shown[mark:]
+
+    def close(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self.listener, "object:state-changed:showing")
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
