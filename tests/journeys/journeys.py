@@ -7064,6 +7064,52 @@ class NoticeWatch:
         pyatspi.Registry.deregisterEventListener(self.listener, "object:state-changed:showing")
 
 
+@journey("sheet_and_menu_focus_heard")
+def sheet_and_menu_focus_heard(j):
+    """Sheets and menus from the keys, as a screen reader hears the focus: the task's Share sheet
+    gives the keyboard to its state's button (never to the sheet itself, which says nothing), on
+    to Copy Link once the link is ready; Revoke's question, answered Revoke from the keys, moves
+    it once, straight to Close; Return there closes the sheet back to Share. The schedules' create
+    menu, opened from the keys, names its first row once, as the agents' does."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        tab_to(watch, "push button", "Share", 40)
+        keys_land(j, watch, ["Return"], "Return on Share", ("push button", "Copy Link"))
+        j.wait(lambda: (j.node("dialog", within=j.window).name or "") == "Your link is ready",
+               "the link ready")
+        tab_to(watch, "push button", "Revoke", 6)
+        keys_land(j, watch, ["Return"], "Revoke", ("push button", "Cancel"))
+        keys_land(j, watch, ["Tab"], "Tab in Revoke's question", ("push button", "Revoke"))
+        lands_straight(j, watch, ["Return"], "Revoke in the question", ("push button", "Close"),
+                       lambda: "revoked" in (j.node("dialog", within=j.window).name or "").lower())
+        lands_straight(j, watch, ["Return"], "Return on the revoked link's Close",
+                       ("push button", "Share"),
+                       lambda: j.node("dialog", within=j.window) is None)
+
+        for page, opener in (("Schedules", "Create schedule"), ("Agents", "Create agent")):
+            if page == "Agents":
+                open_section(j, "Customize")
+            open_section(j, page)
+            j.wait_node("push button", opener, within=j.window)
+            tab_to(watch, "push button", opener, 40)
+            lands_straight(j, watch, ["Return"], f"Return on {opener}",
+                           ("menu item", "Create in chat"),
+                           lambda: j.node("menu item", "Create manually", within=j.window))
+            menu = j.node("popup menu", within=j.window)
+            if menu is None or not (menu.name or "").strip():
+                raise JourneyFailed(f"the menu of {opener} has no name")
+            keys_land(j, watch, ["Escape"], f"Escape in the menu of {opener}",
+                      ("push button", opener))
+    finally:
+        watch.close()
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
