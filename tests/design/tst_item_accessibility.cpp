@@ -699,6 +699,35 @@ private Q_SLOTS:
         delete holder.data();
     }
 
+    // A window shown before it has a control (its loading screen): the
+    // keyboard is not left with the window, but goes to its first control
+    // once there is one, the page's own, as it comes.
+    void keyboardComesToTheFirstControlOnceThereIsOne()
+    {
+        QQuickWindow window;
+        window.resize(400, 300);
+        keepFocusShowing(&window);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::unique_ptr<QQuickItem> page(vantor::test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport QtQuick.Controls\n"
+                u"Column { Text { text: 'Starting…' }\n"
+                u"    Button { objectName: 'newTask'; text: 'New Task'; visible: false }\n"
+                u"    Button { text: 'Home'; visible: false } }"_qs,
+                window.contentItem(), window.contentItem()));
+        QVERIFY(page);
+        // The keeper has looked, and found nothing to give the keyboard to.
+        flushDeletes();
+        QCOMPARE(window.activeFocusItem(), window.contentItem());
+        for (QQuickItem *child : page->childItems())
+            child->setVisible(true);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem() ? window.activeFocusItem()->objectName()
+                                                           : QString(),
+                                  u"newTask"_qs, 20000);
+    }
+
     // Controls go in each way the application lets them go, with the
     // listener asking about every event on the way. A control half torn
     // down (its own parts gone, Qt Quick's item not yet) is no longer in
