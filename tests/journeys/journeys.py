@@ -7066,7 +7066,9 @@ class NoticeWatch:
 
 @journey("sheet_and_menu_focus_heard")
 def sheet_and_menu_focus_heard(j):
-    """Sheets and menus from the keys, as a screen reader hears the focus: the task's Share sheet
+    """Sheets and menus from the keys, as a screen reader hears the focus: started, the window
+    has the keyboard on New Task, and the palette takes it straight and gives it back; the
+    task's Share sheet
     gives the keyboard to its state's button (never to the sheet itself, which says nothing), on
     to Copy Link once the link is ready; Revoke's question, answered Revoke from the keys, moves
     it once, straight to Close; Return there closes the sheet back to Share. The schedules' create
@@ -7074,6 +7076,15 @@ def sheet_and_menu_focus_heard(j):
     j.start()
     watch = FocusWatch(j)
     try:
+        # Started, the window has the keyboard on its first control, not on nothing; the
+        # palette takes it straight from there, and gives it back.
+        j.wait(lambda: any(j.state(n, "focused")
+                           for n in j.nodes("push button", "New Task", within=j.window)),
+               "the keyboard on New Task as the window starts")
+        lands_straight(j, watch, ["ctrl+k"], "Ctrl+K",
+                       ("text", "Search tasks, agents, and actions\u2026"))
+        lands_straight(j, watch, ["Escape"], "Escape in the palette", ("push button", "New Task"),
+                       lambda: j.node("text", "Search tasks, agents, and actions\u2026") is None)
         new_task(j)
         j.send("Hello there")
         j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
