@@ -44,8 +44,28 @@ FocusScope {
     // editor shows: where the keyboard goes as the sheet that made a new
     // agent closes over the editor opened on it.
     function editorFirstControl() {
-        const slot = detailFaceLoader.item
-        return slot && slot.objectName === "agentEditorSlot" && slot.visible ? slot.firstControl() : null
+        const slot = detailFaceLoader.item as Item
+        return slot && slot.objectName === "agentEditorSlot" && slot.visible
+                ? page.firstControlIn(slot) : null
+    }
+    // The first control inside `holder` that shows, in the Tab order.
+    function firstControlIn(holder) {
+        const isInside = (item) => {
+            for (let at = item; at; at = at.parent) {
+                if (at === holder)
+                    return true
+            }
+            return false
+        }
+        let at = holder
+        for (let n = 0; n < 200; ++n) {
+            at = at.nextItemInFocusChain(true)
+            if (!at || at === holder || !isInside(at))
+                return null
+            if (at.visible && at.enabled && at.width > 0 && at.height > 0)
+                return at
+        }
+        return null
     }
 
     // The arrow keys move the selection while nothing inside has the
@@ -292,18 +312,6 @@ FocusScope {
                 }
                 return false
             }
-            // The editor's first control that shows (Back), or null.
-            function firstControl() {
-                let at = editorSlot
-                for (let n = 0; n < 200; ++n) {
-                    at = at.nextItemInFocusChain(true)
-                    if (!at || at === editorSlot || !editorSlot.isInside(at))
-                        return null
-                    if (at.visible && at.enabled && at.width > 0 && at.height > 0)
-                        return at
-                }
-                return null
-            }
             function takeKeyboard() {
                 const window = editorSlot.Window.window
                 const now = window ? window.activeFocusItem : null
@@ -312,7 +320,7 @@ FocusScope {
                 if (!window || !editorSlot.visible
                         || (editorSlot.isInside(now) && now.activeFocusOnTab && now.visible))
                     return
-                const first = editorSlot.firstControl()
+                const first = page.firstControlIn(editorSlot)
                 if (first)
                     first.forceActiveFocus(Qt.OtherFocusReason)
             }
