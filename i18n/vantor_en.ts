@@ -164,8 +164,8 @@
         <translation>Version %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>The engine stopped before this task finished.</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>This task didn&apos;t finish.</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>
@@ -10595,6 +10595,50 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Avatar.Color.Slate">
         <source>Slate</source>
         <translation>Slate</translation>
+    </message>
+    <message id="computerUse.decision.waits">
+        <source>A decision waits for you.</source>
+        <translation>A decision waits for you.</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>Show Confirmation</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>Confirm consequential action in %1</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>Its window is out of sight. Vantor waits until you decide.</translation>
+    </message>
+    <message id="Transcript.A11y.MessageActions">
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFolder">
+        <source>Choose Folder</source>
+        <translation>Choose Folder</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFile">
+        <source>Choose File</source>
+        <translation>Choose File</translation>
+    </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>Your credit purchase page could not be opened: %1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>Your subscription page could not be opened: %1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>Your plan change did not go through: %1</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>The engine couldn't take this message.</translation>
     </message>
 </context>
 </TS>

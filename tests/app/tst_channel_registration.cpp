@@ -504,9 +504,9 @@ private Q_SLOTS:
     }
 
     // A registration answered after its sheet was cancelled: the sheet
-    // stays closed, no secret survives, nothing is said (no notice, no
-    // error on the form or the banner), and a registration the cloud made
-    // is listed in its section.
+    // stays closed, no secret survives, a refusal says nothing (no error on
+    // the form or the banner), and a registration the cloud made is listed
+    // in its section with its notice (Cancel could not stop it).
     void answerAfterCancel_data()
     {
         QTest::addColumn<QString>("form");
@@ -552,7 +552,10 @@ private Q_SLOTS:
                 && model().teamsAppPassword().isEmpty());
         QVERIFY(model().weComBotId().isEmpty() && model().teamsAppId().isEmpty());
         QCOMPARE(texts(), Texts {});
-        QCOMPARE(model().saveMessage(), std::nullopt);
+        const QString made = form == u"wecom" ? u"WeCom bot registered"_qs
+                : form == u"feishu"           ? u"Feishu bot registered"_qs
+                                              : u"Teams bot registered"_qs;
+        QCOMPARE(model().saveMessage(), status ? std::nullopt : std::optional<QString>(made));
         QVERIFY(!model().isRegisteringWeCom() && !model().isRegisteringFeishuApp()
                 && !model().isRegisteringTeams());
         const qsizetype listed = form == u"wecom" ? model().weComInstalls().size()

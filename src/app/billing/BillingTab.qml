@@ -93,7 +93,8 @@ Flickable {
     component Caption13: Text {
         textFormat: Text.PlainText
         font: VdFont.poppins(13)
-        color: Theme.vdTextSecondary
+        // As it reads on the pane's cards.
+        color: Theme.readableText(Theme.vdTextSecondary, Theme.vdSurfaceSecondary)
     }
     // A button's small progress indicator: the label stays for the width
     // but is not drawn.
@@ -140,7 +141,8 @@ Flickable {
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
-                color: Theme.systemPink
+                // The pink as it reads on its own tint.
+                color: Theme.readableText(Theme.systemPink, parent.color)
             }
         }
 
@@ -196,7 +198,9 @@ Flickable {
                             implicitWidth: badgeText.implicitWidth + 16
                             implicitHeight: badgeText.implicitHeight + 8
                             radius: 4
-                            color: tab.badgeColor(planCard.card.badgeColor || "")
+                            // Deep enough that the white label reads on it.
+                            color: Theme.readableMark(tab.badgeColor(planCard.card.badgeColor || ""),
+                                                      "white")
                             Text {
                                 id: badgeText
                                 anchors.centerIn: parent
@@ -287,6 +291,10 @@ Flickable {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: planCard.card.paymentMessage || ""
+                            // As it reads on the banner's tint of the warning.
+                            color: Theme.readableText(Theme.vdTextSecondary,
+                                                      Theme.faded(Theme.vdWarning, 0.1),
+                                                      Theme.vdSurfaceSecondary)
                         }
                     }
                     Item { Layout.minimumWidth: 12 }
@@ -368,7 +376,9 @@ Flickable {
                     font.family: VdFont.poppins(13).family
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
-                    color: tab.usageColor(planCard.card.usageLevel || "")
+                    // The level's colour as it reads on the card.
+                    color: Theme.readableText(tab.usageColor(planCard.card.usageLevel || ""),
+                                              Theme.vdSurfaceSecondary)
                 }
             }
 
@@ -560,7 +570,9 @@ Flickable {
                                     text: billingCredits.credits.discountText || ""
                                     font.pixelSize: 10
                                     font.bold: true
-                                    color: Theme.systemPink
+                                    // The pink as it reads on its own tint.
+                                    color: Theme.readableText(Theme.systemPink, parent.color,
+                                                              Theme.vdSurfaceSecondary)
                                 }
                             }
                         }

@@ -237,6 +237,9 @@ Item {
                     variant: VdFieldChrome.Subtle
                     font: VdFont.poppins(15)
                     placeholderText: qsTrId("Projects.Editor.NamePlaceholder")
+                    // Named by its label above it, its placeholder a hint.
+                    accessibleName: qsTrId("Projects.Editor.Name")
+                    Accessible.description: placeholderText
                     text: editorState.name
                     onTextChanged: if (editorState.name !== text) editorState.name = text
                     focus: true
@@ -249,6 +252,8 @@ Item {
                     variant: VdFieldChrome.Subtle
                     font: VdFont.poppins(15)
                     placeholderText: qsTrId("Projects.Editor.DescriptionPlaceholder")
+                    Accessible.name: qsTrId("Projects.Editor.Description")
+                    Accessible.description: placeholderText
                     implicitHeight: Math.min(180, Math.max(60, contentHeight + topPadding + bottomPadding))
                     text: editorState.description
                     onTextChanged: if (editorState.description !== text) editorState.description = text

@@ -478,8 +478,10 @@ int main(int argc, char *argv[])
     // to the engine's event stream while it runs.
     app::TaskSurfaceStore &store = app::TaskSurfaceStore::shared();
     ComputerUseControlRuntime *computerUse = store.computerUseRuntime();
+    std::unique_ptr<app::AppIslandTaskTitles> islandTitles;
     if (DaemonChatViewModel *chat = store.daemonViewModel()) {
         chat->setIslandAgentSink(&islandStore);
+        islandTitles = std::make_unique<app::AppIslandTaskTitles>(islandStore, *chat);
         islandNavigation.bind(chat, [&engine](const QWindow *window) {
             const QList<QObject *> roots = engine.rootObjects();
             return std::any_of(roots.cbegin(), roots.cend(),
@@ -510,6 +512,7 @@ int main(int argc, char *argv[])
     // the observers.
     std::unique_ptr<app::StatusItemController> statusItem;
     std::unique_ptr<ComputerUseStatusItemController> computerUseItem;
+    std::unique_ptr<app::AppIslandDecisionWaiting> computerUseIsland;
     app::AppDelegateEnvironment launch;
     launch.createStatusItem = [&](app::UpdaterViewModel &updater) {
         statusItem = std::make_unique<app::StatusItemController>(
@@ -526,6 +529,12 @@ int main(int argc, char *argv[])
         environment.engine = &engine;
         computerUseItem = std::make_unique<ComputerUseStatusItemController>(
                 computerUse, false, 0.25, std::move(environment));
+        // A decision whose window went out of sight waits on the island too.
+        const QPointer<DaemonChatViewModel> chat(store.daemonViewModel());
+        computerUseIsland = std::make_unique<app::AppIslandDecisionWaiting>(
+                islandStore, *computerUseItem->decisionWaiting(), [chat](const QString &session) {
+                    return chat ? chat->sessionDisplayTitle(session, std::nullopt) : QString();
+                });
         // Without a tray host the Window menu opens the same panel.
         app::ShellCommands::shared().setComputerUseStatusItem(computerUseItem.get());
     };

@@ -46,6 +46,13 @@ struct ConvertedSessionHistory
     QHash<QString, QString> interruptedBindings;
 };
 
+// A meeting's notes task: "meeting-" followed by a UUID in its plain
+// 36-character form.
+bool isMeetingNotesSession(const QString &sessionID);
+// What such a task's opening message (the meeting's transcript handed to
+// the agent, with the instructions for its notes) is shown as.
+QString meetingTranscriptNotice();
+
 // The transcript id of a stored message: "<session>-<tool block id>", else
 // "<session>-<position number>" (rawIndexEnd, else rawIndex, else
 // `fallbackPosition`). Opening, refreshing, paging and jumping all rely on it.
@@ -73,7 +80,9 @@ QString sessionMessageID(const QString &sessionID, const SessionMessage &message
 // message stands for a turn of which the engine kept only the message; one
 // that kept steps of its own (the engine writes its log as it goes) reads
 // like a finished turn, so only a record whose turn was running when the
-// engine took the message stands for it.
+// engine took the message stands for it. A call without a result in a turn
+// that is over (the person's next message follows, or it ends stopped or
+// cut off) reads as denied: it never ran to its end.
 // Pure apart from the current locale (the localized texts).
 ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
                                                    const QString &sessionID,

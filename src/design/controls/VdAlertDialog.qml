@@ -25,9 +25,13 @@ Dialog {
     onOpened: {
         const button = alert.primaryButton(alert.footer)
         // With its ring: the person sees which answer the keys give.
-        if (button)
+        if (button) {
             button.forceActiveFocus(Qt.TabFocusReason)
-        else
+            // An alert shown again in the same dialog (the next of a row of
+            // them) finds the button with the keyboard still, taken back by
+            // the popup: its ring shows again only with the reason said.
+            button.focusReason = Qt.TabFocusReason
+        } else
             focusReturn.focusFirstControl(item => item.variant === VdButton.Destructive
                                                   || item.variant === VdButton.DestructiveFilled)
     }

@@ -382,6 +382,7 @@ Item {
                 AgentEditorFolderRow {
                     Layout.fillWidth: true
                     viewModel: root.viewModel
+                    label: qsTrId("Settings.DefaultWorkingFolder.Header")
                     onChooseRequested: root.chooseDefaultFolder()
                 }
             }

@@ -780,9 +780,14 @@ QCoro::Task<> IntegrationsRegistration::registerWeComBot()
     if (!self)
         co_return;
     if (opening != m_weComSheetOpening) {
-        // Cancelled on its way: the section shows what the cloud holds.
-        if (answer)
+        // Cancelled on its way. Cancel cannot stop a registration the cloud
+        // has taken: one it made is listed and said (the person must not
+        // believe no bot exists); a refusal belongs to a form that is gone.
+        if (answer) {
             co_await m_host.refreshWeComBots(false, false);
+            if (self)
+                m_host.setSaveMessage(qtTrId("WeCom bot registered"));
+        }
         if (self)
             setIsRegisteringWeCom(false);
         co_return;
@@ -853,10 +858,15 @@ QCoro::Task<> IntegrationsRegistration::registerFeishuApp()
     if (!self)
         co_return;
     if (opening != m_feishuSheetOpening) {
-        // Cancelled on its way: the section shows what the cloud holds.
+        // Cancelled on its way: a bot the cloud made is listed and said, a
+        // refusal says nothing (as for WeCom above).
         setFeishuAppSecret(QString());
-        if (succeeded)
+        if (succeeded) {
             co_await m_host.refreshFeishuBots(false, false);
+            if (self)
+                m_host.setSaveMessage(*channel == u"lark" ? qtTrId("Lark bot registered")
+                                                          : qtTrId("Feishu bot registered"));
+        }
         if (self)
             setIsRegisteringFeishuApp(false);
         co_return;
@@ -912,9 +922,13 @@ QCoro::Task<> IntegrationsRegistration::registerTeamsBot()
     if (!self)
         co_return;
     if (opening != m_teamsSheetOpening) {
-        // Cancelled on its way: the section shows what the cloud holds.
-        if (succeeded)
+        // Cancelled on its way: a bot the cloud made is listed and said, a
+        // refusal says nothing (as for WeCom above).
+        if (succeeded) {
             co_await m_host.refreshTeamsBots(false, false);
+            if (self)
+                m_host.setSaveMessage(qtTrId("Teams bot registered"));
+        }
         if (self)
             setIsRegisteringTeams(false);
         co_return;

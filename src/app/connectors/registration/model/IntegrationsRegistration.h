@@ -309,7 +309,7 @@ public:
     // the form once a request used them; failures land on fields, the form
     // or the banner by status). Cancel does not stop a request on its way:
     // when the sheet was closed before the answer, a registration the cloud
-    // made shows in its section without a word, and a failure says nothing
+    // made shows in its section with its notice, and a failure says nothing
     // (the form it belonged to is gone).
     QCoro::Task<> registerWeComBot();
     QCoro::Task<> registerFeishuApp();
