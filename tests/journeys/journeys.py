@@ -7563,6 +7563,59 @@ def sheet_and_menu_focus_heard(j):
     j.stop()
 
 
+
+@journey("permissions_and_projects_heard")
+def permissions_and_projects_heard(j):
+    """A recording refused for the microphone opens the Permissions pane with the keyboard on a
+    named control of it, never on nothing: from the sidebar's Record Meeting and from the
+    Meetings page's, pressed from the keys. A row of the Projects page reads its whole line,
+    as it shows: the name, then the line under it (the chat count and when it changed)."""
+    j.start_sound_server()
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        def on_permissions(what):
+            node = keys_land(j, watch, ["Return"], what)
+            j.wait_node(None, "Screen Recording", within=j.window)
+            if not within_box(j.box(node), j.box(j.window)) or not j.state(node, "focused"):
+                raise JourneyFailed(f"{what} left the keyboard on {focus_entry(node)} "
+                                    f"at {j.box(node)}, not on the Permissions pane")
+            j.shot("permissions-" + what.split()[-1])
+            return node
+        tab_to(watch, "push button", "Record Meeting", 40)
+        on_permissions("Record Meeting in the sidebar")
+        j.click_on("push button", "Back", within=j.window)
+        open_section(j, "Meetings")
+        j.wait(lambda: len(j.nodes("push button", "Record Meeting", within=j.window)) == 2,
+               "the Meetings page's Record Meeting")
+        page_button = max((j.box(n) for n in j.nodes("push button", "Record Meeting",
+                                                      within=j.window)), key=lambda b: b[0])
+        for _ in range(60):
+            node = watch.next_focus(["Tab"])
+            if (node is not None and focus_entry(node) == ("push button", "Record Meeting")
+                    and j.box(node) == page_button):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches the Meetings page's Record Meeting")
+        on_permissions("Record Meeting on the Meetings page")
+        j.click_on("push button", "Back", within=j.window)
+    finally:
+        watch.close()
+
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project", within=j.window)
+    sheet = j.wait_node("dialog", within=j.window)
+    fill(j, j.wait_node("text", "Name", within=sheet), "Orchard")
+    j.click_on("push button", "Save", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+    row = j.wait_node("list item", "Orchard", within=j.window)
+    j.shot("projects")
+    # A new project without a description shows "0 chats  ·  now" under its name.
+    if not re.fullmatch(r"0 chats\s+\u00b7\s+\S.*", row.description or ""):
+        raise JourneyFailed(f"the project's row reads {row.name!r}, {row.description!r}, not "
+                            "its line under the name (the chat count and when it changed)")
+    j.stop()
+
 # ---- a confirmation that cannot be lost, the island during computer use, permission
 # rows, the periphery in the dark -----------------------------------------------------------------
 
