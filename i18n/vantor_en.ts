@@ -10548,6 +10548,54 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>The engine couldn't take this message: %1</translation>
     </message>
+    <message id="Avatar.Color.Indigo">
+        <source>Indigo</source>
+        <translation>Indigo</translation>
+    </message>
+    <message id="Avatar.Color.Blue">
+        <source>Blue</source>
+        <translation>Blue</translation>
+    </message>
+    <message id="Avatar.Color.Cyan">
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message id="Avatar.Color.Teal">
+        <source>Teal</source>
+        <translation>Teal</translation>
+    </message>
+    <message id="Avatar.Color.Green">
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message id="Avatar.Color.Olive">
+        <source>Olive</source>
+        <translation>Olive</translation>
+    </message>
+    <message id="Avatar.Color.Amber">
+        <source>Amber</source>
+        <translation>Amber</translation>
+    </message>
+    <message id="Avatar.Color.Orange">
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message id="Avatar.Color.Red">
+        <source>Red</source>
+        <translation>Red</translation>
+    </message>
+    <message id="Avatar.Color.Purple">
+        <source>Purple</source>
+        <translation>Purple</translation>
+    </message>
+    <message id="Avatar.Color.Violet">
+        <source>Violet</source>
+        <translation>Violet</translation>
+    </message>
+    <message id="Avatar.Color.Slate">
+        <source>Slate</source>
+        <translation>Slate</translation>
+    </message>
     <message id="computerUse.decision.waits">
         <source>A decision waits for you.</source>
         <translation>A decision waits for you.</translation>

@@ -10535,6 +10535,54 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>エンジンがこのメッセージを受け付けられませんでした: %1</translation>
     </message>
+    <message id="Avatar.Color.Indigo">
+        <source>Indigo</source>
+        <translation>インディゴ</translation>
+    </message>
+    <message id="Avatar.Color.Blue">
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message id="Avatar.Color.Cyan">
+        <source>Cyan</source>
+        <translation>シアン</translation>
+    </message>
+    <message id="Avatar.Color.Teal">
+        <source>Teal</source>
+        <translation>ティール</translation>
+    </message>
+    <message id="Avatar.Color.Green">
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message id="Avatar.Color.Olive">
+        <source>Olive</source>
+        <translation>オリーブ</translation>
+    </message>
+    <message id="Avatar.Color.Amber">
+        <source>Amber</source>
+        <translation>琥珀色</translation>
+    </message>
+    <message id="Avatar.Color.Orange">
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message id="Avatar.Color.Red">
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message id="Avatar.Color.Purple">
+        <source>Purple</source>
+        <translation>紫</translation>
+    </message>
+    <message id="Avatar.Color.Violet">
+        <source>Violet</source>
+        <translation>すみれ色</translation>
+    </message>
+    <message id="Avatar.Color.Slate">
+        <source>Slate</source>
+        <translation>スレート</translation>
+    </message>
     <message id="computerUse.decision.waits">
         <source>A decision waits for you.</source>
         <translation>判断を待っている操作があります。</translation>

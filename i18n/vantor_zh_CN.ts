@@ -10535,6 +10535,54 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message: %1</source>
         <translation>引擎无法接收这条消息：%1</translation>
     </message>
+    <message id="Avatar.Color.Indigo">
+        <source>Indigo</source>
+        <translation>靛蓝</translation>
+    </message>
+    <message id="Avatar.Color.Blue">
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message id="Avatar.Color.Cyan">
+        <source>Cyan</source>
+        <translation>青色</translation>
+    </message>
+    <message id="Avatar.Color.Teal">
+        <source>Teal</source>
+        <translation>蓝绿色</translation>
+    </message>
+    <message id="Avatar.Color.Green">
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message id="Avatar.Color.Olive">
+        <source>Olive</source>
+        <translation>橄榄绿</translation>
+    </message>
+    <message id="Avatar.Color.Amber">
+        <source>Amber</source>
+        <translation>琥珀色</translation>
+    </message>
+    <message id="Avatar.Color.Orange">
+        <source>Orange</source>
+        <translation>橙色</translation>
+    </message>
+    <message id="Avatar.Color.Red">
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message id="Avatar.Color.Purple">
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message id="Avatar.Color.Violet">
+        <source>Violet</source>
+        <translation>紫罗兰色</translation>
+    </message>
+    <message id="Avatar.Color.Slate">
+        <source>Slate</source>
+        <translation>石板灰</translation>
+    </message>
     <message id="computerUse.decision.waits">
         <source>A decision waits for you.</source>
         <translation>有一项操作在等待你的决定。</translation>

@@ -12,6 +12,7 @@
 #include "app/shell/AppSetup.h"
 #include "cloud/auth/AuthManager.h"
 #include "cloud/client/MorvaneClient.h"
+#include "design/accessibility/DimmedAccessibility.h"
 #include "design/controls/AgentAvatarPalette.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/agents/AgentEditorClient.h"
@@ -326,6 +327,8 @@ class TestAgentEditorSections : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // As the application reads its controls' declared roles and states.
+        design::installDimmedAccessibility();
         QVERIFY(m_files.isValid());
         QVERIFY(m_stub.start());
         installTranslations(*QCoreApplication::instance(), {u"en"_qs});
@@ -1108,6 +1111,34 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), own, 20000);
         QCOMPARE(all(u"avatarHue_"_qs + QString::number(11)).size(), 1);
         QCOMPARE(textOf(u"avatarUseBotIcon"_qs), u"Use Bot Icon"_qs);
+        // A screen reader reads each colour as a choice by its own name, the
+        // chosen one checked; Tab stops at the chosen one only, the arrow keys
+        // go on among them as they lie.
+        QSet<QString> names;
+        int stops = 0;
+        for (int i = 0; i < design::AgentAvatarPalette::count; ++i) {
+            QQuickItem *cell = find(u"avatarHue_"_qs + QString::number(i));
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(cell);
+            QVERIFY(face);
+            QCOMPARE(face->role(), QAccessible::RadioButton);
+            QCOMPARE(bool(face->state().checked), i == own);
+            names.insert(face->text(QAccessible::Name));
+            stops += cell->activeFocusOnTab() ? 1 : 0;
+        }
+        QCOMPARE(names.size(), design::AgentAvatarPalette::count);
+        QVERIFY(!names.contains(QString()));
+        QCOMPARE(stops, 1);
+        QQuickItem *chosen = find(u"avatarHue_"_qs + QString::number(own));
+        QVERIFY(chosen->activeFocusOnTab());
+        chosen->forceActiveFocus(Qt::TabFocusReason);
+        const int below = own + 4 < design::AgentAvatarPalette::count ? own + 4 : own - 4;
+        QTest::keyClick(m_window.get(), below > own ? Qt::Key_Down : Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(find(u"avatarHue_"_qs + QString::number(below))->hasActiveFocus(),
+                                 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), below, 20000);
+        click(u"avatarUseBotIcon"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(selectedCell(), own, 20000);
 
         // A cancelled chooser changes nothing.
         click(u"avatarUpload"_qs);

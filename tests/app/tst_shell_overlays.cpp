@@ -100,6 +100,9 @@ class TestShellOverlays : public QObject
         QVERIFY(palette());
         QVERIFY(paletteView()->isVisible());
         QVERIFY(find("commandPaletteField") && find("commandPaletteField")->hasActiveFocus());
+        // Faded out altogether, the field with the keyboard would read to a
+        // screen reader as hidden until the fade's first frame.
+        QVERIFY(paletteView()->opacity() > 0);
         QObject *fadeIn = m_overlays->findChild<QObject *>(u"commandPaletteFadeIn"_qs);
         QVERIFY(fadeIn);
         QCOMPARE(fadeIn->property("duration").toInt(), 150);

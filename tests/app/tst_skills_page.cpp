@@ -695,10 +695,14 @@ private Q_SLOTS:
         QVERIFY(!officialRows->rows().first().installed);
         QSignalSpy officialInserted(officialRows, &QAbstractItemModel::rowsInserted);
         QSignalSpy officialRemoved(officialRows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy told(page.get(), &SkillsPage::announced);
         split.installOfficialSkill();
         QVERIFY(split.officialIsInstalling());
         QTRY_VERIFY_WITH_TIMEOUT(rowNames(split).contains(u"csv"_qs), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!split.officialIsInstalling(), 20000);
+        // Told once, as an install from the marketplace is.
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first().toString(), u"Installed “csv”"_qs);
         // The install marks the row where it is.
         QTRY_VERIFY_WITH_TIMEOUT(officialRows->rows().first().installed, 20000);
         QCOMPARE(officialInserted.size(), 0);

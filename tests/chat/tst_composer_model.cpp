@@ -583,6 +583,21 @@ private Q_SLOTS:
         early.model.disappear();
         early.clock.advance(100);
         QVERIFY(!early.model.focused());
+
+        // One that takes no initial focus (a new task in place of the
+        // conversation deleted) leaves the keyboard where it is, also to a
+        // key pressed meanwhile; asked, it takes the focus all the same.
+        QWindow window;
+        Rig quiet;
+        quiet.model.setHostWindow(&window);
+        quiet.model.setTakesInitialFocus(false);
+        quiet.model.appear();
+        quiet.clock.advance(1000);
+        Q_EMIT platform::AppNotifications::shared().vdComposerKeyBeforeFocus(&window);
+        QVERIFY(!quiet.model.focused());
+        quiet.model.setFocused(true);
+        QVERIFY(quiet.model.focused());
+        quiet.model.disappear();
     }
 
     // A key pressed where no item has the focus, while the initial focus is

@@ -499,6 +499,7 @@ private Q_SLOTS:
         QVERIFY(m_drafts->draft(u"session:s2"_qs).isEmpty());
         QVERIFY(m.sessionResultMarks()->partialSessionIDs().isEmpty());
         QCOMPARE(m.messages().size(), 1);
+        QVERIFY(!m.replacesDeletedConversation());
 
         // A failure removes nothing.
         stub().failNext(u"DELETE"_qs, u"/sessions/s1"_qs, 500, "{\"error\":\"locked\"}");
@@ -514,6 +515,11 @@ private Q_SLOTS:
         QVERIFY(m.messages().isEmpty());
         QVERIFY(m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty());
         QCOMPARE(m.currentSessionScopeKey().value_or(QString()).left(14), u"pending-local:"_qs);
+        // That task stands where the deleted one was (its composer leaves the
+        // keyboard where the person is) until another task is opened.
+        QVERIFY(m.replacesDeletedConversation());
+        m.startNewSession();
+        QVERIFY(!m.replacesDeletedConversation());
     }
 
     void forgettingADeletedProject()

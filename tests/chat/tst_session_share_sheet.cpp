@@ -243,12 +243,21 @@ private Q_SLOTS:
             this->picture(picture);
     }
 
+    // Where the keyboard is: on the state's button, its default action's
+    // first, never on the sheet itself (a screen reader would hear nothing).
+    QString keyboardOn()
+    {
+        QQuickItem *item = m_window->activeFocusItem();
+        return item ? item->objectName() : QString();
+    }
+
     void keyboard()
     {
         {
             Shown s = show(u"s"_qs, record(SharePhase::completed, kLink));
             QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
             QGuiApplication::clipboard()->setText(u"before"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"sessionShareCopy"_qs, 20000);
             QTest::keyClick(m_window.get(), Qt::Key_Return);
             QCOMPARE(QGuiApplication::clipboard()->text(), kLink);
             QTest::keyClick(m_window.get(), Qt::Key_Escape);
@@ -260,6 +269,7 @@ private Q_SLOTS:
             QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
             QSignalSpy settings(&platform::AppNotifications::shared(),
                                 &platform::AppNotifications::vdOpenSettings);
+            QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"sessionShareSettings"_qs, 20000);
             QTest::keyClick(m_window.get(), Qt::Key_Escape);
             QCOMPARE(dismissed.size(), 0);
             QTest::keyClick(m_window.get(), Qt::Key_Return);
@@ -267,12 +277,14 @@ private Q_SLOTS:
             QCOMPARE(dismissed.size(), 1);
         }
         {
+            // While the share starts the keyboard is on Cancel, the one button:
+            // Escape does nothing, and Return presses Cancel as Space does.
             Shown s = show(u"s"_qs, record(SharePhase::accepted));
             QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
+            QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"sessionShareCancel"_qs, 20000);
             QTest::keyClick(m_window.get(), Qt::Key_Escape);
-            QTest::keyClick(m_window.get(), Qt::Key_Return);
             QCOMPARE(dismissed.size(), 0);
-            click("sessionShareCancel");
+            QTest::keyClick(m_window.get(), Qt::Key_Return);
             QCOMPARE(dismissed.size(), 1);
             // Cancel calls the share off: its record leaves the table, and
             // its later progress shows nowhere.
@@ -345,6 +357,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!visibleItem(m_window.get(), u"retractConfirmRevoke"_qs), 20000);
         QCOMPARE(textOf("sessionShareTitle"), qtTrId("Session.Share.Sheet.Title.Retracted"));
         QCOMPARE(footer(), QStringList {u"Done"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"sessionShareDone"_qs, 20000);
         QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QCOMPARE(dismissed.size(), 1);

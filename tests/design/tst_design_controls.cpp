@@ -664,6 +664,36 @@ private Q_SLOTS:
         QCOMPARE(host->property("ran").toInt(), 1);
     }
 
+    // Rows made as the menu opens (a row menu that builds its entries
+    // then): opened from the keys, the first takes the keyboard once, as a
+    // declared row does, so that a screen reader hears it once.
+    void menuRowsMadeAsItOpensTakeTheKeyboardOnce()
+    {
+        QQuickItem *host = create(
+                u"import QtQuick.Controls.Basic\n"
+                u"Item { id: host; anchors.fill: parent\n"
+                u"    property alias menu: menu\n"
+                u"    property int changes: 0\n"
+                u"    function open() { menu.popup(20, 20); menu.highlightFirst() }\n"
+                u"    Component { id: row; VdMenuItem { onActiveFocusChanged: host.changes += 1 } }\n"
+                u"    VdMenu { id: menu\n"
+                u"        onAboutToShow: { while (count > 0) takeItem(0).destroy()\n"
+                u"            addItem(row.createObject(null, { text: 'Create in chat' }))\n"
+                u"            addItem(row.createObject(null, { text: 'Create manually' })) } } }"_qs);
+        QVERIFY(host);
+        auto *menu = host->property("menu").value<QObject *>();
+        QVERIFY(menu);
+        for (int opening = 1; opening <= 2; ++opening) {
+            host->setProperty("changes", 0);
+            QVERIFY(QMetaObject::invokeMethod(host, "open"));
+            QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+            QCOMPARE(menu->property("currentIndex").toInt(), 0);
+            QCOMPARE(host->property("changes").toInt(), 1);
+            QMetaObject::invokeMethod(menu, "close");
+            QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
+        }
+    }
+
     // The menu opens as large as its rows: each row spans the menu's width
     // and they stack without gaps inside the 4-point padding.
     void dropdownMenuIsSizedToItsRows_data()

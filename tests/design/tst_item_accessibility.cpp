@@ -586,6 +586,45 @@ private Q_SLOTS:
         QCOMPARE(renamed, QStringList {u"Agent saved"_qs});
     }
 
+    // A notice shows (and a screen reader reads it) as it is told, once, the
+    // same words again too; not again as the page holding it comes back into
+    // sight, and not when told while its page is hidden.
+    void noticeShowsOnlyAsItIsTold()
+    {
+        QPointer<QQuickItem> page = create(u"Item { property alias announcer: announcer\n"
+                                           u"    VdAnnouncer { id: announcer } }"_qs);
+        QVERIFY(page);
+        auto guard = qScopeGuard([&] { delete page.data(); });
+        auto *announcer = page->property("announcer").value<QQuickItem *>();
+        QVERIFY(announcer);
+        // Each showing of the notice, by the words it then says.
+        static QStringList shown;
+        static QPointer<QQuickItem> told;
+        shown.clear();
+        told = announcer;
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::ObjectShow && event->object()
+                && event->object()->objectName() == u"vdAnnouncerNotice"_qs)
+                shown.append(told->property("spoken").toString());
+        });
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
+        const auto announce = [&](const QString &words) {
+            QVERIFY(QMetaObject::invokeMethod(announcer, "announce", Q_ARG(QVariant, words)));
+        };
+        announce(u"Completed"_qs);
+        announce(u"Completed"_qs);
+        QCOMPARE(shown, (QStringList {u"Completed"_qs, u"Completed"_qs}));
+        page->setVisible(false);
+        page->setVisible(true);
+        QCOMPARE(shown.size(), 2);
+        page->setVisible(false);
+        announce(u"Thinking"_qs);
+        page->setVisible(true);
+        QCOMPARE(shown.size(), 2);
+        announce(u"Stopped"_qs);
+        QCOMPARE(shown.last(), u"Stopped"_qs);
+    }
+
     // What an edit changed, as a screen reader is told it: the one stretch
     // that differs, never half a character.
     void editBetweenTexts_data()
@@ -803,6 +842,35 @@ private Q_SLOTS:
                                                     : u"nothing"_qs)),
                 20000);
         delete holder.data();
+    }
+
+    // A window shown before it has a control (its loading screen): the
+    // keyboard is not left with the window, but goes to its first control
+    // once there is one, the page's own, as it comes.
+    void keyboardComesToTheFirstControlOnceThereIsOne()
+    {
+        QQuickWindow window;
+        window.resize(400, 300);
+        keepFocusShowing(&window);
+        window.show();
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        std::unique_ptr<QQuickItem> page(vantor::test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport QtQuick.Controls\n"
+                u"Column { Text { text: 'Starting…' }\n"
+                u"    Button { objectName: 'newTask'; text: 'New Task'; visible: false }\n"
+                u"    Button { text: 'Home'; visible: false } }"_qs,
+                window.contentItem(), window.contentItem()));
+        QVERIFY(page);
+        // The keeper has looked, and found nothing to give the keyboard to.
+        flushDeletes();
+        QCOMPARE(window.activeFocusItem(), window.contentItem());
+        for (QQuickItem *child : page->childItems())
+            child->setVisible(true);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeFocusItem() ? window.activeFocusItem()->objectName()
+                                                           : QString(),
+                                  u"newTask"_qs, 20000);
     }
 
     // Controls go in each way the application lets them go, with the

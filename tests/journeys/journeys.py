@@ -6762,9 +6762,11 @@ def focus_heard_on_pages(j):
 def focus_heard_after_actions(j):
     """After an action that takes away what had the keyboard, the keyboard goes straight to the
     control where the person goes on, each focus event on the way naming a control that shows:
-    Stop (the composer), Delete in a task's question (the row beside it, not the row deleted),
-    "Start from scratch" and Create, also while another new agent's editor is open (the new
-    editor's first control, Back), and Save in the agent editor (the agent's row)."""
+    Stop (the composer), Delete in a task's question (the row beside it, not the row deleted,
+    and not the composer of the new task that takes the place of the task shown; New Task once
+    no row is left), "Start from scratch" and Create, also while another new agent's editor is
+    open (straight to the new editor's first control, Back), and Save in the agent editor (the
+    agent's row)."""
     j.start()
     watch = FocusWatch(j)
     try:
@@ -6792,9 +6794,18 @@ def focus_heard_after_actions(j):
         arrow_to(watch, "menu item", "Delete", 8)
         keys_land(j, watch, ["Return"], "Delete in the row's menu", ("push button", "Cancel"))
         keys_land(j, watch, ["Tab"], "Tab in the Delete Task question", ("push button", "Delete"))
-        keys_land(j, watch, ["Return"], "Delete", ("list item", re.compile(r"^First errand")))
-        j.wait(lambda: not j.nodes("list item", re.compile(r"^Tell me slowly"), within=j.window),
-               "the task deleted")
+        # The task deleted is the one shown: the new task in its place leaves the keyboard there.
+        lands_straight(j, watch, ["Return"], "Delete", ("list item", re.compile(r"^First errand")),
+                       lambda: not j.nodes("list item", re.compile(r"^Tell me slowly"),
+                                           within=j.window) and j.composer() is not None)
+        # The last row: on to New Task above the list.
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Delete", 8)
+        keys_land(j, watch, ["Return"], "Delete in the last row's menu", ("push button", "Cancel"))
+        keys_land(j, watch, ["Tab"], "Tab in its question", ("push button", "Delete"))
+        lands_straight(j, watch, ["Return"], "Delete of the last row", ("push button", "New Task"),
+                       lambda: not j.nodes("list item", re.compile(r"^First errand"),
+                                           within=j.window))
 
         # Two new agents, the second made while the first one's editor is open, then saved.
         open_section(j, "Customize")
@@ -6807,8 +6818,9 @@ def focus_heard_after_actions(j):
             arrows_to_start_from_scratch(watch)
             keys_land(j, watch, ["space"], "Start from scratch", ("text", "Agent name"))
             j.type(name)
-            keys_land(j, watch, ["Return"], f"Create {name}", ("push button", "Back"))
-            j.wait_node("text", "Agent name", within=j.window)
+            lands_straight(j, watch, ["Return"], f"Create {name}", ("push button", "Back"),
+                           lambda: j.node("dialog", within=j.window) is None
+                           and j.node("text", "Agent name", within=j.window) is not None)
         tab_to(watch, "push button", "Save")
         keys_land(j, watch, ["Return"], "Save in the agent editor", ("list item", "Day Lark"))
         j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
@@ -7019,10 +7031,13 @@ def heard_mark(j):
 def notices_true(j):
     """Notices for what happened, one each, and none with nothing behind it: a new task opened
     from Schedules while another task's reply runs tells no end of a reply; Ctrl+N after an
-    answered approval tells the approval no more; a task deleted, a task renamed, a project
-    created and a skill installed are each told once, and the installed skill's row says it is
+    answered approval tells the approval no more, and no notice shows again with the chat (the
+    answered card's task shown again from another page, Ctrl+N from another page); a task
+    deleted, a task renamed, a project created and a skill installed from the marketplace and
+    from the official list are each told once, and the installed skills' rows say they are
     installed."""
     j.start()
+    shown = NoticeWatch(j)
     new_task(j)
     j.send("Tell me slowly [slow-stream]")
     j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
@@ -7049,6 +7064,21 @@ def notices_true(j):
     again = [t for t in notices_since(j, mark) if "wants to run" in t]
     if again:
         raise JourneyFailed(f"Ctrl+N after the answered approval told it again: {again}")
+    # Nor does a notice of the chat show again with the chat: back to the answered card's task
+    # from another page, and Ctrl+N from another page.
+    seen = shown.mark()
+    j.click_on("list item", re.compile(r"^Run it"), within=j.window)
+    j.wait(lambda: "Allowed once" in j.transcript_text(), "the answered card shown again")
+    open_section(j, "Schedules")
+    j.wait_node("push button", "Create in chat", within=j.window)
+    j.click_on("list item", re.compile(r"^Run it"), within=j.window)
+    j.wait(lambda: "Allowed once" in j.transcript_text(), "the answered card, back from Schedules")
+    open_section(j, "Projects")
+    j.wait_node("push button", "New Project", within=j.window)
+    j.key("ctrl+n")
+    j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the new task", 10)
+    if shown.since(seen):
+        raise JourneyFailed(f"notices showed again with the chat, nothing told: {shown.since(seen)}")
 
     # A task renamed and one deleted, from the row's menu.
     wx, wy, ww, wh = j.box(j.window)
@@ -7086,12 +7116,22 @@ def notices_true(j):
     j.wait(lambda: any("Installed" in (n.description or "")
                        for n in j.nodes("list item", "pdf-tools", within=j.window)),
            "the installed skill's row saying it is installed")
+    # And one from the official list, its row then saying so too.
+    choose_skills_tab(j, "Official")
+    j.click_on("list item", "csv", within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: len(notices_since(j, mark)) >= 5, "a word of the official install", 30)
+    j.wait(lambda: any("Installed" in (n.description or "")
+                       for n in j.nodes("list item", "csv", within=j.window)),
+           "the official skill's row saying it is installed")
     wanted = ["Renamed to \u201cGarden plans\u201d", "Deleted \u201cGarden plans\u201d",
-              "Created \u201cOrchard\u201d", re.compile(r"^Installed \u201c.+\u201d$")]
+              "Created \u201cOrchard\u201d", re.compile(r"^Installed \u201c.+\u201d$"),
+              "Installed \u201ccsv\u201d"]
     heard = [t for t in notices_since(j, mark) if t]
     matches = lambda want, text: (want.search(text) if hasattr(want, "search") else want == text)
     if len(heard) != len(wanted) or not all(matches(w, t) for w, t in zip(wanted, heard)):
         raise JourneyFailed(f"the notices told {heard}, not one each of {wanted}")
+    shown.close()
     j.stop()
 
 
@@ -7411,6 +7451,170 @@ def unkept_turn_refused(j):
         j.shot("kept")
     j.stop()
 
+
+# ---- Keyboard and screen reader: every move of the focus straight to one control, notices only
+# as they are told -----------------------------------------------------------------------------
+
+def lands_straight(j, watch, keys, what, wanted, settled=None):
+    """Presses the keys: the keyboard goes straight to `wanted` ((role, name or pattern)), one
+    focus event on a control that shows (as keys_land), and stays there once what the keys do
+    has come about (`settled` true, then the screen drawn steady): nothing takes it on a moment
+    later (a composer made meanwhile, a dialog's opener as the dialog closes)."""
+    node = keys_land(j, watch, keys, what, wanted)
+    if settled is not None:
+        j.wait(settled, f"what {what} does")
+    settled_picture(watch)
+    watch.pump()
+    heard = [landing[:2] for landing in watch.landings]
+    if len(heard) != 1:
+        raise JourneyFailed(f"{what} moved the keyboard {len(heard)} times, not straight to "
+                            f"{focus_entry(node)}: {heard}")
+    return node
+
+
+class NoticeWatch:
+    """The notices (and alerts) that show, as a screen reader reads them: each time one comes
+    into sight, by the words it says then, whether it was just told or shows again with what
+    holds it."""
+
+    def __init__(self, j):
+        import pyatspi
+        self.j = j
+        self.shown = []
+        self.listener = self.hear
+        pyatspi.Registry.registerEventListener(self.listener, "object:state-changed:showing")
+
+    def hear(self, event):
+        if not event.detail1:
+            return
+        try:
+            if event.source.getRoleName() in ("notification", "alert"):
+                self.shown.append(event.source.name or "")
+        except Exception:
+            pass
+
+    def mark(self):
+        self.j.reader.pump()
+        return len(self.shown)
+
+    def since(self, mark):
+        self.j.reader.pump()
+        return self.shown[mark:]
+
+    def close(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self.listener, "object:state-changed:showing")
+
+
+@journey("sheet_and_menu_focus_heard")
+def sheet_and_menu_focus_heard(j):
+    """Sheets and menus from the keys, as a screen reader hears the focus: started, the window
+    has the keyboard on New Task, and the palette takes it straight and gives it back; the
+    task's Share sheet
+    gives the keyboard to its state's button (never to the sheet itself, which says nothing), on
+    to Copy Link once the link is ready; Revoke's question, answered Revoke from the keys, moves
+    it once, straight to Close; Return there closes the sheet back to Share. The schedules' create
+    menu, opened from the keys, names its first row once, as the agents' does."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        # Started, the window has the keyboard on its first control, not on nothing; the
+        # palette takes it straight from there, and gives it back.
+        j.wait(lambda: any(j.state(n, "focused")
+                           for n in j.nodes("push button", "New Task", within=j.window)),
+               "the keyboard on New Task as the window starts")
+        lands_straight(j, watch, ["ctrl+k"], "Ctrl+K",
+                       ("text", "Search tasks, agents, and actions\u2026"))
+        lands_straight(j, watch, ["Escape"], "Escape in the palette", ("push button", "New Task"),
+                       lambda: j.node("text", "Search tasks, agents, and actions\u2026") is None)
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        tab_to(watch, "push button", "Share", 40)
+        keys_land(j, watch, ["Return"], "Return on Share", ("push button", "Copy Link"))
+        j.wait(lambda: (j.node("dialog", within=j.window).name or "") == "Your link is ready",
+               "the link ready")
+        tab_to(watch, "push button", "Revoke", 6)
+        keys_land(j, watch, ["Return"], "Revoke", ("push button", "Cancel"))
+        keys_land(j, watch, ["Tab"], "Tab in Revoke's question", ("push button", "Revoke"))
+        lands_straight(j, watch, ["Return"], "Revoke in the question", ("push button", "Close"),
+                       lambda: "revoked" in (j.node("dialog", within=j.window).name or "").lower())
+        lands_straight(j, watch, ["Return"], "Return on the revoked link's Close",
+                       ("push button", "Share"),
+                       lambda: j.node("dialog", within=j.window) is None)
+
+        for page, opener in (("Schedules", "Create schedule"), ("Agents", "Create agent")):
+            if page == "Agents":
+                open_section(j, "Customize")
+            open_section(j, page)
+            j.wait_node("push button", opener, within=j.window)
+            tab_to(watch, "push button", opener, 40)
+            lands_straight(j, watch, ["Return"], f"Return on {opener}",
+                           ("menu item", "Create in chat"),
+                           lambda: j.node("menu item", "Create manually", within=j.window))
+            menu = j.node("popup menu", within=j.window)
+            if menu is None or not (menu.name or "").strip():
+                raise JourneyFailed(f"the menu of {opener} has no name")
+            keys_land(j, watch, ["Escape"], f"Escape in the menu of {opener}",
+                      ("push button", opener))
+    finally:
+        watch.close()
+    j.stop()
+
+
+
+@journey("permissions_and_projects_heard")
+def permissions_and_projects_heard(j):
+    """A recording refused for the microphone opens the Permissions pane with the keyboard on a
+    named control of it, never on nothing: from the sidebar's Record Meeting and from the
+    Meetings page's, pressed from the keys. A row of the Projects page reads its whole line,
+    as it shows: the name, then the line under it (the chat count and when it changed)."""
+    j.start_sound_server()
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        def on_permissions(what):
+            node = keys_land(j, watch, ["Return"], what)
+            j.wait_node(None, "Screen Recording", within=j.window)
+            if not within_box(j.box(node), j.box(j.window)) or not j.state(node, "focused"):
+                raise JourneyFailed(f"{what} left the keyboard on {focus_entry(node)} "
+                                    f"at {j.box(node)}, not on the Permissions pane")
+            j.shot("permissions-" + what.split()[-1])
+            return node
+        tab_to(watch, "push button", "Record Meeting", 40)
+        on_permissions("Record Meeting in the sidebar")
+        j.click_on("push button", "Back", within=j.window)
+        open_section(j, "Meetings")
+        j.wait(lambda: len(j.nodes("push button", "Record Meeting", within=j.window)) == 2,
+               "the Meetings page's Record Meeting")
+        page_button = max((j.box(n) for n in j.nodes("push button", "Record Meeting",
+                                                      within=j.window)), key=lambda b: b[0])
+        for _ in range(60):
+            node = watch.next_focus(["Tab"])
+            if (node is not None and focus_entry(node) == ("push button", "Record Meeting")
+                    and j.box(node) == page_button):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches the Meetings page's Record Meeting")
+        on_permissions("Record Meeting on the Meetings page")
+        j.click_on("push button", "Back", within=j.window)
+    finally:
+        watch.close()
+
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project", within=j.window)
+    sheet = j.wait_node("dialog", within=j.window)
+    fill(j, j.wait_node("text", "Name", within=sheet), "Orchard")
+    j.click_on("push button", "Save", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+    row = j.wait_node("list item", "Orchard", within=j.window)
+    j.shot("projects")
+    # A new project without a description shows "0 chats  ·  now" under its name.
+    if not re.fullmatch(r"0 chats\s+\u00b7\s+\S.*", row.description or ""):
+        raise JourneyFailed(f"the project's row reads {row.name!r}, {row.description!r}, not "
+                            "its line under the name (the chat count and when it changed)")
+    j.stop()
 
 # ---- a confirmation that cannot be lost, the island during computer use, permission
 # rows, the periphery in the dark -----------------------------------------------------------------

@@ -86,6 +86,7 @@ Item {
                 active: detail.shell.chatModel !== null && detail.shell.chatModel.showCreateAgent
                 sourceComponent: CreateAgentSheet {
                     viewModel: detail.shell.chatModel
+                    keyboardAfterCreating: () => listPage.editorFirstControl()
                     onCreated: (name) => detail.shell.agentCreated(name)
                     onDismissed: detail.shell.dismissCreateAgent()
                 }

@@ -225,6 +225,7 @@ Rectangle {
         anchors.bottom: footDivider.top
         visible: view !== null
         view: sidebar.taskList
+        keyboardAfterLastRow: actionRow.newTaskButton
     }
 
     Rectangle {

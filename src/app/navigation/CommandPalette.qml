@@ -84,7 +84,7 @@ Item {
         if (presented) {
             noteFocusBefore()
             fadeIn.start()
-            field.forceActiveFocus()
+            root.takeKeyboard()
         }
     }
     // The field takes the keyboard the moment the palette opens: what the
@@ -94,8 +94,17 @@ Item {
     onEnabledChanged: {
         if (enabled) {
             noteFocusBefore()
-            field.forceActiveFocus()
+            takeKeyboard()
         }
+    }
+    // A screen reader told that the field has the keyboard reads it as
+    // showing (an item faded out altogether reads as hidden): the palette is
+    // on screen, however faintly, from the moment the field has it, not
+    // only from the fade's first frame.
+    function takeKeyboard() {
+        if (root.opacity < 0.01)
+            root.opacity = 0.01
+        field.forceActiveFocus()
     }
     function noteFocusBefore() {
         const now = Window.activeFocusItem

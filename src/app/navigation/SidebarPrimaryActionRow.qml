@@ -9,6 +9,7 @@ Item {
     id: row
 
     signal newTask()
+    readonly property alias newTaskButton: newTaskButton
 
     // The shared states; the design gallery sets them to show each look.
     // ZopCallState values (see SidebarSupport).
@@ -38,6 +39,7 @@ Item {
     }
 
     NewTaskButton {
+        id: newTaskButton
         objectName: "newTaskButton"
         anchors.left: callIndicator.right
         anchors.leftMargin: callIndicator.visible ? 6 : 0

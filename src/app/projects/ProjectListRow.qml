@@ -42,8 +42,10 @@ VdClickable {
         cursorShape: Qt.PointingHandCursor
     }
     accessibleRole: Accessible.ListItem
+    // The row reads as it shows: its name, then the line under it (the
+    // description, or the chat count and when it last changed).
     accessibleName: row.name
-    accessibleDescription: row.description
+    accessibleDescription: subtitle.text
     selected: isSelected
     onClicked: row.tapped()
     // The menu key opens the row's menu, as a right click does.
@@ -92,6 +94,7 @@ VdClickable {
                 ToolTip.delay: 500
             }
             Text {
+                id: subtitle
                 objectName: "projectRowSubtitle"
                 Layout.fillWidth: true
                 text: row.description !== ""
@@ -104,8 +107,8 @@ VdClickable {
                                           Theme.faded(Theme.vdTextPrimary, row.backgroundOpacity))
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                // The whole description shows on hover and is the row's
-                // accessible description.
+                // The whole line shows on hover and is the row's accessible
+                // description.
                 readonly property bool showsWholeTextOnHover: true
                 HoverHandler { id: subtitleHover }
                 ToolTip.visible: subtitleHover.hovered && truncated

@@ -223,6 +223,7 @@ Rectangle {
                 ScheduleRowMenu {
                     id: createMenu
                     objectName: "schedulesCreateMenu"
+                    title: qsTrId("Create schedule")
                     entries: [{ "action": "chat", "title": qsTrId("Create in chat"), "iconName": "text.bubble" },
                               { "action": "manual", "title": qsTrId("Create manually"), "iconName": "plus" }]
                     onChosen: (action) => {

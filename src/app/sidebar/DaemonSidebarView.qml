@@ -15,6 +15,9 @@ Item {
     id: root
 
     property DaemonSidebar view: null
+    // Where the keyboard goes when the task deleted leaves no row beside it
+    // (the sidebar's New Task): the list is empty, or shows none of its rows.
+    property Item keyboardAfterLastRow: null
     readonly property SessionGroupList list: view ? view.list : null
     readonly property int listState: view ? view.listState : 0
     // The states of DaemonSidebarView.ListState.
@@ -299,14 +302,16 @@ Item {
                         // row gone from sight first. The list's own focus
                         // moves there now, as the window gives it back to
                         // the list when the alert closes.
+                        // With no row beside it, to the New Task above
+                        // the list. (A new task that takes the place of the
+                        // task shown leaves the keyboard there too.)
                         const focusReturn = deleteAlert.item.focusReturn
-                        const gone = root.rowBeside(root.view.deleteSessionID, 0)
+                        const after = root.keyboardAfterLastRow
                         const beside = root.rowBeside(root.view.deleteSessionID, 1)
                                 || root.rowBeside(root.view.deleteSessionID, -1)
+                                || (after && after.visible && after.enabled ? after : null)
                         if (beside)
                             beside.forceActiveFocus(Qt.TabFocusReason)
-                        else if (gone)
-                            gone.focus = false
                         focusReturn.focusBefore = beside
                         root.view.confirmDelete()
                     }

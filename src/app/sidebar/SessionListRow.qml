@@ -588,9 +588,10 @@ Item {
         VdButton {
             id: confirmRenameButton
             objectName: "confirmRename"
-            // Tab reaches it from the field; a click keeps the keyboard in
-            // the field.
-            focusPolicy: Qt.TabFocus
+            // Tab reaches it from the field while the title is edited, not
+            // as it fades out after (a Tab then stopped on it, gone from
+            // sight); a click keeps the keyboard in the field.
+            focusPolicy: root.isEditing ? Qt.TabFocus : Qt.NoFocus
             variant: VdButton.Icon
             iconName: "checkmark"
             iconSize: 11
@@ -600,7 +601,7 @@ Item {
         VdButton {
             id: cancelRenameButton
             objectName: "cancelRename"
-            focusPolicy: Qt.TabFocus
+            focusPolicy: root.isEditing ? Qt.TabFocus : Qt.NoFocus
             variant: VdButton.Icon
             iconName: "xmark"
             iconSize: 11

@@ -184,7 +184,10 @@ QCoro::Task<> OfficialSkillsViewModel::runInstall(QPointer<OfficialSkillsViewMod
         self->setLastError(end.error);
     }
     self->finishInstall(name, id);
-    Q_EMIT self->installEnded(name);
+    if (end.installed && !token->cancelled)
+        Q_EMIT self->installSucceeded(name);
+    if (self)
+        Q_EMIT self->installEnded(name);
 }
 
 } // namespace vantor::app

@@ -63,6 +63,9 @@ Q_SIGNALS:
     void installTasksChanged();
     void fetchEnded();
     void installEnded(const QString &name);
+    // The engine installed it, as asked (not replaced by a newer run), and
+    // the installed list was read again.
+    void installSucceeded(const QString &name);
 
 private:
     struct InstallSlot

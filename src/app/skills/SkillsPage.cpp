@@ -120,6 +120,11 @@ void SkillsPage::wireModels()
                 //% "Installed “%1”"
                 Q_EMIT announced(qtTrId("Skills.Store.InstalledNotice").arg(name));
             });
+    // One from the official list is told the same way.
+    connect(m_officialViewModel.get(), &OfficialSkillsViewModel::installSucceeded, this,
+            [this](const QString &name) {
+                Q_EMIT announced(qtTrId("Skills.Store.InstalledNotice").arg(name));
+            });
     connect(this, &SkillsPage::marketplaceDetailChanged, this,
             [this] { m_marketplaceDetailFacts.setRows(marketplaceDetail().facts); });
     connect(m_officialViewModel.get(), &OfficialSkillsViewModel::lastErrorChanged, this,

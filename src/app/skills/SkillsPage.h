@@ -210,7 +210,7 @@ Q_SIGNALS:
     void compareChanged();
     void marketplaceDetailChanged();
     // What a screen reader is told of a change shown without a word: a
-    // skill installed from the marketplace.
+    // skill installed from the marketplace or the official list.
     void announced(const QString &words);
     // The installed skills were (re)loaded after the engine wait (tests).
     void refreshEnded();

@@ -207,6 +207,14 @@ void ComposerModel::setVisibleOnScreen(bool visible)
     }
 }
 
+void ComposerModel::setTakesInitialFocus(bool takes)
+{
+    if (takes == m_takesInitialFocus)
+        return;
+    m_takesInitialFocus = takes;
+    Q_EMIT takesInitialFocusChanged();
+}
+
 void ComposerModel::scheduleInitialFocus()
 {
     m_initialFocus = m_clock.callAfter(initialFocusDelayMs, this, [this] { setFocused(true); });
@@ -434,7 +442,7 @@ void ComposerModel::appear()
     reportFocus(m_focused);
     Q_EMIT acceptReadyReported(isAcceptReady());
 
-    if (m_visibleOnScreen)
+    if (m_visibleOnScreen && m_takesInitialFocus)
         scheduleInitialFocus();
 
     // Only the focused composer reacts when several exist.

@@ -135,6 +135,13 @@ class ComposerModel : public QObject
     // on screen.
     Q_PROPERTY(bool visibleOnScreen READ isVisibleOnScreen WRITE setVisibleOnScreen NOTIFY
                        visibleOnScreenChanged)
+    // Whether, appearing on screen, it takes the keyboard by itself a moment
+    // later (the initial focus). False for a composer the person did not ask
+    // for, which leaves the keyboard where it is: the new task that stands
+    // where the conversation shown was deleted. A request (`focused`) still
+    // moves it.
+    Q_PROPERTY(bool takesInitialFocus READ takesInitialFocus WRITE setTakesInitialFocus NOTIFY
+                       takesInitialFocusChanged)
 
     Q_PROPERTY(bool isContentEmpty READ isContentEmpty NOTIFY stateChanged)
     Q_PROPERTY(bool isAcceptReady READ isAcceptReady NOTIFY stateChanged)
@@ -211,6 +218,8 @@ public:
     void setHostWindow(QWindow *window);
     bool isVisibleOnScreen() const { return m_visibleOnScreen; }
     void setVisibleOnScreen(bool visible);
+    bool takesInitialFocus() const { return m_takesInitialFocus; }
+    void setTakesInitialFocus(bool takes);
 
     bool isContentEmpty() const;
     bool isAcceptReady() const;
@@ -295,6 +304,7 @@ Q_SIGNALS:
     void flagsChanged();
     void hostWindowChanged();
     void visibleOnScreenChanged();
+    void takesInitialFocusChanged();
     void stateChanged();
     void textInjectionChanged();
     void attachmentInjectionChanged();
@@ -377,6 +387,7 @@ private:
     platform::ScheduledCall m_initialFocus;
     QPointer<QWindow> m_hostWindow;
     bool m_visibleOnScreen = true;
+    bool m_takesInitialFocus = true;
     // The shown composers that have the focus (reportFocus).
     static QSet<const ComposerModel *> &focusedComposers();
     // The focus 0.15 s from now, unless cancelled first.

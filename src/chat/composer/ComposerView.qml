@@ -21,6 +21,8 @@ Item {
     property alias focused: composer.focused
     property alias placeholderPool: composer.placeholderPool
     property alias fixedLines: composer.fixedLines
+    // False: appearing, it leaves the keyboard where it is (ComposerModel).
+    property alias takesInitialFocus: composer.takesInitialFocus
     property alias ghostSuggestion: composer.ghostSuggestion
     property alias isDisabled: composer.isDisabled
     property alias allowsEmptySubmit: composer.allowsEmptySubmit

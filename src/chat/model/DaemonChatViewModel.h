@@ -125,6 +125,12 @@ class DaemonChatViewModel : public QObject,
     Q_PROPERTY(bool supportsConversationContextActions READ supportsConversationContextActions
                        NOTIFY supportsConversationContextActionsChanged)
     Q_PROPERTY(bool resumedFromSidebar READ resumedFromSidebar NOTIFY resumedFromSidebarChanged)
+    // The new task on screen stands where the conversation shown was deleted:
+    // nothing the person opened, so its composer leaves the keyboard where
+    // the person is (the row beside the one deleted). Until another
+    // conversation or task is opened.
+    Q_PROPERTY(bool replacesDeletedConversation READ replacesDeletedConversation NOTIFY
+                       replacesDeletedConversationChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool isSwitchingAgent READ isSwitchingAgent NOTIFY isSwitchingAgentChanged)
     Q_PROPERTY(bool isAwaitingContentRender READ isAwaitingContentRender NOTIFY
@@ -294,6 +300,7 @@ public:
     void setCurrentSessionAgent(OptionalString name) { m_currentSessionAgent = std::move(name); }
 
     VD_CHAT_OBSERVED(bool, resumedFromSidebar, ResumedFromSidebar) = false;
+    VD_CHAT_OBSERVED(bool, replacesDeletedConversation, ReplacesDeletedConversation) = false;
 
     // ---- Transcript and its page.
     VD_CHAT_OBSERVED(MessageList, messages, Messages);
@@ -700,6 +707,7 @@ private:
     // The transcript of a deleted session leaves the screen
     // (ChatSessionActionsHost).
     void leaveDeletedConversation(bool clearComposeProject) override;
+    bool m_leavingDeletedConversation = false;
 
     // ==== Global engine events: the subscription and its dispatch, live
     // status and the island feed, approvals and questions from the engine,
@@ -750,6 +758,7 @@ Q_SIGNALS:
     void composeProjectIDChanged();
     void resumedSessionProjectChanged();
     void resumedFromSidebarChanged();
+    void replacesDeletedConversationChanged();
     void messagesChanged();
     void isLoadingChanged();
     void isSwitchingAgentChanged();

@@ -9,6 +9,8 @@
 #include "core/WindowProbe.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
+#include <QScopedValueRollback>
+
 namespace vantor {
 
 namespace {
@@ -181,6 +183,10 @@ void DaemonChatViewModel::resumeQueuedDraftDrainIfReady()
 qint64 DaemonChatViewModel::beginSessionLoad()
 {
     const qint64 generation = ++m_sessionLoadGeneration;
+    // Another conversation or task opened: no longer the one that stands
+    // where a deleted one was.
+    if (!m_leavingDeletedConversation)
+        setReplacesDeletedConversation(false);
     m_sessionWindows->emptyWindow();
     resetTranscriptRenderState();
     return generation;
@@ -308,6 +314,9 @@ void DaemonChatViewModel::discardPendingSessionState(const QString &localID)
 
 void DaemonChatViewModel::leaveDeletedConversation(bool clearComposeProject)
 {
+    // Before the screen shows the new task, whose composer asks it.
+    setReplacesDeletedConversation(true);
+    const QScopedValueRollback leaving(m_leavingDeletedConversation, true);
     setCurrentSessionID(std::nullopt);
     m_messageCitations.clear();
     resetTranscriptRenderState();

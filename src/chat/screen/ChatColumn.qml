@@ -177,6 +177,10 @@ ColumnLayout {
             hasMessagesForChrome: column.view.hasMessagesForChrome
             composerStopButtonVisible: column.view.composerStopButtonVisible
             ownsComposerKeyState: column.view.ownsComposerKeyState
+            // The new task that stands where the conversation shown was
+            // deleted leaves the keyboard with the person (the row beside).
+            takesInitialFocus: !column.newSessionMode || column.viewModel === null
+                               || !column.viewModel.replacesDeletedConversation
             replyAnchors: column.view.replyAnchors
             toast: column.view.toast
             onPickWorkFolder: column.view.pickWorkFolder()

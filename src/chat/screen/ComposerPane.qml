@@ -27,6 +27,8 @@ Item {
     readonly property real agentPickerRoom: view.trailingAccessoryRoom
     property bool ownsComposerKeyState: false
     property int fixedLines: 0
+    // False: appearing, it leaves the keyboard where it is (ComposerModel).
+    property bool takesInitialFocus: true
     // The passages the next message replies to; null for none.
     property ReplyAnchorListModel replyAnchors: null
     // Where the folder controls' toasts go; null skips them.
@@ -99,6 +101,7 @@ Item {
         toast: root.toast
         placeholderPool: logic.placeholderPool
         fixedLines: root.fixedLines
+        takesInitialFocus: root.takesInitialFocus
         textInjection: logic.textInjection
         attachmentInjection: logic.attachmentInjection
         imageInjection: logic.imageInjectionFrom(root.pendingImageInjection)

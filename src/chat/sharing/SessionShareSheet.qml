@@ -45,6 +45,34 @@ Rectangle {
         sheet.dismissed()
     }
 
+    // The keyboard on the state's button, its default action's first (Copy
+    // Link, Retry, Close), else the one that can be pressed (Cancel while
+    // the share starts), not on the sheet itself: a screen reader says where
+    // it is, and Return presses it. Escape reaches the sheet from there.
+    function takeKeyboard() {
+        if (confirmation.visible)
+            return
+        // A control of the sheet that has it keeps it (Revoke, given it back
+        // as its question closes unanswered).
+        const now = sheet.Window.activeFocusItem
+        if (now && now !== sheet && now.visible && now.enabled && now.activeFocusOnTab) {
+            for (let at = now; at; at = at.parent) {
+                if (at === sheet)
+                    return
+            }
+        }
+        const buttons = [copyButton, settingsButton, retryButton, doneButton, closeButton,
+                         cancelButton]
+        for (const button of buttons) {
+            if (button.visible && button.enabled) {
+                button.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+        sheet.forceActiveFocus()
+    }
+    onStateKindChanged: Qt.callLater(sheet.takeKeyboard)
+
     implicitWidth: 520
     implicitHeight: layout.implicitHeight
     color: Theme.vdSurface
@@ -53,6 +81,7 @@ Rectangle {
     Component.onCompleted: {
         if (viewModel)
             viewModel.sheetShown(sheet.toast)
+        Qt.callLater(sheet.takeKeyboard)
     }
     Component.onDestruction: {
         if (viewModel)
@@ -264,6 +293,7 @@ Rectangle {
                 Layout.fillWidth: true
             }
             VdButton {
+                id: cancelButton
                 objectName: "sessionShareCancel"
                 visible: sheet.stateKind === "loading" || sheet.stateKind === "retracting"
                 enabled: sheet.stateKind === "loading"
@@ -277,6 +307,7 @@ Rectangle {
                 }
             }
             VdButton {
+                id: closeButton
                 objectName: "sessionShareClose"
                 visible: sheet.stateKind === "success" || sheet.stateKind === "failure"
                 variant: VdButton.Ghost
@@ -298,6 +329,7 @@ Rectangle {
                 onClicked: sheet.viewModel.openInBrowser()
             }
             VdButton {
+                id: copyButton
                 objectName: "sessionShareCopy"
                 visible: sheet.stateKind === "success"
                 variant: VdButton.Primary
@@ -305,6 +337,7 @@ Rectangle {
                 onClicked: sheet.viewModel.copyLink()
             }
             VdButton {
+                id: settingsButton
                 objectName: "sessionShareSettings"
                 visible: sheet.stateKind === "failure" && sheet.viewModel !== null
                          && sheet.viewModel.offersSettings
@@ -313,6 +346,7 @@ Rectangle {
                 onClicked: sheet.goToSettings()
             }
             VdButton {
+                id: retryButton
                 objectName: "sessionShareRetry"
                 visible: sheet.stateKind === "failure" && sheet.viewModel !== null
                          && sheet.viewModel.offersRetry
@@ -321,6 +355,7 @@ Rectangle {
                 onClicked: sheet.viewModel.retry()
             }
             VdButton {
+                id: doneButton
                 objectName: "sessionShareDone"
                 visible: sheet.stateKind === "retracted"
                 variant: VdButton.Primary
@@ -345,8 +380,9 @@ Rectangle {
         onClosed: {
             if (sheet.viewModel)
                 sheet.viewModel.pendingRetractConfirm = false
-            // The sheet's own keys again (Return closes a revoked link).
-            sheet.forceActiveFocus()
+            // Back to Revoke when it still shows, else to the state's
+            // button (Close once the link is revoked).
+            Qt.callLater(sheet.takeKeyboard)
         }
         background: Rectangle {
             color: Theme.vdSurface
@@ -355,7 +391,12 @@ Rectangle {
         }
         contentItem: RetractConfirmSheet {
             onCancelled: sheet.viewModel.pendingRetractConfirm = false
-            onConfirmed: sheet.viewModel.confirmRetract()
+            onConfirmed: {
+                // The sheet keeps the keyboard while the link is revoked, not
+                // Revoke, which goes: its Close takes it once it is.
+                sheet.forceActiveFocus()
+                sheet.viewModel.confirmRetract()
+            }
         }
     }
 }

@@ -62,6 +62,15 @@ bool isShowing(const QQuickItem *item, const QQuickWindow *window, bool faded = 
     return !faded || opacity > 0.01;
 }
 
+// Whether the item is one of a popup's: the overlay holds it.
+bool heldByOverlay(const QQuickItem *item)
+{
+    for (const QQuickItem *at = item; at; at = at->parentItem())
+        if (at->inherits("QQuickOverlay"))
+            return true;
+    return false;
+}
+
 // The control Tab stops at that lies under `point` (in the scene), the
 // topmost and innermost first: what a click landed on, or the control round
 // it, when that takes no keyboard of its own from a click.
@@ -150,10 +159,14 @@ private:
     void focusMoved()
     {
         QQuickItem *item = m_window->activeFocusItem();
-        if (m_keyed && item && !popupShows(m_window))
+        // Not inside a popup, which draws its own; a control of the window
+        // given the keyboard as a popup closes over it (the editor a sheet
+        // opened) draws its ring all the same.
+        if (m_keyed && item && (!popupShows(m_window) || !heldByOverlay(item)))
             showRing(item);
         if (isShowing(item, m_window, m_tabbing != 0)) {
             m_last = item;
+            m_hadControl = true;
             // Only a press after this takes the keyboard to where it was.
             m_pressedOn = nullptr;
             m_after = item->nextItemInFocusChain(true);
@@ -174,8 +187,11 @@ private:
         // A view that went away gave the keyboard to what holds it (a
         // loader making its view anew): the first control inside one of
         // those, the earliest first, is where the person was working.
+        // Not the window's own content, which holds everything: its first
+        // control in the chain is no place the person was at (the window at
+        // its start), and the window's first control is looked for last.
         if (item && isHolder(item, m_window) && item != m_window->contentItem()
-            && m_holders.size() < 8)
+            && !item->inherits("QQuickContentItem") && m_holders.size() < 8)
             m_holders.append(item);
         // Tab landed on something that does not show: on to the next one
         // that does, the same way.
@@ -287,10 +303,29 @@ private:
                 first->forceActiveFocus(reason);
                 return;
             }
+            // At the window's start (no control has had the keyboard yet),
+            // its first control and no other: one not laid out yet is waited
+            // for, not passed for a later one laid out sooner.
+            if (!m_hadControl && first != m_window->contentItem() && first->isVisible()
+                && !isHolder(first, m_window))
+                break;
             QQuickItem *next = first->nextItemInFocusChain(true);
             if (next == first)
                 break;
             first = next;
+        }
+        // Nothing to take it yet (the window shown on its loading screen, its
+        // first page still to come): looked at again once the window draws
+        // something new, so that the keyboard is not left with the window.
+        if (!m_waitingForFrame) {
+            m_waitingForFrame = true;
+            connect(
+                    m_window, &QQuickWindow::frameSwapped, this,
+                    [this] {
+                        m_waitingForFrame = false;
+                        checkLater();
+                    },
+                    Qt::SingleShotConnection);
         }
     }
 
@@ -324,6 +359,10 @@ private:
     ItemPointer m_pressedOn;
     bool m_afterCameRound = false;
     bool m_checkQueued = false;
+    bool m_waitingForFrame = false;
+    // Whether a control that shows has had the keyboard since the keeper
+    // began.
+    bool m_hadControl = false;
 };
 
 } // namespace

@@ -10,9 +10,10 @@ namespace vantor::design {
 // for a screen reader, no ring would show, and the next Tab would start over
 // at the window's first control. It goes back instead to the item that had
 // it, when that shows again, else to the control after it or before it in
-// the Tab order, else to the window's first control. Tab and Shift+Tab pass
-// by an item that takes the keyboard without showing (empty, faded out, or
-// clipped away by what holds it). After a key press (not the pointer's) the
+// the Tab order, else to the window's first control (once there is one: a
+// window shown on its loading screen gets it as its first page comes). Tab
+// and Shift+Tab pass by an item that takes the keyboard without showing
+// (empty, faded out, or clipped away by what holds it). After a key press (not the pointer's) the
 // control the keyboard lands on, put there by the keeper or by what the key
 // did, draws its focus ring, as when Tab takes it there: a person working
 // from the keys sees where they went. Nothing is done while a popup shows

@@ -37,6 +37,12 @@ Menu {
         return -1
     }
     function highlightFirst() {
+        // Rows added as the menu opens are laid out into the list first:
+        // one not yet in it, given the keyboard, would lose it as the list
+        // takes it in and get it back, and a screen reader would hear the
+        // row twice.
+        if (menu.contentItem instanceof ListView)
+            menu.contentItem.forceLayout()
         const first = stepFrom(-1, 1)
         if (first >= 0)
             menu.currentIndex = first

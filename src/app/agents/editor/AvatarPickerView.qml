@@ -29,6 +29,34 @@ VdSheet {
 
     readonly property alias picker: picker
 
+    // The palette's colours by their place, as a screen reader names them.
+    readonly property var hueNames: [
+        //% "Indigo"
+        qsTrId("Avatar.Color.Indigo"),
+        //% "Blue"
+        qsTrId("Avatar.Color.Blue"),
+        //% "Cyan"
+        qsTrId("Avatar.Color.Cyan"),
+        //% "Teal"
+        qsTrId("Avatar.Color.Teal"),
+        //% "Green"
+        qsTrId("Avatar.Color.Green"),
+        //% "Olive"
+        qsTrId("Avatar.Color.Olive"),
+        //% "Amber"
+        qsTrId("Avatar.Color.Amber"),
+        //% "Orange"
+        qsTrId("Avatar.Color.Orange"),
+        //% "Red"
+        qsTrId("Avatar.Color.Red"),
+        //% "Purple"
+        qsTrId("Avatar.Color.Purple"),
+        //% "Violet"
+        qsTrId("Avatar.Color.Violet"),
+        //% "Slate"
+        qsTrId("Avatar.Color.Slate")
+    ]
+
     parent: Overlay.overlay
     anchors.centerIn: parent
     // No taller than the window leaves it, 12 from its top and bottom.
@@ -37,7 +65,10 @@ VdSheet {
     focus: true
     padding: 20
     closePolicy: Popup.CloseOnEscape
-    onAboutToShow: picker.reset()
+    onAboutToShow: {
+        picker.reset()
+        hueGrid.tabStop = Math.max(0, picker.selectedHue)
+    }
     onClosed: sheet.dismissed()
     background: Rectangle {
         radius: 12
@@ -197,12 +228,47 @@ VdSheet {
                         font.pixelSize: 13
                         color: Theme.vdTextSecondary
                     }
+                    // The colours are one Tab stop: the cell the keyboard was
+                    // on last, at first the chosen one; the arrow keys move
+                    // among them as they lie, Home and End to the first and
+                    // the last, Space or Return chooses.
                     Grid {
+                        id: hueGrid
                         Layout.alignment: Qt.AlignHCenter
                         columns: 4
                         columnSpacing: 12
                         rowSpacing: 12
+                        property int tabStop: 0
+                        // The chosen colour is the stop as the sheet opens
+                        // and whenever another is chosen.
+                        Connections {
+                            target: picker
+                            function onChanged() {
+                                if (picker.selectedHue >= 0)
+                                    hueGrid.tabStop = picker.selectedHue
+                            }
+                        }
+                        function step(from, event) {
+                            if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+                                return
+                            const count = hueRepeater.count
+                            let to = -1
+                            switch (event.key) {
+                            case Qt.Key_Left: to = from % columns > 0 ? from - 1 : -2; break
+                            case Qt.Key_Right: to = from % columns < columns - 1 && from + 1 < count ? from + 1 : -2; break
+                            case Qt.Key_Up: to = from - columns >= 0 ? from - columns : -2; break
+                            case Qt.Key_Down: to = from + columns < count ? from + columns : -2; break
+                            case Qt.Key_Home: to = 0; break
+                            case Qt.Key_End: to = count - 1; break
+                            default: return
+                            }
+                            // Handled at an edge too: nothing else moves.
+                            event.accepted = true
+                            if (to >= 0)
+                                hueRepeater.itemAt(to).forceActiveFocus(Qt.TabFocusReason)
+                        }
                         Repeater {
+                            id: hueRepeater
                             model: AgentAvatarPalette.count
                             T.AbstractButton {
                                 id: cell
@@ -211,6 +277,18 @@ VdSheet {
                                 objectName: "avatarHue_" + index
                                 width: 60
                                 height: 60
+                                // Read as one of a set of choices, named by its
+                                // colour, checked while it is the one chosen.
+                                // Space chooses; Return stays the sheet's Done.
+                                readonly property int accessibleRole: Accessible.RadioButton
+                                readonly property bool accessibleChecked: cell.selected
+                                Accessible.name: sheet.hueNames[cell.index] || ""
+                                // Tab stops at one cell of the grid; a click
+                                // takes the keyboard on any.
+                                focusPolicy: hueGrid.tabStop === cell.index || activeFocus
+                                             ? Qt.StrongFocus : Qt.ClickFocus
+                                onActiveFocusChanged: if (activeFocus) hueGrid.tabStop = cell.index
+                                Keys.onPressed: (event) => hueGrid.step(cell.index, event)
                                 onClicked: picker.selectHue(index)
                                 background: Item {}
                                 contentItem: Item {
@@ -226,6 +304,10 @@ VdSheet {
                                         border.width: 2.5
                                         border.color: cell.selected ? Theme.vdAccent : "transparent"
                                     }
+                                }
+                                VdFocusRing {
+                                    shown: cell.visualFocus
+                                    targetRadius: cell.width / 2
                                 }
                                 PointerCursor {}
                             }

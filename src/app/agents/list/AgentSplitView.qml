@@ -40,6 +40,33 @@ FocusScope {
     function focusSavedAgent() {
         return agentList.focusSelectedRow()
     }
+    // The first control of the open editor (its Back), or null while no
+    // editor shows: where the keyboard goes as the sheet that made a new
+    // agent closes over the editor opened on it.
+    function editorFirstControl() {
+        const slot = detailFaceLoader.item as Item
+        return slot && slot.objectName === "agentEditorSlot" && slot.visible
+                ? page.firstControlIn(slot) : null
+    }
+    // The first control inside `holder` that shows, in the Tab order.
+    function firstControlIn(holder) {
+        const isInside = (item) => {
+            for (let at = item; at; at = at.parent) {
+                if (at === holder)
+                    return true
+            }
+            return false
+        }
+        let at = holder
+        for (let n = 0; n < 200; ++n) {
+            at = at.nextItemInFocusChain(true)
+            if (!at || at === holder || !isInside(at))
+                return null
+            if (at.visible && at.enabled && at.width > 0 && at.height > 0)
+                return at
+        }
+        return null
+    }
 
     // The arrow keys move the selection while nothing inside has the
     // keyboard; Tab goes straight to the page's controls, not to the page.
@@ -212,6 +239,7 @@ FocusScope {
                 anchors.bottomMargin: 12
 
                 Loader {
+                    id: detailFaceLoader
                     anchors.fill: parent
                     sourceComponent: pageModel.detailFaceName === "editor" ? editorFace
                                    : pageModel.detailFaceName === "detail" ? detailFace
@@ -292,16 +320,9 @@ FocusScope {
                 if (!window || !editorSlot.visible
                         || (editorSlot.isInside(now) && now.activeFocusOnTab && now.visible))
                     return
-                let at = editorSlot
-                for (let n = 0; n < 200; ++n) {
-                    at = at.nextItemInFocusChain(true)
-                    if (!at || at === editorSlot || !editorSlot.isInside(at))
-                        return
-                    if (at.visible && at.enabled && at.width > 0 && at.height > 0) {
-                        at.forceActiveFocus(Qt.OtherFocusReason)
-                        return
-                    }
-                }
+                const first = page.firstControlIn(editorSlot)
+                if (first)
+                    first.forceActiveFocus(Qt.OtherFocusReason)
             }
             Component.onCompleted: Qt.callLater(editorSlot.takeKeyboard)
             // Another agent's editor in its place (a new agent made while a

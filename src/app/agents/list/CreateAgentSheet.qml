@@ -8,8 +8,8 @@ import Vantor.App
 
 // The sheet that creates an agent by hand: first a starting point (one of
 // the templates, or "Start from scratch"), then the agent's name. Creating
-// closes the sheet first and then reports the name the engine gave the
-// agent, so the page can open its editor.
+// reports the name the engine gave the agent, so the page can open its
+// editor, and then closes the sheet over that editor.
 Item {
     id: root
     objectName: "createAgentSheet"
@@ -42,11 +42,27 @@ Item {
         Qt.callLater(root.dismissed)
     }
 
+    // Where the keyboard goes as the sheet closes on the agent it made: a
+    // function the host gives, returning the control of the editor it opened
+    // on the new agent (or null), so that the keyboard goes straight there
+    // rather than back to the "+" first.
+    property var keyboardAfterCreating: null
+
     CreateAgentSheetModel {
         id: sheetModel
         viewModel: root.viewModel
-        onDismissRequested: root.dismiss()
-        onCreated: name => root.created(name)
+        // The new agent's report follows at once: the sheet closes after it,
+        // with the editor opened on the agent behind it (and, should the
+        // report not come, all the same).
+        onDismissRequested: Qt.callLater(root.dismiss)
+        onCreated: name => {
+            root.created(name)
+            const target = root.keyboardAfterCreating ? root.keyboardAfterCreating() : null
+            // (The window's focus keeper draws its ring when the keys made it.)
+            if (target)
+                target.forceActiveFocus(Qt.OtherFocusReason)
+            root.dismiss()
+        }
     }
 
     VdSheet {
