@@ -217,7 +217,7 @@ int main(int argc, char *argv[])
     windowprobe::mark("main");
     // Error texts of the engine, the cloud and the network quote the links
     // they failed on; none of their credentials reaches the log.
-    platform::redactLinksInLog();
+    platform::redactSecretsInLog();
     platform::returnLargeBlocksWhenFreed();
     app::setApplicationIdentity();
     // Pages may ask for a garbage collection: the transcript frees what a
