@@ -10575,5 +10575,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Your plan change did not go through: %1</source>
         <translation>未能更改套餐：%1</translation>
     </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>引擎无法接收这条消息。</translation>
+    </message>
 </context>
 </TS>

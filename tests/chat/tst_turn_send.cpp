@@ -965,6 +965,43 @@ private Q_SLOTS:
         QTest::newRow("dropped mid-turn") << u"dropped"_qs << QString();
         QTest::newRow("quota event") << u"quota"_qs << QString();
     }
+    // A turn the engine ends with its reason (an error record: it could not
+    // keep the turn, say) has settled: the message queued behind it, which
+    // the turn never took in, goes on its own, once.
+    void queueBehindAnEngineError()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"ends-in-error"_qs);
+        m_stub->scriptTurns(
+                {QJsonObject {{u"event"_qs, u"assistant_text"_qs},
+                              {u"data"_qs, QJsonObject {{u"text"_qs, u"Working"_qs}}}},
+                 QJsonObject {{u"await_release"_qs, u"ended"_qs}},
+                 QJsonObject {{u"event"_qs, u"error"_qs},
+                              {u"data"_qs, QJsonObject {{u"error"_qs, u"cannot keep it"_qs}}}}});
+        auto sending = m.turnRunner()->sendMessage(u"first"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"behind it"_qs));
+        QCOMPARE(m.queuedDraftMessageStore().items(u"session:ends-in-error"_qs).size(), 1);
+        m_stub->releaseTurn(u"ended"_qs);
+        test::wait(std::move(sending));
+        QCOMPARE(m.error(), OptionalString(u"cannot keep it"_qs));
+        const auto sentOnItsOwn = [&] {
+            qsizetype count = 0;
+            for (const QJsonValue &request : m_stub->requests(u"/message"_qs))
+                if (bodyOf(request).value(u"text").toString() == u"behind it"
+                    && !bodyOf(request).value(u"inject_only").toBool())
+                    ++count;
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sentOnItsOwn(), 1, 20000);
+        QVERIFY(m.queuedDraftMessageStore().items(u"session:ends-in-error"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+        QCOMPARE(sentOnItsOwn(), 1);
+    }
+
     void failures()
     {
         QFETCH(QString, how);
@@ -1023,6 +1060,12 @@ private Q_SLOTS:
         if (how == u"error")
             QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
+        // The island's row says what happened: a message the engine refused
+        // never became a task that stopped.
+        QCOMPARE(f.island.finishes.last().text,
+                 std::optional(how == u"refused"
+                                       ? qtTrId("The engine couldn't take this message.")
+                                       : u"This task didn't finish."_qs));
         QVERIFY(!m.streamingStatus());
         const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
         if (how == u"refused") {

@@ -7411,6 +7411,7 @@ def unkept_turn_refused(j):
         j.shot("kept")
     j.stop()
 
+
 # ---- a confirmation that cannot be lost, the island during computer use, permission
 # rows, the periphery in the dark -----------------------------------------------------------------
 
@@ -7863,7 +7864,6 @@ def meeting_notes_in_their_places(j):
     j.stop()
 
 
-
 # ---- A bad day, tried again: queues behind failed turns, expiry on the questionnaire -----------
 
 def script_held_turn(j, session, name, end):
@@ -8171,6 +8171,327 @@ def sheets_wait_for_their_request(j):
     j.wait_node("dialog", "New Schedule")
     j.shot("sheet-before-quit")
     j.stop(keys="ctrl+q")
+
+
+# ---- the panels beside the chat, tried as a new user: a confirmation the desktop hid, the preview
+# the desktop moved, the Permissions pane opened for the microphone ---------------------------------
+
+def preview_window_place(j):
+    """Where the X server has the preview's window (its top left), or None while it is not shown."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                            "^Computer Use preview$"], env=j.desktop.env,
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        return None
+    got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
+                         env=j.desktop.env, capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+@journey("risk_window_unmapped")
+def risk_window_unmapped(j):
+    """A confirmation whose window the desktop unmaps (without minimising it): the island and the
+    preview say that a decision waits, the preview's Show Confirmation maps the same window again,
+    above the others on every desktop, still waiting, and Escape then refuses the action."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_UUUUUUUUUUUUUUUUUUUUUA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    preview_frame(j)
+    computer_use_activity(j, 1, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(120)})
+    j.wait(lambda: "Exact action details could not be verified"
+           in j.text_of(frame_named(j, title) or j.window), "the confirmation's window")
+    window = j.wait(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^" + title], env=j.desktop.env,
+        capture_output=True, text=True).stdout.split(), "the window on the screen")[-1]
+
+    def mapped():
+        return "IsViewable" in subprocess.run(["xwininfo", "-id", window], env=j.desktop.env,
+                                              capture_output=True, text=True).stdout
+    subprocess.run(["xdotool", "windowunmap", window], env=j.desktop.env)
+    j.wait(lambda: not mapped(), "the desktop to unmap the window")
+    preview = j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview")
+    try:
+        j.wait(lambda: j.node(None, "A decision waits for you.", within=preview)
+               and j.node("push button", "Show Confirmation", within=island(j)),
+               "the preview and the island to say that a decision waits")
+    finally:
+        j.shot("unmapped")
+    j.click_on("push button", "Show Confirmation", within=frame_named(j, "Computer Use preview"))
+    try:
+        j.wait(mapped, "Show Confirmation to map the window again")
+    finally:
+        j.shot("brought-back")
+    props = window_properties(j, title)
+    if "_NET_WM_STATE_ABOVE" not in props or "4294967295" not in props:
+        raise JourneyFailed(f"the window came back other than above the others on every desktop:"
+                            f"\n{props}")
+    j.wait(lambda: not j.node(None, "A decision waits for you.",
+                              within=frame_named(j, "Computer Use preview")),
+           "the preview to let the decision go once its window is back")
+    if risk_decisions(j, intent):
+        raise JourneyFailed(f"bringing the window back decided: {risk_decisions(j, intent)}")
+    j.click_node(frame_named(j, title))
+    j.key("Escape")
+    j.wait(lambda: '"deny"' in "".join(risk_decisions(j, intent)), "Escape to refuse the action")
+    j.stop()
+
+
+@journey("preview_moved_by_the_desktop")
+def preview_moved_by_the_desktop(j):
+    """The preview is where the screen reader reads it from its first picture on; moved as the
+    desktop moves any window (Alt and a drag), it stays where it was put at the next activity."""
+    j.use_stub_control()
+    j.start()
+    preview_frame(j)
+    computer_use_activity(j, 1)
+    j.wait(lambda: j.node(None, "Type text", within=frame_named(j, "Computer Use preview")),
+           "the preview's first activity")
+    px, py = j.wait(lambda: preview_window_place(j), "the preview on the screen")
+    j.wait(lambda: j.box(frame_named(j, "Computer Use preview"))[:2] == (px, py),
+           f"the accessibility tree to place the preview where it shows, at {(px, py)}")
+    x, y = px + 160, py + 120
+    j.xdo("mousemove", str(x), str(y), "keydown", "alt", "mousedown", "1")
+    for step in range(1, 6):
+        j.xdo("mousemove", str(x - 60 * step), str(y - 50 * step))
+    j.xdo("mouseup", "1", "keyup", "alt")
+    moved = j.wait(lambda: (lambda p: p if p and abs(p[0] - (px - 300)) <= 4 else None)(
+        preview_window_place(j)), "the desktop to move the preview")
+    computer_use_activity(j, 2, action_kind="scroll")
+    j.wait(lambda: j.node(None, "Scroll", within=frame_named(j, "Computer Use preview")),
+           "the preview's next activity")
+    j.shot("moved")
+    if preview_window_place(j) != moved:
+        raise JourneyFailed(f"the preview the desktop moved to {moved} went back to "
+                            f"{preview_window_place(j)}")
+    j.stop()
+
+
+@journey("permissions_rows_for_the_microphone")
+def permissions_rows_for_the_microphone(j):
+    """A recording refused because the microphone is off opens the Permissions pane: each status
+    in its row and over no text there too, in English and Japanese."""
+    j.start_sound_server()
+    for lang in ("en", "ja"):
+        j.stop()
+        use_language(j, lang)
+        j.start()
+        j.click_on("push button", translated(lang, "meeting.menubar.start"), within=j.window)
+        j.wait_node(None, translated(lang, "Screen Recording"), within=j.window)
+        last = [None]
+
+        def steady():
+            now = [j.box(n) for n in j.nodes("label", within=j.window)]
+            same = now == last[0]
+            last[0] = now
+            return same
+        j.wait(steady, "the pane laid out")
+        j.shot(f"permissions-{lang}")
+        problems = permission_rows_in_place(j, lang)
+        if problems:
+            raise JourneyFailed(f"{lang}: the Permissions pane's statuses:\n  "
+                                + "\n  ".join(problems))
+    j.stop()
+
+
+# ---- A turn cut while it waits for the person, an edit cut, and what is queued behind them -------
+
+def island_waits_for_answer(j):
+    """Whether any of the application's windows (the island among them) says a row waits for the
+    person's answer."""
+    return any("Needs your answer" in (n.name or "") for n in j.nodes())
+
+
+def expand_steps(j):
+    """Opens the tool group of the transcript's last turn and returns its text."""
+    j.click_on("label", re.compile(r"^\d+ steps?$"), within=j.transcript())
+    return j.wait(lambda: "Reading file" in j.transcript_text() and j.transcript_text(),
+                  "the steps opened")
+
+
+@journey("killed_while_card_waits")
+def killed_while_card_waits(j):
+    """A turn whose engine is killed while its question waits, with a message queued behind it:
+    the card goes (no answer can reach it) and the island stops saying it needs an answer; the
+    question stays readable among the turn's steps, marked unavailable, live and after a restart;
+    the cut message offers Retry at once; the queued words are kept (back in the composer, or
+    sent to the engine once it is back)."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    asked = "Ask me [question]"
+    j.send(asked)
+    j.wait_node("push button", "Confirm choice", within=j.transcript(), timeout=30)
+    j.send("Behind the question")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+    wait_transcript(j, lambda: "Interrupted" in j.transcript_text()
+                    and j.node("push button", "Confirm choice", within=j.transcript()) is None,
+                    "the cut turn without its card", 30)
+    try:
+        j.wait(lambda: not island_waits_for_answer(j), "the island no longer waiting", 15)
+    finally:
+        j.shot("cut")
+
+    def queued_words_kept():
+        if "Behind the question" in composer_text(j):
+            return True
+        shown = j.transcript_text()
+        return "Behind the question" in shown and "Hello, world" in shown.split(
+            "Behind the question", 1)[1]
+    j.wait(queued_words_kept, "the queued words in the composer or answered", 30)
+    engine_back(j, pids)
+    shown = expand_steps(j)
+    if "Question unavailable" not in shown or QUESTION_ASKED not in shown:
+        raise JourneyFailed(f"the question is not among the cut turn's steps: {shown!r}")
+    hover_message(j, asked)
+    try:
+        j.wait(action_of_message(j, asked, "Retry"), "Retry on the cut message, live", 15)
+    finally:
+        j.shot("steps")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Ask me"), within=j.window)
+    wait_transcript(j, lambda: "Interrupted" in j.transcript_text(), "the cut turn reopened")
+    shown = expand_steps(j)
+    try:
+        if "Question unavailable" not in shown or QUESTION_ASKED not in shown:
+            raise JourneyFailed(f"the question is not kept after a restart: {shown!r}")
+        if j.node("push button", "Confirm choice", within=j.transcript()) is not None:
+            raise JourneyFailed("the cut question offers an answer after a restart")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
+@journey("edit_cut_by_killed_engine")
+def edit_cut_by_killed_engine(j):
+    """An edit whose engine is killed while it runs keeps the edited words and what came of them
+    with "Interrupted" (the words from before the edit do not come back), offers Retry at once,
+    and reads the same after a restart."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Before the edit")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    edited = "After the edit [held]"
+    edit_message(j, "Before the edit", edited)
+    wait_transcript(j, lambda: edited in j.transcript_text()
+                    and "Let me check that." in j.transcript_text().split(edited, 1)[1],
+                    "the edited turn under way", 20)
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+
+    def kept(what):
+        def whole():
+            shown = j.transcript_text()
+            return (edited in shown and "Before the edit" not in shown
+                    and "Interrupted" in shown.split(edited, 1)[1] and "Hello, world" not in shown)
+        wait_transcript(j, whole, what, 30)
+    try:
+        kept("the edit kept with its cut")
+    finally:
+        j.shot("cut")
+    engine_back(j, pids)
+    hover_message(j, edited)
+    j.wait(action_of_message(j, edited, "Retry"), "Retry on the cut edit, live", 15)
+    kept("the edit kept once the engine is back")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Before the edit"), within=j.window)
+    try:
+        kept("the edit kept after a restart")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
+@journey("queued_behind_unkept_turn")
+def queued_behind_unkept_turn(j):
+    """The engine's sessions folder made unwritable in the middle of a turn with a message
+    queued behind it: the turn ends with the engine's reason, the queued message (which the
+    engine cannot keep either) comes back to the composer, the cut turn's message offers Retry at
+    once; once the folder can be written the words are sent and kept."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Kept before")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    sessions = os.path.join(j.work, "home", ".morvane", "sessions")
+    running = "Keep going [held]"
+    j.send(running)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text().split(running, 1)[-1],
+                    "the second turn under way")
+    j.send("Behind it")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    lock_folder(sessions, True)
+    try:
+        j.stub_control("POST", "/control/turns/release", {"name": "held"})
+
+        def refused():
+            return any("cannot store the session" in (n.name or "") for n in j.nodes(within=j.window))
+        try:
+            j.wait(refused, "the engine's reason", 20)
+            j.wait(lambda: "Behind it" in composer_text(j), "the queued words in the composer", 20)
+            j.wait(lambda: j.node(None, re.compile(r"^Queued \("), within=j.window) is None,
+                   "the queue notice gone", 10)
+        finally:
+            j.shot("refused")
+        if "Behind it" in j.transcript_text():
+            raise JourneyFailed("the queued message reads as kept")
+        hover_message(j, running)
+        j.wait(action_of_message(j, running, "Retry"), "Retry on the turn that was not kept", 15)
+    finally:
+        lock_folder(sessions, False)
+    j.click_node(j.composer())
+    j.key("Return")
+    j.wait(lambda: "Hello, world" in j.transcript_text().split("Behind it", 1)[-1]
+           and "Behind it" in j.transcript_text(), "the words sent and answered")
+    wait_turn_done(j)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Kept before"), within=j.window)
+    try:
+        wait_transcript(j, lambda: "Behind it" in j.transcript_text()
+                        and j.transcript_text().count("Hello, world") == 2, "both kept after a restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+@journey("stop_with_queued_message")
+def stop_with_queued_message(j):
+    """Stop on a turn with a message queued behind it: the turn stops, and the queued message is
+    sent on its own once and answered (not also taken into the stopped turn)."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    running = "Take a while [held]"
+    j.send(running)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text(), "the turn under way")
+    j.send("Queued then")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    j.click_node(j.wait_node("push button", re.compile(r"^Stop"), timeout=20))
+
+    def answered_once():
+        shown = j.transcript_text()
+        return (shown.count("Queued then") == 1 and "Stopped" in shown.split("Queued then", 1)[0]
+                and "Hello, world" in shown.split("Queued then", 1)[1])
+    try:
+        wait_transcript(j, answered_once, "the queued message sent once after the stop", 20)
+        wait_turn_done(j)
+        wait_transcript(j, answered_once, "the queued message shown once")
+    finally:
+        j.shot("stopped")
+    j.stop()
 
 
 def main():

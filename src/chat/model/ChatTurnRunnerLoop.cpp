@@ -221,11 +221,31 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
             state->isStreamActive = false;
         }
     }
+    // Where the conversation's queue is drained from: a first turn's
+    // conversation on screen moves to the engine's key as it is reconciled.
+    const bool queueOnScreen = isCurrentScopeKey(turn.loopKey)
+            || (!turn.engineSessionID.isEmpty()
+                && m_model.currentSessionID() == turn.engineSessionID);
     releaseStreamToken(turn.loopKey, turn.token);
     if (!cancelled)
         reconcilePendingSessionIfResolved(turn.loopKey);
     m_model.refreshStreamingState(false);
     turn.doneReceived = true;
+    if (cancelled || !owner)
+        return;
+    // The turn is over, and so is its work plan, whatever step it was at.
+    m_model.workPlans()->markWorkPlanLocallyClosed(m_model.resolveSessionID(turn.loopKey));
+    // The engine ended the turn with its reason, and keeps it as far as it
+    // came: read back as it kept it, its message can be tried again or
+    // edited at once, as after a restart; and the turn has settled, so what
+    // was queued behind it goes now.
+    if (shown && m_model.currentSessionID()) {
+        m_model.sessionWindows()->expectStoppedTurnReadBack(*m_model.currentSessionID());
+        m_model.scheduleCurrentSessionRefresh();
+    }
+    evaluateQueuedDraftDrain(queueOnScreen ? m_model.currentSessionScopeKey().value_or(turn.loopKey)
+                                           : turn.loopKey,
+                             true);
 }
 
 void ChatTurnRunner::drainAfterTurnError(TurnContext &turn)
