@@ -74,7 +74,7 @@ const QRegularExpression &namedCredentialPattern()
 {
     static const QRegularExpression pattern(
             QStringLiteral(R"((?<![\w.\-])([\w.\-]*?(?:token|secret|password|passwd|api[_.\-]?key)"
-                           R"(|access[_.\-]?key|private[_.\-]?key|credentials?|authorization)"
+                           R"(|access[_.\-]?key|private[_.\-]?key|authorization)"
                            R"(|cookie))(?![\w\-])(["']?[ \t]*[:=][ \t]*["']?))"
                            R"((?!(?:(?:bearer|basic)\s+)?\[redacted\]))"
                            R"(((?:(?:bearer|basic)\s+)?)[^\s"'&,;]+)"),

@@ -24,7 +24,7 @@ inline constexpr QStringView redactedValueMarker = u"[redacted]";
 // the value of every credential it spells out replaced by "[redacted]": the
 // word after "Bearer" or "Basic", and the value after ":" or "=" of a name
 // that ends in token, secret, password, passwd, api key, access key, private
-// key, credential(s), authorization or cookie, in any case and with "_", "-"
+// key, authorization or cookie, in any case and with "_", "-"
 // or "." inside ("ZOP_CONTROL_TOKEN=…", "\"access_token\": \"…\"",
 // "X-Api-Key: …"). Names that only begin with such a word stay
 // ("max_tokens=5"). Redacting the result again changes nothing.

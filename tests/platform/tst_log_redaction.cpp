@@ -149,6 +149,10 @@ private Q_SLOTS:
         QTest::newRow("counts and words")
                 << u"max_tokens=5 tokenizer: a passwords_seen=3 the bearer of news"_qs
                 << u"max_tokens=5 tokenizer: a passwords_seen=3 the bearer of news"_qs;
+        // A log line's area before its words.
+        QTest::newRow("an area named like a credential")
+                << u"credentials: read failed account=api_key reason=none"_qs
+                << u"credentials: read failed account=api_key reason=none"_qs;
         QTest::newRow("a name without a value")
                 << u"token expired; password: "_qs << u"token expired; password: "_qs;
     }
