@@ -8173,6 +8173,35 @@ def sheets_wait_for_their_request(j):
     j.stop(keys="ctrl+q")
 
 
+@journey("mcp_servers_fail_then_recover")
+def mcp_servers_fail_then_recover(j):
+    """MCP servers the engine cannot give at all (every configuration read 500) say so in place of
+    the list, in the engine's words, with Retry, instead of a catalogue of servers not connected;
+    Retry once the engine answers lists them."""
+    import json
+    j.use_stub_control()
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    j.stub_control("POST", "/control/fail", {"method": "GET", "path": "/config", "status": 500,
+                                             "body": json.dumps({"error": "disk on fire"}),
+                                             "count": 1000})
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load MCP config: disk on fire")
+               and j.node("push button", "Retry", within=j.window), "the servers' failure")
+        if names_show(j, "Configured"):
+            raise JourneyFailed("servers that cannot be read show their counters")
+    finally:
+        j.shot("mcp-failed")
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Retry", within=j.window)
+    j.wait(lambda: not names_show(j, "Failed to load MCP config: disk on fire")
+           and names_show(j, "Configured"), "the servers back", 15)
+    j.shot("mcp-recovered")
+    j.stop()
+
+
 # ---- the panels beside the chat, tried as a new user: a confirmation the desktop hid, the preview
 # the desktop moved, the Permissions pane opened for the microphone ---------------------------------
 
