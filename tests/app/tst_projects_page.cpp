@@ -917,7 +917,8 @@ private Q_SLOTS:
         w->store->applyDaemonStatus(status);
         QCOMPARE(page.contentState(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(page.contentState(), 4, 20000);
-        QVERIFY(page.failureMessage().contains(u"down"_qs));
+        // The engine's own words, without the wire's status prefix.
+        QCOMPARE(page.failureMessage(), u"down"_qs);
         QVERIFY(!page.isCatalogReady());
         QVERIFY(content.size() > 0);
         // Projects arriving while the phase is failed: the list, no failure view.
