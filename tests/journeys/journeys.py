@@ -8202,6 +8202,37 @@ def mcp_servers_fail_then_recover(j):
     j.stop()
 
 
+@journey("connectors_fail_then_recover")
+def connectors_fail_then_recover(j):
+    """Connections the cloud cannot give at all (Slack's and Feishu/Lark's installs and the channel
+    mappings all 500) say so in place of connectors that would all read "Not connected", in the
+    cloud's words, with Retry; Retry once the cloud answers lists the connectors."""
+    j.use_stub_control()
+    j.start_cloud()
+    for path in ("/api/v1/channels/slack/installs", "/api/v1/channels",
+                 "/api/v1/channels/feishu/installs"):
+        j.cloud_control("POST", "/control/fail", {
+            "method": "GET", "path": path, "status": 500,
+            "body": {"error": "internal", "message": "disk on fire"}})
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    open_section(j, "Customize")
+    open_section(j, "Connectors")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load connectors: disk on fire")
+               and j.node("push button", "Retry", within=j.window), "the connectors' failure")
+        if names_show(j, "Microsoft Teams"):
+            raise JourneyFailed("connections that cannot be read list as not connected")
+    finally:
+        j.shot("connectors-failed")
+    j.cloud_control("DELETE", "/control/fail")
+    j.click_on("push button", "Retry", within=j.window)
+    j.wait(lambda: not names_show(j, "Failed to load connectors: disk on fire")
+           and names_show(j, "Microsoft Teams"), "the connectors back", 15)
+    j.shot("connectors-recovered")
+    j.stop()
+
+
 # ---- the panels beside the chat, tried as a new user: a confirmation the desktop hid, the preview
 # the desktop moved, the Permissions pane opened for the microphone ---------------------------------
 
