@@ -10640,5 +10640,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message.</source>
         <translation>The engine couldn't take this message.</translation>
     </message>
+    <message id="Failed to load connectors: ">
+        <source>Failed to load connectors: </source>
+        <translation>Failed to load connectors: </translation>
+    </message>
 </context>
 </TS>

@@ -10627,5 +10627,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message.</source>
         <translation>エンジンがこのメッセージを受け付けられませんでした。</translation>
     </message>
+    <message id="Failed to load connectors: ">
+        <source>Failed to load connectors: </source>
+        <translation>コネクタを読み込めませんでした: </translation>
+    </message>
 </context>
 </TS>

@@ -10627,5 +10627,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>The engine couldn't take this message.</source>
         <translation>引擎无法接收这条消息。</translation>
     </message>
+    <message id="Failed to load connectors: ">
+        <source>Failed to load connectors: </source>
+        <translation>无法加载连接器: </translation>
+    </message>
 </context>
 </TS>

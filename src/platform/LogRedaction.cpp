@@ -57,6 +57,31 @@ std::optional<QString> shortened(QStringView link)
             + link.sliced(authorityEnd, pathEnd - authorityEnd) + redactedLinkMarker;
 }
 
+// "Bearer <credential>" and "Basic <credential>", as an Authorization
+// header or a command line spells them; in prose the lower-case word is no
+// scheme ("the bearer of").
+const QRegularExpression &schemeCredentialPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(
+            R"(\b(Bearer|Basic|BEARER|BASIC)(\s+)(?!\[redacted\])[A-Za-z0-9._~+/=\-]+)"));
+    return pattern;
+}
+
+// A name that ends in a credential's word, its separator (":" or "=", quoted
+// as JSON quotes it), an authorization scheme when one follows, and the value
+// up to white space, a quote or a separator of the next pair.
+const QRegularExpression &namedCredentialPattern()
+{
+    static const QRegularExpression pattern(
+            QStringLiteral(R"((?<![\w.\-])([\w.\-]*?(?:token|secret|password|passwd|api[_.\-]?key)"
+                           R"(|access[_.\-]?key|private[_.\-]?key|authorization)"
+                           R"(|cookie))(?![\w\-])(["']?[ \t]*[:=][ \t]*["']?))"
+                           R"((?!(?:(?:bearer|basic)\s+)?\[redacted\]))"
+                           R"(((?:(?:bearer|basic)\s+)?)[^\s"'&,;]+)"),
+            QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
 std::atomic<QtMessageHandler> nextHandler {nullptr};
 
 void redactingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
@@ -64,10 +89,7 @@ void redactingHandler(QtMsgType type, const QMessageLogContext &context, const Q
     const QtMessageHandler next = nextHandler.load();
     if (!next)
         return;
-    if (message.contains(u"://"))
-        next(type, context, redactURLs(message));
-    else
-        next(type, context, message);
+    next(type, context, redactSecrets(message));
 }
 
 } // namespace
@@ -142,7 +164,15 @@ QString redactURLs(const QString &text)
     return result;
 }
 
-void redactLinksInLog()
+QString redactSecrets(const QString &text)
+{
+    QString result = text.contains(u"://") ? redactURLs(text) : text;
+    result.replace(schemeCredentialPattern(), QStringLiteral("\\1\\2[redacted]"));
+    result.replace(namedCredentialPattern(), QStringLiteral("\\1\\2\\3[redacted]"));
+    return result;
+}
+
+void redactSecretsInLog()
 {
     const QtMessageHandler previous = qInstallMessageHandler(redactingHandler);
     // Installed twice, the second would hand every message to itself.

@@ -17,10 +17,23 @@ inline constexpr QStringView redactedLinkMarker = u"?[redacted]";
 // is cut as well.
 QString redactURLs(const QString &text);
 
+// What stands for a secret value cut from a text.
+inline constexpr QStringView redactedValueMarker = u"[redacted]";
+
+// `text` fit for a log or a window: its links as redactURLs gives them, and
+// the value of every credential it spells out replaced by "[redacted]": the
+// word after "Bearer" or "Basic", and the value after ":" or "=" of a name
+// that ends in token, secret, password, passwd, api key, access key, private
+// key, authorization or cookie, in any case and with "_", "-"
+// or "." inside ("ZOP_CONTROL_TOKEN=…", "\"access_token\": \"…\"",
+// "X-Api-Key: …"). Names that only begin with such a word stay
+// ("max_tokens=5"). Redacting the result again changes nothing.
+QString redactSecrets(const QString &text);
+
 // From now on every message the process logs through Qt passes through
-// redactURLs before it reaches the handler installed before this one: error
-// texts of the engine, the cloud and the network often quote the links they
-// failed on, signed uploads and tokens in their queries among them.
-void redactLinksInLog();
+// redactSecrets before it reaches the handler installed before this one:
+// error texts of the engine, the cloud and the network often quote the links
+// they failed on, signed uploads and tokens in their queries among them.
+void redactSecretsInLog();
 
 } // namespace vantor::platform

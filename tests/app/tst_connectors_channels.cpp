@@ -1215,6 +1215,45 @@ private Q_SLOTS:
         QCOMPARE(toasts.rowCount(), 3);
     }
 
+    // None of the connections' lists from the cloud: the page says so, in
+    // the cloud's words when it gave any, in place of the connectors; one
+    // list read is no whole failure; Retry once the cloud answers takes the
+    // message away.
+    void connectionListsThatCannotBeRead()
+    {
+        model().setMorvaneClient(client());
+        IntegrationsPageState page;
+        page.setViewModel(&model());
+        QSignalSpy changes(&page, &IntegrationsPageState::connectorsChanged);
+        const auto failAll = [this](int count) {
+            for (const QString &path :
+                 {u"/api/v1/channels/slack/installs"_qs, u"/api/v1/channels"_qs,
+                  u"/api/v1/channels/feishu/installs"_qs})
+                m_cloud.failNext(u"GET"_qs, path, 500, R"({"message":"disk on fire"})", count);
+        };
+        failAll(1);
+        wait(model().channels()->loadChannelLists());
+        QCOMPARE(page.connectorsLoadFailure(), u"Failed to load connectors: disk on fire"_qs);
+        QVERIFY(!changes.isEmpty());
+
+        m_cloud.clearFailures();
+        page.retryConnectors();
+        QTRY_COMPARE_WITH_TIMEOUT(page.connectorsLoadFailure(), QString(), 20000);
+
+        // Only the Slack installs failing: the page shows the connectors.
+        m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/slack/installs"_qs, 500, "{}");
+        wait(model().channels()->loadChannelLists());
+        QCOMPARE(page.connectorsLoadFailure(), QString());
+        // A body without words: the words of the failure's kind.
+        for (const QString &path : {u"/api/v1/channels/slack/installs"_qs, u"/api/v1/channels"_qs,
+                                    u"/api/v1/channels/feishu/installs"_qs})
+            m_cloud.failNext(u"GET"_qs, path, 500, "{}");
+        wait(model().channels()->loadChannelLists());
+        QVERIFY(page.connectorsLoadFailure().startsWith(u"Failed to load connectors: "_qs));
+        QVERIFY(!page.connectorsLoadFailure().contains(u"{}"_qs));
+        m_cloud.clearFailures();
+    }
+
     void pageConfirmations()
     {
         model().setMorvaneClient(client());

@@ -625,6 +625,11 @@ private Q_SLOTS:
         QCoro::Task<> saving = tab.saveDisplayNameTask();
         QVERIFY(tab.isSavingName());
         QVERIFY(!tab.canSaveName());
+        // Escape while the name is sent leaves the editor up: what the
+        // cloud answers is shown there.
+        tab.cancelNameEdit();
+        QVERIFY(tab.isEditingName());
+        QCOMPARE(tab.nameDraft(), u"  Bob "_qs);
         wait(std::move(saving));
         QCOMPARE(sent, QStringList {u"Bob"_qs});
         QVERIFY(!tab.isSavingName());

@@ -245,6 +245,33 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_github"_qs), 20000);
     }
 
+    // Servers the engine cannot give at all say so in place of the list, in
+    // the engine's words, with Retry; the next read that reads them brings
+    // the list back.
+    void listThatCannotBeReadSaysSo()
+    {
+        DaemonClient engine(m_engine.port());
+        wait(engine.patchConfig(GlobalConfig::fromJson(
+                json::parseObject(R"({"mcp_servers":{"github":{"command":"npx"}}})"))));
+        m_engine.failNext("GET", u"/config"_qs, 500, R"({"error":"disk on fire"})", 1000);
+        auto clearFailures = qScopeGuard([this] { m_engine.clearFailures(); });
+        const std::unique_ptr<IntegrationsViewModel> owned = paneModel();
+        Pane pane;
+        showPane(pane, *owned);
+        QQuickWindow &window = pane.window;
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpListFailed"_qs), 20000);
+        QCOMPARE(pane.page->loadFailure(), u"Failed to load MCP config: disk on fire"_qs);
+        QVERIFY(!test::visibleItem(&window, u"mcpContent"_qs));
+        QVERIFY(!test::visibleItem(&window, u"mcpServer_github"_qs));
+        shoot(window, "mcp-failed");
+
+        m_engine.clearFailures();
+        click(window, test::visibleItem(&window, u"mcpListFailedRetry"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(&window, u"mcpServer_github"_qs), 20000);
+        QVERIFY(!test::visibleItem(&window, u"mcpListFailed"_qs));
+        QCOMPARE(pane.page->loadFailure(), QString());
+    }
+
     // The editor by keys and clicks: the name rules under the field, the
     // transport that decides what Save needs, the environment rows and
     // Escape, which drops the copy.

@@ -570,6 +570,31 @@ private Q_SLOTS:
             QVERIFY(gamma != w->store->projects().end());
             QCOMPARE(w->appearance->icon(gamma->id), ProjectIcon::globe);
         }
+        // Cancel or the close button while the engine makes the project:
+        // the form waits for the answer, which ends it as saved, once.
+        {
+            m_stub.hold(u"made"_qs, u"POST"_qs, u"/projects"_qs);
+            ProjectEditor editor(w->editorEnv());
+            editor.setPresentation(ProjectEditor::Presentation::sheet);
+            editor.open(ProjectEditorMode::create());
+            editor.setName(u"Delta"_qs);
+            QSignalSpy saved(&editor, &ProjectEditor::saved);
+            QSignalSpy cancelled(&editor, &ProjectEditor::cancelled);
+            QSignalSpy dismissed(&editor, &ProjectEditor::dismissRequested);
+            const qsizetype before = m_stub.requests(u"/projects"_qs).size();
+            editor.save();
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/projects"_qs).size() > before, true,
+                                      20000);
+            editor.close();
+            QVERIFY(editor.isSaving());
+            QCOMPARE(cancelled.size(), 0);
+            QCOMPARE(dismissed.size(), 0);
+            m_stub.release(u"made"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 20000);
+            QCOMPARE(cancelled.size(), 0);
+            QCOMPARE(dismissed.size(), 1);
+            QVERIFY(!editor.isSaving());
+        }
     }
 
     // The grids' rows are fixed choices: a new selection changes the two
@@ -892,7 +917,8 @@ private Q_SLOTS:
         w->store->applyDaemonStatus(status);
         QCOMPARE(page.contentState(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(page.contentState(), 4, 20000);
-        QVERIFY(page.failureMessage().contains(u"down"_qs));
+        // The engine's own words, without the wire's status prefix.
+        QCOMPARE(page.failureMessage(), u"down"_qs);
         QVERIFY(!page.isCatalogReady());
         QVERIFY(content.size() > 0);
         // Projects arriving while the phase is failed: the list, no failure view.

@@ -321,11 +321,16 @@ private Q_SLOTS:
                 [&] { ++fake.cancels; });
         form->setValue(u"k1"_qs, u"abc"_qs);
         form->save();
-        // The user cancels, and the presenter drops the form.
+        // Cancel while the values are stored waits for the answer: the
+        // engine keeps them whatever the sheet does.
         form->cancel();
+        QCOMPARE(fake.cancels, 0);
+        QVERIFY(form->isSaving());
+        // The presenter drops the form (its page went away): the save still
+        // ends, and its success closes what is left.
         form.reset();
         fake.answer = true;
-        QTRY_COMPARE_WITH_TIMEOUT(fake.cancels, 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(fake.cancels, 1, 20000);
     }
 
     // ---- The sheets as drawn.

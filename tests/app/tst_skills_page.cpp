@@ -1261,9 +1261,9 @@ private Q_SLOTS:
         QVERIFY(form);
         form->setValue(u"API_KEY"_qs, u"k"_qs);
         form->save();
-        // Closing the sheet during its save is harmless, then or later.
+        // Cancel during the save waits for its answer: the sheet stays.
         form->cancel();
-        QVERIFY(!page->secretsForm());
+        QCOMPARE(page->secretsForm(), form);
         page->showMarketplaceDetail(u"pdf-tools"_qs);
         page->split()->startUninstall(u"beta"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasPendingUninstall(), 20000);

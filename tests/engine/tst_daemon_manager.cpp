@@ -833,6 +833,16 @@ private Q_SLOTS:
         QCOMPARE(partial.lines().size(), 2);
         QCOMPARE(partial.lines().at(0), u"first"_qs);
         QCOMPARE(partial.lines().at(1), QString(ErrorTail::maxLineLength, u'x'));
+
+        // What the engine says is shown and logged with its secrets cut, an
+        // unfinished last line too.
+        ErrorTail secrets;
+        secrets.append("fetch https://h/p?token=SECRET123 failed\nAuthorization: Bearer SEC");
+        secrets.append("RET123\nORLO_API_KEY=SECRET");
+        QCOMPARE(secrets.lines(),
+                 (QStringList {u"fetch https://h/p?[redacted] failed"_qs,
+                               u"Authorization: Bearer [redacted]"_qs,
+                               u"ORLO_API_KEY=[redacted]"_qs}));
     }
 
     void harnessLeavesTheEngineAlone()

@@ -8306,6 +8306,137 @@ def lists_fail_then_recover(j):
     j.stop()
 
 
+# ---- Sheets that wait for their request, Ctrl+Q from a sheet, lists that cannot be read, true
+# errors (f1).
+
+def watched_staying(j, check, what, seconds=1.5):
+    """Fails when `check` stops holding within `seconds`: what must not happen is given a moment
+    after the key that would have done it."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if not check():
+            j.shot("left")
+            raise JourneyFailed(what)
+        time.sleep(0.1)
+
+
+@journey("sheets_wait_for_their_request")
+def sheets_wait_for_their_request(j):
+    """A new schedule and a new project, each with the engine's answer held: Escape and Cancel
+    leave the sheet up while the engine makes it (the sheet cannot be left, as the new agent's
+    cannot), the answer closes it and the one made is listed once; then Ctrl+Q, pressed while
+    the new schedule's sheet is open, quits."""
+    j.use_stub_control()
+    j.start()
+    open_section(j, "Schedules")
+    j.stub_control("POST", "/control/hold", {"name": "schedule", "method": "POST",
+                                             "path": "/schedules"})
+    j.click_on("push button", "Create manually", within=j.window)
+    fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+    fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
+    j.click_on("push button", "Create")
+    j.wait(lambda: len(stub_requests(j, "POST", "/schedules")) == 1, "the create at the engine")
+    sheet = j.wait_node("dialog", "New Schedule")
+    cancel = j.wait_node("push button", "Cancel", within=sheet)
+    if j.state(cancel, "enabled"):
+        raise JourneyFailed("Cancel can be pressed while the schedule is being made")
+    j.key("Escape")
+    watched_staying(j, lambda: j.node("dialog", "New Schedule") is not None,
+                    "Escape left the new schedule's sheet while the engine made the schedule")
+    j.shot("schedule-waits")
+    j.stub_control("POST", "/control/release", {"name": "schedule"})
+    j.wait(lambda: j.node("dialog", "New Schedule") is None, "the sheet closed by the answer")
+    j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+    rows = [n for n in j.nodes("list item", within=j.window) if "Water the plants" in (n.name or "")]
+    if len(rows) != 1:
+        raise JourneyFailed(f"the new schedule is listed {len(rows)} times")
+
+    open_section(j, "Projects")
+    j.stub_control("POST", "/control/hold", {"name": "project", "method": "POST",
+                                             "path": "/projects"})
+    j.click_on("push button", "New Project")
+    fill(j, j.wait_node("text", "Name", within=j.window), "Allotment")
+    j.click_on("push button", "Save")
+    j.wait(lambda: len(stub_requests(j, "POST", "/projects")) == 1, "the project at the engine")
+    sheet = j.wait_node("dialog", "New Project")
+    if j.state(j.wait_node("push button", "Cancel", within=sheet), "enabled"):
+        raise JourneyFailed("Cancel can be pressed while the project is being made")
+    j.key("Escape")
+    watched_staying(j, lambda: j.node("dialog", "New Project") is not None,
+                    "Escape left the New Project sheet while the engine made the project")
+    j.stub_control("POST", "/control/release", {"name": "project"})
+    j.wait(lambda: j.node("dialog", "New Project") is None, "the project's sheet closed")
+    j.wait_node("list item", "Allotment", within=j.window)
+
+    # Quitting works from a sheet.
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create schedule", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.wait_node("dialog", "New Schedule")
+    j.shot("sheet-before-quit")
+    j.stop(keys="ctrl+q")
+
+
+@journey("mcp_servers_fail_then_recover")
+def mcp_servers_fail_then_recover(j):
+    """MCP servers the engine cannot give at all (every configuration read 500) say so in place of
+    the list, in the engine's words, with Retry, instead of a catalogue of servers not connected;
+    Retry once the engine answers lists them."""
+    import json
+    j.use_stub_control()
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    j.stub_control("POST", "/control/fail", {"method": "GET", "path": "/config", "status": 500,
+                                             "body": json.dumps({"error": "disk on fire"}),
+                                             "count": 1000})
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load MCP config: disk on fire")
+               and j.node("push button", "Retry", within=j.window), "the servers' failure")
+        if names_show(j, "Configured"):
+            raise JourneyFailed("servers that cannot be read show their counters")
+    finally:
+        j.shot("mcp-failed")
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Retry", within=j.window)
+    j.wait(lambda: not names_show(j, "Failed to load MCP config: disk on fire")
+           and names_show(j, "Configured"), "the servers back", 15)
+    j.shot("mcp-recovered")
+    j.stop()
+
+
+@journey("connectors_fail_then_recover")
+def connectors_fail_then_recover(j):
+    """Connections the cloud cannot give at all (Slack's and Feishu/Lark's installs and the channel
+    mappings all 500) say so in place of connectors that would all read "Not connected", in the
+    cloud's words, with Retry; Retry once the cloud answers lists the connectors."""
+    j.use_stub_control()
+    j.start_cloud()
+    for path in ("/api/v1/channels/slack/installs", "/api/v1/channels",
+                 "/api/v1/channels/feishu/installs"):
+        j.cloud_control("POST", "/control/fail", {
+            "method": "GET", "path": path, "status": 500,
+            "body": {"error": "internal", "message": "disk on fire"}})
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    open_section(j, "Customize")
+    open_section(j, "Connectors")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load connectors: disk on fire")
+               and j.node("push button", "Retry", within=j.window), "the connectors' failure")
+        if names_show(j, "Microsoft Teams"):
+            raise JourneyFailed("connections that cannot be read list as not connected")
+    finally:
+        j.shot("connectors-failed")
+    j.cloud_control("DELETE", "/control/fail")
+    j.click_on("push button", "Retry", within=j.window)
+    j.wait(lambda: not names_show(j, "Failed to load connectors: disk on fire")
+           and names_show(j, "Microsoft Teams"), "the connectors back", 15)
+    j.shot("connectors-recovered")
+    j.stop()
+
+
 # ---- the panels beside the chat, tried as a new user: a confirmation the desktop hid, the preview
 # the desktop moved, the Permissions pane opened for the microphone ---------------------------------
 

@@ -1,5 +1,5 @@
-// Links in logged and stored outside text: what is cut, what stays, and the
-// process-wide log handler.
+// Links and credentials in logged and stored outside text: what is cut, what
+// stays, and the process-wide log handler.
 #include "platform/LogRedaction.h"
 
 #include <QLoggingCategory>
@@ -115,21 +115,73 @@ private Q_SLOTS:
             QVERIFY(!redacted.contains(u"SECRET123"));
     }
 
+    // Credentials spelled out in a text, beside its links.
+    void redactSecrets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("authorization header") << u"> Authorization: Bearer SECRET123.x-y_z"_qs
+                                              << u"> Authorization: Bearer [redacted]"_qs;
+        QTest::newRow("basic credentials in lower case")
+                << u"authorization=basic SECRET123=="_qs << u"authorization=basic [redacted]"_qs;
+        QTest::newRow("an authorization without a scheme")
+                << u"Authorization: SECRET123"_qs << u"Authorization: [redacted]"_qs;
+        QTest::newRow("environment variable") << u"env ZOP_CONTROL_TOKEN=SECRET123 started"_qs
+                                              << u"env ZOP_CONTROL_TOKEN=[redacted] started"_qs;
+        QTest::newRow("JSON pairs")
+                << uR"({"access_token": "SECRET123", "n": 2, "refresh_token":"SECRET123"})"_qs
+                << uR"({"access_token": "[redacted]", "n": 2, "refresh_token":"[redacted]"})"_qs;
+        QTest::newRow("header of an API key")
+                << u"X-Api-Key: SECRET123"_qs << u"X-Api-Key: [redacted]"_qs;
+        QTest::newRow("password and secret in a form")
+                << u"user=me&password=SECRET123&client_secret=SECRET123;x=1"_qs
+                << u"user=me&password=[redacted]&client_secret=[redacted];x=1"_qs;
+        QTest::newRow("a key of a command line")
+                << u"--api-key=SECRET123 --private.key: 'SECRET123'"_qs
+                << u"--api-key=[redacted] --private.key: '[redacted]'"_qs;
+        QTest::newRow("a cookie") << u"Set-Cookie: sid=SECRET123"_qs
+                                  << u"Set-Cookie: [redacted]"_qs;
+        QTest::newRow("a link and a header")
+                << u"GET https://me:SECRET123@h/p?sig=SECRET123 Bearer SECRET123"_qs
+                << u"GET https://h/p?[redacted] Bearer [redacted]"_qs;
+        // Names that only begin with a credential's word, or hold it inside
+        // another word, are no credential.
+        QTest::newRow("counts and words")
+                << u"max_tokens=5 tokenizer: a passwords_seen=3 the bearer of news"_qs
+                << u"max_tokens=5 tokenizer: a passwords_seen=3 the bearer of news"_qs;
+        // A log line's area before its words.
+        QTest::newRow("an area named like a credential")
+                << u"credentials: read failed account=api_key reason=none"_qs
+                << u"credentials: read failed account=api_key reason=none"_qs;
+        QTest::newRow("a name without a value")
+                << u"token expired; password: "_qs << u"token expired; password: "_qs;
+    }
+    void redactSecrets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const QString redacted = vantor::platform::redactSecrets(text);
+        QCOMPARE(redacted, expected);
+        QCOMPARE(vantor::platform::redactSecrets(redacted), redacted);
+    }
+
     // Once installed (twice does no harm), what the process logs reaches the
-    // handler before it with its links cut, whatever the category.
-    void loggedLinksAreCut()
+    // handler before it with its secrets cut, whatever the category.
+    void loggedSecretsAreCut()
     {
         const QtMessageHandler before = qInstallMessageHandler(capture);
-        redactLinksInLog();
-        redactLinksInLog();
+        redactSecretsInLog();
+        redactSecretsInLog();
         captured().clear();
         qWarning().noquote() << "upload failed: https://u.example/x?token=SECRET123&q=a|b";
         qCInfo(lcRedactionTest) << "plain"
                                 << "https://host/path";
+        qCWarning(lcRedactionTest).noquote() << "sent Authorization: Bearer SECRET123";
         qInstallMessageHandler(before);
         QCOMPARE(captured(),
                  (QStringList {u"upload failed: https://u.example/x?[redacted]"_qs,
-                               u"plain https://host/path"_qs}));
+                               u"plain https://host/path"_qs,
+                               u"sent Authorization: Bearer [redacted]"_qs}));
     }
 };
 

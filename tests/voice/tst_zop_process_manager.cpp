@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ZopLogCapture.h"
@@ -423,6 +424,40 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(::kill(pid, 0) != 0 || manager.voicePIDs().isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(manager.voicePIDs().isEmpty(), 20000);
         QCOMPARE(exits, 0);
+    }
+
+    // What the child prints, on standard output and error, reaches the log
+    // as it comes with its secrets cut, its last unfinished line too.
+    void logOutputIsRedacted()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString script = dir.filePath(u"talker"_qs);
+        {
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n"
+                       "echo \"env ZOP_CONTROL_TOKEN=$ZOP_CONTROL_TOKEN\"\n"
+                       "echo 'GET https://me:SECRET123@h/p?sig=SECRET123 done'\n"
+                       "echo 'Authorization: Bearer SECRET123' >&2\n"
+                       "printf 'last api_key=SECRET123'\n");
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                | QFileDevice::ExeOwner);
+        }
+        ZopProcessManager manager;
+        int exits = 0;
+        connect(&platform::AppNotifications::shared(),
+                &platform::AppNotifications::vdZopProcessExited, &manager,
+                [&](QObject *object, const QVariantMap &) { exits += object == &manager; });
+        const QByteArray before = logText();
+        QVERIFY(manager.start(script, inputs(), pickFreeLoopbackPort(), u"SECRET123"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(exits, 1, 20000);
+        const QByteArray written = logText().mid(before.size());
+        QVERIFY2(!written.contains("SECRET123"), written.constData());
+        for (const char *line :
+             {"env ZOP_CONTROL_TOKEN=[redacted]\n", "GET https://h/p?[redacted] done\n",
+              "Authorization: Bearer [redacted]\n", "last api_key=[redacted]\n"})
+            QVERIFY2(written.contains(line), line);
     }
 
     // A log past 10 MiB is moved aside before the next launch's header; a

@@ -116,6 +116,9 @@ void IntegrationsPageState::setViewModel(IntegrationsViewModel *model)
               &IntegrationsViewModel::teamsInstallsChanged,
               &IntegrationsViewModel::channelMappingsChanged})
             m_modelConnections.append(connect(model, signal, this, connectors));
+        m_modelConnections.append(connect(model->channels(),
+                                          &IntegrationsChannels::listLoadFailureChanged, this,
+                                          connectors));
         for (auto signal : {&IntegrationsViewModel::workspacesChanged,
                             &IntegrationsViewModel::channelsByWorkspaceChanged,
                             &IntegrationsViewModel::channelMappingsChanged,
@@ -838,6 +841,22 @@ void IntegrationsPageState::connectorsPaneAppeared()
     model->refreshLineLink(false);
     model->refreshTeamsBots(false, false);
     model->refreshChannelMappings();
+}
+
+QString IntegrationsPageState::connectorsLoadFailure() const
+{
+    return m_viewModel ? m_viewModel->channels()->listLoadFailure().value_or(QString()) : QString();
+}
+
+void IntegrationsPageState::retryConnectors()
+{
+    if (!m_viewModel)
+        return;
+    // The model lives as long as the page that holds it.
+    [](QPointer<IntegrationsViewModel> model) -> QCoro::Task<> {
+        QCoro::Task<bool> loading = model->channels()->loadChannelLists();
+        co_await std::move(loading);
+    }(m_viewModel);
 }
 
 void IntegrationsPageState::connectorsPaneDisappeared()

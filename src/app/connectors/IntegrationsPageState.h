@@ -107,6 +107,9 @@ class IntegrationsPageState : public QObject
     // The providers in list order, kept equal to connectorRowList() whenever
     // connectorsChanged.
     Q_PROPERTY(vantor::app::ConnectorListModel *connectorRows READ connectorRowsModel CONSTANT)
+    // Why the cloud gave none of the connections' lists, in place of the
+    // connectors; empty once a load has read one.
+    Q_PROPERTY(QString connectorsLoadFailure READ connectorsLoadFailure NOTIFY connectorsChanged)
     // The selected provider's "raw", "name", "tagline", "icon", "word", "tone".
     Q_PROPERTY(vantor::app::ConnectorHeader header READ header NOTIFY connectorsChanged)
     Q_PROPERTY(vantor::app::ConnectorPanelTint panelTint READ panelTint NOTIFY
@@ -334,6 +337,9 @@ public:
 
     // The connectors pane came on screen / left it.
     Q_INVOKABLE void connectorsPaneAppeared();
+    QString connectorsLoadFailure() const;
+    // Reads the connections' lists again (the failure's Retry).
+    Q_INVOKABLE void retryConnectors();
     Q_INVOKABLE void connectorsPaneDisappeared();
     // The application became active, inactive, hidden (connectors pane on
     // screen only).

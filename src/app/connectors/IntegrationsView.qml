@@ -56,9 +56,22 @@ Rectangle {
             anchors.fill: parent
             spacing: 0
 
+            // The connections could not be read: why, and Retry, in place
+            // of connectors that would all read "Not connected".
+            SkillsListFailure {
+                objectName: "connectorListFailed"
+                Layout.fillHeight: true
+                Layout.preferredWidth: connectorsPane.width * 3 / 7
+                visible: pageState.connectorsLoadFailure !== ""
+                iconName: "exclamationmark.triangle"
+                iconColor: Theme.vdDestructive
+                text: pageState.connectorsLoadFailure
+                onRetry: pageState.retryConnectors()
+            }
             ScrollView {
                 id: listColumn
                 objectName: "connectorList"
+                visible: pageState.connectorsLoadFailure === ""
                 Layout.fillHeight: true
                 Layout.preferredWidth: connectorsPane.width * 3 / 7
                 ScrollBar.vertical.policy: ScrollBar.AsNeeded

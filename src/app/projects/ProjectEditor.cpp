@@ -382,6 +382,8 @@ void ProjectEditor::finishCancelled()
 
 void ProjectEditor::close()
 {
+    if (m_isSaving)
+        return;
     finishCancelled();
 }
 

@@ -183,7 +183,9 @@ public:
     // Save starts a save and returns; saveNow is the same save to await.
     Q_INVOKABLE void save();
     QCoro::Task<> saveNow();
-    // The close button and Cancel.
+    // The close button and Cancel; nothing while a save is under way: the
+    // engine makes or changes the project whatever the form does, so the
+    // form waits for its answer.
     Q_INVOKABLE void close();
     Q_INVOKABLE void requestDelete();
 

@@ -20,6 +20,8 @@ Item {
     property bool hasDeleteAction: false
     readonly property ProjectEditor editor: editorState
     readonly property bool isSheet: presentation === 0
+    // A save is under way: the form cannot be left until it ends.
+    readonly property bool saving: editorState.isSaving
 
     signal saved(var project)
     signal cancelled()
@@ -202,6 +204,8 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: qsTrId("Close")
+                // A save under way is waited for, not left.
+                enabled: !editorState.isSaving
                 onClicked: editorState.close()
             }
         }
@@ -485,6 +489,7 @@ Item {
                 objectName: "projectEditorCancel"
                 variant: VdButton.Secondary
                 text: qsTrId("Cancel")
+                enabled: !editorState.isSaving
                 onClicked: editorState.close()
             }
             VdButton {

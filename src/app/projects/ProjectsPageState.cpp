@@ -5,6 +5,7 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/projects/ProjectsStore.h"
+#include "engine/records/DaemonClientError.h"
 #include "platform/RelativeTimeTicker.h"
 
 #include <QLocale>
@@ -182,8 +183,23 @@ int ProjectsPageState::contentState() const
 
 QString ProjectsPageState::failureMessage() const
 {
-    const ProjectsCatalogPhase &phase = store()->catalogPhase();
-    return phase.kind() == ProjectsCatalogPhase::Kind::failed ? phase.message() : QString();
+    const ProjectsStore *s = store();
+    const ProjectsCatalogPhase &phase = s->catalogPhase();
+    if (phase.kind() != ProjectsCatalogPhase::Kind::failed)
+        return QString();
+    // The engine's own reason when it gave one ("disk full"), not the
+    // wire's "Daemon error (500): " before it.
+    if (const std::exception_ptr failure = s->lastFailure()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DaemonClientError &error) {
+            if (error.errorCase() == DaemonClientError::Case::serverError
+                && !error.text().trimmed().isEmpty())
+                return error.text().trimmed();
+        } catch (...) {
+        }
+    }
+    return phase.message();
 }
 
 QList<ProjectListRow> ProjectsPageState::rowList() const

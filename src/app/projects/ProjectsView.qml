@@ -475,8 +475,13 @@ Rectangle {
         modal: true
         padding: 0
         visible: pageState.isAddingNew
-        // Escape cancels it as Cancel does; a click outside does not.
-        closePolicy: Popup.CloseOnEscape
+        // Escape cancels it as Cancel does; a click outside does not. While
+        // the project is being made neither leaves it: the engine's answer
+        // closes it or shows why not.
+        closePolicy: creating ? Popup.NoAutoClose : Popup.CloseOnEscape
+        // The form's save is under way.
+        property bool creating: false
+        onAboutToShow: creating = false
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -505,6 +510,7 @@ Rectangle {
                     pageState.sheetSaved(project.id)
                 }
                 onCancelled: pageState.sheetCancelled()
+                onSavingChanged: newSheet.creating = saving
             }
         }
         onClosed: {

@@ -23,6 +23,7 @@
 #include "app/shell/MainWindowFrame.h"
 #include "app/shell/MicrophoneConsent.h"
 #include "app/shell/NotificationBadgeCenter.h"
+#include "app/shell/QuitKey.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/StatusItemController.h"
 #include "app/shell/TaskWindowCoordinator.h"
@@ -217,7 +218,7 @@ int main(int argc, char *argv[])
     windowprobe::mark("main");
     // Error texts of the engine, the cloud and the network quote the links
     // they failed on; none of their credentials reaches the log.
-    platform::redactLinksInLog();
+    platform::redactSecretsInLog();
     platform::returnLargeBlocksWhenFreed();
     app::setApplicationIdentity();
     // Pages may ask for a garbage collection: the transcript frees what a
@@ -242,6 +243,8 @@ int main(int argc, char *argv[])
     design::announceFocusOnlyWhereItIs();
     // Shift+F10 opens the focused control's menu, as the menu key does.
     design::treatShiftF10AsMenuKey();
+    // Ctrl+Q quits also while a sheet or an alert is open.
+    app::quitOnCtrlQEverywhere();
     const bool openGLWindows = app::chooseWindowRenderer();
     // The application's font faces register on a thread of their own while
     // the start goes on; the window's load waits for them (below).

@@ -114,8 +114,8 @@ FocusScope {
 
     // The sheet is on top of everything while it shows; the inline editor
     // answers the keys while the focus is inside it, so that a sheet over
-    // it takes them alone.
-    readonly property bool keysEnabled: visible
+    // it takes them alone. A form dimmed while its host saves answers none.
+    readonly property bool keysEnabled: visible && enabled
             && (presentation === ScheduleEditor.Sheet || activeFocus)
     Shortcut {
         sequence: "Escape"

@@ -466,7 +466,11 @@ Rectangle {
         height: Math.min(implicitHeight, heightInWindow)
         padding: 0
         visible: pageState.isAddingNew
-        closePolicy: Popup.CloseOnEscape
+        // A create under way cannot be left: the engine makes the schedule
+        // whatever the sheet does, so Escape and Cancel wait for its answer
+        // (as the new-agent sheet's do), which closes the sheet or shows
+        // why not.
+        closePolicy: pageState.viewModel.isSaving ? Popup.NoAutoClose : Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
         background: Rectangle {

@@ -399,6 +399,10 @@ void GeneralTabModel::beginNameEdit()
 
 void GeneralTabModel::cancelNameEdit()
 {
+    // The cloud takes a name sent whatever the editor does: a save under
+    // way is waited for (Escape in the field too), and ends the edit.
+    if (m_isSavingName)
+        return;
     m_isEditingName = false;
     m_nameDraft.clear();
     m_nameErrorMessage.clear();

@@ -6,8 +6,10 @@ import Vantor.App
 
 // The server-setup sheet: the endpoint and API key, "Test Connection" against
 // the server's health route and "Get Started", which also hands the pair to
-// the engine. Only its close button (or Escape) dismisses it. The presenter
-// makes it anew for each presentation.
+// the engine. Only its close button (or Escape) dismisses it, and not while
+// the pair is being handed over: the engine would take it (and restart on
+// it) after the sheet was left. The presenter makes it anew for each
+// presentation.
 VdSheet {
     id: sheet
     accessibleName: qsTrId("Connect to Server")
@@ -37,7 +39,7 @@ VdSheet {
 
     contentItem: FocusScope {
         implicitHeight: column.implicitHeight
-        Keys.onEscapePressed: sheet.skipped()
+        Keys.onEscapePressed: if (!setup.isSaving) sheet.skipped()
 
         ColumnLayout {
             id: column
@@ -54,6 +56,7 @@ VdSheet {
                     iconSize: 12
                     foregroundOverride: Theme.vdTextSecondary
                     Accessible.name: qsTrId("Close")
+                    enabled: !setup.isSaving
                     onClicked: sheet.skipped()
                 }
             }

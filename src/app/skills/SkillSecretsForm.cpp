@@ -100,6 +100,10 @@ QCoro::Task<> SkillSecretsForm::saving(QPointer<SkillSecretsForm> self,
 
 void SkillSecretsForm::cancel()
 {
+    // The engine stores the values whatever the sheet does: a save under
+    // way is waited for, and its success closes the sheet.
+    if (m_isSaving)
+        return;
     if (m_onCancel)
         m_onCancel();
 }

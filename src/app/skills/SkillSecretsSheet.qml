@@ -132,6 +132,8 @@ Item {
                 objectName: "skillSecretsCancel"
                 variant: VdButton.Ghost
                 text: qsTrId("Skills.Secrets.Cancel")
+                // The secrets being stored are waited for, not left.
+                enabled: sheet.form !== null && !sheet.form.isSaving
                 onClicked: sheet.form.cancel()
             }
             VdButton {

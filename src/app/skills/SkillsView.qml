@@ -283,7 +283,10 @@ Rectangle {
         // inside.
         height: Math.min(implicitHeight, heightInWindow)
         visible: pageModel.secretsForm !== null
-        closePolicy: Popup.CloseOnEscape
+        // The secrets go to the engine whatever the sheet does: while they
+        // are stored it stays, and the answer closes it.
+        closePolicy: pageModel.secretsForm !== null && pageModel.secretsForm.isSaving
+                     ? Popup.NoAutoClose : Popup.CloseOnEscape
         // Takes the keyboard while open, so that Escape reaches it.
         focus: true
         background: Rectangle {

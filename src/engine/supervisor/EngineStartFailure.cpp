@@ -4,39 +4,27 @@ namespace vantor {
 
 void ErrorTail::append(const QByteArray &bytes)
 {
+    const QByteArray ended = m_redacted.take(bytes);
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', start);
-        if (end < 0) {
-            // An unfinished line keeps only what could be shown of it.
-            m_partial += bytes.mid(start, qMax<qsizetype>(0, maxLineLength - m_partial.size()));
-            return;
-        }
-        m_partial += bytes.mid(
-                start, qMax<qsizetype>(0, qMin(end - start, maxLineLength - m_partial.size())));
-        push(std::exchange(m_partial, {}));
+    while (start < ended.size()) {
+        // Every line handed on ends in "\n".
+        const qsizetype end = ended.indexOf('\n', start);
+        m_lines.append(QString::fromUtf8(ended.sliced(start, end - start)));
+        if (m_lines.size() > maxLines)
+            m_lines.removeFirst();
         start = end + 1;
     }
 }
 
-void ErrorTail::push(QByteArray line)
-{
-    if (line.endsWith('\r'))
-        line.chop(1);
-    m_lines.append(std::move(line));
-    if (m_lines.size() > maxLines)
-        m_lines.removeFirst();
-}
-
 QStringList ErrorTail::lines() const
 {
-    QStringList out;
-    for (const QByteArray &line : m_lines)
-        out.append(QString::fromUtf8(line));
-    if (!m_partial.isEmpty())
-        out.append(QString::fromUtf8(m_partial));
-    while (out.size() > maxLines)
-        out.removeFirst();
+    QStringList out = m_lines;
+    const QByteArray unfinished = m_redacted.pending();
+    if (!unfinished.isEmpty()) {
+        out.append(QString::fromUtf8(unfinished.chopped(1)));
+        if (out.size() > maxLines)
+            out.removeFirst();
+    }
     return out;
 }
 

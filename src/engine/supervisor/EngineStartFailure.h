@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RedactedLines.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,9 +46,11 @@ struct EngineStartFailure
     bool operator==(const EngineStartFailure &) const = default;
 };
 
-// The last lines a process wrote to standard error, kept as they arrive:
-// at most `maxLines` lines of at most `maxLineLength` characters each, so an
-// engine that writes without end costs a fixed amount of memory.
+// The last lines a process wrote to standard error, kept as they arrive with
+// their secrets cut (platform::redactSecrets, as in the application's log):
+// they are logged and shown in the window. At most `maxLines` lines of at
+// most `maxLineLength` bytes each, so an engine that writes without end costs
+// a fixed amount of memory.
 class ErrorTail
 {
 public:
@@ -58,10 +62,9 @@ public:
     QStringList lines() const;
 
 private:
-    void push(QByteArray line);
-
-    QList<QByteArray> m_lines;
-    QByteArray m_partial;
+    QStringList m_lines;
+    // A line past its length is shown cut without a mark.
+    platform::RedactedLines m_redacted {maxLineLength, {}};
 };
 
 } // namespace vantor

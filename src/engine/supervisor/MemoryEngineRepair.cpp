@@ -87,7 +87,7 @@ QCoro::Task<QztInstallerViewModel *> MemoryEngineRepair::ensureMemoryInstallerVi
         m_setupFailed = true;
         m_setupRunning = false;
         // Printed past the log's handler, so cut here.
-        const QString line = platform::redactURLs(
+        const QString line = platform::redactSecrets(
                 QStringLiteral("[DaemonManager] QZT installer setup failed: ")
                 + describeError(std::current_exception()));
         std::fprintf(stdout, "%s\n", line.toUtf8().constData());

@@ -26,12 +26,12 @@ QString leadingCharacters(const QString &text, qsizetype limit)
 
 QString safeErrorDescription(const std::exception &error)
 {
-    return leadingCharacters(platform::redactURLs(describeError(error)), meetingErrorTextLimit);
+    return leadingCharacters(platform::redactSecrets(describeError(error)), meetingErrorTextLimit);
 }
 
 QString safeErrorDescription(const std::exception_ptr &error)
 {
-    return leadingCharacters(platform::redactURLs(describeError(error)), meetingErrorTextLimit);
+    return leadingCharacters(platform::redactSecrets(describeError(error)), meetingErrorTextLimit);
 }
 
 } // namespace vantor::meeting

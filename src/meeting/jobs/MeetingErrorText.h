@@ -10,7 +10,8 @@ namespace vantor::meeting {
 inline constexpr qsizetype meetingErrorTextLimit = 1000;
 
 // The text of an error fit for the logs and a job's `lastError`: its
-// description, links carrying credentials shortened (platform::redactURLs),
+// description, links carrying credentials shortened and credentials cut
+// (platform::redactSecrets),
 // at most 1000 user-perceived characters.
 QString safeErrorDescription(const std::exception &error);
 QString safeErrorDescription(const std::exception_ptr &error);

@@ -225,9 +225,17 @@ bool ZopProcessManager::start(const QString &executable, const ZopLaunchInputs &
     child->setArguments(m_lastArguments);
     child->setWorkingDirectory(QDir::homePath());
     m_logFile = openLogFile();
-    const QString output = m_logFile ? m_logFile->fileName() : QProcess::nullDevice();
-    child->setStandardOutputFile(output, QIODevice::Append);
-    child->setStandardErrorFile(output, QIODevice::Append);
+    // What the child prints passes through the log's redaction on its way
+    // to the file: it may quote its control token, signed links or keys.
+    auto lines = std::make_shared<platform::RedactedLines>();
+    if (m_logFile) {
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        connect(child, &QProcess::readyReadStandardOutput, this,
+                [this, child, lines] { takeOutput(child, *lines, false); });
+    } else {
+        child->setStandardOutputFile(QProcess::nullDevice());
+        child->setStandardErrorFile(QProcess::nullDevice());
+    }
     child->setStandardInputFile(QProcess::nullDevice());
     QProcessEnvironment environment = base;
     if (!token.isEmpty())
@@ -238,7 +246,8 @@ bool ZopProcessManager::start(const QString &executable, const ZopLaunchInputs &
     platform::endWithThisProcess(*child);
     const QPointer<ZopProcessManager> self(this);
     connect(child, &QProcess::finished, this,
-            [this, child](int exitCode, QProcess::ExitStatus exitStatus) {
+            [this, child, lines](int exitCode, QProcess::ExitStatus exitStatus) {
+                takeOutput(child, *lines, true);
                 const int status = terminationStatus(exitStatus, exitCode);
                 qCInfo(lcZopProcess).noquote()
                         << "[ZopProcessManager] Zop exited status=" + QString::number(status);
@@ -349,6 +358,20 @@ void ZopProcessManager::handleExit(QProcess *child, int status)
         publishPIDs();
     }
     child->deleteLater();
+}
+
+void ZopProcessManager::takeOutput(QProcess *child, platform::RedactedLines &lines, bool atEnd)
+{
+    if (child->processChannelMode() != QProcess::MergedChannels)
+        return;
+    QByteArray out = lines.take(child->readAllStandardOutput());
+    if (atEnd)
+        out += lines.finish();
+    // A stopped or replaced child's output no longer reaches the log.
+    if (out.isEmpty() || m_process != child || !m_logFile)
+        return;
+    m_logFile->write(out);
+    m_logFile->flush();
 }
 
 qint32 ZopProcessManager::pidOf(const QProcess *child)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Clock.h"
+#include "platform/RedactedLines.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -126,6 +127,9 @@ private:
     void forget(qint32 pid);
     std::unique_ptr<QFile> openLogFile();
     void closeLog();
+    // Reads what the child printed (all of it at its end) and appends it,
+    // its secrets cut, to the log while the child is current.
+    void takeOutput(QProcess *child, platform::RedactedLines &lines, bool atEnd);
 
     platform::Clock &m_clock;
     QPointer<QProcess> m_process;

@@ -152,6 +152,8 @@ void MCPServersPageState::setViewModel(IntegrationsViewModel *model)
               &VM::supportsConnectParamsChanged, &VM::connectingIntegrationProviderChanged})
             m_modelConnections.append(
                     connect(model, changed, this, &MCPServersPageState::contentChanged));
+        m_modelConnections.append(connect(model->mcp(), &IntegrationsMCP::mcpLoadFailureChanged,
+                                          this, &MCPServersPageState::contentChanged));
         for (void (VM::*changed)() :
              {&VM::connectParamProviderChanged, &VM::connectParamValueChanged,
               &VM::connectParamFieldErrorChanged, &VM::connectParamFormErrorChanged,
@@ -737,6 +739,11 @@ void MCPServersPageState::closeAddressSheet()
 }
 
 // ---- Lifetime.
+
+QString MCPServersPageState::loadFailure() const
+{
+    return m_viewModel ? m_viewModel->mcp()->mcpLoadFailure().value_or(QString()) : QString();
+}
 
 void MCPServersPageState::appeared()
 {

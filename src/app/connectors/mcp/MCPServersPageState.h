@@ -170,6 +170,9 @@ class MCPServersPageState : public QObject
     // The editor's private copy with its checks, reset at each add or edit.
     Q_PROPERTY(vantor::app::MCPServerEditorForm *editor READ editor CONSTANT)
     Q_PROPERTY(QString deleteTarget READ deleteTargetText NOTIFY deleteTargetChanged)
+    // Why the servers could not be read, in place of the list; empty while
+    // the last read read them.
+    Q_PROPERTY(QString loadFailure READ loadFailure NOTIFY contentChanged)
     Q_PROPERTY(bool isEnableConfirmOpen READ isEnableConfirmOpen NOTIFY contentChanged)
     Q_PROPERTY(QString pendingAuthServerDisplayName READ pendingAuthServerDisplayName NOTIFY
                        contentChanged)
@@ -186,6 +189,9 @@ public:
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     Q_INVOKABLE void clearSearch() { setSearchText(QString()); }
+    QString loadFailure() const;
+    // Reads the servers again (the failure's Retry).
+    Q_INVOKABLE void retryLoad() { appeared(); }
 
     // The rows but the browser automation's "playwright", in the model's
     // order / those the search keeps.

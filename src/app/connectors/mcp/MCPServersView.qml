@@ -193,10 +193,23 @@ Rectangle {
             color: Theme.faded(Theme.vdBorderColor, 0.6)
         }
 
+        // ---- The servers could not be read: why, and Retry.
+        SkillsListFailure {
+            objectName: "mcpListFailed"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: pageState.loadFailure !== ""
+            iconName: "exclamationmark.triangle"
+            iconColor: Theme.vdDestructive
+            text: pageState.loadFailure
+            onRetry: pageState.retryLoad()
+        }
+
         // ---- Content.
         ScrollView {
             id: scroller
             objectName: "mcpContent"
+            visible: pageState.loadFailure === ""
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: availableWidth

@@ -26,8 +26,12 @@ VdSheet {
     readonly property bool canRegister: page && page.formsRevision >= 0
             ? page.canRegisterFeishuApp() : false
 
+    // The cloud registers the app whatever the sheet does: while it is at
+    // it the sheet stays (Cancel and Escape wait), and its answer turns it
+    // to the permission step or shows why not.
+    readonly property bool busy: vm !== null && vm.isRegisteringFeishuApp
     function dismiss() {
-        if (vm)
+        if (vm && !busy)
             vm.closeFeishuAppRegistration()
     }
     function register() {
@@ -364,6 +368,7 @@ VdSheet {
                 visible: sheet.mode === "credentials"
                 text: qsTrId("Cancel")
                 variant: VdButton.Ghost
+                enabled: !sheet.busy
                 onClicked: sheet.dismiss()
             }
             VdButton {

@@ -21,8 +21,12 @@ VdSheet {
     readonly property bool canRegister: vm !== null && page !== null && page.formsRevision >= 0
                                         && page.canRegisterTeams()
 
+    // The cloud registers the bot whatever the sheet does: while it is at
+    // it the sheet stays (Cancel and Escape wait), and its answer closes
+    // the sheet or shows why not.
+    readonly property bool busy: vm !== null && vm.isRegisteringTeams
     function cancel() {
-        if (vm)
+        if (vm && !busy)
             vm.dismissTeamsRegistration()
     }
     function register() {
@@ -164,6 +168,7 @@ VdSheet {
                 objectName: "teamsCancel"
                 text: qsTrId("Cancel")
                 variant: VdButton.Ghost
+                enabled: !sheet.busy
                 onClicked: sheet.cancel()
             }
             VdButton {

@@ -23,8 +23,12 @@ VdSheet {
     readonly property bool canRegister: vm !== null && page !== null && page.formsRevision >= 0
                                         && page.canRegisterWeCom()
 
+    // The cloud registers the bot whatever the sheet does: while it is at
+    // it the sheet stays (Cancel and Escape wait), and its answer closes
+    // the sheet or shows why not.
+    readonly property bool busy: vm !== null && vm.isRegisteringWeCom
     function cancel() {
-        if (vm)
+        if (vm && !busy)
             vm.dismissWeComRegistration()
     }
     function register() {
@@ -220,6 +224,7 @@ VdSheet {
                 objectName: "weComCancel"
                 text: qsTrId("Cancel")
                 variant: VdButton.Ghost
+                enabled: !sheet.busy
                 onClicked: sheet.cancel()
             }
             VdButton {

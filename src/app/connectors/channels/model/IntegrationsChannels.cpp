@@ -8,14 +8,40 @@
 #include "platform/WebAddress.h"
 
 #include "cloud/client/MorvaneClient.h"
+#include "cloud/records/MorvaneClientError.h"
 #include "core/Json.h"
+#include "design/feedback/ErrorPresenter.h"
 #include "platform/AppNotifications.h"
 #include "platform/Error.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 #include <algorithm>
+
+namespace {
+
+// Why the cloud gave no list: its own words when it answered with a reason
+// (the "HTTP 500: " before them left out), else the words of the failure's
+// kind (offline, timed out).
+QString cloudFailureReason(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const vantor::MorvaneClientError &error) {
+        static const QRegularExpression status(QStringLiteral(R"(^HTTP \d+:\s*)"));
+        QString words = error.message();
+        words.remove(status);
+        if (error.errorCase() == vantor::MorvaneClientError::Case::httpError
+            && !words.trimmed().isEmpty() && words != error.text())
+            return words.trimmed();
+    } catch (...) {
+    }
+    return vantor::design::ErrorPresenter::present(failure).title;
+}
+
+} // namespace
 
 using namespace std::chrono_literals;
 
@@ -705,6 +731,14 @@ QCoro::Task<> IntegrationsChannels::pollChannelInstalls(IntegrationTaskHandle ta
 
 // ---- The page load's share.
 
+void IntegrationsChannels::setListLoadFailure(std::optional<QString> failure)
+{
+    if (failure == m_listLoadFailure)
+        return;
+    m_listLoadFailure = std::move(failure);
+    Q_EMIT listLoadFailureChanged();
+}
+
 QCoro::Task<bool> IntegrationsChannels::loadChannelLists()
 {
     const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
@@ -715,31 +749,45 @@ QCoro::Task<bool> IntegrationsChannels::loadChannelLists()
     const auto current = [&self, generation] {
         return self && self->m_channelListLoadGeneration == generation;
     };
-    // A failure keeps the list and says nothing.
+    // A failure keeps the list and says nothing; when none of the three
+    // lists could be read, the page says so in place of the connectors.
+    int read = 0;
+    std::exception_ptr failure;
     try {
         QList<SlackWorkspace> workspaces = co_await cloud->listSlackInstalls();
+        ++read;
         if (current())
             setWorkspaces(std::move(workspaces));
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!current())
         co_return false;
     try {
         QList<ChannelMapping> mappings = co_await cloud->listChannelMappings();
+        ++read;
         if (current())
             setChannelMappings(std::move(mappings));
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!current())
         co_return false;
     try {
         QList<FeishuInstall> installs = co_await cloud->listFeishuInstalls();
+        ++read;
         if (current())
             setFeishuInstalls(std::move(installs));
     } catch (...) {
+        failure = std::current_exception();
     }
     if (!current())
         co_return false;
+    if (read > 0)
+        setListLoadFailure(std::nullopt);
+    else
+        //: The cloud gave none of the connections' lists; why follows.
+        setListLoadFailure(qtTrId("Failed to load connectors: ") + cloudFailureReason(failure));
     co_await refreshWeComBots(false, false);
     if (!current())
         co_return false;

@@ -235,6 +235,10 @@ public:
     // when a later call started, whose answers are then the ones kept: an
     // earlier call's answers arriving late write nothing.
     QCoro::Task<bool> loadChannelLists();
+    // What the last list load said when the cloud gave none of the
+    // connections' lists (Slack's and Feishu/Lark's installs, the channel
+    // mappings): what failed and why; none once a load has read one.
+    const std::optional<QString> &listLoadFailure() const { return m_listLoadFailure; }
 
     // ---- The authorizations in the browser: the cloud's consent address
     // goes to the opener (an absolute https address, or http to this machine
@@ -317,8 +321,10 @@ Q_SIGNALS:
     void lineLinkChanged();
     void lineUnavailableChanged();
     void lineCheckEndedChanged();
+    void listLoadFailureChanged();
 
 private:
+    void setListLoadFailure(std::optional<QString> failure);
     enum class OAuthProvider { slack, feishu };
     struct InstallSnapshot
     {
@@ -366,6 +372,7 @@ private:
     // Counts the page loads' shares; a call whose number is no longer the
     // latest stops at its next answer.
     quint64 m_channelListLoadGeneration = 0;
+    std::optional<QString> m_listLoadFailure;
     QHash<QUuid, quint64> m_mappingSaves;
     quint64 m_mappingSaveCounter = 0;
     std::optional<IntegrationTaskHandle> m_slackPollingTask;

@@ -4,6 +4,7 @@
 
 #include "app/connectors/mcp/model/IntegrationsMCP.h"
 
+#include "design/feedback/ErrorPresenter.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/Error.h"
@@ -581,6 +582,18 @@ QCoro::Task<IntegrationsMCP::ConfigRead> IntegrationsMCP::readMCPConfig()
         if (isCancelledRequest(failure))
             co_return ConfigRead::cancelled;
         m_host.setFailure(qtTrId("Failed to load MCP config: ") + describeError(failure), failure);
+        // The list says so in place of the servers: the engine's reason, or
+        // the words of the failure's kind.
+        QString reason;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DaemonClientError &error) {
+            reason = error.text().trimmed();
+        } catch (...) {
+        }
+        if (reason.isEmpty())
+            reason = design::ErrorPresenter::present(failure).title;
+        setMcpLoadFailure(qtTrId("Failed to load MCP config: ") + reason);
         co_return ConfigRead::failed;
     }
     std::optional<ConfigStatusResponse> status;
@@ -602,10 +615,19 @@ QCoro::Task<IntegrationsMCP::ConfigRead> IntegrationsMCP::readMCPConfig()
             if (it.value() && !builtin)
                 m_engineUserMCPEntries.insert(it.key(), *it.value());
         }
+    setMcpLoadFailure(std::nullopt);
     setMcpServers(buildMCPServerItems(*config, m_mcpServerInfoMap));
     if (status)
         setMcpStatusIfChanged(status->mcpServers.value_or(QMap<QString, QString>()));
     co_return ConfigRead::read;
+}
+
+void IntegrationsMCP::setMcpLoadFailure(std::optional<QString> failure)
+{
+    if (failure == m_mcpLoadFailure)
+        return;
+    m_mcpLoadFailure = std::move(failure);
+    Q_EMIT mcpLoadFailureChanged();
 }
 
 QCoro::Task<> IntegrationsMCP::loadMCPConfig()

@@ -51,6 +51,11 @@ class IntegrationsMCP : public QObject
     Q_PROPERTY(QSet<QString> enablingTimedOutServers READ enablingTimedOutServers NOTIFY
                        enablingTimedOutServersChanged)
     Q_PROPERTY(QSet<QString> applyingServers READ applyingServers NOTIFY applyingServersChanged)
+    // What the last configuration read said when it could not read the
+    // servers: what failed and why (the engine's words when it gave a
+    // reason); none once a read has read them.
+    Q_PROPERTY(
+            std::optional<QString> mcpLoadFailure READ mcpLoadFailure NOTIFY mcpLoadFailureChanged)
     Q_PROPERTY(QSet<QString> applyFailedServers READ applyFailedServers NOTIFY
                        applyFailedServersChanged)
 
@@ -200,6 +205,7 @@ public:
     enum class ConfigRead { read, failed, cancelled };
     // The configuration and status reads of a load.
     QCoro::Task<ConfigRead> readMCPConfig();
+    const std::optional<QString> &mcpLoadFailure() const { return m_mcpLoadFailure; }
 
 Q_SIGNALS:
     void mcpServersChanged();
@@ -211,8 +217,11 @@ Q_SIGNALS:
     void enablingTimedOutServersChanged();
     void applyingServersChanged();
     void applyFailedServersChanged();
+    void mcpLoadFailureChanged();
 
 private:
+    void setMcpLoadFailure(std::optional<QString> failure);
+
     QCoro::Task<> pollApplyingServers(QSet<QString> servers, IntegrationTaskHandle task);
     void setMCPServerRowDisabled(const QString &name, bool disabled);
 
@@ -228,6 +237,7 @@ private:
     QSet<QString> m_enablingTimedOutServers {};
     QSet<QString> m_applyingServers {};
     QSet<QString> m_applyFailedServers {};
+    std::optional<QString> m_mcpLoadFailure {};
     bool m_mcpSavePending = false;
     QHash<QString, IntegrationTaskHandle> m_enableTasks;
     std::optional<IntegrationTaskHandle> m_applyTask;
