@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -224,6 +225,226 @@ private Q_SLOTS:
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!item(sheet), kUiTimeoutMs);
         QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+    // Every popup a section declares (its sheets, menus, alerts and
+    // tooltips, and the window's own) reads as drawn when it is open, in
+    // both appearances: each opened in turn over its section, its texts
+    // measured over what the window draws under them, and closed again.
+    void everyPopupReads_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void everyPopupReads()
+    {
+        QFETCH(int, appearance);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        QStringList faults;
+        QStringList opened;
+        int hovered = 0;
+        for (ShellSection section : app::shellsection::allCases()) {
+            shell().selectSection(section);
+            QVERIFY2(settle(), qPrintable(app::shellsection::rawValue(section)));
+            for (QObject *popup : popupsOf(m_window)) {
+                const QString name = popupName(popup);
+                if (opened.contains(name))
+                    continue;
+                opened.append(name);
+                QMetaObject::invokeMethod(popup, "open");
+                QQuickItem *shown = popupItem(popup);
+                if (!QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 5000)
+                    || !shown) {
+                    QMetaObject::invokeMethod(popup, "close");
+                    continue;
+                }
+                QVERIFY2(settle(), qPrintable(name));
+                for (const QString &fault : test::drawnContrastFaults(m_window, shown))
+                    faults.append(name + u": "_qs + fault);
+                // Its rows and buttons under the pointer too.
+                faults += hoverFaults(name, hoverables(m_window, shown), &hovered);
+                if (qEnvironmentVariableIsSet("VANTOR_SHOT_DIR"))
+                    m_window->grabWindow().save(u"%1/popup-%2-%3.png"_qs.arg(
+                            qEnvironmentVariable("VANTOR_SHOT_DIR"), name.left(60),
+                            QString::number(appearance)));
+                QMetaObject::invokeMethod(popup, "close");
+                QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), kUiTimeoutMs);
+            }
+        }
+        qInfo().noquote() << opened.size() << "popups opened:" << opened.join(u", "_qs) << hovered
+                          << "of their controls hovered";
+        QVERIFY(opened.size() >= 20);
+        faults.removeDuplicates();
+        for (const QString &fault : std::as_const(faults))
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+    // The controls of every section under the pointer (a hovered button,
+    // row or tab, drawn otherwise) read as drawn, in both appearances.
+    void hoveredControlsRead_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void hoveredControlsRead()
+    {
+        QFETCH(int, appearance);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        QStringList faults;
+        int hovered = 0;
+        int redrawn = 0;
+        for (ShellSection section : app::shellsection::allCases()) {
+            shell().selectSection(section);
+            QVERIFY2(settle(), qPrintable(app::shellsection::rawValue(section)));
+            faults += hoverFaults(app::shellsection::rawValue(section), hoverables(m_window),
+                                  &hovered, &redrawn);
+        }
+        qInfo().noquote() << hovered << "controls hovered," << redrawn << "drawn otherwise";
+        QVERIFY(redrawn >= 20);
+        QVERIFY(hovered >= 40);
+        faults.removeDuplicates();
+        for (const QString &fault : std::as_const(faults))
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+private:
+    // The texts on each of `controls` as drawn with the pointer over it
+    // that do not read; `hovered` counts the controls hovered, `redrawn`
+    // those whose texts or what lies under them the hover drew otherwise.
+    QStringList hoverFaults(const QString &where, const QList<QQuickItem *> &controls, int *hovered,
+                            int *redrawn = nullptr)
+    {
+        QStringList faults;
+        const auto textsOn = [this](const QRectF &place) {
+            QList<test::DrawnText> on;
+            for (const test::DrawnText &text : test::drawnTexts(m_window)) {
+                if (place.contains(text.item
+                                           ->mapRectToScene(QRectF(0, 0, text.item->width(),
+                                                                   text.item->height()))
+                                           .center()))
+                    on.append(text);
+            }
+            return on;
+        };
+        const auto colours = [](const QList<test::DrawnText> &texts) {
+            QStringList names;
+            for (const test::DrawnText &text : texts)
+                names.append(text.color.name() + text.background.name());
+            return names;
+        };
+        const QPoint away(m_window->width() - 2, m_window->height() - 2);
+        for (const QPointer<QQuickItem> control : controls) {
+            if (!control || !control->isVisible() || !control->window())
+                continue;
+            const QRectF place =
+                    control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            const QPoint centre = place.center().toPoint();
+            if (!QRectF(0, 0, m_window->width(), m_window->height()).contains(centre))
+                continue;
+            QTest::mouseMove(m_window, away);
+            if (!settle())
+                continue;
+            const QStringList before = colours(textsOn(place));
+            QTest::mouseMove(m_window, centre);
+            if (!settle() || !control)
+                continue;
+            ++*hovered;
+            const QList<test::DrawnText> texts = textsOn(place);
+            if (redrawn && !texts.isEmpty() && colours(texts) != before)
+                ++*redrawn;
+            for (const test::DrawnText &text : texts) {
+                if (text.ratio + 1e-9 >= text.least)
+                    continue;
+                faults.append(u"%1: hovered %2: \"%3\" (%4): %5:1, %6 on %7 (at least %8:1)"_qs
+                                      .arg(where, test::pathOf(control), text.text.left(40),
+                                           test::pathOf(text.item))
+                                      .arg(text.ratio, 0, 'f', 2)
+                                      .arg(text.color.name(), text.background.name())
+                                      .arg(text.least));
+            }
+        }
+        QTest::mouseMove(m_window, away);
+        return faults;
+    }
+
+    // The popups declared below the window's items, as they are now.
+    VANTOR_WALKS_FOREIGN_ITEMS static QList<QObject *> popupsOf(QQuickWindow *window)
+    {
+        QList<QObject *> popups;
+        QList<QObject *> all;
+        for (QQuickItem *item : itemsOf(window)) {
+            for (QObject *child : item->children()) {
+                if (!all.contains(child))
+                    all.append(child);
+            }
+        }
+        for (QObject *object : std::as_const(all)) {
+            // Qt's own file and folder dialogs keep Qt's look; a popup
+            // already open is the page's own doing.
+            if (object->inherits("QQuickPopup") && !object->inherits("QQuickFileDialogImpl")
+                && !object->inherits("QQuickFolderDialogImpl")
+                && !object->property("visible").toBool())
+                popups.append(object);
+        }
+        return popups;
+    }
+
+    // Every item of the window's scene, the overlay's among them.
+    VANTOR_WALKS_FOREIGN_ITEMS static QList<QQuickItem *> itemsOf(QQuickWindow *window)
+    {
+        QList<QQuickItem *> items {window->contentItem()};
+        for (qsizetype at = 0; at < items.size(); ++at)
+            items += items.at(at)->childItems();
+        return items;
+    }
+
+    static QString popupName(QObject *popup)
+    {
+        if (!popup->objectName().isEmpty())
+            return popup->objectName();
+        QStringList names {
+                QString::fromLatin1(popup->metaObject()->className()).section(u'_', 0, 0)};
+        for (QObject *at = popup->parent(); at && names.size() < 4; at = at->parent()) {
+            if (!at->objectName().isEmpty())
+                names.prepend(at->objectName());
+        }
+        return names.join(u'/');
+    }
+
+    static QQuickItem *popupItem(QObject *popup)
+    {
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        return content ? content->parentItem() : nullptr;
+    }
+
+    // What changes its drawing under the pointer: the controls, and the
+    // areas that follow the pointer, that show.
+    VANTOR_WALKS_FOREIGN_ITEMS static QList<QQuickItem *> hoverables(QQuickWindow *window,
+                                                                     QQuickItem *within = nullptr)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : itemsOf(window)) {
+            if (within && !within->isAncestorOf(item))
+                continue;
+            const bool control = item->inherits("QQuickAbstractButton")
+                    || item->inherits("QQuickItemDelegate")
+                    || (item->inherits("QQuickMouseArea")
+                        && item->property("hoverEnabled").toBool());
+            if (!control || !item->isVisible() || item->width() < 4 || item->height() < 4
+                || test::drawn::opacityOf(item) < 0.01 || !item->isEnabled())
+                continue;
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (!test::drawn::drawsAt(item, centre, true))
+                continue;
+            found.append(item);
+        }
+        return found;
     }
 };
 
