@@ -2,17 +2,22 @@
 // both appearances, over the stand-in engine with a task, a schedule (its row
 // selected), a project and published files: each shown text's colour, with
 // the opacities applied where it is used, laid over what is drawn under it,
-// meets 4.5:1 (3:1 large), as support/DrawnContrast.h measures it. The web
-// views' pages (the transcript, a file's preview) draw with their own styles
-// and are not read here.
+// meets 4.5:1 (3:1 large), as support/DrawnContrast.h measures it; every
+// popup open and every control under the pointer too. The web transcript's
+// texts are measured the same way by a script on its page, from the colours
+// the page computes.
 
+#include "ChatScreenWindow.h"
 #include "MainWindowUnderTest.h"
+#include "TranscriptPage.h"
 #include "WebViewTestMain.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/navigation/ShellSection.h"
 #include "app/shell/AppSetup.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/DaemonChatView.h"
+#include "chat/transcript/MessageWebViewModel.h"
 #include "design/theme/Theme.h"
 #include "engine/projects/ProjectsStore.h"
 #include "support/DrawnContrast.h"
@@ -313,7 +318,172 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
     }
 
+    // The web transcript's texts as its page draws them, in both
+    // appearances: a message sent, the reply with its steps and sources,
+    // and an approval's card waiting with its buttons.
+    void transcriptReads_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void transcriptReads()
+    {
+        QFETCH(int, appearance);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        MessageWebViewModel *page = transcriptWithCards();
+        QVERIFY(page);
+        // The page's colours follow the appearance once it is told it.
+        const QColor own = design::Theme::shared().vdSurface();
+        const QString surface =
+                u"rgb(%1, %2, %3)"_qs.arg(own.red()).arg(own.green()).arg(own.blue());
+        QTRY_COMPARE_WITH_TIMEOUT(
+                test::pageValue(page, u"getComputedStyle(document.body).backgroundColor"_qs)
+                        .toString(),
+                surface, kUiTimeoutMs);
+        const QStringList result = test::pageValue(page, QString::fromLatin1(kPageContrastScript))
+                                           .toString()
+                                           .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(!result.isEmpty(), "the page measured nothing");
+        const int measured = result.first().toInt();
+        qInfo().noquote() << measured << "texts of the transcript measured on" << surface;
+        QVERIFY(measured >= 10);
+        const QStringList faults = result.mid(1);
+        for (const QString &fault : faults)
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
 private:
+    // What a script measures on a web page, as DrawnContrast.h measures the
+    // window: each element's own words in its computed colour (with the
+    // opacities of it and its holders), over the backgrounds drawn under
+    // it (each holder's, and the tint its ::before lays over it), as the
+    // WCAG ratio; large text (24 px, or 18.66 bold) at 3:1. It gives the
+    // number measured and then a line for each that does not read.
+    static constexpr const char *kPageContrastScript = R"js((function () {
+  function rgba(text) {
+    var m = /rgba?\(([^)]+)\)/.exec(text || '');
+    if (!m) return null;
+    var p = m[1].split(',').map(function (x) { return parseFloat(x); });
+    return [p[0] / 255, p[1] / 255, p[2] / 255, p.length > 3 ? p[3] : 1];
+  }
+  function over(top, base, alpha) {
+    var a = top[3] * alpha;
+    return [top[0] * a + base[0] * (1 - a), top[1] * a + base[1] * (1 - a),
+            top[2] * a + base[2] * (1 - a), 1];
+  }
+  function lum(c) {
+    function l(v) { return v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); }
+    return 0.2126 * l(c[0]) + 0.7152 * l(c[1]) + 0.0722 * l(c[2]);
+  }
+  function ratio(a, b) {
+    var x = lum(a), y = lum(b);
+    return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05);
+  }
+  function hex(c) {
+    return '#' + c.slice(0, 3).map(function (v) {
+      return ('0' + Math.round(v * 255).toString(16)).slice(-2);
+    }).join('').toUpperCase();
+  }
+  var measured = 0, faults = [];
+  var all = document.body.querySelectorAll('*');
+  for (var i = 0; i < all.length; ++i) {
+    var el = all[i];
+    var words = '';
+    for (var n = el.firstChild; n; n = n.nextSibling)
+      if (n.nodeType === 3) words += n.textContent;
+    words = words.trim();
+    if (!words) continue;
+    var style = getComputedStyle(el);
+    var box = el.getBoundingClientRect();
+    if (style.visibility !== 'visible' || box.width < 1 || box.height < 1) continue;
+    var chain = [], opacity = 1, hidden = false;
+    for (var at = el; at && at.nodeType === 1; at = at.parentElement) {
+      var s = getComputedStyle(at);
+      if (s.display === 'none') { hidden = true; break; }
+      opacity *= parseFloat(s.opacity);
+      chain.unshift(at);
+    }
+    if (hidden || opacity < 0.01) continue;
+    var under = [1, 1, 1, 1];
+    var base = rgba(getComputedStyle(document.documentElement).backgroundColor);
+    if (base && base[3] > 0) under = over(base, under, 1);
+    var fade = 1;
+    for (var k = 0; k < chain.length; ++k) {
+      var cs = getComputedStyle(chain[k]);
+      fade *= parseFloat(cs.opacity);
+      var fill = rgba(cs.backgroundColor);
+      if (fill && fill[3] > 0) under = over(fill, under, fade);
+      var before = getComputedStyle(chain[k], '::before');
+      var tint = rgba(before.backgroundColor);
+      if (before.content !== 'none' && before.position === 'absolute' && tint && tint[3] > 0)
+        under = over(tint, under, fade * parseFloat(before.opacity));
+    }
+    var colour = rgba(style.color);
+    if (!colour) continue;
+    var drawn = over(colour, under, opacity);
+    var size = parseFloat(style.fontSize), weight = parseInt(style.fontWeight, 10);
+    var least = size >= 24 || (size >= 18.66 && weight >= 700) ? 3 : 4.5;
+    var r = ratio(drawn, under);
+    ++measured;
+    if (el.disabled || el.closest('[disabled],[aria-disabled="true"]')) continue;
+    if (r + 1e-9 < least)
+      faults.push('"' + words.slice(0, 40) + '" (' + el.tagName.toLowerCase() +
+                  (el.className ? '.' + String(el.className).split(' ').join('.') : '') + '): ' +
+                  r.toFixed(2) + ':1, ' + hex(drawn) + ' on ' + hex(under) + ' (at least ' +
+                  least + ':1)');
+  }
+  return [measured].concat(faults).join('\n');
+})())js";
+
+    // The chat screen's page with a turn that asks for an approval first:
+    // the message sent, its steps and the card waiting.
+    MessageWebViewModel *transcriptWithCards()
+    {
+        if (m_cardsPage && m_cardsPage->isReady())
+            return m_cardsPage;
+        test::MainWindowUnderTest::showTasks();
+        QQuickItem *screen = nullptr;
+        if (!QTest::qWaitFor([&] { return (screen = item(u"chatScreen"_qs)); }, kUiTimeoutMs))
+            return nullptr;
+        auto *view = screen->property("view").value<DaemonChatView *>();
+        if (!view)
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return view->showsNewSessionPane(); }, kUiTimeoutMs))
+            return nullptr;
+        test::typeIntoComposer(m_window, u"Compare the plans [sources] [approval]"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        MessageWebViewModel *page = nullptr;
+        const auto ready = [&] {
+            page = view->activeWebViewModel();
+            return page && page->coordinator && page->webView && page->isReady();
+        };
+        if (!QTest::qWaitFor(ready, 60000))
+            return nullptr;
+        const auto shows = [&](const QString &selector) {
+            return QTest::qWaitFor([&] { return !test::pageText(page, selector).isEmpty(); },
+                                   60000);
+        };
+        if (!shows(u".card.approval .btn.allow"_qs))
+            return nullptr;
+        // Allowed, the turn goes on to its sources and reply; the next one
+        // waits on a question's card.
+        page->coordinator->evaluateJavaScript(test::clickScript(u".card.approval .btn.allow"_qs));
+        if (!shows(u".citations"_qs)
+            || !QTest::qWaitFor([&] { return !model().isSending(); }, 60000))
+            return nullptr;
+        test::typeIntoComposer(m_window, u"Pick a colour [question]"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        if (!shows(u".card.question-card .option"_qs))
+            return nullptr;
+        m_cardsPage = page;
+        return page;
+    }
+
+    QPointer<MessageWebViewModel> m_cardsPage;
+
     // The texts on each of `controls` as drawn with the pointer over it
     // that do not read; `hovered` counts the controls hovered, `redrawn`
     // those whose texts or what lies under them the hover drew otherwise.
