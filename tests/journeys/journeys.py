@@ -7859,6 +7859,109 @@ def meeting_notes_in_their_places(j):
     j.stop()
 
 
+# ---- Edits told whole: what a screen reader is told of line breaks, pastes, typing over a
+# selection and undo, and that a masked field never tells its text
+
+def edits_of(j, watch, field):
+    """The text-changed events of `field` heard since the watch was last cleared, as (kind,
+    offset, words)."""
+    watch.pump()
+    return [(kind, offset, words) for source, kind, offset, words in watch.edits
+            if same_node(j, source, field)]
+
+
+def set_clipboard(j, text):
+    """The clipboard holds `text`, as a copy in another application leaves it (xclip)."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(),
+                   env=j.desktop.env, check=True, timeout=10)
+
+
+def edit_told(j, watch, field, what, keys, wanted, reads):
+    """Presses `keys` (each a key, or ("type", text)) in the field that has the keyboard: the
+    field is to tell `wanted` (its text-changed events, in order) and then read `reads`. The
+    problems found."""
+    watch.clear()
+    for key in keys:
+        if isinstance(key, tuple):
+            j.type(key[1])
+        else:
+            j.key(key)
+
+    def told():
+        got = edits_of(j, watch, field)
+        return got if got[-len(wanted):] == wanted else None
+    problems = []
+    try:
+        j.wait(told, f"{what} told", 10)
+    except JourneyFailed:
+        problems.append(f"{what}: told as {edits_of(j, watch, field)}, not {wanted}")
+    text = field.queryText()
+    now = text.getText(0, text.characterCount)
+    if now != reads:
+        problems.append(f"{what}: reads {now!r}, not {reads!r}")
+    return problems
+
+
+@journey("edits_told_whole")
+def edits_told_whole(j):
+    """The composer tells a line break typed with Shift+Return, and one pasted, as the line
+    feed it is (not the document's separators a screen reader says as characters), and reads
+    it so, a line at a time too; a paste, a selection typed over and an undo are told whole;
+    the MCP server sheet's masked value field tells and reads only its mask, never what was
+    typed or pasted."""
+    if shutil.which("xclip") is None:
+        raise JourneyFailed("xclip is missing (scripts/setup installs it)")
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        new_task(j)
+        j.click_node(j.composer())
+        field = field_with_keyboard(j, "text", "Message")
+        problems += edit_told(j, watch, field, "Shift+Return", [("type", "ab"), "shift+Return",
+                                                                ("type", "c")],
+                              [("insert", 0, "a"), ("insert", 1, "b"), ("insert", 2, "\n"),
+                               ("insert", 3, "c")], "ab\nc")
+        set_clipboard(j, "one\ntwo")
+        problems += edit_told(j, watch, field, "a pasted line break", ["ctrl+v"],
+                              [("insert", 4, "one\ntwo")], "ab\ncone\ntwo")
+        text = field.queryText()
+        line = text.getTextAtOffset(text.characterCount - 1, 4)  # the line at the end
+        if line[0].strip() != "two":
+            problems.append(f"the composer's last line reads {line!r}, not 'two'")
+        problems += edit_told(j, watch, field, "a selection typed over", ["ctrl+a", ("type", "z")],
+                              [("delete", 0, "ab\ncone\ntwo"), ("insert", 0, "z")], "z")
+        problems += edit_told(j, watch, field, "an undo", ["ctrl+z"],
+                              [("delete", 0, "z"), ("insert", 0, "ab\ncone\ntwo")],
+                              "ab\ncone\ntwo")
+        j.key("ctrl+a", "BackSpace")
+
+        open_section(j, "Customize")
+        open_section(j, "MCP Servers")
+        j.click_on("push button", "Add Server", within=j.window)
+        sheet = j.wait(lambda: j.node("dialog", within=j.window), "the MCP server sheet")
+        j.click_on("push button", "Add Variable", within=sheet)
+        value = j.wait_node("password text", "value", within=sheet)
+        j.click_node(value)
+        j.wait(lambda: j.state(value, "focused"), "the keyboard in the value field", 10)
+        watch.clear()
+        j.type("hunter2")
+        set_clipboard(j, "s3cret")
+        j.key("ctrl+v")
+        j.wait(lambda: value.queryText().characterCount == 13, "the value typed and pasted", 10)
+        told = edits_of(j, watch, value)
+        reads = value.queryText().getText(0, -1)
+        leaked = [edit for edit in told if any(c in edit[2] for c in "hunter2s3cret")]
+        if leaked or len(told) < 8 or any(c in reads for c in "hunter2s3cret"):
+            problems.append(f"the value field tells {told} and reads {reads!r}")
+        j.key("Escape")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("edits a screen reader is told otherwise:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
