@@ -164,8 +164,8 @@
         <translation>Version %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>The engine stopped before this task finished.</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>This task didn&apos;t finish.</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>
@@ -10575,6 +10575,22 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="A11y.Dialog.ChooseFile">
         <source>Choose File</source>
         <translation>Choose File</translation>
+    </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>Your credit purchase page could not be opened: %1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>Your subscription page could not be opened: %1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>Your plan change did not go through: %1</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>The engine couldn't take this message.</translation>
     </message>
 </context>
 </TS>

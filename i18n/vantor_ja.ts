@@ -164,8 +164,8 @@
         <translation>バージョン %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>このタスクが終わる前にエンジンが停止しました。</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>このタスクは完了しませんでした。</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>
@@ -10562,6 +10562,22 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="A11y.Dialog.ChooseFile">
         <source>Choose File</source>
         <translation>ファイルを選択</translation>
+    </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>クレジット購入ページを開けませんでした: %1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>サブスクリプションのページを開けませんでした: %1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>プランを変更できませんでした: %1</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>エンジンがこのメッセージを受け付けられませんでした。</translation>
     </message>
 </context>
 </TS>

@@ -164,8 +164,8 @@
         <translation>版本 %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>此任务完成前引擎已停止。</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>此任务未能完成。</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>
@@ -10562,6 +10562,22 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="A11y.Dialog.ChooseFile">
         <source>Choose File</source>
         <translation>选择文件</translation>
+    </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>无法打开 Credits 购买页面：%1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>无法打开订阅管理页面：%1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>未能更改套餐：%1</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>引擎无法接收这条消息。</translation>
     </message>
 </context>
 </TS>

@@ -10,13 +10,24 @@ namespace vantor::platform {
 
 namespace {
 
-// A scheme, "://" and everything up to white space or a character that
-// cannot be part of a link in running text.
-const QRegularExpression &linkPattern()
+// Where a link starts: a scheme and "://".
+const QRegularExpression &schemePattern()
 {
-    static const QRegularExpression pattern(
-            QStringLiteral(R"([A-Za-z][A-Za-z0-9+.\-]*://[^\s<>"'`]+)"));
+    static const QRegularExpression pattern(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.\-]*://)"));
     return pattern;
+}
+
+// White space and control characters, which no link holds.
+bool endsLink(QChar c)
+{
+    return c.isSpace() || c.unicode() < 0x20 || c.unicode() == 0x7f;
+}
+
+// What ends a link in running text: white space, a control character, or a
+// quote or angle bracket.
+bool endsLinkInText(QChar c)
+{
+    return endsLink(c) || QStringView(uR"("'<>`)").contains(c);
 }
 
 // Punctuation that ends a sentence rather than the link.
@@ -68,19 +79,57 @@ QString redactURLs(const QString &text)
         qsizetype start;
         qsizetype length;
     };
-    QList<Match> matches;
-    QRegularExpressionMatchIterator it = linkPattern().globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const QStringView found = match.capturedView();
-        qsizetype length = found.size();
-        // Punctuation after the link ends the sentence, not the link; a
-        // shortened link keeps the bracket of its marker.
-        while (length > 0 && isTrailingPunctuation(found.at(length - 1))
-               && !found.first(length).endsWith(redactedLinkMarker))
+    // Punctuation after the link ends the sentence, not the link; a
+    // shortened link keeps the bracket of its marker.
+    const auto withoutTrailing = [](QStringView link) {
+        qsizetype length = link.size();
+        while (length > 0 && isTrailingPunctuation(link.at(length - 1))
+               && !link.first(length).endsWith(redactedLinkMarker))
             --length;
-        if (found.first(length).contains(u"://"))
-            matches.append({match.capturedStart(), length});
+        return length;
+    };
+    QList<Match> matches;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const QRegularExpressionMatch match = schemePattern().match(text, from);
+        if (!match.hasMatch())
+            break;
+        const qsizetype start = match.capturedStart();
+        qsizetype end = match.capturedEnd();
+        while (end < text.size() && !endsLinkInText(text.at(end)))
+            ++end;
+        if (end == match.capturedEnd()) {
+            from = end;
+            continue;
+        }
+        // A quote or an angle bracket ends the link in running text, yet
+        // links hold quotes ("?name=O'Brien&token=…"): unless it closes
+        // what opened before the link, the link goes on to the white space
+        // (or that closing character), when it is then cut and keeps no
+        // other link in what is left of it. A link that ends in the marker
+        // before the quote has been cut: it stays as it is.
+        const QStringView basic = QStringView(text).sliced(start, end - start);
+        if (end < text.size() && QStringView(uR"("'<>`)").contains(text.at(end))
+            && !basic.first(withoutTrailing(basic)).endsWith(redactedLinkMarker)) {
+            const QChar opener = start > 0 ? text.at(start - 1) : QChar();
+            const qsizetype openerAt = QStringView(uR"("'<`)").indexOf(opener);
+            const QChar closer = openerAt < 0 ? QChar() : QStringView(uR"("'>`)").at(openerAt);
+            if (text.at(end) != closer) {
+                qsizetype longer = end;
+                while (longer < text.size() && !endsLink(text.at(longer))
+                       && text.at(longer) != closer)
+                    ++longer;
+                const QStringView extended = QStringView(text).sliced(start, longer - start);
+                const std::optional<QString> cut =
+                        shortened(extended.first(withoutTrailing(extended)));
+                if (cut && !QStringView(*cut).sliced(cut->indexOf(u"://") + 3).contains(u"://"))
+                    end = longer;
+            }
+        }
+        const qsizetype length = withoutTrailing(QStringView(text).sliced(start, end - start));
+        if (QStringView(text).sliced(start, length).contains(u"://"))
+            matches.append({start, length});
+        from = end;
     }
     QString result = text;
     // Last to first, so the earlier ranges stay where they are.

@@ -7,12 +7,14 @@ namespace vantor::platform {
 // What a shortened link ends in.
 inline constexpr QStringView redactedLinkMarker = u"?[redacted]";
 
-// Every link in `text` (a scheme, "://" and what follows up to white space or
-// a character that cannot be part of a link in running text) that carries
-// user information, a query or a fragment loses all three and ends in
-// "?[redacted]" instead; other links and text stay as they are. The link is
-// cut by its characters, not by a URL parser, so one that no parser accepts
-// ("?token=x&q=a|b", a lone "%") is cut as well.
+// Every link in `text` (a scheme, "://" and what follows up to white space, a
+// control character or a character that cannot be part of a link in running
+// text; a quote or angle bracket that does not close what opened before the
+// link is part of it) that carries user information, a query or a fragment
+// loses all three and ends in "?[redacted]" instead; other links and text
+// stay as they are. The link is cut by its characters, not by a URL parser,
+// so one that no parser accepts ("?token=x&q=a|b", a lone "%", "O'Brien")
+// is cut as well.
 QString redactURLs(const QString &text);
 
 // From now on every message the process logs through Qt passes through

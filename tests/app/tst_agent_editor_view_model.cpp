@@ -3,6 +3,7 @@
 #include "cloud/client/MorvaneClient.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/records/DaemonClientError.h"
+#include "platform/AppNotifications.h"
 #include "platform/AsyncGate.h"
 #include "platform/AtomicFile.h"
 
@@ -125,11 +126,15 @@ public:
     }
     QList<ModelInfo> models;
     bool fail = false;
+    // The cloud's answer, when it refuses with a status.
+    int failStatus = 0;
     QCoro::Task<QList<ModelInfo>> fetchModels() override
     {
         co_await oneTurn();
         if (fail)
             throw MorvaneClientError::oauthFailed(u"no"_qs);
+        if (failStatus)
+            throw MorvaneClientError::httpError(failStatus, u"{\"message\":\"refused\"}"_qs);
         co_return QList<ModelInfo>(models);
     }
 };
@@ -795,6 +800,34 @@ private Q_SLOTS:
         QCOMPARE(m_vm->supportsAgentDefaultCWD(), true);
         QCOMPARE(m_vm->supportsResponseDetail(), false);
         QVERIFY(g_lines.isEmpty());
+    }
+
+    // The editor loads without the cloud's models when the cloud refuses
+    // them; a credential the cloud no longer takes (401) is told, the one
+    // way every page tells it, and no other refusal is.
+    void modelsRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("expired");
+        QTest::newRow("session expired") << 401 << 1;
+        QTest::newRow("forbidden") << 403 << 0;
+        QTest::newRow("cloud down") << 503 << 0;
+    }
+    void modelsRefused()
+    {
+        QFETCH(int, status);
+        QFETCH(int, expired);
+        seedCoder();
+        auto cloud = std::make_shared<FakeCloud>();
+        cloud->failStatus = status;
+        m_vm->setMorvaneClient(cloud);
+        QSignalSpy told(&platform::AppNotifications::shared(),
+                        &platform::AppNotifications::vdSessionExpired);
+        wait(m_vm->load(u"coder"_qs));
+        QCOMPARE(told.count(), expired);
+        QVERIFY(m_vm->availableModels().isEmpty());
+        QCOMPARE(m_vm->error(), std::nullopt);
+        QCOMPARE(m_vm->displayName(), u"Coder"_qs);
     }
 
     void loadDefaultsOfASparseAgent()

@@ -317,6 +317,37 @@ private Q_SLOTS:
         QVERIFY(!shown("signInNotice"));
     }
 
+    // The notice is told to a screen reader as it shows, also by screens
+    // first made by the session's end, which show it from the start.
+    void noticeIsTold()
+    {
+        const QString notice = u"Your session has expired — please sign in again"_qs;
+        const auto told = [](QQuickItem *screens) {
+            QQuickItem *said = test::itemNamed(screens, u"vdAnnouncerNotice"_qs);
+            return said && said->isVisible() ? said->parentItem()->property("spoken").toString()
+                                             : QString();
+        };
+        apply(AuthState::SignedOut);
+        m_view->setProperty("notice", notice);
+        QCOMPARE(told(m_view), notice);
+        m_view->setProperty("notice", QString());
+
+        auto object = [](QObject *o) { return QVariant::fromValue(o); };
+        m_view->setVisible(false);
+        QQuickItem *made = test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.App\nAuthGateView { width: 900; height: 760 }"_qs,
+                m_window->contentItem(), this,
+                {{u"session"_qs, object(m_session.get())},
+                 {u"emailVM"_qs, object(m_vm.get())},
+                 {u"authVM"_qs, object(m_authVM.get())},
+                 {u"toastManager"_qs, object(m_toasts.get())},
+                 {u"notice"_qs, notice}});
+        QVERIFY(made);
+        QTRY_COMPARE(told(made), notice);
+        delete made;
+    }
+
     // Other content over a stack of routes leaves the stack, and the
     // screens in it, as they were.
     void snapshotChangesKeepThePath()

@@ -628,6 +628,67 @@ private Q_SLOTS:
         QCOMPARE(m_opener->opened.size(), 1);
     }
 
+    // The failure of an action shows on the page; when it comes after the
+    // person left Plans & Billing it is also told quietly, with why, and
+    // waits on the page for their return: the refresh of the page shown
+    // again keeps it, the next one (Try Again) clears it.
+    void failuresAfterThePersonLeft_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<QString>("notice");
+        for (const bool left : {false, true}) {
+            const char *where = left ? "left" : "stays";
+            QTest::addRow("plan, %s", where)
+                    << u"plan"_qs << left << u"Your plan change did not go through: %1"_qs;
+            QTest::addRow("credits, %s", where)
+                    << u"credits"_qs << left
+                    << u"Your credit purchase page could not be opened: %1"_qs;
+            QTest::addRow("portal, %s", where)
+                    << u"portal"_qs << left << u"Your subscription page could not be opened: %1"_qs;
+        }
+    }
+    void failuresAfterThePersonLeft()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, left);
+        QFETCH(QString, notice);
+        setAccount(action == u"plan" ? "free" : "pro", 1500);
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        QSignalSpy waiting(billing.get(), &BillingCoordinator::pageWaiting);
+        billing->setPageShown(true);
+        const QString path = action == u"plan" ? kCheckout
+                : action == u"credits"         ? kCredits
+                                               : kPortal;
+        m_stub.script(u"POST"_qs, path, 500, R"({"message":"payment provider down"})");
+        QCoro::Task<> running = action == u"plan" ? billing->selectPlan(PlanTier::max)
+                : action == u"credits"            ? billing->buyCredits(2500)
+                                                  : billing->openCustomerPortal();
+        if (left)
+            billing->setPageShown(false);
+        test::wait(std::move(running));
+        QVERIFY(m_opener->opened.isEmpty());
+        QVERIFY(billing->loadError());
+        const QString why = *billing->loadError();
+        QVERIFY2(why.contains(u"payment provider down"), qPrintable(why));
+        if (!left) {
+            QCOMPARE(waiting.count(), 0);
+            return;
+        }
+        QCOMPARE(waiting.count(), 1);
+        QCOMPARE(waiting.first().first().toString(), notice.arg(why));
+        // Away, a refresh keeps it; back, the page's own refresh too.
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->loadError(), std::optional(why));
+        billing->setPageShown(true);
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->loadError(), std::optional(why));
+        // Read, it goes with the next refresh.
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->loadError(), std::nullopt);
+    }
+
     // A credential the cloud refuses is the session's end, said once by the
     // root view: the page shows no status of its own, whichever call met it.
     void expiredSession_data()

@@ -639,6 +639,32 @@ private Q_SLOTS:
         QCOMPARE(rowIDs(*pane), (QStringList {u"a"_qs, u"b"_qs}));
     }
 
+    // Sessions the engine sent that could not be read are not listed, and
+    // the next page starts after them: a page of unreadable sessions only is
+    // passed over, not asked for again and again.
+    void unreadableSessionsCountInTheOffset()
+    {
+        Harness h;
+        auto pane = h.pane();
+        pane->setProject(project(u"P1"_qs, u"Site"_qs));
+        pane->appear();
+        SessionPage first = pageOf({u"a"_qs, u"b"_qs}, 7, true);
+        first.received = 3;
+        h.gated->answer(first);
+        QVERIFY(spin([&] { return pane->chatsState() == 0; }));
+        pane->showMore();
+        QCOMPARE(h.gated->open.front()->request.offset, qint64(3));
+        SessionPage none = pageOf({}, 7, true);
+        none.received = 2;
+        h.gated->answer(none);
+        QVERIFY(spin([&] { return !pane->listModel()->isLoading(); }));
+        pane->showMore();
+        QCOMPARE(h.gated->open.front()->request.offset, qint64(5));
+        h.gated->answer(pageOf({u"f"_qs, u"g"_qs}, 7, false));
+        QVERIFY(spin([&] { return rowIDs(*pane).size() == 4; }));
+        QCOMPARE(rowIDs(*pane), (QStringList {u"a"_qs, u"b"_qs, u"f"_qs, u"g"_qs}));
+    }
+
     void projectSwitchedDuringALoad()
     {
         Harness h;

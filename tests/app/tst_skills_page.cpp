@@ -354,6 +354,25 @@ private Q_SLOTS:
         QVERIFY(!split.showsNoMatches());
     }
 
+    // Installed skills the engine cannot give: the list says so, in the
+    // engine's words, with Retry, not the empty state's offer of a first
+    // skill; Retry brings the list once the engine gives it.
+    void installedListThatCannotBeReadSaysSo()
+    {
+        seedSkills(QJsonArray {skill(u"xlsx"_qs, u"bundled"_qs)});
+        auto page = makePage();
+        m_stub.failNext(u"GET"_qs, u"/skills"_qs, 500, "{\"error\":\"disk on fire\"}");
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        QTRY_VERIFY_WITH_TIMEOUT(split.showsLoadFailure(), 20000);
+        QVERIFY(!split.showsEmptyState());
+        QCOMPARE(split.loadFailureText(), u"Failed to load skills: disk on fire"_qs);
+        split.retryInstalled();
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(split), QStringList {u"xlsx"_qs}, 20000);
+        QVERIFY(!split.showsLoadFailure());
+        QCOMPARE(split.loadFailureText(), QString());
+    }
+
     void uninstallAsksWhichAgentsUseItThenDeletes()
     {
         QDir().mkpath(m_stub.dataDir() + u"/agents"_qs);

@@ -525,6 +525,26 @@ private Q_SLOTS:
         QVERIFY(m.queuedDraftMessageStore().items(u"session:s1"_qs).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
 
+        // A drain the engine refuses (it cannot keep the message) took
+        // nothing: the drafts come back into the composer, with the reason,
+        // after a done as after a turn that ended without one.
+        for (const bool withoutDone : {false, true}) {
+            m.composerDrafts()->setComposerInjection(std::nullopt);
+            m.setError(std::nullopt);
+            queue(m, u"session:s1"_qs, {u"refused one"_qs, u"refused two"_qs});
+            const qsizetype sent = m_stub->requests(u"/message"_qs).size();
+            m_stub->failNext(u"POST"_qs, u"/message"_qs, 500,
+                             "{\"error\":\"cannot store the session: disk full\"}");
+            m.turnRunner()->evaluateQueuedDraftDrain(u"session:s1"_qs, withoutDone);
+            QTRY_VERIFY_WITH_TIMEOUT(m.composerDrafts()->composerInjection().has_value(), 20000);
+            QCOMPARE(m_stub->requests(u"/message"_qs).size(), sent + 1);
+            QCOMPARE(m.composerDrafts()->composerInjection()->text, u"refused one\nrefused two"_qs);
+            QVERIFY(m.error() && m.error()->contains(u"disk full"_qs));
+            QVERIFY(m.queuedDraftMessageStore().items(u"session:s1"_qs).isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        }
+        m.composerDrafts()->setComposerInjection(std::nullopt);
+
         // A send refused before it began (the conversation's file cannot be
         // read) keeps what was queued: back in the composer, with the reason.
         const QString path = writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
@@ -543,7 +563,7 @@ private Q_SLOTS:
         QCOMPARE(m.composerDrafts()->composerInjection()->text, u"kept"_qs);
         QVERIFY(m.error().has_value());
         QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
-        QCOMPARE(m_stub->requests(u"/message"_qs).size(), 1);
+        QCOMPARE(m_stub->requests(u"/message"_qs).size(), 3);
     }
 
     void cancelTargets_data()

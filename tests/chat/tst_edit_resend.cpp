@@ -5,6 +5,7 @@
 
 #include "ChatModelFixture.h"
 #include "RecordingIsland.h"
+#include "chat/model/InterruptedTurns.h"
 #include "core/DraftStorage.h"
 #include "engine/history/SessionScope.h"
 #include "engine/streams/DaemonEvent.h"
@@ -28,6 +29,14 @@ QStringList ids(const QList<Message> &messages)
     QStringList out;
     for (const Message &m : messages)
         out.append(m.id);
+    return out;
+}
+
+QStringList contents(const QList<Message> &messages)
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out.append(m.content);
     return out;
 }
 
@@ -413,6 +422,12 @@ private Q_SLOTS:
         QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs).messages,
                  before);
         verifyReleased(m, u"session:chat-1"_qs);
+        // The engine took nothing: the edited words, whose editor closed as
+        // they were sent, are back in the composer.
+        QVERIFY(m.composerDrafts()->composerInjection());
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"changed"_qs);
+        QVERIFY(interruptedTurnsOfSession(f->defaults, u"chat-1"_qs).isEmpty());
+        m.composerDrafts()->setComposerInjection(std::nullopt);
 
         // Out of credits while a refill runs: nothing shown, retried once.
         m.setError(std::nullopt);
@@ -498,7 +513,12 @@ private Q_SLOTS:
         QCOMPARE(m.messages(), before);
     }
 
-    void failureOffScreenRestoresTheSavedState()
+    // The engine took the edit and broke it off (a failure record, handled
+    // like a broken stream) while another conversation was on screen: the
+    // edited conversation's saved state keeps the edit as the engine holds
+    // it (the edited words, what the engine said, the "Interrupted" line),
+    // not the transcript from before it, and remembers the cut.
+    void failureOffScreenKeepsWhatTheEngineTook()
     {
         auto f = openStoredSession();
         Model &m = f->model;
@@ -522,7 +542,12 @@ private Q_SLOTS:
         QVERIFY(!m.error());
         const Model::InFlightSessionState saved =
                 m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs);
-        QCOMPARE(saved.messages, before);
+        QCOMPARE(contents(saved.messages),
+                 (QStringList {u"changed"_qs, u"Working"_qs, u"Interrupted"_qs}));
+        QCOMPARE(saved.messages.first().id, before.first().id);
+        const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f->defaults, u"chat-1"_qs);
+        QCOMPARE(cut.size(), 1);
+        QCOMPARE(cut.first().text, u"changed"_qs);
         QVERIFY(saved.error);
         QVERIFY(!saved.isSending);
         QVERIFY(!m.streamRegistry()->streamingTokensBySession().contains(u"session:chat-1"_qs));

@@ -570,6 +570,86 @@ private slots:
         QCOMPARE(tied, bindings);
     }
 
+    // A call the engine kept without its result (the call a card was shown
+    // for, one under way) reads as still waiting only while its turn may go
+    // on: in a turn the person's next message follows, or that a cut ends,
+    // it reads as one that did not run. A message the engine took into the
+    // running turn begins no turn of its own: the turn goes on past it, and
+    // a cut of it ends after it.
+    void conversionTurnsThatAreOver_data()
+    {
+        QTest::addColumn<bool>("injected");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the last turn, waiting")
+                << false << false << false << u"running"_qs << QString();
+        QTest::newRow("cut while its card waited")
+                << false << false << true << u"denied"_qs
+                << u"S-0-interrupted after S-session-toolblock-1"_qs;
+        QTest::newRow("followed by the next message")
+                << false << true << false << u"denied"_qs << QString();
+        QTest::newRow("a message taken into it, waiting")
+                << true << false << false << u"running"_qs << QString();
+        QTest::newRow("a message taken into it, cut")
+                << true << false << true << u"denied"_qs << u"S-0-interrupted after S-2"_qs;
+    }
+    void conversionTurnsThatAreOver()
+    {
+        QFETCH(bool, injected);
+        QFETCH(bool, next);
+        QFETCH(bool, cut);
+        QFETCH(QString, status);
+        QFETCH(QString, line);
+        const auto timed = [](SessionMessage message, int seconds) {
+            message.timestamp = kCreated.addSecs(seconds);
+            return message;
+        };
+        SessionMessage calls = stored(u"assistant"_qs, QString(), std::nullopt, std::nullopt,
+                                      u"session-toolblock-1"_qs);
+        ToolEntrySnapshot read;
+        read.id = u"tu-1#0"_qs;
+        read.name = u"file_read"_qs;
+        read.status = ToolRunStatus::completed;
+        ToolEntrySnapshot asked;
+        asked.id = u"tu-question#1"_qs;
+        asked.name = u"ask_user_question"_qs;
+        asked.toolUseId = u"tu-question"_qs;
+        asked.args = u"Which colour?"_qs;
+        asked.status = ToolRunStatus::running;
+        calls.toolBlock->tools = {read, asked};
+        QList<SessionMessage> window {timed(stored(u"user"_qs, u"Go"_qs, 0), 10), timed(calls, 10)};
+        if (injected)
+            window.append(
+                    timed(stored(u"user"_qs, u"[New message from user]\nAnd this"_qs, 2), 12));
+        if (next)
+            window.append(timed(stored(u"user"_qs, u"Next"_qs, 2), 60));
+        QList<InterruptedTurn> records;
+        if (cut)
+            records.append(InterruptedTurn {u"r1"_qs, u"S"_qs, u"Go"_qs, QString(),
+                                            kCreated.addSecs(9), kCreated.addSecs(30)});
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out = messagesFromSessionHistory(
+                window, u"S"_qs, presentation, kCreated, 0, kNow, {}, records);
+        const Message &block = out.messages.at(1);
+        QVERIFY(block.toolBlock);
+        QCOMPARE(block.toolBlock->tools.size(), 2);
+        QCOMPARE(block.toolBlock->tools.first().status, ToolRunStatus::completed);
+        QCOMPARE(block.toolBlock->tools.last().status,
+                 status == u"running" ? ToolRunStatus::running : ToolRunStatus::denied);
+        // Not an answered question's card: none was answered.
+        QVERIFY(out.answeredQuestions.isEmpty());
+        QStringList shown;
+        for (qsizetype i = 0; i < out.messages.size(); ++i)
+            if (out.messages[i].author.id == u"system")
+                shown.append(out.messages[i].id + u" after " + out.messages[i - 1].id);
+        QCOMPARE(shown, line.isEmpty() ? QStringList {} : QStringList {line});
+        if (injected)
+            QCOMPARE(out.messages.at(2).content, u"And this"_qs);
+    }
+
     // The records themselves: per session, bounded, ties kept, and entries
     // that do not read skipped.
     void interruptedTurnRecord()

@@ -965,6 +965,43 @@ private Q_SLOTS:
         QTest::newRow("dropped mid-turn") << u"dropped"_qs << QString();
         QTest::newRow("quota event") << u"quota"_qs << QString();
     }
+    // A turn the engine ends with its reason (an error record: it could not
+    // keep the turn, say) has settled: the message queued behind it, which
+    // the turn never took in, goes on its own, once.
+    void queueBehindAnEngineError()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"ends-in-error"_qs);
+        m_stub->scriptTurns(
+                {QJsonObject {{u"event"_qs, u"assistant_text"_qs},
+                              {u"data"_qs, QJsonObject {{u"text"_qs, u"Working"_qs}}}},
+                 QJsonObject {{u"await_release"_qs, u"ended"_qs}},
+                 QJsonObject {{u"event"_qs, u"error"_qs},
+                              {u"data"_qs, QJsonObject {{u"error"_qs, u"cannot keep it"_qs}}}}});
+        auto sending = m.turnRunner()->sendMessage(u"first"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"behind it"_qs));
+        QCOMPARE(m.queuedDraftMessageStore().items(u"session:ends-in-error"_qs).size(), 1);
+        m_stub->releaseTurn(u"ended"_qs);
+        test::wait(std::move(sending));
+        QCOMPARE(m.error(), OptionalString(u"cannot keep it"_qs));
+        const auto sentOnItsOwn = [&] {
+            qsizetype count = 0;
+            for (const QJsonValue &request : m_stub->requests(u"/message"_qs))
+                if (bodyOf(request).value(u"text").toString() == u"behind it"
+                    && !bodyOf(request).value(u"inject_only").toBool())
+                    ++count;
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sentOnItsOwn(), 1, 20000);
+        QVERIFY(m.queuedDraftMessageStore().items(u"session:ends-in-error"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+        QCOMPARE(sentOnItsOwn(), 1);
+    }
+
     void failures()
     {
         QFETCH(QString, how);
@@ -1023,6 +1060,12 @@ private Q_SLOTS:
         if (how == u"error")
             QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
+        // The island's row says what happened: a message the engine refused
+        // never became a task that stopped.
+        QCOMPARE(f.island.finishes.last().text,
+                 std::optional(how == u"refused"
+                                       ? qtTrId("The engine couldn't take this message.")
+                                       : u"This task didn't finish."_qs));
         QVERIFY(!m.streamingStatus());
         const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
         if (how == u"refused") {
@@ -1142,10 +1185,15 @@ private Q_SLOTS:
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
         Model &m = f.model;
         f.selectDefault();
-        test::wait(m.turnRunner()->sendMessage(u"anyone?"_qs));
+        const SendOutcome outcome = test::wait(m.turnRunner()->sendMessage(u"anyone?"_qs));
         QVERIFY(m.error());
         QCOMPARE(finishKinds(f.island, m.currentPendingSessionLocalID().value()).value(0),
                  Finish::Kind::failed);
+        // Nothing listened: the message never left, so it is not shown as
+        // sent (nor cut off), and the send hands its words back.
+        QVERIFY(outcome.notTaken);
+        QCOMPARE(outcome.notTaken->text, u"anyone?"_qs);
+        QVERIFY2(m.messages().isEmpty(), qPrintable(contents(m.messages()).join(u'|')));
         verifyNothingHeld(f);
         QVERIFY(m.savedLiveStates()->inFlightSessionStates().isEmpty());
     }
@@ -1387,6 +1435,46 @@ private Q_SLOTS:
         QCOMPARE(found->author.id, u"local"_qs);
         QCOMPARE(found->content, u"one more thing"_qs);
         QVERIFY(!found->attachments);
+        verifyNothingHeld(f);
+    }
+
+    // A turn the engine ends with an error (it could not keep it, a tool
+    // broke) has settled: the message queued behind it is sent once the
+    // stream is over, not left waiting for a turn that never ends.
+    void queueAfterAnErrorEvent()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"err-queue"_qs);
+        const QString key = u"session:err-queue"_qs;
+        m_stub->scriptTurns(
+                {QJsonObject {{u"event"_qs, u"delta"_qs},
+                              {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+                 QJsonObject {{u"await_release"_qs, u"err"_qs}},
+                 QJsonObject {{u"event"_qs, u"error"_qs},
+                              {u"data"_qs, QJsonObject {{u"error"_qs, u"model overloaded"_qs}}}}});
+        const qint64 started = m_stub->turnsStarted();
+        auto sending = m.turnRunner()->sendMessage(u"first"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"queued behind"_qs, {}, std::nullopt, {}));
+        QCOMPARE(m.queuedDraftMessageStore().items(key).size(), 1);
+        m_stub->releaseTurn(u"err"_qs);
+        test::wait(std::move(sending));
+        QCOMPARE(m.error(), OptionalString(u"model overloaded"_qs));
+        const auto sentBehind = [&] {
+            for (const QJsonValue &request : messageRequests()) {
+                const QJsonObject body = bodyOf(request);
+                if (body.value(u"text").toString() == u"queued behind"_qs
+                    && !body.value(u"inject_only").toBool())
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sentBehind(), 20000);
+        QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.messages().last().content, u"Hello, world"_qs, 20000);
         verifyNothingHeld(f);
     }
 };

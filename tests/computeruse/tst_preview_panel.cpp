@@ -318,35 +318,46 @@ private Q_SLOTS:
         QCOMPARE(f.controller->pinnedDisplayID(), quint32(1));
     }
 
-    // Dragged by its header, the panel stays where the person put it while
-    // its lease lasts, kept on the screen; another lease is placed in its
-    // corner again. A move that is not the person's drag (the window
-    // manager's placing) is undone at the next update.
+    // Moved by the person, by its header or as the desktop moves any window
+    // (Alt and a drag: the window system reports a move the controller did
+    // not ask for), the panel stays where they put it while its lease lasts,
+    // kept on the screen; another lease is placed in its corner again.
+    void movedByThePersonStays_data()
+    {
+        QTest::addColumn<bool>("byHeader");
+        QTest::newRow("its header dragged") << true;
+        QTest::newRow("moved by the desktop") << false;
+    }
     void movedByThePersonStays()
     {
+        QFETCH(bool, byHeader);
         Fixture f(topology({display(1, 0)}));
         QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
                                  20000);
         QQuickWindow *panel = f.controller->panel();
         const QPoint corner = panel->position();
-        panel->setPosition(corner - QPoint(40, 30));
+        // Its own updates leave it in its corner, unmoved by the person.
         f.show(frame(2));
         QVERIFY(!f.controller->placedByPerson());
-        QTRY_COMPARE_WITH_TIMEOUT(panel->position(), corner, 20000);
+        QCOMPARE(panel->position(), corner);
 
-        // The header dragged: 300 to the left, 200 up.
-        QQuickItem *handle = f.item("previewMoveHandle");
-        QVERIFY(handle);
-        // Events in the panel's own coordinates, from a pointer that moves
-        // on the screen while the panel follows it.
-        const QPoint grip = handle->mapToScene(QPointF(160, 12)).toPoint();
-        const QPoint start = corner + grip;
-        QTest::mousePress(panel, Qt::LeftButton, {}, grip);
-        for (int step = 1; step <= 5; ++step)
-            QTest::mouseMove(panel, start - QPoint(60, 40) * step - panel->position());
-        QTest::mouseRelease(panel, Qt::LeftButton, {},
-                            start - QPoint(300, 200) - panel->position());
-        QCOMPARE(panel->position(), corner - QPoint(300, 200));
+        // 300 to the left, 200 up.
+        if (byHeader) {
+            QQuickItem *handle = f.item("previewMoveHandle");
+            QVERIFY(handle);
+            // Events in the panel's own coordinates, from a pointer that
+            // moves on the screen while the panel follows it.
+            const QPoint grip = handle->mapToScene(QPointF(160, 12)).toPoint();
+            const QPoint start = corner + grip;
+            QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+            for (int step = 1; step <= 5; ++step)
+                QTest::mouseMove(panel, start - QPoint(60, 40) * step - panel->position());
+            QTest::mouseRelease(panel, Qt::LeftButton, {},
+                                start - QPoint(300, 200) - panel->position());
+        } else {
+            panel->setPosition(corner - QPoint(300, 200));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(panel->position(), corner - QPoint(300, 200), 20000);
         const QPoint moved = panel->position();
         f.show(frame(3));
         QVERIFY(f.controller->placedByPerson());

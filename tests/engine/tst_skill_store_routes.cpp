@@ -343,6 +343,19 @@ private Q_SLOTS:
                         j("{'total':1,'page':1,'size':20,'skills':[{'slug':'s'}]}"));
         QVERIFY(wait(m_client->listMarketplace(1, 20, MarketplaceSort::name))
                         .payload.skills.isEmpty());
+        // One seeded with a count that is no number: the others come, in
+        // their order, without it.
+        QJsonObject odd = listing(u"odd"_qs, 0);
+        odd.insert(u"downloads", u"lots"_qs);
+        m_stub.controlCall("POST", u"/control/skills/store"_qs,
+                           compact(QJsonObject {{u"marketplace"_qs,
+                                                 QJsonArray {listing(u"low"_qs, 1), odd,
+                                                             listing(u"high"_qs, 9)}}}));
+        QStringList slugs;
+        for (const MarketplaceEntry &entry :
+             wait(m_client->listMarketplace(1, 20, MarketplaceSort::downloads)).payload.skills)
+            slugs.append(entry.slug);
+        QCOMPARE(slugs, (QStringList {u"high"_qs, u"low"_qs}));
         m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 200,
                         j("{'total':1,'page':1,'size':20}"));
         QVERIFY_THROWS_EXCEPTION(json::DecodeError,

@@ -20,13 +20,17 @@
 #include "engine/records/ShareRecords.h"
 #include "engine/records/SkillRecords.h"
 #include "engine/records/UploadRecords.h"
+#include "engine/streams/DaemonEvent.h"
+#include "engine/streams/EventStreamClient.h"
 #include "engine/streams/TurnStream.h"
+#include "platform/Clock.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -37,6 +41,7 @@
 #include <QTest>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 
 #include <unistd.h>
@@ -127,7 +132,11 @@ QString outline(const SessionMessage &message)
         line += u" [" + attachment.filename + u' ' + attachment.mimeType + u']';
     if (message.toolBlock)
         for (const ToolEntrySnapshot &tool : message.toolBlock->tools)
-            line += u" {" + tool.name + u' ' + (tool.isError ? u"refused"_qs : u"ok"_qs) + u'}';
+            line += u" {" + tool.name + u' '
+                    + (tool.isError                                    ? u"refused"_qs
+                               : tool.status == ToolRunStatus::running ? u"waiting"_qs
+                                                                       : u"ok"_qs)
+                    + u'}';
     return line;
 }
 
@@ -154,9 +163,14 @@ private slots:
     void aTurnCutByTheEnginesStopKeepsItsWords();
     void aTurnCutByAKillKeepsWhatCameOfIt_data();
     void aTurnCutByAKillKeepsWhatCameOfIt();
+    void aRetractTakesBackWhatNoTurnTookIn();
+    void aMessageTakenIntoTheTurnIsKept_data();
+    void aMessageTakenIntoTheTurnIsKept();
     void refusesAMessageItCannotKeep_data();
     void refusesAMessageItCannotKeep();
     void meetingNotesSessionIsKept();
+    void workItCannotKeepFails_data();
+    void workItCannotKeepFails();
     void unreadableFilesAreKeptAndSkipped();
     void refusesWhatTheEngineRefuses_data();
     void refusesWhatTheEngineRefuses();
@@ -642,6 +656,17 @@ void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt_data()
             << QStringList {u"user:Tell me slowly [slow-stream]"_qs,
                             u"assistant:Let me check that."_qs, u"assistant: {file_read ok}"_qs,
                             u"assistant:Piece 1 of the reply, Piece 2 of the reply, Piece 3"_qs};
+    // The call that waits for the person is written as the card is shown,
+    // without a result until they answer.
+    QTest::newRow("while an approval waits")
+            << u"List the folder [approval]"_qs << u"approval|"_qs
+            << QStringList {u"user:List the folder [approval]"_qs,
+                            u"assistant:Let me check that."_qs,
+                            u"assistant: {file_read ok} {bash waiting}"_qs};
+    QTest::newRow("while a question waits")
+            << u"Ask me [question]"_qs << u"question|"_qs
+            << QStringList {u"user:Ask me [question]"_qs, u"assistant:Let me check that."_qs,
+                            u"assistant: {file_read ok} {ask_user_question waiting}"_qs};
 }
 
 void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt()
@@ -692,6 +717,121 @@ void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt()
     QCOMPARE(after.messages.at(kept.size()).content, u"And now"_qs);
     QCOMPARE(after.messages.last().content, u"Hello, world"_qs);
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
+}
+
+// A message sent into a running turn and taken back before the turn took it
+// in never reaches the turn; one the turn took in is too late to take back;
+// a turn being stopped takes nothing more in, so the message sent meanwhile
+// can be taken back (and sent on its own) instead of ending in the stopped
+// turn.
+void TestStubRestart::aRetractTakesBackWhatNoTurnTookIn()
+{
+    const auto linesTo = [&](SSEEventStream &stream, const QString &until,
+                             const std::function<QCoro::Task<>(const QString &)> &on = {}) {
+        QStringList out;
+        auto reading = [&]() -> QCoro::Task<> {
+            while (auto event = co_await stream.next()) {
+                const QString line = describe(*event);
+                out.append(line);
+                if (on)
+                    co_await on(line);
+                if (!until.isEmpty() && line.startsWith(until))
+                    co_return;
+            }
+        };
+        QCoro::waitFor(reading());
+        return out;
+    };
+    const auto retract = [&](const QString &id, const QString &session) {
+        return wait(m_client->retractInjectedMessage(id, session));
+    };
+
+    // Taken in, then too late.
+    const DaemonClient::StreamHandle first =
+            wait(m_client->streamMessage(u"Tell me slowly [slow-stream]"_qs));
+    QString session;
+    linesTo(*first.stream, u"injected_committed|taken"_qs,
+            [&](const QString &line) -> QCoro::Task<> {
+                if (line.startsWith(u"session_started|"))
+                    session = line.section(u'|', 1, 1);
+                if (line.startsWith(u"delta|Piece 2 "))
+                    co_await m_client->injectMessage(u"Taken in"_qs, u"taken"_qs, {}, {}, session);
+            });
+    QCOMPARE(retract(u"taken"_qs, session), InjectRetractOutcome::alreadyCommitted);
+    linesTo(*first.stream, {});
+
+    // Taken back while the turn waits, so the turn never takes it in.
+    const DaemonClient::StreamHandle held =
+            wait(m_client->streamMessage(u"Wait [held]"_qs, {}, {}, session));
+    linesTo(*held.stream, u"tool|file_read|completed"_qs);
+    wait(m_client->injectMessage(u"Taken back"_qs, u"back"_qs, {}, {}, session));
+    QCOMPARE(retract(u"back"_qs, session), InjectRetractOutcome::retracted);
+    m_stub->releaseTurn(u"held"_qs);
+    QVERIFY(!linesTo(*held.stream, {}).join(u'\n').contains(u"injected_committed"_qs));
+
+    // A turn being stopped takes nothing more in.
+    const DaemonClient::StreamHandle stopped =
+            wait(m_client->streamMessage(u"Wait again [held]"_qs, {}, {}, session));
+    linesTo(*stopped.stream, u"tool|file_read|completed"_qs);
+    wait(m_client->injectMessage(u"After the stop"_qs, u"after"_qs, {}, {}, session));
+    wait(m_client->cancel(session));
+    const QStringList ends = linesTo(*stopped.stream, {});
+    QVERIFY2(!ends.join(u'\n').contains(u"injected_committed"_qs), qPrintable(ends.join(u'\n')));
+    QCOMPARE(retract(u"after"_qs, session), InjectRetractOutcome::retracted);
+}
+
+// A message the person sends while a turn runs, which the engine takes into
+// it, is kept in the turn with the engine's mark, before the reply (where the
+// client shows it), whether the turn ends or its engine is killed after it.
+void TestStubRestart::aMessageTakenIntoTheTurnIsKept_data()
+{
+    QTest::addColumn<bool>("kill");
+    QTest::newRow("to the turn's end") << false;
+    QTest::newRow("killed after it") << true;
+}
+
+void TestStubRestart::aMessageTakenIntoTheTurnIsKept()
+{
+    QFETCH(bool, kill);
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Tell me slowly [slow-stream]"_qs));
+    QString session;
+    bool injected = false;
+    auto steps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(u"delta|Piece 2 ") && !injected) {
+                injected = true;
+                co_await m_client->injectMessage(u"And this too"_qs, u"local-1"_qs, {}, {},
+                                                 session);
+            }
+            if (line.startsWith(u"injected_committed|local-1|And this too") && kill)
+                co_return;
+        }
+    };
+    QCoro::waitFor(steps());
+    QVERIFY(injected);
+    if (kill) {
+        m_client.reset();
+        m_stub->process().kill();
+        QVERIFY(m_stub->process().waitForFinished(10000));
+    }
+    restart();
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    const auto kept = wait(history.loadMessages(session, std::nullopt, {}));
+    QStringList read;
+    for (const SessionMessage &message : kept.messages)
+        read.append(outline(message));
+    QVERIFY2(read.size() == 5, qPrintable(read.join(u'\n')));
+    QCOMPARE(read[0], u"user:Tell me slowly [slow-stream]"_qs);
+    QCOMPARE(read[2], u"assistant: {file_read ok}"_qs);
+    QCOMPARE(read[3], u"user:[New message from user]\nAnd this too"_qs);
+    QVERIFY2(read[4].startsWith(u"assistant:Piece 1 of the reply, Piece 2 of the reply"),
+             qPrintable(read[4]));
+    if (!kill)
+        QVERIFY(read[4].contains(u"Piece 30 of the reply."_qs));
 }
 
 // A message the stand-in cannot keep it refuses, with why, and keeps
@@ -798,6 +938,80 @@ void TestStubRestart::meetingNotesSessionIsKept()
     QCOMPARE(loaded.messages.size(), 3);
     QCOMPARE(loaded.messages.last().content, u"The meeting notes are saved."_qs);
     QVERIFY(QFile::exists(notes.filePath(u"Vantor Meeting Notes "_qs + job + u".md"_qs)));
+}
+
+// A run started elsewhere and the meeting notes, where the sessions folder
+// cannot be written, end as failures with the engine's reason, as a message
+// does: the run with an "agent_error" (and no reply), the notes turn with an
+// error record in place of its end. Nothing is written.
+void TestStubRestart::workItCannotKeepFails_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::newRow("a run started elsewhere") << u"run"_qs;
+    QTest::newRow("a run that goes on in a conversation") << u"run in"_qs;
+    QTest::newRow("meeting notes") << u"notes"_qs;
+}
+
+void TestStubRestart::workItCannotKeepFails()
+{
+    QFETCH(QString, work);
+    const DaemonClient::StreamHandle first = wait(m_client->streamMessage(u"Keep me"_qs));
+    const QStringList played = playAnswering(*m_client, *first.stream, {}, {});
+    const QString session = played.first().section(u'|', 1, 1);
+    const QString sessions = m_home.path() + u"/.morvane/sessions"_qs;
+    QFile file(sessions + u'/' + session + u".json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    if (!lockFolder(sessions, true))
+        QSKIP("no way to make a folder unwritable here");
+    const auto unlock = qScopeGuard([&] { lockFolder(sessions, false); });
+
+    EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
+    EventStreamSubscription *heard = events.subscribe();
+    bool opened = false;
+    QObject::connect(&events, &EventStreamClient::streamOpened, [&] { opened = true; });
+    events.start();
+    QTRY_VERIFY_WITH_TIMEOUT(opened, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_stub->openEventStreams() > 0, 15000);
+    const auto ended = [&]() -> std::optional<DaemonEvent> {
+        while (std::optional<DaemonEvent> event = heard->next())
+            if (event->as<DaemonEvent::AgentError>() || event->as<DaemonEvent::AgentReply>())
+                return event;
+        return std::nullopt;
+    };
+    std::optional<DaemonEvent> end;
+    if (work == u"notes") {
+        const QString job = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QTemporaryDir notes;
+        const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(
+                u"Write the meeting notes"_qs, std::nullopt, std::nullopt, u"meeting-"_qs + job,
+                true, notes.path(), std::nullopt, std::nullopt, u"meeting-notes:"_qs + job));
+        const QStringList lines = playAnswering(*m_client, *handle.stream, {}, {});
+        QVERIFY2(lines.last().startsWith(u"error|"), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.last().contains(u"cannot store the session"), qPrintable(lines.last()));
+        QVERIFY(!lines.join(u'\n').contains(u"done|"));
+        // Announced nowhere either: a list read on the reply would not hold it.
+        QTest::qWait(200);
+        QVERIFY(!ended());
+    } else {
+        m_stub->controlCall(
+                "POST", u"/control/runs/start"_qs,
+                QJsonDocument(QJsonObject {{u"session_id"_qs,
+                                            work == u"run in" ? session : u"elsewhere-1"_qs},
+                                           {u"text"_qs, u"Check the inbox"_qs},
+                                           {u"tools"_qs, QJsonArray {u"grep"_qs}},
+                                           {u"reply"_qs, u"All done"_qs}})
+                        .toJson(QJsonDocument::Compact));
+        QTRY_VERIFY_WITH_TIMEOUT((end = end ? end : ended()).has_value(), 15000);
+        const auto *failed = end->as<DaemonEvent::AgentError>();
+        QVERIFY(failed);
+        QVERIFY2(failed->error.contains(u"cannot store the session"), qPrintable(failed->error));
+    }
+    events.shutdown();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(sessions).entryList(QDir::Files).size(), 1);
 }
 
 // A home holding files the stand-in cannot read: each is logged and skipped

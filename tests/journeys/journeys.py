@@ -323,7 +323,8 @@ class Journey:
 
     # ---- the application
 
-    def start(self, *args):
+    def start(self, *args, until=None):
+        """Starts the application; ready when its window offers `until` (a role and a name)."""
         if self.app is not None:
             raise JourneyFailed("the application is already running")
         self.starts += 1
@@ -339,12 +340,13 @@ class Journey:
         # one does: the application then tells of every change, and answers for each.
         self.listen()
         self.page_node = None
-        # Ready when the window offers its New Task button.
+        # Ready when the window offers its New Task button (or what `until` names).
         self.window = None
-        new_task = getattr(self, "new_task_name", "New Task")
-        self.wait_node("push button", new_task, timeout=90)
+        if until is None:
+            until = ("push button", getattr(self, "new_task_name", "New Task"))
+        self.wait_node(*until, timeout=90)
         self.window = next(frame for frame in self.nodes("frame")
-                           if self.nodes("push button", new_task, within=frame))
+                           if self.nodes(*until, within=frame))
 
     def stop(self, keys=None):
         """Ends the application: with SIGTERM, or with the keys a person quits with."""
@@ -448,10 +450,10 @@ class Journey:
         subprocess.run(["paplay", "-d", "micsrc", path], env=self.env, check=True,
                        timeout=60 + seconds)
 
-    def start_cloud(self):
+    def start_cloud(self, profile=None):
         """The stand-in cloud, as scripts/run starts it: its own certificate authority, the
-        stand-in engine's user as its account, its address and key in a file of the journey's.
-        Before start()."""
+        stand-in engine's user as its account (with `profile`, else a finished questionnaire),
+        its address and key in a file of the journey's. Before start()."""
         folder = os.path.join(self.work, "cloud")
         os.makedirs(folder, mode=0o700)
         ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
@@ -489,7 +491,8 @@ class Journey:
         request = urllib.request.Request(
             f"http://127.0.0.1:{control}/control/accounts", method="POST",
             data=json.dumps({"email": "demo@example.com", "password": "password",
-                             "profile": {"onboarding_completed": True}}).encode())
+                             "profile": profile if profile is not None
+                             else {"onboarding_completed": True}}).encode())
         with urllib.request.urlopen(request, timeout=20) as answer:
             key = json.load(answer)["api_key"]
         config = os.path.join(folder, "cloud.yaml")
@@ -6297,6 +6300,7 @@ def session_list_fails_then_recovers(j):
     """A list of tasks the engine cannot give at all (every answer 500) says so in the sidebar,
     beside the agents, with Try Again; Try Again brings the list once the engine answers."""
     import json
+    j.use_stub_control()
     j.start()
     j.wait_node("push button", "New Task", within=j.window, timeout=20)
     j.stub_control("POST", "/control/fail", {"method": "GET", "path": "/sessions", "status": 500,
@@ -7407,6 +7411,7 @@ def unkept_turn_refused(j):
         j.shot("kept")
     j.stop()
 
+
 # ---- a confirmation that cannot be lost, the island during computer use, permission
 # rows, the periphery in the dark -----------------------------------------------------------------
 
@@ -7959,6 +7964,565 @@ def edits_told_whole(j):
         watch.close()
     if problems:
         raise JourneyFailed("edits a screen reader is told otherwise:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+# ---- A bad day, tried again: queues behind failed turns, expiry on the questionnaire -----------
+
+def script_held_turn(j, session, name, end):
+    """The next turn of `session` says it is working, waits for the release of `name`, then ends
+    with `end` (a step: an error, or a done)."""
+    j.stub_control("POST", "/control/turns/script", {"steps": [
+        {"event": "session_started", "data": {"session_id": session}},
+        {"event": "assistant_text", "data": {"text": "Working on it."}},
+        {"await_release": name, "timeout_ms": 60000}, end]})
+
+
+def queued_notice(j):
+    return j.node(None, "Queued (waiting for current task to settle)", within=j.window)
+
+
+@journey("queue_after_failed_turns")
+def queue_after_failed_turns(j):
+    """A message queued behind a turn the engine ends with an error is sent once the turn has
+    settled, and answered; one queued behind a turn whose queue the engine then refuses comes
+    back into the composer, with the engine's reason, and reads nowhere as sent."""
+    import json
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Opening message")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    session = engine_get(j, "/sessions")["sessions"][0]["id"]
+
+    # Ended by the engine with an error: the queue goes.
+    script_held_turn(j, session, "overloaded",
+                     {"event": "error", "data": {"error": "model overloaded"}})
+    j.send("Turn that fails")
+    wait_transcript(j, lambda: "Working on it." in j.transcript_text(), "the turn under way")
+    j.send("Behind the failure")
+    j.wait(lambda: queued_notice(j), "the message queued")
+    j.stub_control("POST", "/control/turns/release", {"name": "overloaded"})
+    try:
+        j.wait(lambda: queued_notice(j) is None, "the queue gone once the turn failed", 15)
+        wait_transcript(j, lambda: "Hello, world" in j.transcript_text().partition(
+            "Behind the failure")[2], "the queued message answered")
+    finally:
+        j.shot("failed-then-sent")
+    wait_turn_done(j)
+
+    # A queue the engine refuses when it goes: its words come back.
+    script_held_turn(j, session, "refusing", {"event": "done", "data": {
+        "reply": "Scripted reply", "session_id": session, "agent": "main"}})
+    j.send("Turn before a refusal")
+    wait_transcript(j, lambda: j.transcript_text().count("Working on it.") == 2,
+                    "the second turn under way")
+    j.send("Refused from the queue")
+    j.wait(lambda: queued_notice(j), "the second message queued")
+    j.stub_control("POST", "/control/fail", {
+        "method": "POST", "path": "/message", "status": 500, "count": 1,
+        "body": json.dumps({"error": "cannot store the session: disk full"})})
+    j.stub_control("POST", "/control/turns/release", {"name": "refusing"})
+    try:
+        j.wait(lambda: composer_text(j) == "Refused from the queue",
+               "the refused words back in the composer", 15)
+        j.wait(lambda: names_show(j, "The engine couldn't take this message: cannot store the "
+                                     "session: disk full"), "the engine's reason", 10)
+    finally:
+        j.shot("refused-kept")
+    if queued_notice(j) is not None:
+        raise JourneyFailed("the refused message is still queued as well")
+    if "Refused from the queue" in j.transcript_text():
+        raise JourneyFailed("the refused message reads as sent")
+    j.stop()
+
+
+@journey("questionnaire_session_expired")
+def questionnaire_session_expired(j):
+    """A session the cloud no longer takes, met on the first start's questionnaire: Done leads
+    to the sign-in screen saying that the session expired (heard as a notice), never a status;
+    signed in again, the questionnaire is back with the answers given, and Done goes on."""
+    j.use_stub_control()
+    j.start_cloud(profile={"onboarding_completed": False})
+    j.start(until=("push button", "Next"))
+    j.click_on("radio button", "Engineering / Technical", within=j.window)
+    j.click_on("push button", "Next", within=j.window)
+    j.click_on("check box", "Docs / PPT", within=j.window)
+    j.click_on("text", "Anything else to add?", within=j.window)
+    j.type("weekly reports")
+    j.cloud_control("POST", "/control/fail", {
+        "method": "PATCH", "path": "/api/v1/auth/me", "status": 401,
+        "body": {"error": "unauthorized", "message": "Session expired"}})
+    j.click_on("push button", "Done", within=j.window)
+    expired_session_shown(j, "questionnaire")
+    j.wait(lambda: j.heard("notice", EXPIRED), "the expiry told to a screen reader", 10)
+    j.wait(lambda: sign_outs(j) == 1, "the engine asked to sign out")
+    sign_in_again(j)
+    j.wait_node(None, "Step 2 / 2", within=j.window, timeout=30)
+    try:
+        j.wait(lambda: "weekly reports" in j.text_of(
+            j.node("text", "Anything else to add?", within=j.window)), "the answers kept", 10)
+        if not j.state(j.node("check box", "Docs / PPT", within=j.window), "checked"):
+            raise JourneyFailed("the use case chosen was lost")
+    finally:
+        j.shot("answers-kept")
+    j.click_on("push button", "Done", within=j.window)
+    j.wait_node("push button", "New Task", timeout=30)
+    sent = [r for r in j.cloud_control("GET", "/control/requests?path=/api/v1/auth/me")
+            if r["method"] == "PATCH"]
+    if not sent or "weekly reports" not in sent[-1]["body"]:
+        raise JourneyFailed(f"the answers sent after signing in again: {sent[-1:]}")
+    j.stop()
+
+
+# ---- refused saves from the keys, lists that fail and recover ---------------------------------
+
+def keyboard_node(j):
+    """The node that has the keyboard in the window, or None."""
+    found = [n for n in j.nodes(within=j.window) if j.state(n, "focused")]
+    return found[-1] if found else None
+
+
+def inside(j, node):
+    """Whether the node lies whole inside the window as the screen shows it."""
+    x, y, w, h = j.box(node)
+    wx, wy, ww, wh = j.box(j.window)
+    return x >= wx - 1 and y >= wy - 1 and x + w <= wx + ww + 1 and y + h <= wy + wh + 1
+
+
+@journey("schedule_refused_keeps_keyboard")
+def schedule_refused_keeps_keyboard(j):
+    """In the window at its smallest, with an engine that cannot keep schedules: Create pressed
+    from the keys leaves the keyboard on Create, and Create and the engine's reason show inside
+    the window (the sheet does not outgrow it); Save of a schedule edited in the detail pane,
+    pressed from the keys, leaves the keyboard on Save, not in the sidebar."""
+    data = os.path.join(j.work, "home", ".local", "share", "orlo-stub")
+    kept = os.path.join(data, "schedules")
+    j.start()
+    # The window manager keeps it at the least the window allows.
+    j.xdo("getactivewindow", "windowsize", "1", "1")
+    j.wait(lambda: j.box(j.window)[3] < 600, "the window at its smallest")
+    open_section(j, "Schedules")
+    watch = FocusWatch(j)
+    try:
+        # The sheet is higher than the window: its Create is reached by the keys.
+        j.click_on("push button", "Create schedule", within=j.window)
+        j.click_on("menu item", "Create manually")
+        fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+        fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
+        tab_to(watch, "push button", "Create")
+        watch.next_focuses(["space"])
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the first sheet closed")
+        j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+
+        os.rename(kept, kept + ".aside")
+        with open(kept, "w") as f:
+            f.write("not a folder\n")
+        j.click_on("push button", "Create schedule", within=j.window)
+        j.click_on("menu item", "Create manually")
+        fill(j, j.wait_node("text", "Schedule (cron)"), "30 7 * * *")
+        fill(j, j.wait_node("text", "Prompt", within=j.window), "Feed the cat")
+        tab_to(watch, "push button", "Create")
+        watch.next_focuses(["space"])
+        refusal = j.wait_node("alert", re.compile(r"^Couldn't create the schedule"), timeout=15)
+        try:
+            j.wait(lambda: inside(j, refusal), "the refusal's reason inside the window", 10)
+            create = j.wait(lambda: (lambda n: n if n is not None and n.name == "Create"
+                                     and inside(j, n) else None)(keyboard_node(j)),
+                            "the keyboard on Create, inside the window", 10)
+        finally:
+            j.shot("create-refused")
+        j.click_on("push button", "Cancel", within=j.node("dialog", within=j.window))
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the sheet closed")
+
+        # Edited in the detail pane, refused the same way.
+        row = j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+        j.xdo("mousemove", *[str(int(v)) for v in j.center(row)], "click", "3")
+        j.click_on("menu item", "Edit")
+        prompt = j.wait_node("text", "Prompt", within=j.window)
+        j.click_node(prompt)
+        j.key("ctrl+End")
+        j.type(" twice")
+        tab_to(watch, "push button", "Save")
+        watch.next_focuses(["space"])
+        j.wait(lambda: names_show(j, "Couldn't save the schedule: cannot store the schedule"),
+               "the edit's refusal", 15)
+        try:
+            j.wait(lambda: (lambda n: n is not None and n.name == "Save"
+                            and inside(j, n))(keyboard_node(j)), "the keyboard back on Save", 10)
+        finally:
+            j.shot("edit-refused")
+        text = j.text_of(j.wait_node("text", "Prompt", within=j.window))
+        if set(text.split("\n")) != {"Water the plants twice"}:
+            raise JourneyFailed(f"the edit typed went: the prompt reads {text!r}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("lists_fail_then_recover")
+def lists_fail_then_recover(j):
+    """Schedules and installed skills the engine cannot give at all (every answer 500) say so in
+    their lists, in the engine's words, with a way to try again, instead of offering to make a
+    first; trying again once the engine answers lists them."""
+    import json
+    j.use_stub_control()
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    for path in ("/schedules", "/skills"):
+        j.stub_control("POST", "/control/fail", {"method": "GET", "path": path, "status": 500,
+                                                 "body": json.dumps({"error": "disk on fire"}),
+                                                 "count": 1000})
+    open_section(j, "Schedules")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load schedules: disk on fire")
+               and j.node("push button", "Try Again", within=j.window), "the schedules' failure")
+        if j.node("push button", "Create manually", within=j.window):
+            raise JourneyFailed("a list that cannot be read offers to make a first schedule")
+    finally:
+        j.shot("schedules-failed")
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load skills: disk on fire")
+               and j.node("push button", "Retry", within=j.window), "the skills' failure")
+        if names_show(j, "No skills installed yet"):
+            raise JourneyFailed("installed skills that cannot be read read as none installed")
+    finally:
+        j.shot("skills-failed")
+
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Retry", within=j.window)
+    j.wait(lambda: j.node("push button", "Retry", within=j.window) is None
+           and names_show(j, "No skills installed yet"), "the installed skills back", 15)
+    j.click_on("push button", "Back", within=j.window)
+    open_section(j, "Schedules")
+    j.wait(lambda: j.node("push button", "Create manually", within=j.window)
+           and not names_show(j, "Failed to load schedules: disk on fire"),
+           "the schedules back on a new visit", 15)
+    j.shot("recovered")
+    j.stop()
+
+
+# ---- the panels beside the chat, tried as a new user: a confirmation the desktop hid, the preview
+# the desktop moved, the Permissions pane opened for the microphone ---------------------------------
+
+def preview_window_place(j):
+    """Where the X server has the preview's window (its top left), or None while it is not shown."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                            "^Computer Use preview$"], env=j.desktop.env,
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        return None
+    got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
+                         env=j.desktop.env, capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+@journey("risk_window_unmapped")
+def risk_window_unmapped(j):
+    """A confirmation whose window the desktop unmaps (without minimising it): the island and the
+    preview say that a decision waits, the preview's Show Confirmation maps the same window again,
+    above the others on every desktop, still waiting, and Escape then refuses the action."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_UUUUUUUUUUUUUUUUUUUUUA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    preview_frame(j)
+    computer_use_activity(j, 1, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(120)})
+    j.wait(lambda: "Exact action details could not be verified"
+           in j.text_of(frame_named(j, title) or j.window), "the confirmation's window")
+    window = j.wait(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^" + title], env=j.desktop.env,
+        capture_output=True, text=True).stdout.split(), "the window on the screen")[-1]
+
+    def mapped():
+        return "IsViewable" in subprocess.run(["xwininfo", "-id", window], env=j.desktop.env,
+                                              capture_output=True, text=True).stdout
+    subprocess.run(["xdotool", "windowunmap", window], env=j.desktop.env)
+    j.wait(lambda: not mapped(), "the desktop to unmap the window")
+    preview = j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview")
+    try:
+        j.wait(lambda: j.node(None, "A decision waits for you.", within=preview)
+               and j.node("push button", "Show Confirmation", within=island(j)),
+               "the preview and the island to say that a decision waits")
+    finally:
+        j.shot("unmapped")
+    j.click_on("push button", "Show Confirmation", within=frame_named(j, "Computer Use preview"))
+    try:
+        j.wait(mapped, "Show Confirmation to map the window again")
+    finally:
+        j.shot("brought-back")
+    props = window_properties(j, title)
+    if "_NET_WM_STATE_ABOVE" not in props or "4294967295" not in props:
+        raise JourneyFailed(f"the window came back other than above the others on every desktop:"
+                            f"\n{props}")
+    j.wait(lambda: not j.node(None, "A decision waits for you.",
+                              within=frame_named(j, "Computer Use preview")),
+           "the preview to let the decision go once its window is back")
+    if risk_decisions(j, intent):
+        raise JourneyFailed(f"bringing the window back decided: {risk_decisions(j, intent)}")
+    j.click_node(frame_named(j, title))
+    j.key("Escape")
+    j.wait(lambda: '"deny"' in "".join(risk_decisions(j, intent)), "Escape to refuse the action")
+    j.stop()
+
+
+@journey("preview_moved_by_the_desktop")
+def preview_moved_by_the_desktop(j):
+    """The preview is where the screen reader reads it from its first picture on; moved as the
+    desktop moves any window (Alt and a drag), it stays where it was put at the next activity."""
+    j.use_stub_control()
+    j.start()
+    preview_frame(j)
+    computer_use_activity(j, 1)
+    j.wait(lambda: j.node(None, "Type text", within=frame_named(j, "Computer Use preview")),
+           "the preview's first activity")
+    px, py = j.wait(lambda: preview_window_place(j), "the preview on the screen")
+    j.wait(lambda: j.box(frame_named(j, "Computer Use preview"))[:2] == (px, py),
+           f"the accessibility tree to place the preview where it shows, at {(px, py)}")
+    x, y = px + 160, py + 120
+    j.xdo("mousemove", str(x), str(y), "keydown", "alt", "mousedown", "1")
+    for step in range(1, 6):
+        j.xdo("mousemove", str(x - 60 * step), str(y - 50 * step))
+    j.xdo("mouseup", "1", "keyup", "alt")
+    moved = j.wait(lambda: (lambda p: p if p and abs(p[0] - (px - 300)) <= 4 else None)(
+        preview_window_place(j)), "the desktop to move the preview")
+    computer_use_activity(j, 2, action_kind="scroll")
+    j.wait(lambda: j.node(None, "Scroll", within=frame_named(j, "Computer Use preview")),
+           "the preview's next activity")
+    j.shot("moved")
+    if preview_window_place(j) != moved:
+        raise JourneyFailed(f"the preview the desktop moved to {moved} went back to "
+                            f"{preview_window_place(j)}")
+    j.stop()
+
+
+@journey("permissions_rows_for_the_microphone")
+def permissions_rows_for_the_microphone(j):
+    """A recording refused because the microphone is off opens the Permissions pane: each status
+    in its row and over no text there too, in English and Japanese."""
+    j.start_sound_server()
+    for lang in ("en", "ja"):
+        j.stop()
+        use_language(j, lang)
+        j.start()
+        j.click_on("push button", translated(lang, "meeting.menubar.start"), within=j.window)
+        j.wait_node(None, translated(lang, "Screen Recording"), within=j.window)
+        last = [None]
+
+        def steady():
+            now = [j.box(n) for n in j.nodes("label", within=j.window)]
+            same = now == last[0]
+            last[0] = now
+            return same
+        j.wait(steady, "the pane laid out")
+        j.shot(f"permissions-{lang}")
+        problems = permission_rows_in_place(j, lang)
+        if problems:
+            raise JourneyFailed(f"{lang}: the Permissions pane's statuses:\n  "
+                                + "\n  ".join(problems))
+    j.stop()
+
+
+# ---- A turn cut while it waits for the person, an edit cut, and what is queued behind them -------
+
+def island_waits_for_answer(j):
+    """Whether any of the application's windows (the island among them) says a row waits for the
+    person's answer."""
+    return any("Needs your answer" in (n.name or "") for n in j.nodes())
+
+
+def expand_steps(j):
+    """Opens the tool group of the transcript's last turn and returns its text."""
+    j.click_on("label", re.compile(r"^\d+ steps?$"), within=j.transcript())
+    return j.wait(lambda: "Reading file" in j.transcript_text() and j.transcript_text(),
+                  "the steps opened")
+
+
+@journey("killed_while_card_waits")
+def killed_while_card_waits(j):
+    """A turn whose engine is killed while its question waits, with a message queued behind it:
+    the card goes (no answer can reach it) and the island stops saying it needs an answer; the
+    question stays readable among the turn's steps, marked unavailable, live and after a restart;
+    the cut message offers Retry at once; the queued words are kept (back in the composer, or
+    sent to the engine once it is back)."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    asked = "Ask me [question]"
+    j.send(asked)
+    j.wait_node("push button", "Confirm choice", within=j.transcript(), timeout=30)
+    j.send("Behind the question")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+    wait_transcript(j, lambda: "Interrupted" in j.transcript_text()
+                    and j.node("push button", "Confirm choice", within=j.transcript()) is None,
+                    "the cut turn without its card", 30)
+    try:
+        j.wait(lambda: not island_waits_for_answer(j), "the island no longer waiting", 15)
+    finally:
+        j.shot("cut")
+
+    def queued_words_kept():
+        if "Behind the question" in composer_text(j):
+            return True
+        shown = j.transcript_text()
+        return "Behind the question" in shown and "Hello, world" in shown.split(
+            "Behind the question", 1)[1]
+    j.wait(queued_words_kept, "the queued words in the composer or answered", 30)
+    engine_back(j, pids)
+    shown = expand_steps(j)
+    if "Question unavailable" not in shown or QUESTION_ASKED not in shown:
+        raise JourneyFailed(f"the question is not among the cut turn's steps: {shown!r}")
+    hover_message(j, asked)
+    try:
+        j.wait(action_of_message(j, asked, "Retry"), "Retry on the cut message, live", 15)
+    finally:
+        j.shot("steps")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Ask me"), within=j.window)
+    wait_transcript(j, lambda: "Interrupted" in j.transcript_text(), "the cut turn reopened")
+    shown = expand_steps(j)
+    try:
+        if "Question unavailable" not in shown or QUESTION_ASKED not in shown:
+            raise JourneyFailed(f"the question is not kept after a restart: {shown!r}")
+        if j.node("push button", "Confirm choice", within=j.transcript()) is not None:
+            raise JourneyFailed("the cut question offers an answer after a restart")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
+@journey("edit_cut_by_killed_engine")
+def edit_cut_by_killed_engine(j):
+    """An edit whose engine is killed while it runs keeps the edited words and what came of them
+    with "Interrupted" (the words from before the edit do not come back), offers Retry at once,
+    and reads the same after a restart."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Before the edit")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    edited = "After the edit [held]"
+    edit_message(j, "Before the edit", edited)
+    wait_transcript(j, lambda: edited in j.transcript_text()
+                    and "Let me check that." in j.transcript_text().split(edited, 1)[1],
+                    "the edited turn under way", 20)
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+
+    def kept(what):
+        def whole():
+            shown = j.transcript_text()
+            return (edited in shown and "Before the edit" not in shown
+                    and "Interrupted" in shown.split(edited, 1)[1] and "Hello, world" not in shown)
+        wait_transcript(j, whole, what, 30)
+    try:
+        kept("the edit kept with its cut")
+    finally:
+        j.shot("cut")
+    engine_back(j, pids)
+    hover_message(j, edited)
+    j.wait(action_of_message(j, edited, "Retry"), "Retry on the cut edit, live", 15)
+    kept("the edit kept once the engine is back")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Before the edit"), within=j.window)
+    try:
+        kept("the edit kept after a restart")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
+@journey("queued_behind_unkept_turn")
+def queued_behind_unkept_turn(j):
+    """The engine's sessions folder made unwritable in the middle of a turn with a message
+    queued behind it: the turn ends with the engine's reason, the queued message (which the
+    engine cannot keep either) comes back to the composer, the cut turn's message offers Retry at
+    once; once the folder can be written the words are sent and kept."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Kept before")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    sessions = os.path.join(j.work, "home", ".morvane", "sessions")
+    running = "Keep going [held]"
+    j.send(running)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text().split(running, 1)[-1],
+                    "the second turn under way")
+    j.send("Behind it")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    lock_folder(sessions, True)
+    try:
+        j.stub_control("POST", "/control/turns/release", {"name": "held"})
+
+        def refused():
+            return any("cannot store the session" in (n.name or "") for n in j.nodes(within=j.window))
+        try:
+            j.wait(refused, "the engine's reason", 20)
+            j.wait(lambda: "Behind it" in composer_text(j), "the queued words in the composer", 20)
+            j.wait(lambda: j.node(None, re.compile(r"^Queued \("), within=j.window) is None,
+                   "the queue notice gone", 10)
+        finally:
+            j.shot("refused")
+        if "Behind it" in j.transcript_text():
+            raise JourneyFailed("the queued message reads as kept")
+        hover_message(j, running)
+        j.wait(action_of_message(j, running, "Retry"), "Retry on the turn that was not kept", 15)
+    finally:
+        lock_folder(sessions, False)
+    j.click_node(j.composer())
+    j.key("Return")
+    j.wait(lambda: "Hello, world" in j.transcript_text().split("Behind it", 1)[-1]
+           and "Behind it" in j.transcript_text(), "the words sent and answered")
+    wait_turn_done(j)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Kept before"), within=j.window)
+    try:
+        wait_transcript(j, lambda: "Behind it" in j.transcript_text()
+                        and j.transcript_text().count("Hello, world") == 2, "both kept after a restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+@journey("stop_with_queued_message")
+def stop_with_queued_message(j):
+    """Stop on a turn with a message queued behind it: the turn stops, and the queued message is
+    sent on its own once and answered (not also taken into the stopped turn)."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    running = "Take a while [held]"
+    j.send(running)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text(), "the turn under way")
+    j.send("Queued then")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    j.click_node(j.wait_node("push button", re.compile(r"^Stop"), timeout=20))
+
+    def answered_once():
+        shown = j.transcript_text()
+        return (shown.count("Queued then") == 1 and "Stopped" in shown.split("Queued then", 1)[0]
+                and "Hello, world" in shown.split("Queued then", 1)[1])
+    try:
+        wait_transcript(j, answered_once, "the queued message sent once after the stop", 20)
+        wait_turn_done(j)
+        wait_transcript(j, answered_once, "the queued message shown once")
+    finally:
+        j.shot("stopped")
     j.stop()
 
 

@@ -68,6 +68,41 @@ private Q_SLOTS:
         QTest::newRow("words outside ASCII") << u"失敗 https://例え.jp/パス?鍵=SECRET123。"_qs
                                              << u"失敗 https://例え.jp/パス?[redacted]"_qs;
         QTest::newRow("no link") << u"token=SECRET123?x#y"_qs << u"token=SECRET123?x#y"_qs;
+        // Quotes and angle brackets end a link in running text, but links hold
+        // them too: one that does not close what opened before the link is
+        // part of it.
+        QTest::newRow("quote in the query")
+                << u"GET https://h/p?name=O'Brien&token=SECRET123 failed"_qs
+                << u"GET https://h/p?[redacted] failed"_qs;
+        QTest::newRow("double quotes in the query")
+                << uR"(https://h/p?q="x"&token=SECRET123)"_qs << u"https://h/p?[redacted]"_qs;
+        QTest::newRow("angle brackets in the query")
+                << u"https://h/p?a=<b>&token=SECRET123."_qs << u"https://h/p?[redacted]."_qs;
+        QTest::newRow("backtick in the fragment")
+                << u"https://h/p#`SECRET123"_qs << u"https://h/p?[redacted]"_qs;
+        QTest::newRow("quote in the user information")
+                << u"at https://me:pa'SECRET123@h/x now"_qs << u"at https://h/x?[redacted] now"_qs;
+        QTest::newRow("in single quotes") << u"'https://h/p?t=SECRET123' refused"_qs
+                                          << u"'https://h/p?[redacted]' refused"_qs;
+        QTest::newRow("in angle brackets")
+                << u"<https://h/p?t=SECRET123>"_qs << u"<https://h/p?[redacted]>"_qs;
+        QTest::newRow("quote in a quoted query")
+                << uR"(url "https://h/p?n=O'Brien&t=SECRET123" refused)"_qs
+                << uR"(url "https://h/p?[redacted]" refused)"_qs;
+        QTest::newRow("in a JSON text") << uR"({"url":"https://h/p?t=SECRET123","n":"x'y"})"_qs
+                                        << uR"({"url":"https://h/p?[redacted]","n":"x'y"})"_qs;
+        QTest::newRow("quote in a path") << u"https://h/it's/x ok"_qs << u"https://h/it's/x ok"_qs;
+        QTest::newRow("a link after a quote in a link")
+                << u"https://h/a'https://u:SECRET123@h2/b"_qs
+                << u"https://h/a'https://h2/b?[redacted]"_qs;
+        QTest::newRow("control character")
+                << u"https://u:SECRET123@h/a\u0001b?x"_qs << u"https://h/a?[redacted]\u0001b?x"_qs;
+        QTest::newRow("a link in a query after a quote")
+                << u"https://h/p?next='https://x'&token=SECRET123"_qs
+                << u"https://h/p?[redacted]"_qs;
+        QTest::newRow("user information before a quote and a link")
+                << u"https://u:SECRET123@h/a'https://x/y?t=SECRET123"_qs
+                << u"https://h/a?[redacted]'https://x/y?[redacted]"_qs;
     }
     void redactURLs()
     {

@@ -333,8 +333,27 @@ bool writeTurn(const fs::path &home, const std::string &agent, const std::string
         session["updated_at"] = now;
         return written();
     }
+    // The messages taken into the turn, in the engine's form of them, after
+    // the groups of calls said before them.
+    size_t groups = 0;
+    size_t injected = 0;
+    const auto inject = [&](bool all) {
+        for (; injected < steps.injections.size()
+             && (all || steps.injections[injected].afterGroups <= groups);
+             ++injected) {
+            messages.push_back(
+                    json {{"role", "user"},
+                          {"content",
+                           std::string(kInjectedMessagePrefix) + steps.injections[injected].text}});
+            meta.push_back(json {{"timestamp", now}});
+        }
+    };
+    inject(false);
     // The call's result comes its time later; the reply with it.
     const bool resulted = steps.withTool && steps.toolFinished;
+    // Never between a call and its result: before a call still under way.
+    if (steps.withTool && !resulted)
+        inject(true);
     const std::string ended = resulted ? timeText(began
                                                   + std::chrono::milliseconds(std::llround(
                                                           std::max(0.0, steps.toolSeconds) * 1000)))
@@ -356,17 +375,30 @@ bool writeTurn(const fs::path &home, const std::string &agent, const std::string
                 {"content", json::array({toolResult(steps.toolUseId, steps.toolResult, false)})}});
         meta.push_back(json {{"timestamp", ended}});
     }
-    // Each later call (an approval's, a question's) and what came of it.
+    if (!said.empty()) {
+        ++groups;
+        inject(false);
+    }
+    // Each later call (an approval's, a question's) and what came of it; one
+    // still waiting for the person has no result yet.
     for (const KeptCall &call : steps.calls) {
+        if (!call.answered)
+            inject(true);
         messages.push_back(
                 json {{"role", "assistant"},
                       {"content", json::array({toolUse(call.toolUseId, call.name, call.input)})}});
         meta.push_back(json {{"timestamp", ended}});
+        if (!call.answered)
+            continue;
         messages.push_back(json {
                 {"role", "user"},
                 {"content", json::array({toolResult(call.toolUseId, call.result, call.isError)})}});
         meta.push_back(json {{"timestamp", ended}});
+        ++groups;
+        inject(false);
     }
+    // The rest before the reply, which the client shows after them.
+    inject(true);
     const auto reply = [&](const std::string &text) {
         messages.push_back(
                 json {{"role", "assistant"},

@@ -25,7 +25,9 @@ namespace stub {
 std::filesystem::path engineHome();
 
 // One more tool call a turn made after its first: an approved or denied
-// call, a question with the person's answer.
+// call, a question with the person's answer, or one still waiting for the
+// person (the call without a result yet, as the engine writes it before it
+// asks).
 struct KeptCall
 {
     std::string name;
@@ -33,6 +35,7 @@ struct KeptCall
     nlohmann::json input = nlohmann::json::object();
     std::string result;
     bool isError = false;
+    bool answered = true;
 };
 
 // What a turn did that the engine keeps in the session's file: the
@@ -54,6 +57,16 @@ struct KeptSteps
     std::string toolResult;
     double toolSeconds = 0;
     std::vector<KeptCall> calls;
+    // The person's messages the engine took into the turn while it ran, each
+    // after this many of the turn's groups of calls (the first call with the
+    // text said before it, then each later call): kept as user messages
+    // there, before the reply.
+    struct Injection
+    {
+        std::string text;
+        size_t afterGroups = 0;
+    };
+    std::vector<Injection> injections;
     // A stopped turn keeps the reply as far as it came, then the engine's
     // "[cancelled before response]" as a reply of its own.
     bool stopped = false;
@@ -92,6 +105,8 @@ struct KeepFailure
 
 // The reply a stopped turn ends with.
 inline constexpr const char *kCancelledBeforeResponse = "[cancelled before response]";
+// The mark of a message taken into a running turn, as the engine keeps it.
+inline constexpr const char *kInjectedMessagePrefix = "[New message from user]\n";
 
 // Appends one exchange (the user's text, the kept steps and the reply) to the
 // session's file, creating it on first use with a title taken from the

@@ -22,9 +22,12 @@ std::string keptText(const KeptSteps &steps, const std::string &reply)
 {
     json calls = json::array();
     for (const KeptCall &call : steps.calls)
-        calls.push_back({call.toolUseId, call.result, call.isError});
-    return json {steps.interimText, steps.withTool, steps.toolFinished, calls, steps.stopped,
-                 steps.inProgress,  reply}
+        calls.push_back({call.toolUseId, call.result, call.isError, call.answered});
+    json injections = json::array();
+    for (const KeptSteps::Injection &injection : steps.injections)
+        injections.push_back({injection.text, injection.afterGroups});
+    return json {steps.interimText, steps.withTool, steps.toolFinished, calls,
+                 injections,        steps.stopped,  steps.inProgress,   reply}
             .dump();
 }
 
@@ -67,9 +70,11 @@ std::optional<std::string> TurnKeeping::step(const json &step)
         return std::nullopt;
     const json data = step.value("data", json::object());
     const auto progress = [&] {
-        return keptStepsSoFar(
+        KeptSteps steps = keptStepsSoFar(
                 m_shape,
                 TurnProgress {m_interimText, m_toolStarted, m_toolFinished, m_askedRequests});
+        steps.injections = m_injections;
+        return steps;
     };
     if (event == "delta") {
         m_reply += data.value("text", std::string());
@@ -86,7 +91,15 @@ std::optional<std::string> TurnKeeping::step(const json &step)
         // The whole turn, before the client has its end.
         KeptSteps whole = keptSteps(m_shape);
         whole.began = m_began;
+        whole.injections = m_injections;
         return keep(whole, m_shape.reply);
+    }
+    if (event == "injected_committed") {
+        // After the groups of calls said so far: the text said first with
+        // the first call, then each call whose card was shown.
+        const size_t said =
+                (!m_interimText.empty() || m_toolStarted ? 1 : 0) + m_askedRequests.size();
+        m_injections.push_back({data.value("text", std::string()), said});
     }
     if (event == "assistant_text")
         m_interimText = data.value("text", std::string());
@@ -109,6 +122,7 @@ void TurnKeeping::end(const json &played, bool stopped)
     m_ended = true;
     KeptSteps steps = keptSteps(m_shape, played, stopped);
     steps.began = m_began;
+    steps.injections = m_injections;
     const std::string reply = stopped ? playedReply(played) : m_shape.reply;
     if (const std::optional<std::string> failure = keep(steps, reply))
         std::cerr << "orlo-stub: the end of the turn in " << m_shape.session

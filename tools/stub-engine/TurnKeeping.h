@@ -16,9 +16,11 @@ namespace stub {
 // A default turn kept in its session's file as it goes, as the engine writes
 // its log: the person's message as the turn is taken, then each step before
 // the client is told of it (the interim text, the call as it starts and its
-// result as it comes, each call once the person answered it, the reply as
-// far as it came), and at its end the whole turn, or what came of it when it
-// was stopped. A kill at any point leaves what the person had seen of it.
+// result as it comes, each call that asks the person as its card is shown
+// and its result once they answered, each message of the person's taken into
+// the turn, the reply as far as it came), and at
+// its end the whole turn, or what came of it when it was stopped. A kill at
+// any point leaves what the person had seen of it.
 // The reply's pieces are kept as they come, at most one write in
 // replyWriteGapMs after the first: a long fast reply costs a few writes.
 class TurnKeeping
@@ -61,6 +63,8 @@ private:
     bool m_toolStarted = false;
     bool m_toolFinished = false;
     std::vector<std::string> m_askedRequests;
+    // The person's messages taken into the turn, where they came.
+    std::vector<KeptSteps::Injection> m_injections;
     std::string m_reply;
     std::chrono::steady_clock::time_point m_lastReplyWrite {};
     // What was last written, to skip a write that would change nothing.

@@ -38,7 +38,7 @@ struct TurnState
     std::atomic<int> nextQueueId {1};
     std::atomic<int> nextSessionId {1};
     // Cancels and injections of the default /message turns.
-    LiveTurns live;
+    LiveTurns &live = liveTurns();
     // The names that /control/turns/release let go and no held turn has
     // taken yet (a release that comes first is kept for the turn).
     std::set<std::string> released;
@@ -164,6 +164,8 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 std::string session = {}, StepKeeper onStep = {})
 {
     const long long liveSince = state->live.begin();
+    if (live)
+        state->live.started(*live);
     {
         std::lock_guard lock(state->mutex);
         ++state->open;
@@ -217,12 +219,40 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 const json &steps = *sharedSteps;
                 if (live) {
                     std::string out;
-                    for (const auto &injection : state->live.takeInjections(*live))
-                        out += record(
-                                "injected_committed",
-                                json {{"message_id", injection.messageId}, {"text", injection.text}}
-                                        .dump());
+                    // The turn takes the messages sent into it in between the
+                    // things it says (never while it waits), and a turn that
+                    // is being stopped takes nothing more in: a message sent
+                    // meanwhile can still be taken back.
                     const bool cancelled = state->live.isCancelled(*live, liveSince);
+                    const bool saysNext = progress->next < steps.size()
+                            && steps[progress->next].contains("event");
+                    for (const auto &injection : cancelled || !saysNext
+                                 ? std::vector<LiveTurns::Injection> {}
+                                 : state->live.takeInjections(*live)) {
+                        const json committed {
+                                {"event", "injected_committed"},
+                                {"data",
+                                 {{"message_id", injection.messageId}, {"text", injection.text}}}};
+                        // The engine keeps a message it takes into the turn
+                        // before it says so; one it cannot keep ends the turn.
+                        if (const std::optional<std::string> unkept =
+                                    onStep ? onStep(committed) : std::nullopt) {
+                            state->live.forgetCommitted(injection.messageId);
+                            {
+                                std::lock_guard kept(progress->keeping);
+                                progress->kept = true;
+                            }
+                            out += record("error", json {{"error", *unkept}}.dump());
+                            if (!sink.write(out.data(), out.size())) {
+                                finishWith(&TurnState::clientGone);
+                                return false;
+                            }
+                            finishWith(&TurnState::completed);
+                            sink.done();
+                            return true;
+                        }
+                        out += record("injected_committed", committed["data"].dump());
+                    }
                     if (cancelled)
                         out += record("error", json {{"error", "context canceled"}}.dump());
                     if (!out.empty() && !sink.write(out.data(), out.size())) {
@@ -357,7 +387,9 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 }
                 return true;
             },
-            [state, finishWith, keep, running](bool) {
+            [state, finishWith, keep, running, live](bool) {
+                if (live)
+                    state->live.finished(*live);
                 // A provider that never reached its end lost its client; the
                 // engine keeps the turn as far as it went.
                 keep(true);
@@ -500,7 +532,10 @@ void installTurnRoutes(StubEngine &engine)
             injection.session = textField(body, "session_id");
             injection.messageId = textField(body, "client_message_id");
             injection.text = body["text"].get<std::string>();
-            if (!injection.messageId.empty())
+            // A message is sent into a turn that runs; with none, nothing
+            // takes it in (it is not kept for a later turn), and a retract
+            // of it finds nothing to take back.
+            if (!injection.messageId.empty() && state->live.isRunning(injection.session))
                 state->live.inject(std::move(injection));
             reply(res, 200, json {{"ok", true}});
             return;
@@ -529,20 +564,25 @@ void installTurnRoutes(StubEngine &engine)
         if (std::optional<json> steps = stub::notesTurnSteps(body, state->notes.knobs())) {
             state->notes.record(body["idempotency_key"].get<std::string>());
             // The session the hand-off names is kept as any conversation is,
-            // once the notes are delivered. The engine announces a turn's
-            // reply on its event stream, the desktop's own under its source;
-            // the windows follow their turns through their own streams, so
-            // only this turn, which no window started, is announced here,
-            // once the session is kept: a list read on the reply holds it.
+            // once the notes are delivered: before the client has the turn's
+            // end, which is the engine's reason instead when it cannot be
+            // kept. The engine announces a turn's reply on its event stream,
+            // the desktop's own under its source; the windows follow their
+            // turns through their own streams, so only this turn, which no
+            // window started, is announced here, once the session is kept: a
+            // list read on the reply holds it.
             const std::string notesSession = notesSessionOf(*steps);
             const std::string source = textField(body, "source").empty()
                     ? std::string("dadeziz")
                     : textField(body, "source");
-            TurnKeeper keepNotes = [agent, notesSession, text, source,
-                                    cwd = textField(body, "cwd")](const json &played, bool) {
+            auto keptReply = std::make_shared<std::string>();
+            StepKeeper keepNotes =
+                    [agent, notesSession, text, keptReply,
+                     cwd = textField(body, "cwd")](const json &step) -> std::optional<std::string> {
+                const json played = json::array({step});
                 const std::string reply = doneReply(played);
                 if (reply.empty())
-                    return;
+                    return std::nullopt;
                 KeptSteps kept;
                 kept.cwd = cwd;
                 kept.title = stub::notesTitle(text);
@@ -556,15 +596,23 @@ void installTurnRoutes(StubEngine &engine)
                             json {{"path", receipt.value("path", std::string())}},
                             json {{"delivered", true}, {"deliverable", presented}}.dump()});
                 }
-                stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept);
-                publishEvent("agent_reply",
-                             {{"agent", agent},
-                              {"source", source},
-                              {"session_id", notesSession},
-                              {"text", reply}});
+                KeepFailure failure;
+                if (!stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept,
+                                      &failure))
+                    return failure.reason;
+                *keptReply = reply;
+                return std::nullopt;
             };
-            streamTurn(state, std::move(*steps), res, std::nullopt, std::move(keepNotes),
-                       notesSession);
+            TurnKeeper announce = [agent, notesSession, source, keptReply](const json &, bool) {
+                if (!keptReply->empty())
+                    publishEvent("agent_reply",
+                                 {{"agent", agent},
+                                  {"source", source},
+                                  {"session_id", notesSession},
+                                  {"text", *keptReply}});
+            };
+            streamTurn(state, std::move(*steps), res, std::nullopt, std::move(announce),
+                       notesSession, std::move(keepNotes));
             return;
         }
         // The default turn is what the engine would keep as the session's history.

@@ -115,6 +115,40 @@ void BillingCoordinator::showFailure(const CloudFailure &failure, bool credits)
     }
 }
 
+void BillingCoordinator::showActionFailure(const CloudFailure &failure, PendingBillingFlowKind kind,
+                                           quint64 visit)
+{
+    showFailure(failure);
+    if (failure.expired || m_pageShown || visit == m_pageVisit)
+        return;
+    // The person left Plans & Billing before the answer came: the failure
+    // is told quietly, with why, as a page handed out then is, and waits on
+    // the page for their return (the refresh of the page shown again keeps
+    // it, unless the cloud it could not reach answers then).
+    m_loadErrorAwaitsReturn = true;
+    QString notice;
+    switch (kind) {
+    case PendingBillingFlowKind::creditCheckout:
+    case PendingBillingFlowKind::legacyCreditCheckoutFallback:
+        //: A credit purchase pressed on Plans & Billing failed after the
+        //: person had left the page; the reason follows.
+        notice = qtTrId("Your credit purchase page could not be opened: %1");
+        break;
+    case PendingBillingFlowKind::portal:
+        //: The subscription page asked for on Plans & Billing could not be
+        //: had after the person left the page; the reason follows.
+        notice = qtTrId("Your subscription page could not be opened: %1");
+        break;
+    case PendingBillingFlowKind::checkout:
+    case PendingBillingFlowKind::legacyCheckoutFallback:
+        //: A plan change pressed on Plans & Billing failed after the person
+        //: had left the page; the reason follows.
+        notice = qtTrId("Your plan change did not go through: %1");
+        break;
+    }
+    Q_EMIT pageWaiting(notice.arg(failure.text));
+}
+
 void BillingCoordinator::noteCloudAnswered()
 {
     if (m_loadError && m_loadErrorPasses)
@@ -197,7 +231,16 @@ void BillingCoordinator::forgetAccount()
 
 VANTOR_BILLING_SETTER(setBillingInfo, m_billingInfo, std::optional<BillingInfo>, billingInfoChanged)
 VANTOR_BILLING_SETTER(setIsLoading, m_isLoading, bool, isLoadingChanged)
-VANTOR_BILLING_SETTER(setLoadError, m_loadError, std::optional<QString>, loadErrorChanged)
+void BillingCoordinator::setLoadError(std::optional<QString> value)
+{
+    // Cleared, it waits for no one.
+    if (!value)
+        m_loadErrorAwaitsReturn = false;
+    if (m_loadError == value)
+        return;
+    m_loadError = std::move(value);
+    Q_EMIT loadErrorChanged();
+}
 VANTOR_BILLING_SETTER(setCreditsError, m_creditsError, std::optional<QString>, creditsErrorChanged)
 VANTOR_BILLING_SETTER(setSuccessToast, m_successToast, std::optional<QString>, successToastChanged)
 VANTOR_BILLING_SETTER(setPendingActionPlan, m_pendingActionPlan, std::optional<PlanTier>,
@@ -280,7 +323,13 @@ QCoro::Task<> BillingCoordinator::refreshBillingInfo(BillingRefreshReason reason
     const quint64 account = m_accountGeneration;
     setIsLoading(true);
     if (!quiet) {
-        setLoadError(std::nullopt);
+        // An action's failure that came while the person was away stays
+        // for them to read: the refresh of the page they came back to
+        // leaves it, the next one (Try Again) clears it.
+        if (!m_loadErrorAwaitsReturn)
+            setLoadError(std::nullopt);
+        else if (m_pageShown)
+            m_loadErrorAwaitsReturn = false;
         setCreditsError(std::nullopt);
     }
     const std::optional<PlanTier> previous =
@@ -671,7 +720,7 @@ QCoro::Task<> BillingCoordinator::selectPlan(PlanTier plan)
         co_return;
     setPendingActionPlan(std::nullopt);
     if (failure)
-        showFailure(*failure);
+        showActionFailure(*failure, PendingBillingFlowKind::checkout, visit);
 }
 
 QCoro::Task<> BillingCoordinator::cancelScheduledDowngrade()
@@ -701,7 +750,7 @@ QCoro::Task<> BillingCoordinator::cancelScheduledDowngrade()
         co_return;
     setIsCancellingDowngrade(false);
     if (failure)
-        showFailure(*failure);
+        showActionFailure(*failure, PendingBillingFlowKind::checkout, visit);
 }
 
 void BillingCoordinator::applyCheckoutResponse(const CheckoutResponse &response, PlanTier requested,
@@ -805,7 +854,7 @@ QCoro::Task<> BillingCoordinator::buyCredits(qint64 packCents)
     setIsBuyingCredits(false);
     if (failure) {
         clearPrePurchaseBalance();
-        showFailure(*failure);
+        showActionFailure(*failure, PendingBillingFlowKind::creditCheckout, visit);
     }
 }
 
@@ -924,7 +973,7 @@ QCoro::Task<> BillingCoordinator::openCustomerPortal()
         failure = failureOf(error);
     }
     if (self && failure)
-        showFailure(*failure);
+        showActionFailure(*failure, PendingBillingFlowKind::portal, visit);
 }
 
 void BillingCoordinator::handleDeepLink(const QUrl &url)

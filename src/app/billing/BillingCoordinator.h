@@ -275,6 +275,10 @@ private:
     // Shows the failure in `loadError` (or `creditsError`); a refused
     // credential is the session's end instead, which the root view says.
     void showFailure(const CloudFailure &failure, bool credits = false);
+    // The failure of an action begun on the page's visit `visit` (a plan
+    // change, a credit purchase, the portal), of the flow `kind`: shown; told
+    // quietly, and kept for the person's return, when they left meanwhile.
+    void showActionFailure(const CloudFailure &failure, PendingBillingFlowKind kind, quint64 visit);
     // A call got through: "cannot reach the service" is no longer true.
     void noteCloudAnswered();
 
@@ -332,6 +336,9 @@ private:
     bool m_pageShown = false;
     quint64 m_pageVisit = 0;
     std::optional<WaitingPage> m_waitingPage;
+    // The load error is an action's failure that came while the person was
+    // away from the page: the refresh of their return keeps it.
+    bool m_loadErrorAwaitsReturn = false;
     std::shared_ptr<MorvaneClient> m_client;
     quint64 m_refreshesRequested = 0;
     quint64 m_catalogLoadsRequested = 0;

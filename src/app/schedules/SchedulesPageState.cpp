@@ -128,6 +128,8 @@ void SchedulesPageState::wireModel()
     });
     connect(model, &SchedulesViewModel::isLoadingChanged, this,
             &SchedulesPageState::contentStateChanged);
+    connect(model, &SchedulesViewModel::loadFailureChanged, this,
+            &SchedulesPageState::contentStateChanged);
     connect(model, &SchedulesViewModel::agentsChanged, this, [this] {
         Q_EMIT rowsChanged();
         Q_EMIT selectionChanged();
@@ -377,7 +379,20 @@ int SchedulesPageState::contentState() const
 {
     if (m_viewModel->isLoading() && m_viewModel->schedules().isEmpty())
         return 0;
-    return m_viewModel->schedules().isEmpty() ? 2 : 1;
+    if (!m_viewModel->schedules().isEmpty())
+        return 1;
+    // A list that could not be read is no list without schedules: the page
+    // says so, with a way to try again, rather than offer to make a first.
+    return m_viewModel->loadFailure() ? 3 : 2;
+}
+
+void SchedulesPageState::retryLoad()
+{
+    // The model lives as long as the load that holds it.
+    [](std::shared_ptr<SchedulesViewModel> model) -> QCoro::Task<> {
+        QCoro::Task<> loading = model->load();
+        co_await std::move(loading);
+    }(m_viewModel);
 }
 
 QList<ScheduleListRow> SchedulesPageState::rowList() const

@@ -62,7 +62,7 @@ class SchedulesPageState : public QObject
     Q_PROPERTY(bool showUnsavedAlert READ showUnsavedAlert NOTIFY unsavedAlertChanged)
     Q_PROPERTY(QString deleteTarget READ deleteTargetText WRITE setDeleteTargetText NOTIFY
                        deleteTargetChanged)
-    // 0 spinner, 1 split view, 2 empty state.
+    // 0 spinner, 1 split view, 2 empty state, 3 the list could not be read.
     Q_PROPERTY(int contentState READ contentState NOTIFY contentStateChanged)
     // The filtered list, kept equal to rowList() whenever rowsChanged.
     Q_PROPERTY(vantor::app::ScheduleListModel *rows READ rowsModel CONSTANT)
@@ -191,6 +191,8 @@ public:
     // The detail's switch: a toggle only when `enabled` differs.
     Q_INVOKABLE void setEnabledFromSwitch(bool enabled);
     Q_INVOKABLE void refreshSessions();
+    // Reads the list again (the failure state's Try Again).
+    Q_INVOKABLE void retryLoad();
     Q_INVOKABLE void openSession(const QString &sessionID);
 
     QCoro::Task<> startTaskForTest() { return runStart(this, m_startToken); }

@@ -211,6 +211,14 @@ void SchedulesViewModel::setFailure(const QString &text, const std::exception_pt
     setError(m_failure.keep(text, failure));
 }
 
+void SchedulesViewModel::setLoadFailure(std::optional<QString> failure)
+{
+    if (failure == m_loadFailure)
+        return;
+    m_loadFailure = std::move(failure);
+    Q_EMIT loadFailureChanged();
+}
+
 void SchedulesViewModel::setSaveMessage(std::optional<QString> message)
 {
     if (message == m_saveMessage)
@@ -345,10 +353,13 @@ QCoro::Task<> SchedulesViewModel::loadOnce(QPointer<SchedulesViewModel> self,
         co_return;
     if (schedules.failure) {
         // The other two reads finish on their own and are not used.
-        if (!isCancelledRequest(schedules.failure))
+        if (!isCancelledRequest(schedules.failure)) {
             self->setFailure(
                     qtTrId("Failed to load schedules: %@").arg(describeError(schedules.failure)),
                     schedules.failure);
+            self->setLoadFailure(
+                    changeFailure(qtTrId("Failed to load schedules: %@"), schedules.failure));
+        }
         co_return;
     }
     Settled<QList<DaemonAgent>> agents = co_await agentsRead;
@@ -370,6 +381,7 @@ QCoro::Task<> SchedulesViewModel::loadOnce(QPointer<SchedulesViewModel> self,
     self->setSupportsScheduleSessionFilter(
             status.value
             && status.value->hasCapability(QString::fromLatin1(sessionFilterCapability)));
+    self->setLoadFailure(std::nullopt);
     self->setSchedules(sortedSchedules(std::move(*schedules.value)));
     self->setAgents(sortedAgents(agents.value.value_or(QList<DaemonAgent> {})));
     self->repairSelection();

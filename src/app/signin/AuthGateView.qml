@@ -201,6 +201,9 @@ Rectangle {
         }
         VdAnnouncer { id: noticeAnnouncer }
         onVisibleChanged: if (visible) noticeAnnouncer.announce(view.notice)
+        // Screens first loaded by the session's end show the notice from the
+        // start: it is told then too.
+        Component.onCompleted: if (visible) Qt.callLater(() => noticeAnnouncer.announce(view.notice))
     }
 
     AuthLoadingView {

@@ -104,6 +104,14 @@ void SkillsViewModel::setInstalledSkills(QList<SkillSummary> skills)
     Q_EMIT installedSkillsChanged();
 }
 
+void SkillsViewModel::setLoadFailure(std::optional<QString> failure)
+{
+    if (failure == m_loadFailure)
+        return;
+    m_loadFailure = std::move(failure);
+    Q_EMIT loadFailureChanged();
+}
+
 void SkillsViewModel::setError(std::optional<QString> error)
 {
     if (error == m_error)
@@ -250,14 +258,24 @@ QCoro::Task<> SkillsViewModel::load()
     if (!self)
         co_return;
     if (!failure) {
+        setLoadFailure(std::nullopt);
         setInstalledSkills(sortedByName(std::move(skills)));
     } else if (!isCancelledRequest(failure)) {
+        QString reason;
         try {
             std::rethrow_exception(failure);
-        } catch (const std::exception &e) {
+        } catch (const DaemonClientError &e) {
+            reason = e.text().trimmed();
             //: The installed skills could not be read; the failure follows.
             setFailure(qtTrId("Failed to load skills: ") + describeError(e), failure);
+        } catch (const std::exception &e) {
+            setFailure(qtTrId("Failed to load skills: ") + describeError(e), failure);
         }
+        // The list says so in place of the skills: the engine's reason, or
+        // the words of the failure's kind.
+        if (reason.isEmpty())
+            reason = design::ErrorPresenter::present(failure).title;
+        setLoadFailure(qtTrId("Failed to load skills: ") + reason);
         setInstalledSkills({});
     }
     setLoading(false);

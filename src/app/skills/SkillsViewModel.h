@@ -103,6 +103,10 @@ class SkillsViewModel : public QObject
                        pendingUploadConflictChanged)
     Q_PROPERTY(bool isUploading READ isUploading NOTIFY isUploadingChanged)
     Q_PROPERTY(QString uploadingFileName READ uploadingFileNameText NOTIFY uploadingFileNameChanged)
+    // What the last load said when it could not read the installed skills:
+    // what failed and why (the engine's words when it gave a reason); empty
+    // once a load has read them.
+    Q_PROPERTY(QString loadFailure READ loadFailureText NOTIFY loadFailureChanged)
 
 public:
     // Archives larger than this, as the file system reports their size,
@@ -119,6 +123,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> error);
+    void setLoadFailure(std::optional<QString> failure);
+    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
     // How a toast presents `text`: by the class of the failure behind it
     // while `error` still is that failure's text.
     design::PresentedError errorPresentation(const QString &text) const
@@ -187,6 +193,7 @@ public:
     QString saveMessageText() const { return m_saveMessage.value_or(QString()); }
     QString uninstallingSkillText() const { return m_uninstallingSkill.value_or(QString()); }
     QString uploadingFileNameText() const { return m_uploadingFileName.value_or(QString()); }
+    QString loadFailureText() const { return m_loadFailure.value_or(QString()); }
 
 Q_SIGNALS:
     void installedSkillsChanged();
@@ -198,6 +205,7 @@ Q_SIGNALS:
     void pendingUploadConflictChanged();
     void isUploadingChanged();
     void uploadingFileNameChanged();
+    void loadFailureChanged();
     // An upload or overwriting save task ended (tests and the page wait on it).
     void uploadTaskEnded();
 
@@ -254,6 +262,7 @@ private:
     QList<SkillSummary> m_installedSkills;
     bool m_isLoading = false;
     std::optional<QString> m_error;
+    std::optional<QString> m_loadFailure;
     design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage;
     std::optional<QString> m_uninstallingSkill;

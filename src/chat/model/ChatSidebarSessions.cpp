@@ -93,7 +93,7 @@ QCoro::Task<bool> ChatSidebarSessions::loadAgentFilteredSidebarSessions(qint64 g
             // No load-more under an agent filter: every cursor is off.
             updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                 pager.resetWithFirstPage(page->sessions, page->projects, page->total, page->hasMore,
-                                         false, false, false, {});
+                                         false, false, false, {}, page->receivedCount());
             });
             listRefreshed();
             applySessionProjects(page->projects);
@@ -138,7 +138,7 @@ QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool f
                 updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                     pager.resetWithFirstPage(page->sessions, page->projects, page->total,
                                              page->hasMore, true, m_model.supportsFolderGrouping(),
-                                             projects, counts);
+                                             projects, counts, page->receivedCount());
                 });
                 listRefreshed();
             } else {
@@ -148,7 +148,8 @@ QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool f
                 const bool folderPaging = folderPagingAllowed();
                 updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                     pager.applyGlobalPage(page->sessions, page->projects, page->total,
-                                          page->hasMore, offset, folderPaging);
+                                          page->hasMore, offset, folderPaging,
+                                          page->receivedCount());
                 });
             }
             applySessionProjects(page->projects);
@@ -264,13 +265,14 @@ QCoro::Task<> ChatSidebarSessions::loadMoreGroupSessions(SidebarGroup group, QSt
             // One change: the folder totals are refreshed even for a stale page.
             updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                 applied = pager.applyFolderPage(page->sessions, page->projects, page->total,
-                                                page->hasMore, key, offset, folderPaging);
+                                                page->hasMore, key, offset, folderPaging,
+                                                page->receivedCount());
             });
         } else if (offset == m_sidebarSessionPager.entityCursors.value(key).nextOffset) {
             // A page for an offset the cursor has left is dropped unseen.
             updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                 applied = pager.applyProjectPage(page->sessions, page->total, page->hasMore, key,
-                                                 offset);
+                                                 offset, page->receivedCount());
             });
         }
         if (applied)

@@ -295,7 +295,7 @@ ChatTurnRunner::enqueueDraftMessage(QString text, QList<Attachment> attachments,
             m_model.draftStorage()->removeDraft(*draftKey);
     }
     if (!m_model.isSending()) {
-        auto draining = drainQueuedDrafts(std::nullopt);
+        auto draining = drainQueuedDrafts(std::nullopt, true);
         co_return co_await std::move(draining);
     }
     // Runs on its own and holds the model weakly; a failed injection leaves

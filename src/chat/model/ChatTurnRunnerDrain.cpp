@@ -105,7 +105,8 @@ void ChatTurnRunner::performQueuedDraftDrainAction(const QueuedDraftDrainAction 
 }
 
 QCoro::Task<SendOutcome>
-ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
+ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target,
+                                  bool senderGivesBack)
 {
     // Nothing to send, or the queue keeps its drafts for later: the drafts
     // are not lost either way.
@@ -179,13 +180,32 @@ ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
             sendMessage(plan.promptText, plan.attachments, plan.contentBlocks, newSession);
     SendOutcome outcome = co_await std::move(sending);
     if (self && outcome.error)
-        keepRefusedDrain(outcome, queued, key);
+        keepRefusedDrain(outcome, queued, key, senderGivesBack);
     co_return outcome;
 }
 
 void ChatTurnRunner::keepRefusedDrain(const SendOutcome &outcome,
-                                      const QList<QueuedDraftMessage> &drafts, const QString &key)
+                                      const QList<QueuedDraftMessage> &drafts, const QString &key,
+                                      bool senderGivesBack)
 {
+    // The engine took nothing of the message (it refused it, or was not
+    // there): it left the transcript, and the turn said why. Unless the
+    // composer that sent it takes it back, the drafts go back where they
+    // came from: into the composer of their conversation, else into its
+    // queue, to go when it is shown again.
+    if (outcome.notTaken) {
+        if (senderGivesBack)
+            return;
+        if (isCurrentScopeKey(key)) {
+            m_model.queuedDrafts()->restoreQueuedDraftsToComposer(drafts);
+        } else {
+            m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+                store.setItems(drafts + store.items(key), key);
+            });
+            m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(key);
+        }
+        return;
+    }
     // Only a send refused before it began: a turn that began has the
     // message in its transcript, with the turn's own end.
     std::optional<MessageNotSentError::Reason> reason;

@@ -16,10 +16,18 @@ namespace vantor {
 
 namespace {
 
+// True of every failure: the engine may have stopped, or answered with its
+// reason (which the conversation shows), or refused the message.
 QString failedRowText()
 {
-    return EventTextHelpers::localized("island.row.failed",
-                                       u"The engine stopped before this task finished.");
+    return EventTextHelpers::localized("island.row.failed", u"This task didn't finish.");
+}
+
+// A message the engine refused never became a task: nothing stopped.
+QString notTakenRowText()
+{
+    //: The island row of a message the engine refused before its task began.
+    return qtTrId("The engine couldn't take this message.");
 }
 
 // A message the engine refused says so, with the engine's reason: its
@@ -107,7 +115,7 @@ bool ChatTurnRunner::shouldRequestNewSession(const QString &agentID,
     return !m_streams.submittedPendingSessionIDs().contains(*localID);
 }
 
-void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped)
+void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped, bool notTaken)
 {
     const OptionalString sessionID = m_model.resolveSessionID(loopKey);
     if (!sessionID || sessionID->isEmpty() || !m_model.islandAgentSink())
@@ -117,8 +125,9 @@ void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped)
     if (stopped)
         m_model.islandAgentSink()->markSessionStopped(*sessionID, qtTrId("Stopped"));
     else
-        m_model.islandAgentSink()->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
-                                                     std::nullopt);
+        m_model.islandAgentSink()->markSessionFailed(*sessionID,
+                                                     notTaken ? notTakenRowText() : failedRowText(),
+                                                     std::nullopt, std::nullopt);
 }
 
 void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
@@ -216,12 +225,17 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
 void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 {
     std::optional<DaemonClientError> clientError;
+    // Nothing listened on the engine's port: the message never left.
+    bool nothingListened = false;
     QString description;
     try {
         std::rethrow_exception(error);
     } catch (const DaemonClientError &failure) {
         clientError = failure;
         description = failure.errorDescription();
+    } catch (const DaemonTransportError &failure) {
+        nothingListened = failure.networkError() == QNetworkReply::ConnectionRefusedError;
+        description = failure.message();
     } catch (const std::exception &failure) {
         description = QString::fromUtf8(failure.what());
     } catch (...) {
@@ -233,14 +247,15 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         m_model.markdownCache()->invalidate(*cacheKey);
     const bool currentToken = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
     const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
+    // Where the conversation's queue is drained from: a first turn's
+    // conversation on screen moves from its pending key to the engine's as
+    // the end (or the stop before it) reconciles it, and its queue with it.
+    const bool queueOnScreen = isCurrentScopeKey(turn.loopKey)
+            || (!turn.engineSessionID.isEmpty()
+                && m_model.currentSessionID() == turn.engineSessionID);
     m_streams.clearCancelling(turn.token);
     const QDateTime now = m_model.clock().now();
 
-    // Every failed turn that still owns its conversation marks its island row
-    // failed, on screen or not; a stopped one too (its row must not stay
-    // working).
-    if (currentToken)
-        markTurnIslandFailed(turn.loopKey, cancelled);
     // A turn cut off (the stream broke, the engine went away) ends with a
     // marker after what it had streamed; a refused turn shows its banner.
     const bool refused = clientError
@@ -250,9 +265,19 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     // is busy, it found it invalid) before the turn began: it took nothing,
     // so nothing of it may read as part of the conversation. The message
     // leaves the transcript, and the send says so (SendOutcome::notTaken).
-    const bool notTaken = !cancelled && !refused && !turn.streamOpened && clientError
-            && (clientError->errorCase() != DaemonClientError::Case::serverError
-                || clientError->status() > 399);
+    // So did an engine that was not there to take it (it had stopped, or was
+    // starting again): the words would read as sent, and be gone from the
+    // conversation once it is read again.
+    const bool notTaken = !cancelled && !refused && !turn.streamOpened
+            && ((clientError
+                 && (clientError->errorCase() != DaemonClientError::Case::serverError
+                     || clientError->status() > 399))
+                || nothingListened);
+    // Every failed turn that still owns its conversation marks its island row
+    // failed, on screen or not; a stopped one too (its row must not stay
+    // working).
+    if (currentToken)
+        markTurnIslandFailed(turn.loopKey, cancelled, notTaken);
     // The engine keeps a turn it broke off as far as it came (with the mark
     // of a stopped one when it could end it): the app remembers that this
     // one was cut, for the conversation read again, on screen or not, and
@@ -263,6 +288,20 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         if (sessionID && !sessionID->isEmpty() && !turn.sentText.trimmed().isEmpty())
             recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText,
                                   turn.localEcho.timestamp, now);
+        // What the turn asked the person went with it: no answer reaches a
+        // request of a turn that is over, so its cards go (the conversation
+        // read again shows what the engine kept of the call) and its island
+        // row no longer waits for one.
+        if (currentToken && sessionID && !sessionID->isEmpty())
+            m_model.engineEvents()->clearSessionRequests(
+                    *sessionID,
+                    turn.loopKey.startsWith(kPendingLocalPrefix)
+                            ? OptionalString(turn.loopKey.mid(kPendingLocalPrefix.size()))
+                            : std::nullopt);
+        // Nor does its work plan go on: it reads as closed, as the plan of a
+        // turn that ended before the engine finished it does.
+        if (currentToken)
+            m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
     }
     if (shown) {
         const QString streamed = m_streams.deltaBuffer();
@@ -358,17 +397,41 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         m_model.refreshStreamingState(false);
         refreshIsCancelling();
     } else {
-        if (state)
+        if (state && notTaken)
+            state->resetStreamingFieldsReplacing(true, turn.snapshotMessages,
+                                                 turn.snapshotCitations);
+        else if (state)
             endTrailingToolBlock(state->messages, now);
         keepOffScreen([&](InFlightSessionState &s) {
             s.error = description;
             s.failure = error;
         });
+        if (notTaken) {
+            // Out of the transcript, as a refused message is; the sender
+            // gives the words back.
+            if (shown) {
+                m_model.setMessages(turn.snapshotMessages);
+                m_host.replaceMessageCitations(turn.snapshotCitations);
+            }
+            turn.notTaken = true;
+        }
         if (!cancelled) {
             turn.failure = error;
             if (shown)
                 m_model.setFailure(description, error);
             reconcilePendingSessionIfResolved(turn.loopKey);
+        }
+        if (notTaken) {
+            // Out of the transcript, as a refused message is: the sender
+            // gives the words back.
+            if (shown) {
+                m_model.setMessages(turn.snapshotMessages);
+                m_host.replaceMessageCitations(turn.snapshotCitations);
+            }
+            if (state)
+                state->resetStreamingFieldsReplacing(true, turn.snapshotMessages,
+                                                     turn.snapshotCitations);
+            turn.notTaken = true;
         }
         refreshIsCancelling();
     }
@@ -394,7 +457,10 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     // own end drains the queue; a stop that freed the conversation at once
     // (the force send) has taken the queue itself.
     if (currentToken && !rolledBack)
-        evaluateQueuedDraftDrain(turn.loopKey, true);
+        evaluateQueuedDraftDrain(queueOnScreen
+                                         ? m_model.currentSessionScopeKey().value_or(turn.loopKey)
+                                         : turn.loopKey,
+                                 true);
 }
 
 QCoro::Task<> ChatTurnRunner::retryIntoConversation(QPointer<ChatTurnRunner> runner,

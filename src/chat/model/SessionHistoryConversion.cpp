@@ -60,6 +60,14 @@ QString userText(const SessionMessage &message)
             .trimmed();
 }
 
+// Whether a stored message begins a turn: the person's, and not one the
+// engine took into a turn that was running (it keeps those with their mark).
+bool beginsTurn(const SessionMessage &message)
+{
+    return message.role == u"user" && !message.toolBlock
+            && !message.content.startsWith(InjectedMessagePrefix::value());
+}
+
 // The id of the "Interrupted" line after a person's message whose turn kept
 // nothing else: the engine went before it could keep any of the reply.
 QString cutTurnLineID(const QString &messageID)
@@ -155,7 +163,7 @@ CutMarks interruptedMarks(const QList<SessionMessage> &stored, const QString &se
     };
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const SessionMessage &message = stored.at(i);
-        if (message.role == u"user" && !message.toolBlock) {
+        if (beginsTurn(message)) {
             endTurn(i - 1);
             turnStart = i;
             followed = false;
@@ -184,6 +192,37 @@ CutMarks interruptedMarks(const QList<SessionMessage> &stored, const QString &se
         }
     }
     return out;
+}
+
+// Whether each stored message belongs to a turn that is over: one the
+// person's next message follows (a message injected into a running turn
+// begins none), or one that ends with a stopped mark or with the line of a
+// turn the engine cut off. A call of such a turn that has no result will
+// never have one.
+QList<bool> turnsOver(const QList<SessionMessage> &stored, const CutMarks &cuts)
+{
+    QList<bool> over(stored.size(), false);
+    qsizetype start = 0;
+    bool stoppedMark = false;
+    const auto close = [&](qsizetype end, bool followed) {
+        const bool ended = followed || stoppedMark
+                || (end >= 0 && cuts.interrupted.contains(cuts.linesAfter.value(end)));
+        for (qsizetype k = start; k <= end; ++k)
+            over[k] = ended;
+    };
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const SessionMessage &message = stored.at(i);
+        if (beginsTurn(message)) {
+            close(i - 1, true);
+            start = i;
+            stoppedMark = false;
+            continue;
+        }
+        if (replyBeforeStop(message))
+            stoppedMark = true;
+    }
+    close(stored.size() - 1, false);
+    return over;
 }
 
 User userAuthor(const SessionHistoryPresentation &presentation)
@@ -425,6 +464,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
     const CutMarks cuts =
             interruptedMarks(stored, sessionID, startIndex, interrupted, out.interruptedBindings);
     const QSet<QString> &cutOff = cuts.interrupted;
+    const QList<bool> over = turnsOver(stored, cuts);
     out.messages.reserve(stored.size());
     const User user = userAuthor(presentation);
     const User assistant = assistantAuthor(presentation);
@@ -484,6 +524,14 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
                 out.answeredQuestions.insert(*entry.toolUseId, answers);
             }
             tools.removeIf(isAnsweredQuestion);
+            // A call of a turn that is over and still without a result never
+            // ran to its end (a question or an approval whose card was shown
+            // when the engine went): it reads as one that did not run, not
+            // as one still waiting.
+            if (over.at(i))
+                for (ToolEntrySnapshot &entry : tools)
+                    if (entry.status == ToolRunStatus::running)
+                        entry.status = ToolRunStatus::denied;
         }
         const qsizetype blockIndex = out.messages.size() - 1;
         const auto placeApprovals = [&] {

@@ -80,7 +80,9 @@ QString sessionMessageID(const QString &sessionID, const SessionMessage &message
 // message stands for a turn of which the engine kept only the message; one
 // that kept steps of its own (the engine writes its log as it goes) reads
 // like a finished turn, so only a record whose turn was running when the
-// engine took the message stands for it.
+// engine took the message stands for it. A call without a result in a turn
+// that is over (the person's next message follows, or it ends stopped or
+// cut off) reads as denied: it never ran to its end.
 // Pure apart from the current locale (the localized texts).
 ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
                                                    const QString &sessionID,

@@ -64,6 +64,9 @@ struct TurnContext
     QStringList candidateKeys;
     // A `done` (or an `error`) was handled: the end of the stream is normal.
     bool doneReceived = false;
+    // The engine ended the turn with an error while the turn owned its
+    // conversation: what was queued behind it goes once the stream is over.
+    bool endedWithError = false;
     // The new conversation's local id and the engine's id, when the turn moved
     // from its "pending-local:" key to the engine session: the identity
     // registry keeps the pair bound until the turn ends.

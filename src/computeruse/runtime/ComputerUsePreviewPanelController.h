@@ -130,8 +130,9 @@ public:
     // A decision that waits out of sight: the card says so and brings its
     // window back.
     void setDecisionWaiting(ComputerUseDecisionWaiting *decision);
-    // The person dragged the panel by its header for the lease it shows: it
-    // stays there (kept on the screen) until another lease is placed.
+    // The person moved the panel for the lease it shows (dragged its header,
+    // or moved it as the desktop lets them move any window): it stays there
+    // (kept on the screen) until another lease is placed.
     bool placedByPerson() const { return m_placedByPerson; }
 
     QQuickWindow *panel() const { return m_panel; }
@@ -153,6 +154,9 @@ public:
 Q_SIGNALS:
     void updated();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void trackInputs();
     void inputsDidChange();
@@ -163,6 +167,8 @@ private:
     void positionPanel(const ComputerUseActivity &activity);
     static QPoint keptOnScreen(const QRect &frame);
     void forgetPersonsPlace();
+    void askPosition(const QPoint &position);
+    void panelMoved();
 
     QPointer<ComputerUseControlRuntime> m_runtime;
     Environment m_environment;
@@ -184,8 +190,17 @@ private:
     int m_hostViewCount = 0;
     bool m_updateQueued = false;
     QPointer<ComputerUseDecisionWaiting> m_decision;
-    // The person dragged the panel by its header for the lease placed now.
+    // The person moved the panel for the lease placed now.
     bool m_placedByPerson = false;
+    // Where the controller last asked for the panel, whether the window
+    // system's answer (the panel there, or where the window manager put it
+    // instead) is still to come, and where the panel was last reported. A
+    // move reported otherwise is the person's.
+    std::optional<QPoint> m_askedAt;
+    bool m_answerAwaited = false;
+    std::optional<QPoint> m_lastReported;
+    // Shown since its place was asked for: the first exposure confirms it.
+    bool m_placeToConfirm = false;
 };
 
 } // namespace vantor

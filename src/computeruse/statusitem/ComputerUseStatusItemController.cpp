@@ -606,9 +606,10 @@ void ComputerUseStatusItemController::syncRiskConfirmationPanel()
     // minimise or maximise button.
     window->setFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                      | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    // Closed by the person once nothing is left to decide.
+    // Closed by the person once nothing is left to decide; not while it is
+    // mapped afresh to bring it back.
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
-        if (!visible && window == m_riskPanel)
+        if (!visible && window == m_riskPanel && !m_remappingRiskPanel)
             closeRiskConfirmationPanel();
     });
     window->create();
@@ -734,9 +735,15 @@ void ComputerUseStatusItemController::bringBackRiskConfirmation()
         return;
     if (window->isVisible() && !window->isExposed()
         && !(window->windowStates() & Qt::WindowMinimized)) {
-        // Unmapped by the desktop rather than minimised: mapped afresh.
+        // Unmapped by the desktop rather than minimised: mapped afresh, as
+        // the window it was (the window manager forgot what it asked for
+        // when it let the window go), and still waiting for the decision.
+        m_remappingRiskPanel = true;
         window->hide();
+        platform::keepAboveOnEveryDesktop(*window);
+        platform::askForMoveAndCloseOnly(*window);
         window->show();
+        m_remappingRiskPanel = false;
     } else {
         window->showNormal();
     }

@@ -231,6 +231,8 @@ private:
     // The risk window has been on the screen: from then on, when it is not,
     // the person has lost sight of it (until then it is on its way).
     bool m_riskPanelWasExposed = false;
+    // The confirmation's window is hidden and shown again to bring it back.
+    bool m_remappingRiskPanel = false;
     ComputerUseDecisionWaiting m_decisionWaiting;
 };
 

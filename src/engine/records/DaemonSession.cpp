@@ -155,6 +155,7 @@ SessionsResponse SessionsResponse::fromJson(const json::Reader &in)
     const json::Reader r = engineReader(in, {{u"has_more", u"hasMore"}});
     SessionsResponse response;
     const json::Array list = r.array(u"sessions");
+    response.received = list.size();
     response.sessions.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (std::optional<DaemonSession> session = listedSession(list, i))
@@ -169,8 +170,8 @@ SessionsResponse SessionsResponse::fromJson(const json::Reader &in)
 
 SessionPage SessionsResponse::page() const
 {
-    return {sessions, projects.value_or(QList<DaemonSessionProject>()),
-            total.value_or(sessions.size()), hasMore.value_or(false)};
+    return {sessions, projects.value_or(QList<DaemonSessionProject>()), total.value_or(received),
+            hasMore.value_or(false), received};
 }
 
 DaemonSessionDetail DaemonSessionDetail::fromJson(const json::Reader &in)
