@@ -8526,6 +8526,141 @@ def stop_with_queued_message(j):
     j.stop()
 
 
+# ---- Secrets never told: what a screen reader hears and reads of a password typed ------------
+
+class HeardEverything:
+    """Every object event of the application on the bus (text changes, names, descriptions,
+    values, announcements), as (type, words carried, source's name, source's description,
+    source's role)."""
+
+    def __init__(self, j):
+        import pyatspi
+        self.j = j
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.hear, "object:")
+
+    def hear(self, event):
+        name = description = role = ""
+        try:
+            name = event.source.name or ""
+            description = event.source.description or ""
+            role = event.source.getRoleName()
+        except Exception:
+            pass
+        self.heard.append((event.type, str(event.any_data or ""), name, description, role))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def close(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self.hear, "object:")
+
+
+def secret_pieces(secret):
+    """The pieces of `secret` (three characters on) whose appearing anywhere gives it away."""
+    return {secret[i:i + 3] for i in range(len(secret) - 2)}
+
+
+def secret_told(j, heard, secret):
+    """Where `secret` (a piece of it) was heard on the bus or reads in the window's tree; a
+    password field's text changes are to carry nothing but its mask, a character at a time
+    too."""
+    pieces = secret_pieces(secret)
+    found = []
+    heard.pump()
+    for kind, words, name, description, role in heard.heard:
+        if any(p in words or p in name or p in description for p in pieces):
+            found.append(f"heard in {kind}: {words or name or description!r}")
+        elif (role == "password text" and kind.startswith("object:text-changed")
+              and words.strip("●•")):
+            found.append(f"heard in {kind} of a password field: {words!r}")
+    for node in [j.window] + j.nodes(within=j.window):
+        said = []
+        try:
+            said = [node.name or "", node.description or ""]
+            text = node.queryText()
+            said.append(text.getText(0, text.characterCount))
+            said.append(text.getTextAtOffset(0, 4)[0])  # the line a reader says
+        except Exception:
+            pass
+        try:
+            said.append(str(node.queryValue().currentValue))
+        except Exception:
+            pass
+        if any(p in s for s in said for p in pieces):
+            found.append(f"read in a {node.getRoleName()} named {node.name!r}: {said}")
+    return found
+
+
+@journey("secrets_never_told")
+def secrets_never_told(j):
+    """A password typed and pasted into the sign-in screen is heard and read only as its mask
+    (in text changes, names, descriptions and values, and in the tree); on the sign-up screen,
+    a password shown and then masked again reads as its mask once more, and what is typed into
+    it then is told by the mask."""
+    if shutil.which("xclip") is None:
+        raise JourneyFailed("xclip is missing (scripts/setup installs it)")
+    j.start()
+    j.click_on("push button", "Account", within=j.window)
+    j.click_on("menu item", "Log out")
+    j.click_on("push button", "Sign in with email", within=j.window)
+    heard = HeardEverything(j)
+    problems = []
+    try:
+        fill(j, j.wait_node("text", "Email", within=j.window), "demo@example.com")
+        password = j.wait_node("password text", "Password", within=j.window)
+        j.click_node(password)
+        j.wait(lambda: j.state(password, "focused"), "the keyboard in the password field", 10)
+        j.type("Kx7qWz")
+        set_clipboard(j, "Pv4nRt")
+        j.key("ctrl+v")
+        j.wait(lambda: password.queryText().characterCount == 12, "the password typed and pasted",
+               10)
+        j.shot("sign-in-password")
+        problems += [f"sign-in: {f}" for f in secret_told(j, heard, "Kx7qWzPv4nRt")]
+        # A wrong password says so; what was typed stays unsaid.
+        j.key("Return")
+        j.wait_node(None, "Incorrect email or password.", within=j.window, timeout=15)
+        problems += [f"sign-in, submitted: {f}" for f in secret_told(j, heard, "Kx7qWzPv4nRt")]
+
+        j.click_on("link", re.compile(r"account"), within=j.window)
+        signup = j.wait_node("password text", "Password", within=j.window)
+        j.click_node(signup)
+        j.wait(lambda: j.state(signup, "focused"), "the keyboard in the sign-up password", 10)
+        j.type("Mb8dLs")
+        j.wait(lambda: signup.queryText().characterCount == 6, "the sign-up password typed", 10)
+        problems += [f"sign-up: {f}" for f in secret_told(j, heard, "Mb8dLs")]
+        # Shown, it reads what it shows; masked again, only the mask.
+        j.click_on(None, "Show password", within=j.window)
+        j.wait(lambda: j.node("push button", "Hide password", within=j.window)
+               or j.node(None, "Hide password", within=j.window), "the password shown", 10)
+        j.click_on(None, "Hide password", within=j.window)
+        j.wait(lambda: j.node(None, "Show password", within=j.window), "the password masked", 10)
+        heard.pump()
+        heard.heard.clear()
+        field = j.wait_node("password text", "Password", within=j.window)
+        j.click_node(field)
+        j.wait(lambda: j.state(field, "focused"), "the keyboard back in the password", 10)
+        j.key("End")
+        j.type("Hy5c")
+        j.wait(lambda: field.queryText().characterCount == 10, "the masked password typed", 10)
+        j.shot("sign-up-masked-again")
+        problems += [f"sign-up, masked again: {f}" for f in secret_told(j, heard, "Mb8dLsHy5c")]
+        told = [words for kind, words, *_ in heard.heard
+                if kind.startswith("object:text-changed:insert")]
+        if not told:
+            problems.append("sign-up, masked again: the typing was not told at all")
+    finally:
+        heard.close()
+    if problems:
+        raise JourneyFailed("a password told in clear:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
