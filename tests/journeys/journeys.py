@@ -8661,6 +8661,120 @@ def secrets_never_told(j):
     j.stop()
 
 
+def grab_box(j, box):
+    """The pixels inside the box (x, y, width, height) of the screen as they are now, a row of
+    bytes each row (xwd: quicker than a picture file)."""
+    import struct
+    dump = subprocess.run(["xwd", "-root", "-silent"], env=j.desktop.env, capture_output=True,
+                          timeout=10, check=True).stdout
+    fields = struct.unpack(">25I", dump[:100])
+    header, bits, stride, colours = fields[0], fields[11], fields[12], fields[19]
+    start = header + colours * 12
+    size = bits // 8
+    x, y, w, h = box
+    return [dump[start + row * stride + x * size:start + row * stride + (x + w) * size]
+            for row in range(y, y + h)]
+
+
+def pixels_apart(first, second):
+    """How many 4-byte pixels differ between two grabs of one box."""
+    count = 0
+    for a, b in zip(first, second):
+        if a != b:
+            count += sum(1 for i in range(0, len(a), 4) if a[i:i + 4] != b[i:i + 4])
+    return count
+
+
+def paste_drawn_after(j, box, empty):
+    """Seconds from Ctrl+V to the pasted text drawn in the box (the composer, `empty` its
+    pixels before): more than a caret's worth of it changed."""
+    start = time.monotonic()
+    j.key("ctrl+v")
+    while pixels_apart(grab_box(j, box), empty) < 400:
+        if time.monotonic() - start > 60:
+            raise JourneyFailed("the paste not drawn within 60 s")
+    return time.monotonic() - start
+
+
+@journey("long_paste_told_in_time")
+def long_paste_told_in_time(j):
+    """100 KB pasted into the composer is drawn about as soon with a screen reader listening
+    to every edit as without one: the edit told (and read by the listener) keeps the window
+    as responsive as the paste alone."""
+    if shutil.which("xclip") is None or shutil.which("xwd") is None:
+        raise JourneyFailed("xclip or xwd is missing (scripts/setup installs them)")
+    words = "".join(f"Line {n:05d} of the long paste, with words enough to fill it.\n"
+                    for n in range(1600))
+    set_clipboard(j, words)
+    j.start()
+    new_task(j)
+    field = j.composer()
+    j.click_node(field)
+    j.wait(lambda: j.state(field, "focused"), "the keyboard in the composer", 10)
+    box = j.box(field)
+    watch = ChangeWatch(j)
+    told = []
+    try:
+        empty = grab_box(j, box)
+        told_on = []
+        for _ in range(3):
+            watch.clear()
+            told_on.append(paste_drawn_after(j, box, empty))
+            # Told as one insertion (what of it reaches this listener is cut, at 30000
+            # characters here, along the way).
+            j.wait(lambda: any(kind == "insert" and offset == 0 and len(text) >= 20000
+                               and words.startswith(text)
+                               for _, kind, offset, text in (watch.pump() or watch.edits)),
+                   "the paste told", 30)
+            told.append(len([e for e in watch.edits if e[1] == "insert"]))
+            j.key("ctrl+a", "BackSpace")
+            j.wait(lambda: pixels_apart(grab_box(j, box), empty) < 400, "the composer emptied",
+                   30)
+    finally:
+        watch.close()
+    j.stop()
+
+    # Again without the accessibility bridge: no screen reader, nothing told.
+    del j.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"]
+    j.log = open(j.log_path, "a")
+    j.app = subprocess.Popen([os.path.join(j.build, "src", "app", "vantor-dadeziz")], env=j.env,
+                             stdin=subprocess.DEVNULL, stdout=j.log, stderr=subprocess.STDOUT)
+    subprocess.run(["xdotool", "search", "--sync", "--name", "Vantor Dadeziz"], env=j.desktop.env,
+                   capture_output=True, timeout=60)
+    # Ready when Ctrl+N gives a composer that takes typing (found by its pixels: there is no
+    # tree to read); its suggestion is drawn anew each time, so it is grabbed again empty.
+    ready = time.monotonic() + 60
+    while True:
+        j.key("ctrl+n")
+        before = grab_box(j, box)
+        j.type("W")
+        try:
+            j.wait(lambda: pixels_apart(grab_box(j, box), before) >= 30, "typing drawn", 2)
+            break
+        except JourneyFailed:
+            if time.monotonic() > ready:
+                j.shot("no-composer")
+                raise
+    typed = grab_box(j, box)
+    j.key("BackSpace")
+    j.wait(lambda: pixels_apart(grab_box(j, box), typed) >= 30, "the composer emptied", 10)
+    empty = grab_box(j, box)
+    told_off = []
+    for _ in range(3):
+        told_off.append(paste_drawn_after(j, box, empty))
+        j.key("ctrl+a", "BackSpace")
+        j.wait(lambda: pixels_apart(grab_box(j, box), empty) < 400, "the composer emptied", 30)
+    if j.root() is not None:
+        raise JourneyFailed("the application took part in the accessibility bus unasked")
+    j.stop()
+    on, off = sorted(told_on)[1], sorted(told_off)[1]
+    print(f"long paste drawn after {on:.2f} s told, {off:.2f} s untold "
+          f"(each {told_on} / {told_off}); told in {told} insertions", flush=True)
+    if on > 3 * off + 0.3:
+        raise JourneyFailed(f"the paste told is drawn after {on:.2f} s, {on / off:.1f} times "
+                            f"the {off:.2f} s untold")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
