@@ -8775,6 +8775,93 @@ def long_paste_told_in_time(j):
                             f"the {off:.2f} s untold")
 
 
+def bind_characters(j, characters):
+    """Puts each of `characters` on a key of its own (two a key, the second with Shift) of the
+    journey's X server, so that xdotool sends them as keys the keymap has, not by mapping a
+    spare key anew for each (a key still on its way when the next is mapped reads as that
+    one). To be done before the application starts: it reads the keymap then."""
+    display = j.desktop.env["DISPLAY"]
+    keymap = subprocess.run(["xkbcomp", "-xkb", display, "-"], env=j.desktop.env,
+                            capture_output=True, text=True, timeout=10, check=True).stdout
+    symbols = keymap.index("xkb_symbols")
+    taken = set(re.findall(r"key\s+<(\w+)>", keymap[symbols:]))
+    spare = [name for name, code in re.findall(r"^\s*<(\w+)>\s*=\s*(\d+);", keymap, re.M)
+             if name not in taken and int(code) > 8]
+    unique = list(dict.fromkeys(characters))
+    if len(unique) > 2 * len(spare):
+        raise JourneyFailed(f"{len(unique)} characters for {len(spare)} spare keys")
+    lines = "".join(
+        f"    key <{spare[n // 2]}> {{ [ "
+        + ", ".join(f"U{ord(c):04X}" for c in unique[n:n + 2]) + " ] };\n"
+        for n in range(0, len(unique), 2))
+    end = keymap.index("\n};", symbols)
+    path = os.path.join(j.work, "keymap.xkb")
+    with open(path, "w") as f:
+        f.write(keymap[:end] + "\n" + lines + keymap[end:])
+    subprocess.run(["xkbcomp", "-w", "0", path, display], env=j.desktop.env,
+                   capture_output=True, timeout=10, check=True)
+
+
+def typed_in_japanese(j, watch, field, words):
+    """Types `words` into the field that has the keyboard, as keys (no input method; their
+    characters bound by bind_characters): the problems found in what it was told and what it
+    reads."""
+    text = field.queryText()
+    before = text.getText(0, text.characterCount)
+    watch.clear()
+    j.key(*[f"U{ord(c):04X}" for c in words])
+    wanted = before + words
+    try:
+        j.wait(lambda: field.queryText().getText(0, -1) == wanted, f"{words!r} typed", 10)
+    except JourneyFailed:
+        return [f"reads {field.queryText().getText(0, -1)!r}, not {wanted!r}"]
+    told = edits_of(j, watch, field)
+    wanted = [("insert", len(before) + n, c) for n, c in enumerate(words)]
+    if told != wanted:
+        return [f"told {told}, not {wanted}"]
+    return []
+
+
+@journey("japanese_typing_told")
+def japanese_typing_told(j):
+    """In Japanese, Japanese typed into the composer and into a field of a sheet (the MCP server
+    sheet's name) is told as the characters typed, each where it went, and read back as
+    typed."""
+    composer_words, sheet_words = "日本語で書いた依頼です。", "社内の検索サーバー"
+    bind_characters(j, composer_words + sheet_words)
+    use_language(j, "ja")
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        j.click_on("push button", translated("ja", "New Task"), within=j.window)
+        field = j.wait(j.composer, "the New Task composer")
+        j.click_node(field)
+        j.wait(lambda: j.state(field, "focused"), "the keyboard in the composer", 10)
+        problems += [f"the composer: {p}" for p in typed_in_japanese(j, watch, field,
+                                                                      composer_words)]
+        j.shot("composer-ja")
+        j.key("ctrl+a", "BackSpace")
+
+        open_section(j, translated("ja", "Customize"))
+        open_section(j, translated("ja", "MCP Servers"))
+        j.click_on("push button", translated("ja", "Add Server"), within=j.window)
+        sheet = j.wait(lambda: j.node("dialog", within=j.window), "the MCP server sheet")
+        name = j.wait(lambda: next((n for n in j.nodes("text", within=sheet)
+                                    if j.state(n, "editable")), None), "the sheet's first field")
+        j.click_node(name)
+        j.wait(lambda: j.state(name, "focused"), "the keyboard in the sheet's field", 10)
+        problems += [f"the sheet's {name.name!r}: {p}"
+                     for p in typed_in_japanese(j, watch, name, sheet_words)]
+        j.shot("sheet-ja")
+        j.key("Escape")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("Japanese typed is told otherwise:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
