@@ -8698,9 +8698,9 @@ def paste_drawn_after(j, box, empty):
 
 @journey("long_paste_told_in_time")
 def long_paste_told_in_time(j):
-    """100 KB pasted into the composer is drawn about as soon with a screen reader listening
-    to every edit as without one: the edit told (and read by the listener) keeps the window
-    as responsive as the paste alone."""
+    """100 KB pasted into the composer (which keeps a message's first 30000 characters) is
+    drawn about as soon with a screen reader listening to every edit as without one: the edit
+    told, once, and heard by the listener keeps the window as responsive as the paste alone."""
     if shutil.which("xclip") is None or shutil.which("xwd") is None:
         raise JourneyFailed("xclip or xwd is missing (scripts/setup installs them)")
     words = "".join(f"Line {n:05d} of the long paste, with words enough to fill it.\n"
@@ -8720,10 +8720,12 @@ def long_paste_told_in_time(j):
         for _ in range(3):
             watch.clear()
             told_on.append(paste_drawn_after(j, box, empty))
-            # Told as one insertion (what of it reaches this listener is cut, at 30000
-            # characters here, along the way).
-            j.wait(lambda: any(kind == "insert" and offset == 0 and len(text) >= 20000
-                               and words.startswith(text)
+            # Told as one insertion of what the composer keeps of it (its first 30000
+            # characters: a message's bound).
+            kept = j.wait(lambda: field.queryText().getText(0, -1), "the paste read", 30)
+            if not (20000 <= len(kept) and words.startswith(kept)):
+                raise JourneyFailed(f"the composer holds {len(kept)} characters of the paste")
+            j.wait(lambda: any(kind == "insert" and offset == 0 and text == kept
                                for _, kind, offset, text in (watch.pump() or watch.edits)),
                    "the paste told", 30)
             told.append(len([e for e in watch.edits if e[1] == "insert"]))
@@ -8770,6 +8772,8 @@ def long_paste_told_in_time(j):
     on, off = sorted(told_on)[1], sorted(told_off)[1]
     print(f"long paste drawn after {on:.2f} s told, {off:.2f} s untold "
           f"(each {told_on} / {told_off}); told in {told} insertions", flush=True)
+    if told != [1, 1, 1]:
+        raise JourneyFailed(f"each paste told in {told} insertions, not one")
     if on > 3 * off + 0.3:
         raise JourneyFailed(f"the paste told is drawn after {on:.2f} s, {on / off:.1f} times "
                             f"the {off:.2f} s untold")
