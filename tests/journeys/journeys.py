@@ -8685,6 +8685,19 @@ def pixels_apart(first, second):
     return count
 
 
+def steady_grab(j, box):
+    """The box's pixels once they hold still (two grabs in a row apart by less than a caret's
+    blink)."""
+    last = grab_box(j, box)
+    end = time.monotonic() + 30
+    while time.monotonic() < end:
+        now = grab_box(j, box)
+        if pixels_apart(now, last) < 30:
+            return now
+        last = now
+    raise JourneyFailed("the composer never held still")
+
+
 def paste_drawn_after(j, box, empty):
     """Seconds from Ctrl+V to the pasted text drawn in the box (the composer, `empty` its
     pixels before): more than a caret's worth of it changed."""
@@ -8744,23 +8757,19 @@ def long_paste_told_in_time(j):
     subprocess.run(["xdotool", "search", "--sync", "--name", "Vantor Dadeziz"], env=j.desktop.env,
                    capture_output=True, timeout=60)
     # Ready when Ctrl+N gives a composer that takes typing (found by its pixels: there is no
-    # tree to read); its suggestion is drawn anew each time, so it is grabbed again empty.
-    ready = time.monotonic() + 60
-    while True:
-        j.key("ctrl+n")
-        before = grab_box(j, box)
-        j.type("W")
-        try:
-            j.wait(lambda: pixels_apart(grab_box(j, box), before) >= 30, "typing drawn", 2)
-            break
-        except JourneyFailed:
-            if time.monotonic() > ready:
-                j.shot("no-composer")
-                raise
-    typed = grab_box(j, box)
+    # tree to read); its suggestion is drawn anew each start, so it is grabbed again empty.
+    def drawn():
+        grab = steady_grab(j, box)
+        return grab if len(set(grab)) > 5 else None  # not yet one plain fill
+    j.wait(drawn, "the window drawn", 60)
+    j.key("ctrl+n")
+    before = steady_grab(j, box)
+    j.type("W")
+    j.wait(lambda: pixels_apart(grab_box(j, box), before) >= 30, "typing drawn", 30)
+    typed = steady_grab(j, box)
     j.key("BackSpace")
-    j.wait(lambda: pixels_apart(grab_box(j, box), typed) >= 30, "the composer emptied", 10)
-    empty = grab_box(j, box)
+    j.wait(lambda: pixels_apart(grab_box(j, box), typed) >= 30, "the composer emptied", 30)
+    empty = steady_grab(j, box)
     told_off = []
     for _ in range(3):
         told_off.append(paste_drawn_after(j, box, empty))
