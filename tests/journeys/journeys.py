@@ -8728,9 +8728,10 @@ def long_paste_told_in_time(j):
     watch = ChangeWatch(j)
     told = []
     try:
-        empty = grab_box(j, box)
         told_on = []
         for _ in range(3):
+            # Grabbed anew each time: the empty composer's suggestion may change meanwhile.
+            empty = steady_grab(j, box)
             watch.clear()
             told_on.append(paste_drawn_after(j, box, empty))
             # Told as one insertion of what the composer keeps of it (its first 30000
@@ -8743,8 +8744,7 @@ def long_paste_told_in_time(j):
                    "the paste told", 30)
             told.append(len([e for e in watch.edits if e[1] == "insert"]))
             j.key("ctrl+a", "BackSpace")
-            j.wait(lambda: pixels_apart(grab_box(j, box), empty) < 400, "the composer emptied",
-                   30)
+            j.wait(lambda: field.queryText().characterCount == 0, "the composer emptied", 30)
     finally:
         watch.close()
     j.stop()
@@ -8769,12 +8769,13 @@ def long_paste_told_in_time(j):
     typed = steady_grab(j, box)
     j.key("BackSpace")
     j.wait(lambda: pixels_apart(grab_box(j, box), typed) >= 30, "the composer emptied", 30)
-    empty = steady_grab(j, box)
     told_off = []
     for _ in range(3):
+        empty = steady_grab(j, box)
         told_off.append(paste_drawn_after(j, box, empty))
+        pasted = steady_grab(j, box)
         j.key("ctrl+a", "BackSpace")
-        j.wait(lambda: pixels_apart(grab_box(j, box), empty) < 400, "the composer emptied", 30)
+        j.wait(lambda: pixels_apart(grab_box(j, box), pasted) >= 400, "the composer emptied", 30)
     if j.root() is not None:
         raise JourneyFailed("the application took part in the accessibility bus unasked")
     j.stop()
