@@ -8841,6 +8841,8 @@ def japanese_typing_told(j):
     """In Japanese, Japanese typed into the composer and into a field of a sheet (the MCP server
     sheet's name) is told as the characters typed, each where it went, and read back as
     typed."""
+    if shutil.which("xkbcomp") is None:
+        raise JourneyFailed("xkbcomp is missing (scripts/setup installs it)")
     composer_words, sheet_words = "日本語で書いた依頼です。", "社内の検索サーバー"
     bind_characters(j, composer_words + sheet_words)
     use_language(j, "ja")
