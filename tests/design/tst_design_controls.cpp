@@ -85,7 +85,9 @@ QColor buttonFill(int variant, Column column)
         const QColor red = t.vdDestructive();
         const QColor c =
                 readableOn({red.redF(), red.greenF(), red.blueF(), 1}, {1, 1, 1, 1}, 4.5).toColor();
-        return QList<QColor> {c, faded(c, 0.88), faded(c, 0.85), plate}[column];
+        // Deepened under the pointer and when pressed, so that white
+        // still reads on it.
+        return QList<QColor> {c, c.darker(110), c.darker(120), plate}[column];
     }
     }
 }
@@ -117,8 +119,8 @@ QColor buttonForeground(int variant, bool enabled)
         return enabled ? t.vdAccent() : off;
     case 2:
         return enabled ? t.vdPrimaryActionForeground() : t.vdTextSecondary();
-    case 4:
-        return enabled ? t.vdDestructive() : off;
+    case 4: // the red moved the least that reads on its strongest (pressed) tint
+        return enabled ? t.readableText(t.vdDestructive(), faded(t.vdDestructive(), 0.14)) : off;
     case 5:
         return enabled ? QColor(Qt::white) : t.vdTextSecondary();
     default:

@@ -753,6 +753,89 @@ private Q_SLOTS:
                                u"remove 1 "_qs + mask, u"update 0 %1 %1"_qs.arg(mask)}));
     }
 
+    // A line break in a text area reads, and is told, as the line feed it
+    // is (not as the document's separators a screen reader would say as
+    // characters), whether typed with Shift+Return or pasted; a field made
+    // read-only for a while, then edited again, tells the edit against what
+    // it then holds; a field shown unmasked tells its next edit at once.
+    void editsAreToldAsTheyRead_data()
+    {
+        QTest::addColumn<QString>("qml");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("reads");
+        QTest::addColumn<QStringList>("expected");
+        const QString area = u"TextArea { placeholderText: 'Message' }"_qs;
+        QTest::newRow("Shift+Return") << area << u"shift-return"_qs << u"ab\nc"_qs
+                                      << QStringList {u"insert 2 \n"_qs, u"insert 3 c"_qs};
+        QTest::newRow("a pasted line break")
+                << area << u"paste"_qs << u"ab\nxy\nz"_qs << QStringList {u"insert 2 \nxy\nz"_qs};
+        QTest::newRow("read-only meanwhile")
+                << u"TextEdit { Accessible.name: 'Rename' }"_qs << u"read-only"_qs << u"abXYc"_qs
+                << QStringList {u"insert 4 c"_qs};
+        QTest::newRow("unmasked meanwhile")
+                << u"TextField { echoMode: TextInput.Password; placeholderText: 'Password' }"_qs
+                << u"unmask"_qs << u"abc"_qs << QStringList {u"insert 2 c"_qs};
+    }
+    void editsAreToldAsTheyRead()
+    {
+        QFETCH(QString, qml);
+        QFETCH(QString, action);
+        QPointer<QQuickItem> field = create(qml);
+        QVERIFY(field);
+        auto guard = qScopeGuard([&] { delete field.data(); });
+        field->setWidth(200);
+        field->setHeight(60);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field.data());
+        QVERIFY(face && face->isValid());
+        field->forceActiveFocus();
+        QTest::keyClick(m_window.get(), 'a');
+        QTest::keyClick(m_window.get(), 'b');
+        static QStringList told;
+        told.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->type() == QAccessible::TextInserted) {
+                const auto *edit = static_cast<QAccessibleTextInsertEvent *>(event);
+                told.append(
+                        u"insert %1 %2"_qs.arg(edit->changePosition()).arg(edit->textInserted()));
+            } else if (event->type() == QAccessible::TextRemoved
+                       || event->type() == QAccessible::TextUpdated) {
+                told.append(u"other"_qs);
+            }
+        });
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
+        if (action == u"shift-return"_qs) {
+            QTest::keyClick(m_window.get(), Qt::Key_Return, Qt::ShiftModifier);
+            QTest::keyClick(m_window.get(), 'c');
+        } else if (action == u"paste"_qs) {
+            QMetaObject::invokeMethod(field, "insert", Q_ARG(int, 2),
+                                      Q_ARG(QString, u"\nxy\nz"_qs));
+        } else if (action == u"read-only"_qs) {
+            field->setProperty("readOnly", true);
+            field->setProperty("text", u"abXY"_qs);
+            field->setProperty("readOnly", false);
+            told.clear();
+            field->setProperty("cursorPosition", 4);
+            QTest::keyClick(m_window.get(), 'c');
+        } else if (action == u"unmask"_qs) {
+            field->setProperty("echoMode", 0);
+            QTest::keyClick(m_window.get(), 'c');
+        }
+        QTEST(told, "expected");
+        QAccessibleTextInterface *reading = face->textInterface();
+        QVERIFY(reading);
+        QTEST(reading->text(0, reading->characterCount()), "reads");
+        if (action == u"shift-return"_qs || action == u"paste"_qs) {
+            // Read a line at a time, as a screen reader reads on.
+            int start = 0;
+            int end = 0;
+            QCOMPARE(reading->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
+                     u"ab"_qs);
+            QVERIFY(!reading->textAtOffset(reading->characterCount() - 1, QAccessible::LineBoundary,
+                                           &start, &end)
+                             .contains(QChar::ParagraphSeparator));
+        }
+    }
+
     // The keyboard stays on a control that shows: what had it hidden, its
     // view made anew, Tab into a folded group or onto an empty item.
     void keyboardStaysOnWhatShows_data()

@@ -2,17 +2,22 @@
 // both appearances, over the stand-in engine with a task, a schedule (its row
 // selected), a project and published files: each shown text's colour, with
 // the opacities applied where it is used, laid over what is drawn under it,
-// meets 4.5:1 (3:1 large), as support/DrawnContrast.h measures it. The web
-// views' pages (the transcript, a file's preview) draw with their own styles
-// and are not read here.
+// meets 4.5:1 (3:1 large), as support/DrawnContrast.h measures it; every
+// popup open and every control under the pointer too. The web transcript's
+// texts are measured the same way by a script on its page, from the colours
+// the page computes.
 
+#include "ChatScreenWindow.h"
 #include "MainWindowUnderTest.h"
+#include "TranscriptPage.h"
 #include "WebViewTestMain.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/navigation/ShellSection.h"
 #include "app/shell/AppSetup.h"
 #include "app/tasks/TaskSurfaceStore.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/screen/DaemonChatView.h"
+#include "chat/transcript/MessageWebViewModel.h"
 #include "design/theme/Theme.h"
 #include "engine/projects/ProjectsStore.h"
 #include "support/DrawnContrast.h"
@@ -22,6 +27,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -224,6 +230,391 @@ private Q_SLOTS:
         QTest::keyClick(m_window, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!item(sheet), kUiTimeoutMs);
         QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+    // Every popup a section declares (its sheets, menus, alerts and
+    // tooltips, and the window's own) reads as drawn when it is open, in
+    // both appearances: each opened in turn over its section, its texts
+    // measured over what the window draws under them, and closed again.
+    void everyPopupReads_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void everyPopupReads()
+    {
+        QFETCH(int, appearance);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        QStringList faults;
+        QStringList opened;
+        int hovered = 0;
+        for (ShellSection section : app::shellsection::allCases()) {
+            shell().selectSection(section);
+            QVERIFY2(settle(), qPrintable(app::shellsection::rawValue(section)));
+            for (QObject *popup : popupsOf(m_window)) {
+                const QString name = popupName(popup);
+                if (opened.contains(name))
+                    continue;
+                opened.append(name);
+                QMetaObject::invokeMethod(popup, "open");
+                QQuickItem *shown = popupItem(popup);
+                if (!QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, 5000)
+                    || !shown) {
+                    QMetaObject::invokeMethod(popup, "close");
+                    continue;
+                }
+                QVERIFY2(settle(), qPrintable(name));
+                for (const QString &fault : test::drawnContrastFaults(m_window, shown))
+                    faults.append(name + u": "_qs + fault);
+                // Its rows and buttons under the pointer too.
+                faults += hoverFaults(name, hoverables(m_window, shown), &hovered);
+                if (qEnvironmentVariableIsSet("VANTOR_SHOT_DIR"))
+                    m_window->grabWindow().save(u"%1/popup-%2-%3.png"_qs.arg(
+                            qEnvironmentVariable("VANTOR_SHOT_DIR"), name.left(60),
+                            QString::number(appearance)));
+                QMetaObject::invokeMethod(popup, "close");
+                QTRY_VERIFY_WITH_TIMEOUT(!popup->property("visible").toBool(), kUiTimeoutMs);
+            }
+        }
+        qInfo().noquote() << opened.size() << "popups opened:" << opened.join(u", "_qs) << hovered
+                          << "of their controls hovered";
+        QVERIFY(opened.size() >= 20);
+        faults.removeDuplicates();
+        for (const QString &fault : std::as_const(faults))
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+    // The controls of every section under the pointer (a hovered button,
+    // row or tab, drawn otherwise) read as drawn, in both appearances.
+    void hoveredControlsRead_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void hoveredControlsRead()
+    {
+        QFETCH(int, appearance);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        QStringList faults;
+        int hovered = 0;
+        int redrawn = 0;
+        for (ShellSection section : app::shellsection::allCases()) {
+            shell().selectSection(section);
+            QVERIFY2(settle(), qPrintable(app::shellsection::rawValue(section)));
+            faults += hoverFaults(app::shellsection::rawValue(section), hoverables(m_window),
+                                  &hovered, &redrawn);
+        }
+        qInfo().noquote() << hovered << "controls hovered," << redrawn << "drawn otherwise";
+        QVERIFY(redrawn >= 20);
+        QVERIFY(hovered >= 40);
+        faults.removeDuplicates();
+        for (const QString &fault : std::as_const(faults))
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+    // The web transcript's texts as its page draws them, in both
+    // appearances: a message sent, the reply with its steps and sources,
+    // and an approval's card waiting with its buttons.
+    void transcriptReads_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void transcriptReads()
+    {
+        QFETCH(int, appearance);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        MessageWebViewModel *page = transcriptWithCards();
+        QVERIFY(page);
+        // The page's colours follow the appearance once it is told it.
+        const QColor own = design::Theme::shared().vdSurface();
+        const QString surface =
+                u"rgb(%1, %2, %3)"_qs.arg(own.red()).arg(own.green()).arg(own.blue());
+        QTRY_COMPARE_WITH_TIMEOUT(
+                test::pageValue(page, u"getComputedStyle(document.body).backgroundColor"_qs)
+                        .toString(),
+                surface, kUiTimeoutMs);
+        const QStringList result = test::pageValue(page, QString::fromLatin1(kPageContrastScript))
+                                           .toString()
+                                           .split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(!result.isEmpty(), "the page measured nothing");
+        const int measured = result.first().toInt();
+        qInfo().noquote() << measured << "texts of the transcript measured on" << surface;
+        QVERIFY(measured >= 10);
+        const QStringList faults = result.mid(1);
+        for (const QString &fault : faults)
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+private:
+    // What a script measures on a web page, as DrawnContrast.h measures the
+    // window: each element's own words in its computed colour (with the
+    // opacities of it and its holders), over the backgrounds drawn under
+    // it (each holder's, and the tint its ::before lays over it), as the
+    // WCAG ratio; large text (24 px, or 18.66 bold) at 3:1. It gives the
+    // number measured and then a line for each that does not read.
+    static constexpr const char *kPageContrastScript = R"js((function () {
+  function rgba(text) {
+    var m = /rgba?\(([^)]+)\)/.exec(text || '');
+    if (!m) return null;
+    var p = m[1].split(',').map(function (x) { return parseFloat(x); });
+    return [p[0] / 255, p[1] / 255, p[2] / 255, p.length > 3 ? p[3] : 1];
+  }
+  function over(top, base, alpha) {
+    var a = top[3] * alpha;
+    return [top[0] * a + base[0] * (1 - a), top[1] * a + base[1] * (1 - a),
+            top[2] * a + base[2] * (1 - a), 1];
+  }
+  function lum(c) {
+    function l(v) { return v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); }
+    return 0.2126 * l(c[0]) + 0.7152 * l(c[1]) + 0.0722 * l(c[2]);
+  }
+  function ratio(a, b) {
+    var x = lum(a), y = lum(b);
+    return (Math.max(x, y) + 0.05) / (Math.min(x, y) + 0.05);
+  }
+  function hex(c) {
+    return '#' + c.slice(0, 3).map(function (v) {
+      return ('0' + Math.round(v * 255).toString(16)).slice(-2);
+    }).join('').toUpperCase();
+  }
+  var measured = 0, faults = [];
+  var all = document.body.querySelectorAll('*');
+  for (var i = 0; i < all.length; ++i) {
+    var el = all[i];
+    var words = '';
+    for (var n = el.firstChild; n; n = n.nextSibling)
+      if (n.nodeType === 3) words += n.textContent;
+    words = words.trim();
+    if (!words) continue;
+    var style = getComputedStyle(el);
+    var box = el.getBoundingClientRect();
+    if (style.visibility !== 'visible' || box.width < 1 || box.height < 1) continue;
+    var chain = [], opacity = 1, hidden = false;
+    for (var at = el; at && at.nodeType === 1; at = at.parentElement) {
+      var s = getComputedStyle(at);
+      if (s.display === 'none') { hidden = true; break; }
+      opacity *= parseFloat(s.opacity);
+      chain.unshift(at);
+    }
+    if (hidden || opacity < 0.01) continue;
+    var under = [1, 1, 1, 1];
+    var base = rgba(getComputedStyle(document.documentElement).backgroundColor);
+    if (base && base[3] > 0) under = over(base, under, 1);
+    var fade = 1;
+    for (var k = 0; k < chain.length; ++k) {
+      var cs = getComputedStyle(chain[k]);
+      fade *= parseFloat(cs.opacity);
+      var fill = rgba(cs.backgroundColor);
+      if (fill && fill[3] > 0) under = over(fill, under, fade);
+      var before = getComputedStyle(chain[k], '::before');
+      var tint = rgba(before.backgroundColor);
+      if (before.content !== 'none' && before.position === 'absolute' && tint && tint[3] > 0)
+        under = over(tint, under, fade * parseFloat(before.opacity));
+    }
+    var colour = rgba(style.color);
+    if (!colour) continue;
+    var drawn = over(colour, under, opacity);
+    var size = parseFloat(style.fontSize), weight = parseInt(style.fontWeight, 10);
+    var least = size >= 24 || (size >= 18.66 && weight >= 700) ? 3 : 4.5;
+    var r = ratio(drawn, under);
+    ++measured;
+    if (el.disabled || el.closest('[disabled],[aria-disabled="true"]')) continue;
+    if (r + 1e-9 < least)
+      faults.push('"' + words.slice(0, 40) + '" (' + el.tagName.toLowerCase() +
+                  (el.className ? '.' + String(el.className).split(' ').join('.') : '') + '): ' +
+                  r.toFixed(2) + ':1, ' + hex(drawn) + ' on ' + hex(under) + ' (at least ' +
+                  least + ':1)');
+  }
+  return [measured].concat(faults).join('\n');
+})())js";
+
+    // The chat screen's page with a turn that asks for an approval first:
+    // the message sent, its steps and the card waiting.
+    MessageWebViewModel *transcriptWithCards()
+    {
+        if (m_cardsPage && m_cardsPage->isReady())
+            return m_cardsPage;
+        test::MainWindowUnderTest::showTasks();
+        QQuickItem *screen = nullptr;
+        if (!QTest::qWaitFor([&] { return (screen = item(u"chatScreen"_qs)); }, kUiTimeoutMs))
+            return nullptr;
+        auto *view = screen->property("view").value<DaemonChatView *>();
+        if (!view)
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return view->showsNewSessionPane(); }, kUiTimeoutMs))
+            return nullptr;
+        test::typeIntoComposer(m_window, u"Compare the plans [sources] [approval]"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        MessageWebViewModel *page = nullptr;
+        const auto ready = [&] {
+            page = view->activeWebViewModel();
+            return page && page->coordinator && page->webView && page->isReady();
+        };
+        if (!QTest::qWaitFor(ready, 60000))
+            return nullptr;
+        const auto shows = [&](const QString &selector) {
+            return QTest::qWaitFor([&] { return !test::pageText(page, selector).isEmpty(); },
+                                   60000);
+        };
+        if (!shows(u".card.approval .btn.allow"_qs))
+            return nullptr;
+        // Allowed, the turn goes on to its sources and reply; the next one
+        // waits on a question's card.
+        page->coordinator->evaluateJavaScript(test::clickScript(u".card.approval .btn.allow"_qs));
+        if (!shows(u".citations"_qs)
+            || !QTest::qWaitFor([&] { return !model().isSending(); }, 60000))
+            return nullptr;
+        test::typeIntoComposer(m_window, u"Pick a colour [question]"_qs);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        if (!shows(u".card.question-card .option"_qs))
+            return nullptr;
+        m_cardsPage = page;
+        return page;
+    }
+
+    QPointer<MessageWebViewModel> m_cardsPage;
+
+    // The texts on each of `controls` as drawn with the pointer over it
+    // that do not read; `hovered` counts the controls hovered, `redrawn`
+    // those whose texts or what lies under them the hover drew otherwise.
+    QStringList hoverFaults(const QString &where, const QList<QQuickItem *> &controls, int *hovered,
+                            int *redrawn = nullptr)
+    {
+        QStringList faults;
+        const auto textsOn = [this](const QRectF &place) {
+            QList<test::DrawnText> on;
+            for (const test::DrawnText &text : test::drawnTexts(m_window)) {
+                if (place.contains(text.item
+                                           ->mapRectToScene(QRectF(0, 0, text.item->width(),
+                                                                   text.item->height()))
+                                           .center()))
+                    on.append(text);
+            }
+            return on;
+        };
+        const auto colours = [](const QList<test::DrawnText> &texts) {
+            QStringList names;
+            for (const test::DrawnText &text : texts)
+                names.append(text.color.name() + text.background.name());
+            return names;
+        };
+        const QPoint away(m_window->width() - 2, m_window->height() - 2);
+        for (const QPointer<QQuickItem> control : controls) {
+            if (!control || !control->isVisible() || !control->window())
+                continue;
+            const QRectF place =
+                    control->mapRectToScene(QRectF(0, 0, control->width(), control->height()));
+            const QPoint centre = place.center().toPoint();
+            if (!QRectF(0, 0, m_window->width(), m_window->height()).contains(centre))
+                continue;
+            QTest::mouseMove(m_window, away);
+            if (!settle())
+                continue;
+            const QStringList before = colours(textsOn(place));
+            QTest::mouseMove(m_window, centre);
+            if (!settle() || !control)
+                continue;
+            ++*hovered;
+            const QList<test::DrawnText> texts = textsOn(place);
+            if (redrawn && !texts.isEmpty() && colours(texts) != before)
+                ++*redrawn;
+            for (const test::DrawnText &text : texts) {
+                if (text.ratio + 1e-9 >= text.least)
+                    continue;
+                faults.append(u"%1: hovered %2: \"%3\" (%4): %5:1, %6 on %7 (at least %8:1)"_qs
+                                      .arg(where, test::pathOf(control), text.text.left(40),
+                                           test::pathOf(text.item))
+                                      .arg(text.ratio, 0, 'f', 2)
+                                      .arg(text.color.name(), text.background.name())
+                                      .arg(text.least));
+            }
+        }
+        QTest::mouseMove(m_window, away);
+        return faults;
+    }
+
+    // The popups declared below the window's items, as they are now.
+    VANTOR_WALKS_FOREIGN_ITEMS static QList<QObject *> popupsOf(QQuickWindow *window)
+    {
+        QList<QObject *> popups;
+        QList<QObject *> all;
+        for (QQuickItem *item : itemsOf(window)) {
+            for (QObject *child : item->children()) {
+                if (!all.contains(child))
+                    all.append(child);
+            }
+        }
+        for (QObject *object : std::as_const(all)) {
+            // Qt's own file and folder dialogs keep Qt's look; a popup
+            // already open is the page's own doing.
+            if (object->inherits("QQuickPopup") && !object->inherits("QQuickFileDialogImpl")
+                && !object->inherits("QQuickFolderDialogImpl")
+                && !object->property("visible").toBool())
+                popups.append(object);
+        }
+        return popups;
+    }
+
+    // Every item of the window's scene, the overlay's among them.
+    VANTOR_WALKS_FOREIGN_ITEMS static QList<QQuickItem *> itemsOf(QQuickWindow *window)
+    {
+        QList<QQuickItem *> items {window->contentItem()};
+        for (qsizetype at = 0; at < items.size(); ++at)
+            items += items.at(at)->childItems();
+        return items;
+    }
+
+    static QString popupName(QObject *popup)
+    {
+        if (!popup->objectName().isEmpty())
+            return popup->objectName();
+        QStringList names {
+                QString::fromLatin1(popup->metaObject()->className()).section(u'_', 0, 0)};
+        for (QObject *at = popup->parent(); at && names.size() < 4; at = at->parent()) {
+            if (!at->objectName().isEmpty())
+                names.prepend(at->objectName());
+        }
+        return names.join(u'/');
+    }
+
+    static QQuickItem *popupItem(QObject *popup)
+    {
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        return content ? content->parentItem() : nullptr;
+    }
+
+    // What changes its drawing under the pointer: the controls, and the
+    // areas that follow the pointer, that show.
+    VANTOR_WALKS_FOREIGN_ITEMS static QList<QQuickItem *> hoverables(QQuickWindow *window,
+                                                                     QQuickItem *within = nullptr)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *item : itemsOf(window)) {
+            if (within && !within->isAncestorOf(item))
+                continue;
+            const bool control = item->inherits("QQuickAbstractButton")
+                    || item->inherits("QQuickItemDelegate")
+                    || (item->inherits("QQuickMouseArea")
+                        && item->property("hoverEnabled").toBool());
+            if (!control || !item->isVisible() || item->width() < 4 || item->height() < 4
+                || test::drawn::opacityOf(item) < 0.01 || !item->isEnabled())
+                continue;
+            const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+            if (!test::drawn::drawsAt(item, centre, true))
+                continue;
+            found.append(item);
+        }
+        return found;
     }
 };
 

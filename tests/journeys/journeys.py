@@ -8068,6 +8068,109 @@ def meeting_notes_in_their_places(j):
     j.stop()
 
 
+# ---- Edits told whole: what a screen reader is told of line breaks, pastes, typing over a
+# selection and undo, and that a masked field never tells its text
+
+def edits_of(j, watch, field):
+    """The text-changed events of `field` heard since the watch was last cleared, as (kind,
+    offset, words)."""
+    watch.pump()
+    return [(kind, offset, words) for source, kind, offset, words in watch.edits
+            if same_node(j, source, field)]
+
+
+def set_clipboard(j, text):
+    """The clipboard holds `text`, as a copy in another application leaves it (xclip)."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=text.encode(),
+                   env=j.desktop.env, check=True, timeout=10)
+
+
+def edit_told(j, watch, field, what, keys, wanted, reads):
+    """Presses `keys` (each a key, or ("type", text)) in the field that has the keyboard: the
+    field is to tell `wanted` (its text-changed events, in order) and then read `reads`. The
+    problems found."""
+    watch.clear()
+    for key in keys:
+        if isinstance(key, tuple):
+            j.type(key[1])
+        else:
+            j.key(key)
+
+    def told():
+        got = edits_of(j, watch, field)
+        return got if got[-len(wanted):] == wanted else None
+    problems = []
+    try:
+        j.wait(told, f"{what} told", 10)
+    except JourneyFailed:
+        problems.append(f"{what}: told as {edits_of(j, watch, field)}, not {wanted}")
+    text = field.queryText()
+    now = text.getText(0, text.characterCount)
+    if now != reads:
+        problems.append(f"{what}: reads {now!r}, not {reads!r}")
+    return problems
+
+
+@journey("edits_told_whole")
+def edits_told_whole(j):
+    """The composer tells a line break typed with Shift+Return, and one pasted, as the line
+    feed it is (not the document's separators a screen reader says as characters), and reads
+    it so, a line at a time too; a paste, a selection typed over and an undo are told whole;
+    the MCP server sheet's masked value field tells and reads only its mask, never what was
+    typed or pasted."""
+    if shutil.which("xclip") is None:
+        raise JourneyFailed("xclip is missing (scripts/setup installs it)")
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        new_task(j)
+        j.click_node(j.composer())
+        field = field_with_keyboard(j, "text", "Message")
+        problems += edit_told(j, watch, field, "Shift+Return", [("type", "ab"), "shift+Return",
+                                                                ("type", "c")],
+                              [("insert", 0, "a"), ("insert", 1, "b"), ("insert", 2, "\n"),
+                               ("insert", 3, "c")], "ab\nc")
+        set_clipboard(j, "one\ntwo")
+        problems += edit_told(j, watch, field, "a pasted line break", ["ctrl+v"],
+                              [("insert", 4, "one\ntwo")], "ab\ncone\ntwo")
+        text = field.queryText()
+        line = text.getTextAtOffset(text.characterCount - 1, 4)  # the line at the end
+        if line[0].strip() != "two":
+            problems.append(f"the composer's last line reads {line!r}, not 'two'")
+        problems += edit_told(j, watch, field, "a selection typed over", ["ctrl+a", ("type", "z")],
+                              [("delete", 0, "ab\ncone\ntwo"), ("insert", 0, "z")], "z")
+        problems += edit_told(j, watch, field, "an undo", ["ctrl+z"],
+                              [("delete", 0, "z"), ("insert", 0, "ab\ncone\ntwo")],
+                              "ab\ncone\ntwo")
+        j.key("ctrl+a", "BackSpace")
+
+        open_section(j, "Customize")
+        open_section(j, "MCP Servers")
+        j.click_on("push button", "Add Server", within=j.window)
+        sheet = j.wait(lambda: j.node("dialog", within=j.window), "the MCP server sheet")
+        j.click_on("push button", "Add Variable", within=sheet)
+        value = j.wait_node("password text", "value", within=sheet)
+        j.click_node(value)
+        j.wait(lambda: j.state(value, "focused"), "the keyboard in the value field", 10)
+        watch.clear()
+        j.type("hunter2")
+        set_clipboard(j, "s3cret")
+        j.key("ctrl+v")
+        j.wait(lambda: value.queryText().characterCount == 13, "the value typed and pasted", 10)
+        told = edits_of(j, watch, value)
+        reads = value.queryText().getText(0, -1)
+        leaked = [edit for edit in told if any(c in edit[2] for c in "hunter2s3cret")]
+        if leaked or len(told) < 8 or any(c in reads for c in "hunter2s3cret"):
+            problems.append(f"the value field tells {told} and reads {reads!r}")
+        j.key("Escape")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("edits a screen reader is told otherwise:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
 # ---- A bad day, tried again: queues behind failed turns, expiry on the questionnaire -----------
 
 def script_held_turn(j, session, name, end):
@@ -8823,6 +8926,358 @@ def queued_kept_at_window_close(j):
 def queued_kept_at_sigterm(j):
     """The same when the session ends the application with SIGTERM."""
     queued_kept_across_quit(j, None)
+
+
+# ---- Secrets never told: what a screen reader hears and reads of a password typed ------------
+
+class HeardEverything:
+    """Every object event of the application on the bus (text changes, names, descriptions,
+    values, announcements), as (type, words carried, source's name, source's description,
+    source's role)."""
+
+    def __init__(self, j):
+        import pyatspi
+        self.j = j
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.hear, "object:")
+
+    def hear(self, event):
+        name = description = role = ""
+        try:
+            name = event.source.name or ""
+            description = event.source.description or ""
+            role = event.source.getRoleName()
+        except Exception:
+            pass
+        self.heard.append((event.type, str(event.any_data or ""), name, description, role))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def close(self):
+        import pyatspi
+        pyatspi.Registry.deregisterEventListener(self.hear, "object:")
+
+
+def secret_pieces(secret):
+    """The pieces of `secret` (three characters on) whose appearing anywhere gives it away."""
+    return {secret[i:i + 3] for i in range(len(secret) - 2)}
+
+
+def secret_told(j, heard, secret):
+    """Where `secret` (a piece of it) was heard on the bus or reads in the window's tree; a
+    password field's text changes are to carry nothing but its mask, a character at a time
+    too."""
+    pieces = secret_pieces(secret)
+    found = []
+    heard.pump()
+    for kind, words, name, description, role in heard.heard:
+        if any(p in words or p in name or p in description for p in pieces):
+            found.append(f"heard in {kind}: {words or name or description!r}")
+        elif (role == "password text" and kind.startswith("object:text-changed")
+              and words.strip("●•")):
+            found.append(f"heard in {kind} of a password field: {words!r}")
+    for node in [j.window] + j.nodes(within=j.window):
+        said = []
+        try:
+            said = [node.name or "", node.description or ""]
+            text = node.queryText()
+            said.append(text.getText(0, text.characterCount))
+            said.append(text.getTextAtOffset(0, 4)[0])  # the line a reader says
+        except Exception:
+            pass
+        try:
+            said.append(str(node.queryValue().currentValue))
+        except Exception:
+            pass
+        if any(p in s for s in said for p in pieces):
+            found.append(f"read in a {node.getRoleName()} named {node.name!r}: {said}")
+    return found
+
+
+@journey("secrets_never_told")
+def secrets_never_told(j):
+    """A password typed and pasted into the sign-in screen is heard and read only as its mask
+    (in text changes, names, descriptions and values, and in the tree); on the sign-up screen,
+    a password shown and then masked again reads as its mask once more, and what is typed into
+    it then is told by the mask."""
+    if shutil.which("xclip") is None:
+        raise JourneyFailed("xclip is missing (scripts/setup installs it)")
+    j.start()
+    j.click_on("push button", "Account", within=j.window)
+    j.click_on("menu item", "Log out")
+    j.click_on("push button", "Sign in with email", within=j.window)
+    heard = HeardEverything(j)
+    problems = []
+    try:
+        fill(j, j.wait_node("text", "Email", within=j.window), "demo@example.com")
+        password = j.wait_node("password text", "Password", within=j.window)
+        j.click_node(password)
+        j.wait(lambda: j.state(password, "focused"), "the keyboard in the password field", 10)
+        j.type("Kx7qWz")
+        set_clipboard(j, "Pv4nRt")
+        j.key("ctrl+v")
+        j.wait(lambda: password.queryText().characterCount == 12, "the password typed and pasted",
+               10)
+        j.shot("sign-in-password")
+        problems += [f"sign-in: {f}" for f in secret_told(j, heard, "Kx7qWzPv4nRt")]
+        # A wrong password says so; what was typed stays unsaid.
+        j.key("Return")
+        j.wait_node(None, "Incorrect email or password.", within=j.window, timeout=15)
+        problems += [f"sign-in, submitted: {f}" for f in secret_told(j, heard, "Kx7qWzPv4nRt")]
+
+        j.click_on("link", re.compile(r"account"), within=j.window)
+        signup = j.wait_node("password text", "Password", within=j.window)
+        j.click_node(signup)
+        j.wait(lambda: j.state(signup, "focused"), "the keyboard in the sign-up password", 10)
+        j.type("Mb8dLs")
+        j.wait(lambda: signup.queryText().characterCount == 6, "the sign-up password typed", 10)
+        problems += [f"sign-up: {f}" for f in secret_told(j, heard, "Mb8dLs")]
+        # Shown, it reads what it shows; masked again, only the mask.
+        j.click_on(None, "Show password", within=j.window)
+        j.wait(lambda: j.node("push button", "Hide password", within=j.window)
+               or j.node(None, "Hide password", within=j.window), "the password shown", 10)
+        j.click_on(None, "Hide password", within=j.window)
+        j.wait(lambda: j.node(None, "Show password", within=j.window), "the password masked", 10)
+        heard.pump()
+        heard.heard.clear()
+        field = j.wait_node("password text", "Password", within=j.window)
+        j.click_node(field)
+        j.wait(lambda: j.state(field, "focused"), "the keyboard back in the password", 10)
+        j.key("End")
+        j.type("Hy5c")
+        j.wait(lambda: field.queryText().characterCount == 10, "the masked password typed", 10)
+        j.shot("sign-up-masked-again")
+        problems += [f"sign-up, masked again: {f}" for f in secret_told(j, heard, "Mb8dLsHy5c")]
+        told = [words for kind, words, *_ in heard.heard
+                if kind.startswith("object:text-changed:insert")]
+        if not told:
+            problems.append("sign-up, masked again: the typing was not told at all")
+    finally:
+        heard.close()
+    if problems:
+        raise JourneyFailed("a password told in clear:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+def grab_box(j, box):
+    """The pixels inside the box (x, y, width, height) of the screen as they are now, a row of
+    bytes each row (xwd: quicker than a picture file)."""
+    import struct
+    dump = subprocess.run(["xwd", "-root", "-silent"], env=j.desktop.env, capture_output=True,
+                          timeout=10, check=True).stdout
+    fields = struct.unpack(">25I", dump[:100])
+    header, bits, stride, colours = fields[0], fields[11], fields[12], fields[19]
+    start = header + colours * 12
+    size = bits // 8
+    x, y, w, h = box
+    return [dump[start + row * stride + x * size:start + row * stride + (x + w) * size]
+            for row in range(y, y + h)]
+
+
+def pixels_apart(first, second):
+    """How many 4-byte pixels differ between two grabs of one box."""
+    count = 0
+    for a, b in zip(first, second):
+        if a != b:
+            count += sum(1 for i in range(0, len(a), 4) if a[i:i + 4] != b[i:i + 4])
+    return count
+
+
+def steady_grab(j, box):
+    """The box's pixels once they hold still (two grabs in a row apart by less than a caret's
+    blink)."""
+    last = grab_box(j, box)
+    end = time.monotonic() + 30
+    while time.monotonic() < end:
+        now = grab_box(j, box)
+        if pixels_apart(now, last) < 30:
+            return now
+        last = now
+    raise JourneyFailed("the composer never held still")
+
+
+def paste_drawn_after(j, box, empty):
+    """Seconds from Ctrl+V to the pasted text drawn in the box (the composer, `empty` its
+    pixels before): more than a caret's worth of it changed."""
+    start = time.monotonic()
+    j.key("ctrl+v")
+    while pixels_apart(grab_box(j, box), empty) < 400:
+        if time.monotonic() - start > 60:
+            raise JourneyFailed("the paste not drawn within 60 s")
+    return time.monotonic() - start
+
+
+@journey("long_paste_told_in_time")
+def long_paste_told_in_time(j):
+    """100 KB pasted into the composer (which keeps a message's first 30000 characters) is
+    drawn about as soon with a screen reader listening to every edit as without one: the edit
+    told, once, and heard by the listener keeps the window as responsive as the paste alone."""
+    if shutil.which("xclip") is None or shutil.which("xwd") is None:
+        raise JourneyFailed("xclip or xwd is missing (scripts/setup installs them)")
+    words = "".join(f"Line {n:05d} of the long paste, with words enough to fill it.\n"
+                    for n in range(1600))
+    set_clipboard(j, words)
+    j.start()
+    new_task(j)
+    field = j.composer()
+    j.click_node(field)
+    j.wait(lambda: j.state(field, "focused"), "the keyboard in the composer", 10)
+    box = j.box(field)
+    watch = ChangeWatch(j)
+    told = []
+    try:
+        told_on = []
+        for _ in range(3):
+            # Grabbed anew each time: the empty composer's suggestion may change meanwhile.
+            empty = steady_grab(j, box)
+            watch.clear()
+            told_on.append(paste_drawn_after(j, box, empty))
+            # Told as one insertion of what the composer keeps of it (its first 30000
+            # characters: a message's bound).
+            kept = j.wait(lambda: field.queryText().getText(0, -1), "the paste read", 30)
+            if not (20000 <= len(kept) and words.startswith(kept)):
+                raise JourneyFailed(f"the composer holds {len(kept)} characters of the paste")
+            j.wait(lambda: any(kind == "insert" and offset == 0 and text == kept
+                               for _, kind, offset, text in (watch.pump() or watch.edits)),
+                   "the paste told", 30)
+            told.append(len([e for e in watch.edits if e[1] == "insert"]))
+            j.key("ctrl+a", "BackSpace")
+            j.wait(lambda: field.queryText().characterCount == 0, "the composer emptied", 30)
+    finally:
+        watch.close()
+    j.stop()
+
+    # Again without the accessibility bridge: no screen reader, nothing told.
+    del j.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"]
+    j.log = open(j.log_path, "a")
+    j.app = subprocess.Popen([os.path.join(j.build, "src", "app", "vantor-dadeziz")], env=j.env,
+                             stdin=subprocess.DEVNULL, stdout=j.log, stderr=subprocess.STDOUT)
+    subprocess.run(["xdotool", "search", "--sync", "--name", "Vantor Dadeziz"], env=j.desktop.env,
+                   capture_output=True, timeout=60)
+    # Ready when Ctrl+N gives a composer that takes typing (found by its pixels: there is no
+    # tree to read); its suggestion is drawn anew each start, so it is grabbed again empty.
+    def drawn():
+        grab = steady_grab(j, box)
+        return grab if len(set(grab)) > 5 else None  # not yet one plain fill
+    j.wait(drawn, "the window drawn", 60)
+    j.key("ctrl+n")
+    before = steady_grab(j, box)
+    j.type("W")
+    j.wait(lambda: pixels_apart(grab_box(j, box), before) >= 30, "typing drawn", 30)
+    typed = steady_grab(j, box)
+    j.key("BackSpace")
+    j.wait(lambda: pixels_apart(grab_box(j, box), typed) >= 30, "the composer emptied", 30)
+    told_off = []
+    for _ in range(3):
+        empty = steady_grab(j, box)
+        told_off.append(paste_drawn_after(j, box, empty))
+        pasted = steady_grab(j, box)
+        j.key("ctrl+a", "BackSpace")
+        j.wait(lambda: pixels_apart(grab_box(j, box), pasted) >= 400, "the composer emptied", 30)
+    if j.root() is not None:
+        raise JourneyFailed("the application took part in the accessibility bus unasked")
+    j.stop()
+    on, off = sorted(told_on)[1], sorted(told_off)[1]
+    print(f"long paste drawn after {on:.2f} s told, {off:.2f} s untold "
+          f"(each {told_on} / {told_off}); told in {told} insertions", flush=True)
+    if told != [1, 1, 1]:
+        raise JourneyFailed(f"each paste told in {told} insertions, not one")
+    if on > 3 * off + 0.3:
+        raise JourneyFailed(f"the paste told is drawn after {on:.2f} s, {on / off:.1f} times "
+                            f"the {off:.2f} s untold")
+
+
+def bind_characters(j, characters):
+    """Puts each of `characters` on a key of its own (two a key, the second with Shift) of the
+    journey's X server, so that xdotool sends them as keys the keymap has, not by mapping a
+    spare key anew for each (a key still on its way when the next is mapped reads as that
+    one). To be done before the application starts: it reads the keymap then."""
+    display = j.desktop.env["DISPLAY"]
+    keymap = subprocess.run(["xkbcomp", "-xkb", display, "-"], env=j.desktop.env,
+                            capture_output=True, text=True, timeout=10, check=True).stdout
+    symbols = keymap.index("xkb_symbols")
+    taken = set(re.findall(r"key\s+<(\w+)>", keymap[symbols:]))
+    spare = [name for name, code in re.findall(r"^\s*<(\w+)>\s*=\s*(\d+);", keymap, re.M)
+             if name not in taken and int(code) > 8]
+    unique = list(dict.fromkeys(characters))
+    if len(unique) > 2 * len(spare):
+        raise JourneyFailed(f"{len(unique)} characters for {len(spare)} spare keys")
+    lines = "".join(
+        f"    key <{spare[n // 2]}> {{ [ "
+        + ", ".join(f"U{ord(c):04X}" for c in unique[n:n + 2]) + " ] };\n"
+        for n in range(0, len(unique), 2))
+    end = keymap.index("\n};", symbols)
+    path = os.path.join(j.work, "keymap.xkb")
+    with open(path, "w") as f:
+        f.write(keymap[:end] + "\n" + lines + keymap[end:])
+    subprocess.run(["xkbcomp", "-w", "0", path, display], env=j.desktop.env,
+                   capture_output=True, timeout=10, check=True)
+
+
+def typed_in_japanese(j, watch, field, words):
+    """Types `words` into the field that has the keyboard, as keys (no input method; their
+    characters bound by bind_characters): the problems found in what it was told and what it
+    reads."""
+    text = field.queryText()
+    before = text.getText(0, text.characterCount)
+    watch.clear()
+    j.key(*[f"U{ord(c):04X}" for c in words])
+    wanted = before + words
+    try:
+        j.wait(lambda: field.queryText().getText(0, -1) == wanted, f"{words!r} typed", 10)
+    except JourneyFailed:
+        return [f"reads {field.queryText().getText(0, -1)!r}, not {wanted!r}"]
+    told = edits_of(j, watch, field)
+    wanted = [("insert", len(before) + n, c) for n, c in enumerate(words)]
+    if told != wanted:
+        return [f"told {told}, not {wanted}"]
+    return []
+
+
+@journey("japanese_typing_told")
+def japanese_typing_told(j):
+    """In Japanese, Japanese typed into the composer and into a field of a sheet (the MCP server
+    sheet's name) is told as the characters typed, each where it went, and read back as
+    typed."""
+    if shutil.which("xkbcomp") is None:
+        raise JourneyFailed("xkbcomp is missing (scripts/setup installs it)")
+    composer_words, sheet_words = "日本語で書いた依頼です。", "社内の検索サーバー"
+    bind_characters(j, composer_words + sheet_words)
+    use_language(j, "ja")
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        j.click_on("push button", translated("ja", "New Task"), within=j.window)
+        field = j.wait(j.composer, "the New Task composer")
+        j.click_node(field)
+        j.wait(lambda: j.state(field, "focused"), "the keyboard in the composer", 10)
+        problems += [f"the composer: {p}" for p in typed_in_japanese(j, watch, field,
+                                                                      composer_words)]
+        j.shot("composer-ja")
+        j.key("ctrl+a", "BackSpace")
+
+        open_section(j, translated("ja", "Customize"))
+        open_section(j, translated("ja", "MCP Servers"))
+        j.click_on("push button", translated("ja", "Add Server"), within=j.window)
+        sheet = j.wait(lambda: j.node("dialog", within=j.window), "the MCP server sheet")
+        name = j.wait(lambda: next((n for n in j.nodes("text", within=sheet)
+                                    if j.state(n, "editable")), None), "the sheet's first field")
+        j.click_node(name)
+        j.wait(lambda: j.state(name, "focused"), "the keyboard in the sheet's field", 10)
+        problems += [f"the sheet's {name.name!r}: {p}"
+                     for p in typed_in_japanese(j, watch, name, sheet_words)]
+        j.shot("sheet-ja")
+        j.key("Escape")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("Japanese typed is told otherwise:\n  " + "\n  ".join(problems))
+    j.stop()
 
 
 def main():

@@ -18,6 +18,9 @@ VdClickable {
     accessibleName: text
     focusRadius: 4
     onClicked: if (link.visible) WebLinks.open(String(link.url))
+    // The link blue moved the least that reads on the sheet's surface, in
+    // either appearance (as drawn, it falls short of 4.5:1 on both).
+    readonly property color linkColor: Theme.readableText(Theme.linkBlue, "transparent")
 
     Row {
         id: content
@@ -29,13 +32,13 @@ VdClickable {
             font.family: VdFont.poppins(13).family
             font.pixelSize: 13
             font.underline: true
-            color: Theme.linkBlue
+            color: link.linkColor
         }
         VantorIcon {
             anchors.verticalCenter: parent.verticalCenter
             name: "arrow.up.right.square"
             size: 10
-            color: Theme.linkBlue
+            color: link.linkColor
         }
     }
     PointerCursor {}

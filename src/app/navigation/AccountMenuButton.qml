@@ -52,6 +52,9 @@ VdDropdown {
         property string title: ""
         property string glyph: ""
         property color tint: Theme.vdTextPrimary
+        // The tint as it reads on the row's strongest fill (the current
+        // row's): Log out's red fell to 4.0:1 on the hovered row.
+        readonly property color drawnTint: Theme.readableText(tint, Theme.vdActiveBackground)
         Accessible.name: title
         Row {
             spacing: 8
@@ -61,13 +64,13 @@ VdDropdown {
                 name: menuRow.glyph
                 size: 16
                 strokeWidth: 1.25
-                color: menuRow.tint
+                color: menuRow.drawnTint
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: menuRow.title
                 font: VdFont.vdCaption
-                color: menuRow.tint
+                color: menuRow.drawnTint
             }
         }
     }

@@ -10,7 +10,12 @@ MenuItem {
     property bool checkedEntry: false
     property bool destructive: false
     property string entryAction: ""
-    readonly property color labelColor: destructive ? Theme.vdDestructive : Theme.vdTextPrimary
+    // The deletion's red as it reads on the row under the pointer (the
+    // theme's own fell to 4.2:1 there).
+    readonly property color labelColor: destructive
+                                        ? Theme.readableText(Theme.vdDestructive,
+                                                             Theme.vdActiveBackground)
+                                        : Theme.vdTextPrimary
 
     objectName: "publishedMenu-" + entryAction
     // The current choice reads as checked, as its checkmark shows.

@@ -83,10 +83,12 @@ public:
         keep(reading);
         if (auto *input = qobject_cast<QQuickTextInput *>(item)) {
             connect(input, &QQuickTextInput::textChanged, this, &EditedTextNotifier::changed);
-            // A field masked or shown again reads otherwise.
-            connect(input, &QQuickTextInput::echoModeChanged, this, [this] { m_stale = true; });
+            // A field masked or shown again reads otherwise from now on.
+            connect(input, &QQuickTextInput::echoModeChanged, this, &EditedTextNotifier::reread);
+            connect(input, &QQuickTextInput::readOnlyChanged, this, &EditedTextNotifier::reread);
         } else if (auto *edit = qobject_cast<QQuickTextEdit *>(item)) {
             connect(edit, &QQuickTextEdit::textChanged, this, &EditedTextNotifier::changed);
+            connect(edit, &QQuickTextEdit::readOnlyChanged, this, &EditedTextNotifier::reread);
         }
     }
 
@@ -110,18 +112,39 @@ private:
                 : QString(m_text.size(), character.front());
     }
 
+    // The item's text interface while it reads as an editable text to a
+    // listening client; null otherwise (nothing listens, or the item takes
+    // no typing for now: a field made read-only meanwhile).
+    QAccessibleTextInterface *readingNow() const
+    {
+        if (!QAccessible::isActive())
+            return nullptr;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_item);
+        if (!face || !face->isValid() || face->role() != QAccessible::EditableText)
+            return nullptr;
+        return face->textInterface();
+    }
+
+    // What it reads from now on, so that its next edit is told against
+    // that: a field that reads otherwise (masked or shown), or that takes
+    // typing again after its words changed while it took none.
+    void reread()
+    {
+        if (QAccessibleTextInterface *reading = readingNow())
+            keep(reading);
+        else
+            m_stale = true;
+    }
+
     void changed()
     {
-        if (!QAccessible::isActive()) {
+        QAccessibleTextInterface *reading = readingNow();
+        if (!reading) {
+            // Its words are not followed meanwhile: what it held before the
+            // next edit told is read then.
             m_stale = true;
             return;
         }
-        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_item);
-        if (!face || !face->isValid() || face->role() != QAccessible::EditableText)
-            return;
-        QAccessibleTextInterface *reading = face->textInterface();
-        if (!reading)
-            return;
         if (m_stale) {
             // What it held before is not known: from now on.
             keep(reading);

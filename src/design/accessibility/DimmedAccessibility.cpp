@@ -427,7 +427,28 @@ public:
     {
         if (const std::optional<QString> mask = maskedText())
             return mask->mid(startOffset, endOffset - startOffset);
-        return QAccessibleQuickItem::text(startOffset, endOffset);
+        return withLineFeeds(QAccessibleQuickItem::text(startOffset, endOffset));
+    }
+
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                             int *endOffset) const override
+    {
+        return withLineFeeds(
+                QAccessibleQuickItem::textBeforeOffset(offset, boundary, startOffset, endOffset));
+    }
+
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                            int *endOffset) const override
+    {
+        return withLineFeeds(
+                QAccessibleQuickItem::textAfterOffset(offset, boundary, startOffset, endOffset));
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *startOffset,
+                         int *endOffset) const override
+    {
+        return withLineFeeds(
+                QAccessibleQuickItem::textAtOffset(offset, boundary, startOffset, endOffset));
     }
 
     int characterCount() const override
@@ -587,6 +608,20 @@ private:
                         : QString();
         }
         return {};
+    }
+
+    // A text edit's line breaks as the line feeds its words hold: this Qt
+    // reads them from the document as paragraph and line separators (a
+    // pasted line break, Shift+Return), which a screen reader says as
+    // characters of their own, and which no other text of the desktop
+    // reads. One character for one, so that every offset stays.
+    static QString withLineFeeds(QString words)
+    {
+        for (QChar &character : words) {
+            if (character == QChar::ParagraphSeparator || character == QChar::LineSeparator)
+                character = u'\n';
+        }
+        return words;
     }
 
     // The mask a masked field (a password's) draws, when it is one.

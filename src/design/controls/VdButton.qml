@@ -63,8 +63,11 @@ T.AbstractButton {
         case VdButton.Destructive:
             return [clear, Theme.faded(Theme.vdDestructive, 0.08), Theme.faded(Theme.vdDestructive, 0.14)][column]
         case VdButton.DestructiveFilled:
-            return [control.destructiveFill, Theme.faded(control.destructiveFill, 0.88),
-                    Theme.faded(control.destructiveFill, 0.85)][column]
+            // Deepened under the pointer and when pressed: a faded red lets
+            // the surface through, under which the white label fell below
+            // 4.5:1 (3.9:1 on a light sheet).
+            return [control.destructiveFill, Qt.darker(control.destructiveFill, 1.1),
+                    Qt.darker(control.destructiveFill, 1.2)][column]
         default: // Ghost and Icon
             return [clear, Theme.vdHoverBackground, Theme.vdActiveBackground][column]
         }
@@ -76,6 +79,11 @@ T.AbstractButton {
     // about 3:1 ("Discard" in an unsaved-changes alert). Where white reads
     // already (the light appearance) the red is the theme's own.
     readonly property color destructiveFill: Theme.readableMark(Theme.vdDestructive, "white")
+    // The destructive label, moved the least that reads on its strongest
+    // tint (pressed), so that it reads the same under the pointer: the
+    // theme's red fell to 4.0:1 on the hover tint of a light sheet.
+    readonly property color destructiveText: Theme.readableText(Theme.vdDestructive,
+                                                                Theme.faded(Theme.vdDestructive, 0.14))
 
     function foregroundFor(isEnabled) {
         const v = control.variant
@@ -92,7 +100,7 @@ T.AbstractButton {
         case VdButton.Tinted:
             return Theme.vdAccent
         case VdButton.Destructive:
-            return Theme.vdDestructive
+            return control.destructiveText
         case VdButton.Icon:
             return Theme.vdTextSecondary
         default:
