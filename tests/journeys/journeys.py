@@ -9280,6 +9280,30 @@ def japanese_typing_told(j):
     j.stop()
 
 
+# ---- the last tryout from the keys: an install that moves the keyboard once ----------------------
+
+@journey("store_install_keys_straight")
+def store_install_keys_straight(j):
+    """Install pressed from the keys in a marketplace skill's pane moves the keyboard once,
+    straight to the skill's row, which then says it is installed: the button goes as the
+    install starts, and the keyboard went on to the link after it first ("View on ..."), a
+    screen reader naming that link and then the row."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        open_section(j, "Customize")
+        open_section(j, "Skills")
+        j.click_on("page tab", "Public store", within=j.window)
+        j.wait_node("push button", "Install", within=j.window)
+        tab_to(watch, "push button", "Install", 40)
+        lands_straight(j, watch, ["Return"], "Install from the keys", ("list item", "pdf-tools"),
+                       lambda: any("Installed" in (n.description or "")
+                                   for n in j.nodes("list item", "pdf-tools", within=j.window)))
+    finally:
+        watch.close()
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

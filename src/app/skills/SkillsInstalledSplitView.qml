@@ -108,6 +108,16 @@ Item {
             }
         }
     }
+    // Gives the keyboard to the marketplace row of `slug`, when it is made.
+    function focusStoreRow(slug) {
+        for (let i = 0; i < storeRepeater.count; ++i) {
+            const slot = storeRepeater.itemAtIndex(i)
+            if (slot && slot.slug === slug) {
+                slot.row.focusRow()
+                return
+            }
+        }
+    }
     // Gives the keyboard to the installed row of `name`, scrolled into
     // sight; false when the installed list shows no such row.
     function focusInstalledRow(name) {
@@ -387,6 +397,7 @@ Item {
                                 required property bool installed
                                 required property bool installing
                                 required property bool isSelected
+                                readonly property Item row: storeRow
                                 x: 8
                                 width: storeRepeater.width - 16
                                 StoreSkillListRow {
@@ -640,7 +651,13 @@ Item {
                     isInstalling: view.split ? view.split.storeIsInstalling : false
                     accentColor: view.storeAccent
                     onInstall: {
-                        view.installFromKeys(storeCard, view.split.storeDetail.slug)
+                        const slug = view.split.storeDetail.slug
+                        view.installFromKeys(storeCard, slug)
+                        // As for an official skill: Install goes as the install
+                        // starts, and the keyboard would go on to the link
+                        // after it and only then to the row.
+                        if (view.installFocusOf === slug)
+                            view.focusStoreRow(slug)
                         view.split.installStoreEntry()
                     }
                     onUninstall: view.split.uninstallStoreEntry()
