@@ -9280,6 +9280,75 @@ def japanese_typing_told(j):
     j.stop()
 
 
+# ---- The expired session's notice in the window at its smallest (t8) ---------------------------
+
+def logo_red_pixels(path, box):
+    """How many pixels of `box` (x, y, width, height) in a picture are of the red of the
+    application's mark (the heart), which neither the notice's tint, its orange sign nor its
+    text has."""
+    x, y, w, h = box
+    got = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "txt:-"],
+                         capture_output=True, text=True).stdout
+    count = 0
+    for line in got.splitlines():
+        found = re.search(r"\((\d+),(\d+),(\d+)", line)
+        if found:
+            r, g, b = (int(v) for v in found.groups())
+            count += r > 200 and g < 120 and 60 < b < 160
+    return count
+
+
+@journey("expired_notice_at_smallest")
+def expired_notice_at_smallest(j):
+    """In the window at its smallest, the notice that the session expired hides nothing of the
+    welcome screen (its mark, its name, its buttons) nor of the e-mail sign-in form opened from
+    it: each shows below the notice."""
+    j.start_cloud()
+    j.start()
+    # The window manager keeps it at the least the window allows.
+    j.xdo("getactivewindow", "windowsize", "1", "1")
+    j.wait(lambda: j.box(j.window)[3] < 600, "the window at its smallest")
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your plan", within=j.window)
+    refuse(j, ["/api/v1/auth/me"])
+    # Shown again, the pane reads the account anew: refused.
+    open_section(j, "General")
+    open_section(j, "Plans & Billing")
+    notice = j.wait_node(None, EXPIRED, within=j.window, timeout=20)
+    j.wait_node("push button", "Sign in with email", within=j.window)
+
+    def hidden_under_notice(roles):
+        place = j.box(notice)
+        return [f"{n.getRoleName()} {n.name!r}" for n in j.nodes(within=j.window)
+                if n.getRoleName() in roles and n.name and n.name != EXPIRED
+                and boxes_meet(j.box(n), place)]
+
+    def clear(what, roles):
+        # The screen has settled once the notice and what lies under it keep their places.
+        last = [None]
+
+        def settled():
+            now = (j.box(notice), hidden_under_notice(roles))
+            steady, last[0] = now == last[0], now
+            return steady
+        j.wait(settled, f"{what} in its place")
+        picture = j.shot(what.replace(" ", "-"))
+        hidden = hidden_under_notice(roles)
+        if hidden:
+            raise JourneyFailed(f"the notice lies over {what}: {hidden}")
+        return picture
+
+    picture = clear("the welcome screen", ("label", "push button"))
+    red = logo_red_pixels(picture, j.box(notice))
+    if red:
+        raise JourneyFailed(f"the application's mark shows through the notice ({red} pixels)")
+    j.click_on("push button", "Sign in with email", within=j.window)
+    j.wait_node("text", "Email", within=j.window)
+    clear("the e-mail sign-in", ("label", "push button", "text", "password text"))
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
