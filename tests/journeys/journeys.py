@@ -9349,6 +9349,51 @@ def expired_notice_at_smallest(j):
     j.stop()
 
 
+# ---- An agent the engine cannot store (t8) ------------------------------------------------------
+
+@journey("agent_save_refused_says_why")
+def agent_save_refused_says_why(j):
+    """An agent's Save that the engine answers 500 "cannot store the agent" says that the agent
+    was not saved and why, not that the engine is unavailable; what was typed stays in the
+    editor, and Save once the engine can store it saves it."""
+    import json
+    j.use_stub_control()
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Copy Writer")
+    j.wait_node("push button", "Create")
+    j.key("Return")
+    j.wait_node("push button", "Save", within=j.window)
+    names = [a["name"] for a in engine_get(j, "/agents")["agents"]
+             if a.get("display_name") == "Copy Writer"]
+    if len(names) != 1:
+        raise JourneyFailed(f"the engine lists {names} for the agent made")
+    path = "/agents/" + names[0]
+    fill(j, j.wait_node("text", "Agent name", within=j.window), "Night Writer")
+    j.stub_control("POST", "/control/fail", {"method": "PUT", "path": path, "status": 500,
+                                             "count": 1,
+                                             "body": json.dumps({"error": "cannot store the agent"})})
+    j.click_on("push button", "Save", within=j.window)
+    try:
+        j.wait(lambda: names_show(j, "Couldn't save the agent: cannot store the agent"),
+               "the refusal with the engine's reason")
+    finally:
+        j.shot("refused")
+    if names_show(j, "Engine unavailable"):
+        raise JourneyFailed("an engine that answered is said to be unavailable")
+    typed = j.text_of(j.wait_node("text", "Agent name", within=j.window))
+    if set(typed.split("\n")) != {"Night Writer"}:
+        raise JourneyFailed(f"the typed name went: it reads {typed!r}")
+    j.click_on("push button", "Save", within=j.window)
+    j.wait(lambda: any(a.get("display_name") == "Night Writer"
+                       for a in engine_get(j, "/agents")["agents"]), "the agent saved")
+    j.shot("saved")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")
