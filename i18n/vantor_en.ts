@@ -10644,5 +10644,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Failed to load connectors: </source>
         <translation>Failed to load connectors: </translation>
     </message>
+    <message id="AgentEditor.Save.Failed">
+        <source>Couldn't save the agent: %1</source>
+        <translation>Couldn't save the agent: %1</translation>
+    </message>
 </context>
 </TS>

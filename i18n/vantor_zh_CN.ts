@@ -10631,5 +10631,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Failed to load connectors: </source>
         <translation>无法加载连接器: </translation>
     </message>
+    <message id="AgentEditor.Save.Failed">
+        <source>Couldn't save the agent: %1</source>
+        <translation>无法保存智能体：%1</translation>
+    </message>
 </context>
 </TS>

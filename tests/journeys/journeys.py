@@ -9304,6 +9304,120 @@ def store_install_keys_straight(j):
     j.stop()
 
 
+# ---- The expired session's notice in the window at its smallest (t8) ---------------------------
+
+def logo_red_pixels(path, box):
+    """How many pixels of `box` (x, y, width, height) in a picture are of the red of the
+    application's mark (the heart), which neither the notice's tint, its orange sign nor its
+    text has."""
+    x, y, w, h = box
+    got = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "txt:-"],
+                         capture_output=True, text=True).stdout
+    count = 0
+    for line in got.splitlines():
+        found = re.search(r"\((\d+),(\d+),(\d+)", line)
+        if found:
+            r, g, b = (int(v) for v in found.groups())
+            count += r > 200 and g < 120 and 60 < b < 160
+    return count
+
+
+@journey("expired_notice_at_smallest")
+def expired_notice_at_smallest(j):
+    """In the window at its smallest, the notice that the session expired hides nothing of the
+    welcome screen (its mark, its name, its buttons) nor of the e-mail sign-in form opened from
+    it: each shows below the notice."""
+    j.start_cloud()
+    j.start()
+    # The window manager keeps it at the least the window allows.
+    j.xdo("getactivewindow", "windowsize", "1", "1")
+    j.wait(lambda: j.box(j.window)[3] < 600, "the window at its smallest")
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your plan", within=j.window)
+    refuse(j, ["/api/v1/auth/me"])
+    # Shown again, the pane reads the account anew: refused.
+    open_section(j, "General")
+    open_section(j, "Plans & Billing")
+    notice = j.wait_node(None, EXPIRED, within=j.window, timeout=20)
+    j.wait_node("push button", "Sign in with email", within=j.window)
+
+    def hidden_under_notice(roles):
+        place = j.box(notice)
+        return [f"{n.getRoleName()} {n.name!r}" for n in j.nodes(within=j.window)
+                if n.getRoleName() in roles and n.name and n.name != EXPIRED
+                and boxes_meet(j.box(n), place)]
+
+    def clear(what, roles):
+        # The screen has settled once the notice and what lies under it keep their places.
+        last = [None]
+
+        def settled():
+            now = (j.box(notice), hidden_under_notice(roles))
+            steady, last[0] = now == last[0], now
+            return steady
+        j.wait(settled, f"{what} in its place")
+        picture = j.shot(what.replace(" ", "-"))
+        hidden = hidden_under_notice(roles)
+        if hidden:
+            raise JourneyFailed(f"the notice lies over {what}: {hidden}")
+        return picture
+
+    picture = clear("the welcome screen", ("label", "push button"))
+    red = logo_red_pixels(picture, j.box(notice))
+    if red:
+        raise JourneyFailed(f"the application's mark shows through the notice ({red} pixels)")
+    j.click_on("push button", "Sign in with email", within=j.window)
+    j.wait_node("text", "Email", within=j.window)
+    clear("the e-mail sign-in", ("label", "push button", "text", "password text"))
+    j.stop()
+
+
+# ---- An agent the engine cannot store (t8) ------------------------------------------------------
+
+@journey("agent_save_refused_says_why")
+def agent_save_refused_says_why(j):
+    """An agent's Save that the engine answers 500 "cannot store the agent" says that the agent
+    was not saved and why, not that the engine is unavailable; what was typed stays in the
+    editor, and Save once the engine can store it saves it."""
+    import json
+    j.use_stub_control()
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Copy Writer")
+    j.wait_node("push button", "Create")
+    j.key("Return")
+    j.wait_node("push button", "Save", within=j.window)
+    names = [a["name"] for a in engine_get(j, "/agents")["agents"]
+             if a.get("display_name") == "Copy Writer"]
+    if len(names) != 1:
+        raise JourneyFailed(f"the engine lists {names} for the agent made")
+    path = "/agents/" + names[0]
+    fill(j, j.wait_node("text", "Agent name", within=j.window), "Night Writer")
+    j.stub_control("POST", "/control/fail", {"method": "PUT", "path": path, "status": 500,
+                                             "count": 1,
+                                             "body": json.dumps({"error": "cannot store the agent"})})
+    j.click_on("push button", "Save", within=j.window)
+    try:
+        j.wait(lambda: names_show(j, "Couldn't save the agent: cannot store the agent"),
+               "the refusal with the engine's reason")
+    finally:
+        j.shot("refused")
+    if names_show(j, "Engine unavailable"):
+        raise JourneyFailed("an engine that answered is said to be unavailable")
+    typed = j.text_of(j.wait_node("text", "Agent name", within=j.window))
+    if set(typed.split("\n")) != {"Night Writer"}:
+        raise JourneyFailed(f"the typed name went: it reads {typed!r}")
+    j.click_on("push button", "Save", within=j.window)
+    j.wait(lambda: any(a.get("display_name") == "Night Writer"
+                       for a in engine_get(j, "/agents")["agents"]), "the agent saved")
+    j.shot("saved")
+    j.stop()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", nargs="?")

@@ -20,6 +20,9 @@ Rectangle {
     // (the session expired); empty otherwise.
     property string notice: ""
     readonly property alias gate: gate
+    // The height the notice takes at the top, with a gap under it; the
+    // screens keep their content below it.
+    readonly property real noticeInset: noticeBanner.visible ? noticeBanner.y + noticeBanner.height + 12 : 0
 
     color: Theme.vdSurface
 
@@ -40,6 +43,7 @@ Rectangle {
             anchors.fill: parent
             visible: gate.path.count === 0
             authVM: view.authVM
+            topInset: view.noticeInset
             onSignInWithEmail: gate.signInWithEmail()
             onCreateAccount: gate.createAccount()
         }
@@ -117,6 +121,9 @@ Rectangle {
                 Loader {
                     id: screen
                     anchors.fill: parent
+                    // Below the notice of an expired session, which is laid
+                    // over the screens, so that it hides none of their fields.
+                    anchors.topMargin: view.noticeInset
                     sourceComponent: {
                         switch (route.kind) {
                         case AuthGatePath.SignUp:

@@ -12,6 +12,9 @@ Item {
     id: view
 
     property AuthViewModel authVM: null
+    // The height at the top that something laid over the screen takes (the
+    // notice of an expired session): the mark and the buttons stay below it.
+    property real topInset: 0
     signal signInWithEmail()
     signal createAccount()
 
@@ -46,8 +49,9 @@ Item {
     Column {
         id: main
         anchors.horizontalCenter: parent.horizontalCenter
-        // In the vertical middle of the space above the terms notice.
-        y: Math.max(0, (terms.y - height) / 2)
+        // In the vertical middle of the space between the inset and the
+        // terms notice.
+        y: view.topInset + Math.max(0, (terms.y - view.topInset - height) / 2)
         width: Math.min(300, view.width)
         spacing: 32
 

@@ -35,6 +35,28 @@ QString updateFailureText(std::exception_ptr failure)
     }
 }
 
+// How a failed update shows in the toast. When the engine answered with a
+// server error and its reason ("cannot store the agent"), the class's words
+// alone ("Engine unavailable") would say the engine is gone when it is there:
+// the toast says that the agent was not saved, and why. The class and the
+// whole text stay for the toast's details and copy.
+design::PresentedError updateFailurePresentation(const QString &text,
+                                                 const std::exception_ptr &failure)
+{
+    design::PresentedError presented = design::ErrorPresenter::present(text, failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DaemonClientError &e) {
+        const QString reason = e.text().trimmed();
+        if (e.errorCase() == DaemonClientError::Case::serverError && e.status() >= 500
+            && !reason.isEmpty())
+            //% "Couldn't save the agent: %1"
+            presented.title = qtTrId("AgentEditor.Save.Failed").arg(reason);
+    } catch (...) {
+    }
+    return presented;
+}
+
 } // namespace
 
 // What a save works from: copies taken when it starts.
@@ -263,7 +285,11 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
         failure = std::current_exception();
     }
     if (failure) {
-        fail(updateFailureText(failure), failure);
+        const QString text = updateFailureText(failure);
+        if (stillLoaded())
+            self->setFailure(text, updateFailurePresentation(text, failure));
+        else
+            fail(text, failure);
         co_return;
     }
     const AgentModelConfig echoed =

@@ -259,6 +259,11 @@ public:
     {
         setError(m_failure.keep(text, failure));
     }
+    // `text` into `error`, shown in the toast as `presented`.
+    void setFailure(const QString &text, design::PresentedError presented)
+    {
+        setError(m_failure.keep(text, std::move(presented)));
+    }
 
 private:
     design::KeptFailure m_failure;
