@@ -831,8 +831,9 @@ private Q_SLOTS:
         QCOMPARE(text(u"feishuAppIdField"_qs), QString()); // its field group has no text
         QCOMPARE(model->feishuAppId(), QString());
 
-        // A registration answered after the sheet closed: its message
-        // shows, the step stays, the next add starts at step 1.
+        // Escape while the cloud registers: the sheet waits for the answer
+        // (the cloud makes the bot whatever the sheet does), which turns it
+        // to the permission step; closed then, the next add starts at step 1.
         const QString route = u"/api/v1/channels/feishu/app-installs"_qs;
         m_cloud.delayNext(u"POST"_qs, route, 600);
         typeInto(page.window, u"feishuAppIdField"_qs, u"cli_late"_qs);
@@ -841,8 +842,11 @@ private Q_SLOTS:
         QTest::mouseClick(&page.window, Qt::LeftButton, {}, test::centreOf(registerButton));
         QTRY_VERIFY_WITH_TIMEOUT(model->isRegisteringFeishuApp(), 20000);
         QTest::keyClick(&page.window, Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
+        QCOMPARE(page.state->feishuAppRegistrationChannel(), u"lark"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuPermissionStep"_qs), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(toasted(toasts, u"Lark bot registered"_qs), 20000);
+        QTest::keyClick(&page.window, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(page.state->feishuAppRegistrationChannel(), QString(), 20000);
         QCOMPARE(model->feishuAppRegistrationStep(), 1);
         page.state->presentSheet(u"feishuAppRegistration"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(shown(u"feishuAppIdField"_qs), 20000);
