@@ -160,6 +160,13 @@ public:
     {
         return m_mappingSaves.value(mappingID) == save;
     }
+    // The list with a change made here (a save's answer, a removal): a list
+    // of the cloud's asked for before it came back does not hold it.
+    void editChannelMappings(QList<ChannelMapping> value)
+    {
+        ++m_mappingEdits;
+        setChannelMappings(std::move(value));
+    }
 
     // ---- Plain storage.
     const std::optional<IntegrationTaskHandle> &slackPollingTask() const
@@ -330,6 +337,7 @@ private:
                                       bool newestFirst, QString shortText, QString longText,
                                       bool showLoading, bool reportErrors);
     QCoro::Task<> pollChannelInstalls(IntegrationTaskHandle task, bool weCom);
+    QCoro::Task<QList<ChannelMapping>> currentChannelMappings(std::shared_ptr<MorvaneClient> cloud);
 
     Host &m_host;
     const std::shared_ptr<IntegrationSleeping> m_integrationSleeper;
@@ -356,6 +364,7 @@ private:
     quint64 m_channelListLoadGeneration = 0;
     QHash<QUuid, quint64> m_mappingSaves;
     quint64 m_mappingSaveCounter = 0;
+    quint64 m_mappingEdits = 0;
     std::optional<IntegrationTaskHandle> m_slackPollingTask;
     std::optional<IntegrationTaskHandle> m_feishuPollingTask;
     std::optional<IntegrationTaskHandle> m_weComPollingTask;
