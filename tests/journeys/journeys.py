@@ -94,6 +94,10 @@ SANITIZER_END = re.compile(r"^SUMMARY: \w+Sanitizer")
 BAD_LINES += [SANITIZER_START, SANITIZER_END]
 
 
+# How long the driver waits for an answer of the application's accessibility bridge.
+ACCESSIBILITY_REPLY_MS = 30000
+
+
 def sanitizer_reports(path):
     """The sanitizers' reports in the application's output, each as its lines."""
     reports, current = [], None
@@ -5757,6 +5761,12 @@ def main():
         print("journeys: missing " + ", ".join(missing) + " (scripts/setup installs them)",
               file=sys.stderr)
         return 1
+    # The application's accessibility bridge answers from its main thread: an answer is waited
+    # for while that thread is busy (a page being built on a loaded machine or a sanitized build,
+    # which take more than libatspi's own 0.8 s), and an application that does not answer at all
+    # still fails the journey after this.
+    from gi.repository import Atspi
+    Atspi.set_timeout(ACCESSIBILITY_REPLY_MS, ACCESSIBILITY_REPLY_MS)
     if len(names) == 1:
         return 0 if run_one(names[0], build, options.keep, options.dark) else 1
     # One process (and bus) a journey: the accessibility client holds on to the first bus it met.
