@@ -14,6 +14,9 @@ the web views' trees are there by the application's own doing, as for a screen r
 fails when the application crashes or writes a QML warning ("qml:" or ".qml:NN" lines), a binding
 loop, a missing module or a sanitizer's report to its standard error. On a sanitized build
 (scripts/sanitize) the journeys run with the settings of scripts/sanitizer/environment.sh.
+Whatever a journey started (the application's stand-in engine and web engine processes, the
+servers beside it, the desktop) is ended with it, however the application ended; a journey
+that leaves anything running past that fails.
 
 CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
 the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
