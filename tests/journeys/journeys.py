@@ -3416,8 +3416,9 @@ def approval_after_restart_waits(j):
     allow_on_card(j, "the new approval")
     wait_turn_done(j)
     j.shot("answered")
-    if j.transcript_text().count("Allowed once") != 2:
-        raise JourneyFailed("the two answered cards do not both read answered")
+    # The page draws the turn's end anew: its tree may be read in between.
+    j.wait(lambda: j.transcript_text().count("Allowed once") == 2,
+           "the two answered cards both reading answered")
     j.stop()
 
 
