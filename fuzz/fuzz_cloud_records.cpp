@@ -144,14 +144,16 @@ void answer(uint8_t choice, const QByteArray &body)
             break;
         case 5:
             for (const Message &message : cloud::decodeObjectArray<Message>(
-                         body, [](const json::Reader &reader) { return Message::read(reader); }))
+                         body, [](const json::Reader &reader) { return Message::read(reader); },
+                         u"message"))
                 expectStableWrite(
                         message, [](const json::Reader &reader) { return Message::read(reader); },
                         [](const Message &m) { return m.toJson(); });
             break;
         case 6:
             for (const Agent &agent : cloud::decodeObjectArray<Agent>(
-                         body, [](const json::Reader &reader) { return Agent::fromJson(reader); }))
+                         body, [](const json::Reader &reader) { return Agent::fromJson(reader); },
+                         u"cloud agent"))
                 expectStableWrite(
                         agent, [](const json::Reader &reader) { return Agent::fromJson(reader); },
                         [](const Agent &a) { return a.toJson(); });

@@ -164,8 +164,8 @@
         <translation>Version %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>The engine stopped before this task finished.</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>This task didn&apos;t finish.</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>
@@ -10316,10 +10316,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Can't be read</source>
         <translation>Can't be read</translation>
     </message>
-    <message id="session.unreadable.reason">
-        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
-        <translation>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</translation>
-    </message>
     <message id="session.unreadable.placeholder">
         <source>This conversation takes no new messages: start a new task to go on.</source>
         <translation>This conversation takes no new messages: start a new task to go on.</translation>
@@ -10379,6 +10375,222 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Agents.Filter">
         <source>Filter</source>
         <translation>Filter</translation>
+    </message>
+    <message id="Browser source profile set to automatic detection">
+        <source>Browser source profile set to automatic detection</source>
+        <translation>Browser source profile set to automatic detection</translation>
+    </message>
+    <message id="Browser source profile updated">
+        <source>Browser source profile updated</source>
+        <translation>Browser source profile updated</translation>
+    </message>
+    <message id="Stopped: the run was cancelled">
+        <source>Stopped: the run was cancelled</source>
+        <translation>Stopped: the run was cancelled</translation>
+    </message>
+    <message id="Checking environment...">
+        <source>Checking environment...</source>
+        <translation>Checking environment...</translation>
+    </message>
+    <message id="Installing Node.js via Homebrew...">
+        <source>Installing Node.js via Homebrew...</source>
+        <translation>Installing Node.js via Homebrew...</translation>
+    </message>
+    <message id="Node.js is required. Install it from %1 and try again.">
+        <source>Node.js is required. Install it from %1 and try again.</source>
+        <translation>Node.js is required. Install it from %1 and try again.</translation>
+    </message>
+    <message id="Installing Playwright MCP...">
+        <source>Installing Playwright MCP...</source>
+        <translation>Installing Playwright MCP...</translation>
+    </message>
+    <message id="npm not found. Install Node.js and try again.">
+        <source>npm not found. Install Node.js and try again.</source>
+        <translation>npm not found. Install Node.js and try again.</translation>
+    </message>
+    <message id="playwright-mcp installed but not found.">
+        <source>playwright-mcp installed but not found.</source>
+        <translation>playwright-mcp installed but not found.</translation>
+    </message>
+    <message id="Configuring Playwright MCP...">
+        <source>Configuring Playwright MCP...</source>
+        <translation>Configuring Playwright MCP...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.">
+        <source>Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.</source>
+        <translation>Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.</translation>
+    </message>
+    <message id="Connecting to Chrome...">
+        <source>Connecting to Chrome...</source>
+        <translation>Connecting to Chrome...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start.">
+        <source>Playwright MCP server failed to start.</source>
+        <translation>Playwright MCP server failed to start.</translation>
+    </message>
+    <message id="Playwright MCP did not connect. Check that Chrome is installed and try again.">
+        <source>Playwright MCP did not connect. Check that Chrome is installed and try again.</source>
+        <translation>Playwright MCP did not connect. Check that Chrome is installed and try again.</translation>
+    </message>
+    <message id="Login failed: ">
+        <source>Login failed: </source>
+        <translation>Login failed: </translation>
+    </message>
+    <message id="OAuth state mismatch">
+        <source>OAuth state mismatch</source>
+        <translation>OAuth state mismatch</translation>
+    </message>
+    <message id="Google login denied: ">
+        <source>Google login denied: </source>
+        <translation>Google login denied: </translation>
+    </message>
+    <message id="Missing authorization code">
+        <source>Missing authorization code</source>
+        <translation>Missing authorization code</translation>
+    </message>
+    <message id="Login failed (HTTP %1)">
+        <source>Login failed (HTTP %1)</source>
+        <translation>Login failed (HTTP %1)</translation>
+    </message>
+    <message id="Engine did not stop after config update">
+        <source>Engine did not stop after config update</source>
+        <translation>Engine did not stop after config update</translation>
+    </message>
+    <message id="Engine not responding">
+        <source>Engine not responding</source>
+        <translation>Engine not responding</translation>
+    </message>
+    <message id="Failed to start: ">
+        <source>Failed to start: </source>
+        <translation>Failed to start: </translation>
+    </message>
+    <message id="Engine crashed %1 times, stopped restarting">
+        <source>Engine crashed %1 times, stopped restarting</source>
+        <translation>Engine crashed %1 times, stopped restarting</translation>
+    </message>
+    <message id="FREE">
+        <source>FREE</source>
+        <translation>FREE</translation>
+    </message>
+    <message id="session.unreadable.notice">
+        <source>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</source>
+        <translation>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</translation>
+    </message>
+    <message id="Schedules.CreateFailed">
+        <source>Couldn't create the schedule: %1</source>
+        <translation>Couldn't create the schedule: %1</translation>
+    </message>
+    <message id="Schedules.UpdateFailed">
+        <source>Couldn't save the schedule: %1</source>
+        <translation>Couldn't save the schedule: %1</translation>
+    </message>
+    <message id="Schedules.PauseFailed">
+        <source>Couldn't pause the schedule: %1</source>
+        <translation>Couldn't pause the schedule: %1</translation>
+    </message>
+    <message id="Schedules.ResumeFailed">
+        <source>Couldn't resume the schedule: %1</source>
+        <translation>Couldn't resume the schedule: %1</translation>
+    </message>
+    <message id="Schedules.DeleteFailed">
+        <source>Couldn't delete the schedule: %1</source>
+        <translation>Couldn't delete the schedule: %1</translation>
+    </message>
+    <message id="Your credit purchase page is ready.">
+        <source>Your credit purchase page is ready.</source>
+        <translation>Your credit purchase page is ready.</translation>
+    </message>
+    <message id="Your subscription page is ready.">
+        <source>Your subscription page is ready.</source>
+        <translation>Your subscription page is ready.</translation>
+    </message>
+    <message id="Your checkout page is ready.">
+        <source>Your checkout page is ready.</source>
+        <translation>Your checkout page is ready.</translation>
+    </message>
+    <message id="Your credit purchase page is ready in Plans &amp; Billing.">
+        <source>Your credit purchase page is ready in Plans &amp; Billing.</source>
+        <translation>Your credit purchase page is ready in Plans &amp; Billing.</translation>
+    </message>
+    <message id="Your subscription page is ready in Plans &amp; Billing.">
+        <source>Your subscription page is ready in Plans &amp; Billing.</source>
+        <translation>Your subscription page is ready in Plans &amp; Billing.</translation>
+    </message>
+    <message id="Your checkout page is ready in Plans &amp; Billing.">
+        <source>Your checkout page is ready in Plans &amp; Billing.</source>
+        <translation>Your checkout page is ready in Plans &amp; Billing.</translation>
+    </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>The %1 sign-in page was not opened because you had left Connectors.</translation>
+    </message>
+    <message id="Projects.SavedNotice">
+        <source>Saved “%1”</source>
+        <translation>Saved “%1”</translation>
+    </message>
+    <message id="Projects.CreatedNotice">
+        <source>Created “%1”</source>
+        <translation>Created “%1”</translation>
+    </message>
+    <message id="Sessions.DeletedNotice">
+        <source>Deleted “%1”</source>
+        <translation>Deleted “%1”</translation>
+    </message>
+    <message id="Sessions.RenamedNotice">
+        <source>Renamed to “%1”</source>
+        <translation>Renamed to “%1”</translation>
+    </message>
+    <message id="Skills.Store.InstalledNotice">
+        <source>Installed “%1”</source>
+        <translation>Installed “%1”</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message: %1">
+        <source>The engine couldn't take this message: %1</source>
+        <translation>The engine couldn't take this message: %1</translation>
+    </message>
+    <message id="computerUse.decision.waits">
+        <source>A decision waits for you.</source>
+        <translation>A decision waits for you.</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>Show Confirmation</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>Confirm consequential action in %1</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>Its window is out of sight. Vantor waits until you decide.</translation>
+    </message>
+    <message id="Transcript.A11y.MessageActions">
+        <source>%1, %2: %3</source>
+        <translation>%1, %2: %3</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFolder">
+        <source>Choose Folder</source>
+        <translation>Choose Folder</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFile">
+        <source>Choose File</source>
+        <translation>Choose File</translation>
+    </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>Your credit purchase page could not be opened: %1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>Your subscription page could not be opened: %1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>Your plan change did not go through: %1</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>The engine couldn't take this message.</translation>
     </message>
 </context>
 </TS>

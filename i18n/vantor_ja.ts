@@ -164,8 +164,8 @@
         <translation>バージョン %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>このタスクが終わる前にエンジンが停止しました。</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>このタスクは完了しませんでした。</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>
@@ -1801,11 +1801,11 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="App.BrowserSetupSheet.Title">
         <source>Browser automation</source>
-        <translation>ブラウザーの自動操作</translation>
+        <translation>ブラウザの自動操作</translation>
     </message>
     <message id="App.BrowserSetupSheet.Message">
         <source>Setting up browser automation is not available yet.</source>
-        <translation>ブラウザーの自動操作の設定はまだ使えません。</translation>
+        <translation>ブラウザの自動操作の設定はまだ使えません。</translation>
     </message>
     <message id="App.SignIn.Required">
         <source>Sign in to continue.</source>
@@ -2753,7 +2753,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Voice.CallCTA.Talk">
         <source>Talk to %1</source>
-        <translation>%1 と話す</translation>
+        <translation>%1と話す</translation>
     </message>
     <message id="zop.gesture.doubletap.left">
         <source>Double-tap left Alt</source>
@@ -5514,7 +5514,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="That doesn&apos;t look like an Atlassian site address — paste the URL from your browser">
         <source>That doesn&apos;t look like an Atlassian site address — paste the URL from your browser</source>
-        <translation>Atlassian サイトのアドレスではないようです — ブラウザーの URL を貼り付けてください</translation>
+        <translation>Atlassian サイトのアドレスではないようです — ブラウザの URL を貼り付けてください</translation>
     </message>
     <message id="Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work">
         <source>Paste your Shopify admin URL — admin.shopify.com/store/… or yourstore.myshopify.com both work</source>
@@ -9284,7 +9284,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="WhatsNew.0_4_8.Highlight1">
         <source>Connect Gmail, Drive, Analytics, and Ads — sign in through your browser</source>
-        <translation>Gmail、Drive、Analytics、Ads を接続 — ブラウザーからサインインできます</translation>
+        <translation>Gmail、Drive、Analytics、Ads を接続 — ブラウザからサインインできます</translation>
     </message>
     <message id="WhatsNew.0_4_8.Highlight2">
         <source>Sending or replying in Gmail waits for your click — To, Cc, Bcc, subject and body are all on the card</source>
@@ -9308,7 +9308,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="WhatsNew.0_4_7.Highlight4">
         <source>Connect Salesforce, Jira, Confluence and more — 17 services now sign in through your browser</source>
-        <translation>Salesforce、Jira、Confluence などを接続 — 17 のサービスにブラウザーからサインインできるようになりました</translation>
+        <translation>Salesforce、Jira、Confluence などを接続 — 17 のサービスにブラウザからサインインできるようになりました</translation>
     </message>
     <message id="WhatsNew.0_4_6.Highlight1">
         <source>Watch Vantor work — a live checklist shows each step of a long task as it finishes</source>
@@ -9432,11 +9432,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Browser Automation">
         <source>Browser Automation</source>
-        <translation>ブラウザーの自動操作</translation>
+        <translation>ブラウザの自動操作</translation>
     </message>
     <message id="Give agents a dedicated Chrome workspace for reliable browser tasks.">
         <source>Give agents a dedicated Chrome workspace for reliable browser tasks.</source>
-        <translation>エージェントに専用の Chrome ワークスペースを用意し、ブラウザー作業を確実に行えるようにします。</translation>
+        <translation>エージェントに専用の Chrome ワークスペースを用意し、ブラウザ作業を確実に行えるようにします。</translation>
     </message>
     <message id="Connection">
         <source>Connection</source>
@@ -9448,7 +9448,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.">
         <source>Agents use a dedicated Chrome automation clone built from one selected Chrome profile. This keeps Playwright stable without taking over your full multi-profile browser.</source>
-        <translation>エージェントは、選択した 1 つの Chrome プロファイルから作成した専用の自動化用の複製を使います。これにより、複数プロファイルのブラウザー全体を占有せずに Playwright を安定して動かせます。</translation>
+        <translation>エージェントは、選択した 1 つの Chrome プロファイルから作成した専用の自動化用の複製を使います。これにより、複数プロファイルのブラウザ全体を占有せずに Playwright を安定して動かせます。</translation>
     </message>
     <message id="Profile &amp; Behavior">
         <source>Profile &amp; Behavior</source>
@@ -9456,11 +9456,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Set up Browser Automation to choose a source profile and connection behavior.">
         <source>Set up Browser Automation to choose a source profile and connection behavior.</source>
-        <translation>ブラウザーの自動操作を設定すると、ソースプロファイルと接続の動作を選択できます。</translation>
+        <translation>ブラウザの自動操作を設定すると、ソースプロファイルと接続の動作を選択できます。</translation>
     </message>
     <message id="Keep browser connection alive">
         <source>Keep browser connection alive</source>
-        <translation>ブラウザーとの接続を維持</translation>
+        <translation>ブラウザとの接続を維持</translation>
     </message>
     <message id="Source Profile">
         <source>Source Profile</source>
@@ -9480,19 +9480,19 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Ready. Agents will use the dedicated Chrome automation browser for browser tasks.">
         <source>Ready. Agents will use the dedicated Chrome automation browser for browser tasks.</source>
-        <translation>準備完了。エージェントはブラウザー作業に専用の Chrome 自動化ブラウザを使用します。</translation>
+        <translation>準備完了。エージェントはブラウザ作業に専用の Chrome 自動化ブラウザを使用します。</translation>
     </message>
     <message id="Connected to Chrome. Browser automation is ready.">
         <source>Connected to Chrome. Browser automation is ready.</source>
-        <translation>Chrome に接続しました。ブラウザーの自動操作を使用できます。</translation>
+        <translation>Chrome に接続しました。ブラウザの自動操作を使用できます。</translation>
     </message>
     <message id="Browser automation configured but not connected.">
         <source>Browser automation configured but not connected.</source>
-        <translation>ブラウザーの自動操作は設定済みですが、接続されていません。</translation>
+        <translation>ブラウザの自動操作は設定済みですが、接続されていません。</translation>
     </message>
     <message id="Browser automation is configured but not connected.">
         <source>Browser automation is configured but not connected.</source>
-        <translation>ブラウザーの自動操作は設定済みですが、接続されていません。</translation>
+        <translation>ブラウザの自動操作は設定済みですが、接続されていません。</translation>
     </message>
     <message id="Retry Connection">
         <source>Retry Connection</source>
@@ -9504,11 +9504,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Enable Browser Automation">
         <source>Enable Browser Automation</source>
-        <translation>ブラウザーの自動操作を有効にする</translation>
+        <translation>ブラウザの自動操作を有効にする</translation>
     </message>
     <message id="Browser automation needs setup on this computer">
         <source>Browser automation needs setup on this computer</source>
-        <translation>このコンピューターではブラウザーの自動操作の設定が必要です</translation>
+        <translation>このコンピューターではブラウザの自動操作の設定が必要です</translation>
     </message>
     <message id="Playwright MCP is configured but not connected. Run setup to connect to Chrome.">
         <source>Playwright MCP is configured but not connected. Run setup to connect to Chrome.</source>
@@ -9524,7 +9524,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.">
         <source>Browser automation uses Playwright MCP which requires Chrome. Install Chrome and try again.</source>
-        <translation>ブラウザーの自動操作には Chrome を必要とする Playwright MCP を使います。Chrome をインストールしてもう一度お試しください。</translation>
+        <translation>ブラウザの自動操作には Chrome を必要とする Playwright MCP を使います。Chrome をインストールしてもう一度お試しください。</translation>
     </message>
     <message id="Download Chrome">
         <source>Download Chrome</source>
@@ -9564,7 +9564,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Chrome stays hidden in background. Faster browser tools.">
         <source>Chrome stays hidden in background. Faster browser tools.</source>
-        <translation>Chrome はバックグラウンドで非表示のまま待機します。ブラウザーツールがより速くなります。</translation>
+        <translation>Chrome はバックグラウンドで非表示のまま待機します。ブラウザツールがより速くなります。</translation>
     </message>
     <message id="Chrome opens on demand and closes after each turn.">
         <source>Chrome opens on demand and closes after each turn.</source>
@@ -10304,10 +10304,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Can't be read</source>
         <translation>読み込めません</translation>
     </message>
-    <message id="session.unreadable.reason">
-        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
-        <translation>この会話のファイルを読み込めません（%1）。ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
-    </message>
     <message id="session.unreadable.placeholder">
         <source>This conversation takes no new messages: start a new task to go on.</source>
         <translation>この会話には新しいメッセージを送れません。続けるには新しいタスクを始めてください。</translation>
@@ -10366,6 +10362,222 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Agents.Filter">
         <source>Filter</source>
         <translation>フィルター</translation>
+    </message>
+    <message id="Browser source profile set to automatic detection">
+        <source>Browser source profile set to automatic detection</source>
+        <translation>ブラウザの元のプロファイルを自動検出に設定しました</translation>
+    </message>
+    <message id="Browser source profile updated">
+        <source>Browser source profile updated</source>
+        <translation>ブラウザの元のプロファイルを更新しました</translation>
+    </message>
+    <message id="Stopped: the run was cancelled">
+        <source>Stopped: the run was cancelled</source>
+        <translation>停止しました: 実行は取り消されました</translation>
+    </message>
+    <message id="Checking environment...">
+        <source>Checking environment...</source>
+        <translation>環境を確認中...</translation>
+    </message>
+    <message id="Installing Node.js via Homebrew...">
+        <source>Installing Node.js via Homebrew...</source>
+        <translation>Homebrew で Node.js をインストール中...</translation>
+    </message>
+    <message id="Node.js is required. Install it from %1 and try again.">
+        <source>Node.js is required. Install it from %1 and try again.</source>
+        <translation>Node.js が必要です。%1 からインストールして、もう一度お試しください。</translation>
+    </message>
+    <message id="Installing Playwright MCP...">
+        <source>Installing Playwright MCP...</source>
+        <translation>Playwright MCP をインストール中...</translation>
+    </message>
+    <message id="npm not found. Install Node.js and try again.">
+        <source>npm not found. Install Node.js and try again.</source>
+        <translation>npm が見つかりません。Node.js をインストールして、もう一度お試しください。</translation>
+    </message>
+    <message id="playwright-mcp installed but not found.">
+        <source>playwright-mcp installed but not found.</source>
+        <translation>playwright-mcp をインストールしましたが、見つかりません。</translation>
+    </message>
+    <message id="Configuring Playwright MCP...">
+        <source>Configuring Playwright MCP...</source>
+        <translation>Playwright MCP を設定中...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.">
+        <source>Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.</source>
+        <translation>Playwright MCP サーバーを起動できませんでした。Node.js と @playwright/mcp が正しくインストールされているか確認してください。</translation>
+    </message>
+    <message id="Connecting to Chrome...">
+        <source>Connecting to Chrome...</source>
+        <translation>Chrome に接続中...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start.">
+        <source>Playwright MCP server failed to start.</source>
+        <translation>Playwright MCP サーバーを起動できませんでした。</translation>
+    </message>
+    <message id="Playwright MCP did not connect. Check that Chrome is installed and try again.">
+        <source>Playwright MCP did not connect. Check that Chrome is installed and try again.</source>
+        <translation>Playwright MCP が接続しませんでした。Chrome がインストールされているか確認して、もう一度お試しください。</translation>
+    </message>
+    <message id="Login failed: ">
+        <source>Login failed: </source>
+        <translation>ログインできませんでした: </translation>
+    </message>
+    <message id="OAuth state mismatch">
+        <source>OAuth state mismatch</source>
+        <translation>OAuth の状態が一致しません</translation>
+    </message>
+    <message id="Google login denied: ">
+        <source>Google login denied: </source>
+        <translation>Google ログインが拒否されました: </translation>
+    </message>
+    <message id="Missing authorization code">
+        <source>Missing authorization code</source>
+        <translation>認可コードがありません</translation>
+    </message>
+    <message id="Login failed (HTTP %1)">
+        <source>Login failed (HTTP %1)</source>
+        <translation>ログインできませんでした (HTTP %1)</translation>
+    </message>
+    <message id="Engine did not stop after config update">
+        <source>Engine did not stop after config update</source>
+        <translation>設定の更新後にエンジンが停止しませんでした</translation>
+    </message>
+    <message id="Engine not responding">
+        <source>Engine not responding</source>
+        <translation>エンジンが応答しません</translation>
+    </message>
+    <message id="Failed to start: ">
+        <source>Failed to start: </source>
+        <translation>起動できませんでした: </translation>
+    </message>
+    <message id="Engine crashed %1 times, stopped restarting">
+        <source>Engine crashed %1 times, stopped restarting</source>
+        <translation>エンジンが %1 回クラッシュしたため、再起動を停止しました</translation>
+    </message>
+    <message id="FREE">
+        <source>FREE</source>
+        <translation>無料</translation>
+    </message>
+    <message id="session.unreadable.notice">
+        <source>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</source>
+        <translation>この会話のファイルを読み込めないため、ファイルはそのまま残してあり、この会話には新しいメッセージを送れません。ほかのタスクには影響ありません。続けるには新しいタスクを始めてください。ここに入力した内容は残ります。</translation>
+    </message>
+    <message id="Schedules.CreateFailed">
+        <source>Couldn't create the schedule: %1</source>
+        <translation>スケジュールを作成できませんでした: %1</translation>
+    </message>
+    <message id="Schedules.UpdateFailed">
+        <source>Couldn't save the schedule: %1</source>
+        <translation>スケジュールを保存できませんでした: %1</translation>
+    </message>
+    <message id="Schedules.PauseFailed">
+        <source>Couldn't pause the schedule: %1</source>
+        <translation>スケジュールを一時停止できませんでした: %1</translation>
+    </message>
+    <message id="Schedules.ResumeFailed">
+        <source>Couldn't resume the schedule: %1</source>
+        <translation>スケジュールを再開できませんでした: %1</translation>
+    </message>
+    <message id="Schedules.DeleteFailed">
+        <source>Couldn't delete the schedule: %1</source>
+        <translation>スケジュールを削除できませんでした: %1</translation>
+    </message>
+    <message id="Your credit purchase page is ready.">
+        <source>Your credit purchase page is ready.</source>
+        <translation>クレジット購入ページの準備ができました。</translation>
+    </message>
+    <message id="Your subscription page is ready.">
+        <source>Your subscription page is ready.</source>
+        <translation>サブスクリプションのページの準備ができました。</translation>
+    </message>
+    <message id="Your checkout page is ready.">
+        <source>Your checkout page is ready.</source>
+        <translation>お支払いページの準備ができました。</translation>
+    </message>
+    <message id="Your credit purchase page is ready in Plans &amp; Billing.">
+        <source>Your credit purchase page is ready in Plans &amp; Billing.</source>
+        <translation>クレジット購入ページの準備ができました。「プランと請求」から開けます。</translation>
+    </message>
+    <message id="Your subscription page is ready in Plans &amp; Billing.">
+        <source>Your subscription page is ready in Plans &amp; Billing.</source>
+        <translation>サブスクリプションのページの準備ができました。「プランと請求」から開けます。</translation>
+    </message>
+    <message id="Your checkout page is ready in Plans &amp; Billing.">
+        <source>Your checkout page is ready in Plans &amp; Billing.</source>
+        <translation>お支払いページの準備ができました。「プランと請求」から開けます。</translation>
+    </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>「コネクタ」を離れていたため、%1 のサインインページは開きませんでした。</translation>
+    </message>
+    <message id="Projects.SavedNotice">
+        <source>Saved “%1”</source>
+        <translation>「%1」を保存しました</translation>
+    </message>
+    <message id="Projects.CreatedNotice">
+        <source>Created “%1”</source>
+        <translation>「%1」を作成しました</translation>
+    </message>
+    <message id="Sessions.DeletedNotice">
+        <source>Deleted “%1”</source>
+        <translation>「%1」を削除しました</translation>
+    </message>
+    <message id="Sessions.RenamedNotice">
+        <source>Renamed to “%1”</source>
+        <translation>名前を「%1」に変更しました</translation>
+    </message>
+    <message id="Skills.Store.InstalledNotice">
+        <source>Installed “%1”</source>
+        <translation>「%1」をインストールしました</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message: %1">
+        <source>The engine couldn't take this message: %1</source>
+        <translation>エンジンがこのメッセージを受け付けられませんでした: %1</translation>
+    </message>
+    <message id="computerUse.decision.waits">
+        <source>A decision waits for you.</source>
+        <translation>判断を待っている操作があります。</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>確認を表示</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>%1 での重要な操作の確認</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>確認の画面が見えなくなっています。判断するまで Vantor は待ちます。</translation>
+    </message>
+    <message id="Transcript.A11y.MessageActions">
+        <source>%1, %2: %3</source>
+        <translation>%1、%2：%3</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFolder">
+        <source>Choose Folder</source>
+        <translation>フォルダを選択</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFile">
+        <source>Choose File</source>
+        <translation>ファイルを選択</translation>
+    </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>クレジット購入ページを開けませんでした: %1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>サブスクリプションのページを開けませんでした: %1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>プランを変更できませんでした: %1</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>エンジンがこのメッセージを受け付けられませんでした。</translation>
     </message>
 </context>
 </TS>

@@ -164,8 +164,8 @@
         <translation>版本 %1</translation>
     </message>
     <message id="island.row.failed">
-        <source>The engine stopped before this task finished.</source>
-        <translation>此任务完成前引擎已停止。</translation>
+        <source>This task didn&apos;t finish.</source>
+        <translation>此任务未能完成。</translation>
     </message>
     <message id="Email login is not available on this system.">
         <source>Email login is not available on this system.</source>
@@ -2753,7 +2753,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Voice.CallCTA.Talk">
         <source>Talk to %1</source>
-        <translation>与 %1 通话</translation>
+        <translation>与%1通话</translation>
     </message>
     <message id="zop.gesture.doubletap.left">
         <source>Double-tap left Alt</source>
@@ -7518,7 +7518,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Monthly Tokens">
         <source>Monthly Tokens</source>
-        <translation>每月 Token</translation>
+        <translation>每月额度</translation>
     </message>
     <message id="billing.payment.incomplete.title">
         <source>Your payment is incomplete</source>
@@ -7574,11 +7574,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Grace Tokens">
         <source>Grace Tokens</source>
-        <translation>宽限 Token</translation>
+        <translation>宽限额度</translation>
     </message>
     <message id="Overage Tokens">
         <source>Overage Tokens</source>
-        <translation>超额 Token</translation>
+        <translation>超额用量</translation>
     </message>
     <message id="Credits">
         <source>Credits</source>
@@ -10304,10 +10304,6 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Can't be read</source>
         <translation>无法读取</translation>
     </message>
-    <message id="session.unreadable.reason">
-        <source>This conversation's file can't be read (%1). It is left as it is, and the conversation takes no new messages: start a new task to go on.</source>
-        <translation>无法读取此对话的文件（%1）。文件保持原样，此对话不再接收新消息：请新建任务继续。</translation>
-    </message>
     <message id="session.unreadable.placeholder">
         <source>This conversation takes no new messages: start a new task to go on.</source>
         <translation>此对话不再接收新消息：请新建任务继续。</translation>
@@ -10366,6 +10362,222 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Agents.Filter">
         <source>Filter</source>
         <translation>筛选</translation>
+    </message>
+    <message id="Browser source profile set to automatic detection">
+        <source>Browser source profile set to automatic detection</source>
+        <translation>浏览器源配置文件已设为自动检测</translation>
+    </message>
+    <message id="Browser source profile updated">
+        <source>Browser source profile updated</source>
+        <translation>浏览器源配置文件已更新</translation>
+    </message>
+    <message id="Stopped: the run was cancelled">
+        <source>Stopped: the run was cancelled</source>
+        <translation>已停止：运行已取消</translation>
+    </message>
+    <message id="Checking environment...">
+        <source>Checking environment...</source>
+        <translation>正在检查环境...</translation>
+    </message>
+    <message id="Installing Node.js via Homebrew...">
+        <source>Installing Node.js via Homebrew...</source>
+        <translation>正在通过 Homebrew 安装 Node.js...</translation>
+    </message>
+    <message id="Node.js is required. Install it from %1 and try again.">
+        <source>Node.js is required. Install it from %1 and try again.</source>
+        <translation>需要 Node.js。请从 %1 安装后重试。</translation>
+    </message>
+    <message id="Installing Playwright MCP...">
+        <source>Installing Playwright MCP...</source>
+        <translation>正在安装 Playwright MCP...</translation>
+    </message>
+    <message id="npm not found. Install Node.js and try again.">
+        <source>npm not found. Install Node.js and try again.</source>
+        <translation>未找到 npm。请安装 Node.js 后重试。</translation>
+    </message>
+    <message id="playwright-mcp installed but not found.">
+        <source>playwright-mcp installed but not found.</source>
+        <translation>已安装 playwright-mcp，但找不到它。</translation>
+    </message>
+    <message id="Configuring Playwright MCP...">
+        <source>Configuring Playwright MCP...</source>
+        <translation>正在配置 Playwright MCP...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.">
+        <source>Playwright MCP server failed to start. Check that Node.js and @playwright/mcp are installed correctly.</source>
+        <translation>Playwright MCP 服务器未能启动。请检查 Node.js 和 @playwright/mcp 是否已正确安装。</translation>
+    </message>
+    <message id="Connecting to Chrome...">
+        <source>Connecting to Chrome...</source>
+        <translation>正在连接 Chrome...</translation>
+    </message>
+    <message id="Playwright MCP server failed to start.">
+        <source>Playwright MCP server failed to start.</source>
+        <translation>Playwright MCP 服务器未能启动。</translation>
+    </message>
+    <message id="Playwright MCP did not connect. Check that Chrome is installed and try again.">
+        <source>Playwright MCP did not connect. Check that Chrome is installed and try again.</source>
+        <translation>Playwright MCP 未能连接。请检查是否已安装 Chrome，然后重试。</translation>
+    </message>
+    <message id="Login failed: ">
+        <source>Login failed: </source>
+        <translation>登录失败: </translation>
+    </message>
+    <message id="OAuth state mismatch">
+        <source>OAuth state mismatch</source>
+        <translation>OAuth 状态不匹配</translation>
+    </message>
+    <message id="Google login denied: ">
+        <source>Google login denied: </source>
+        <translation>Google 登录被拒绝: </translation>
+    </message>
+    <message id="Missing authorization code">
+        <source>Missing authorization code</source>
+        <translation>缺少授权码</translation>
+    </message>
+    <message id="Login failed (HTTP %1)">
+        <source>Login failed (HTTP %1)</source>
+        <translation>登录失败 (HTTP %1)</translation>
+    </message>
+    <message id="Engine did not stop after config update">
+        <source>Engine did not stop after config update</source>
+        <translation>配置更新后引擎未停止</translation>
+    </message>
+    <message id="Engine not responding">
+        <source>Engine not responding</source>
+        <translation>引擎没有响应</translation>
+    </message>
+    <message id="Failed to start: ">
+        <source>Failed to start: </source>
+        <translation>启动失败: </translation>
+    </message>
+    <message id="Engine crashed %1 times, stopped restarting">
+        <source>Engine crashed %1 times, stopped restarting</source>
+        <translation>引擎已崩溃 %1 次，已停止重启</translation>
+    </message>
+    <message id="FREE">
+        <source>FREE</source>
+        <translation>免费</translation>
+    </message>
+    <message id="session.unreadable.notice">
+        <source>This conversation's file can't be read, so it is left as it is and takes no new messages. Your other tasks are not affected. Start a new task to go on; what you typed here is kept.</source>
+        <translation>无法读取此对话的文件，因此文件保持原样，此对话不再接收新消息。你的其他任务不受影响。请新建任务继续；你在这里输入的内容会保留。</translation>
+    </message>
+    <message id="Schedules.CreateFailed">
+        <source>Couldn't create the schedule: %1</source>
+        <translation>无法创建计划任务：%1</translation>
+    </message>
+    <message id="Schedules.UpdateFailed">
+        <source>Couldn't save the schedule: %1</source>
+        <translation>无法保存计划任务：%1</translation>
+    </message>
+    <message id="Schedules.PauseFailed">
+        <source>Couldn't pause the schedule: %1</source>
+        <translation>无法暂停计划任务：%1</translation>
+    </message>
+    <message id="Schedules.ResumeFailed">
+        <source>Couldn't resume the schedule: %1</source>
+        <translation>无法恢复计划任务：%1</translation>
+    </message>
+    <message id="Schedules.DeleteFailed">
+        <source>Couldn't delete the schedule: %1</source>
+        <translation>无法删除计划任务：%1</translation>
+    </message>
+    <message id="Your credit purchase page is ready.">
+        <source>Your credit purchase page is ready.</source>
+        <translation>Credits 购买页面已准备好。</translation>
+    </message>
+    <message id="Your subscription page is ready.">
+        <source>Your subscription page is ready.</source>
+        <translation>订阅管理页面已准备好。</translation>
+    </message>
+    <message id="Your checkout page is ready.">
+        <source>Your checkout page is ready.</source>
+        <translation>付款页面已准备好。</translation>
+    </message>
+    <message id="Your credit purchase page is ready in Plans &amp; Billing.">
+        <source>Your credit purchase page is ready in Plans &amp; Billing.</source>
+        <translation>Credits 购买页面已准备好，可在“套餐与账单”中打开。</translation>
+    </message>
+    <message id="Your subscription page is ready in Plans &amp; Billing.">
+        <source>Your subscription page is ready in Plans &amp; Billing.</source>
+        <translation>订阅管理页面已准备好，可在“套餐与账单”中打开。</translation>
+    </message>
+    <message id="Your checkout page is ready in Plans &amp; Billing.">
+        <source>Your checkout page is ready in Plans &amp; Billing.</source>
+        <translation>付款页面已准备好，可在“套餐与账单”中打开。</translation>
+    </message>
+    <message id="The %1 sign-in page was not opened because you had left Connectors.">
+        <source>The %1 sign-in page was not opened because you had left Connectors.</source>
+        <translation>由于你已离开“连接器”，%1 的登录页面没有打开。</translation>
+    </message>
+    <message id="Projects.SavedNotice">
+        <source>Saved “%1”</source>
+        <translation>已保存“%1”</translation>
+    </message>
+    <message id="Projects.CreatedNotice">
+        <source>Created “%1”</source>
+        <translation>已创建“%1”</translation>
+    </message>
+    <message id="Sessions.DeletedNotice">
+        <source>Deleted “%1”</source>
+        <translation>已删除“%1”</translation>
+    </message>
+    <message id="Sessions.RenamedNotice">
+        <source>Renamed to “%1”</source>
+        <translation>已重命名为“%1”</translation>
+    </message>
+    <message id="Skills.Store.InstalledNotice">
+        <source>Installed “%1”</source>
+        <translation>已安装“%1”</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message: %1">
+        <source>The engine couldn't take this message: %1</source>
+        <translation>引擎无法接收这条消息：%1</translation>
+    </message>
+    <message id="computerUse.decision.waits">
+        <source>A decision waits for you.</source>
+        <translation>有一项操作在等待你的决定。</translation>
+    </message>
+    <message id="computerUse.decision.show">
+        <source>Show Confirmation</source>
+        <translation>显示确认</translation>
+    </message>
+    <message id="computerUse.decision.islandTitle">
+        <source>Confirm consequential action in %1</source>
+        <translation>确认在 %1 中的重要操作</translation>
+    </message>
+    <message id="island.decision.outOfSight">
+        <source>Its window is out of sight. Vantor waits until you decide.</source>
+        <translation>确认窗口已不在视野中。Vantor 会一直等待你的决定。</translation>
+    </message>
+    <message id="Transcript.A11y.MessageActions">
+        <source>%1, %2: %3</source>
+        <translation>%1，%2：%3</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFolder">
+        <source>Choose Folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message id="A11y.Dialog.ChooseFile">
+        <source>Choose File</source>
+        <translation>选择文件</translation>
+    </message>
+    <message id="Your credit purchase page could not be opened: %1">
+        <source>Your credit purchase page could not be opened: %1</source>
+        <translation>无法打开 Credits 购买页面：%1</translation>
+    </message>
+    <message id="Your subscription page could not be opened: %1">
+        <source>Your subscription page could not be opened: %1</source>
+        <translation>无法打开订阅管理页面：%1</translation>
+    </message>
+    <message id="Your plan change did not go through: %1">
+        <source>Your plan change did not go through: %1</source>
+        <translation>未能更改套餐：%1</translation>
+    </message>
+    <message id="The engine couldn&#x27;t take this message.">
+        <source>The engine couldn't take this message.</source>
+        <translation>引擎无法接收这条消息。</translation>
     </message>
 </context>
 </TS>

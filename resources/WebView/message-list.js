@@ -527,8 +527,22 @@
         return button;
     }
 
+    // What a message's own buttons act on, for a screen reader that finds
+    // a Copy or a Retry beside every message: who wrote it, when, and how
+    // it begins.
+    function actionsDescription(message) {
+        var speaker = roleOf(message) === 'user' ? t('you', 'You') : (message.authorName || '');
+        var words = (message.content || '').replace(/\s+/g, ' ').trim();
+        if (words.length > 60) words = words.slice(0, 59).trim() + '\u2026';
+        var parts = { 1: speaker, 2: formatTime(message.timestamp), 3: words };
+        return t('messageActions', '%1, %2: %3').replace(/%([123])/g, function (all, n) {
+            return parts[n];
+        });
+    }
+
     function renderActions(message, node) {
         var bar = el('div', 'actions');
+        var description = actionsDescription(message);
         var copy = actionButton(t('copy', 'Copy'), function () {
             post({ action: 'copy', content: message.content });
             copy.textContent = t('copied', 'Copied');
@@ -548,16 +562,25 @@
             bar.appendChild(retry);
         }
         if (message.canBranch) {
-            bar.appendChild(actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); }));
+            var branch = actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); });
+            branch.classList.add('branch');
+            // Its label may give up its end in a narrow column: whole on hover.
+            branch.title = branch.textContent;
+            bar.appendChild(branch);
             var others = state.branchAgents.filter(function (a) { return !a.isCurrent; });
             if (others.length) {
                 var more = actionButton(t('branchOther', 'Continue with another agent'), function (event) {
                     event.stopPropagation();
                     openBranchMenu(message, more);
                 });
+                more.classList.add('branch');
+                more.title = more.textContent;
                 bar.appendChild(more);
             }
         }
+        bar.querySelectorAll('button').forEach(function (button) {
+            button.setAttribute('aria-description', description);
+        });
         return bar;
     }
 
@@ -1661,7 +1684,14 @@
         post({ action: 'imagePreviewVisibility', isOpen: false });
     }
     lightbox.addEventListener('click', function (e) { if (e.target === lightbox) closeLightbox(); });
-    document.addEventListener('keydown', function (e) { if (e.key === 'Escape') { closeLightbox(); closeMenus(); hideSelectionBar(); } });
+    // Escape closes what the page has open; with nothing open, it gives the
+    // keyboard back to the composer, where the person goes on.
+    document.addEventListener('keydown', function (e) {
+        if (e.key !== 'Escape') return;
+        var open = !lightbox.hidden || document.querySelector('.menu') !== null || !selectionBar.hidden;
+        closeLightbox(); closeMenus(); hideSelectionBar();
+        if (!open) post({ action: 'returnKeyboard' });
+    });
     // A screen reader moves the focus onto a control of the page while the
     // keyboard may be elsewhere in the window: the keys it then sends for the
     // control (Return, Space) go to the page. The page's own focus calls (an
@@ -1669,6 +1699,21 @@
     document.addEventListener('focusin', function () {
         if (!givingFocus) post({ action: 'keyboardWanted' });
     });
+    // A disclosure opened or closed (a tool call, an approval's command) is
+    // heard as it happens: the web engine of the application tells a screen
+    // reader nothing of it, so the application tells it for the disclosure
+    // of that name, the how-manieth of those named alike.
+    document.addEventListener('toggle', function (e) {
+        var details = e.target;
+        if (!details || details.tagName !== 'DETAILS') return;
+        var summary = details.querySelector(':scope > summary');
+        if (!summary) return;
+        var label = summary.textContent.trim();
+        var alike = Array.prototype.filter.call(document.querySelectorAll('details > summary'),
+            function (s) { return s.textContent.trim() === label; });
+        post({ action: 'disclosure', label: label, open: details.open,
+               index: alike.indexOf(summary) });
+    }, true);
     // The keyboard went to another control of the window: the page's control
     // lets its focus go with it, or a screen reader finds two controls
     // focused. Tab and Shift+Tab into the page still start at its edge.

@@ -399,14 +399,29 @@ PlanCatalog PlanCatalog::fromJson(const Reader &reader)
 {
     const Reader &r = reader;
     PlanCatalog catalog;
-    catalog.plans = r.objectList<PlanPricing>(
-            u"plans", [](const Reader &e) { return PlanPricing::fromJson(e); });
+    catalog.plans = r.readableObjectList<PlanPricing>(
+            u"plans", [](const Reader &e) { return PlanPricing::fromJson(e); }, u"plan");
+    // Plans of which none reads (a catalogue of tiers this version does not
+    // know) are no catalogue: the one shown stays.
+    if (catalog.plans.isEmpty() && !r.array(u"plans").isEmpty())
+        throw DecodeError(DecodeError::Kind::DataCorrupted, r.pathOf(u"plans"),
+                          QStringLiteral("No plan can be read"));
     if (const auto credits = r.optObject(u"credits"))
         catalog.credits = CreditPricing::fromJson(*credits);
-    if (const auto promo = r.optObject(u"promo"))
-        catalog.promo = PromoBanner::fromJson(*promo);
-    if (const auto downgrade = r.optObject(u"pending_downgrade"))
-        catalog.pendingDowngrade = PendingDowngrade::fromJson(*downgrade);
+    // The banner and the notice of a downgrade stand beside the plans: one
+    // that cannot be read is left out and the plans still show.
+    try {
+        if (const auto promo = r.optObject(u"promo"))
+            catalog.promo = PromoBanner::fromJson(*promo);
+    } catch (const json::DecodeError &error) {
+        json::logUnreadableRecord(u"promotion", error);
+    }
+    try {
+        if (const auto downgrade = r.optObject(u"pending_downgrade"))
+            catalog.pendingDowngrade = PendingDowngrade::fromJson(*downgrade);
+    } catch (const json::DecodeError &error) {
+        json::logUnreadableRecord(u"pending downgrade", error);
+    }
     return catalog;
 }
 

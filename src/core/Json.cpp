@@ -1,5 +1,6 @@
 #include "core/Json.h"
 #include "core/JsonInPlace.h"
+#include "platform/Log.h"
 #include "platform/PageWarming.h"
 #include "platform/WorkerPool.h"
 
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace vantor::json {
+
+VANTOR_DEFINE_LOG(lcRecords, "records")
 
 namespace dom = simdjson::dom;
 
@@ -989,6 +992,12 @@ DecodeError::DecodeError(Kind kind, QString path, QString detail)
     , m_path(std::move(path))
     , m_detail(std::move(detail))
 {
+}
+
+void logUnreadableRecord(QStringView what, const DecodeError &error)
+{
+    qCWarning(lcRecords).noquote()
+            << "skipping an unreadable" << what << "of its list:" << error.message();
 }
 
 // --- Parsing -----------------------------------------------------------------------

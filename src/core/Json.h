@@ -274,6 +274,11 @@ public:
     // Decodes every element (an object) with `decode`; any failure fails the list.
     template<typename T, typename Decode>
     QList<T> objects(Decode &&decode) const;
+    // The same for a list a person browses: an element that cannot be read
+    // is logged as one unreadable `what` ("schedule") with its error and left
+    // out, so that one damaged record never hides the others.
+    template<typename T, typename Decode>
+    QList<T> readableObjects(Decode &&decode, QStringView what) const;
 
     QJsonArray toQJson() const;
     QString path() const { return m_path.text(); }
@@ -416,6 +421,24 @@ public:
             return std::nullopt;
         return a->template objects<T>(decode);
     }
+    // The same, leaving out (and logging) the elements that cannot be read
+    // (Array::readableObjects); the list itself must still be an array.
+    template<typename T>
+    QList<T> readableObjectList(QStringView key, const std::function<T(const Reader &)> &decode,
+                                QStringView what) const
+    {
+        return array(key).template readableObjects<T>(decode, what);
+    }
+    template<typename T>
+    std::optional<QList<T>> optReadableObjectList(QStringView key,
+                                                  const std::function<T(const Reader &)> &decode,
+                                                  QStringView what) const
+    {
+        const auto a = optArray(key);
+        if (!a)
+            return std::nullopt;
+        return a->template readableObjects<T>(decode, what);
+    }
 
     // The object as Qt's JSON, for records that keep it as it came; one
     // member the same way (undefined when missing).
@@ -537,6 +560,25 @@ QList<T> Array::objects(Decode &&decode) const
     out.reserve(n);
     for (qsizetype i = 0; i < n; ++i)
         out.append(decode(object(i)));
+    return out;
+}
+
+// Logs a record of a list that is left out because it cannot be read.
+void logUnreadableRecord(QStringView what, const DecodeError &error);
+
+template<typename T, typename Decode>
+QList<T> Array::readableObjects(Decode &&decode, QStringView what) const
+{
+    QList<T> out;
+    const qsizetype n = size();
+    out.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        try {
+            out.append(decode(object(i)));
+        } catch (const DecodeError &error) {
+            logUnreadableRecord(what, error);
+        }
+    }
     return out;
 }
 

@@ -82,20 +82,108 @@ bool isControlCharacter(QChar c)
 
 namespace {
 
-QString withoutControls(const QString &text, bool keepLineBreaksAndTabs)
+// A tab or a line break: in a one-line text, one space.
+bool isBreak(char16_t u)
 {
-    const auto dropped = [keepLineBreaksAndTabs](QChar c) {
-        if (!isControlCharacter(c))
-            return false;
-        return !keepLineBreaksAndTabs || (c != u'\n' && c != u'\r' && c != u'\t');
-    };
-    if (std::none_of(text.cbegin(), text.cend(), dropped))
+    return u == u'\t' || u == u'\n' || u == 0x0b || u == 0x0c || u == u'\r' || u == 0x85;
+}
+
+// A control string (OSC, DCS, SOS, PM, APC) runs from its introducer to
+// BEL or the string terminator.
+bool isStringIntroducer(char16_t u)
+{
+    return u == u']' || u == u'P' || u == u'X' || u == u'^' || u == u'_';
+}
+
+// How many characters from `start` (a control character) go as one: an
+// escape sequence whole (ESC "[31m", ESC "(B", ESC "]0;title" BEL), else the
+// character alone. A sequence cut short loses what it has of its
+// introducer and parameters; a control string that is never ended loses
+// only its introducer. An ESC before anything else (a letter, a digit) goes
+// alone, as a C1 control does: the letter may be the text's own.
+qsizetype controlLength(QStringView text, qsizetype start)
+{
+    const qsizetype size = text.size();
+    const char16_t first = text.at(start).unicode();
+    qsizetype i = start + 1;
+    bool csi = false;
+    bool string = false;
+    if (first == 0x1b && i < size) {
+        const char16_t next = text.at(i).unicode();
+        if (next == u'[') {
+            csi = true;
+            ++i;
+        } else if (isStringIntroducer(next)) {
+            string = true;
+            ++i;
+        } else if (next >= 0x20 && next <= 0x2f) {
+            // Intermediates, then the final character.
+            while (i < size && text.at(i).unicode() >= 0x20 && text.at(i).unicode() <= 0x2f)
+                ++i;
+            if (i < size && text.at(i).unicode() >= 0x30 && text.at(i).unicode() <= 0x7e)
+                return i + 1 - start;
+            return 1;
+        }
+    }
+    if (csi) {
+        while (i < size && text.at(i).unicode() >= 0x30 && text.at(i).unicode() <= 0x3f)
+            ++i;
+        while (i < size && text.at(i).unicode() >= 0x20 && text.at(i).unicode() <= 0x2f)
+            ++i;
+        if (i < size && text.at(i).unicode() >= 0x40 && text.at(i).unicode() <= 0x7e)
+            ++i;
+        return i - start;
+    }
+    if (string) {
+        const qsizetype introducer = i - start;
+        for (; i < size; ++i) {
+            const char16_t u = text.at(i).unicode();
+            if (u == 0x07 || u == 0x9c)
+                return i + 1 - start;
+            if (u == 0x1b && i + 1 < size && text.at(i + 1) == u'\\')
+                return i + 2 - start;
+        }
+        return introducer;
+    }
+    return 1;
+}
+
+QString withoutControls(const QString &text, bool multiLine, qsizetype *cursor)
+{
+    if (std::none_of(text.cbegin(), text.cend(), isControlCharacter))
         return text;
+    const QStringView view(text);
     QString kept;
     kept.reserve(text.size());
-    for (const QChar c : text)
-        if (!dropped(c))
+    qsizetype moved = 0;
+    bool spaced = false; // the last kept character is a break's space
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        const qsizetype before = kept.size();
+        qsizetype length = 1;
+        if (!isControlCharacter(c)) {
             kept.append(c);
+            spaced = false;
+        } else if (multiLine && (u == u'\t' || u == u'\n' || u == u'\r')) {
+            kept.append(c);
+        } else if (!multiLine && isBreak(u)) {
+            // A run of breaks, CR LF among them, is one space.
+            if (!spaced)
+                kept.append(u' ');
+            spaced = true;
+        } else {
+            length = controlLength(view, i);
+        }
+        // A cursor inside what went stands after what took its place.
+        if (cursor && *cursor == i)
+            moved = before;
+        else if (cursor && *cursor > i && *cursor < i + length)
+            moved = kept.size();
+        i += length;
+    }
+    if (cursor)
+        *cursor = *cursor >= text.size() ? kept.size() : std::min(moved, kept.size());
     return kept;
 }
 
@@ -103,12 +191,17 @@ QString withoutControls(const QString &text, bool keepLineBreaksAndTabs)
 
 QString oneLineText(const QString &text)
 {
-    return withoutControls(text, false);
+    return withoutControls(text, false, nullptr);
+}
+
+QString oneLineText(const QString &text, qsizetype *cursor)
+{
+    return withoutControls(text, false, cursor);
 }
 
 QString multiLineText(const QString &text)
 {
-    return withoutControls(text, true);
+    return withoutControls(text, true, nullptr);
 }
 
 } // namespace vantor::text

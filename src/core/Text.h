@@ -35,12 +35,18 @@ QList<QStringView> whitespaceFields(QStringView text);
 // What typed or pasted text keeps. A control character (C0, U+0000 to
 // U+001F; DEL; C1, U+0080 to U+009F) shows as a box or nothing at all and,
 // in a name, ends up in the engine's file names: names and one-line fields
-// drop every one of them; a multi-line field keeps its line breaks (LF, CR)
-// and tabs and drops the rest. Everything else, other Unicode format or
-// separator characters included, stays. A text with nothing to drop comes
-// back as it is, without a copy.
+// keep none of them, a tab or a line break (a run of them, CR LF among
+// them) becoming one space so that pasted lines keep their words apart; a
+// multi-line field keeps its line breaks (LF, CR) and tabs and drops the
+// rest. An escape sequence goes whole with its ESC (the "[31m" of a pasted
+// colour, a terminal's title string), not only its ESC. Everything else,
+// other Unicode format or separator characters included, stays. A text
+// with nothing to drop comes back as it is, without a copy.
 bool isControlCharacter(QChar c);
 QString oneLineText(const QString &text);
+// The same, with `cursor`, a place in `text`, moved to the same place in
+// the result (after what took the place of a dropped run it was inside).
+QString oneLineText(const QString &text, qsizetype *cursor);
 QString multiLineText(const QString &text);
 
 } // namespace vantor::text

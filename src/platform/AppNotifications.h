@@ -41,6 +41,10 @@ Q_SIGNALS:
     void vdTaskWindowRequest(const QVariant &object);
     void vdDeepLink(const QUrl &url);
     void vdSignOut();
+    // The cloud refused the stored credential: the session has expired. The
+    // main window's root view signs out once (posting vdSignOut) and says
+    // why; nothing else needs to.
+    void vdSessionExpired();
     // userInfo: "severity" and "message" (never empty).
     void vdApprovalNotice(const QVariantMap &userInfo);
     void vdStartMeetingFromIsland();

@@ -44,6 +44,56 @@ void resizeInPlace(QWindow &window, const QSize &size)
     xcb_flush(connection);
 }
 
+void askForMoveAndCloseOnly(QWindow &window)
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return;
+    // flags, functions, decorations, input mode, status (the Motif layout).
+    constexpr quint32 hintsFunctions = 1 << 0;
+    constexpr quint32 hintsDecorations = 1 << 1;
+    constexpr quint32 functionMove = 1 << 2;
+    constexpr quint32 functionClose = 1 << 5;
+    constexpr quint32 decorationBorder = 1 << 1;
+    constexpr quint32 decorationTitle = 1 << 3;
+    const quint32 hints[5] = {hintsFunctions | hintsDecorations, functionMove | functionClose,
+                              decorationBorder | decorationTitle, 0, 0};
+    const xcb_atom_t atom = x11::internAtom(connection, "_MOTIF_WM_HINTS", false);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), atom, atom,
+                        32, 5, hints);
+    xcb_flush(connection);
+}
+
+void reserveScreenTop(QWindow &window, const QRect &band)
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection)
+        return;
+    const auto id = xcb_window_t(window.winId());
+    const xcb_atom_t partial = x11::internAtom(connection, "_NET_WM_STRUT_PARTIAL", false);
+    const xcb_atom_t strut = x11::internAtom(connection, "_NET_WM_STRUT", false);
+    if (band.isEmpty()) {
+        xcb_delete_property(connection, id, partial);
+        xcb_delete_property(connection, id, strut);
+        xcb_flush(connection);
+        return;
+    }
+    // Measured from the top of the whole desktop, in device pixels: the
+    // band's bottom edge, and the columns it spans.
+    const qreal ratio = window.devicePixelRatio();
+    const auto pixels = [ratio](int value) {
+        return quint32(std::max(0L, std::lround(value * ratio)));
+    };
+    const quint32 top = pixels(band.y() + band.height());
+    const quint32 values[12] = {
+            0, 0, top, 0, 0, 0, 0, 0, pixels(band.x()), pixels(band.x() + band.width()) - 1, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, partial, XCB_ATOM_CARDINAL, 32, 12,
+                        values);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, strut, XCB_ATOM_CARDINAL, 32, 4,
+                        values);
+    xcb_flush(connection);
+}
+
 void keepAboveOnEveryDesktop(QWindow &window)
 {
     xcb_connection_t *connection = x11::applicationConnection();
@@ -142,6 +192,39 @@ void resetVisibleShape(QWindow &window)
     xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING,
                    xcb_window_t(window.winId()), 0, 0, XCB_PIXMAP_NONE);
     xcb_flush(connection);
+}
+
+QList<QRect> roundedRectShape(const QRect &rect, int radius)
+{
+    radius = std::min({radius, rect.height() / 2, rect.width() / 2});
+    if (radius <= 0)
+        return {rect};
+    QList<QRect> strips;
+    // One strip a row of the rounded rows at the top and the bottom, one
+    // for the straight part between them.
+    const auto inset = [radius](int row) {
+        const double dy = radius - row - 0.5;
+        return int(std::lround(radius - std::sqrt(double(radius) * radius - dy * dy)));
+    };
+    for (int row = 0; row < radius; ++row)
+        strips.append(
+                QRect(rect.x() + inset(row), rect.y() + row, rect.width() - 2 * inset(row), 1));
+    strips.append(QRect(rect.x(), rect.y() + radius, rect.width(), rect.height() - 2 * radius));
+    for (int row = 0; row < radius; ++row)
+        strips.append(QRect(rect.x() + inset(row), rect.bottom() - row,
+                            rect.width() - 2 * inset(row), 1));
+    return strips;
+}
+
+void cutToRoundedCorners(QWindow &window, int radius)
+{
+    if (!x11::applicationConnection() || !window.handle())
+        return;
+    if (compositingActive()) {
+        resetVisibleShape(window);
+        return;
+    }
+    setVisibleShape(window, roundedRectShape(QRect(QPoint(0, 0), window.size()), radius));
 }
 
 class GlobalPointerMonitor::Filter final : public QAbstractNativeEventFilter

@@ -1,6 +1,7 @@
 #include "platform/WebBrowser.h"
 
 #include "platform/Log.h"
+#include "platform/LogRedaction.h"
 
 #include <QDesktopServices>
 #include <QProcess>
@@ -38,7 +39,7 @@ WebBrowser::WebBrowser(Seams seams, QObject *parent)
 void WebBrowser::fail(const QUrl &url, const QString &reason)
 {
     qCWarning(lcBrowser).noquote() << LogLine(u"browser"_qs, u"no browser could be opened"_qs)
-                                              .kv(u"url", url.toDisplayString())
+                                              .kv(u"url", redactURLs(url.toString()))
                                               .kv(u"reason", reason);
     Q_EMIT openFailed(url, reason);
 }

@@ -314,9 +314,11 @@ private Q_SLOTS:
         loadWriterForSave();
         m_vm->setPrompt(u"Write very well"_qs);
         m_vm->setHeartbeatChecklist(u"- answer mail\n"_qs);
+        QSignalSpy written(m_vm.get(), &AgentEditorViewModel::agentWritten);
         wait(m_vm->save());
         QCOMPARE(m_vm->error(), std::nullopt);
         QVERIFY(m_vm->saveSuccess());
+        QCOMPARE(written.size(), 1);
         QVERIFY(!m_vm->hasUnsavedChanges());
         const QStringList requests = saveRequests();
         QCOMPARE(requests.size(), 3);
@@ -344,6 +346,36 @@ private Q_SLOTS:
         QFile checklist(engineHome() + u"/agents/writer/HEARTBEAT.md"_qs);
         QVERIFY(checklist.open(QIODevice::ReadOnly));
         QCOMPARE(checklist.readAll(), QByteArray("- answer mail\n"));
+    }
+
+    // A save that lands after the editor moved on to another agent: the
+    // engine holds it and says so (agentWritten), but the editor, now on
+    // the other agent, reports nothing and keeps that agent's form.
+    void aSaveLandingAfterTheEditorMovedOn()
+    {
+        loadWriterForSave();
+        QSignalSpy written(m_vm.get(), &AgentEditorViewModel::agentWritten);
+        m_vm->setPrompt(u"Write later"_qs);
+        m_engine.hold(u"put"_qs, u"PUT"_qs, u"/agents/writer"_qs);
+        QCoro::Task<> saving = m_vm->save();
+        QTRY_VERIFY_WITH_TIMEOUT(saveRequests().join(u'\n').contains(u"PUT /agents/writer"_qs),
+                                 20000);
+        wait(m_vm->load(u"reader"_qs));
+        const AgentEditorViewModel::FormSnapshot reader = *m_vm->snapshot();
+        m_engine.release(u"put"_qs);
+        wait(std::move(saving));
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(written.first().at(0).toString(), u"writer"_qs);
+        QCOMPARE(written.first().at(1).toBool(), false);
+        QVERIFY(!m_vm->saveSuccess());
+        QCOMPARE(m_vm->error(), std::nullopt);
+        QCOMPARE(m_vm->agentName(), u"reader"_qs);
+        QVERIFY(*m_vm->snapshot() == reader);
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        QCOMPARE(parse(vantor::test::requestBodies(m_engine, u"/agents/writer"_qs).last())
+                         .value(u"prompt")
+                         .toString(),
+                 u"Write later"_qs);
     }
 
     void aDroppedModelTierWarns()

@@ -17,7 +17,9 @@
 #include "engine/agents/AgentEditorClient.h"
 
 #include "e2e/FakePortal.h"
+#include "support/DrawnContrast.h"
 #include "support/InlineQml.h"
+#include "support/KeyboardChecks.h"
 #include "support/QueuedWork.h"
 #include "support/RequestBodies.h"
 #include "support/SegmentGroup.h"
@@ -939,6 +941,14 @@ private Q_SLOTS:
                                   20000);
         QCOMPARE(all(u"skillRowDivider"_qs).size(), 2);
         QVERIFY(!shows(u"skillPickerClear"_qs));
+        // The filter with the keyboard shows it by its ring, and its
+        // placeholder reads as it is drawn.
+        find(u"skillPickerSearch"_qs)->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(test::ringShowsWithin(find(u"skillPickerSearchRow"_qs)), 20000);
+        QVERIFY(test::waitUntilDrawnSteady(m_window.get()));
+        const QStringList unread =
+                test::drawnContrastFaults(m_window.get(), find(u"skillPickerSearchRow"_qs));
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(u"; "_qs)));
         QCOMPARE(find(u"skillRow_gamma"_qs)->property("enabledForAgent").toBool(), true);
         QCOMPARE(find(u"skillRow_alpha"_qs)->property("enabledForAgent").toBool(), false);
 

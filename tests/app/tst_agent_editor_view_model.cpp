@@ -3,6 +3,7 @@
 #include "cloud/client/MorvaneClient.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/records/DaemonClientError.h"
+#include "platform/AppNotifications.h"
 #include "platform/AsyncGate.h"
 #include "platform/AtomicFile.h"
 
@@ -125,11 +126,15 @@ public:
     }
     QList<ModelInfo> models;
     bool fail = false;
+    // The cloud's answer, when it refuses with a status.
+    int failStatus = 0;
     QCoro::Task<QList<ModelInfo>> fetchModels() override
     {
         co_await oneTurn();
         if (fail)
             throw MorvaneClientError::oauthFailed(u"no"_qs);
+        if (failStatus)
+            throw MorvaneClientError::httpError(failStatus, u"{\"message\":\"refused\"}"_qs);
         co_return QList<ModelInfo>(models);
     }
 };
@@ -532,7 +537,8 @@ private Q_SLOTS:
                 {"256 faces", face.repeated(256), false},
                 {"257 faces", face.repeated(257), true},
                 {"trailing blanks count", QString(255, u'a') + u"  "_qs, true},
-                {"control characters go first", QString(256, u'a') + u"\u0007\t"_qs, false},
+                {"control characters go first", QString(256, u'a') + u"\u0007\u001b[0m"_qs, false},
+                {"a pasted tab counts as its space", QString(256, u'a') + u"\t"_qs, true},
         };
         for (const auto &length : lengths)
             QTest::newRow(length.row) << false << length.name << QStringList() << false << u""_qs
@@ -550,8 +556,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("held");
         QTest::newRow("bell, escape, tab")
-                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEscTab"_qs;
-        QTest::newRow("pasted lines") << u"Two\nlines\r\n"_qs << u"Twolines"_qs;
+                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEsc Tab"_qs;
+        QTest::newRow("pasted lines") << u"Two\nlines\r\n"_qs << u"Two lines "_qs;
+        QTest::newRow("pasted colour") << u"\u001b[31mRed\u001b[0m"_qs << u"Red"_qs;
         QTest::newRow("c1") << u"a\u009bb"_qs << u"ab"_qs;
         QTest::newRow("clean") << u"Writer \u00e9"_qs << u"Writer \u00e9"_qs;
     }
@@ -793,6 +800,34 @@ private Q_SLOTS:
         QCOMPARE(m_vm->supportsAgentDefaultCWD(), true);
         QCOMPARE(m_vm->supportsResponseDetail(), false);
         QVERIFY(g_lines.isEmpty());
+    }
+
+    // The editor loads without the cloud's models when the cloud refuses
+    // them; a credential the cloud no longer takes (401) is told, the one
+    // way every page tells it, and no other refusal is.
+    void modelsRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("expired");
+        QTest::newRow("session expired") << 401 << 1;
+        QTest::newRow("forbidden") << 403 << 0;
+        QTest::newRow("cloud down") << 503 << 0;
+    }
+    void modelsRefused()
+    {
+        QFETCH(int, status);
+        QFETCH(int, expired);
+        seedCoder();
+        auto cloud = std::make_shared<FakeCloud>();
+        cloud->failStatus = status;
+        m_vm->setMorvaneClient(cloud);
+        QSignalSpy told(&platform::AppNotifications::shared(),
+                        &platform::AppNotifications::vdSessionExpired);
+        wait(m_vm->load(u"coder"_qs));
+        QCOMPARE(told.count(), expired);
+        QVERIFY(m_vm->availableModels().isEmpty());
+        QCOMPARE(m_vm->error(), std::nullopt);
+        QCOMPARE(m_vm->displayName(), u"Coder"_qs);
     }
 
     void loadDefaultsOfASparseAgent()

@@ -574,6 +574,48 @@ private Q_SLOTS:
         QCOMPARE(deleted.count(), 1);
     }
 
+    // A save that reaches the engine after its editor was left (Back,
+    // another agent) is reported by no one: the page reads the list, the
+    // detail and the counts again, quietly. The editor still on the agent
+    // reports its save itself (editorSaved).
+    void saveLandingAfterTheEditorWasLeft()
+    {
+        AgentSplitView &p = page(m_three);
+        settle();
+        QSignalSpy saved(&p, &AgentSplitView::saved);
+        p.editAgent(u"beta"_qs);
+        Q_EMIT m_editor->agentWritten(u"beta"_qs, false);
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(p.detailReloadCounter(), 0);
+
+        struct Case
+        {
+            const char *what;
+            std::function<void()> leave;
+            QString written;
+            bool defaultAgent;
+        };
+        const QList<Case> cases {
+                {"back", [&] { p.editorBack(); }, u"beta"_qs, false},
+                {"another agent", [&] { p.editAgent(u"alpha"_qs); }, u"beta"_qs, false},
+                {"the default agent, left", [&] { p.editorBack(); }, QString(), true},
+        };
+        int reloads = 0;
+        for (const Case &c : cases) {
+            c.leave();
+            Q_EMIT m_editor->agentWritten(c.written, c.defaultAgent);
+            ++reloads;
+            QVERIFY2(saved.count() == reloads, c.what);
+            QCOMPARE(p.detailReloadCounter(), reloads);
+            QCOMPARE(p.defaultCapacityReloadCounter(), reloads);
+        }
+        QVERIFY(!p.isEditing());
+        // The default agent's editor on screen reports its own save.
+        p.editAgent(QString());
+        Q_EMIT m_editor->agentWritten(QString(), true);
+        QCOMPARE(saved.count(), reloads);
+    }
+
     void createInChat()
     {
         AgentSplitView &p = page(m_three);
@@ -1227,10 +1269,15 @@ private Q_SLOTS:
         sheet.create();
         QVERIFY(calls.isEmpty());
         // Control characters pasted into the name are dropped before the
-        // count; what is left is what would be sent.
-        sheet.setDisplayName(name256 + u"\u0007\u001b\t\u0085"_qs);
+        // count, an escape sequence whole; what is left is what would be
+        // sent. A pasted tab or line break is a space, which counts.
+        sheet.setDisplayName(name256 + u"\u0007\u001b[1;31m\u009f"_qs);
         QCOMPARE(sheet.displayName(), name256);
         QVERIFY(sheet.canCreate());
+        sheet.setDisplayName(name256 + u"\t\u0085"_qs);
+        QCOMPARE(sheet.displayName(), name256 + u' ');
+        QVERIFY(!sheet.canCreate());
+        sheet.setDisplayName(name256);
 
         // Trimmed name, the default prompt; a second press while in flight
         // is ignored.

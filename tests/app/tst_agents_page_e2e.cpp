@@ -747,7 +747,8 @@ private Q_SLOTS:
     }
 
     // Creating through the sheet: POST /agents with the trimmed display
-    // name and the template's prompt; the sheet closes, then reports the
+    // name, the template's prompt and a configuration holding only an
+    // MCP scope that inherits nothing; the sheet closes, then reports the
     // engine's name, and the page opens the editor on it. The same name
     // again is refused with its text under the field, the name kept.
     void createThroughSheet()
@@ -773,7 +774,12 @@ private Q_SLOTS:
         const QJsonObject body = lastCreateBody();
         QCOMPARE(body.value(u"display_name"_qs).toString(), u"Copy Writer"_qs);
         QCOMPARE(body.value(u"prompt"_qs).toString(), writer.systemPrompt.resolved());
-        QVERIFY(body.value(u"config"_qs).isObject());
+        // The new agent inherits no MCP server and gets none of its own.
+        QCOMPARE(body.value(u"config"_qs),
+                 QJsonValue(QJsonObject {
+                         {u"mcp_servers"_qs, QJsonObject {{u"inherit"_qs, false}}}}));
+        for (const char *absent : {"avatar", "memory", "commands", "skills"})
+            QVERIFY2(!body.contains(QLatin1String(absent)), absent);
         QCOMPARE(page.selectedID(), std::optional(u"copy-writer"_qs));
         QCOMPARE(page.detailFace(), AgentSplitView::DetailFace::editor);
         page.setEditingAgent(std::nullopt);

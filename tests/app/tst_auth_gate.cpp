@@ -297,6 +297,57 @@ private Q_SLOTS:
         QCOMPARE(describe(m_gate->path()->routes()).size(), visibleItem == u"welcomeView" ? 0 : 2);
     }
 
+    // Why the person is asked to sign in shows above the welcome and e-mail
+    // screens, not over the progress of a sign-in.
+    void noticeAboveTheScreens()
+    {
+        apply(AuthState::SignedOut);
+        QVERIFY(!shown("signInNotice"));
+        const QString notice = u"Your session has expired — please sign in again"_qs;
+        m_view->setProperty("notice", notice);
+        QVERIFY(shown("signInNotice"));
+        m_gate->signInWithEmail();
+        QVERIFY(shown("signInView"));
+        QVERIFY(shown("signInNotice"));
+        apply(AuthState::LoggingIn);
+        QVERIFY(!shown("signInNotice"));
+        apply(AuthState::SignedOut);
+        QVERIFY(shown("signInNotice"));
+        m_view->setProperty("notice", QString());
+        QVERIFY(!shown("signInNotice"));
+    }
+
+    // The notice is told to a screen reader as it shows, also by screens
+    // first made by the session's end, which show it from the start.
+    void noticeIsTold()
+    {
+        const QString notice = u"Your session has expired — please sign in again"_qs;
+        const auto told = [](QQuickItem *screens) {
+            QQuickItem *said = test::itemNamed(screens, u"vdAnnouncerNotice"_qs);
+            return said && said->isVisible() ? said->parentItem()->property("spoken").toString()
+                                             : QString();
+        };
+        apply(AuthState::SignedOut);
+        m_view->setProperty("notice", notice);
+        QCOMPARE(told(m_view), notice);
+        m_view->setProperty("notice", QString());
+
+        auto object = [](QObject *o) { return QVariant::fromValue(o); };
+        m_view->setVisible(false);
+        QQuickItem *made = test::createInlineItem(
+                *m_engine,
+                u"import QtQuick\nimport Vantor.App\nAuthGateView { width: 900; height: 760 }"_qs,
+                m_window->contentItem(), this,
+                {{u"session"_qs, object(m_session.get())},
+                 {u"emailVM"_qs, object(m_vm.get())},
+                 {u"authVM"_qs, object(m_authVM.get())},
+                 {u"toastManager"_qs, object(m_toasts.get())},
+                 {u"notice"_qs, notice}});
+        QVERIFY(made);
+        QTRY_COMPARE(told(made), notice);
+        delete made;
+    }
+
     // Other content over a stack of routes leaves the stack, and the
     // screens in it, as they were.
     void snapshotChangesKeepThePath()
@@ -527,11 +578,14 @@ private Q_SLOTS:
             parts += part->childItems();
             if (!part->isVisible())
                 continue;
-            const QRectF box = part->mapRectToItem(line, QRectF(0, 0, part->width(), part->height()));
+            const QRectF box =
+                    part->mapRectToItem(line, QRectF(0, 0, part->width(), part->height()));
             QVERIFY2(box.right() <= line->width() + 0.5,
                      qPrintable(u"%1 > %2"_qs.arg(box.right()).arg(line->width())));
             QVERIFY2(box.bottom() <= line->height() + 0.5,
-                     qPrintable(u"%1 %2 > %3"_qs.arg(part->objectName()).arg(box.bottom()).arg(line->height())));
+                     qPrintable(u"%1 %2 > %3"_qs.arg(part->objectName())
+                                        .arg(box.bottom())
+                                        .arg(line->height())));
         }
     }
 

@@ -31,6 +31,7 @@ using Reason = BillingRefreshReason;
 
 Q_DECLARE_METATYPE(std::optional<vantor::PlanTier>)
 Q_DECLARE_METATYPE(std::optional<vantor::app::PendingBillingFlowKind>)
+Q_DECLARE_METATYPE(vantor::app::PendingBillingFlowKind)
 
 namespace {
 
@@ -225,6 +226,9 @@ private Q_SLOTS:
         QVERIFY(!billing->isLoading());
         QCOMPARE(billing->billingInfo(), before);
 
+        // Said in words a person reads, not the network layer's.
+        QCOMPARE(billing->loadErrorText(), u"Couldn't connect to server"_qs);
+
         billing->setClient(nullptr);
         QSignalSpy loading(billing.get(), &BillingCoordinator::isLoadingChanged);
         test::wait(billing->refreshBillingInfo());
@@ -241,17 +245,57 @@ private Q_SLOTS:
         QCOMPARE(reads(), 2); // the first attempt and the one that ran
     }
 
-    // A catalogue that does not read keeps the one shown.
+    // "Couldn't connect to server" is true until the cloud answers again:
+    // the next call that gets through takes it away, a quiet refresh or the
+    // catalogue too. An error that is still true (a refusal) stays until a
+    // reporting refresh, as before.
+    void unreachableGoesWithTheNextAnswer()
+    {
+        auto billing = connected();
+        billing->setClient(downClient());
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->loadErrorText(), u"Couldn't connect to server"_qs);
+        billing->setClient(client());
+        test::wait(billing->refreshBillingInfo(Reason::standard, true));
+        QCOMPARE(billing->loadError(), std::nullopt);
+
+        billing->setClient(downClient());
+        test::wait(billing->selectPlan(PlanTier::max));
+        QCOMPARE(billing->loadErrorText(), u"Couldn't connect to server"_qs);
+        billing->setClient(client());
+        test::wait(billing->loadPlanCatalog());
+        QCOMPARE(billing->loadError(), std::nullopt);
+
+        m_stub.failNext(u"GET"_qs, kMe, 400, R"({"message":"account on hold"})");
+        test::wait(billing->refreshBillingInfo());
+        test::wait(billing->refreshBillingInfo(Reason::standard, true));
+        test::wait(billing->loadPlanCatalog());
+        QCOMPARE(billing->loadErrorText(), u"HTTP 400: account on hold"_qs);
+    }
+
+    // A catalogue that does not read keeps the one shown: one that is no
+    // catalogue, and one whose plans all fail (tiers this version does not
+    // know). A downgrade notice that does not read leaves the plans shown.
     void catalogueFaults()
     {
         auto billing = connected();
-        m_stub.script(u"GET"_qs, kPlans, 200,
-                      R"({"plans":[],"pending_downgrade":{"plan":"pro",)"
-                      R"("effective_at":"2025-01-31T12:00:00.250Z"}})");
         QSignalSpy changed(billing.get(), &BillingCoordinator::planCatalogChanged);
+        for (const QByteArray &body :
+             {QByteArray(R"({"plans":{}})"),
+              QByteArray(R"({"plans":[{"tier":"gold","display_name":"Gold",)"
+                         R"("monthly_price_cents":1}]})")}) {
+            m_stub.script(u"GET"_qs, kPlans, 200, body);
+            test::wait(billing->loadPlanCatalog());
+            QCOMPARE(billing->planCatalog(), PlanCatalog::fallback());
+            QCOMPARE(changed.count(), 0);
+        }
+        m_stub.script(u"GET"_qs, kPlans, 200,
+                      R"({"plans":[{"tier":"pro","display_name":"Pro",)"
+                      R"("monthly_price_cents":900}],"pending_downgrade":{"plan":"pro",)"
+                      R"("effective_at":"2025-01-31T12:00:00.250Z"}})");
         test::wait(billing->loadPlanCatalog());
-        QCOMPARE(billing->planCatalog(), PlanCatalog::fallback());
-        QCOMPARE(changed.count(), 0);
+        QCOMPARE(billing->planCatalog().plans.size(), 1);
+        QCOMPARE(billing->planCatalog().pendingDowngrade, std::nullopt);
     }
 
     // ---- The plan switch.
@@ -499,6 +543,184 @@ private Q_SLOTS:
     // link falls back to the plan request without links, the same text with
     // 422 is passed on; the legacy flow ends at the second unchanged activation.
     // A Free account has no card on file, so its move up is a checkout.
+    // The page the cloud answers an action with opens while the person is
+    // still on Plans & Billing, or back on it. Once they have left it waits
+    // there, said by one notice, and opens from there as the action would
+    // have; a new action or a sign-out drops it.
+    void answersAfterThePersonLeft_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("notice");
+        const QString checkout = u"Your checkout page is ready in Plans & Billing."_qs;
+        const QString credits = u"Your credit purchase page is ready in Plans & Billing."_qs;
+        const QString portal = u"Your subscription page is ready in Plans & Billing."_qs;
+        for (const QString where : {u"stays"_qs, u"left"_qs, u"back"_qs}) {
+            QTest::addRow("plan, %s", qPrintable(where))
+                    << u"plan"_qs << where << Kind::checkout << checkout;
+            QTest::addRow("credits, %s", qPrintable(where))
+                    << u"credits"_qs << where << Kind::creditCheckout << credits;
+            QTest::addRow("portal, %s", qPrintable(where))
+                    << u"portal"_qs << where << Kind::portal << portal;
+        }
+    }
+    void answersAfterThePersonLeft()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, where);
+        QFETCH(Kind, kind);
+        QFETCH(QString, notice);
+        setAccount(action == u"plan" ? "free" : "pro", 1500);
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        QSignalSpy waiting(billing.get(), &BillingCoordinator::pageWaiting);
+        billing->setPageShown(true);
+        const auto start = [&] {
+            if (action == u"plan")
+                return billing->selectPlan(PlanTier::max);
+            if (action == u"credits")
+                return billing->buyCredits(2500);
+            return billing->openCustomerPortal();
+        };
+        // The answer is on its way when the person moves.
+        QCoro::Task<> running = start();
+        if (where != u"stays")
+            billing->setPageShown(false);
+        if (where == u"back")
+            billing->setPageShown(true);
+        test::wait(std::move(running));
+        QCOMPARE(billing->loadError(), std::nullopt);
+        if (where != u"left") {
+            QCOMPARE(m_opener->opened.size(), 1);
+            QVERIFY(!billing->hasWaitingPage());
+            QCOMPARE(waiting.count(), 0);
+            return;
+        }
+        QVERIFY(m_opener->opened.isEmpty());
+        QVERIFY(!billing->billingFlowPending());
+        QCOMPARE(billing->waitingPageKind(), std::optional(kind));
+        QCOMPARE(waiting.count(), 1);
+        QCOMPARE(waiting.first().first().toString(), notice);
+        QVERIFY(!billing->waitingPageText().isEmpty());
+
+        billing->openWaitingPage();
+        QCOMPARE(m_opener->opened.size(), 1);
+        QVERIFY(m_opener->opened[0].toString().startsWith(m_stub.baseUrl().toString()));
+        QCOMPARE(billing->pendingFlowKind(), std::optional(kind));
+        QVERIFY(!billing->hasWaitingPage());
+
+        // Back, and away again: the next answer waits; a new action drops it
+        // before it asks, a sign-out at once.
+        billing->setPageShown(true);
+        QCoro::Task<> again = start();
+        billing->setPageShown(false);
+        test::wait(std::move(again));
+        QVERIFY(billing->hasWaitingPage());
+        billing->setPageShown(true);
+        QCoro::Task<> another = start();
+        billing->setPageShown(false);
+        QVERIFY(!billing->hasWaitingPage());
+        test::wait(std::move(another));
+        QVERIFY(billing->hasWaitingPage());
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        QVERIFY(!billing->hasWaitingPage());
+        QCOMPARE(m_opener->opened.size(), 1);
+    }
+
+    // The failure of an action shows on the page; when it comes after the
+    // person left Plans & Billing it is also told quietly, with why, and
+    // waits on the page for their return: the refresh of the page shown
+    // again keeps it, the next one (Try Again) clears it.
+    void failuresAfterThePersonLeft_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<QString>("notice");
+        for (const bool left : {false, true}) {
+            const char *where = left ? "left" : "stays";
+            QTest::addRow("plan, %s", where)
+                    << u"plan"_qs << left << u"Your plan change did not go through: %1"_qs;
+            QTest::addRow("credits, %s", where)
+                    << u"credits"_qs << left
+                    << u"Your credit purchase page could not be opened: %1"_qs;
+            QTest::addRow("portal, %s", where)
+                    << u"portal"_qs << left << u"Your subscription page could not be opened: %1"_qs;
+        }
+    }
+    void failuresAfterThePersonLeft()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, left);
+        QFETCH(QString, notice);
+        setAccount(action == u"plan" ? "free" : "pro", 1500);
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        QSignalSpy waiting(billing.get(), &BillingCoordinator::pageWaiting);
+        billing->setPageShown(true);
+        const QString path = action == u"plan" ? kCheckout
+                : action == u"credits"         ? kCredits
+                                               : kPortal;
+        m_stub.script(u"POST"_qs, path, 500, R"({"message":"payment provider down"})");
+        QCoro::Task<> running = action == u"plan" ? billing->selectPlan(PlanTier::max)
+                : action == u"credits"            ? billing->buyCredits(2500)
+                                                  : billing->openCustomerPortal();
+        if (left)
+            billing->setPageShown(false);
+        test::wait(std::move(running));
+        QVERIFY(m_opener->opened.isEmpty());
+        QVERIFY(billing->loadError());
+        const QString why = *billing->loadError();
+        QVERIFY2(why.contains(u"payment provider down"), qPrintable(why));
+        if (!left) {
+            QCOMPARE(waiting.count(), 0);
+            return;
+        }
+        QCOMPARE(waiting.count(), 1);
+        QCOMPARE(waiting.first().first().toString(), notice.arg(why));
+        // Away, a refresh keeps it; back, the page's own refresh too.
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->loadError(), std::optional(why));
+        billing->setPageShown(true);
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->loadError(), std::optional(why));
+        // Read, it goes with the next refresh.
+        test::wait(billing->refreshBillingInfo());
+        QCOMPARE(billing->loadError(), std::nullopt);
+    }
+
+    // A credential the cloud refuses is the session's end, said once by the
+    // root view: the page shows no status of its own, whichever call met it.
+    void expiredSession_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("account") << QString(kMe) << false;
+        QTest::newRow("account, quiet") << QString(kMe) << true;
+        QTest::newRow("checkout") << QString(kCheckout) << false;
+    }
+    void expiredSession()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, quiet);
+        setAccount("free");
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        QSignalSpy expired(&platform::AppNotifications::shared(),
+                           &platform::AppNotifications::vdSessionExpired);
+        m_stub.failNext(path == kMe ? u"GET"_qs : u"POST"_qs, path, 401,
+                        R"({"error":"unauthorized","message":"Session expired"})");
+        if (path == kMe)
+            test::wait(billing->refreshBillingInfo(Reason::standard, quiet));
+        else
+            test::wait(billing->selectPlan(PlanTier::max));
+        QCOMPARE(expired.count(), 1);
+        QCOMPARE(billing->loadError(), std::nullopt);
+        QVERIFY(!billing->isLoading());
+        QCOMPARE(billing->pendingActionPlan(), std::nullopt);
+        QVERIFY(m_opener->opened.isEmpty());
+    }
+
     void checkoutAndItsFallback()
     {
         setAccount("free");
@@ -846,12 +1068,13 @@ private Q_SLOTS:
         auto billing = connected();
         test::wait(billing->refreshBillingInfo());
         billing->recordPrePurchaseBalance(1000);
-        // A failed refresh leaves its text, which only reporting refreshes clear.
-        billing->setClient(downClient());
+        // A failed refresh leaves its text, which only reporting refreshes
+        // clear (one that said the cloud could not be reached goes with the
+        // next answer: refreshFaults).
+        m_stub.failNext(u"GET"_qs, kMe, 400, R"({"message":"account on hold"})");
         test::wait(billing->refreshBillingInfo());
         const QString failed = billing->loadErrorText();
-        QVERIFY(!failed.isEmpty());
-        billing->setClient(client());
+        QCOMPARE(failed, u"HTTP 400: account on hold"_qs);
         if (pending)
             billing->beginBillingFlow(*pending);
         const int before = reads();

@@ -13,6 +13,7 @@
 #include "core/CompactCount.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/LanguageScope.h"
 #include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/WaitTask.h"
@@ -437,6 +438,26 @@ private Q_SLOTS:
     }
 
     // ---- The page against the stand-in cloud.
+
+    // The Free plan's badge is a word and reads in the person's language;
+    // the paid plans' badges are their names in every language.
+    void badgesInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("free");
+        QTest::newRow("English") << u"en"_qs << u"FREE"_qs;
+        QTest::newRow("Japanese") << u"ja"_qs << u"無料"_qs;
+        QTest::newRow("Chinese") << u"zh_CN"_qs << u"免费"_qs;
+    }
+    void badgesInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, free);
+        const test::LanguageScope inLanguage(language);
+        QCOMPARE(BillingPlanCards::tierBadge(PlanTier::free), free);
+        QCOMPARE(BillingPlanCards::tierBadge(PlanTier::pro), u"PRO"_qs);
+        QCOMPARE(BillingPlanCards::tierBadge(PlanTier::enterprise), u"ENTERPRISE"_qs);
+    }
 
     void proAccountPage()
     {

@@ -11,6 +11,7 @@
 #include "design/theme/Theme.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "support/DrawnContrast.h"
 #include "support/KeyboardChecks.h"
 #include "support/SheetName.h"
 #include "support/StubCloudProcess.h"
@@ -134,14 +135,15 @@ class TestBillingViews : public QObject
     {
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, test::centreOf(item));
     }
-    void seedProAccount()
+    // A Pro account with `used` of its 20 million tokens this month.
+    void seedProAccount(int used = 16000000)
     {
         control({{u"reset"_qs, true},
                  {u"tier"_qs, u"pro"_qs},
                  {u"profile"_qs,
                   QJsonObject {{u"quotas"_qs,
                                 QJsonObject {{u"monthly_tokens"_qs, 20000000},
-                                             {u"monthly_usage"_qs, 16000000},
+                                             {u"monthly_usage"_qs, used},
                                              {u"daily_tokens"_qs, QJsonValue()},
                                              {u"daily_usage"_qs, 0},
                                              {u"overage_tokens"_qs, 0},
@@ -282,6 +284,48 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(tab->property("model").value<QObject *>(), "cancelPlanChange");
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 20000);
         QCOMPARE(m_stub.requests(u"/api/v1/billing/checkout"_qs).size(), 0);
+    }
+
+    // Every text of the pane reads as it is drawn, its dimmer shades and
+    // the usage's level colour included, in both appearances: a Pro account
+    // at 80 % of its tokens, and one that has used none of them.
+    void textsReadAsDrawn_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::addColumn<int>("usedTokens");
+        QTest::addColumn<QString>("usedText");
+        for (const int appearance : {0, 1}) {
+            const char *look = appearance ? "dark" : "light";
+            QTest::addRow("at 80 %%, %s", look) << appearance << 16000000 << u"80% used"_qs;
+            QTest::addRow("none used, %s", look) << appearance << 0 << u"0% used"_qs;
+        }
+    }
+    void textsReadAsDrawn()
+    {
+        QFETCH(int, appearance);
+        QFETCH(int, usedTokens);
+        QFETCH(QString, usedText);
+        const auto still = test::motionReducedIn(*m_engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        seedProAccount(usedTokens);
+        auto billing = connected();
+        std::unique_ptr<QQuickItem> tab(
+                make(u"billing/BillingTab.qml"_qs,
+                     {{u"coordinator"_qs, QVariant::fromValue<QObject *>(billing.get())}}));
+        QVERIFY(tab);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingPlanCard_max"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                itemNamed(tab.get(), u"billingUsedPercent"_qs)->property("text").toString(),
+                usedText, 10000);
+        // Nothing under the pointer is drawn lit: it rests on the pane's
+        // margin, left of its content.
+        QTest::mouseMove(m_window.get(), QPoint(1, 1));
+        QVERIFY(test::waitUntilDrawnSteady(m_window.get()));
+        const QStringList faults = test::drawnContrastFaults(m_window.get(), tab.get());
+        // Each on a line of its own: a failure's message is cut short.
+        for (const QString &fault : faults)
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
     }
 
     // Tab goes through every control of the pane in the order they show,

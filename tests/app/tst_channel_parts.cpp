@@ -229,7 +229,7 @@ private Q_SLOTS:
         const IntegrationTaskHandle poll;
         channels().setWeComPollingTask(poll);
         QSignalSpy signedOut(&platform::AppNotifications::shared(),
-                             &platform::AppNotifications::vdSignOut);
+                             &platform::AppNotifications::vdSessionExpired);
         channels().reportChannelFailure(
                 std::make_exception_ptr(MorvaneClientError::httpError(status, u"body"_qs)),
                 u"short"_qs, u"long"_qs, reportErrors);

@@ -356,7 +356,7 @@ private Q_SLOTS:
     void signOutAndHugeBodies()
     {
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         for (const QString &form : {u"wecom"_qs, u"feishu"_qs, u"teams"_qs}) {
             const QString route = form == u"wecom" ? kWeComRoute
                     : form == u"feishu"            ? kFeishuRoute
@@ -503,21 +503,65 @@ private Q_SLOTS:
         QVERIFY(!sent.contains(u"app_tenant_id"));
     }
 
+    // A registration answered after its sheet was cancelled: the sheet
+    // stays closed, no secret survives, a refusal says nothing (no error on
+    // the form or the banner), and a registration the cloud made is listed
+    // in its section with its notice (Cancel could not stop it).
+    void answerAfterCancel_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("status");
+        for (const QString &form : {u"wecom"_qs, u"feishu"_qs, u"teams"_qs}) {
+            QTest::addRow("%s made", qPrintable(form)) << form << 0;
+            QTest::addRow("%s refused", qPrintable(form)) << form << 422;
+        }
+    }
     void answerAfterCancel()
     {
-        // The registration is answered after its sheet was cancelled: the
-        // sheet stays closed and no secret survives.
-        m_cloud.script(u"POST"_qs, kTeamsRoute, 0, {}, 300);
-        model().presentTeamsRegistration();
-        model().setTeamsAppId(u"late"_qs);
-        model().setTeamsAppPassword(u"pw"_qs);
-        QCoro::Task<> pending = model().registerTeamsBot();
-        QVERIFY(model().teamsAppPassword().isEmpty());
-        model().dismissTeamsRegistration();
+        QFETCH(QString, form);
+        QFETCH(int, status);
+        const QString route = form == u"wecom" ? kWeComRoute
+                : form == u"feishu"            ? kFeishuRoute
+                                               : kTeamsRoute;
+        m_cloud.script(u"POST"_qs, route, status, status ? QByteArray("{}") : QByteArray(), 300);
+        QCoro::Task<> pending;
+        if (form == u"wecom") {
+            model().presentWeComRegistration();
+            model().setWeComBotId(u"late"_qs);
+            model().setWeComBotSecret(u"pw"_qs);
+            pending = model().registerWeComBot();
+            model().dismissWeComRegistration();
+        } else if (form == u"feishu") {
+            model().presentFeishuAppRegistration(u"feishu"_qs);
+            model().setFeishuAppId(u"late"_qs);
+            model().setFeishuAppSecret(u"pw"_qs);
+            pending = model().registerFeishuApp();
+            model().closeFeishuAppRegistration();
+        } else {
+            model().presentTeamsRegistration();
+            model().setTeamsAppId(u"late"_qs);
+            model().setTeamsAppPassword(u"pw"_qs);
+            pending = model().registerTeamsBot();
+            QVERIFY(model().teamsAppPassword().isEmpty());
+            model().dismissTeamsRegistration();
+        }
         wait(std::move(pending));
-        QVERIFY(!model().isShowingTeamsRegistration());
-        QVERIFY(model().teamsAppId().isEmpty() && model().teamsAppPassword().isEmpty());
-        QCOMPARE(model().teamsInstalls().size(), 1);
+        QVERIFY(!model().isShowingWeComRegistration() && !model().isShowingTeamsRegistration());
+        QCOMPARE(model().feishuAppRegistrationChannel(), std::nullopt);
+        QVERIFY(model().weComBotSecret().isEmpty() && model().feishuAppSecret().isEmpty()
+                && model().teamsAppPassword().isEmpty());
+        QVERIFY(model().weComBotId().isEmpty() && model().teamsAppId().isEmpty());
+        QCOMPARE(texts(), Texts {});
+        const QString made = form == u"wecom" ? u"WeCom bot registered"_qs
+                : form == u"feishu"           ? u"Feishu bot registered"_qs
+                                              : u"Teams bot registered"_qs;
+        QCOMPARE(model().saveMessage(), status ? std::nullopt : std::optional<QString>(made));
+        QVERIFY(!model().isRegisteringWeCom() && !model().isRegisteringFeishuApp()
+                && !model().isRegisteringTeams());
+        const qsizetype listed = form == u"wecom" ? model().weComInstalls().size()
+                : form == u"feishu"               ? model().feishuAppInstalls().size()
+                                                  : model().teamsInstalls().size();
+        QCOMPARE(listed, status ? 0 : 1);
     }
 
     // ---- WeChat.
@@ -570,7 +614,7 @@ private Q_SLOTS:
     void weChatSignOutEndsLoop()
     {
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         setState("wechat_wait_script", QJsonArray {QJsonObject {{u"status"_qs, 401}}});
         model().setIsShowingWeChatConnect(true);
         wait(model().connectWeChat());

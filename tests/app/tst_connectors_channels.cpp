@@ -762,7 +762,7 @@ private Q_SLOTS:
             size = [&] { return int(model().feishuInstalls().size()); };
         }
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         m_cloud.failNext(u"DELETE"_qs, pathWithID(route, id), status,
                          R"({"error":"x","message":"scripted"})");
         m_cloud.clearRequests();
@@ -809,7 +809,7 @@ private Q_SLOTS:
         IntegrationTaskHandle poll;
         model().setWeComPollingTask(poll);
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         m_cloud.failNext(u"DELETE"_qs, pathWithID(u"/api/v1/channels/wecom/installs"_qs, bot.id),
                          403, "{}");
         wait(model().deleteWeComBot(bot.id));
@@ -1432,7 +1432,7 @@ private Q_SLOTS:
 
         // A 401 during a poll signs out and ends the WeCom poll.
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         m_cloud.failNext(u"GET"_qs, wecom, 401, "{}");
         // Both live polls asleep again, the WeCom one included: moving the
         // clock before it sleeps would leave it waiting past the move.

@@ -638,7 +638,7 @@ private Q_SLOTS:
             IntegrationTaskHandle poll;
             model().setWeComPollingTask(poll);
             QSignalSpy signOut(&platform::AppNotifications::shared(),
-                               &platform::AppNotifications::vdSignOut);
+                               &platform::AppNotifications::vdSessionExpired);
             m_cloud.failNext(u"GET"_qs, path, status, R"({"error":"unauthorized"})");
             bool stored = true;
             if (refresh == u"wecom")
@@ -659,7 +659,7 @@ private Q_SLOTS:
         }
         // The mappings refresh reports nothing, a rejection included.
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels"_qs, status, "{}");
         QVERIFY(!wait(model().refreshChannelMappings()));
         QCOMPARE(signOut.size(), 0);
@@ -716,19 +716,30 @@ private Q_SLOTS:
         QVERIFY(wait(model().refreshLineLink(false)));
         QVERIFY(!model().lineUnavailable());
 
-        // A date without its zone fails the whole list: the old one stays and
-        // the reader's text shows.
-        WeComInstall kept;
-        kept.id = QUuid::createUuid();
-        model().setWeComInstalls({kept});
+        // A date without its zone leaves that install out; the others list.
+        addItem("wecom_installs",
+                {{u"bot_id"_qs, u"good"_qs},
+                 {u"agent_name"_qs, u""_qs},
+                 {u"display_name"_qs, u""_qs}});
         addItem("wecom_installs",
                 {{u"bot_id"_qs, u"b"_qs},
                  {u"agent_name"_qs, u""_qs},
                  {u"display_name"_qs, u""_qs},
                  {u"created_at"_qs, u"2025-03-04T05:06:07"_qs}});
+        QVERIFY(wait(model().refreshWeComBots(false, true)));
+        QCOMPARE(model().weComInstalls().size(), 1);
+        QCOMPARE(model().weComInstalls().first().botId, u"good"_qs);
+
+        // An answer that is no list at all fails: the old one stays and the
+        // reader's text shows.
+        WeComInstall kept;
+        kept.id = QUuid::createUuid();
+        model().setWeComInstalls({kept});
+        setState("wecom_installs", QJsonObject {{u"installs"_qs, QJsonArray()}});
         QVERIFY(!wait(model().refreshWeComBots(false, true)));
         QCOMPARE(model().weComInstalls(), QList<WeComInstall> {kept});
-        QVERIFY(model().error().value_or(QString()).contains(u"Cannot parse date"_qs));
+        QVERIFY(model().error().value_or(QString()).contains(u"array"_qs));
+        setState("wecom_installs", QJsonArray());
     }
 
     // ---- Authorization.
@@ -879,6 +890,47 @@ private Q_SLOTS:
         QCOMPARE(polls(installs), 59);
     }
 
+    // A consent page that comes once the person has left Connectors (and is
+    // not back) opens no browser and waits on nothing; one notice says so.
+    // Back on the page before it came, it opens as ever.
+    void consentAnsweredAfterThePersonLeft_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("slack, left")
+                << u"slack"_qs << false
+                << u"The Slack sign-in page was not opened because you had left Connectors."_qs;
+        QTest::newRow("lark, left")
+                << u"lark"_qs << false
+                << u"The Lark sign-in page was not opened because you had left Connectors."_qs;
+        QTest::newRow("slack, back") << u"slack"_qs << true << QString();
+    }
+    void consentAnsweredAfterThePersonLeft()
+    {
+        QFETCH(QString, provider);
+        QFETCH(bool, back);
+        QFETCH(QString, notice);
+        model().setMorvaneClient(client());
+        QSignalSpy said(&model(), &IntegrationsViewModel::noticeWhileAway);
+        model().setPageShown(true);
+        QCoro::Task<> starting = provider == u"slack" ? model().startSlackOAuth()
+                                                      : model().startFeishuOAuth(provider);
+        model().setPageShown(false);
+        if (back)
+            model().setPageShown(true);
+        wait(std::move(starting));
+        QCOMPARE(m_opener->opened.size(), back ? 1 : 0);
+        QCOMPARE(model().isConnecting(), back);
+        QCOMPARE(model().connectingFeishuPlatform(), std::nullopt);
+        QCOMPARE(model().slackPollingTask().has_value(), back);
+        QCOMPARE(model().feishuPollingTask().has_value(), false);
+        QCOMPARE(model().error(), std::nullopt);
+        QCOMPARE(said.size(), back ? 0 : 1);
+        if (!back)
+            QCOMPARE(said.first().first().toString(), notice);
+    }
+
     // Only an absolute https address (or http to this machine) is opened.
     void unsafeConsentAddressIsRefused_data()
     {
@@ -912,7 +964,7 @@ private Q_SLOTS:
         m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/feishu/oauth/start"_qs, 401,
                          R"({"message":"Token expired"})");
         QSignalSpy signOut(&platform::AppNotifications::shared(),
-                           &platform::AppNotifications::vdSignOut);
+                           &platform::AppNotifications::vdSessionExpired);
         wait(model().startFeishuOAuth(u"lark"_qs));
         QCOMPARE(model().error(), u"HTTP 401: Token expired"_qs);
         QCOMPARE(model().connectingFeishuPlatform(), std::nullopt);

@@ -144,9 +144,12 @@ private Q_SLOTS:
     {
         MCPServerEditorForm form;
         form.reset(freshServer(), true);
-        form.setName(u"git\u0007hub\t\u001b"_qs);
+        form.setName(u"git\u0007hub\u001b[0m\u001b"_qs);
         QCOMPARE(form.name(), u"github"_qs);
         QVERIFY(form.isValid());
+        // A pasted tab is a space, as a typed one would be.
+        form.setName(u"git\thub"_qs);
+        QCOMPARE(form.name(), u"git hub"_qs);
     }
 
     void title()

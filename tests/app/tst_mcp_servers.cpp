@@ -1473,6 +1473,42 @@ private Q_SLOTS:
         restoreDataDirs();
     }
 
+    // The setup's steps and its failures read in the person's language.
+    void setupSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("firstStep");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Japanese")
+                << u"ja"_qs << u"環境を確認中..."_qs
+                << u"npm が見つかりません。Node.js をインストールして、もう一度お試しください。"_qs;
+        QTest::newRow("Chinese") << u"zh_CN"_qs << u"正在检查环境..."_qs
+                                 << u"未找到 npm。请安装 Node.js 后重试。"_qs;
+    }
+    void setupSpeaksTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, firstStep);
+        QFETCH(QString, text);
+        const test::LanguageScope inLanguage(language);
+        const QTemporaryDir apps;
+        installChromeEntry(apps.path());
+        useFakeTools();
+        QFile::remove(m_home->path() + u"/brew2"_qs);
+        writeExecutable(m_home->path() + u"/bin/node"_qs, "exit 0");
+        QStringList steps;
+        const QObject listening;
+        connect(&model(), &IntegrationsViewModel::browserSetupStepLabelChanged, &listening,
+                [&] { steps.append(model().browserSetupStepLabel()); });
+        model().setupBrowserAutomation();
+        QTRY_COMPARE_WITH_TIMEOUT(model().browserSetupState().kind, BrowserSetupState::Kind::error,
+                                  20000);
+        QCOMPARE(model().browserSetupState(), BrowserSetupState::error(text));
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.first(), firstStep);
+        restoreDataDirs();
+    }
+
     // A megabyte of npm output reaches the message whole, without a hang.
     void setupNpmFailureWithLargeOutput()
     {

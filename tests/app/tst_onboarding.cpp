@@ -8,6 +8,7 @@
 #include "app/onboarding/OnboardingSetupProfile.h"
 #include "app/onboarding/OnboardingViewModel.h"
 #include "cloud/client/MorvaneClient.h"
+#include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "support/RequestBodies.h"
 #include "support/StubCloudProcess.h"
@@ -639,9 +640,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::newRow("bell, escape and tab")
-                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEscTab"_qs;
-        QTest::newRow("line breaks and delete") << u"one\r\ntwo\u007f"_qs << u"onetwo"_qs;
-        QTest::newRow("C1 controls") << u"a\u0085b\u009bc"_qs << u"abc"_qs;
+                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEsc Tab"_qs;
+        QTest::newRow("line breaks and delete") << u"one\r\ntwo\u007f"_qs << u"one two"_qs;
+        QTest::newRow("C1 controls") << u"a\u0085b\u009bc"_qs << u"a bc"_qs;
+        QTest::newRow("pasted colour") << u"\u001b[1;31mRed"_qs << u"Red"_qs;
         QTest::newRow("other letters stay") << u"先生 é"_qs << u"先生 é"_qs;
     }
     void freeTextsDropControlCharacters()
@@ -767,6 +769,28 @@ private Q_SLOTS:
                  (OnboardingSetupProfile {
                          u"designer"_qs, {}, {u"docs_ppt"_qs, u"research"_qs}, u"decks"_qs}));
         QCOMPARE(patches().size(), 2);
+    }
+
+    // A session the cloud no longer takes is told as every page tells it,
+    // not by its status; the answers stay for Done once signed in again.
+    void expiredSessionKeepsTheAnswers()
+    {
+        OnboardingViewModel model;
+        model.setClient(client());
+        model.setSelectedRole(u"designer"_qs);
+        model.toggleUseCase(u"research"_qs);
+        QSignalSpy expired(&platform::AppNotifications::shared(),
+                           &platform::AppNotifications::vdSessionExpired);
+        m_cloud.script(u"PATCH"_qs, u"/api/v1/auth/me"_qs, 401,
+                       R"({"error":"unauthorized","message":"Session expired"})");
+        bool completed = false;
+        test::wait(model.submit([&](const OnboardingSetupProfile &) { completed = true; }));
+        QVERIFY(!completed);
+        QCOMPARE(expired.count(), 1);
+        QCOMPARE(model.errorMessage(), std::nullopt);
+        QVERIFY(!model.isSubmitting());
+        QCOMPARE(model.selectedRole(), std::optional(u"designer"_qs));
+        QCOMPARE(model.orderedUseCases(), QStringList {u"research"_qs});
     }
 
     void timeoutShowsTheGeneralMessage()

@@ -14,6 +14,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "platform/AsyncGate.h"
+#include "platform/RelativeTimeTicker.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -184,7 +185,8 @@ class TestProjectDetail : public QObject
             test::wait(store.refresh());
         }
         // A page over the gated lister, or the engine's when `engine`.
-        std::unique_ptr<ProjectDetailPane> pane(bool engine = false)
+        std::unique_ptr<ProjectDetailPane> pane(bool engine = false,
+                                                std::function<QDateTime()> now = {})
         {
             ProjectDetailPane::Environment env;
             if (!engine)
@@ -192,7 +194,8 @@ class TestProjectDetail : public QObject
             env.store = &store;
             env.appearance = &appearance;
             env.openTask = [this](const TaskWindowRequest &r) { opened.append(r); };
-            env.now = [] { return QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC); };
+            env.now = now ? std::move(now)
+                          : [] { return QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC); };
             auto made = std::make_unique<ProjectDetailPane>(std::move(env));
             made->setDaemonViewModel(&f.model);
             made->setToast(&toasts);
@@ -580,6 +583,37 @@ private Q_SLOTS:
         QCOMPARE(h.gated->asked, asked);
     }
 
+    // A row's "12 seconds ago" moves on while it shows, at the ticks of the
+    // one clock every relative time follows, which runs while anything
+    // listens; a tick that changes no text changes no row.
+    void relativeTimesMoveOn()
+    {
+        Harness h;
+        auto clockNow = std::make_shared<QDateTime>(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC);
+        auto pane = h.pane(false, [clockNow] { return *clockNow; });
+        pane->setProject(project(u"P1"_qs, u"Site"_qs));
+        pane->appear();
+        SessionPage page = pageOf({u"a"_qs}, 1, false);
+        page.sessions[0].updatedAt = clockNow->addSecs(-12);
+        h.gated->answer(page);
+        ProjectSessionRowModel *rows = pane->sessionRows();
+        const auto timeText = [&] {
+            return rows->index(0).data(ProjectSessionRowModel::TimeTextRole).toString();
+        };
+        QVERIFY(spin([&] { return rows->rowCount() == 1; }));
+        QCOMPARE(timeText(), u"12 seconds ago"_qs);
+        auto &ticker = platform::RelativeTimeTicker::shared();
+        QTRY_VERIFY_WITH_TIMEOUT(ticker.isRunning(), 10000);
+
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        Q_EMIT ticker.ticked();
+        QCOMPARE(changed.size(), 0);
+        *clockNow = clockNow->addSecs(60);
+        Q_EMIT ticker.ticked();
+        QCOMPARE(timeText(), u"1 minute ago"_qs);
+        QCOMPARE(changed.size(), 1);
+    }
+
     // ---- Loading and its faults.
 
     void engineDownThenRetry()
@@ -603,6 +637,32 @@ private Q_SLOTS:
         QVERIFY(spin([&] { return !pane->listModel()->isLoading(); }));
         QCOMPARE(pane->chatsState(), 0);
         QCOMPARE(rowIDs(*pane), (QStringList {u"a"_qs, u"b"_qs}));
+    }
+
+    // Sessions the engine sent that could not be read are not listed, and
+    // the next page starts after them: a page of unreadable sessions only is
+    // passed over, not asked for again and again.
+    void unreadableSessionsCountInTheOffset()
+    {
+        Harness h;
+        auto pane = h.pane();
+        pane->setProject(project(u"P1"_qs, u"Site"_qs));
+        pane->appear();
+        SessionPage first = pageOf({u"a"_qs, u"b"_qs}, 7, true);
+        first.received = 3;
+        h.gated->answer(first);
+        QVERIFY(spin([&] { return pane->chatsState() == 0; }));
+        pane->showMore();
+        QCOMPARE(h.gated->open.front()->request.offset, qint64(3));
+        SessionPage none = pageOf({}, 7, true);
+        none.received = 2;
+        h.gated->answer(none);
+        QVERIFY(spin([&] { return !pane->listModel()->isLoading(); }));
+        pane->showMore();
+        QCOMPARE(h.gated->open.front()->request.offset, qint64(5));
+        h.gated->answer(pageOf({u"f"_qs, u"g"_qs}, 7, false));
+        QVERIFY(spin([&] { return rowIDs(*pane).size() == 4; }));
+        QCOMPARE(rowIDs(*pane), (QStringList {u"a"_qs, u"b"_qs, u"f"_qs, u"g"_qs}));
     }
 
     void projectSwitchedDuringALoad()

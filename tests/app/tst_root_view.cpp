@@ -7,6 +7,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/updates/WhatsNewController.h"
 #include "cloud/client/MorvaneClient.h"
+#include "design/feedback/ErrorPresenter.h"
 #include "design/feedback/ToastManager.h"
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
@@ -126,6 +127,7 @@ struct Fixture
     std::optional<bool> onboarding;
     bool onboardingFails = false;
     bool signOutFails = false;
+    qint64 signOutDelayMs = 0;
     QList<TaskWindowRequest> opened;
     QStringList languages {QStringLiteral("en-US")};
     std::unique_ptr<RootView> view;
@@ -179,6 +181,8 @@ struct Fixture
         };
         env.signOutFull = [this](std::shared_ptr<DaemonClient>) -> QCoro::Task<AuthSnapshot> {
             calls.append(QStringLiteral("signOutFull"));
+            if (const qint64 delay = signOutDelayMs; delay > 0)
+                co_await platform::ClockSleep(clock, delay);
             if (signOutFails)
                 throw std::runtime_error("engine gone");
             AuthSnapshot out = snapshot(AuthState::SignedOut);
@@ -576,6 +580,56 @@ private Q_SLOTS:
         QVERIFY(!view.didCheckSetup());
         QVERIFY(view.needsLogin());
         QCOMPARE(view.content(), Content::SignInGate);
+    }
+
+    // A credential the cloud refused ends the session once, however many
+    // refusals arrive (the four lists of the connectors page at once), and
+    // the sign-in screens say why until the person is back in. A refusal
+    // that comes once signed out changes nothing; a sign-out of the
+    // person's own says nothing.
+    void sessionExpiry()
+    {
+        Fixture f;
+        f.defaults.setValue(QStringLiteral("onboardingCompleted"), true);
+        f.signOutDelayMs = 100;
+        RootView &view = f.make();
+        view.appear();
+        f.engine.set(State::running(true));
+        QVERIFY(view.morvaneClient());
+        QSignalSpy signOuts(&f.notifications, &platform::AppNotifications::vdSignOut);
+        for (int i = 0; i < 4; ++i) {
+            Q_EMIT f.notifications.vdSessionExpired();
+            Q_EMIT f.notifications.vdSignOut();
+        }
+        QVERIFY(view.isSigningOut());
+        f.advance(100);
+        QVERIFY(!view.isSigningOut());
+        QCOMPARE(f.calls.count(QStringLiteral("signOutFull")), 1);
+        QCOMPARE(f.credentials.clears, 1);
+        // Posted once by the root view itself, so that every part forgets
+        // the account, and four times by the pages.
+        QCOMPARE(signOuts.size(), 5);
+        QVERIFY(view.needsLogin());
+        QCOMPARE(view.content(), Content::SignInGate);
+        QCOMPARE(view.signInNotice(),
+                 design::ErrorPresenter::localized(QStringLiteral("Errors.Auth.TokenExpired")));
+        QCOMPARE(view.signInNotice(), u"Your session has expired — please sign in again"_qs);
+
+        Q_EMIT f.notifications.vdSessionExpired();
+        f.advance(100);
+        QCOMPARE(f.calls.count(QStringLiteral("signOutFull")), 1);
+
+        f.credentials.apiKey = QStringLiteral("key-2");
+        f.credentials.signedIn = true;
+        view.authSession()->apply(snapshot(AuthState::SignedIn));
+        QVERIFY(!view.needsLogin());
+        QCOMPARE(view.signInNotice(), QString());
+
+        Q_EMIT f.notifications.vdSignOut();
+        f.advance(100);
+        QCOMPARE(f.calls.count(QStringLiteral("signOutFull")), 2);
+        QVERIFY(view.needsLogin());
+        QCOMPARE(view.signInNotice(), QString());
     }
 
     // Signing in again through the engine, which keeps the new key, brings

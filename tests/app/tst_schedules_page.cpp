@@ -626,6 +626,33 @@ private Q_SLOTS:
         QCOMPARE(state.rowsModel()->rowCount(), 0);
     }
 
+    // A list the engine cannot give says so, in the engine's words, with Try
+    // Again: not the empty state's offer of a first schedule. Try Again reads
+    // it once the engine can give it; a failure while schedules show keeps
+    // them.
+    void listThatCannotBeReadSaysSo()
+    {
+        auto state = page(false);
+        m_stub.failNext("GET", u"/schedules"_qs, 500, R"({"error":"disk on fire"})");
+        wait(state->viewModel()->load());
+        QCOMPARE(state->contentState(), 3);
+        QCOMPARE(state->viewModel()->loadFailureText(),
+                 u"Failed to load schedules: disk on fire"_qs);
+        seedFour();
+        QSignalSpy states(state.get(), &SchedulesPageState::contentStateChanged);
+        state->retryLoad();
+        QTRY_COMPARE_WITH_TIMEOUT(state->contentState(), 1, 20000);
+        QVERIFY(!states.isEmpty());
+        QCOMPARE(state->viewModel()->loadFailureText(), QString());
+        m_stub.failNext("GET", u"/schedules"_qs, 500, R"({"error":"disk on fire"})");
+        wait(state->viewModel()->load());
+        QCOMPARE(state->contentState(), 1);
+        // Emptied by the person, the list offers a first schedule again.
+        seed({});
+        wait(state->viewModel()->load());
+        QCOMPARE(state->contentState(), 2);
+    }
+
     void newCloudAddressRestartsStart()
     {
         seedFour();

@@ -3,6 +3,7 @@
 #include "app/schedules/CronPattern.h"
 #include "app/shell/AppSetup.h"
 #include "engine/streams/EventStreamClient.h"
+#include "support/FreePort.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 
@@ -347,7 +348,7 @@ private Q_SLOTS:
         CreateScheduleRequest request;
         request.cron = u"*/5 * * * *"_qs;
         request.prompt = u"Ping"_qs;
-        QCoro::Task<bool> creating = vm->createSchedule(request);
+        QCoro::Task<std::optional<Schedule>> creating = vm->createSchedule(request);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/schedules"_qs).size(), 3,
                                   20000); // load, POST, reload
         QVERIFY(vm->isSaving());
@@ -358,11 +359,14 @@ private Q_SLOTS:
         QCOMPARE(m_stub.requests(u"/schedules"_qs).size(), 3);
 
         m_stub.release(u"reload"_qs);
-        QVERIFY(wait(std::move(creating)));
+        const std::optional<Schedule> created = wait(std::move(creating));
+        QVERIFY(created);
         QVERIFY(!vm->isSaving());
         QCOMPARE(saving.size(), 2);
         QCOMPARE(vm->schedules().size(), 1);
         QCOMPARE(vm->schedules().first().cron, u"*/5 * * * *"_qs);
+        // The schedule the engine made is the one answered.
+        QCOMPARE(created->id, vm->schedules().first().id);
         const QJsonObject posted = QJsonDocument::fromJson(m_stub.requests(u"/schedules"_qs)[1]
                                                                    .toObject()[u"body"]
                                                                    .toString()
@@ -372,31 +376,77 @@ private Q_SLOTS:
                  (QJsonObject {{u"cron"_qs, u"*/5 * * * *"_qs}, {u"prompt"_qs, u"Ping"_qs}}));
     }
 
+    // A change the engine refuses says what failed and the engine's reason;
+    // nothing is reloaded after it.
+    void failedChangesSetTheError_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("create") << u"create"_qs
+                                << u"Couldn't create the schedule: cannot store the schedule"_qs;
+        QTest::newRow("update") << u"update"_qs
+                                << u"Couldn't save the schedule: cannot store the schedule"_qs;
+        QTest::newRow("pause") << u"pause"_qs
+                               << u"Couldn't pause the schedule: cannot store the schedule"_qs;
+        QTest::newRow("resume") << u"resume"_qs
+                                << u"Couldn't resume the schedule: cannot store the schedule"_qs;
+        QTest::newRow("delete") << u"delete"_qs
+                                << u"Couldn't delete the schedule: cannot store the schedule"_qs;
+    }
     void failedChangesSetTheError()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, error);
+        QJsonObject stored = scheduleJson(u"f1"_qs, u"2025-01-01T00:00:00Z"_qs);
+        stored.insert(u"enabled"_qs, change != u"resume");
+        seed({stored});
+        auto vm = model();
+        wait(vm->load());
+        m_stub.clearRequests();
+        const QByteArray refusal = R"({"error":"cannot store the schedule"})";
+        bool done = true;
+        if (change == u"create") {
+            m_stub.failNext("POST", u"/schedules"_qs, 500, refusal);
+            CreateScheduleRequest request;
+            request.cron = u"0 9 * * *"_qs;
+            request.prompt = u"p"_qs;
+            done = wait(vm->createSchedule(request)).has_value();
+        } else if (change == u"update") {
+            m_stub.failNext("PATCH", u"/schedules/f1"_qs, 500, refusal);
+            UpdateScheduleRequest request;
+            request.prompt = u"q"_qs;
+            done = wait(vm->updateSchedule(u"f1"_qs, request));
+        } else if (change == u"delete") {
+            m_stub.failNext("DELETE", u"/schedules/f1"_qs, 500, refusal);
+            done = wait(vm->deleteSchedule(u"f1"_qs));
+        } else {
+            m_stub.failNext("PATCH", u"/schedules/f1"_qs, 500, refusal);
+            done = wait(vm->toggleSchedule(vm->schedules().first()));
+        }
+        QVERIFY(!done);
+        QCOMPARE(vm->error(), std::optional(error));
+        // The words are the failure's own, not a class's ("Engine unavailable").
+        QCOMPARE(vm->errorPresentation(error).title, error);
+        QVERIFY(!vm->isSaving());
+        QCOMPARE(vm->saveMessage(), std::nullopt);
+        QCOMPARE(m_stub.requests(u"/schedules"_qs).size(), change == u"create" ? 1 : 0);
+    }
+
+    // An engine that gives no reason (it is not there): the words of the
+    // failure's kind stand for it.
+    void aChangeWithoutTheEngineSaysSo()
     {
         seed({scheduleJson(u"f1"_qs, u"2025-01-01T00:00:00Z"_qs)});
         auto vm = model();
         wait(vm->load());
-        m_stub.clearRequests();
-        m_stub.failNext("POST", u"/schedules"_qs, 400, R"({"error":"bad cron"})");
-        CreateScheduleRequest request;
-        request.cron = u"0 9 * * *"_qs;
-        request.prompt = u"p"_qs;
-        QVERIFY(!wait(vm->createSchedule(request)));
-        QVERIFY(vm->error() && !vm->error()->isEmpty());
-        QVERIFY(!vm->isSaving());
-        QCOMPARE(vm->saveMessage(), std::nullopt);
-
-        vm->setError(std::nullopt);
-        m_stub.failNext("PATCH", u"/schedules/f1"_qs, 500, R"({"error":"no"})");
-        QVERIFY(!wait(vm->toggleSchedule(vm->schedules().first())));
+        auto alone = std::make_unique<SchedulesViewModel>(
+                std::make_shared<DaemonClient>(test::closedPort()), m_clock);
+        QVERIFY(!wait(alone->toggleSchedule(vm->schedules().first())));
+        vm = std::move(alone);
         QVERIFY(vm->error());
-        vm->setError(std::nullopt);
-        m_stub.failNext("DELETE", u"/schedules/f1"_qs, 500, R"({"error":"no"})");
-        QVERIFY(!wait(vm->deleteSchedule(u"f1"_qs)));
-        QVERIFY(vm->error());
-        // No reload after a failure.
-        QCOMPARE(m_stub.requests(u"/schedules"_qs).size(), 1);
+        QVERIFY2(vm->error()->startsWith(u"Couldn't pause the schedule: "_qs),
+                 qPrintable(*vm->error()));
+        QVERIFY(vm->error()->size() > u"Couldn't pause the schedule: "_qs.size());
     }
 
     // A cron text cron would not run is refused with the editor's reason

@@ -6,6 +6,7 @@
 #include "app/schedules/ScheduleEditorForm.h"
 #include "app/schedules/SchedulesPageState.h"
 #include "app/shell/AppSetup.h"
+#include "design/accessibility/FocusKeeper.h"
 
 #include "support/ClipChecks.h"
 #include "support/QueuedWork.h"
@@ -21,6 +22,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -506,10 +508,11 @@ private Q_SLOTS:
             clickOn(other);
         }
         QQuickItem *answer = nullptr;
-        const char *answerName = discard ? "scheduleUnsavedAlertConfirm" : "scheduleUnsavedAlertCancel";
-        QTRY_VERIFY_WITH_TIMEOUT(
-                (answer = vantor::test::visibleItem(m_window.get(), QString::fromLatin1(answerName))),
-                5000);
+        const char *answerName =
+                discard ? "scheduleUnsavedAlertConfirm" : "scheduleUnsavedAlertCancel";
+        QTRY_VERIFY_WITH_TIMEOUT((answer = vantor::test::visibleItem(
+                                          m_window.get(), QString::fromLatin1(answerName))),
+                                 5000);
         QTRY_VERIFY_WITH_TIMEOUT(page->showUnsavedAlert(), 5000);
         clickOn(answer);
         QTRY_VERIFY_WITH_TIMEOUT(!answer->isVisible(), 5000);
@@ -526,8 +529,7 @@ private Q_SLOTS:
                                     : at->objectName());
             return item ? path.join(u" < "_qs) : u"nothing"_qs;
         };
-        const QHash<QString, QQuickItem *> expected {
-                {u"field"_qs, prompt}, {u"row"_qs, other}};
+        const QHash<QString, QQuickItem *> expected {{u"field"_qs, prompt}, {u"row"_qs, other}};
         QQuickItem *want = expected.value(keyboardOn);
         QTRY_VERIFY2_WITH_TIMEOUT(
                 m_window->activeFocusItem() == want,
@@ -777,9 +779,11 @@ private Q_SLOTS:
         QVERIFY(page->isAddingNew());
         QTRY_VERIFY_WITH_TIMEOUT(!page->isAddingNew(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(list->property("count").toInt(), 3, 20000);
-        // The selection stays where it was; the keyboard goes to the row
-        // made, what the person has just made.
-        QCOMPARE(page->viewModel()->selectedScheduleIDText(), selectedBeforeCreate);
+        // The schedule made is selected, and the detail shows it; the
+        // keyboard goes to its row.
+        const QString made = page->viewModel()->selectedScheduleIDText();
+        QVERIFY(made != selectedBeforeCreate && made != u"s1"_qs && !made.isEmpty());
+        QCOMPARE(page->selectedSchedule()->id, made);
         const auto keyboardRowID = [this] {
             for (QQuickItem *at = m_window->activeFocusItem(); at; at = at->parentItem())
                 if (at->property("scheduleId").isValid())
@@ -788,8 +792,7 @@ private Q_SLOTS:
         };
         // Neither of the two left from the seeded three (s2 was deleted).
         QTRY_VERIFY2_WITH_TIMEOUT(
-                !keyboardRowID().isEmpty() && keyboardRowID() != u"s1"_qs
-                        && keyboardRowID() != u"s3"_qs,
+                keyboardRowID() == made,
                 qPrintable(u"the keyboard is on the row of %1"_qs.arg(keyboardRowID())), 20000);
         const QJsonArray posts = m_stub.requests(u"/schedules"_qs);
         QJsonObject body;
@@ -798,6 +801,149 @@ private Q_SLOTS:
                 body = QJsonDocument::fromJson(request.toObject()[u"body"].toString().toUtf8())
                                .object();
         QCOMPARE(body[u"created_from_source"].toString(), u"webview"_qs);
+
+        // A create the engine cannot keep: the sheet stays up with what was
+        // typed and says why, in the engine's words; Cancel closes it and the
+        // next sheet starts without the old failure.
+        page->createManually();
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)),
+                20000);
+        form = editor->property("form").value<ScheduleEditorForm *>();
+        QVERIFY(QMetaObject::invokeMethod(form, "applyTemplate", Q_ARG(int, 0)));
+        form->setPrompt(u"Water the plants"_qs);
+        m_stub.failNext("POST", u"/schedules"_qs, 500, R"({"error":"cannot store the schedule"})");
+        const int listed = list->property("count").toInt();
+        QVERIFY(QMetaObject::invokeMethod(editor, "submit"));
+        QQuickItem *saveError = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((saveError = vantor::test::visibleItem(
+                                          m_window.get(), u"scheduleEditorSaveError"_qs)),
+                                 20000);
+        QCOMPARE(saveError->property("text").toString(),
+                 u"Couldn't create the schedule: cannot store the schedule"_qs);
+        QVERIFY(page->isAddingNew());
+        QCOMPARE(form->prompt(), u"Water the plants"_qs);
+        QVERIFY(editor->isEnabled());
+        QCOMPARE(list->property("count").toInt(), listed);
+        // The model's error went to the sheet; the page clears it a turn later.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->error(), 5000);
+        page->setAddingNew(false);
+        QCOMPARE(page->createError(), QString());
+    }
+
+    // A save the engine refuses, pressed from the keys in a low window: the
+    // keyboard stays on the button pressed (the form is dimmed while it
+    // saves, and the window's focus keeper takes the keyboard out of it),
+    // and the button and the reason the sheet gives are in view. Last: the
+    // keeper stays with the window.
+    void refusedSaveKeepsTheKeyboardInView_data()
+    {
+        QTest::addColumn<bool>("inlineEdit");
+        QTest::newRow("the new-schedule sheet") << false;
+        QTest::newRow("the inline editor") << true;
+    }
+    void refusedSaveKeepsTheKeyboardInView()
+    {
+        QFETCH(bool, inlineEdit);
+        vantor::design::keepFocusShowing(m_window.get());
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const QJsonObject kept {{u"id"_qs, u"r1"_qs},
+                                {u"agent"_qs, u"default"_qs},
+                                {u"cron"_qs, u"30 7 * * *"_qs},
+                                {u"prompt"_qs, u"Feed the cat"_qs},
+                                {u"enabled"_qs, true},
+                                {u"sync_status"_qs, u"synced"_qs},
+                                {u"created_at"_qs, u"2026-01-01T00:00:01Z"_qs}};
+        m_stub.controlCall("POST", u"/control/schedules"_qs,
+                           QJsonDocument(QJsonObject {{u"schedules"_qs, QJsonArray {kept}}})
+                                   .toJson(QJsonDocument::Compact));
+        // The window as low as the application's lets it be.
+        const QSize before = m_window->size();
+        const auto restore = qScopeGuard([&] { m_window->resize(before); });
+        m_window->resize(900, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->contentItem()->height(), 500.0, 5000);
+        show(u"SchedulesView.qml"_qs, {{u"title"_qs, u"Schedules"_qs}}, {900, 500});
+        auto *page = m_view->property("page").value<SchedulesPageState *>();
+        QVERIFY(page);
+        QTRY_COMPARE_WITH_TIMEOUT(find("schedulesList")->property("count").toInt(), 1, 10000);
+        QQuickItem *editor = nullptr;
+        if (inlineEdit) {
+            page->requestSelection(u"r1"_qs);
+            page->beginEditing();
+            QTRY_VERIFY_WITH_TIMEOUT((editor = vantor::test::visibleItem(
+                                              m_window.get(), u"scheduleInlineEditor"_qs)),
+                                     20000);
+        } else {
+            page->createManually();
+            QTRY_VERIFY_WITH_TIMEOUT(
+                    (editor = vantor::test::visibleItem(m_window.get(), u"scheduleNewEditor"_qs)),
+                    20000);
+            auto *sheet = m_window->contentItem()->findChild<QObject *>(u"scheduleNewSheet"_qs);
+            QVERIFY(sheet);
+            QTRY_VERIFY_WITH_TIMEOUT(sheet->property("opened").toBool(), 20000);
+        }
+        auto *form = editor->property("form").value<ScheduleEditorForm *>();
+        QVERIFY(form);
+        if (!inlineEdit)
+            QVERIFY(QMetaObject::invokeMethod(form, "applyTemplate", Q_ARG(int, 0)));
+        form->setPrompt(u"Feed the cat twice"_qs);
+        QQuickItem *save = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((save = vantor::test::itemNamed(editor, u"scheduleEditorSave"_qs))
+                                         && save->isEnabled(),
+                                 5000);
+        save->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(save->hasActiveFocus(), 5000);
+        m_stub.failNext(inlineEdit ? "PATCH" : "POST",
+                        inlineEdit ? u"/schedules/r1"_qs : u"/schedules"_qs, 500,
+                        R"({"error":"cannot store the schedule"})");
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(page->viewModel()->isSaving(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->viewModel()->isSaving(), 20000);
+        QCOMPARE(form->prompt(), u"Feed the cat twice"_qs);
+
+        const auto describe = [](QQuickItem *item) {
+            QStringList path;
+            for (QQuickItem *at = item; at; at = at->parentItem())
+                path.append(at->objectName().isEmpty()
+                                    ? QString::fromLatin1(at->metaObject()->className())
+                                    : at->objectName());
+            return item ? path.join(u" < "_qs) : u"nothing"_qs;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                m_window->activeFocusItem() == save,
+                qPrintable(u"the keyboard is on %1"_qs.arg(describe(m_window->activeFocusItem()))),
+                5000);
+        // Inside what the part of the form that scrolls shows, and inside
+        // the window.
+        const auto inView = [this](QQuickItem *item) {
+            QQuickItem *view = item->parentItem();
+            while (view && !view->inherits("QQuickFlickable"))
+                view = view->parentItem();
+            if (!view)
+                return false;
+            const QRectF whole(0, 0, item->width(), item->height());
+            const QRectF box = item->mapRectToItem(view, whole);
+            const QRectF inWindow = item->mapRectToScene(whole);
+            return box.top() >= -0.5 && box.bottom() <= view->height() + 0.5
+                    && inWindow.top() >= -0.5 && inWindow.bottom() <= m_window->height() + 0.5;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(inView(save), "the button pressed is out of view", 5000);
+        if (!inlineEdit) {
+            QQuickItem *reason = vantor::test::itemNamed(editor, u"scheduleEditorSaveError"_qs);
+            QVERIFY(reason);
+            QTRY_VERIFY_WITH_TIMEOUT(reason->isVisible(), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(inView(reason), "the refusal's reason is out of view", 5000);
+            // And the form, grown by the reason, is still inside the window.
+            const QRectF inWindow =
+                    editor->mapRectToScene(QRectF(0, 0, editor->width(), editor->height()));
+            QVERIFY2(inWindow.bottom() <= m_window->height() + 0.5,
+                     qPrintable(u"the form ends at %1"_qs.arg(inWindow.bottom())));
+            QVERIFY2(inView(save), "the button pressed is out of view");
+            page->setAddingNew(false);
+        } else {
+            page->cancelInline();
+        }
     }
 };
 

@@ -309,6 +309,42 @@ private Q_SLOTS:
         QVERIFY(!m_model->shareTasks()->shareCompletedNotice());
     }
 
+    // The billing coordinator and the integrations model hear whether their
+    // page is on screen (the section shown while the shell is), and what
+    // came for the person who had left it is said once as a notice.
+    void pagesShownAndTheirNoticesWhileAway()
+    {
+        BillingCoordinator &billing = *shell().billingCoordinator();
+        shell().jumpToSection(Section::settingsBilling);
+        QVERIFY(!billing.isPageShown());
+        shell().appear();
+        QVERIFY(billing.isPageShown());
+        const quint64 visit = billing.pageVisit();
+        shell().jumpToSection(Section::settingsGeneral);
+        QVERIFY(!billing.isPageShown());
+        QCOMPARE(billing.pageVisit(), visit + 1);
+        shell().jumpToSection(Section::settingsBilling);
+        QVERIFY(billing.isPageShown());
+        shell().disappear();
+        QVERIFY(!billing.isPageShown());
+        QCOMPARE(billing.pageVisit(), visit + 2);
+
+        Q_EMIT billing.pageWaiting(u"Your checkout page is ready in Plans & Billing."_qs);
+        QCOMPARE(toasts(), QStringList {u"Your checkout page is ready in Plans & Billing."_qs});
+
+        // The same for Connectors and the integrations model.
+        IntegrationsViewModel &integrations = *shell().integrationsVM();
+        shell().appear();
+        QVERIFY(!integrations.isPageShown());
+        shell().jumpToSection(Section::connectors);
+        QVERIFY(integrations.isPageShown());
+        QVERIFY(!billing.isPageShown());
+        shell().jumpToSection(Section::dashboard);
+        QVERIFY(!integrations.isPageShown());
+        Q_EMIT integrations.noticeWhileAway(u"not opened"_qs);
+        QCOMPARE(toasts().count(u"not opened"_qs), 1);
+    }
+
     void computerUseNotice_data()
     {
         QTest::addColumn<Section>("section");

@@ -9,6 +9,7 @@
 // live runs must fall back to zero).
 #include "app/sidebar/DaemonSidebarView.h"
 #include "app/sidebar/SidebarSearch.h"
+#include "chat/model/SessionHistoryConversion.h"
 
 #include "chat/ChatModelFixture.h"
 #include "support/StubEngineProcess.h"
@@ -266,6 +267,27 @@ private Q_SLOTS:
         QVERIFY(rows[1].highlighted.isEmpty());
     }
 
+    // A hit in the message that handed a meeting's transcript to the agent
+    // reads as the conversation shows that message, not as the instructions
+    // it carried; the task's other messages, and the opening message of a
+    // task that only looks like a meeting's, keep their passages.
+    void meetingNotesHitReadsAsTheConversation()
+    {
+        Fixture f;
+        DaemonChatViewModel &m = f.model;
+        const QString meeting = u"meeting-3f2b8c1e-8d4a-4b6e-9f1a-2c3d4e5f6a7b"_s;
+        m.sessionSearch()->setSearchResults(
+                {hit(meeting, 0, u"You are given a meeting >>>transcript<<<. Produce notes"_s),
+                 hit(meeting, 2, u"The >>>notes<<< are saved."_s),
+                 hit(u"meeting-notes"_s, 0, u"a >>>b<<<"_s)});
+        const QList<SearchResultRow> rows = searchResultRows(m);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(describe(rows[0].highlighted), meetingTranscriptNotice());
+        QVERIFY(!meetingTranscriptNotice().contains(u"Produce"_s));
+        QCOMPARE(describe(rows[1].highlighted), u"The |[notes]| are saved."_s);
+        QCOMPARE(describe(rows[2].highlighted), u"a |[b]"_s);
+    }
+
     // 500 hits with 300-character snippets and four marks each: labels and
     // runs in a few milliseconds (the bench measures it closely).
     void fiveHundredRowsRebuildQuickly()
@@ -429,7 +451,9 @@ private Q_SLOTS:
         h.list->choose(0);
         QCOMPARE(h.navigations, 1);
         QVERIFY(spin([&] { return h.m().currentSessionID() == std::optional(u"s-report"_s); }));
-        QVERIFY(spin([&] { return h.m().sessionSearch()->activeSearchQuery() == std::optional(u"report"_s); }));
+        QVERIFY(spin([&] {
+            return h.m().sessionSearch()->activeSearchQuery() == std::optional(u"report"_s);
+        }));
         QVERIFY(!h.m().sessionSearch()->searchMatchIDs().isEmpty());
         QCOMPARE(h.m().sessionSearch()->searchQuery(), u"report"_s);
         QCOMPARE(h.view->listState(), DaemonSidebarView::ListState::searchResults);
@@ -469,7 +493,8 @@ private Q_SLOTS:
         h.m().sessionSearch()->setSearchResults({hit(u"old"_s, 1)});
         h.type(u"boom"_s);
         h.f.clock.advance(300);
-        QVERIFY(spin([&] { return searches().size() == 1 && !h.m().sessionSearch()->isSearching(); }));
+        QVERIFY(spin(
+                [&] { return searches().size() == 1 && !h.m().sessionSearch()->isSearching(); }));
         QVERIFY(spin([&] { return h.m().sessionSearch()->searchResults().isEmpty(); }));
         QCOMPARE(h.list->count(), 0);
         QVERIFY(!h.m().error());

@@ -16,6 +16,7 @@
 #include "app/sidebar/SidebarSearch.h"
 #include "chat/ChatModelFixture.h"
 #include "design/theme/Theme.h"
+#include "support/KeyboardChecks.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
 #include "support/WaitTask.h"
@@ -452,6 +453,10 @@ private Q_SLOTS:
         // Return does nothing.
         s.view->setSearchFocused(true);
         QVERIFY(spin([&] { return input->hasActiveFocus(); }, 20000));
+        // The field with the keyboard shows it by its ring, as every control
+        // does, not by its caret alone.
+        QVERIFY(spin([&] { return test::ringShowsWithin(input->parentItem()->parentItem()); },
+                     20000));
         QTest::keyClick(&w->window, Qt::Key_Return);
         QCOMPARE(m.sessionSearch()->searchQuery(), QString());
         QVERIFY(s.view->isSearchFocused());

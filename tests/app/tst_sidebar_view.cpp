@@ -163,21 +163,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<bool>("error");
         QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("listFailed");
         QTest::addColumn<int>("state");
         QTest::newRow("nothing yet")
-                << 1 << false << false << false << u""_s << int(State::loading);
+                << 1 << false << false << false << u""_s << false << int(State::loading);
         QTest::newRow("nothing, an error, still loading")
-                << 1 << false << false << true << u""_s << int(State::loading);
+                << 1 << false << false << true << u""_s << false << int(State::loading);
         QTest::newRow("nothing and an error")
-                << 1 << false << true << true << u""_s << int(State::error);
+                << 1 << false << true << true << u""_s << false << int(State::error);
         QTest::newRow("nothing, no error")
-                << 1 << false << true << false << u""_s << int(State::list);
+                << 1 << false << true << false << u""_s << false << int(State::list);
         QTest::newRow("two agents while loading")
-                << 2 << false << false << true << u""_s << int(State::list);
+                << 2 << false << false << true << u""_s << false << int(State::list);
         QTest::newRow("sessions and an error")
-                << 1 << true << true << true << u""_s << int(State::list);
+                << 1 << true << true << true << u""_s << false << int(State::list);
         QTest::newRow("a single space searches")
-                << 2 << false << false << false << u" "_s << int(State::searchResults);
+                << 2 << false << false << false << u" "_s << false << int(State::searchResults);
+        // A list that could not be loaded says so beside the agents too, and
+        // gives way to a search.
+        QTest::newRow("two agents, the list could not load")
+                << 2 << false << true << true << u""_s << true << int(State::error);
+        QTest::newRow("the list could not load, a search")
+                << 2 << false << true << true << u"a"_s << true << int(State::searchResults);
     }
     void listStates()
     {
@@ -186,6 +193,7 @@ private Q_SLOTS:
         QFETCH(bool, loaded);
         QFETCH(bool, error);
         QFETCH(QString, search);
+        QFETCH(bool, listFailed);
         QFETCH(int, state);
         Harness h;
         DaemonChatViewModel::AgentList list {DaemonChatViewModel::AgentItem::defaultAgent()};
@@ -200,10 +208,12 @@ private Q_SLOTS:
         h.m().setIsInitialAgentLoadComplete(loaded);
         if (error)
             h.m().setError(u"Daemon: down"_s);
+        h.m().sidebarSessions()->setSessionListFailed(listFailed);
         h.m().sessionSearch()->setSearchQuery(search);
         QCOMPARE(int(h.view->listState()), state);
         if (state == int(State::error))
-            QCOMPARE(h.view->errorText(), u"Daemon: down"_s);
+            QCOMPARE(h.view->errorText(),
+                     listFailed ? u"Could not load sessions"_s : u"Daemon: down"_s);
     }
 
     void searchSwitchedOffClearsTheSearch()

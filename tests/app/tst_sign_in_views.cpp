@@ -393,16 +393,19 @@ private Q_SLOTS:
         find("signUpPasswordField")->forceActiveFocus();
     }
 
-    // Tab goes through a screen as it reads: on the sign-in screen the
-    // "Forgot password?" link over the password field, on the sign-up
-    // screen the password's eye before the confirmation.
+    // Tab goes through a screen as it is filled in: on the sign-in screen
+    // the e-mail, the password, then (Sign in dimmed while the form is
+    // empty) the links, "Forgot password?" first though it is drawn over
+    // the password field, so that the password typed after the e-mail goes
+    // into its field; on the sign-up screen the password's eye before the
+    // confirmation.
     void tabFollowsTheScreen_data()
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("sign-in") << u"signIn"_qs
-                                 << QStringList {u"signInEmailField"_qs, u"forgotPasswordLink"_qs,
-                                                 u"signInPasswordField"_qs};
+                                 << QStringList {u"signInEmailField"_qs, u"signInPasswordField"_qs,
+                                                 u"forgotPasswordLink"_qs, u"signUpLink"_qs};
         QTest::newRow("sign-up") << u"signUp"_qs
                                  << QStringList {u"signUpEmailField"_qs, u"signUpNameField"_qs,
                                                  u"signUpPasswordField"_qs,
@@ -426,8 +429,8 @@ private Q_SLOTS:
         }
     }
 
-    // Tab goes through each screen of the gate as it reads, top to bottom,
-    // every stop a control with its role and name and the focus ring
+    // Tab goes through each screen of the gate as it reads, top to bottom
+    // (the sign-in screen's links after Sign in), every stop a control with its role and name and the focus ring
     // around it, and on from the last back to the first; Shift+Tab the
     // other way.
     void tabPathThroughEachScreen_data()
@@ -448,10 +451,10 @@ private Q_SLOTS:
                                  << QList<TabStop> {
                                             {u"authStackBack"_qs, button, "Auth.Back"},
                                             {u"signInEmailField"_qs, field, "Auth.SignUp.Email"},
-                                            {u"forgotPasswordLink"_qs, link, "Auth.SignIn.Forgot"},
                                             {u"signInPasswordField"_qs, field,
                                              "Auth.SignUp.Password"},
                                             {u"signInSubmit"_qs, button, "Auth.SignIn.Submit"},
+                                            {u"forgotPasswordLink"_qs, link, "Auth.SignIn.Forgot"},
                                             {u"signUpLink"_qs, link, "Auth.SignIn.NoAccount"},
                                     };
         QTest::newRow("sign-up")

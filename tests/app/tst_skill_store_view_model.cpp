@@ -388,8 +388,10 @@ private Q_SLOTS:
         model.cancelInstall(u"s02"_qs);
         QVERIFY(!model.installingSlugs().contains(u"s02"_qs));
         QVERIFY(!model.hasInstallTask(u"s02"_qs));
-        // The request is aborted: the run ends while the engine still holds
-        // it, and the page read again shows the engine's state of the skill.
+        // The request is left to answer (409: the skill was there), nothing
+        // is taken back, and the page read again shows the engine's state
+        // of the skill.
+        m_stub.release(u"install"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 10000);
         QCOMPARE(fetched.size(), 2);
         const auto entry = std::find_if(model.entries().cbegin(), model.entries().cend(),
@@ -397,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(entry != model.entries().cend());
         QVERIFY(entry->installed);
         QVERIFY(!model.lastError());
-        m_stub.release(u"install"_qs);
+        QVERIFY(m_stub.requests(u"/skills/s02"_qs).isEmpty());
 
         // A second run replaces the first; the first ending leaves the slug
         // installing while the second goes on.
@@ -421,6 +423,52 @@ private Q_SLOTS:
         QVERIFY(!model.installingSlugs().contains(u"s03"_qs));
         QVERIFY(!model.hasInstallTask(u"s03"_qs));
         QVERIFY(!model.lastError()); // the second met the first's install: 409
+    }
+
+    // A cancelled install the engine carries out all the same: the skill
+    // that run installed is uninstalled again, unless the person installs
+    // the slug anew before the answer; nothing is reported either way and
+    // the row shows what the engine holds.
+    void cancelledInstallTakenBack_data()
+    {
+        QTest::addColumn<bool>("installedAnew");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("installed anew meanwhile") << true;
+    }
+    void cancelledInstallTakenBack()
+    {
+        QFETCH(bool, installedAnew);
+        SkillStoreViewModel model(m_client);
+        QSignalSpy fetched(&model, &SkillStoreViewModel::fetchEnded);
+        QSignalSpy ended(&model, &SkillStoreViewModel::installEnded);
+        model.loadPage(1);
+        QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 1, 20000);
+        const QString path = u"/skills/marketplace/install/s05"_qs;
+        m_stub.hold(u"install"_qs, u"POST"_qs, path);
+        model.install(u"s05"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(path).size(), 1, 20000);
+        model.cancelInstall(u"s05"_qs);
+        QVERIFY(!model.installingSlugs().contains(u"s05"_qs));
+        if (installedAnew) {
+            model.install(u"s05"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(path).size(), 2, 20000);
+        }
+        m_stub.release(u"install"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), installedAnew ? 2 : 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.hasInstallTask(u"s05"_qs), 20000);
+        const QJsonArray removals = m_stub.requests(u"/skills/s05"_qs);
+        QCOMPARE(removals.size(), installedAnew ? 0 : 1);
+        if (!installedAnew)
+            QCOMPARE(removals.first()[u"method"_qs].toString(), u"DELETE"_qs);
+        QStringList held;
+        for (const SkillSummary &skill : wait(m_client->listSkills()))
+            held.append(skill.name);
+        QCOMPARE(held.contains(u"s05"_qs), installedAnew);
+        const auto entry = std::find_if(model.entries().cbegin(), model.entries().cend(),
+                                        [](const auto &e) { return e.slug == u"s05"; });
+        QVERIFY(entry != model.entries().cend());
+        QTRY_COMPARE_WITH_TIMEOUT(entry->installed, installedAnew, 20000);
+        QVERIFY(!model.lastError());
     }
 
     void setInstalledFindsFirst()
@@ -498,10 +546,11 @@ private Q_SLOTS:
         m_stub.hold(u"first"_qs, u"GET"_qs, u"/skills/downloadable"_qs);
         model.load();
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills/downloadable"_qs).size(), 5, 20000);
-        m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 200,
-                        "{\"skills\":[{\"name\":\"pdf\",\"description\":\"PDF\",\"installed\":false},"
-                        "{\"name\":\"Docx\",\"description\":\"Word\",\"installed\":false},"
-                        "{\"name\":\"csv\",\"description\":\"Tables\",\"installed\":false}]}");
+        m_stub.failNext(
+                u"GET"_qs, u"/skills/downloadable"_qs, 200,
+                "{\"skills\":[{\"name\":\"pdf\",\"description\":\"PDF\",\"installed\":false},"
+                "{\"name\":\"Docx\",\"description\":\"Word\",\"installed\":false},"
+                "{\"name\":\"csv\",\"description\":\"Tables\",\"installed\":false}]}");
         model.load();
         QTRY_COMPARE_WITH_TIMEOUT(fetched.size(), 5, 20000); // the second load, answered first
         QCOMPARE(namesOf(model.skills()), (QStringList {u"Docx"_qs, u"csv"_qs, u"pdf"_qs}));

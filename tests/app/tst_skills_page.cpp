@@ -354,6 +354,25 @@ private Q_SLOTS:
         QVERIFY(!split.showsNoMatches());
     }
 
+    // Installed skills the engine cannot give: the list says so, in the
+    // engine's words, with Retry, not the empty state's offer of a first
+    // skill; Retry brings the list once the engine gives it.
+    void installedListThatCannotBeReadSaysSo()
+    {
+        seedSkills(QJsonArray {skill(u"xlsx"_qs, u"bundled"_qs)});
+        auto page = makePage();
+        m_stub.failNext(u"GET"_qs, u"/skills"_qs, 500, "{\"error\":\"disk on fire\"}");
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        QTRY_VERIFY_WITH_TIMEOUT(split.showsLoadFailure(), 20000);
+        QVERIFY(!split.showsEmptyState());
+        QCOMPARE(split.loadFailureText(), u"Failed to load skills: disk on fire"_qs);
+        split.retryInstalled();
+        QTRY_COMPARE_WITH_TIMEOUT(rowNames(split), QStringList {u"xlsx"_qs}, 20000);
+        QVERIFY(!split.showsLoadFailure());
+        QCOMPARE(split.loadFailureText(), QString());
+    }
+
     void uninstallAsksWhichAgentsUseItThenDeletes()
     {
         QDir().mkpath(m_stub.dataDir() + u"/agents"_qs);
@@ -1154,6 +1173,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
         QVERIFY(!page->hasMarketplaceDetail());
 
+        // Asked for one, then another: the newest ask wins, and the first
+        // one's answer, arriving later, opens nothing.
+        test::WarningCollector::install(
+                [](QtMsgType, const QMessageLogContext &, const QString &message) {
+                    return message.contains(u"arrived after a newer ask");
+                });
+        m_stub.hold(u"entry"_qs, u"GET"_qs, u"/skills/marketplace/entry/alpha"_qs);
+        page->showMarketplaceDetail(u"alpha"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/skills/marketplace/entry/alpha"_qs).size(), 2,
+                                  20000);
+        page->showMarketplaceDetail(u"pdf-tools"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(page->hasMarketplaceDetail(), 20000);
+        m_stub.release(u"entry"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!test::WarningCollector::isEmpty(), 20000);
+        test::WarningCollector::uninstall();
+        test::WarningCollector::clear();
+        QCOMPARE(page->marketplaceDetail().name, u"pdf-tools"_qs);
+        QCOMPARE(toasts.count(), 1);
+        store.setSelectedDetail(std::nullopt);
+
         // Two details in a row: the second replaces the first.
         page->showMarketplaceDetail(u"pdf-tools"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(page->hasMarketplaceDetail(), 20000);
@@ -1368,6 +1407,75 @@ private Q_SLOTS:
         editor->save();
         QTRY_VERIFY_WITH_TIMEOUT(!page->editor(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(rowNames(*page->split()).contains(u"gamma"_qs), 20000);
+    }
+
+    // Cancel while the engine holds the save, then its answer: nothing is
+    // said (no notice, no error, no clash alert); a new skill it made all
+    // the same is removed again, and an edited one shows as the engine now
+    // holds it.
+    void saveCancelledWhileTheEngineHoldsIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("a new skill") << u"delta"_qs << false << u"taken back"_qs;
+        QTest::newRow("a clashing name") << u"beta"_qs << false << u"not saved"_qs;
+        QTest::newRow("an edit") << u"alpha"_qs << true << u"saved"_qs;
+    }
+    void saveCancelledWhileTheEngineHoldsIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, editing);
+        QFETCH(QString, ending);
+        QJsonObject clashing = skill(u"beta"_qs, u"local"_qs);
+        clashing.insert(u"conflict"_qs, true);
+        seedSkills(QJsonArray {skill(u"alpha"_qs, u"local"_qs), clashing});
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        startLoaded(*page);
+        SkillsSplitState &split = *page->split();
+        if (editing) {
+            QTRY_VERIFY_WITH_TIMEOUT(split.hasDetail(), 20000);
+            split.editSkill(name);
+        } else {
+            page->createManually();
+            page->editor()->selectScratch();
+            page->editor()->setName(name);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(page->editor(), 20000);
+        page->editor()->setPrompt(u"Never mind"_qs);
+        const QString path = u"/skills/"_qs + name;
+        m_stub.hold(u"put"_qs, u"PUT"_qs, path);
+        page->editor()->save();
+        const auto puts = [&] {
+            int n = 0;
+            for (const QJsonValue &each : m_stub.requests(path))
+                n += each[u"method"_qs].toString() == u"PUT";
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(puts(), 1, 20000);
+        test::WarningCollector::install(
+                [](QtMsgType, const QMessageLogContext &, const QString &message) {
+                    return message.startsWith(u"skills: cancelled save");
+                });
+        page->closeEditor();
+        m_stub.release(u"put"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(test::WarningCollector::text().contains(ending), 20000);
+        test::WarningCollector::uninstall();
+        test::WarningCollector::clear();
+        QStringList held;
+        for (const SkillSummary &each : test::wait(DaemonClient(m_stub.port()).listSkills()))
+            held.append(each.name);
+        QCOMPARE(held.contains(name), name != u"delta");
+        if (editing)
+            QTRY_COMPARE_WITH_TIMEOUT(split.detailPrompt(), u"Never mind"_qs, 20000);
+        QCOMPARE(toasts.count(), 0);
+        QVERIFY(!page->isConflictAlertShowing());
+        QVERIFY(!page->viewModel()->hasPendingUploadConflict());
+        QCOMPARE(page->viewModel()->error(), std::nullopt);
+        QCOMPARE(page->viewModel()->saveMessage(), std::nullopt);
+        QVERIFY(!page->editor());
     }
 
     void emptyStateLinkAndInitialTab()

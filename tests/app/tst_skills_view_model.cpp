@@ -572,22 +572,57 @@ private Q_SLOTS:
         // transfer was dropped, but the request had reached it.)
     }
 
+    // Cancelled while the engine holds the request, which it then carries
+    // out: a skill it added is removed again; one it replaced (a forced
+    // upload) is read back as the engine holds it; one another upload
+    // started since may clash with is left to it. Nothing is reported.
+    void cancelWhileSending_data()
+    {
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<bool>("startedAnew");
+        QTest::newRow("added") << false << false;
+        QTest::newRow("replaced") << true << false;
+        QTest::newRow("another upload since") << false << true;
+    }
     void cancelWhileSending()
     {
+        QFETCH(bool, force);
+        QFETCH(bool, startedAnew);
+        if (force)
+            seed({skill(u"cancelled"_qs, true)});
         SkillsViewModel model(m_client);
         QSignalSpy ended(&model, &SkillsViewModel::uploadTaskEnded);
         m_stub.hold(u"up"_qs, u"POST"_qs, u"/skills/upload"_qs);
-        model.startUpload(writeFile(u"c.zip"_qs, test::skillZip(u"cancelled"_qs, u"d"_qs)));
+        model.startUpload(writeFile(u"c.zip"_qs, test::skillZip(u"cancelled"_qs, u"d"_qs)), force);
         QTRY_COMPARE_WITH_TIMEOUT(uploadRequests(), 1, 20000);
         model.cancelUpload();
         // Cleared at once, before the task has even noticed.
         QVERIFY(!model.isUploading());
         QVERIFY(!model.uploadingFileName());
         QVERIFY(!model.hasUploadTask());
-        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
-        QVERIFY(!model.error());
-        QVERIFY(!model.saveMessage());
+        if (startedAnew) {
+            model.startUpload(writeFile(u"o.zip"_qs, test::skillZip(u"other"_qs, u"d"_qs)));
+            QTRY_COMPARE_WITH_TIMEOUT(uploadRequests(), 2, 20000);
+        }
+        QSignalSpy loads(&model, &SkillsViewModel::isLoadingChanged);
         m_stub.release(u"up"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), startedAnew ? 2 : 1, 20000);
+        const QJsonArray removals = m_stub.requests(u"/skills/cancelled"_qs);
+        QCOMPARE(removals.size(), force || startedAnew ? 0 : 1);
+        QStringList held;
+        for (const SkillSummary &each : wait(m_client->listSkills()))
+            held.append(each.name);
+        QCOMPARE(held.contains(u"cancelled"_qs), force || startedAnew);
+        // What the engine holds now is what the list shows.
+        if (force) {
+            QTRY_VERIFY_WITH_TIMEOUT(loads.size() >= 2 && !model.isLoading(), 20000);
+            QVERIFY(std::any_of(
+                    model.installedSkills().cbegin(), model.installedSkills().cend(),
+                    [](const SkillSummary &each) { return each.name == u"cancelled"; }));
+        }
+        QVERIFY(!model.error());
+        if (!startedAnew)
+            QVERIFY(!model.saveMessage());
     }
 
     void manualOverwriteTakesTheUploadSlot()

@@ -199,6 +199,23 @@ private Q_SLOTS:
         // English-text keys stay readable in English.
         if (loaded == u"en")
             QCOMPARE(qtTrId("Starting engine…"), u"Starting engine…"_qs);
+        // Small words: no spaces around a name where the language uses none,
+        // the monthly allowance in words.
+        const QHash<QString, QStringList> small {
+                {u"en"_qs, {u"Talk to Writer"_qs, u"Monthly Tokens"_qs}},
+                {u"ja"_qs, {u"Writerと話す"_qs, u"月間トークン"_qs}},
+                {u"zh_CN"_qs, {u"与Writer通话"_qs, u"每月额度"_qs}}};
+        QCOMPARE((QStringList {qtTrId("Voice.CallCTA.Talk").arg(u"Writer"_qs),
+                               qtTrId("Monthly Tokens")}),
+                 small.value(loaded));
+        // Qt's own words, which the built-in file dialogs' buttons read, come
+        // in the same language.
+        const QHash<QString, QStringList> qtWords {{u"en"_qs, {u"Open"_qs, u"Cancel"_qs}},
+                                                   {u"ja"_qs, {u"開く"_qs, u"キャンセル"_qs}},
+                                                   {u"zh_CN"_qs, {u"打开"_qs, u"取消"_qs}}};
+        QCOMPARE((QStringList {QCoreApplication::translate("QPlatformTheme", "Open"),
+                               QCoreApplication::translate("QPlatformTheme", "Cancel")}),
+                 qtWords.value(loaded));
         for (QTranslator *t : app.findChildren<QTranslator *>()) {
             if (!before.contains(t)) {
                 QCoreApplication::removeTranslator(t);
@@ -290,6 +307,9 @@ private Q_SLOTS:
                                                    u"Brisa"_qs,
                                                    u"Halvy"_qs,
                                                    u"Tuvia"_qs};
+        // One word for one thing: the words a table does not use, with its own.
+        static const QHash<std::pair<QString, QString>, QString> otherWords {
+                {{u"vantor_ja.ts"_qs, u"ブラウザー"_qs}, u"ブラウザ"_qs}};
         static const QRegularExpression placeholder(u"%(?:L?[0-9]|n|lld|@)"_qs);
         static const QRegularExpression word(u"[A-Za-z]{2,}"_qs);
         // A source already written in Chinese or Japanese (the questionnaire's).
@@ -344,6 +364,10 @@ private Q_SLOTS:
                         problems << where + u" is left in English"_qs;
                     if (!numerus && placeholders(text) != placeholders(source))
                         problems << where + u" changes the placeholders of \""_qs + source + u'"';
+                    for (auto w = otherWords.cbegin(); w != otherWords.cend(); ++w)
+                        if (file == w.key().first && text.contains(w.key().second))
+                            problems << where + u" says "_qs + w.key().second
+                                            + u" where the table says "_qs + w.value();
                 }
             }
         }

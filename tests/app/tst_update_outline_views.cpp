@@ -11,6 +11,7 @@
 #include "support/KeyboardChecks.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
+#include "support/SheetName.h"
 #include "support/VisibleItem.h"
 
 #include <QAccessible>
@@ -284,11 +285,29 @@ private Q_SLOTS:
         // OK once the alert is fully open, as a person clicks it: the next
         // alert shows in the same dialog once this one has closed.
         QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
+        // From the keyboard: the alert is read by its title, its one button
+        // has the keyboard with its ring, Tab stays on it.
+        const auto keyboardOnOK = [&] {
+            QQuickItem *ok = find(u"updaterAlertOK"_qs);
+            QTRY_VERIFY_WITH_TIMEOUT(ok && ok->hasActiveFocus(), 20000);
+            QCOMPARE(test::sheetName(alert), alert->property("title").toString());
+            QCOMPARE(nameOf(ok), u"OK"_qs);
+            QTest::keyClick(m_window.get(), Qt::Key_Tab);
+            QVERIFY(ok->hasActiveFocus());
+            QTRY_VERIFY_WITH_TIMEOUT(test::ringShowsWithin(ok), 20000);
+        };
+        keyboardOnOK();
+        if (QTest::currentTestFailed())
+            return;
         click(u"updaterAlertOK"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(alert->property("title").toString(), u"Update check failed"_qs,
                                   20000);
         QTRY_VERIFY_WITH_TIMEOUT(alert->property("opened").toBool(), 20000);
-        click(u"updaterAlertOK"_qs);
+        keyboardOnOK();
+        if (QTest::currentTestFailed())
+            return;
+        // Return presses it.
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!updater.alertShowing(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!alert->property("visible").toBool(), 20000);
     }

@@ -86,6 +86,18 @@ class TestVoicePermissionsView : public QObject
         return out;
     }
 
+    // The items shown below `root`, itself included.
+    static QList<QQuickItem *> shownItems(QQuickItem *root)
+    {
+        QList<QQuickItem *> found;
+        if (!root || !root->isVisible())
+            return found;
+        found.append(root);
+        for (QQuickItem *child : root->childItems())
+            found.append(shownItems(child));
+        return found;
+    }
+
     static QString text(QQuickItem *root, const QString &name)
     {
         QQuickItem *item = test::itemNamed(root, name);
@@ -416,6 +428,95 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"granted_microphone"_qs), 20000);
         QCOMPARE(platform::Defaults(defaults.filePath()).value(key), QVariant(u"granted"_qs));
         QVERIFY(consent.refusal().isEmpty());
+    }
+    // Each status and button of the Permissions pane stands in its own row,
+    // level with the row's words and over none of them: also in a pane made
+    // with the settings page that opens on it (as a link to the pane opens
+    // it), whose rows were laid out while the page was getting its width.
+    void permissionStatusesStayInTheirRows_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QList<int>>("widths");
+        const QString page = u"SettingsView { selectedPane: \"permissions\"; height: 900"_qs;
+        const QString pane = u"PermissionsTab { height: 900"_qs;
+        QTest::newRow("settings opened on the pane") << page << QList<int> {900};
+        QTest::newRow("settings opened on the pane, then narrowed")
+                << page << QList<int> {900, 560};
+        QTest::newRow("pane alone") << pane << QList<int> {900};
+        QTest::newRow("pane made before its width") << pane << QList<int> {0, 900};
+        QTest::newRow("pane narrowed and widened") << pane << QList<int> {900, 420, 1100};
+    }
+    void permissionStatusesStayInTheirRows()
+    {
+        QFETCH(QString, source);
+        QFETCH(QList<int>, widths);
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport Vantor.App\n%1; width: %2 }"_qs.arg(source).arg(
+                        widths.first()),
+                m_window.contentItem()));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(view.get(), u"granted_screen_recording"_qs),
+                                 20000);
+        for (int width : widths.mid(1))
+            view->setWidth(width);
+        // Each control and the title of its row, in the order of the rows.
+        const QList<std::pair<QString, QString>> controls {
+                {u"grant_calendar"_qs, qtTrId("Calendar")},
+                {u"granted_microphone"_qs, qtTrId("Microphone")},
+                {u"revoke_microphone"_qs, qtTrId("Microphone")},
+                {u"grant_microphone"_qs, qtTrId("Microphone")},
+                {u"granted_screen_recording"_qs, qtTrId("Screen Recording")},
+                {u"grant_screen_recording"_qs, qtTrId("Screen Recording")},
+                {u"granted_accessibility"_qs, qtTrId("Accessibility")},
+                {u"grant_accessibility"_qs, qtTrId("Accessibility")},
+                {u"alwaysAllowSwitch"_qs, qtTrId("Always Allow Computer Use")}};
+        QStringList titles;
+        for (const auto &[name, title] : controls)
+            if (!titles.contains(title))
+                titles.append(title);
+        const auto sceneBox = [](QQuickItem *item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const auto problems = [&] {
+            QStringList found;
+            QList<QQuickItem *> texts;
+            QHash<QString, QRectF> titleBoxes;
+            for (QQuickItem *item : shownItems(view.get())) {
+                if (!item->inherits("QQuickText") || item->property("text").toString().isEmpty())
+                    continue;
+                texts.append(item);
+                const QString text = item->property("text").toString();
+                if (titles.contains(text))
+                    titleBoxes.insert(text, sceneBox(item));
+            }
+            int placed = 0;
+            for (const auto &[name, title] : controls) {
+                QQuickItem *control = test::visibleItem(view.get(), name);
+                if (!control)
+                    continue;
+                ++placed;
+                const QRectF box = sceneBox(control);
+                const qreal top = titleBoxes.value(title).top();
+                const int next = titles.indexOf(title) + 1;
+                const qreal bottom =
+                        next < titles.size() ? titleBoxes.value(titles[next]).top() : top + 200;
+                if (box.center().y() < top || box.center().y() >= bottom)
+                    found.append(u"%1 at %2, outside its row (%3..%4)"_qs.arg(name)
+                                         .arg(box.center().y())
+                                         .arg(top)
+                                         .arg(bottom));
+                for (QQuickItem *text : texts)
+                    if (!control->isAncestorOf(text) && sceneBox(text).intersects(box))
+                        found.append(
+                                u"%1 over \"%2\""_qs.arg(name, text->property("text").toString()));
+            }
+            if (placed < 4)
+                found.append(u"only %1 statuses shown"_qs.arg(placed));
+            return found;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(problems().isEmpty(), qPrintable(problems().join(u"\n"_qs)),
+                                  20000);
     }
     // Grant and Turn Off of the microphone take each other's place: pressed
     // from the keys, the keyboard stays in that place, on the button that

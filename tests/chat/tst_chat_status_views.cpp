@@ -10,6 +10,7 @@
 #include "chat/status/WorkPlanCard.h"
 #include "core/RelativeDate.h"
 #include "platform/AppNotifications.h"
+#include "platform/RelativeTimeTicker.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
@@ -342,6 +343,42 @@ private Q_SLOTS:
         QCOMPARE(DaemonChatView::quotaResetTextFor(quota, now, QLocale(QLocale::Chinese)),
                  u"3小时后重置"_qs);
         app::installTranslations(*QCoreApplication::instance(), {u"en"_qs});
+    }
+
+    // The banner's reset date moves on while it shows ("in 3 hours" an hour
+    // later reads "in 2 hours"): each tick of the relative-time clock tells
+    // it again, and none does once the banner has gone or has no date.
+    void quotaResetTextMovesOn()
+    {
+        Fixture f;
+        DaemonChatView view(&f.model, &f.defaults);
+        QSignalSpy told(&view, &DaemonChatView::quotaResetTextChanged);
+        auto &ticker = platform::RelativeTimeTicker::shared();
+        QuotaError quota;
+        quota.code = u"quota_exceeded"_qs;
+        quota.message = u"Monthly quota used up"_qs;
+        quota.resetAt = QDateTime::currentDateTimeUtc().addSecs(3 * 3600 + 1800);
+        f.model.setQuotaError(quota);
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(view.quotaResetText(), u"Resets in 3 hours"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(ticker.isRunning(), 10000);
+        told.clear();
+        Q_EMIT ticker.ticked();
+        QCOMPARE(told.size(), 1);
+
+        // Without a reset date, or dismissed: the ticks tell it no more.
+        quota.resetAt.reset();
+        f.model.setQuotaError(quota);
+        QCOMPARE(view.quotaResetText(), QString());
+        told.clear();
+        Q_EMIT ticker.ticked();
+        QCOMPARE(told.size(), 0);
+        quota.resetAt = QDateTime::currentDateTimeUtc().addSecs(600);
+        f.model.setQuotaError(quota);
+        view.dismissQuotaError();
+        told.clear();
+        Q_EMIT ticker.ticked();
+        QCOMPARE(told.size(), 0);
     }
 
     void relativeDate_data()

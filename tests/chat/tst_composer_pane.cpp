@@ -521,6 +521,41 @@ private Q_SLOTS:
         QCOMPARE(cleared.size(), refused ? 0 : 1);
     }
 
+    // A message the engine refused before its turn began (it kept nothing)
+    // goes back where it was typed: into the composer, after what was typed
+    // since; into its own conversation's draft when another one is on screen
+    // by the time the refusal comes. Nothing of it stays in the transcript.
+    void refusedMessageGoesBack_data()
+    {
+        QTest::addColumn<bool>("movedAway");
+        QTest::newRow("on screen") << false;
+        QTest::newRow("another conversation on screen") << true;
+    }
+    void refusedMessageGoesBack()
+    {
+        QFETCH(bool, movedAway);
+        PaneFixture f(m_engineHome.path());
+        f.moveTo(u"session:refused"_qs);
+        f.pane.setViewModel(&f.model);
+        m_stub->failNext(u"POST"_qs, u"/message"_qs, 500,
+                         "{\"error\":\"cannot store the session: No space left on device\"}");
+        auto sending = f.pane.send(u"please keep me"_qs);
+        // What is typed while the send is under way stays, after it.
+        f.pane.setDraftText(u"typed since"_qs);
+        if (movedAway)
+            f.moveTo(u"session:elsewhere"_qs);
+        test::wait(std::move(sending));
+        if (movedAway) {
+            QVERIFY(!f.model.composerDrafts()->composerInjection());
+            QCOMPARE(f.stored(u"session:refused"_qs), u"please keep me\ntyped since"_qs);
+        } else {
+            QVERIFY(f.model.messages().isEmpty());
+            QVERIFY(f.model.composerDrafts()->composerInjection());
+            QCOMPARE(f.model.composerDrafts()->composerInjection()->text,
+                     u"please keep me\ntyped since"_qs);
+        }
+    }
+
     void ghostSuggestionAfterATurn()
     {
         PaneFixture f(m_engineHome.path());

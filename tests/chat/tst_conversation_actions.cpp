@@ -7,6 +7,7 @@
 #include "chat/model/SessionActionFailure.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "core/DraftStorage.h"
+#include "engine/agents/AgentRecords.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -554,7 +555,14 @@ private Q_SLOTS:
                 sent = bodyOf(request);
         }
         QCOMPARE(sent.value(u"display_name"_qs).toString(), u"Helper Bot"_qs);
-        QVERIFY(sent.value(u"config"_qs).isObject());
+        // Only an MCP scope that inherits none of the global servers; the
+        // engine keeps it, so the editor opens on an agent without servers.
+        const QJsonObject noServers {{u"mcp_servers"_qs, QJsonObject {{u"inherit"_qs, false}}}};
+        QCOMPARE(sent.value(u"config"_qs), QJsonValue(noServers));
+        const AgentDetail stored = test::wait(m.client().agentDetail(u"helper-bot"_qs));
+        QVERIFY(stored.config && stored.config->mcpServers);
+        QCOMPARE(stored.config->mcpServers->inherit, std::optional(false));
+        QCOMPARE(stored.config->mcpServers->servers, std::nullopt);
         QVERIFY(std::any_of(m.agents().cbegin(), m.agents().cend(),
                             [](const Model::AgentItem &a) { return a.name == u"helper-bot"; }));
 

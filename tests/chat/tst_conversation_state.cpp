@@ -506,6 +506,66 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
     }
 
+    // A turn stopped or broken off before its done: the queue behind it goes
+    // all the same, without the drafts the engine had already taken into it.
+    void drainAfterAnUnfinishedTurn()
+    {
+        Fixture f;
+        Model &m = f.model;
+        m.setSelectedAgent(agent(u"writer"_qs));
+        m.setCurrentSessionID(u"s1"_qs);
+        queue(m, u"session:s1"_qs, {u"taken"_qs, u"left"_qs});
+        const QString taken = m.queuedDraftMessageStore().items(u"session:s1"_qs).first().id;
+        m_stub->controlCall("POST", u"/control/inject/commit"_qs,
+                            QJsonDocument(QJsonObject {{u"client_message_id"_qs, taken}}).toJson());
+        m.turnRunner()->evaluateQueuedDraftDrain(u"session:s1"_qs, true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/message"_qs).size(), 1, 20000);
+        QCOMPARE(m_stub->requests(u"/inject/retract"_qs).size(), 2);
+        QCOMPARE(lastBody(u"/message"_qs).value(u"text").toString(), u"left"_qs);
+        QVERIFY(m.queuedDraftMessageStore().items(u"session:s1"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+
+        // A drain the engine refuses (it cannot keep the message) took
+        // nothing: the drafts come back into the composer, with the reason,
+        // after a done as after a turn that ended without one.
+        for (const bool withoutDone : {false, true}) {
+            m.composerDrafts()->setComposerInjection(std::nullopt);
+            m.setError(std::nullopt);
+            queue(m, u"session:s1"_qs, {u"refused one"_qs, u"refused two"_qs});
+            const qsizetype sent = m_stub->requests(u"/message"_qs).size();
+            m_stub->failNext(u"POST"_qs, u"/message"_qs, 500,
+                             "{\"error\":\"cannot store the session: disk full\"}");
+            m.turnRunner()->evaluateQueuedDraftDrain(u"session:s1"_qs, withoutDone);
+            QTRY_VERIFY_WITH_TIMEOUT(m.composerDrafts()->composerInjection().has_value(), 20000);
+            QCOMPARE(m_stub->requests(u"/message"_qs).size(), sent + 1);
+            QCOMPARE(m.composerDrafts()->composerInjection()->text, u"refused one\nrefused two"_qs);
+            QVERIFY(m.error() && m.error()->contains(u"disk full"_qs));
+            QVERIFY(m.queuedDraftMessageStore().items(u"session:s1"_qs).isEmpty());
+            QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        }
+        m.composerDrafts()->setComposerInjection(std::nullopt);
+
+        // A send refused before it began (the conversation's file cannot be
+        // read) keeps what was queued: back in the composer, with the reason.
+        const QString path = writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() / 2));
+        }
+        m.setAgents({defaultAgent()});
+        test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
+        QVERIFY(m.turnRunner()->isConversationUnreadable());
+        const QString key = m.currentSessionScopeKey().value_or(QString());
+        queue(m, key, {u"kept"_qs});
+        m.turnRunner()->evaluateQueuedDraftDrain(key, true);
+        QTRY_VERIFY_WITH_TIMEOUT(m.composerDrafts()->composerInjection().has_value(), 20000);
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"kept"_qs);
+        QVERIFY(m.error().has_value());
+        QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
+        QCOMPARE(m_stub->requests(u"/message"_qs).size(), 3);
+    }
+
     void cancelTargets_data()
     {
         QTest::addColumn<std::optional<QString>>("session");

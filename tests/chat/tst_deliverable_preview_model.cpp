@@ -102,6 +102,50 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!model.isLoading(), 20000);
     }
 
+    // In the dark appearance the pages are made dark (light text, a dark
+    // canvas, inside and around the sandboxed frame), and a change of
+    // appearance makes the page on show again; a file's own HTML keeps its
+    // look inside the frame, and a PDF is loaded as it is.
+    void pagesFollowTheAppearance_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("darkRules");
+        QTest::newRow("markdown") << u"r.md"_qs << QByteArray("# Title\n") << 2;
+        QTest::newRow("text") << u"notes.txt"_qs << QByteArray("plain") << 2;
+        QTest::newRow("own html") << u"page.html"_qs << QByteArray("<p>hi</p>") << 1;
+    }
+    void pagesFollowTheAppearance()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, darkRules);
+        const QString rule = u":root{color-scheme:dark}"_qs;
+        const QString path = write(m_dir, name, bytes);
+        DeliverablePreviewModel model;
+        FakeSurface view;
+        model.attachSurface(&view);
+        model.load(deliverable(u"d"_qs, path));
+        QCOMPARE(view.pages.size(), 1);
+        QVERIFY(!view.pages.last().contains(rule));
+        // Around the frame and, for the application's own pages, inside it
+        // (the rule has nothing that escaping the inner page changes).
+        model.setDark(true);
+        QCOMPARE(view.pages.size(), 2);
+        QCOMPARE(view.pages.last().count(rule), darkRules);
+        QCOMPARE(model.loadedKey(), u"d"_qs);
+        model.setDark(true);
+        QCOMPARE(view.pages.size(), 2);
+        model.setDark(false);
+        QCOMPARE(view.pages.size(), 3);
+        QVERIFY(!view.pages.last().contains(rule));
+
+        const QString pdf = write(m_dir, u"a.pdf"_qs, QByteArray("%PDF-1.4"));
+        model.load(deliverable(u"p"_qs, pdf));
+        model.setDark(true);
+        QCOMPARE(view.files, (QList<QUrl> {QUrl::fromLocalFile(pdf), QUrl::fromLocalFile(pdf)}));
+    }
+
     void limitsAndBadText_data()
     {
         QTest::addColumn<QString>("name");

@@ -5,8 +5,10 @@
 
 #include "ChatModelFixture.h"
 #include "RecordingIsland.h"
+#include "chat/model/InterruptedTurns.h"
 #include "core/DraftStorage.h"
 #include "engine/history/SessionScope.h"
+#include "engine/streams/DaemonEvent.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
@@ -27,6 +29,14 @@ QStringList ids(const QList<Message> &messages)
     QStringList out;
     for (const Message &m : messages)
         out.append(m.id);
+    return out;
+}
+
+QStringList contents(const QList<Message> &messages)
+{
+    QStringList out;
+    for (const Message &m : messages)
+        out.append(m.content);
     return out;
 }
 
@@ -335,13 +345,13 @@ private Q_SLOTS:
         const QList<Message> &after = m.messages();
         // Unchanged text: the message stays, what followed it is gone.
         QCOMPARE(after[2].content, u"q1"_qs);
-        QCOMPARE(after.size(), 6);
+        QCOMPARE(after.size(), 5);
         QVERIFY(after[3].toolBlock);
         QCOMPARE(after[3].toolBlock->tools.size(), 1);
         QCOMPARE(after[3].toolBlock->tools[0].status, ToolRunStatus::denied);
-        // Each approval event appends its card; the card is labelled with the tool.
+        // One card for the request, however often it is announced; the card
+        // is labelled with the tool.
         QCOMPARE(after[4].id, u"approval-ap-9"_qs);
-        QCOMPARE(after[5].id, u"approval-ap-9"_qs);
         QCOMPARE(after[4].agentAction->label, u"bash"_qs);
         QCOMPARE(after[4].author.id, u"agent-Writer"_qs);
         // An empty reply adds nothing.
@@ -353,6 +363,50 @@ private Q_SLOTS:
         QVERIFY(f->island.updates.size() >= 2);
         QCOMPARE(f->island.updates[1].detail, std::optional(u"grep"_qs));
         verifyReleased(m, u"session:chat-1"_qs);
+    }
+
+    // The engine announces an edit's question on its global stream as well as
+    // on the edit's own, and the global copy can come first: the question
+    // shows on one card, where the edit asked it and under the edit's
+    // speaker, not a second one under a header of its own.
+    void aRequestAnnouncedTwiceShowsOneCard()
+    {
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QJsonObject question {
+                {u"request_id"_qs, u"qu-7"_qs},
+                {u"questions"_qs,
+                 QJsonArray {QJsonObject {
+                         {u"id"_qs, u"q1"_qs},
+                         {u"question"_qs, u"Which colour?"_qs},
+                         {u"options"_qs, QJsonArray {QJsonObject {{u"label"_qs, u"Red"_qs}}}}}}}};
+        m_stub->scriptTurns(QJsonArray {
+                turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Let me ask"_qs}}),
+                QJsonObject {{u"await_release"_qs, u"asked"_qs}},
+                turnEvent(u"question"_qs, question),
+                doneEvent(u"Thanks"_qs, u"chat-1"_qs),
+        });
+        auto editing = m.turnRunner()->editMessageAndResend(m.messages()[2], u"ask me"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(m.messages().size(), 4, 20000);
+        DaemonEvent::QuestionRequest global;
+        global.requestID = u"qu-7"_qs;
+        global.sessionID = u"chat-1"_qs;
+        Question asked;
+        asked.id = u"q1"_qs;
+        asked.question = u"Which colour?"_qs;
+        global.questions = {asked};
+        m.engineEvents()->handleDaemonEvent(DaemonEvent {global});
+        QCOMPARE(m.messages().size(), 5);
+        m_stub->controlCall("POST", u"/control/turns/release"_qs,
+                            QJsonDocument(QJsonObject {{u"name"_qs, u"asked"_qs}}).toJson());
+        test::wait(std::move(editing));
+        QStringList cards;
+        for (const Message &message : m.messages())
+            if (message.agentAction)
+                cards.append(message.id + u'=' + message.author.id);
+        QCOMPARE(cards, QStringList {u"question-qu-7=agent-Writer"_qs});
+        QCOMPARE(m.messages()[4].id, u"question-qu-7"_qs);
+        QCOMPARE(m.messages().last().content, u"Thanks"_qs);
     }
 
     void requestFailures()
@@ -368,6 +422,12 @@ private Q_SLOTS:
         QCOMPARE(m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs).messages,
                  before);
         verifyReleased(m, u"session:chat-1"_qs);
+        // The engine took nothing: the edited words, whose editor closed as
+        // they were sent, are back in the composer.
+        QVERIFY(m.composerDrafts()->composerInjection());
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"changed"_qs);
+        QVERIFY(interruptedTurnsOfSession(f->defaults, u"chat-1"_qs).isEmpty());
+        m.composerDrafts()->setComposerInjection(std::nullopt);
 
         // Out of credits while a refill runs: nothing shown, retried once.
         m.setError(std::nullopt);
@@ -453,7 +513,12 @@ private Q_SLOTS:
         QCOMPARE(m.messages(), before);
     }
 
-    void failureOffScreenRestoresTheSavedState()
+    // The engine took the edit and broke it off (a failure record, handled
+    // like a broken stream) while another conversation was on screen: the
+    // edited conversation's saved state keeps the edit as the engine holds
+    // it (the edited words, what the engine said, the "Interrupted" line),
+    // not the transcript from before it, and remembers the cut.
+    void failureOffScreenKeepsWhatTheEngineTook()
     {
         auto f = openStoredSession();
         Model &m = f->model;
@@ -477,7 +542,12 @@ private Q_SLOTS:
         QVERIFY(!m.error());
         const Model::InFlightSessionState saved =
                 m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs);
-        QCOMPARE(saved.messages, before);
+        QCOMPARE(contents(saved.messages),
+                 (QStringList {u"changed"_qs, u"Working"_qs, u"Interrupted"_qs}));
+        QCOMPARE(saved.messages.first().id, before.first().id);
+        const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f->defaults, u"chat-1"_qs);
+        QCOMPARE(cut.size(), 1);
+        QCOMPARE(cut.first().text, u"changed"_qs);
         QVERIFY(saved.error);
         QVERIFY(!saved.isSending);
         QVERIFY(!m.streamRegistry()->streamingTokensBySession().contains(u"session:chat-1"_qs));
@@ -525,13 +595,15 @@ private Q_SLOTS:
         QCOMPARE(f->notifier.posted.size(), 1);
         QCOMPARE(f->notifier.posted[0].identifier, QString(u"approval-" + approvalID));
         // The turn waits for the answer, then asks its question.
-        QVERIFY(test::wait(m.requestReplies()->respondToApproval(approvalID, u"allow"_qs)).succeeded());
+        QVERIFY(test::wait(m.requestReplies()->respondToApproval(approvalID, u"allow"_qs))
+                        .succeeded());
         QCOMPARE(lastBody(u"/approval"_qs).value(u"request_id").toString(), approvalID);
         QTRY_VERIFY_WITH_TIMEOUT(cardWithPrefix(u"question-"_qs), 20000);
         const QString questionID = *cardWithPrefix(u"question-"_qs);
         QCOMPARE(f->island.interactions.size(), 1);
         QCOMPARE(f->notifier.posted.last().body, u"Which colour should the chart use?"_qs);
-        QVERIFY(test::wait(m.requestReplies()->answerQuestion(questionID, u"answer"_qs, {{u"q1"_qs, {u"Red"_qs}}}))
+        QVERIFY(test::wait(m.requestReplies()->answerQuestion(questionID, u"answer"_qs,
+                                                              {{u"q1"_qs, {u"Red"_qs}}}))
                         .succeeded());
         test::wait(std::move(sending));
         QCOMPARE(m.messages().last().content, u"Hello, world"_qs);

@@ -96,6 +96,7 @@ private slots:
     void globalPage();
     void staleGlobalPageChangesNothing();
     void emptyGlobalPageEndsPaging();
+    void unreadableSessionsCountInOffsets();
     void folderPage();
     void staleFolderPageStillRefreshesTotals();
     void projectPage();
@@ -278,6 +279,33 @@ void TestSessionListTypes::emptyGlobalPageEndsPaging()
     QCOMPARE(pager.globalCursor.nextOffset, 50);
     QCOMPARE(pager.globalCursor.total, 60);
     QVERIFY(!pager.globalCursor.hasMore);
+}
+
+// Sessions the engine sent that could not be read are not listed, but the
+// next page starts after them (its offset is the engine's), and a page of
+// unreadable sessions only ends no list: what comes after it is reached.
+void TestSessionListTypes::unreadableSessionsCountInOffsets()
+{
+    SidebarSessionPager pager;
+    // Three sent, one unreadable.
+    pager.resetWithFirstPage(sessionsFrom({"a:1", "c:3"}), {}, 8, true, true, true, false, {}, 3);
+    QCOMPARE(pager.globalCursor.nextOffset, 3);
+    QVERIFY(pager.globalCursor.hasMore);
+    // Three sent, none readable.
+    QVERIFY(pager.applyGlobalPage({}, {}, 8, true, 3, true, 3));
+    QCOMPARE(pager.globalCursor.nextOffset, 6);
+    QVERIFY(pager.globalCursor.hasMore);
+    QVERIFY(pager.applyGlobalPage(sessionsFrom({"g:7", "h:8"}), {}, 8, false, 6, true, 2));
+    QCOMPARE(idsOf(pager.sessions), (QStringList {"a", "c", "g", "h"}));
+    QCOMPARE(pager.globalCursor.nextOffset, 8);
+    QVERIFY(!pager.globalCursor.hasMore);
+
+    // A folder's and a project's pages the same way.
+    QVERIFY(pager.applyFolderPage({}, {}, 5, true, "/w/x", 0, true, 2));
+    QCOMPARE(pager.projectCursors.value("/w/x"), (Cursor {2, 5, true, {}}));
+    QVERIFY(pager.applyProjectPage({session("p", "Task", std::nullopt, "p9")}, 4, true, "p9", 0,
+                                   2));
+    QCOMPARE(pager.entityCursors.value("p9"), (Cursor {2, 4, true, idSet({"p"})}));
 }
 
 void TestSessionListTypes::folderPage()

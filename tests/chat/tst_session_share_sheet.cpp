@@ -274,6 +274,9 @@ private Q_SLOTS:
             QCOMPARE(dismissed.size(), 0);
             click("sessionShareCancel");
             QCOMPARE(dismissed.size(), 1);
+            // Cancel calls the share off: its record leaves the table, and
+            // its later progress shows nowhere.
+            QVERIFY(!s.fixture->model.shareTasks()->shareTaskStates().contains(u"s"_qs));
         }
     }
 

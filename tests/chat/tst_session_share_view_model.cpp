@@ -414,6 +414,148 @@ private Q_SLOTS:
         QVERIFY(f.model.shareTasks()->shareCompletedNotice());
         QCOMPARE(f.model.shareTasks()->shareCompletedNotice()->url, u"https://x/2"_qs);
     }
+
+    // ---- Cancel calls the share off.
+
+    // Cancelled while the engine had not answered the start: the engine
+    // makes the share all the same, and it is retracted; no link shows,
+    // reaches the clipboard or raises the notice.
+    void cancelWhileTheStartIsHeld()
+    {
+        seedSession(u"vm-cancel"_qs, u"Notes"_qs);
+        Fixture f;
+        EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
+        f.model.engineEvents()->subscribeToEngineEvents(&events);
+        const int before = eventConnections();
+        events.start();
+        QTRY_VERIFY_WITH_TIMEOUT(eventConnections() > before, 20000);
+        QGuiApplication::clipboard()->setText(u"what the person copied"_qs);
+        m_stub->hold(u"share"_qs, u"POST"_qs, u"/sessions/vm-cancel/share"_qs);
+        auto share = makeShare(f, u"vm-cancel"_qs, u"writer"_qs);
+        design::ToastManager toasts;
+        share->sheetShown(&toasts);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/vm-cancel/share"_qs).size(), 1,
+                                  20000);
+        share->cancel();
+        share.reset(); // the sheet closes
+        m_stub->release(u"share"_qs);
+        // The engine's link is taken back by its upload id.
+        QTRY_VERIFY_WITH_TIMEOUT(
+                m_stub->lastRequest(u"/sessions/vm-cancel/share"_qs)[u"method"_qs].toString()
+                        == u"DELETE"_qs,
+                20000);
+        const QString target =
+                m_stub->lastRequest(u"/sessions/vm-cancel/share"_qs)[u"target"_qs].toString();
+        QVERIFY2(target.startsWith(u"/sessions/vm-cancel/share?upload_id=up-"_qs),
+                 qPrintable(target));
+        QVERIFY(target.endsWith(u"&agent=writer"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                test::wait(DaemonClient(m_stub->port()).listSessionShares(u"vm-cancel"_qs))
+                        .isEmpty(),
+                20000);
+        QVERIFY(!f.model.shareTasks()->shareCompletedNotice());
+        QVERIFY(!f.model.shareTasks()->shareTaskStates().contains(u"vm-cancel"_qs));
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"what the person copied"_qs);
+        QVERIFY(toasts.items().isEmpty());
+
+        // Opening the sheet again shares anew, and this time it finishes.
+        auto again = makeShare(f, u"vm-cancel"_qs, u"writer"_qs);
+        again->sheetShown(&toasts);
+        QTRY_COMPARE_WITH_TIMEOUT(again->state().kind, State::Case::success, 20000);
+        f.model.engineEvents()->cancelEngineEventSubscription();
+    }
+
+    // Cancelled while the task ran, its end already past unseen (no events
+    // reach the model here): the task is read once and its link retracted.
+    void cancelAfterAnUnseenEnd()
+    {
+        seedSession(u"vm-unseen"_qs, u"Notes"_qs);
+        Fixture f;
+        auto share = makeShare(f, u"vm-unseen"_qs);
+        share->sheetShown(nullptr);
+        QTRY_COMPARE_WITH_TIMEOUT(share->state(), State::loading(SharePhase::accepted), 20000);
+        const DaemonClient client(m_stub->port());
+        QTRY_VERIFY_WITH_TIMEOUT(!test::wait(client.listSessionShares(u"vm-unseen"_qs)).isEmpty(),
+                                 20000);
+        share->cancel();
+        QCOMPARE(share->state(), State::loading());
+        QTRY_VERIFY_WITH_TIMEOUT(test::wait(client.listSessionShares(u"vm-unseen"_qs)).isEmpty(),
+                                 20000);
+        QVERIFY(!f.model.shareTasks()->shareCompletedNotice());
+    }
+
+    // What each end of a called-off task does: a link is retracted by its
+    // upload id, or by the id the shares list gives its url; a failed or
+    // cancelled one has nothing to take back. Progress before the end and
+    // events of other tasks change nothing, and no end raises the notice.
+    void calledOffTaskEnds_data()
+    {
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<std::optional<QString>>("url");
+        QTest::addColumn<std::optional<QString>>("uploadId");
+        QTest::addColumn<QString>("retraction");
+        QTest::newRow("completed with its upload")
+                << u"completed"_qs << std::optional(u"https://x/a"_qs) << std::optional(u"up-a"_qs)
+                << u"/sessions/s/share?upload_id=up-a"_qs;
+        QTest::newRow("completed, link only, not listed")
+                << u"completed"_qs << std::optional(u"https://x/b"_qs) << std::optional<QString>()
+                << QString();
+        QTest::newRow("failed") << u"failed"_qs << std::optional<QString>()
+                                << std::optional<QString>() << QString();
+        QTest::newRow("cancelled") << u"cancelled"_qs << std::optional<QString>()
+                                   << std::optional<QString>() << QString();
+    }
+    void calledOffTaskEnds()
+    {
+        QFETCH(QString, phase);
+        QFETCH(std::optional<QString>, url);
+        QFETCH(std::optional<QString>, uploadId);
+        QFETCH(QString, retraction);
+        Fixture f;
+        ChatShareTasks &tasks = *f.model.shareTasks();
+        auto share = makeShare(f, u"s"_qs);
+        tasks.storeShareTaskState(u"s"_qs, entry(SharePhase::rendering));
+        share->sheetShown(nullptr);
+        share->cancel();
+        QCOMPARE(share->state(), State::loading());
+        // The one read of the task (the stand-in knows none of that id).
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/s/share/tasks/task-1"_qs).size(), 1,
+                                  20000);
+        tasks.applyShareProgress(u"task-1"_qs, u"s"_qs, u"uploading"_qs, {}, {}, {});
+        tasks.applyShareProgress(u"task-1"_qs, u"other"_qs, u"completed"_qs, url, uploadId, {});
+        QCOMPARE(share->state(), State::loading());
+        tasks.applyShareProgress(u"task-1"_qs, u"s"_qs, phase, url, uploadId, {});
+        // A second end of the same task is not followed any more.
+        tasks.applyShareProgress(u"task-1"_qs, u"s"_qs, phase, url, uploadId, {});
+        if (url && !uploadId)
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/s/shares"_qs).size(), 1, 20000);
+        if (!retraction.isEmpty()) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/s/share"_qs).size(), 1, 20000);
+            QCOMPARE(m_stub->lastRequest(u"/sessions/s/share"_qs)[u"target"_qs].toString(),
+                     retraction);
+        }
+        // Whatever was to be sent has been sent by now: a start, sent last,
+        // arrives after it.
+        tasks.storeShareTaskState(u"s"_qs, entry(SharePhase::failed));
+        share->retry();
+        QTRY_COMPARE_WITH_TIMEOUT(m_stub->requests(u"/sessions/s/share"_qs).size(),
+                                  retraction.isEmpty() ? 1 : 2, 20000);
+        QCOMPARE(m_stub->lastRequest(u"/sessions/s/share"_qs)[u"method"_qs].toString(), u"POST"_qs);
+        QCOMPARE(m_stub->requests(u"/sessions/s/shares"_qs).size(), url && !uploadId ? 1 : 0);
+        QVERIFY(!tasks.shareCompletedNotice());
+    }
+
+    // Cancel acts only while the share is on its way: a link on screen
+    // stays (Revoke takes it back).
+    void cancelLeavesAShownLink()
+    {
+        Fixture f;
+        auto share = makeShare(f, u"s"_qs);
+        complete(f, u"s"_qs, u"https://x/kept"_qs, u"up-kept"_qs);
+        share->cancel();
+        QCOMPARE(share->state().kind, State::Case::success);
+        QVERIFY(m_stub->requests().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestSessionShareViewModel)

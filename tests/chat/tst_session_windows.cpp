@@ -488,6 +488,168 @@ private slots:
         QCOMPARE(tied, bindings);
     }
 
+    // A turn the engine cut off after it kept steps of its own (the interim
+    // text, a call, the reply as far as it came) reads "Interrupted" after
+    // its last stored message, as live: such a turn ends like a finished
+    // one, so only a record whose turn was running when the engine took the
+    // message stands for it, tied or not; an older record without its times
+    // never does, nor one whose message the engine took later (the same
+    // words sent again, or Retry after the cut).
+    void conversionCutTurnsWithSteps_data()
+    {
+        QTest::addColumn<QList<InterruptedTurn>>("records");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("bindings");
+
+        const auto at = [](int seconds) { return kCreated.addSecs(seconds); };
+        const auto record = [](const QString &text, std::optional<QDateTime> sent,
+                               std::optional<QDateTime> cut, const QString &mark = {}) {
+            return InterruptedTurn {u"r1"_qs, u"S"_qs, text, mark, sent, cut};
+        };
+        // The window: "Go" (S-0, taken at +10 s), its interim text and a
+        // call; "Next" (S-3, taken at +60 s) and the reply as far as it came.
+        QTest::newRow("no record") << QList<InterruptedTurn> {} << QStringList {} << QStringList {};
+        QTest::newRow("cut after its call")
+                << QList<InterruptedTurn> {record(u"Go"_qs, at(9), at(30))}
+                << QStringList {u"S-0-interrupted after S-session-toolblock-1"_qs}
+                << QStringList {u"r1=S-0-interrupted"_qs};
+        QTest::newRow("cut in its reply")
+                << QList<InterruptedTurn> {record(u"Next"_qs, at(60), at(61))}
+                << QStringList {u"S-3-interrupted after S-4"_qs}
+                << QStringList {u"r1=S-3-interrupted"_qs};
+        QTest::newRow("tied, and the turn still the one it cut")
+                << QList<InterruptedTurn> {record(u"Next"_qs, at(59), at(62),
+                                                  u"S-3-interrupted"_qs)}
+                << QStringList {u"S-3-interrupted after S-4"_qs} << QStringList {};
+        QTest::newRow("tied, and the turn sent again since") << QList<InterruptedTurn> {record(
+                u"Next"_qs, at(20), at(40), u"S-3-interrupted"_qs)}
+                                                             << QStringList {} << QStringList {};
+        QTest::newRow("an older record without its times")
+                << QList<InterruptedTurn> {record(u"Go"_qs, {}, {})} << QStringList {}
+                << QStringList {};
+        QTest::newRow("a message taken after the cut")
+                << QList<InterruptedTurn> {record(u"Go"_qs, at(1), at(5))} << QStringList {}
+                << QStringList {};
+    }
+
+    void conversionCutTurnsWithSteps()
+    {
+        QFETCH(QList<InterruptedTurn>, records);
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, bindings);
+
+        const auto timed = [](SessionMessage message, int seconds) {
+            message.timestamp = kCreated.addSecs(seconds);
+            return message;
+        };
+        SessionMessage call = stored(u"assistant"_qs, QString(), std::nullopt, std::nullopt,
+                                     u"session-toolblock-1"_qs);
+        ToolEntrySnapshot read;
+        read.id = u"tu-1#0"_qs;
+        read.name = u"file_read"_qs;
+        read.status = ToolRunStatus::completed;
+        call.toolBlock->tools = {read};
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out = messagesFromSessionHistory(
+                {timed(stored(u"user"_qs, u"Go"_qs, 0), 10),
+                 timed(stored(u"assistant"_qs, u"Let me check that."_qs, 1), 10), timed(call, 10),
+                 timed(stored(u"user"_qs, u"Next"_qs, 3), 60),
+                 timed(stored(u"assistant"_qs, u"Half a re"_qs, 4), 61)},
+                u"S"_qs, presentation, kCreated, 0, kNow, {}, records);
+        QStringList shown;
+        for (qsizetype i = 0; i < out.messages.size(); ++i)
+            if (out.messages[i].author.id == u"system") {
+                QCOMPARE(out.messages[i].content, u"Interrupted"_qs);
+                shown.append(out.messages[i].id + u" after " + out.messages[i - 1].id);
+            }
+        QCOMPARE(shown, lines);
+        QStringList tied;
+        for (auto it = out.interruptedBindings.cbegin(); it != out.interruptedBindings.cend(); ++it)
+            tied.append(it.key() + u'=' + it.value());
+        QCOMPARE(tied, bindings);
+    }
+
+    // A call the engine kept without its result (the call a card was shown
+    // for, one under way) reads as still waiting only while its turn may go
+    // on: in a turn the person's next message follows, or that a cut ends,
+    // it reads as one that did not run. A message the engine took into the
+    // running turn begins no turn of its own: the turn goes on past it, and
+    // a cut of it ends after it.
+    void conversionTurnsThatAreOver_data()
+    {
+        QTest::addColumn<bool>("injected");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the last turn, waiting")
+                << false << false << false << u"running"_qs << QString();
+        QTest::newRow("cut while its card waited")
+                << false << false << true << u"denied"_qs
+                << u"S-0-interrupted after S-session-toolblock-1"_qs;
+        QTest::newRow("followed by the next message")
+                << false << true << false << u"denied"_qs << QString();
+        QTest::newRow("a message taken into it, waiting")
+                << true << false << false << u"running"_qs << QString();
+        QTest::newRow("a message taken into it, cut")
+                << true << false << true << u"denied"_qs << u"S-0-interrupted after S-2"_qs;
+    }
+    void conversionTurnsThatAreOver()
+    {
+        QFETCH(bool, injected);
+        QFETCH(bool, next);
+        QFETCH(bool, cut);
+        QFETCH(QString, status);
+        QFETCH(QString, line);
+        const auto timed = [](SessionMessage message, int seconds) {
+            message.timestamp = kCreated.addSecs(seconds);
+            return message;
+        };
+        SessionMessage calls = stored(u"assistant"_qs, QString(), std::nullopt, std::nullopt,
+                                      u"session-toolblock-1"_qs);
+        ToolEntrySnapshot read;
+        read.id = u"tu-1#0"_qs;
+        read.name = u"file_read"_qs;
+        read.status = ToolRunStatus::completed;
+        ToolEntrySnapshot asked;
+        asked.id = u"tu-question#1"_qs;
+        asked.name = u"ask_user_question"_qs;
+        asked.toolUseId = u"tu-question"_qs;
+        asked.args = u"Which colour?"_qs;
+        asked.status = ToolRunStatus::running;
+        calls.toolBlock->tools = {read, asked};
+        QList<SessionMessage> window {timed(stored(u"user"_qs, u"Go"_qs, 0), 10), timed(calls, 10)};
+        if (injected)
+            window.append(
+                    timed(stored(u"user"_qs, u"[New message from user]\nAnd this"_qs, 2), 12));
+        if (next)
+            window.append(timed(stored(u"user"_qs, u"Next"_qs, 2), 60));
+        QList<InterruptedTurn> records;
+        if (cut)
+            records.append(InterruptedTurn {u"r1"_qs, u"S"_qs, u"Go"_qs, QString(),
+                                            kCreated.addSecs(9), kCreated.addSecs(30)});
+        SessionHistoryPresentation presentation;
+        presentation.assistantName = u"Writer"_qs;
+        const ConvertedSessionHistory out = messagesFromSessionHistory(
+                window, u"S"_qs, presentation, kCreated, 0, kNow, {}, records);
+        const Message &block = out.messages.at(1);
+        QVERIFY(block.toolBlock);
+        QCOMPARE(block.toolBlock->tools.size(), 2);
+        QCOMPARE(block.toolBlock->tools.first().status, ToolRunStatus::completed);
+        QCOMPARE(block.toolBlock->tools.last().status,
+                 status == u"running" ? ToolRunStatus::running : ToolRunStatus::denied);
+        // Not an answered question's card: none was answered.
+        QVERIFY(out.answeredQuestions.isEmpty());
+        QStringList shown;
+        for (qsizetype i = 0; i < out.messages.size(); ++i)
+            if (out.messages[i].author.id == u"system")
+                shown.append(out.messages[i].id + u" after " + out.messages[i - 1].id);
+        QCOMPARE(shown, line.isEmpty() ? QStringList {} : QStringList {line});
+        if (injected)
+            QCOMPARE(out.messages.at(2).content, u"And this"_qs);
+    }
+
     // The records themselves: per session, bounded, ties kept, and entries
     // that do not read skipped.
     void interruptedTurnRecord()
@@ -1301,8 +1463,13 @@ private slots:
         QCOMPARE(m.messages().constFirst().content, u"Could not load session history."_qs);
         QCOMPARE(windows.unreadableSessionIDs(), QStringList {u"S"_qs});
         QCOMPARE(changed.count(), 1);
-        QVERIFY2(windows.readFailureOf(u"S"_qs).contains(u"invalid JSON"),
-                 qPrintable(windows.readFailureOf(u"S"_qs)));
+        // In the person's words: the file, the other tasks, the typed text;
+        // the reader's own words go to the log.
+        const QString why = windows.readFailureOf(u"S"_qs);
+        QVERIFY2(why.contains(u"file can't be read"_qs) && why.contains(u"other tasks"_qs)
+                         && why.contains(u"what you typed here is kept"_qs),
+                 qPrintable(why));
+        QVERIFY2(!why.contains(u"JSON"_qs), qPrintable(why));
 
         const SendOutcome sent = test::wait(m.turnRunner()->sendMessage(u"hello"_qs));
         QVERIFY(!sent.succeeded());
@@ -1319,8 +1486,24 @@ private slots:
         QCOMPARE(cut.readAll(), damaged);
         cut.close();
 
-        // Mended: it reads, and takes turns again.
+        // A refresh of the list while the file is still damaged keeps the
+        // mark, and so does one that comes again with the file unchanged.
+        DaemonSession listed;
+        listed.id = u"S"_qs;
+        listed.agent = QString();
+        for (int pass = 0; pass < 2; ++pass) {
+            windows.recheckUnreadableSessions({listed});
+            QTRY_VERIFY_WITH_TIMEOUT(!windows.isRecheckingUnreadable(), 10000);
+            QCOMPARE(windows.unreadableSessionIDs(), QStringList {u"S"_qs});
+            QCOMPARE(changed.count(), 1);
+        }
+
+        // Mended: the next refresh of the list takes the mark away, without
+        // the conversation being opened; it reads, and takes turns again.
         writeSessionFile(f.history.engineHome(), {}, u"S"_qs, 4);
+        windows.recheckUnreadableSessions({listed});
+        QTRY_VERIFY_WITH_TIMEOUT(windows.unreadableSessionIDs().isEmpty(), 10000);
+        QCOMPARE(changed.count(), 2);
         test::wait(m.sessionWindows()->resumeSession(u"S"_qs, SessionScope::defaultScope()));
         QCOMPARE(m.messages().size(), 4);
         QVERIFY(windows.unreadableSessionIDs().isEmpty());

@@ -343,6 +343,7 @@ private Q_SLOTS:
         QVERIFY(!applied);
         QCOMPARE(stub().requests(u"/sessions"_qs).size(), 3);
         QCOMPARE(m.error(), std::optional(u"Could not load sessions"_qs));
+        QVERIFY(m.sidebarSessions()->sessionListFailed());
 
         // Two failures and an answer: applied.
         m.setError(std::nullopt);
@@ -350,6 +351,7 @@ private Q_SLOTS:
         drive(m.sidebarSessions()->reloadSidebarSessions(), f.clock, &applied);
         QVERIFY(applied);
         QCOMPARE(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 20);
+        QVERIFY(!m.sidebarSessions()->sessionListFailed());
 
         // A list that shows sessions keeps them, without a message.
         stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
@@ -536,6 +538,87 @@ private Q_SLOTS:
         f.clock.advance(200);
         QTRY_COMPARE_WITH_TIMEOUT(sessionTargets().size(), 2, 20000);
         test::runQueuedWork();
+        QVERIFY(!m.error());
+    }
+
+    // A list that could not be loaded comes back at the next refresh (a turn
+    // that ends, a session promoted), loaded whole with its cursors, and
+    // counts as the sidebar's first load; so does the person's Try Again.
+    void failedListComesBackAtTheNextRefresh_data()
+    {
+        QTest::addColumn<bool>("byTryAgain");
+        QTest::newRow("head refresh") << false;
+        QTest::newRow("try again") << true;
+    }
+    void failedListComesBackAtTheNextRefresh()
+    {
+        QFETCH(bool, byTryAgain);
+        seedList();
+        Fixture f;
+        Model &m = f.model;
+        stub().failNext(u"GET"_qs, u"/sessions"_qs, 500, R"({"error":"busy"})", 3);
+        bool applied = true;
+        drive(m.sidebarSessions()->reloadSidebarSessions(), f.clock, &applied);
+        QVERIFY(!applied);
+        QVERIFY(m.sidebarSessions()->sessionListFailed());
+        QVERIFY(!m.sidebarSessions()->didInitialSidebarLoad());
+
+        QSignalSpy pager(m.sidebarSessions(), &ChatSidebarSessions::sidebarSessionPagerChanged);
+        if (byTryAgain) {
+            drive(m.sidebarSessions()->retrySidebarSessions(), f.clock);
+        } else {
+            m.sidebarSessions()->scheduleSidebarHeadReconcile();
+            f.clock.advance(200);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m.sidebarSessions()->sessionListFailed(), 20000);
+        const SidebarSessionPager &now = m.sidebarSessions()->sidebarSessionPager();
+        QCOMPARE(now.sessions.size(), 20);
+        QCOMPARE(now.globalCursor.nextOffset, 20);
+        QVERIFY(now.globalCursor.hasMore);
+        QVERIFY(m.sidebarSessions()->didInitialSidebarLoad());
+    }
+
+    // A session made after the first page raises the total above the offset,
+    // but a head page that holds the whole list leaves nothing earlier.
+    void headRefreshOfAShortList()
+    {
+        seed(storedSession(1));
+        seed(storedSession(2));
+        Fixture f;
+        Model &m = f.model;
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
+        QVERIFY(!m.sidebarSessions()->sidebarSessionPager().globalCursor.hasMore);
+        seed(storedSession(0));
+        stub().clearRequests();
+        m.sidebarSessions()->promoteSessionInSidebar(u"s01"_qs, std::nullopt);
+        f.clock.advance(200);
+        QTRY_COMPARE_WITH_TIMEOUT(m.sidebarSessions()->sidebarSessionPager().sessions.size(), 3,
+                                  20000);
+        const SidebarSessionPager::Cursor &cursor =
+                m.sidebarSessions()->sidebarSessionPager().globalCursor;
+        QCOMPARE(cursor.total, 3);
+        QCOMPARE(cursor.nextOffset, 2);
+        QVERIFY(!cursor.hasMore);
+    }
+
+    // One session whose creation date reads "yesterday" (and so does its
+    // folder's last change): that session and folder are left out, the
+    // rest of the page shows.
+    void oneUnreadableSessionHidesNothingElse()
+    {
+        seedList();
+        QJsonObject damaged = storedSession(50, u"/w/b"_qs);
+        damaged.insert(u"created_at"_qs, u"yesterday"_qs);
+        seed(damaged);
+        Fixture f;
+        Model &m = f.model;
+        QVERIFY(test::wait(m.sidebarSessions()->reloadSidebarSessions()));
+        const QStringList listed = idsOf(m.sidebarSessions()->sidebarSessionPager().sessions);
+        // The stand-in sorts "yesterday" first: the page's other nineteen show.
+        QCOMPARE(listed.size(), 19);
+        QCOMPARE(listed.first(), u"s00"_qs);
+        QVERIFY(!listed.contains(u"s50"_qs));
+        QVERIFY(!m.sidebarSessions()->sessionListFailed());
         QVERIFY(!m.error());
     }
 

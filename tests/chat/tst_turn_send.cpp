@@ -6,6 +6,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/InterruptedTurns.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "chat/transcript/MessagePayloadBuilder.h"
 #include "engine/history/SessionHistory.h"
@@ -964,6 +965,43 @@ private Q_SLOTS:
         QTest::newRow("dropped mid-turn") << u"dropped"_qs << QString();
         QTest::newRow("quota event") << u"quota"_qs << QString();
     }
+    // A turn the engine ends with its reason (an error record: it could not
+    // keep the turn, say) has settled: the message queued behind it, which
+    // the turn never took in, goes on its own, once.
+    void queueBehindAnEngineError()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"ends-in-error"_qs);
+        m_stub->scriptTurns(
+                {QJsonObject {{u"event"_qs, u"assistant_text"_qs},
+                              {u"data"_qs, QJsonObject {{u"text"_qs, u"Working"_qs}}}},
+                 QJsonObject {{u"await_release"_qs, u"ended"_qs}},
+                 QJsonObject {{u"event"_qs, u"error"_qs},
+                              {u"data"_qs, QJsonObject {{u"error"_qs, u"cannot keep it"_qs}}}}});
+        auto sending = m.turnRunner()->sendMessage(u"first"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"behind it"_qs));
+        QCOMPARE(m.queuedDraftMessageStore().items(u"session:ends-in-error"_qs).size(), 1);
+        m_stub->releaseTurn(u"ended"_qs);
+        test::wait(std::move(sending));
+        QCOMPARE(m.error(), OptionalString(u"cannot keep it"_qs));
+        const auto sentOnItsOwn = [&] {
+            qsizetype count = 0;
+            for (const QJsonValue &request : m_stub->requests(u"/message"_qs))
+                if (bodyOf(request).value(u"text").toString() == u"behind it"
+                    && !bodyOf(request).value(u"inject_only").toBool())
+                    ++count;
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sentOnItsOwn(), 1, 20000);
+        QVERIFY(m.queuedDraftMessageStore().items(u"session:ends-in-error"_qs).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+        QCOMPARE(sentOnItsOwn(), 1);
+    }
+
     void failures()
     {
         QFETCH(QString, how);
@@ -994,7 +1032,11 @@ private Q_SLOTS:
             m_stub->scriptTurns({QJsonObject {{u"event"_qs, u"error"_qs},
                                               {u"data"_qs, QJsonObject {{u"error"_qs, limit}}}}});
         }
-        test::wait(m.turnRunner()->sendMessage(text));
+        const SendOutcome outcome = test::wait(m.turnRunner()->sendMessage(text));
+        QVERIFY(!outcome.succeeded());
+        QCOMPARE(outcome.notTaken.has_value(), how == u"refused");
+        if (outcome.notTaken)
+            QCOMPARE(outcome.notTaken->text, text);
         if (how == u"quota") {
             QVERIFY(m.quotaError());
             QVERIFY(!m.error());
@@ -1004,20 +1046,44 @@ private Q_SLOTS:
             QVERIFY(m.error());
             if (how == u"refused") {
                 QVERIFY2(m.error()->contains(u"boom"_qs), qPrintable(*m.error()));
-                // The toast reads the engine's status, not the text's words.
+                // The toast is of the engine's status, and says the message
+                // was not taken, and why.
                 const std::optional<design::PresentedError> presented = m.errorPresentation();
                 QVERIFY(presented);
                 QCOMPARE(presented->classKey, u"http.daemon.500"_qs);
                 QCOMPARE(presented->originalText, *m.error());
+                QCOMPARE(presented->title,
+                         qtTrId("The engine couldn't take this message: %1").arg(u"boom"_qs));
             }
         }
         // An error the engine's stream reported is a text of its own.
         if (how == u"error")
             QVERIFY(!m.errorPresentation());
         QCOMPARE(finishKinds(f.island, u"fails"_qs).value(0), Finish::Kind::failed);
+        // The island's row says what happened: a message the engine refused
+        // never became a task that stopped.
+        QCOMPARE(f.island.finishes.last().text,
+                 std::optional(how == u"refused"
+                                       ? qtTrId("The engine couldn't take this message.")
+                                       : u"This task didn't finish."_qs));
         QVERIFY(!m.streamingStatus());
-        // The echo stays; nothing of the turn runs on.
-        QCOMPARE(m.messages().first().content, text);
+        const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
+        if (how == u"refused") {
+            // The engine took nothing: the message is not shown as part of
+            // the conversation (the send says so, for its words to go back).
+            QVERIFY(m.messages().isEmpty());
+            QVERIFY(cut.isEmpty());
+        } else {
+            // The echo stays; nothing of the turn runs on.
+            QCOMPARE(m.messages().first().content, text);
+        }
+        // A turn the engine broke off is remembered as cut, with when it ran.
+        if (how == u"nodone" || how == u"dropped") {
+            QCOMPARE(cut.size(), 1);
+            QCOMPARE(cut[0].text, text);
+            QCOMPARE(cut[0].sentAt, std::optional(f.clock.now()));
+            QCOMPARE(cut[0].cutAt, std::optional(f.clock.now()));
+        }
         verifyNothingHeld(f);
     }
 
@@ -1119,10 +1185,15 @@ private Q_SLOTS:
         qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
         Model &m = f.model;
         f.selectDefault();
-        test::wait(m.turnRunner()->sendMessage(u"anyone?"_qs));
+        const SendOutcome outcome = test::wait(m.turnRunner()->sendMessage(u"anyone?"_qs));
         QVERIFY(m.error());
         QCOMPARE(finishKinds(f.island, m.currentPendingSessionLocalID().value()).value(0),
                  Finish::Kind::failed);
+        // Nothing listened: the message never left, so it is not shown as
+        // sent (nor cut off), and the send hands its words back.
+        QVERIFY(outcome.notTaken);
+        QCOMPARE(outcome.notTaken->text, u"anyone?"_qs);
+        QVERIFY2(m.messages().isEmpty(), qPrintable(contents(m.messages()).join(u'|')));
         verifyNothingHeld(f);
         QVERIFY(m.savedLiveStates()->inFlightSessionStates().isEmpty());
     }
@@ -1364,6 +1435,46 @@ private Q_SLOTS:
         QCOMPARE(found->author.id, u"local"_qs);
         QCOMPARE(found->content, u"one more thing"_qs);
         QVERIFY(!found->attachments);
+        verifyNothingHeld(f);
+    }
+
+    // A turn the engine ends with an error (it could not keep it, a tool
+    // broke) has settled: the message queued behind it is sent once the
+    // stream is over, not left waiting for a turn that never ends.
+    void queueAfterAnErrorEvent()
+    {
+        SendFixture f(m_engineHome.path());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"err-queue"_qs);
+        const QString key = u"session:err-queue"_qs;
+        m_stub->scriptTurns(
+                {QJsonObject {{u"event"_qs, u"delta"_qs},
+                              {u"data"_qs, QJsonObject {{u"text"_qs, u"x"_qs}}}},
+                 QJsonObject {{u"await_release"_qs, u"err"_qs}},
+                 QJsonObject {{u"event"_qs, u"error"_qs},
+                              {u"data"_qs, QJsonObject {{u"error"_qs, u"model overloaded"_qs}}}}});
+        const qint64 started = m_stub->turnsStarted();
+        auto sending = m.turnRunner()->sendMessage(u"first"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_stub->turnsStarted() > started, 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"queued behind"_qs, {}, std::nullopt, {}));
+        QCOMPARE(m.queuedDraftMessageStore().items(key).size(), 1);
+        m_stub->releaseTurn(u"err"_qs);
+        test::wait(std::move(sending));
+        QCOMPARE(m.error(), OptionalString(u"model overloaded"_qs));
+        const auto sentBehind = [&] {
+            for (const QJsonValue &request : messageRequests()) {
+                const QJsonObject body = bodyOf(request);
+                if (body.value(u"text").toString() == u"queued behind"_qs
+                    && !body.value(u"inject_only").toBool())
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(sentBehind(), 20000);
+        QVERIFY(m.queuedDraftMessageStore().items(key).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m.messages().last().content, u"Hello, world"_qs, 20000);
         verifyNothingHeld(f);
     }
 };

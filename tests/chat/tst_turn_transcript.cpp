@@ -4,6 +4,7 @@
 // of a stopped or cut-off turn.
 
 #include "chat/ChatModelFixture.h"
+#include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/history/SessionIdentityRegistry.h"
@@ -153,8 +154,8 @@ private Q_SLOTS:
         QVERIFY(m.messages().at(2).toolBlock->endedAt);
 
         const QuestionInfo question = *f.card(u"question"_qs)->agentAction->question;
-        const auto answered = test::wait(m.requestReplies()->answerQuestion(question.requestID, u"answer"_qs,
-                                                          {{u"q1"_qs, QStringList {u"Blue"_qs}}}));
+        const auto answered = test::wait(m.requestReplies()->answerQuestion(
+                question.requestID, u"answer"_qs, {{u"q1"_qs, QStringList {u"Blue"_qs}}}));
         QVERIFY(answered.succeeded());
         QVERIFY(!m.requestReplies()->isAwaitingUserAnswer());
         test::wait(std::move(sending));
@@ -184,7 +185,8 @@ private Q_SLOTS:
         QCOMPARE(approval.tool, u"bash"_qs);
         QVERIFY(m.requestReplies()->isAwaitingUserAnswer());
 
-        const auto decided = test::wait(m.requestReplies()->respondToApproval(approval.requestID, u"allow"_qs));
+        const auto decided =
+                test::wait(m.requestReplies()->respondToApproval(approval.requestID, u"allow"_qs));
         QVERIFY(decided.succeeded());
         test::wait(std::move(sending));
         QTest::qWait(200);
@@ -284,6 +286,43 @@ private Q_SLOTS:
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);
     }
 
+    // Stopping the first turn of a new task moves its conversation to the
+    // engine's id before the turn ends: the message queued behind it goes
+    // from there, once, and is answered (it stayed queued for good).
+    void stoppedFirstTurnSendsWhatWasQueued()
+    {
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
+        QVERIFY(m.currentPendingSessionLocalID());
+        const QString local = *m.currentPendingSessionLocalID();
+        auto sending = m.turnRunner()->sendMessage(u"Take your time [long]"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.sessionIdentityRegistry()->realID(local), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"After it"_qs));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
+        test::wait(std::move(sending));
+        const auto sentOnItsOwn = [&] {
+            qsizetype count = 0;
+            for (const QJsonValue &request : m_stub->requests(u"/message"_qs)) {
+                const QJsonObject body =
+                        QJsonDocument::fromJson(
+                                request.toObject().value(u"body").toString().toUtf8())
+                                .object();
+                if (body.value(u"text").toString() == u"After it"
+                    && !body.value(u"inject_only").toBool())
+                    ++count;
+            }
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sentOnItsOwn(), 1, 20000);
+        QVERIFY(m.queuedDraftMessageStore().items(m.currentSessionScopeKey()).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        QCOMPARE(m.messages().last().content, u"Hello, world"_qs);
+        QCOMPARE(sentOnItsOwn(), 1);
+    }
+
     // A stopped turn is read back as the engine kept it: the person's message
     // takes the id the engine addresses it by (Edit and Retry need one), and
     // the reply as far as it came and the marker stay, in their places.
@@ -316,7 +355,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(m.streamRegistry()->deltaBuffer().contains(u"Piece 2 "),
                                      15000);
         else
-            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 2, 20000);
+            // Stopped once its tool row is there: the turn's steps come one by
+            // one, each kept by the engine before it is sent.
+            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
         test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
         test::wait(std::move(sending));
         QVERIFY2(f.shape() == shape, qPrintable(f.shape().join(u' ')));
@@ -343,6 +384,154 @@ private Q_SLOTS:
         QCOMPARE(m.messages().last().content, u"Stopped"_qs);
         if (replied)
             QVERIFY(m.messages().at(3).content.startsWith(u"Piece 1 of the reply"));
+    }
+
+    // A turn its engine is killed in is read back as the engine kept it as it
+    // went, right away: what the person saw of it (the interim text, the
+    // call, the reply as far as it came) and the "Interrupted" line, under
+    // the ids the engine addresses them by, so that its message can be tried
+    // again or edited without reopening the conversation.
+    void cutTurnTakesItsStoredIds_data() { stoppedTurnTakesItsStoredIds_data(); }
+    void cutTurnTakesItsStoredIds()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shape);
+        // An engine of its own, to be killed.
+        QTemporaryDir home;
+        test::StubEngineProcess engine;
+        QVERIFY(engine.startAsEngine(home.path()));
+        TurnFixture f(home.path(), engine.baseUrl());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        Model &m = f.model;
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
+        const QString session = u"cut-ids-"_qs + QString::number(QTest::currentDataTag()[0]);
+        m.setCurrentSessionID(session);
+        // The turn's times are the engine's, which the record is matched by.
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        auto sending = m.turnRunner()->sendMessage(text);
+        const bool replied = shape.count(u"text"_qs) == 2;
+        if (replied)
+            QTRY_VERIFY_WITH_TIMEOUT(m.streamRegistry()->deltaBuffer().contains(u"Piece 2 "),
+                                     15000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(m.messages().size() >= 3, 20000);
+        engine.process().kill();
+        QVERIFY(engine.process().waitForFinished(10000));
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        test::wait(std::move(sending));
+        QStringList live = shape;
+        live.last() = u"marker"_qs;
+        QVERIFY2(f.shape() == live, qPrintable(f.shape().join(u' ')));
+        QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
+        QVERIFY(!Model::isPersistedMessageID(m.messages().first().id, session));
+
+        QTRY_VERIFY_WITH_TIMEOUT((f.clock.pendingCalls() > 0 ? f.clock.advance(500) : void(),
+                                  Model::isPersistedMessageID(m.messages().first().id, session)),
+                                 10000);
+        QVERIFY2(f.shape() == shape, qPrintable(f.shape().join(u' ')));
+        QCOMPARE(m.messages().first().content, text);
+        QCOMPARE(m.messages().at(1).content, u"Let me check that."_qs);
+        QCOMPARE(m.messages().last().id, QString(m.messages().first().id + u"-interrupted"));
+        QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
+        if (replied)
+            QVERIFY(m.messages().at(3).content.startsWith(
+                    u"Piece 1 of the reply, Piece 2 of the reply"));
+    }
+    // A first turn of a new task whose engine is killed while its card waits
+    // for the person, with a message queued behind it: no answer can reach
+    // the card any more, so it goes from the conversation and from the
+    // island, whose row says the engine stopped rather than that it waits;
+    // read back, the call the card was for reads as one that did not run
+    // (the engine kept it as it asked), with the question's words. The
+    // message queued behind it, which no engine was there to take, is back
+    // in the composer with why, and the island's row says it was not taken.
+    void cutWhileACardWaits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("tool");
+        QTest::newRow("an approval")
+                << u"List the folder [approval]"_qs << u"approval"_qs << u"bash"_qs;
+        QTest::newRow("a question")
+                << u"Ask me [question]"_qs << u"question"_qs << u"ask_user_question"_qs;
+    }
+    void cutWhileACardWaits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, card);
+        QFETCH(QString, tool);
+        QTemporaryDir home;
+        test::StubEngineProcess engine;
+        QVERIFY(engine.startAsEngine(home.path()));
+        TurnFixture f(home.path(), engine.baseUrl());
+        qputenv("VANTOR_ENGINE_PORT", QByteArray::number(m_stub->port()));
+        chattest::RecordingIsland island;
+        Model &m = f.model;
+        m.setIslandAgentSink(&island);
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
+        QVERIFY(m.currentPendingSessionLocalID());
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        auto sending = m.turnRunner()->sendMessage(text);
+        QTRY_VERIFY_WITH_TIMEOUT(f.card(card), 20000);
+        const QString cardID = f.card(card)->id;
+        const QString session = m.currentSessionID().value_or(QString());
+        QVERIFY(!session.isEmpty());
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"Behind it"_qs));
+        QCOMPARE(m.queuedDraftMessageStore().items(m.currentSessionScopeKey()).size(), 1);
+        // The turn's work plan, one step under way.
+        engine.controlCall(
+                "POST", u"/control/events/emit"_qs,
+                QJsonDocument(
+                        QJsonObject {{u"event"_qs, u"work_plan.updated"_qs},
+                                     {u"data"_qs,
+                                      QJsonObject {{u"sessionId"_qs, session},
+                                                   {u"planId"_qs, u"plan-1"_qs},
+                                                   {u"revision"_qs, 1},
+                                                   {u"lifecycle"_qs, u"active"_qs},
+                                                   {u"steps"_qs,
+                                                    QJsonArray {QJsonObject {
+                                                            {u"content"_qs, u"Look"_qs},
+                                                            {u"status"_qs, u"in_progress"_qs}}}}}}})
+                        .toJson(QJsonDocument::Compact));
+        QTRY_VERIFY_WITH_TIMEOUT(m.workPlans()->workPlansBySession().contains(session), 15000);
+
+        engine.process().kill();
+        QVERIFY(engine.process().waitForFinished(10000));
+        f.clock.setWallTime(QDateTime::currentDateTimeUtc());
+        test::wait(std::move(sending));
+        QVERIFY(!m.containsMessage(cardID));
+        QVERIFY(island.resolvedRequests.contains(cardID.section(u'-', 1)));
+        // Its work plan goes no further either.
+        QVERIFY(m.workPlans()->workPlanLocallyClosedPlanIDs().contains(u"plan-1"_qs));
+        QVERIFY(!m.engineEvents()->isRowAwaitingInteraction(session));
+        QTRY_VERIFY_WITH_TIMEOUT(m.composerDrafts()->composerInjection().has_value(), 20000);
+        QCOMPARE(m.composerDrafts()->composerInjection()->text, u"Behind it"_qs);
+        QVERIFY(m.queuedDraftMessageStore().items(m.currentSessionScopeKey()).isEmpty());
+        QVERIFY(m.error());
+        QVERIFY(std::none_of(m.messages().cbegin(), m.messages().cend(),
+                             [](const Message &shown) { return shown.content == u"Behind it"; }));
+        QStringList lines;
+        for (const auto &finish : island.finishes)
+            if (finish.sessionID == session)
+                lines.append(finish.text.value_or(QString()));
+        QCOMPARE(lines,
+                 (QStringList {u"This task didn't finish."_qs,
+                               qtTrId("The engine couldn't take this message.")}));
+
+        QTRY_VERIFY_WITH_TIMEOUT((f.clock.pendingCalls() > 0 ? f.clock.advance(500) : void(),
+                                  Model::isPersistedMessageID(m.messages().first().id, session)),
+                                 10000);
+        QVERIFY2(f.shape() == (QStringList {u"you"_qs, u"text"_qs, u"tools"_qs, u"marker"_qs}),
+                 qPrintable(f.shape().join(u' ')));
+        QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
+        const QList<ToolEntrySnapshot> &calls = m.messages().at(2).toolBlock->tools;
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.last().name, tool);
+        QCOMPARE(calls.last().status, ToolRunStatus::denied);
+        if (card == u"question")
+            QCOMPARE(calls.last().args, std::optional(u"Which colour should the chart use?"_qs));
     }
 };
 

@@ -269,8 +269,9 @@ private Q_SLOTS:
         QCOMPARE(builtIn.credits->defaultPackCents, 2500);
         const QByteArray plans = R"({"plans":[],"pending_downgrade":{"plan":"pro",)"
                                  R"("effective_at":"2025-01-31T12:00:00.5Z"}})";
+        // A downgrade whose date cannot be read is left out; the plans still read.
         m_stub.script(u"GET"_qs, u"/api/v1/billing/plans"_qs, 200, plans);
-        failureOf<json::DecodeError>(cloud.fetchPlans());
+        QVERIFY(!wait(cloud.fetchPlans()).pendingDowngrade);
         m_stub.script(u"GET"_qs, u"/api/v1/billing/plans"_qs, 200,
                       QByteArray(plans).replace(".5Z", "Z"));
         QCOMPARE(wait(cloud.fetchPlans()).pendingDowngrade->plan, PlanTier::pro);

@@ -311,7 +311,8 @@ private Q_SLOTS:
     }
 
     // One install whose date lacks its zone fails the whole list.
-    void badDateFailsTheList()
+    // An install whose date cannot be read is left out; the others list.
+    void badDateLeavesTheInstallOut()
     {
         MorvaneClient cloud = client();
         addItem("wecom_installs",
@@ -323,8 +324,9 @@ private Q_SLOTS:
                  {u"agent_name"_qs, u""_qs},
                  {u"display_name"_qs, u""_qs},
                  {u"created_at"_qs, u"2025-03-04T05:06:07"_qs}});
-        const auto failure = failureOf<json::DecodeError>(cloud.listWeComInstalls());
-        QCOMPARE(failure.detail(), u"Cannot parse date: 2025-03-04T05:06:07"_qs);
+        const QList<WeComInstall> installs = wait(cloud.listWeComInstalls());
+        QCOMPARE(installs.size(), 1);
+        QCOMPARE(installs.first().botId, u"ok"_qs);
         setState("wecom_installs", QJsonArray());
     }
 };

@@ -126,8 +126,9 @@ class TestChannelRecords : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // Which objects fail a whole record or list, each with the detail it
-    // fails with ("" for any detail).
+    // Which objects fail a whole record, each with the detail it fails with
+    // ("" for any detail). The records of a list are read one by one here:
+    // the list itself leaves a failing one out and keeps the others.
     void failingRecords_data()
     {
         QTest::addColumn<QByteArray>("body");
@@ -213,27 +214,42 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, kind);
         QFETCH(QString, detail);
+        // Each element of a list, strictly.
+        const auto each = [&]<typename T>(const json::Array &list) {
+            for (qsizetype i = 0; i < list.size(); ++i)
+                T::fromJson(list.object(i));
+        };
+        const auto slackChannels = [&] {
+            const json::Reader object = cloud::readObject(body);
+            SlackChannelsResponse::fromJson(object);
+            each.template operator()<SlackChannelInfo>(object.array(u"channels"));
+        };
         const QHash<QString, std::function<void()>> decoders {
-                {u"mappings"_qs, [&] { ChannelMapping::listFromJson(body); }},
-                {u"slack"_qs, [&] { SlackWorkspace::listFromJson(body); }},
-                {u"feishu"_qs, [&] { FeishuInstall::listFromJson(body); }},
-                {u"slackChannels"_qs,
-                 [&] { SlackChannelsResponse::fromJson(cloud::readObject(body)); }},
+                {u"mappings"_qs,
+                 [&] { each.template operator()<ChannelMapping>(json::parseArray(body)); }},
+                {u"slack"_qs,
+                 [&] { each.template operator()<SlackWorkspace>(json::parseArray(body)); }},
+                {u"feishu"_qs,
+                 [&] { each.template operator()<FeishuInstall>(json::parseArray(body)); }},
+                {u"slackChannels"_qs, slackChannels},
                 {u"feishuChats"_qs,
                  [&] { FeishuChatsResponse::fromJson(cloud::readObject(body)); }},
                 {u"feishuAppResponse"_qs,
                  [&] { FeishuAppInstallResponse::fromJson(cloud::readObject(body)); }},
                 {u"linePair"_qs, [&] { LinePairResponse::fromJson(cloud::readObject(body)); }},
                 {u"lineLink"_qs, [&] { LineLinkStatus::fromJson(cloud::readObject(body)); }},
-                {u"teams"_qs, [&] { TeamsInstall::listFromJson(body); }},
+                {u"teams"_qs,
+                 [&] { each.template operator()<TeamsInstall>(json::parseArray(body)); }},
                 {u"teamsOne"_qs, [&] { TeamsInstall::fromJson(cloud::readObject(body)); }},
                 {u"binding"_qs, [&] { TeamsBindingCode::fromJson(cloud::readObject(body)); }},
-                {u"wechat"_qs, [&] { WeChatInstall::listFromJson(body); }},
+                {u"wechat"_qs,
+                 [&] { each.template operator()<WeChatInstall>(json::parseArray(body)); }},
                 {u"wechatWait"_qs,
                  [&] { WeChatQRWaitResponse::fromJson(cloud::readObject(body)); }},
                 {u"wechatStart"_qs,
                  [&] { WeChatQRStartResponse::fromJson(cloud::readObject(body)); }},
-                {u"wecom"_qs, [&] { WeComInstall::listFromJson(body); }},
+                {u"wecom"_qs,
+                 [&] { each.template operator()<WeComInstall>(json::parseArray(body)); }},
                 {u"wecomResponse"_qs,
                  [&] { WeComInstallResponse::fromJson(cloud::readObject(body)); }},
         };

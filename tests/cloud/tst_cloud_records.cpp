@@ -437,9 +437,8 @@ private Q_SLOTS:
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.first().id, u"b"_qs);
         QVERIFY(!decodeFailure([] { json::parseObject("[]"); }).isEmpty());
-        QVERIFY(!decodeFailure([] {
-                     ModelsResponse::fromJson(reader("{\"models\":[{\"id\":\"a\"}]}"));
-                 }).isEmpty());
+        // A model that cannot be read is left out of the list.
+        QVERIFY(ModelsResponse::fromJson(reader("{\"models\":[{\"id\":\"a\"}]}")).models.isEmpty());
     }
 
     void meetingDates_data()

@@ -2,6 +2,7 @@
 // reading (a wrong type anywhere fails the whole answer, naming the path),
 // writing with the wire keys, equality, hashing and the derived values.
 
+#include "cloud/records/CloudJson.h"
 #include "cloud/records/RemoteJSONValue.h"
 #include "cloud/records/RemoteRecords.h"
 #include "cloud/records/RemoteSSEParser.h"
@@ -303,10 +304,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         const QByteArray okHost = R"("id":"h","online":true,"remote_control_supported":true,)"
                                   R"("remote_enabled":false)";
-        QTest::newRow("host without online fails the list") << QByteArray(
+        QTest::newRow("host without online") << QByteArray(
                 R"({"hosts":[{)" + okHost
                 + R"(},{"id":"x","remote_control_supported":true,"remote_enabled":true}]})")
-                                                            << u"hosts[1].online"_qs;
+                                             << u"hosts[1].online"_qs;
         QTest::newRow("Boolean written as 0") << QByteArray(
                 R"({"hosts":[{"id":"h","online":0,"remote_control_supported":true,"remote_enabled":true}]})")
                                               << u"hosts[0].online"_qs;
@@ -331,18 +332,25 @@ private Q_SLOTS:
         QTest::newRow("top level not an object") << QByteArray("[]") << QString();
     }
 
+    // The records of the host, agent and session lists are read one by one
+    // here: the lists themselves leave a failing record out.
     void readsAreStrict()
     {
         QFETCH(QByteArray, body);
         QFETCH(QString, path);
+        const auto each = []<typename T>(const json::Reader &r, QStringView key) {
+            const json::Array list = cloud::snakeCase(r).array(key);
+            for (qsizetype i = 0; i < list.size(); ++i)
+                T::fromJson(list.object(i));
+        };
         const QString got = failurePath([&] {
             const json::Reader r = json::parseObject(body);
             if (r.has(u"hosts"))
-                RemoteHostsResponse::fromJson(r);
+                each.template operator()<RemoteHost>(r, u"hosts");
             else if (r.has(u"agents"))
-                RemoteAgentsResponse::fromJson(r);
+                each.template operator()<RemoteDaemonAgent>(r, u"agents");
             else if (r.has(u"sessions"))
-                RemoteSessionsResponse::fromJson(r);
+                each.template operator()<RemoteDaemonSession>(r, u"sessions");
             else
                 RemoteDaemonSessionDetail::fromJson(r);
         });

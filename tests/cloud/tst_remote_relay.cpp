@@ -412,12 +412,11 @@ private Q_SLOTS:
         // A cancel never reads its body.
         m_stub.script(u"POST"_qs, u"/api/v1/remote/runs/r/cancel"_qs, 200, "oops");
         wait(cloud.cancelRemoteRun(u"r"_qs, {}));
-        // A host without "online" fails the list, naming the path.
         m_stub.script(
                 u"GET"_qs, u"/api/v1/remote/hosts"_qs, 200,
                 R"({"hosts":[{"id":"x","remote_control_supported":true,"remote_enabled":true}]})");
-        QCOMPARE(failureOf<json::DecodeError>(cloud.listRemoteHosts()).path(),
-                 u"hosts[0].online"_qs);
+        // A host that cannot be read is left out of the list.
+        QVERIFY(wait(cloud.listRemoteHosts()).hosts.isEmpty());
         // An upload answer with an empty name and type keeps the caller's, uncleaned.
         m_stub.script(u"POST"_qs, u"/api/v1/uploads/ephemeral"_qs, 201,
                       R"({"url":"u","filename":"","size":2,"content_type":""})");

@@ -616,6 +616,41 @@ private Q_SLOTS:
         QCOMPARE(f.item->riskConfirmationSheet()->status() != u"expired"_qs, true);
     }
 
+    // A decision waits unseen only while its window, once on the screen, is
+    // out of sight (minimised here) and a refusal can still be sent; the
+    // window comes back when asked. Decided or expired, nothing waits.
+    void decisionWaitsWhileItsWindowIsOutOfSight()
+    {
+        Fixture f;
+        ComputerUseDecisionWaiting &waiting = *f.item->decisionWaiting();
+        QSignalSpy changed(&waiting, &ComputerUseDecisionWaiting::changed);
+        f.handle(marked(activity()));
+        QPointer<QQuickWindow> window = f.item->riskConfirmationPanel();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        settle();
+        QVERIFY(!waiting.unseen());
+
+        window->showMinimized();
+        QTRY_VERIFY_WITH_TIMEOUT(waiting.unseen(), 20000);
+        QCOMPARE(waiting.intentID(), risktest::kIntent);
+        QCOMPARE(waiting.sessionID(), u"session-7"_qs);
+        QCOMPARE(waiting.appName(), u"Mail"_qs);
+
+        waiting.bringBack();
+        QTRY_VERIFY_WITH_TIMEOUT(!waiting.unseen(), 20000);
+        QVERIFY(window->isVisible());
+        QVERIFY(!(window->windowStates() & Qt::WindowMinimized));
+
+        // Out of sight again, then expired: nothing is left to decide.
+        window->showMinimized();
+        QTRY_VERIFY_WITH_TIMEOUT(waiting.unseen(), 20000);
+        f.item->riskConfirmationSheet()->markExpired();
+        QTRY_VERIFY_WITH_TIMEOUT(!waiting.unseen(), 20000);
+        QVERIFY(waiting.intentID().isEmpty());
+        QVERIFY(changed.size() >= 4);
+    }
+
     // A panel opens while no activity is presented too.
     void riskPanelWithoutAnItem()
     {

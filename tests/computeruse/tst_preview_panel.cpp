@@ -318,6 +318,66 @@ private Q_SLOTS:
         QCOMPARE(f.controller->pinnedDisplayID(), quint32(1));
     }
 
+    // Moved by the person, by its header or as the desktop moves any window
+    // (Alt and a drag: the window system reports a move the controller did
+    // not ask for), the panel stays where they put it while its lease lasts,
+    // kept on the screen; another lease is placed in its corner again.
+    void movedByThePersonStays_data()
+    {
+        QTest::addColumn<bool>("byHeader");
+        QTest::newRow("its header dragged") << true;
+        QTest::newRow("moved by the desktop") << false;
+    }
+    void movedByThePersonStays()
+    {
+        QFETCH(bool, byHeader);
+        Fixture f(topology({display(1, 0)}));
+        QTRY_VERIFY_WITH_TIMEOUT(f.controller->panel() && f.controller->panel()->isVisible(),
+                                 20000);
+        QQuickWindow *panel = f.controller->panel();
+        const QPoint corner = panel->position();
+        // Its own updates leave it in its corner, unmoved by the person.
+        f.show(frame(2));
+        QVERIFY(!f.controller->placedByPerson());
+        QCOMPARE(panel->position(), corner);
+
+        // 300 to the left, 200 up.
+        if (byHeader) {
+            QQuickItem *handle = f.item("previewMoveHandle");
+            QVERIFY(handle);
+            // Events in the panel's own coordinates, from a pointer that
+            // moves on the screen while the panel follows it.
+            const QPoint grip = handle->mapToScene(QPointF(160, 12)).toPoint();
+            const QPoint start = corner + grip;
+            QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+            for (int step = 1; step <= 5; ++step)
+                QTest::mouseMove(panel, start - QPoint(60, 40) * step - panel->position());
+            QTest::mouseRelease(panel, Qt::LeftButton, {},
+                                start - QPoint(300, 200) - panel->position());
+        } else {
+            panel->setPosition(corner - QPoint(300, 200));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(panel->position(), corner - QPoint(300, 200), 20000);
+        const QPoint moved = panel->position();
+        f.show(frame(3));
+        QVERIFY(f.controller->placedByPerson());
+        QCOMPARE(panel->position(), moved);
+
+        // Put off every screen: brought back onto one, not to the corner.
+        panel->setPosition(QPoint(-5000, -5000));
+        f.show(frame(4));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(screen.contains(QRect(panel->position(), panel->size())));
+        QVERIFY(panel->position() != corner);
+
+        f.client->previews.push_back(value(frame(1, kFrameA, "lease-2")));
+        run(f.runtime.handleEngineEvent(engineEvent(++f.revision, activity("lease-2"))));
+        settle();
+        QCOMPARE(f.controller->displayedLeaseID(), u"lease-2"_qs);
+        QVERIFY(!f.controller->placedByPerson());
+        QCOMPARE(panel->position(), corner);
+    }
+
     // The engine's display is wider than the screen the window system has:
     // the panel stays whole on that screen instead of hanging off its edge.
     void keptOnTheScreen()

@@ -263,59 +263,84 @@ private Q_SLOTS:
         QCOMPARE(PlanCatalog::fromJson(catalog.toJson()), catalog);
     }
 
-    // One row per rule: each edit of the full catalogue and whether it still decodes.
+    // One row per rule: each edit of the full catalogue and what it does: the
+    // catalogue still reads, one of its records is left out (a plan, the
+    // promotion, the pending downgrade) while the rest reads, or the whole
+    // catalogue fails.
     void catalogRules_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QJsonValue>("value");
-        QTest::addColumn<bool>("valid");
-        QTest::newRow("no credits") << u"credits"_qs << removed << true;
-        QTest::newRow("null promo") << u"promo"_qs << QJsonValue() << true;
-        QTest::newRow("no downgrade") << u"pending_downgrade"_qs << removed << true;
-        QTest::newRow("no ends_at") << u"promo.ends_at"_qs << removed << true;
-        QTest::newRow("plain label") << u"promo.label"_qs << QJsonValue(u"Sale"_qs) << true;
-        QTest::newRow("no description") << u"plans.1.description"_qs << removed << true;
-        QTest::newRow("no plans") << u"plans"_qs << removed << false;
-        QTest::newRow("unknown tier") << u"plans.0.tier"_qs << QJsonValue(u"gold"_qs) << false;
-        QTest::newRow("tier display name") << u"plans.0.tier"_qs << QJsonValue(u"Free"_qs) << false;
-        QTest::newRow("no display name") << u"plans.0.display_name"_qs << removed << false;
-        QTest::newRow("no price") << u"plans.0.monthly_price_cents"_qs << removed << false;
+        QTest::addColumn<QString>("outcome");
+        const QString reads = u"reads"_qs;
+        const QString noPlan = u"plan left out"_qs;
+        const QString noPromo = u"promo left out"_qs;
+        const QString noDowngrade = u"downgrade left out"_qs;
+        const QString fails = u"fails"_qs;
+        QTest::newRow("no credits") << u"credits"_qs << removed << reads;
+        QTest::newRow("null promo") << u"promo"_qs << QJsonValue() << reads;
+        QTest::newRow("no downgrade") << u"pending_downgrade"_qs << removed << reads;
+        QTest::newRow("no ends_at") << u"promo.ends_at"_qs << removed << reads;
+        QTest::newRow("plain label") << u"promo.label"_qs << QJsonValue(u"Sale"_qs) << reads;
+        QTest::newRow("no description") << u"plans.1.description"_qs << removed << reads;
+        QTest::newRow("no plans") << u"plans"_qs << removed << fails;
+        QTest::newRow("no plan that reads")
+                << u"plans"_qs << QJsonValue(QJsonArray {QJsonObject {{u"tier"_qs, u"gold"_qs}}})
+                << fails;
+        QTest::newRow("unknown tier") << u"plans.0.tier"_qs << QJsonValue(u"gold"_qs) << noPlan;
+        QTest::newRow("tier display name")
+                << u"plans.0.tier"_qs << QJsonValue(u"Free"_qs) << noPlan;
+        QTest::newRow("no display name") << u"plans.0.display_name"_qs << removed << noPlan;
+        QTest::newRow("no price") << u"plans.0.monthly_price_cents"_qs << removed << noPlan;
         QTest::newRow("price as text")
-                << u"plans.0.monthly_price_cents"_qs << QJsonValue(u"0"_qs) << false;
+                << u"plans.0.monthly_price_cents"_qs << QJsonValue(u"0"_qs) << noPlan;
         QTest::newRow("fractional price")
-                << u"plans.0.monthly_price_cents"_qs << QJsonValue(7.5) << false;
+                << u"plans.0.monthly_price_cents"_qs << QJsonValue(7.5) << noPlan;
         QTest::newRow("ends_at at second 60")
-                << u"promo.ends_at"_qs << QJsonValue(u"2025-02-01T00:00:60Z"_qs) << true;
+                << u"promo.ends_at"_qs << QJsonValue(u"2025-02-01T00:00:60Z"_qs) << reads;
         QTest::newRow("effective_at at second 60")
                 << u"pending_downgrade.effective_at"_qs << QJsonValue(u"2025-05-01T23:59:60Z"_qs)
-                << true;
+                << reads;
         QTest::newRow("ends_at with fraction")
-                << u"promo.ends_at"_qs << QJsonValue(u"2025-04-01T00:00:00.000Z"_qs) << false;
+                << u"promo.ends_at"_qs << QJsonValue(u"2025-04-01T00:00:00.000Z"_qs) << noPromo;
         QTest::newRow("ends_at without zone")
-                << u"promo.ends_at"_qs << QJsonValue(u"2025-04-01T00:00:00"_qs) << false;
-        QTest::newRow("no label") << u"promo.label"_qs << removed << false;
+                << u"promo.ends_at"_qs << QJsonValue(u"2025-04-01T00:00:00"_qs) << noPromo;
+        QTest::newRow("no label") << u"promo.label"_qs << removed << noPromo;
         QTest::newRow("no effective_at")
-                << u"pending_downgrade.effective_at"_qs << removed << false;
+                << u"pending_downgrade.effective_at"_qs << removed << noDowngrade;
         QTest::newRow("downgrade to unknown plan")
-                << u"pending_downgrade.plan"_qs << QJsonValue(u"basic"_qs) << false;
-        QTest::newRow("no pack list") << u"credits.pack_cents"_qs << removed << false;
+                << u"pending_downgrade.plan"_qs << QJsonValue(u"basic"_qs) << noDowngrade;
+        QTest::newRow("no pack list") << u"credits.pack_cents"_qs << removed << fails;
         QTest::newRow("pack as text")
-                << u"credits.pack_cents"_qs << QJsonValue(QJsonArray {1000, u"2500"_qs}) << false;
-        QTest::newRow("no default pack") << u"credits.default_pack_cents"_qs << removed << false;
+                << u"credits.pack_cents"_qs << QJsonValue(QJsonArray {1000, u"2500"_qs}) << fails;
+        QTest::newRow("no default pack") << u"credits.default_pack_cents"_qs << removed << fails;
     }
 
     void catalogRules()
     {
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
-        QFETCH(bool, valid);
-        const QJsonObject object =
-                edited(json::parseObject(fullCatalog).toQJson(), key.split(u'.'), value);
-        if (valid) {
-            const PlanCatalog catalog = PlanCatalog::fromJson(object);
-            QCOMPARE(PlanCatalog::fromJson(catalog.toJson()), catalog);
-        } else {
+        QFETCH(QString, outcome);
+        const QJsonObject full = json::parseObject(fullCatalog).toQJson();
+        const QJsonObject object = edited(full, key.split(u'.'), value);
+        if (outcome == u"fails") {
             QVERIFY_THROWS_EXCEPTION(json::DecodeError, PlanCatalog::fromJson(object));
+            return;
+        }
+        const PlanCatalog whole = PlanCatalog::fromJson(full);
+        const PlanCatalog catalog = PlanCatalog::fromJson(object);
+        QCOMPARE(PlanCatalog::fromJson(catalog.toJson()), catalog);
+        if (outcome == u"plan left out") {
+            QCOMPARE(catalog.plans, whole.plans.mid(1));
+            QCOMPARE(catalog.promo, whole.promo);
+        } else if (outcome == u"promo left out") {
+            QCOMPARE(catalog.promo, std::nullopt);
+            QCOMPARE(catalog.plans, whole.plans);
+            QCOMPARE(catalog.pendingDowngrade, whole.pendingDowngrade);
+        } else if (outcome == u"downgrade left out") {
+            QCOMPARE(catalog.pendingDowngrade, std::nullopt);
+            QCOMPARE(catalog.plans, whole.plans);
+            QCOMPARE(catalog.promo, whole.promo);
         }
     }
 

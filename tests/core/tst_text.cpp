@@ -1,6 +1,7 @@
 // What names and one-line fields keep of typed or pasted text, and what a
-// multi-line field keeps: the control characters, C0, DEL and C1, go; line
-// breaks and tabs stay only in a multi-line text; everything else stays.
+// multi-line field keeps: the control characters, C0, DEL and C1, go, an
+// escape sequence with its ESC; line breaks and tabs stay in a multi-line
+// text and become one space in a one-line text; everything else stays.
 #include "core/Text.h"
 
 #include <QTest>
@@ -21,15 +22,38 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << QString() << QString();
         QTest::newRow("bell and escape")
                 << u"Ctrl\u0007Bell\u001bEsc"_qs << u"CtrlBellEsc"_qs << u"CtrlBellEsc"_qs;
-        QTest::newRow("pasted tab") << u"Esc\tTab"_qs << u"EscTab"_qs << u"Esc\tTab"_qs;
+        QTest::newRow("pasted tab") << u"Bell\tTab"_qs << u"Bell Tab"_qs << u"Bell\tTab"_qs;
         QTest::newRow("line breaks")
-                << u"one\ntwo\r\nthree"_qs << u"onetwothree"_qs << u"one\ntwo\r\nthree"_qs;
+                << u"one\ntwo\r\nthree"_qs << u"one two three"_qs << u"one\ntwo\r\nthree"_qs;
+        QTest::newRow("pasted lines") << u"Red\n\nSecond line\n"_qs << u"Red Second line "_qs
+                                      << u"Red\n\nSecond line\n"_qs;
+        QTest::newRow("breaks around a dropped control")
+                << u"a\r\u0007\nb\t\u000b\u000cc"_qs << u"a b c"_qs << u"a\r\nb\tc"_qs;
         QTest::newRow("nul first and last")
                 << QString(QChar(0)) + u"a"_qs + QChar(0x1f) << u"a"_qs << u"a"_qs;
         QTest::newRow("delete") << u"a\u007fb"_qs << u"ab"_qs << u"ab"_qs;
         QTest::newRow("c1 next line and csi")
-                << u"a\u0085b\u009b1m\u0080"_qs << u"ab1m"_qs << u"ab1m"_qs;
-        QTest::newRow("only controls") << u"\u0007\u001b\t"_qs << QString() << u"\t"_qs;
+                << u"a\u0085b\u009b1m\u0080"_qs << u"a b1m"_qs << u"ab1m"_qs;
+        QTest::newRow("only controls") << u"\u0007\u001b\t"_qs << u" "_qs << u"\t"_qs;
+        // An escape sequence goes whole.
+        QTest::newRow("colour") << u"\u001b[31mRed\u001b[0m"_qs << u"Red"_qs << u"Red"_qs;
+        QTest::newRow("colour with parameters and intermediates")
+                << u"\u001b[1;38;5;196 qBold"_qs << u"Bold"_qs << u"Bold"_qs;
+        QTest::newRow("cut short at the end") << u"Name\u001b[3"_qs << u"Name"_qs << u"Name"_qs;
+        QTest::newRow("cut short before a letter outside ASCII")
+                << u"\u001b[31\u00e9t\u00e9"_qs << u"\u00e9t\u00e9"_qs << u"\u00e9t\u00e9"_qs;
+        QTest::newRow("character set") << u"\u001b(BPlain"_qs << u"Plain"_qs << u"Plain"_qs;
+        QTest::newRow("title string ended by BEL")
+                << u"\u001b]0;terminal title\u0007Writer"_qs << u"Writer"_qs << u"Writer"_qs;
+        QTest::newRow("hyperlink ended by ST")
+                << u"\u001b]8;;https://x.example\u001b\\Link\u001b]8;;\u001b\\"_qs << u"Link"_qs
+                << u"Link"_qs;
+        QTest::newRow("string never ended keeps its text")
+                << u"\u001b]0;Writer"_qs << u"0;Writer"_qs << u"0;Writer"_qs;
+        QTest::newRow("C1 controls go alone")
+                << u"\u009b31mRed\u009d"_qs << u"31mRed"_qs << u"31mRed"_qs;
+        // ESC before a letter or a digit goes alone: the letter is the name's.
+        QTest::newRow("escape before a letter") << u"\u001bEsc"_qs << u"Esc"_qs << u"Esc"_qs;
         // Not control characters: kept.
         QTest::newRow("latin-1 after c1")
                 << u"caf\u00e9 \u00a0\u00a9"_qs << u"caf\u00e9 \u00a0\u00a9"_qs
@@ -53,12 +77,44 @@ private Q_SLOTS:
         QCOMPARE(text::multiLineText(multiLine), multiLine);
     }
 
+    // The fields' filter's cursor stays where it was among what is kept,
+    // after what took the place of a run it was inside.
+    void cursorFollowsTheText_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("moved");
+        QTest::newRow("clean text stays") << u"Writer"_qs << 3 << u"Writer"_qs << 3;
+        QTest::newRow("after a pasted tab") << u"Bell\tTab"_qs << 8 << u"Bell Tab"_qs << 8;
+        QTest::newRow("after CR LF") << u"a\r\nb"_qs << 3 << u"a b"_qs << 2;
+        QTest::newRow("inside CR LF") << u"a\r\nb"_qs << 2 << u"a b"_qs << 2;
+        QTest::newRow("after a colour") << u"x\u001b[31my"_qs << 6 << u"xy"_qs << 1;
+        QTest::newRow("inside a colour") << u"x\u001b[31my"_qs << 3 << u"xy"_qs << 1;
+        QTest::newRow("before a colour") << u"x\u001b[31my"_qs << 1 << u"xy"_qs << 1;
+        QTest::newRow("at the end") << u"x\u0007"_qs << 2 << u"x"_qs << 1;
+    }
+    void cursorFollowsTheText()
+    {
+        QFETCH(QString, input);
+        QFETCH(int, cursor);
+        QFETCH(QString, kept);
+        QFETCH(int, moved);
+        qsizetype place = cursor;
+        QCOMPARE(text::oneLineText(input, &place), kept);
+        QCOMPARE(place, qsizetype(moved));
+    }
+
     void everyControlCharacterAndNoOther()
     {
         for (char16_t u = 0; u < 0x100; ++u) {
             const bool control = u < 0x20 || (u >= 0x7f && u < 0xa0);
             QCOMPARE(text::isControlCharacter(QChar(u)), control);
-            QCOMPARE(text::oneLineText(QString(QChar(u))).isEmpty(), control);
+            const bool lineBreakOrTab = u == u'\t' || (u >= 0x0a && u <= 0x0d) || u == 0x85;
+            QCOMPARE(text::oneLineText(QString(QChar(u))),
+                     lineBreakOrTab    ? u" "_qs
+                             : control ? QString()
+                                       : QString(QChar(u)));
         }
     }
 

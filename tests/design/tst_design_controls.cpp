@@ -1457,9 +1457,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
         QTest::newRow("bell, escape, tab")
-                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEscTab"_qs;
-        QTest::newRow("lines") << u"one\ntwo\r\n"_qs << u"onetwo"_qs;
-        QTest::newRow("c1 and delete") << u"a\u0085b\u007f\u009bc"_qs << u"abc"_qs;
+                << u"Ctrl\u0007Bell\u001bEsc\tTab"_qs << u"CtrlBellEsc Tab"_qs;
+        QTest::newRow("lines") << u"one\ntwo\r\n"_qs << u"one two "_qs;
+        QTest::newRow("pasted lines") << u"Red\nSecond line"_qs << u"Red Second line"_qs;
+        QTest::newRow("pasted colour") << u"\u001b[31mRed\u001b[0m"_qs << u"Red"_qs;
+        QTest::newRow("c1 and delete") << u"a\u0085b\u007f\u009bc"_qs << u"a bc"_qs;
         QTest::newRow("clean") << u"caf\u00e9 \U0001F600"_qs << u"caf\u00e9 \U0001F600"_qs;
     }
     void textFieldDropsControlCharacters()
@@ -1478,7 +1480,7 @@ private Q_SLOTS:
         QCOMPARE(field->property("text").toString(), expected);
         QCOMPARE(field->property("edited").toString(), expected);
         field->setProperty("text", u"set\u0007by\tbinding"_qs);
-        QCOMPARE(field->property("text").toString(), u"setbybinding"_qs);
+        QCOMPARE(field->property("text").toString(), u"setby binding"_qs);
     }
 
     void tabBarSelection()

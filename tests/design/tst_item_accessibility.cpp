@@ -4,6 +4,7 @@
 // while a listener asks each event's source for its role, name, states and
 // place, as the desktop's screen readers do.
 
+#include "design/accessibility/AccessibleChanges.h"
 #include "design/accessibility/DimmedAccessibility.h"
 #include "design/accessibility/FocusKeeper.h"
 
@@ -224,6 +225,22 @@ private Q_SLOTS:
                 << held(u"MenuItem { id: control; text: 'By date'\n"
                         u"    readonly property bool accessibleChecked: true }"_qs)
                 << int(QAccessible::MenuItem) << true << true;
+        // A picker's rows say which one is chosen; a command's row is no
+        // choice.
+        const auto pickerRow = [](bool picks, const QString &row) -> QString {
+            return u"Item { property Item target: menu.menu.contentItem.children[0]\n"
+                   u"    VdDropdown { id: menu; text: 'Agent'; picksValue: "_qs
+                    + (picks ? u"true"_qs : u"false"_qs) + u"\n        "_qs + row + u" } }"_qs;
+        };
+        QTest::newRow("the current choice of a picker")
+                << pickerRow(true, u"VdDropdownItem { text: 'Default'; isSelected: true }"_qs)
+                << int(QAccessible::MenuItem) << true << true;
+        QTest::newRow("another choice of a picker")
+                << pickerRow(true, u"VdDropdownItem { text: 'Gardener' }"_qs)
+                << int(QAccessible::MenuItem) << true << false;
+        QTest::newRow("a command of a menu")
+                << pickerRow(false, u"VdDropdownItem { text: 'Log out' }"_qs)
+                << int(QAccessible::MenuItem) << false << false;
         QTest::newRow("a popup whose content is a menu")
                 << u"Item { property Item target: menu.contentItem.parent\n"
                    u"    Popup { id: menu; visible: true; width: 100; height: 50\n"
@@ -567,6 +584,134 @@ private Q_SLOTS:
         auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
         text->setProperty("text", u"Agent saved"_qs);
         QCOMPARE(renamed, QStringList {u"Agent saved"_qs});
+    }
+
+    // What an edit changed, as a screen reader is told it: the one stretch
+    // that differs, never half a character.
+    void editBetweenTexts_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("removed");
+        QTest::addColumn<QString>("inserted");
+        QTest::newRow("typed into nothing") << u""_qs << u"a"_qs << 0 << u""_qs << u"a"_qs;
+        QTest::newRow("typed at the end") << u"ab"_qs << u"abc"_qs << 2 << u""_qs << u"c"_qs;
+        QTest::newRow("typed in the middle") << u"ac"_qs << u"abc"_qs << 1 << u""_qs << u"b"_qs;
+        QTest::newRow("a letter again") << u"aa"_qs << u"aaa"_qs << 2 << u""_qs << u"a"_qs;
+        QTest::newRow("backspace") << u"abc"_qs << u"ab"_qs << 2 << u"c"_qs << u""_qs;
+        QTest::newRow("delete at the start") << u"abc"_qs << u"bc"_qs << 0 << u"a"_qs << u""_qs;
+        QTest::newRow("a selection typed over")
+                << u"hello world"_qs << u"hello there"_qs << 6 << u"world"_qs << u"there"_qs;
+        QTest::newRow("cleared") << u"sent"_qs << u""_qs << 0 << u"sent"_qs << u""_qs;
+        QTest::newRow("a character outside the basic plane replaced")
+                << u"x\U0001F600y"_qs << u"x\U0001F601y"_qs << 1 << u"\U0001F600"_qs
+                << u"\U0001F601"_qs;
+        QTest::newRow("one typed before its twin") << u"\U0001F600"_qs << u"\U0001F600\U0001F600"_qs
+                                                   << 2 << u""_qs << u"\U0001F600"_qs;
+    }
+    void editBetweenTexts()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        const TextEdit edit = editBetween(before, after);
+        QTEST(edit.position, "position");
+        QTEST(edit.removed, "removed");
+        QTEST(edit.inserted, "inserted");
+    }
+
+    // Every editable text tells what is typed into it and deleted from it,
+    // where, as it happens (Qt Quick's own tell only the caret), and its
+    // text interface reads the words and the caret: a field, a text area,
+    // the design library's, the plain Qt Quick ones. A masked field tells
+    // its mask, never the secret.
+    void editsAreTold_data()
+    {
+        QTest::addColumn<QString>("qml");
+        QTest::addColumn<bool>("masked");
+        QTest::newRow("a field") << u"TextField { placeholderText: 'Search tasks' }"_qs << false;
+        QTest::newRow("a text area") << u"TextArea { placeholderText: 'Message' }"_qs << false;
+        QTest::newRow("the design library's field")
+                << u"VdTextField { placeholderText: 'Agent name' }"_qs << false;
+        QTest::newRow("the design library's text area")
+                << u"VdTextArea { placeholderText: 'Prompt' }"_qs << false;
+        QTest::newRow("a plain text input")
+                << u"TextInput { width: 200; height: 20; Accessible.role: Accessible.EditableText\n"
+                   u"    Accessible.name: 'Schedule (cron)' }"_qs
+                << false;
+        QTest::newRow("a plain text edit")
+                << u"TextEdit { width: 200; height: 20; Accessible.name: 'Rename' }"_qs << false;
+        QTest::newRow("a masked field")
+                << u"TextField { echoMode: TextInput.Password; placeholderText: 'Password' }"_qs
+                << true;
+    }
+    void editsAreTold()
+    {
+        QFETCH(QString, qml);
+        QFETCH(bool, masked);
+        QPointer<QQuickItem> field = create(qml);
+        QVERIFY(field);
+        auto guard = qScopeGuard([&] { delete field.data(); });
+        field->setWidth(200);
+        field->setHeight(30);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(field.data());
+        QVERIFY(face && face->isValid());
+        QCOMPARE(face->role(), QAccessible::EditableText);
+        QVERIFY(face->state().editable);
+        field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
+        static QStringList told;
+        told.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            switch (event->type()) {
+            case QAccessible::TextInserted: {
+                const auto *edit = static_cast<QAccessibleTextInsertEvent *>(event);
+                told.append(
+                        u"insert %1 %2"_qs.arg(edit->changePosition()).arg(edit->textInserted()));
+                break;
+            }
+            case QAccessible::TextRemoved: {
+                const auto *edit = static_cast<QAccessibleTextRemoveEvent *>(event);
+                told.append(
+                        u"remove %1 %2"_qs.arg(edit->changePosition()).arg(edit->textRemoved()));
+                break;
+            }
+            case QAccessible::TextUpdated: {
+                const auto *edit = static_cast<QAccessibleTextUpdateEvent *>(event);
+                told.append(u"update %1 %2 %3"_qs.arg(edit->changePosition())
+                                    .arg(edit->textRemoved(), edit->textInserted()));
+                break;
+            }
+            default:
+                break;
+            }
+        });
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
+        QTest::keyClick(m_window.get(), 'a');
+        QTest::keyClick(m_window.get(), 'b');
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        QTest::keyClick(m_window.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_Z);
+        // What a client reads: the words and where the caret is.
+        QAccessibleTextInterface *reading = face->textInterface();
+        QVERIFY(reading);
+        QCOMPARE(reading->cursorPosition(), 1);
+        QCOMPARE(reading->characterCount(), 1);
+        if (!masked) {
+            QCOMPARE(told,
+                     (QStringList {u"insert 0 a"_qs, u"insert 1 b"_qs, u"remove 1 b"_qs,
+                                   u"update 0 a z"_qs}));
+            QCOMPARE(reading->text(0, 1), u"z"_qs);
+            return;
+        }
+        // The mask, one character of it a character typed.
+        QCOMPARE(told.size(), 4);
+        const QString mask = reading->text(0, 1);
+        QCOMPARE(mask.size(), 1);
+        QVERIFY(mask != u"z"_qs);
+        QCOMPARE(told,
+                 (QStringList {u"insert 0 "_qs + mask, u"insert 1 "_qs + mask,
+                               u"remove 1 "_qs + mask, u"update 0 %1 %1"_qs.arg(mask)}));
     }
 
     // The keyboard stays on a control that shows: what had it hidden, its

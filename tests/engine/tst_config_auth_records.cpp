@@ -131,7 +131,13 @@ private Q_SLOTS:
         QCOMPARE(entry.keepAlive, true);
         QVERIFY(!read<GlobalConfig>(R"({"auto_update_check":"yes"})"));
         QVERIFY(!read<GlobalConfig>(R"({"memory":"cloud"})"));
-        QVERIFY(!read<GlobalConfig>(R"({"mcp_servers":{"a":{"args":"x"}}})"));
+        // A server that cannot be read is left out; the others and the rest
+        // of the configuration still read.
+        const auto damaged = read<GlobalConfig>(
+                R"({"model_tier":"pro","mcp_servers":{"a":{"args":"x"},"b":{"command":"y"}}})");
+        QVERIFY(damaged);
+        QCOMPARE(damaged->modelTier, u"pro"_qs);
+        QCOMPARE(damaged->mcpServers->keys(), QStringList {u"b"_qs});
 
         QVERIFY(!read<ConfigResponse>(R"({"effective":{}})"));
         const auto response = read<ConfigResponse>(R"({"global":{}})");

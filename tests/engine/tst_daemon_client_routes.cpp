@@ -5,6 +5,7 @@
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -156,6 +157,17 @@ private Q_SLOTS:
         QVERIFY(!wait(m_client->health()));
         const DaemonClient nobody(vantor::test::closedPort());
         QVERIFY(!wait(nobody.health()));
+        // An engine that takes the request and says nothing (stopped, hung)
+        // is not answering: false at the probe's own limit, not the
+        // transfer's minute.
+        m_stub.hold(u"silent"_qs, u"GET"_qs, u"/health"_qs);
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!wait(m_client->health()));
+        QVERIFY2(waited.elapsed() < DaemonClient::requestTimeout.count() / 2,
+                 qPrintable(QString::number(waited.elapsed())));
+        m_stub.release(u"silent"_qs);
+        QVERIFY(wait(m_client->health()));
     }
 
     void unreachableEngineIsATransportError()

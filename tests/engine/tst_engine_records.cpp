@@ -137,12 +137,19 @@ private Q_SLOTS:
                 out << session.id + u'@' + session.createdAt.toString(Qt::ISODate);
             return out;
         };
-        QCOMPARE(ids(R"({"sessions":[)" + kSession
-                     + R"(,{"id":"x"},42,)"
-                       R"({"id":"d","title":"No date","msg_count":1,)"
-                       R"("updated_at":"2025-02-03T04:05:06Z"},)"
-                       R"({"id":"w","title":"Bad date","created_at":"soon","msg_count":1}]})"),
+        const QByteArray body = R"({"sessions":[)" + kSession
+                + R"(,{"id":"x"},42,)"
+                  R"({"id":"d","title":"No date","msg_count":1,)"
+                  R"("updated_at":"2025-02-03T04:05:06Z"},)"
+                  R"({"id":"w","title":"Bad date","created_at":"soon","msg_count":1}]})";
+        QCOMPARE(ids(body),
                  (QStringList {u"s1@2025-01-02T03:04:05Z"_qs, u"d@2025-02-03T04:05:06Z"_qs}));
+        // The page still counts all five the engine sent: the next one
+        // starts after them.
+        const SessionPage page = decode<SessionsResponse>(body).page();
+        QCOMPARE(page.sessions.size(), 2);
+        QCOMPARE(page.receivedCount(), 5);
+        QCOMPARE(page.total, 5);
         QVERIFY(!decodes<SessionsResponse>(R"({"total":1})"));
     }
 

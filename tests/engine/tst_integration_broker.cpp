@@ -154,8 +154,11 @@ private Q_SLOTS:
         QCOMPARE(list.size(), 1);
         QVERIFY(!list.first().displayName);
         QCOMPARE(list.first().providerAccount, u"@me"_qs);
-        QVERIFY_THROWS_EXCEPTION(json::DecodeError,
-                                 decodeIntegrationConnections(R"([{"id":"c1","provider":"x"}])"));
+        // A connection without its status is left out; the others list.
+        const QList<IntegrationConnection> damaged = decodeIntegrationConnections(
+                R"([{"id":"c1","provider":"x"},{"id":"c2","provider":"y","status":"active"}])");
+        QCOMPARE(damaged.size(), 1);
+        QCOMPARE(damaged.first().id, u"c2"_qs);
         QVERIFY_THROWS_EXCEPTION(json::DecodeError, decodeIntegrationConnections(R"({})"));
 
         m_stub.failNext(u"POST"_qs, u"/integrations/figma/connect"_qs, 200, "{}");

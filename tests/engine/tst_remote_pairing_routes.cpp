@@ -90,10 +90,11 @@ private Q_SLOTS:
                 << 1 << QString();
         QTest::newRow("empty list") << j("{'controllers':[]}") << 0 << QString();
         QTest::newRow("no list") << j("{'error':'x'}") << -1 << QString();
+        // A phone whose pairing date cannot be read is left out of the list.
         QTest::newRow("date only")
                 << j("{'controllers':[{'id':'p','controller_device_id':'d','paired_at':"
                      "'2024-05-01','last_seen_at':'2026-01-02T03:04:05Z'}]}")
-                << -1 << u"Cannot parse date: 2024-05-01"_qs;
+                << 0 << QString();
     }
 
     void decoding()

@@ -177,10 +177,11 @@ private Q_SLOTS:
         m_stub.failNext(u"GET"_qs, u"/schedules/s9/last-run"_qs, 200,
                         j("{'last_run_at':'2026-01-02T03:04:05Z','agent_name':'x','turns':[]}"));
         QVERIFY_THROWS_EXCEPTION(json::DecodeError, wait(m_client->scheduleLastRun(u"s9"_qs, 1)));
+        // A schedule without its required members is left out of the list.
         m_stub.failNext(u"GET"_qs, u"/schedules"_qs, 200,
                         j("{'schedules':[{'id':'s','agent':'a','cron':'c','prompt':'p',"
                           "'enabled':true,'created_at':'2026-01-02T03:04:05Z'}]}"));
-        QVERIFY_THROWS_EXCEPTION(json::DecodeError, wait(m_client->listSchedules()));
+        QVERIFY(wait(m_client->listSchedules()).isEmpty());
         // An update without values is sent as {}.
         wait(m_client->updateSchedule(u"s9"_qs, {}));
         QCOMPARE(m_stub.lastRequest()[u"body"_qs].toString(), u"{}"_qs);

@@ -213,11 +213,13 @@ private Q_SLOTS:
         QCOMPARE(detail.prompt, u"Do a/b"_qs);
         QCOMPARE(m_stub.lastRequest()[u"target"_qs].toString(), u"/skills/a%2Fb"_qs);
 
-        // One skill without a description fails the whole list.
+        // One skill without a description is left out; the others list.
         m_stub.failNext(u"GET"_qs, u"/skills"_qs, 200,
                         j("{'skills':[{'name':'x','description':'d','source':'s'},"
                           "{'name':'y','source':'s'}]}"));
-        QVERIFY_THROWS_EXCEPTION(json::DecodeError, wait(m_client->listSkills()));
+        const QList<SkillSummary> listed = wait(m_client->listSkills());
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().name, u"x"_qs);
     }
 
     void defaultAgentSwitch()
@@ -314,10 +316,9 @@ private Q_SLOTS:
         QCOMPARE(detail.security->scannedAt, u"yesterday"_qs);
         QCOMPARE(MarketplaceEntryDetail::fromJson(reader(compact(detail.toJson()))), detail);
 
-        // A page fails with one bad listing; pages differing in one flag differ.
+        // A bad listing is left out of its page; pages differing in one flag differ.
         const QByteArray page = j("{'total':2,'page':1,'size':20,'skills':[");
-        QVERIFY_THROWS_EXCEPTION(json::DecodeError,
-                                 MarketplaceListResponse::fromJson(reader(page + bare + "}]}")));
+        QVERIFY(MarketplaceListResponse::fromJson(reader(page + bare + "}]}")).skills.isEmpty());
         const MarketplaceListResponse one =
                 MarketplaceListResponse::fromJson(reader(page + bare + j(",'installed':false}]}")));
         MarketplaceListResponse other = one;

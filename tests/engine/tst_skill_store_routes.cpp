@@ -145,12 +145,11 @@ private Q_SLOTS:
 
         // The same name again clashes, with both versions as their SKILL.md
         // files give them, also from a compressed archive.
-        const SkillAlreadyExistsError clash =
-                failureOf<SkillAlreadyExistsError>(m_client->uploadSkill(
-                        test::skillZip(u"weekly-notes"_qs, u"Newer"_qs,
-                                       u"# Notes\n\nWrite the week up."_qs,
-                                       test::ZipMethod::Deflated),
-                        u"notes-2.zip"_qs));
+        const SkillAlreadyExistsError clash = failureOf<SkillAlreadyExistsError>(
+                m_client->uploadSkill(test::skillZip(u"weekly-notes"_qs, u"Newer"_qs,
+                                                     u"# Notes\n\nWrite the week up."_qs,
+                                                     test::ZipMethod::Deflated),
+                                      u"notes-2.zip"_qs));
         QCOMPARE(clash.existingName, u"weekly-notes"_qs);
         QCOMPARE(clash.existingDescription, u"Notes every week"_qs);
         QCOMPARE(clash.existingPrompt, u"Do the thing."_qs);
@@ -268,11 +267,12 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DaemonClientError, wait(m_client->marketplaceEntry(u".."_qs)));
         QCOMPARE(m_stub.requests().size(), before);
 
-        // One entry without "installed" fails the whole list.
+        // One entry without "installed" is left out; the others list.
         m_stub.failNext(u"GET"_qs, u"/skills/downloadable"_qs, 200,
                         j("{'skills':[{'name':'a','description':'d','installed':true},"
                           "{'name':'b','description':'d'}]}"));
-        QVERIFY_THROWS_EXCEPTION(json::DecodeError, wait(m_client->listDownloadableSkills()));
+        QCOMPARE(wait(m_client->listDownloadableSkills()),
+                 QList<DownloadableSkill> {(DownloadableSkill {u"a"_qs, u"d"_qs, true})});
         // Equality covers every field.
         QVERIFY(!(DownloadableSkill {u"a"_qs, u"d"_qs, true}
                   == DownloadableSkill {u"a"_qs, u"d"_qs, false}));
@@ -337,9 +337,27 @@ private Q_SLOTS:
         seedMarketplace(u"1"_qs);
         QVERIFY(!wait(m_client->listMarketplace(1, 20, MarketplaceSort::downloads)).isCacheStale);
 
-        // A bad page is not returned at all, stale or not.
+        // A bad listing is left out of its page; a page that is not one is
+        // not returned at all.
         m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 200,
                         j("{'total':1,'page':1,'size':20,'skills':[{'slug':'s'}]}"));
+        QVERIFY(wait(m_client->listMarketplace(1, 20, MarketplaceSort::name))
+                        .payload.skills.isEmpty());
+        // One seeded with a count that is no number: the others come, in
+        // their order, without it.
+        QJsonObject odd = listing(u"odd"_qs, 0);
+        odd.insert(u"downloads", u"lots"_qs);
+        m_stub.controlCall("POST", u"/control/skills/store"_qs,
+                           compact(QJsonObject {{u"marketplace"_qs,
+                                                 QJsonArray {listing(u"low"_qs, 1), odd,
+                                                             listing(u"high"_qs, 9)}}}));
+        QStringList slugs;
+        for (const MarketplaceEntry &entry :
+             wait(m_client->listMarketplace(1, 20, MarketplaceSort::downloads)).payload.skills)
+            slugs.append(entry.slug);
+        QCOMPARE(slugs, (QStringList {u"high"_qs, u"low"_qs}));
+        m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 200,
+                        j("{'total':1,'page':1,'size':20}"));
         QVERIFY_THROWS_EXCEPTION(json::DecodeError,
                                  wait(m_client->listMarketplace(1, 20, MarketplaceSort::name)));
         m_stub.failNext(u"GET"_qs, u"/skills/marketplace"_qs, 503, j("{'error':'offline'}"));

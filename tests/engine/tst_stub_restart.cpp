@@ -20,22 +20,31 @@
 #include "engine/records/ShareRecords.h"
 #include "engine/records/SkillRecords.h"
 #include "engine/records/UploadRecords.h"
+#include "engine/streams/DaemonEvent.h"
+#include "engine/streams/EventStreamClient.h"
 #include "engine/streams/TurnStream.h"
+#include "platform/Clock.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 using namespace vantor;
 using vantor::test::describe;
@@ -91,6 +100,31 @@ QString readToTheToolStep(SSEEventStream &stream)
     return session;
 }
 
+// Makes a folder unwritable, or writable again: as root (whom permissions do
+// not stop) with the immutable attribute, else by its permissions. False
+// when the folder can still be written.
+bool lockFolder(const QString &path, bool lock)
+{
+    if (::geteuid() == 0) {
+        if (QProcess::execute(u"chattr"_qs, {lock ? u"+i"_qs : u"-i"_qs, path}) != 0)
+            return false;
+    } else {
+        const QFileDevice::Permissions all =
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        if (!QFile::setPermissions(path, lock ? all & ~QFileDevice::WriteOwner : all))
+            return false;
+    }
+    if (!lock)
+        return true;
+    QFile probe(path + u"/.probe"_qs);
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        lockFolder(path, false);
+        return false;
+    }
+    return true;
+}
+
 QString outline(const SessionMessage &message)
 {
     QString line = message.role + u':' + message.content;
@@ -98,7 +132,11 @@ QString outline(const SessionMessage &message)
         line += u" [" + attachment.filename + u' ' + attachment.mimeType + u']';
     if (message.toolBlock)
         for (const ToolEntrySnapshot &tool : message.toolBlock->tools)
-            line += u" {" + tool.name + u' ' + (tool.isError ? u"refused"_qs : u"ok"_qs) + u'}';
+            line += u" {" + tool.name + u' '
+                    + (tool.isError                                    ? u"refused"_qs
+                               : tool.status == ToolRunStatus::running ? u"waiting"_qs
+                                                                       : u"ok"_qs)
+                    + u'}';
     return line;
 }
 
@@ -123,8 +161,16 @@ private slots:
     void stoppedTurnKeepsItsWords_data();
     void stoppedTurnKeepsItsWords();
     void aTurnCutByTheEnginesStopKeepsItsWords();
-    void aTurnCutByAKillKeepsTheMessage();
+    void aTurnCutByAKillKeepsWhatCameOfIt_data();
+    void aTurnCutByAKillKeepsWhatCameOfIt();
+    void aRetractTakesBackWhatNoTurnTookIn();
+    void aMessageTakenIntoTheTurnIsKept_data();
+    void aMessageTakenIntoTheTurnIsKept();
+    void refusesAMessageItCannotKeep_data();
+    void refusesAMessageItCannotKeep();
     void meetingNotesSessionIsKept();
+    void workItCannotKeepFails_data();
+    void workItCannotKeepFails();
     void unreadableFilesAreKeptAndSkipped();
     void refusesWhatTheEngineRefuses_data();
     void refusesWhatTheEngineRefuses();
@@ -590,15 +636,56 @@ void TestStubRestart::aTurnCutByTheEnginesStopKeepsItsWords()
     QCOMPARE(loaded.messages.first().content, u"Take your time [long]"_qs);
 }
 
-// The engine keeps the person's message as it takes the turn: killed before
-// the turn is over, with nothing written at its end, the stand-in started
-// again lists the conversation with the message, and only the message. A
-// message sent then goes on in the same conversation, after it.
-void TestStubRestart::aTurnCutByAKillKeepsTheMessage()
+// The engine keeps a turn as it goes: killed in the middle of one, with
+// nothing written at its end, the stand-in started again lists the
+// conversation with the message and what came of the turn before the kill
+// (the interim text, the call and its result, the reply as far as it came).
+// A message sent then goes on in the same conversation, after it.
+void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt_data()
 {
-    const QString text = u"Take your time [long]"_qs;
+    QTest::addColumn<QString>("text");
+    // The event the engine is killed at, once the client has read it.
+    QTest::addColumn<QString>("killAt");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("at the tool step")
+            << u"Take your time [long]"_qs << u"tool|file_read|completed"_qs
+            << QStringList {u"user:Take your time [long]"_qs, u"assistant:Let me check that."_qs,
+                            u"assistant: {file_read ok}"_qs};
+    QTest::newRow("in the reply")
+            << u"Tell me slowly [slow-stream]"_qs << u"delta|Piece 3 "_qs
+            << QStringList {u"user:Tell me slowly [slow-stream]"_qs,
+                            u"assistant:Let me check that."_qs, u"assistant: {file_read ok}"_qs,
+                            u"assistant:Piece 1 of the reply, Piece 2 of the reply, Piece 3"_qs};
+    // The call that waits for the person is written as the card is shown,
+    // without a result until they answer.
+    QTest::newRow("while an approval waits")
+            << u"List the folder [approval]"_qs << u"approval|"_qs
+            << QStringList {u"user:List the folder [approval]"_qs,
+                            u"assistant:Let me check that."_qs,
+                            u"assistant: {file_read ok} {bash waiting}"_qs};
+    QTest::newRow("while a question waits")
+            << u"Ask me [question]"_qs << u"question|"_qs
+            << QStringList {u"user:Ask me [question]"_qs, u"assistant:Let me check that."_qs,
+                            u"assistant: {file_read ok} {ask_user_question waiting}"_qs};
+}
+
+void TestStubRestart::aTurnCutByAKillKeepsWhatCameOfIt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, killAt);
+    QFETCH(QStringList, kept);
     const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(text));
-    const QString session = readToTheToolStep(*handle.stream);
+    QString session;
+    auto steps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(killAt))
+                co_return;
+        }
+    };
+    QCoro::waitFor(steps());
     QVERIFY(!session.isEmpty());
 
     m_client.reset();
@@ -611,20 +698,215 @@ void TestStubRestart::aTurnCutByAKillKeepsTheMessage()
     QCOMPARE(listed.first().id, session);
     const SessionHistory history(m_home.path() + u"/.morvane");
     const auto cut = wait(history.loadMessages(session, std::nullopt, {}));
-    QCOMPARE(cut.messages.size(), 1);
-    QCOMPARE(cut.messages.first().role, u"user"_qs);
-    QCOMPARE(cut.messages.first().content, text);
+    QStringList read;
+    for (const SessionMessage &message : cut.messages)
+        read.append(outline(message));
+    QCOMPARE(read.size(), kept.size());
+    // The reply as far as it came: at least what the client had read.
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        QVERIFY2(read[i].startsWith(kept[i]), qPrintable(read.join(u'\n')));
 
     const DaemonClient::StreamHandle next =
             wait(m_client->streamMessage(u"And now"_qs, {}, {}, session));
     const QStringList played = playAnswering(*m_client, *next.stream, {}, {});
     QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
     const auto after = wait(history.loadMessages(session, std::nullopt, {}));
-    QVERIFY(after.messages.size() > 2);
+    QCOMPARE(after.messages.size(), cut.messages.size() + 4);
     QCOMPARE(after.messages.first().content, text);
-    QCOMPARE(after.messages.at(1).role, u"user"_qs);
-    QCOMPARE(after.messages.at(1).content, u"And now"_qs);
-    QCOMPARE(after.messages.last().role, u"assistant"_qs);
+    QCOMPARE(after.messages.at(kept.size()).role, u"user"_qs);
+    QCOMPARE(after.messages.at(kept.size()).content, u"And now"_qs);
+    QCOMPARE(after.messages.last().content, u"Hello, world"_qs);
+    QCOMPARE(wait(m_client->listSessions()).size(), 1);
+}
+
+// A message sent into a running turn and taken back before the turn took it
+// in never reaches the turn; one the turn took in is too late to take back;
+// a turn being stopped takes nothing more in, so the message sent meanwhile
+// can be taken back (and sent on its own) instead of ending in the stopped
+// turn.
+void TestStubRestart::aRetractTakesBackWhatNoTurnTookIn()
+{
+    const auto linesTo = [&](SSEEventStream &stream, const QString &until,
+                             const std::function<QCoro::Task<>(const QString &)> &on = {}) {
+        QStringList out;
+        auto reading = [&]() -> QCoro::Task<> {
+            while (auto event = co_await stream.next()) {
+                const QString line = describe(*event);
+                out.append(line);
+                if (on)
+                    co_await on(line);
+                if (!until.isEmpty() && line.startsWith(until))
+                    co_return;
+            }
+        };
+        QCoro::waitFor(reading());
+        return out;
+    };
+    const auto retract = [&](const QString &id, const QString &session) {
+        return wait(m_client->retractInjectedMessage(id, session));
+    };
+
+    // Taken in, then too late.
+    const DaemonClient::StreamHandle first =
+            wait(m_client->streamMessage(u"Tell me slowly [slow-stream]"_qs));
+    QString session;
+    linesTo(*first.stream, u"injected_committed|taken"_qs,
+            [&](const QString &line) -> QCoro::Task<> {
+                if (line.startsWith(u"session_started|"))
+                    session = line.section(u'|', 1, 1);
+                if (line.startsWith(u"delta|Piece 2 "))
+                    co_await m_client->injectMessage(u"Taken in"_qs, u"taken"_qs, {}, {}, session);
+            });
+    QCOMPARE(retract(u"taken"_qs, session), InjectRetractOutcome::alreadyCommitted);
+    linesTo(*first.stream, {});
+
+    // Taken back while the turn waits, so the turn never takes it in.
+    const DaemonClient::StreamHandle held =
+            wait(m_client->streamMessage(u"Wait [held]"_qs, {}, {}, session));
+    linesTo(*held.stream, u"tool|file_read|completed"_qs);
+    wait(m_client->injectMessage(u"Taken back"_qs, u"back"_qs, {}, {}, session));
+    QCOMPARE(retract(u"back"_qs, session), InjectRetractOutcome::retracted);
+    m_stub->releaseTurn(u"held"_qs);
+    QVERIFY(!linesTo(*held.stream, {}).join(u'\n').contains(u"injected_committed"_qs));
+
+    // A turn being stopped takes nothing more in.
+    const DaemonClient::StreamHandle stopped =
+            wait(m_client->streamMessage(u"Wait again [held]"_qs, {}, {}, session));
+    linesTo(*stopped.stream, u"tool|file_read|completed"_qs);
+    wait(m_client->injectMessage(u"After the stop"_qs, u"after"_qs, {}, {}, session));
+    wait(m_client->cancel(session));
+    const QStringList ends = linesTo(*stopped.stream, {});
+    QVERIFY2(!ends.join(u'\n').contains(u"injected_committed"_qs), qPrintable(ends.join(u'\n')));
+    QCOMPARE(retract(u"after"_qs, session), InjectRetractOutcome::retracted);
+}
+
+// A message the person sends while a turn runs, which the engine takes into
+// it, is kept in the turn with the engine's mark, before the reply (where the
+// client shows it), whether the turn ends or its engine is killed after it.
+void TestStubRestart::aMessageTakenIntoTheTurnIsKept_data()
+{
+    QTest::addColumn<bool>("kill");
+    QTest::newRow("to the turn's end") << false;
+    QTest::newRow("killed after it") << true;
+}
+
+void TestStubRestart::aMessageTakenIntoTheTurnIsKept()
+{
+    QFETCH(bool, kill);
+    const DaemonClient::StreamHandle handle =
+            wait(m_client->streamMessage(u"Tell me slowly [slow-stream]"_qs));
+    QString session;
+    bool injected = false;
+    auto steps = [&]() -> QCoro::Task<> {
+        while (auto event = co_await handle.stream->next()) {
+            const QString line = describe(*event);
+            if (line.startsWith(u"session_started|"))
+                session = line.section(u'|', 1, 1);
+            if (line.startsWith(u"delta|Piece 2 ") && !injected) {
+                injected = true;
+                co_await m_client->injectMessage(u"And this too"_qs, u"local-1"_qs, {}, {},
+                                                 session);
+            }
+            if (line.startsWith(u"injected_committed|local-1|And this too") && kill)
+                co_return;
+        }
+    };
+    QCoro::waitFor(steps());
+    QVERIFY(injected);
+    if (kill) {
+        m_client.reset();
+        m_stub->process().kill();
+        QVERIFY(m_stub->process().waitForFinished(10000));
+    }
+    restart();
+    const SessionHistory history(m_home.path() + u"/.morvane");
+    const auto kept = wait(history.loadMessages(session, std::nullopt, {}));
+    QStringList read;
+    for (const SessionMessage &message : kept.messages)
+        read.append(outline(message));
+    QVERIFY2(read.size() == 5, qPrintable(read.join(u'\n')));
+    QCOMPARE(read[0], u"user:Tell me slowly [slow-stream]"_qs);
+    QCOMPARE(read[2], u"assistant: {file_read ok}"_qs);
+    QCOMPARE(read[3], u"user:[New message from user]\nAnd this too"_qs);
+    QVERIFY2(read[4].startsWith(u"assistant:Piece 1 of the reply, Piece 2 of the reply"),
+             qPrintable(read[4]));
+    if (!kill)
+        QVERIFY(read[4].contains(u"Piece 30 of the reply."_qs));
+}
+
+// A message the stand-in cannot keep it refuses, with why, and keeps
+// nowhere; a stored file it cannot read stays as it was. So does an edit.
+void TestStubRestart::refusesAMessageItCannotKeep_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a file that does not read")
+            << u"file"_qs << false << 409 << u"stored file cannot be read"_qs;
+    QTest::newRow("an edit of a file that does not read")
+            << u"file"_qs << true << 409 << u"stored file cannot be read"_qs;
+    QTest::newRow("a sessions folder that cannot be written")
+            << u"folder"_qs << false << 500 << u"cannot store the session"_qs;
+    QTest::newRow("an edit where the folder cannot be written")
+            << u"folder"_qs << true << 500 << u"cannot store the session"_qs;
+}
+
+void TestStubRestart::refusesAMessageItCannotKeep()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, edit);
+    QFETCH(int, status);
+    QFETCH(QString, why);
+    const DaemonClient::StreamHandle first = wait(m_client->streamMessage(u"Keep me"_qs));
+    const QStringList played = playAnswering(*m_client, *first.stream, {}, {});
+    const QString session = played.first().section(u'|', 1, 1);
+    QVERIFY2(played.last().startsWith(u"done|"), qPrintable(played.join(u'\n')));
+    const QString sessions = m_home.path() + u"/.morvane/sessions"_qs;
+    const QString path = sessions + u'/' + session + u".json";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray before = file.readAll();
+    if (damage == u"file") {
+        before.chop(before.size() / 2);
+        QVERIFY(file.resize(0));
+        file.write(before);
+        file.close();
+    } else {
+        file.close();
+        if (!lockFolder(sessions, true))
+            QSKIP("no way to make a folder unwritable here");
+    }
+    const auto unlock = qScopeGuard([&] {
+        if (damage == u"folder")
+            lockFolder(sessions, false);
+    });
+    const auto refusal = [&]() -> std::optional<DaemonClientError> {
+        try {
+            if (edit)
+                wait(m_client->editMessageStream(session, 0, u"Edited"_qs, std::nullopt,
+                                                 std::nullopt));
+            else
+                wait(m_client->streamMessage(u"Lost?"_qs, {}, {}, session));
+        } catch (const DaemonClientError &error) {
+            return error;
+        }
+        return std::nullopt;
+    }();
+    QVERIFY(refusal);
+    QCOMPARE(refusal->status(), status);
+    QVERIFY2(refusal->text().contains(why), qPrintable(refusal->text()));
+    // A new conversation is refused the same way where nothing can be written.
+    if (damage == u"folder") {
+        try {
+            wait(m_client->streamMessage(u"A new one"_qs));
+            QFAIL("a message that cannot be kept was taken");
+        } catch (const DaemonClientError &error) {
+            QCOMPARE(error.status(), 500);
+        }
+    }
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
     QCOMPARE(wait(m_client->listSessions()).size(), 1);
 }
 
@@ -656,6 +938,80 @@ void TestStubRestart::meetingNotesSessionIsKept()
     QCOMPARE(loaded.messages.size(), 3);
     QCOMPARE(loaded.messages.last().content, u"The meeting notes are saved."_qs);
     QVERIFY(QFile::exists(notes.filePath(u"Vantor Meeting Notes "_qs + job + u".md"_qs)));
+}
+
+// A run started elsewhere and the meeting notes, where the sessions folder
+// cannot be written, end as failures with the engine's reason, as a message
+// does: the run with an "agent_error" (and no reply), the notes turn with an
+// error record in place of its end. Nothing is written.
+void TestStubRestart::workItCannotKeepFails_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::newRow("a run started elsewhere") << u"run"_qs;
+    QTest::newRow("a run that goes on in a conversation") << u"run in"_qs;
+    QTest::newRow("meeting notes") << u"notes"_qs;
+}
+
+void TestStubRestart::workItCannotKeepFails()
+{
+    QFETCH(QString, work);
+    const DaemonClient::StreamHandle first = wait(m_client->streamMessage(u"Keep me"_qs));
+    const QStringList played = playAnswering(*m_client, *first.stream, {}, {});
+    const QString session = played.first().section(u'|', 1, 1);
+    const QString sessions = m_home.path() + u"/.morvane/sessions"_qs;
+    QFile file(sessions + u'/' + session + u".json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    if (!lockFolder(sessions, true))
+        QSKIP("no way to make a folder unwritable here");
+    const auto unlock = qScopeGuard([&] { lockFolder(sessions, false); });
+
+    EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
+    EventStreamSubscription *heard = events.subscribe();
+    bool opened = false;
+    QObject::connect(&events, &EventStreamClient::streamOpened, [&] { opened = true; });
+    events.start();
+    QTRY_VERIFY_WITH_TIMEOUT(opened, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_stub->openEventStreams() > 0, 15000);
+    const auto ended = [&]() -> std::optional<DaemonEvent> {
+        while (std::optional<DaemonEvent> event = heard->next())
+            if (event->as<DaemonEvent::AgentError>() || event->as<DaemonEvent::AgentReply>())
+                return event;
+        return std::nullopt;
+    };
+    std::optional<DaemonEvent> end;
+    if (work == u"notes") {
+        const QString job = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QTemporaryDir notes;
+        const DaemonClient::StreamHandle handle = wait(m_client->streamMessage(
+                u"Write the meeting notes"_qs, std::nullopt, std::nullopt, u"meeting-"_qs + job,
+                true, notes.path(), std::nullopt, std::nullopt, u"meeting-notes:"_qs + job));
+        const QStringList lines = playAnswering(*m_client, *handle.stream, {}, {});
+        QVERIFY2(lines.last().startsWith(u"error|"), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.last().contains(u"cannot store the session"), qPrintable(lines.last()));
+        QVERIFY(!lines.join(u'\n').contains(u"done|"));
+        // Announced nowhere either: a list read on the reply would not hold it.
+        QTest::qWait(200);
+        QVERIFY(!ended());
+    } else {
+        m_stub->controlCall(
+                "POST", u"/control/runs/start"_qs,
+                QJsonDocument(QJsonObject {{u"session_id"_qs,
+                                            work == u"run in" ? session : u"elsewhere-1"_qs},
+                                           {u"text"_qs, u"Check the inbox"_qs},
+                                           {u"tools"_qs, QJsonArray {u"grep"_qs}},
+                                           {u"reply"_qs, u"All done"_qs}})
+                        .toJson(QJsonDocument::Compact));
+        QTRY_VERIFY_WITH_TIMEOUT((end = end ? end : ended()).has_value(), 15000);
+        const auto *failed = end->as<DaemonEvent::AgentError>();
+        QVERIFY(failed);
+        QVERIFY2(failed->error.contains(u"cannot store the session"), qPrintable(failed->error));
+    }
+    events.shutdown();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(QDir(sessions).entryList(QDir::Files).size(), 1);
 }
 
 // A home holding files the stand-in cannot read: each is logged and skipped

@@ -163,37 +163,39 @@ private Q_SLOTS:
         }
     }
 
+    // How many uploads each page gives; -1: the page fails. An upload that
+    // cannot be read is left out of its page.
     void records_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("reads");
+        QTest::addColumn<int>("uploads");
         QTest::newRow("fraction") << "{\"uploads\":[" + uploadJson("2026-01-02T03:04:05.5Z")
                         + "],\"total_count\":1}"
-                                  << true;
+                                  << 1;
         QTest::newRow("no fraction")
                 << "{\"uploads\":[" + uploadJson("2026-01-02T03:04:05Z") + "],\"total_count\":1}"
-                << true;
-        QTest::newRow("not a date")
-                << "{\"uploads\":[" + uploadJson("02/01/2026") + "],\"total_count\":1}" << false;
-        QTest::newRow("no total") << "{\"uploads\":[]}"_qba << false;
-        QTest::newRow("no uploads") << "{\"total_count\":0}"_qba << false;
+                << 1;
+        QTest::newRow("not a date") << "{\"uploads\":[" + uploadJson("02/01/2026") + ","
+                        + uploadJson("2026-01-02T03:04:05Z") + "],\"total_count\":2}"
+                                    << 1;
+        QTest::newRow("no total") << "{\"uploads\":[]}"_qba << -1;
+        QTest::newRow("no uploads") << "{\"total_count\":0}"_qba << -1;
         QTest::newRow("upload without size")
                 << j("{'uploads':[{'id':'u','url':'x','filename':'f','content_type':'t',"
                      "'created_at':'2026-01-02T03:04:05Z'}],'total_count':1}")
-                << false;
+                << 0;
     }
 
     void records()
     {
         QFETCH(QByteArray, body);
-        QFETCH(bool, reads);
-        bool read = true;
+        QFETCH(int, uploads);
+        int read = -1;
         try {
-            engine::decodeBody<PublishedUploadsList>(body);
+            read = int(engine::decodeBody<PublishedUploadsList>(body).uploads.size());
         } catch (const Error &) {
-            read = false;
         }
-        QCOMPARE(read, reads);
+        QCOMPARE(read, uploads);
     }
 
     void optionalMembers()

@@ -5,6 +5,7 @@
 // the suggested replies and the pending requests; and its faults (a flush
 // after the store is gone, a burst of updates, garbage settings).
 
+#include "island/rows/IslandRowModel.h"
 #include "island/store/IslandStateStore.h"
 
 #include "IslandTestSupport.h"
@@ -777,6 +778,78 @@ private Q_SLOTS:
         QVERIFY(f.store->decisionsInFlight().contains(u"meeting-autostart:forged"_qs));
         QCOMPARE(start.size(), 0);
         QCOMPARE(f.row(u"S-1"_qs).spriteState, Sprite::waiting);
+    }
+
+    // A decision taken in the application's own window: its card's answers
+    // go to the application, never to the engine, and the request stays
+    // until the application resolves it (the window back in sight); the card
+    // says what waits and offers only to bring the window back.
+    void windowDecisionsStayWithTheApplication()
+    {
+        Fixture f;
+        QList<std::pair<QString, QString>> asked;
+        f.store->setWindowDecisions([&asked](const QString &requestID, const QString &decision) {
+            asked.append({requestID, decision});
+        });
+        f.store->updateActivity(update(u"S-7"_qs, u"Working"_qs));
+        IslandApprovalRequest request = approval(u"S-7"_qs, u"window-decision:cri_1"_qs, false);
+        request.tool = QString::fromLatin1(IslandStateStore::windowDecisionTool);
+        request.detail = u"Confirm consequential action in Mail"_qs;
+        request.flags = {u"always_allow_disabled"_qs};
+        f.store->presentApproval(request);
+        QCOMPARE(f.row(u"S-7"_qs).spriteState, Sprite::waiting);
+        QCOMPARE(f.store->pendingCount(), 1);
+
+        IslandRowModel::Context context;
+        context.store = f.store.get();
+        const IslandRowPresentation card = IslandRowModel::present(f.row(u"S-7"_qs), context);
+        QCOMPARE(card.interactionKind, u"approval"_qs);
+        QCOMPARE(card.approvalTitle, u"Confirm consequential action in Mail"_qs);
+        QVERIFY(!card.approvalSubtitle.isEmpty());
+        QCOMPARE(card.allowDecision, u"show"_qs);
+        QVERIFY(!card.allowOnceLabel.isEmpty());
+        QVERIFY(card.denyLabel.isEmpty());
+        QVERIFY(card.alwaysAllowLabel.isEmpty());
+
+        for (const QString &decision : {u"show"_qs, u"allow"_qs, u"deny"_qs})
+            f.store->decideApproval(request.requestID, decision, request.tool, u"x"_qs);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.first(), std::pair(request.requestID, u"show"_qs));
+        QVERIFY(f.store->decisionsInFlight().isEmpty());
+        QCOMPARE(f.row(u"S-7"_qs).spriteState, Sprite::waiting);
+
+        // Resolved by the application: the task goes on.
+        f.store->resolveRequest(request.requestID);
+        QCOMPARE(f.row(u"S-7"_qs).spriteState, Sprite::working);
+        QCOMPARE(f.store->pendingCount(), 0);
+
+        // Without the application's handler nothing is sent anywhere.
+        f.store->setWindowDecisions({});
+        f.store->presentApproval(request);
+        f.store->decideApproval(request.requestID, u"show"_qs, request.tool, u"x"_qs);
+        QVERIFY(f.store->decisionsInFlight().isEmpty());
+        QCOMPARE(asked.size(), 3);
+    }
+
+    // The task list's name for a session: the row takes it, and so does the
+    // row's queued update, so that the next flush does not bring the old one
+    // back; a row of no session of that id is not made.
+    void retitleKeepsTheQueuedUpdate()
+    {
+        Fixture f;
+        f.store->updateActivity(update(u"S-1"_qs));
+        f.store->updateActivity(update(u"S-1"_qs, u"queued"_qs));
+        QSignalSpy changed(f.store.get(), &IslandStateStore::stateChanged);
+        f.store->retitleSession(u"S-1"_qs, u"Meeting notes: Welcome"_qs);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(f.row(u"S-1"_qs).title, u"Meeting notes: Welcome"_qs);
+        f.flush();
+        QCOMPARE(f.row(u"S-1"_qs).title, u"Meeting notes: Welcome"_qs);
+        QCOMPARE(f.row(u"S-1"_qs).activityLine, u"queued"_qs);
+        f.store->retitleSession(u"S-1"_qs, u"Meeting notes: Welcome"_qs);
+        f.store->retitleSession(u"S-9"_qs, u"Other"_qs);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(f.store->state().sessions.size(), 1);
     }
 
     // A store gone while its flush is scheduled: the late flush does nothing.

@@ -420,7 +420,8 @@ class Journey:
     # How long what the application started may take to end after it, once it has quit as asked.
     LINGER = 10
 
-    def start(self, *args):
+    def start(self, *args, until=None):
+        """Starts the application; ready when its window offers `until` (a role and a name)."""
         if self.app is not None:
             raise JourneyFailed("the application is already running")
         argv = [os.path.join(self.build, "src", "app", "vantor-dadeziz")]
@@ -431,11 +432,13 @@ class Journey:
         # one does: the application then tells of every change, and answers for each.
         self.listen()
         self.page_node = None
-        # Ready when the window offers its New Task button.
+        # Ready when the window offers its New Task button (or what `until` names).
         self.window = None
-        self.wait_node("push button", "New Task", timeout=90)
+        if until is None:
+            until = ("push button", getattr(self, "new_task_name", "New Task"))
+        self.wait_node(*until, timeout=90)
         self.window = next(frame for frame in self.nodes("frame")
-                           if self.nodes("push button", "New Task", within=frame))
+                           if self.nodes(*until, within=frame))
 
     def launch(self, argv):
         """Starts the program as the application, its output going to the journey's log; what
@@ -558,10 +561,10 @@ class Journey:
         subprocess.run(["paplay", "-d", "micsrc", path], env=self.env, check=True,
                        timeout=60 + seconds)
 
-    def start_cloud(self):
+    def start_cloud(self, profile=None):
         """The stand-in cloud, as scripts/run starts it: its own certificate authority, the
-        stand-in engine's user as its account, its address and key in a file of the journey's.
-        Before start()."""
+        stand-in engine's user as its account (with `profile`, else a finished questionnaire),
+        its address and key in a file of the journey's. Before start()."""
         folder = os.path.join(self.work, "cloud")
         os.makedirs(folder, mode=0o700)
         ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
@@ -593,12 +596,14 @@ class Journey:
                 got = re.search(r"listening port=(\d+) control_port=(\d+)", f.read())
             return got and (int(got.group(1)), int(got.group(2)))
         port, control = self.wait(ports, "the stand-in cloud", 20)
+        self.cloud_control_port = control
         import json
         import urllib.request
         request = urllib.request.Request(
             f"http://127.0.0.1:{control}/control/accounts", method="POST",
             data=json.dumps({"email": "demo@example.com", "password": "password",
-                             "profile": {"onboarding_completed": True}}).encode())
+                             "profile": profile if profile is not None
+                             else {"onboarding_completed": True}}).encode())
         with urllib.request.urlopen(request, timeout=20) as answer:
             key = json.load(answer)["api_key"]
         config = os.path.join(folder, "cloud.yaml")
@@ -631,6 +636,17 @@ class Journey:
         import urllib.request
         request = urllib.request.Request(
             f"http://127.0.0.1:{self.env['ORLO_STUB_CONTROL_PORT']}{path}", method=method,
+            data=None if body is None else json.dumps(body).encode(),
+            headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=20) as answer:
+            return json.load(answer)
+
+    def cloud_control(self, method, path, body=None):
+        """A call to the stand-in cloud's control port (start_cloud()); the answer's JSON."""
+        import json
+        import urllib.request
+        request = urllib.request.Request(
+            f"http://127.0.0.1:{self.cloud_control_port}{path}", method=method,
             data=None if body is None else json.dumps(body).encode(),
             headers={"Content-Type": "application/json"})
         with urllib.request.urlopen(request, timeout=20) as answer:
@@ -1406,7 +1422,7 @@ def kept_after_quit(j):
 
     open_section(j, "Projects")
     j.click_on("push button", "New Project")
-    fill(j, j.wait_node("text", "Project name", within=j.window), "Allotment")
+    fill(j, j.wait_node("text", "Name", within=j.window), "Allotment")
     j.click_on("push button", "Save")
     j.wait_node("list item", "Allotment", within=j.window)
 
@@ -1419,7 +1435,7 @@ def kept_after_quit(j):
     j.wait_node("list item", "Garden plan", within=j.window)
     row_menu(j, "Garden plan")
     j.click_on("menu item", "Pin")
-    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("push button", "Pinned (1)", within=j.window)
     row_menu(j, "Garden plan")
     j.click_on("menu item", "Move to Project…")
     j.wait_node("list item", "No project")
@@ -1460,7 +1476,7 @@ def kept_after_quit(j):
     j.shot("made")
 
     j.restart(keys="ctrl+q")
-    j.wait_node("heading", "Pinned (1)", within=j.window)
+    j.wait_node("push button", "Pinned (1)", within=j.window)
     j.wait_node("list item", "Garden plan", within=j.window)
     open_section(j, "Projects")
     j.click_on("list item", "Allotment", within=j.window)
@@ -1855,8 +1871,33 @@ class FocusWatch:
         import pyatspi
         self.j = j
         self.seen = []
-        self.listener = lambda event: self.seen.append(event.source) if event.detail1 else None
+        # Each focus event as a screen reader hears it, read as it comes (a row deleted is
+        # gone, or at 0,0, by the time anyone asks again): see landing().
+        self.landings = []
+        self.listener = self.hear
         pyatspi.Registry.registerEventListener(self.listener, "object:state-changed:focused")
+
+    def hear(self, event):
+        if not event.detail1:
+            return
+        self.seen.append(event.source)
+        self.landings.append(self.landing(event.source))
+        del self.landings[:-400]
+
+    @staticmethod
+    def landing(node):
+        """What a focus event names, as it comes: (role, name, place, whether it shows), the
+        place None when it cannot be read (the node defunct)."""
+        import pyatspi
+        try:
+            role, name = node.getRoleName(), (node.name or "").strip()
+            states = node.getState()
+            got = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            showing = (states.contains(pyatspi.STATE_SHOWING)
+                       and not states.contains(pyatspi.STATE_DEFUNCT))
+            return role, name, (got.x, got.y, got.width, got.height), showing
+        except Exception:
+            return "(gone)", "", None, False
 
     def pump(self):
         from gi.repository import GLib
@@ -2177,7 +2218,8 @@ def names_in_sheets(j):
             ("push button", "New Project"), ("text", "Search projects")])
         sheet, opener = open_sheet(j, watch, "push button", "New Project")
         problems += check_screen(j, watch, "the New Project sheet", [
-            ("push button", "Close"), ("text", "Project name"), ("radio button", "Blue"),
+            ("push button", "Close"), ("text", "Name"), ("text", "Description"),
+            ("radio button", "Blue"),
             ("push button", "Custom color"), ("radio button", "Folder"),
             ("radio button", "Rocket"), ("push button", "Cancel"), ("push button", "Save")],
             within=sheet)
@@ -2668,6 +2710,11 @@ def native_transcript_reads(j):
         raise JourneyFailed(f"the sent message is not in the accessibility tree: {texts}")
     if not any(re.search(r"\d:\d\d", t) for t in texts):
         raise JourneyFailed(f"no message time in the accessibility tree: {texts}")
+    # Each message's Copy says whose message it copies.
+    wait_turn_done(j)
+    problems = alike_told_apart(j, "push button", "Copy message")
+    if problems:
+        raise JourneyFailed("; ".join(problems))
     j.stop()
 
 
@@ -2853,6 +2900,9 @@ def voice_call_starts(j):
     def connected(what):
         try:
             j.wait(lambda: j.node(None, re.compile(r"^On call"), within=j.window), what)
+            # Nothing was said yet: the call listens, it does not think.
+            j.wait(lambda: j.node(None, "On call · Listening", within=j.window),
+                   what + " to listen before anything was said")
         finally:
             j.shot(what.replace(" ", "-"))
 
@@ -3474,8 +3524,10 @@ def crash_stays_interrupted(j):
 
 @journey("damaged_conversation")
 def damaged_conversation(j):
-    """With one conversation's file damaged, the others open; the damaged one says why in its
-    pane and its sidebar row, takes no message, and its file stays as it was."""
+    """With one conversation's file damaged, the others open; the damaged one says so in the
+    person's words in its pane and its sidebar row, takes no message, keeps what was typed, and
+    its file stays as it was; once the file is mended, the row's mark goes at the next refresh of
+    the list, without the row being opened."""
     j.start()
     new_task(j)
     j.send("Keep this one")
@@ -3485,6 +3537,9 @@ def damaged_conversation(j):
     j.send("Damage this one")
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the second reply")
     wait_turn_done(j)
+    # A draft left in it, which the damaged conversation keeps.
+    j.type("Half a thought")
+    j.wait(lambda: "Half a thought" in j.text_of(j.composer()), "the draft in the composer", 10)
     j.stop(keys="ctrl+q")
     home = os.path.join(j.work, "home", ".morvane", "sessions")
     damaged = None
@@ -3494,6 +3549,8 @@ def damaged_conversation(j):
                 damaged = os.path.join(home, name)
     if damaged is None:
         raise JourneyFailed(f"no session file holds the second conversation in {home}")
+    with open(damaged, "rb") as f:
+        whole = f.read()
     with open(damaged, "r+b") as f:
         f.truncate(os.path.getsize(damaged) // 2)
     with open(damaged, "rb") as f:
@@ -3503,7 +3560,7 @@ def damaged_conversation(j):
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the sound conversation")
     j.click_on("list item", re.compile(r"^Damage this one"), within=j.window)
     j.wait(lambda: "Could not load session history." in j.transcript_text(), "the notice")
-    reason = re.compile(r"can't be read \(invalid JSON")
+    reason = re.compile(r"file can't be read, so it is left as it is")
     try:
         j.wait(lambda: any(reason.search(j.text_of(n) or "") or reason.search(n.name or "")
                            for n in j.nodes(within=j.window)), "why, where one writes", 15)
@@ -3513,6 +3570,7 @@ def damaged_conversation(j):
         j.wait(row_says_so, "the row saying it can't be read", 15)
     finally:
         j.shot("damaged")
+    j.wait(lambda: "Half a thought" in j.text_of(j.composer()), "the draft kept", 10)
     j.type("Lost words?")
     j.wait(lambda: "Lost words?" in j.text_of(j.composer()), "the words in the composer", 10)
     send = j.wait_node("push button", "Send", within=j.window)
@@ -3526,6 +3584,24 @@ def damaged_conversation(j):
     with open(damaged, "rb") as f:
         if f.read() != cut:
             raise JourneyFailed("the damaged file was changed")
+    if any("JSON" in (j.text_of(n) or "") + (n.name or "") for n in j.nodes(within=j.window)):
+        raise JourneyFailed("the reader's own words show")
+
+    # Mended by hand; a message in the other conversation refreshes the list.
+    with open(damaged + ".new", "wb") as f:
+        f.write(whole)
+    os.replace(damaged + ".new", damaged)
+    j.click_on("list item", re.compile(r"^Keep this one"), within=j.window)
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the sound conversation again")
+    j.send("And once more")
+    wait_turn_done(j)
+    def mark_gone():
+        row = j.node("list item", re.compile(r"^Damage this one"), within=j.window)
+        return row is not None and "Can't be read" not in (row.description or "")
+    try:
+        j.wait(mark_gone, "the mark gone from the mended conversation's row", 15)
+    finally:
+        j.shot("mended")
     j.stop()
 
 
@@ -3784,7 +3860,7 @@ def project_task_field_tab(j):
     open_section(j, "Projects")
     j.click_on("push button", "New Project", within=j.window)
     sheet = j.wait_node("dialog", within=j.window)
-    fill(j, j.wait_node("text", "Project name", within=sheet), "Garden")
+    fill(j, j.wait_node("text", "Name", within=sheet), "Garden")
     j.click_on("push button", "Save", within=sheet)
     j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
     field = j.wait_node("text", "Start a new task in this project\u2026", within=j.window)
@@ -4324,7 +4400,8 @@ def roles_and_states(j):
     wait_turn_done(j)
     row_menu(j, "Hello there")
     j.click_on("menu item", "Pin")
-    pinned = j.wait_node("heading", "Pinned (1)", within=j.window)
+    # A disclosure, as a date group's header is.
+    pinned = j.wait_node("push button", "Pinned (1)", within=j.window)
     if not (j.state(pinned, "expandable") and j.state(pinned, "expanded")):
         problems.append("the header Pinned reads neither expandable nor expanded")
     # A schedule: its switch is named, and says whether it is on.
@@ -4809,17 +4886,17 @@ def focus_follows_rows(j):
         watch.next_focus(["Menu"])
         arrow_to(watch, "menu item", "Pin", 8)
         row = landed_after(j, watch, ["Return"], "Pin", ("list item", "Chore 03"))
-        header = j.wait_node("heading", "Pinned (1)", within=j.window)
+        header = j.wait_node("push button", "Pinned (1)", within=j.window)
         if j.box(row)[1] < j.box(header)[1]:
             raise JourneyFailed("the keyboard is on a row of Chore 03 above the Pinned header")
         lands_ringed(j, watch, row, "Pin")
         walked = tab_through_list(j, watch, "Pin")
-        if walked[:2] != [("heading", "Pinned (1)"), ("list item", "Chore 03")]:
+        if walked[:2] != [("push button", "Pinned (1)"), ("list item", "Chore 03")]:
             raise JourneyFailed(f"Tab through the list after Pin begins {walked[:2]}")
 
         # The Pinned group folded: its row takes no Tab.
         to_list_top(j, watch)
-        tab_to(watch, "heading", "Pinned (1)", 2)
+        tab_to(watch, "push button", "Pinned (1)", 2)
         j.key("Return")
         j.wait(lambda: not j.nodes("list item", "Chore 03", within=j.window),
                "the Pinned group folded")
@@ -4851,7 +4928,7 @@ def focus_follows_rows(j):
         # from above lands on its first entry all the same, scrolled into view, with its ring.
         to_list_bottom(j, watch)
         first = watch.next_focus(["Tab"])
-        if first is None or focus_entry(first) != ("heading", "Pinned (1)"):
+        if first is None or focus_entry(first) != ("push button", "Pinned (1)"):
             raise JourneyFailed(f"Tab into the list scrolled down went to "
                                 f"{first and focus_entry(first)}, not its first entry")
         if not within_box(j.box(first), j.box(j.window)):
@@ -5366,11 +5443,12 @@ def press(node):
     action.doAction(names.index(next(n for n in names if n.lower() in ("press", "click"))))
 
 
-def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None):
+def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None, passes_by=False):
     """One screen's row of the table: its controls seen, reached by Tab, unnamed, and read with
     a wrong role or state; the problems found are kept with it. A screen taller than the
     window is read a part at a time, scrolled on with the wheel at the point `scroll_at` until
-    a turn of the wheel brings no control not seen before."""
+    a turn of the wheel brings no control not seen before. With `passes_by`, a control that
+    takes the keyboard and that Tab never reaches is a problem too."""
     area = within if within is not None else j.window
     seen, wrong, turned = {}, [], False
     for _ in range(30):
@@ -5393,6 +5471,9 @@ def table_row(j, watch, table, screen, within=None, wanted=(), scroll_at=None):
                if not name] + absent
     distinct, stops = tab_stops(j, watch, screen, within)
     wrong += stops
+    if passes_by:
+        wrong += [f"Tab passes the {role} {name!r} at {place(j, node)}" for node, role, name in got
+                  if takes_keyboard(j, node) and (role, name) not in distinct]
     if os.environ.get("JOURNEY_DUMP"):
         print(f" {screen}:", flush=True)
         for node, role, name in got:
@@ -5714,6 +5795,2759 @@ def search_results_keys(j):
         print(f"{away} task rows made out of view", flush=True)
     finally:
         watch.close()
+    j.stop()
+
+# ---- Typing and toggles a screen reader hears, names that tell controls apart, contrast
+
+class ChangeWatch:
+    """What a screen reader hears of edits and of states as they change: each text-changed
+    event as (source, "insert"/"delete", offset, text), each state change as (source, state,
+    on), read from the bus as they come (not by reading the tree after each key)."""
+
+    def __init__(self, j):
+        import pyatspi
+        self.j = j
+        self.edits, self.states = [], []
+        self.registered = [(self.hear_edit, "object:text-changed"),
+                           (self.hear_state, "object:state-changed")]
+        for listener, kind in self.registered:
+            pyatspi.Registry.registerEventListener(listener, kind)
+
+    def hear_edit(self, event):
+        kind = event.type.split(":")[-1]
+        self.edits.append((event.source, kind, event.detail1, str(event.any_data or "")))
+
+    def hear_state(self, event):
+        state = event.type.split(":")[-1]
+        if state in ("expanded", "collapsed", "checked"):
+            self.states.append((event.source, state, bool(event.detail1)))
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def clear(self):
+        self.pump()
+        self.edits.clear()
+        self.states.clear()
+
+    def close(self):
+        import pyatspi
+        for listener, kind in self.registered:
+            pyatspi.Registry.deregisterEventListener(listener, kind)
+
+
+def same_node(j, a, b):
+    """Whether two nodes are the one object (the bus's events and the tree's walk give each
+    its own proxy)."""
+    try:
+        return a.path == b.path and a.get_process_id() == b.get_process_id()
+    except Exception:
+        try:
+            return (a.getRoleName(), a.name, j.box(a)) == (b.getRoleName(), b.name, j.box(b))
+        except Exception:
+            return False
+
+
+def typing_faults(j, watch, field, what):
+    """Types two letters into the field that has the keyboard and deletes the last: each is to
+    be told as it happens, by a text-changed event of that field (an insertion of each letter
+    where it went, a deletion of the last), and the field's text interface is to read the
+    words and the caret after them. The problems found."""
+    text = field.queryText()
+    before = text.getText(0, text.characterCount)
+    at = text.caretOffset
+    watch.clear()
+    j.type("qz")
+    j.key("BackSpace")
+    wanted = [("insert", at, "q"), ("insert", at + 1, "z"), ("delete", at + 1, "z")]
+
+    def told():
+        watch.pump()
+        got = [(kind, offset, words) for source, kind, offset, words in watch.edits
+               if same_node(j, source, field)]
+        return got if got[:3] == wanted else None
+    problems = []
+    try:
+        j.wait(told, f"the edits of {what} told", 10)
+    except JourneyFailed:
+        heard = [(focus_entry(source), kind, offset, words)
+                 for source, kind, offset, words in watch.edits]
+        problems.append(f"{what}: typing and Backspace are told as {heard}, not as {wanted}")
+    text = field.queryText()
+    now = text.getText(0, text.characterCount)
+    if now != before[:at] + "q" + before[at:]:
+        problems.append(f"{what}: its text reads {now!r} after typing, not {before!r} with q")
+    if text.caretOffset != at + 1:
+        problems.append(f"{what}: its caret reads {text.caretOffset}, not {at + 1}")
+    # What was typed goes again, the field as it was.
+    j.key("BackSpace")
+    j.wait(lambda: field.queryText().getText(0, -1) == before, f"{what} as it was", 10)
+    return problems
+
+
+def toggle_faults(j, watch, node, what, press=None):
+    """Presses the disclosure (a click, or `press`) twice: each press is to be told by a
+    state change of the disclosure, expanded then collapsed (or the other way round), as the
+    tree then reads it. The problems found."""
+    problems = []
+    for _ in range(2):
+        was = j.state(node, "expanded")
+        watch.clear()
+        (press or (lambda: j.click_node(node)))()
+
+        def told():
+            watch.pump()
+            return any(same_node(j, source, node) and state == "expanded" and on == (not was)
+                       for source, state, on in watch.states)
+        try:
+            j.wait(told, f"{what} told {'collapsed' if was else 'expanded'}", 10)
+        except JourneyFailed:
+            heard = [(focus_entry(s), state, on) for s, state, on in watch.states]
+            problems.append(f"{what}: pressed while {'expanded' if was else 'collapsed'}, it "
+                            f"sends no state event of its opening or closing (heard {heard})")
+            continue
+        if j.state(node, "expanded") == was:
+            problems.append(f"{what} tells it {'closed' if was else 'opened'}, and reads "
+                            f"{'expanded' if was else 'collapsed'} still")
+    return problems
+
+
+def field_with_keyboard(j, role, name, within=None):
+    return j.wait(lambda: next((n for n in j.nodes(role, name, within=within or j.window)
+                                if j.state(n, "focused")), None),
+                  f"the {role} {name!r} with the keyboard", 10)
+
+
+@journey("typing_echoed")
+def typing_echoed(j):
+    """What is typed into each editable text and deleted from it is told as it happens, as a
+    screen reader echoes it, and the field's text and caret read right afterwards: Search
+    tasks, the composer, a task's inline Rename, the new schedule's cron field and a new
+    agent's name."""
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        search = j.wait_node("text", "Search tasks", within=j.window)
+        j.click_node(search)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Search tasks"),
+                                  "Search tasks")
+        j.key("Escape")
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        j.click_node(j.composer())
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Message"),
+                                  "the composer")
+        row_menu(j, "Hello there")
+        j.click_on("menu item", "Rename")
+        rename = field_with_keyboard(j, "text", "Rename")
+        j.key("End")
+        problems += typing_faults(j, watch, rename, "Rename")
+        j.key("Escape")
+        open_section(j, "Schedules")
+        j.click_on("push button", "Create manually", within=j.window)
+        cron = j.wait_node("text", "Schedule (cron)")
+        j.click_node(cron)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Schedule (cron)",
+                                                                 within=j.root()),
+                                  "the cron field")
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the new schedule's sheet "
+               "closed", 10)
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        j.click_on("push button", "Create agent", within=j.window)
+        j.click_on("menu item", "Create manually")
+        j.click_on("push button", "Start from scratch")
+        name = j.wait_node("text", "Agent name")
+        j.click_node(name)
+        problems += typing_faults(j, watch, field_with_keyboard(j, "text", "Agent name",
+                                                                 within=j.root()),
+                                  "the agent's name")
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("typing a screen reader cannot echo:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("toggles_told")
+def toggles_told(j):
+    """Each disclosure tells a screen reader as it opens and closes, by a state change of its
+    own: More, a date group's header (Today) and the Pinned header, which read as the one kind
+    of control, an approval's View command in the transcript and the agent editor's Advanced
+    Settings; the composer's Agent and Project pickers say which row is the one chosen."""
+    j.start()
+    watch = ChangeWatch(j)
+    problems = []
+    try:
+        more = j.wait_node("push button", "More", within=j.window)
+        problems += toggle_faults(j, watch, more, "More")
+        new_task(j)
+        # The pickers' rows: the one chosen reads checked, the others not.
+        for picker, chosen in (("Agent", "Default"), ("Project", None)):
+            opener = j.wait_node("combo box", picker, within=j.window)
+            action, names = actions_of(opener)
+            action.doAction(names.index("ShowMenu"))
+            menu = j.wait(lambda: j.node("popup menu", picker, within=j.window),
+                          f"the {picker} picker open")
+            rows = j.wait(lambda: j.nodes("menu item", within=menu), f"the {picker} rows")
+            checked = [r.name for r in rows if j.state(r, "checked")]
+            if len(checked) != 1 or (chosen and checked != [chosen]):
+                problems.append(f"the {picker} picker's rows {[r.name for r in rows]} read "
+                                f"checked {checked}")
+            j.key("Escape")
+            j.wait(lambda: j.node("popup menu", picker, within=j.window) is None,
+                   f"the {picker} picker closed", 10)
+        j.send("List the folder [approval]")
+        view = j.wait_node("push button", "View command", within=j.transcript(), timeout=30)
+        problems += toggle_faults(j, watch, view, "View command")
+        j.click_on("push button", re.compile(r"^Allow [Oo]nce"), within=j.transcript())
+        wait_turn_done(j)
+        today = j.wait_node("push button", "Today", within=j.window)
+        problems += toggle_faults(j, watch, today, "Today")
+        row_menu(j, "List the folder")
+        j.click_on("menu item", "Pin")
+        pinned = j.wait(lambda: j.node(None, re.compile(r"^Pinned"), within=j.window),
+                        "the Pinned header")
+        if pinned.getRoleName() != today.getRoleName():
+            problems.append(f"the Pinned header reads as a {pinned.getRoleName()}, Today as a "
+                            f"{today.getRoleName()}")
+        problems += toggle_faults(j, watch, pinned, "Pinned")
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        j.click_on("push button", "Global Defaults", within=j.window)
+        advanced = j.wait(lambda: j.nodes("push button", "Advanced Settings", within=j.window,
+                                          showing=False)[0], "Advanced Settings")
+        problems += toggle_faults(j, watch, advanced, "Advanced Settings",
+                                  press=lambda: press(advanced))
+    finally:
+        watch.close()
+    if problems:
+        raise JourneyFailed("toggles a screen reader does not hear:\n  "
+                            + "\n  ".join(problems))
+    j.stop()
+
+@journey("names_tell_apart")
+def names_tell_apart(j):
+    """Controls of one name say what they act on: each message's Copy and Retry in the
+    transcript (whose message, when), the agent editor's folder Choose… and Settings' Import…
+    (their row's label); the built-in folder chooser, where the desktop offers none, is a
+    dialog with a name, its arrow up named too, Tab reaching each of its controls."""
+    j.start()
+    new_task(j)
+    j.send("Hello there")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    j.send("And again")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 2, "the second reply")
+    wait_turn_done(j)
+    problems = []
+    # The stand-in engine answers each message alike: the replies' buttons say the same,
+    # those of the messages sent each say which. Each message of the two turns has them,
+    # once the last reply's are drawn.
+    j.wait(lambda: len(j.nodes("push button", "Retry", within=j.transcript())) >= 6,
+           "each message's Retry", 20)
+    for name in ("Copy", "Retry"):
+        buttons = j.nodes("push button", name, within=j.transcript())
+        told = [(b.description or "") for b in buttons]
+        if len(buttons) < 4 or not all(re.match(r"^(You|Vantor), .*\d.*: \S", d)
+                                       for d in told):
+            problems.append(f"the transcript's {name} say {told}, not whose message and when")
+        for sent in ("Hello there", "And again"):
+            if len([d for d in told if d.startswith("You") and d.endswith(sent)]) != 1:
+                problems.append(f"no one {name} says it acts on {sent!r}: {told}")
+    open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", "Start from scratch")
+    fill(j, j.wait_node("text", "Agent name"), "Gardener")
+    j.click_on("push button", "Create")
+    choose = j.wait(lambda: j.nodes("push button", "Choose\u2026", within=j.window,
+                                    showing=False)[0], "the folder's Choose…")
+    if choose.description != "Default working folder":
+        problems.append(f"the folder's Choose… says {choose.description!r}, not its row's label")
+    watch = FocusWatch(j)
+    try:
+        press(choose)
+        dialog = j.wait(lambda: j.node("dialog", within=j.window), "the folder chooser")
+        if not (dialog.name or "").strip():
+            problems.append("the folder chooser is a dialog without a name")
+        up = j.wait(lambda: next(iter(j.nodes("push button", within=dialog)), None),
+                    "the chooser's buttons")
+        unnamed = [place(j, n) for n in j.nodes("push button", within=dialog)
+                   if not (n.name or "").strip()]
+        if unnamed:
+            problems.append(f"the folder chooser has buttons without a name at {unnamed}")
+        if not j.node("push button", "Enclosing Folder", within=dialog):
+            problems.append(f"the folder chooser's arrow up is not named (buttons "
+                            f"{[n.name for n in j.nodes('push button', within=dialog)]})")
+        del up
+        # Tab goes round the dialog's controls, each named.
+        reached = [entry for entry, _, _ in watch.walk_places(["Tab"], 30)]
+        strays = [entry for entry in reached if not entry[1]]
+        if strays or ("push button", "Cancel") not in reached:
+            problems.append(f"Tab in the folder chooser reaches {reached}")
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the folder chooser closed",
+               10)
+    finally:
+        watch.close()
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    imports = j.wait(lambda: j.nodes("push button", "Import\u2026", within=j.window,
+                                     showing=False)[0], "Import…")
+    if not (imports.description or "").startswith("Import from"):
+        problems.append(f"Import… says {imports.description!r}, not its row's label")
+    if problems:
+        raise JourneyFailed("controls told apart by nothing:\n  " + "\n  ".join(problems))
+    j.stop()
+
+@journey("rest_of_pages")
+def rest_of_pages(j):
+    """The pages no other journey reads: Meetings and the Memory Atlas (the Artifacts page in
+    artifacts_read, the Connectors' sheets in connector_sheets), each read from the
+    accessibility tree and walked with Tab (the table of screen_table): fails on an unnamed
+    control, a wrong role or state, a Tab stop on something not showing and a control that Tab
+    passes by."""
+    j.start()
+    watch = FocusWatch(j)
+    table = []
+    try:
+        open_section(j, "Meetings")
+        table_row(j, watch, table, "Meetings", scroll_at=content_point(j, 0.6), passes_by=True)
+        j.click_on("push button", "More", within=j.window)
+        open_section(j, "Memory Atlas")
+        table_row(j, watch, table, "Memory Atlas", passes_by=True)
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("artifacts_read")
+def artifacts_read(j):
+    """The Artifacts page with two published files and a file's detail beside them, read and
+    walked with Tab as rest_of_pages reads its pages."""
+    j.use_stub_control()
+    j.start()
+    j.stub_control("POST", "/control/sessions", {
+        "id": "s-files", "title": "Launch plan", "msg_count": 2,
+        "turns": [{"user": "Plan it", "reply": "Planned"}]})
+    j.stub_control("POST", "/control/uploads", [
+        {"id": f"u{n}", "url": f"/files/u{n}/notes-{n}.html", "filename": f"notes-{n}.html",
+         "content_type": "text/html", "size": 2000 + n, "created_at": "2026-01-02T03:04:05Z",
+         "metadata": {"session_id": "s-files", "agent": "default"}} for n in range(2)])
+    watch = FocusWatch(j)
+    table = []
+    try:
+        j.click_on("push button", "More", within=j.window)
+        open_section(j, "Artifacts")
+        # The list beside a file's detail: the page's controls, and the detail's.
+        j.wait_node("list item", re.compile(r"^notes-0\.html"), within=j.window)
+        j.click_on("list item", re.compile(r"^notes-0\.html"), within=j.window)
+        table_row(j, watch, table, "an artifact's detail", passes_by=True)
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+def read_connector_sheets(j, first):
+    """Connectors' channels, from the first half of the list or the second, and the sheet each
+    one's button opens, read from the accessibility tree and walked with Tab as rest_of_pages
+    reads its pages."""
+    j.start()
+    watch = FocusWatch(j)
+    table = []
+    try:
+        open_section(j, "Customize")
+        open_section(j, "Connectors")
+        channels = [n.name for n in j.nodes("list item", within=j.window)
+                    if n.name not in ("Agents", "Skills", "Connectors", "Browser",
+                                      "MCP Servers")]
+        print(f"the channels: {channels}", flush=True)
+        half = (len(channels) + 1) // 2
+        for channel in channels[:half] if first else channels[half:]:
+            j.click_on("list item", channel, within=j.window)
+            table_row(j, watch, table, f"Connectors: {channel}", passes_by=True)
+            openers = [n for n in j.nodes("push button", within=j.window)
+                       if re.match(r"^(Connect|Add|Link|Set up|Register)", n.name or "")
+                       and j.state(n, "enabled")]
+            for opener in openers:
+                name = opener.name
+                press(opener)
+                try:
+                    sheet = j.wait(lambda: j.node("dialog", within=j.window),
+                                   f"the {channel} sheet of {name!r}", 10)
+                except JourneyFailed:
+                    print(f"{channel}: {name!r} opens no sheet", flush=True)
+                    continue
+                table_row(j, watch, table, f"the {channel} sheet ({name})", within=sheet,
+                          passes_by=True)
+                j.key("Escape")
+                j.wait(lambda: j.node("dialog", within=j.window) is None,
+                       f"the {channel} sheet closed")
+    finally:
+        watch.close()
+    print_table(table)
+    problems = [p for row in table for p in row[5]]
+    if problems:
+        raise JourneyFailed("the pages' controls:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+@journey("connector_sheets")
+def connector_sheets(j):
+    """The first half of Connectors' channels and their sheets (read_connector_sheets)."""
+    read_connector_sheets(j, True)
+
+
+@journey("connector_sheets_more")
+def connector_sheets_more(j):
+    """The second half of Connectors' channels and their sheets (read_connector_sheets)."""
+    read_connector_sheets(j, False)
+
+
+
+# ---- Cancelled requests: a late answer to what a person called off changes nothing.
+
+def engine_get(j, path):
+    """The stand-in engine's answer (JSON) to a GET of `path` on its own port."""
+    import json
+    import urllib.request
+    with urllib.request.urlopen(f"http://127.0.0.1:{j.env['VANTOR_ENGINE_PORT']}{path}",
+                                timeout=10) as answer:
+        return json.load(answer)
+
+
+def stub_requests(j, method, path):
+    """The requests of `method` to `path` the stand-in engine has had (held ones included)."""
+    return [r for r in j.stub_control("GET", f"/control/requests?path={path}")
+            if r["method"] == method]
+
+
+@journey("share_cancel_held")
+def share_cancel_held(j):
+    """Share, then Cancel while the engine has not answered the share, then the engine's
+    answer: the sheet is gone and stays gone, no link shows, no notice tells of one, the
+    clipboard keeps what the person copied, and the engine lists nothing published: the link
+    it made all the same is taken back. Twice; then a share let run shows its link."""
+    j.use_stub_control()
+    j.listen()
+    j.start()
+    new_task(j)
+    j.send("Notes to share")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    sessions = engine_get(j, "/sessions")["sessions"]
+    if len(sessions) != 1:
+        raise JourneyFailed(f"the engine lists {len(sessions)} sessions, not the one sent to")
+    session = sessions[0]["id"]
+    share_path = f"/sessions/{session}/share"
+    # What the person copied before sharing.
+    j.click_node(j.composer())
+    j.type("keep me")
+    j.key("ctrl+a", "ctrl+c", "BackSpace")
+    j.wait(lambda: j.text_of(j.composer()) == "", "the composer emptied")
+
+    def published():
+        """The session's shares and published pages at the engine."""
+        uploads = engine_get(j, "/uploads?limit=100&offset=0&kind=session_share")["uploads"]
+        return (engine_get(j, f"{share_path}s")["shares"],
+                [u["id"] for u in uploads
+                 if (u.get("metadata") or {}).get("session_id") == session])
+
+    for turn in (1, 2):
+        j.stub_control("POST", "/control/hold",
+                       {"name": f"share-{turn}", "method": "POST", "path": share_path})
+        j.click_on("push button", "Share", within=j.window)
+        sheet = j.wait_node("dialog", "Sharing this conversation…")
+        j.wait(lambda: len(stub_requests(j, "POST", share_path)) == turn,
+               "the share request at the engine")
+        j.shot(f"sharing-{turn}")
+        j.click_on("push button", "Cancel", within=sheet)
+        j.wait(lambda: j.node("dialog", re.compile(r"^Shar")) is None, "the sheet closed")
+        before = len(j.heard("notice"))
+        j.stub_control("POST", "/control/release", {"name": f"share-{turn}"})
+        # The engine shares all the same; the application takes the link back.
+        j.wait(lambda: len(stub_requests(j, "DELETE", share_path)) == turn,
+               "the cancelled share's link taken back")
+        j.wait(lambda: published() == ([], []), "nothing published")
+        j.shot(f"cancelled-{turn}")
+        if j.node("dialog", re.compile(r"^Shar")) is not None:
+            raise JourneyFailed("the share sheet came back after the late answer")
+        late = [each for each in j.heard("notice")[before:] if "link" in each[2].lower()]
+        shown = [text for text in texts_read(j) if "share link" in text.lower()]
+        if late or shown:
+            raise JourneyFailed(f"the cancelled share told of its link: {late or shown}")
+    j.click_node(j.composer())
+    j.key("ctrl+v")
+    # The composer's text shows in its node and the node below it.
+    j.wait(lambda: set(j.text_of(j.composer()).split("\n")) == {"keep me"},
+           "what the person copied pasted back")
+
+    # Let run, the share shows its link.
+    j.click_on("push button", "Share", within=j.window)
+    sheet = j.wait_node("dialog", "Your link is ready", timeout=20)
+    j.wait_node("push button", "Copy Link", within=sheet)
+    j.shot("shared")
+    if [len(each) for each in published()] != [1, 1]:
+        raise JourneyFailed(f"the share let run published {published()}")
+    j.click_on("push button", "Close", within=sheet)
+    j.stop()
+
+
+@journey("install_cancel_held")
+def install_cancel_held(j):
+    """A marketplace skill's Install, then Cancel while the engine has not answered, then the
+    engine's answer: the skill it installed all the same is uninstalled again, the listing
+    offers Install, the Installed tab lists nothing, and no notice tells of it."""
+    j.use_stub_control()
+    j.listen()
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    choose_skills_tab(j, "Public store")
+    j.click_on("list item", re.compile("^pdf-tools"), within=j.window)
+    install_path = "/skills/marketplace/install/pdf-tools"
+    j.stub_control("POST", "/control/hold",
+                   {"name": "install", "method": "POST", "path": install_path})
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: len(stub_requests(j, "POST", install_path)) == 1,
+           "the install request at the engine")
+    j.shot("installing")
+    j.click_on("push button", "Cancel", within=j.window)
+    j.wait_node("push button", "Install", within=j.window)
+    before = len(j.heard("notice"))
+    j.stub_control("POST", "/control/release", {"name": "install"})
+    # The engine installs it all the same; the application takes it back.
+    j.wait(lambda: len(stub_requests(j, "DELETE", "/skills/pdf-tools")) == 1,
+           "the cancelled install taken back")
+    j.wait(lambda: engine_get(j, "/skills")["skills"] == [], "no skill installed")
+    j.wait_node("push button", "Install", within=j.window)
+    j.shot("cancelled")
+    # What the late answer made known, if anything.
+    said = [each for each in j.heard("notice")[before:] if "install" in each[2].lower()]
+    if said:
+        raise JourneyFailed(f"the cancelled install's late answer was told: {said}")
+    choose_skills_tab(j, "Installed")
+    j.wait(lambda: any((n.name or "") == "No skills installed yet"
+                       for n in j.nodes(within=j.window)), "the Installed tab's empty state")
+# ---- one bad record hides nothing; a schedule the engine cannot keep -----------------------------
+
+def write_session_index(j, entries):
+    """The stand-in's index of kept sessions, which its list reads: entries by id, each with a
+    file of its own (a question and its answer) written the first time."""
+    import json
+    folder = os.path.join(j.work, "home", ".morvane")
+    os.makedirs(os.path.join(folder, "sessions"), exist_ok=True)
+    at = "2027-01-01T10:00:00.000Z"
+    for id_, entry in entries.items():
+        file = os.path.join(folder, "sessions", id_ + ".json")
+        if os.path.exists(file):
+            continue
+        messages = [{"role": "user", "content": entry["title"]},
+                    {"role": "assistant", "content": [{"type": "text", "text": "Done."}]}]
+        with open(file, "w") as f:
+            json.dump({"id": id_, "title": entry["title"], "messages": messages,
+                       "message_meta": [{"timestamp": at}] * 2, "created_at": at,
+                       "updated_at": at}, f)
+    path = os.path.join(folder, ".stub-session-index.json")
+    with open(path + ".new", "w") as f:
+        json.dump({"": entries}, f)
+    os.replace(path + ".new", path)
+
+
+def read_session_index(j):
+    import json
+    with open(os.path.join(j.work, "home", ".morvane", ".stub-session-index.json")) as f:
+        return json.load(f)[""]
+
+
+@journey("session_index_bad_date")
+def session_index_bad_date(j):
+    """One session whose creation date reads "yesterday" in the engine's index (and so does its
+    folder's last change) hides only itself: the other tasks list after a start, with no Load
+    earlier tasks under them; once the date is mended, the next refresh of the list (a task
+    sent) lists it too, without a restart."""
+    import datetime
+    def entry(n, title, created):
+        return {"id": f"idx-{n}", "title": title, "created_at": created, "msg_count": 2}
+    # Seconds ago, so that every row is in the day's group, the one open.
+    def seconds_ago(seconds):
+        at = datetime.datetime.now(datetime.timezone.utc) - datetime.timedelta(seconds=seconds)
+        return at.strftime("%Y-%m-%dT%H:%M:%S.000Z")
+    write_session_index(j, {
+        "idx-1": entry(1, "Chore A", seconds_ago(30)),
+        "idx-2": entry(2, "Chore B", seconds_ago(20)),
+        "idx-3": entry(3, "Chore C", seconds_ago(10)),
+        "idx-9": entry(9, "Notes of yesterday", "yesterday"),
+    })
+    j.start()
+    for title in ("Chore A", "Chore B", "Chore C"):
+        j.wait_node("list item", re.compile("^" + title), within=j.window, timeout=20)
+    j.shot("listed")
+    if j.node("list item", re.compile(r"^Notes of yesterday"), within=j.window):
+        raise JourneyFailed("the session whose date cannot be read is listed")
+    if j.node("push button", "Load earlier tasks", within=j.window):
+        raise JourneyFailed("Load earlier tasks under a list with nothing earlier")
+
+    # Mended while the application runs; a task sent refreshes the head of the list.
+    index = read_session_index(j)
+    index["idx-9"]["created_at"] = seconds_ago(0)
+    write_session_index(j, index)
+    new_task(j)
+    j.send("Anything new?")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    try:
+        j.wait_node("list item", re.compile(r"^Notes of yesterday"), within=j.window, timeout=15)
+    finally:
+        j.shot("mended")
+    for title in ("Chore A", "Chore B", "Chore C"):
+        j.wait_node("list item", re.compile("^" + title), within=j.window)
+    if j.node("push button", "Load earlier tasks", within=j.window):
+        raise JourneyFailed("Load earlier tasks under the whole list after a refresh")
+    j.stop()
+
+
+@journey("session_list_fails_then_recovers")
+def session_list_fails_then_recovers(j):
+    """A list of tasks the engine cannot give at all (every answer 500) says so in the sidebar,
+    beside the agents, with Try Again; Try Again brings the list once the engine answers."""
+    import json
+    j.use_stub_control()
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    j.stub_control("POST", "/control/fail", {"method": "GET", "path": "/sessions", "status": 500,
+                                             "body": json.dumps({"error": "disk on fire"}),
+                                             "count": 1000})
+    # The list asked for again: one agent's tasks.
+    j.click_on("combo box", "Filter by agent", within=j.window)
+    j.click_on("menu item", "Main")
+    try:
+        j.wait(lambda: names_show(j, "Could not load sessions")
+               and j.node("push button", "Try Again", within=j.window), "the list's failure", 20)
+    finally:
+        j.shot("failed")
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Try Again", within=j.window)
+    j.wait(lambda: j.node("push button", "Try Again", within=j.window) is None,
+           "the list back", 15)
+    j.shot("recovered")
+    j.stop()
+
+
+@journey("schedule_refused_unwritable")
+def schedule_refused_unwritable(j):
+    """With the engine unable to keep schedules (its schedules folder replaced by a file), Create
+    leaves the sheet up with what was typed and the engine's reason in it; once the engine can
+    keep it, Create makes it and the detail shows the schedule just made, not the one selected
+    before."""
+    data = os.path.join(j.work, "home", ".local", "share", "orlo-stub")
+    kept = os.path.join(data, "schedules")
+    aside = os.path.join(data, "schedules.aside")
+    j.start()
+    open_section(j, "Schedules")
+
+    def create(cron, prompt):
+        j.click_on("push button", "Create schedule", within=j.window)
+        j.click_on("menu item", "Create manually")
+        fill(j, j.wait_node("text", "Schedule (cron)"), cron)
+        fill(j, j.wait_node("text", "Prompt", within=j.window), prompt)
+        j.click_on("push button", "Create")
+
+    create("0 9 * * 1", "Water the plants")
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the first sheet closed")
+    j.wait(lambda: names_show(j, "Water the plants"), "the first schedule listed")
+
+    # The engine can no longer keep a schedule.
+    os.rename(kept, aside)
+    with open(kept, "w") as f:
+        f.write("not a folder\n")
+    create("30 7 * * *", "Feed the cat")
+    try:
+        refusal = j.wait_node("alert", re.compile(r"^Couldn't create the schedule"), timeout=15)
+    finally:
+        j.shot("refused")
+    if "cannot store the schedule" not in refusal.name:
+        raise JourneyFailed(f"the refusal does not give the engine's reason: {refusal.name!r}")
+    sheet = j.node("dialog", within=j.window)
+    if sheet is None:
+        raise JourneyFailed("the sheet closed on a refused create")
+    # A field reads its text once for itself and once for the editor inside it.
+    prompt = j.text_of(j.wait_node("text", "Prompt", within=sheet))
+    if set(prompt.split("\n")) != {"Feed the cat"}:
+        raise JourneyFailed(f"the typed prompt went: it reads {prompt!r}")
+    cron = j.text_of(j.wait_node("text", "Schedule (cron)", within=sheet))
+    if set(cron.split("\n")) != {"30 7 * * *"}:
+        raise JourneyFailed(f"the typed schedule went: it reads {cron!r}")
+
+    # Kept again: the same sheet's Create makes it, and the detail shows it.
+    os.remove(kept)
+    os.rename(aside, kept)
+    j.click_on("push button", "Create", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the sheet closed")
+    j.wait(lambda: names_show(j, "Feed the cat"), "the second schedule listed")
+    try:
+        j.wait(lambda: j.node("list item", re.compile(r"Feed the cat"), within=j.window)
+               and j.state(j.node("list item", re.compile(r"Feed the cat"), within=j.window),
+                           "selected"), "the schedule made selected", 10)
+    finally:
+        j.shot("made")
+
+    # Paused while the engine cannot keep it: the notice says what failed and why.
+    os.rename(kept, aside)
+    with open(kept, "w") as f:
+        f.write("not a folder\n")
+    j.click_node(j.wait_node("check box", "Active", within=j.window))
+    try:
+        j.wait(lambda: names_show(j, "Couldn't pause the schedule: cannot store the schedule"),
+               "the pause's refusal, with the engine's reason", 10)
+    finally:
+        j.shot("pause-refused")
+# ---- After the person has left, after a session expired, after a stopped send ------------------
+
+def composer_text(j):
+    """The composer's own text, whole (not the lines of the nodes below it, which repeat it)."""
+    field = j.composer()
+    if field is None:
+        return ""
+    text = field.queryText()
+    return text.getText(0, text.characterCount)
+
+
+@journey("queued_after_stopped_send")
+def queued_after_stopped_send(j):
+    """A message queued while the first one's request is still held, then Stop: once the
+    request is let go and the stopped turn has settled, the queued message is sent (it does not
+    wait for a turn that will never come) and answered."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Opening message")
+    wait_turn_done(j)
+    j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
+                                              "timeout_ms": 60000})
+    j.send("First message")
+    j.wait(lambda: j.stub_control("GET", "/control/requests?path=/message"),
+           "the first message's request held")
+    stop = j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.send("Second message")
+    j.wait_node(None, re.compile(r"Queued"), within=j.window)
+    j.shot("queued")
+    j.click_node(stop)
+    j.stub_control("POST", "/control/release", {"name": "send"})
+
+    def sent_second():
+        return any("Second message" in (r.get("body") or "") and "inject_only" not in r["body"]
+                   for r in j.stub_control("GET", "/control/requests?path=/message"))
+    try:
+        j.wait(sent_second, "the queued message sent once the stopped turn settled", 15)
+        j.wait(lambda: j.node(None, re.compile(r"^Queued"), within=j.window) is None,
+               "the queue notice gone", 10)
+        wait_turn_done(j)
+
+        def answered():
+            text = j.transcript_text()
+            return "Hello, world" in text.partition("Second message")[2] and text
+        text = j.wait(answered, "the queued message answered")
+    finally:
+        j.shot("settled")
+    # Sent once: neither repeated after the stopped turn nor left in the composer.
+    said = text.count("Second message")
+    if said != 1:
+        raise JourneyFailed(f"the queued message shows {said} times in the transcript:\n{text}")
+    if composer_text(j).strip():
+        raise JourneyFailed("the queued message was left in the composer as well")
+    j.stop()
+
+
+def scroll_to(j, role, name, over):
+    """Turns the wheel over the node `over` until a node of the role and name shows."""
+    x, y = j.center(over)
+
+    def shows():
+        if j.node(role, name, within=j.window):
+            return True
+        j.xdo("mousemove", str(int(x)), str(int(y + 200)), "click", "5")
+        return False
+    j.wait(shows, f"the {role} {name!r} scrolled into view", 10)
+
+
+@journey("upgrade_answered_after_back")
+def upgrade_answered_after_back(j):
+    """Upgrade pressed while the cloud is slow, then Back and typing in a conversation: the
+    checkout page that comes afterwards opens nothing, takes neither the keyboard (every key
+    typed lands in the composer) nor the clipboard, and is said to be ready, quietly."""
+    j.start_cloud()
+    j.start()
+    new_task(j)
+    # The person's own words on the clipboard.
+    j.click_node(j.wait(j.composer, "the composer"))
+    j.type("my own words")
+    j.key("ctrl+a", "ctrl+c", "BackSpace")
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    checkout = "/api/v1/billing/checkout"
+    j.cloud_control("POST", "/control/hold", {"name": "checkout", "method": "POST",
+                                               "path": checkout, "timeout_ms": 60000})
+    scroll_to(j, "push button", "Upgrade", j.wait_node(None, "Plans & Billing", within=j.window))
+    j.click_on("push button", "Upgrade", within=j.window)
+    j.wait(lambda: j.cloud_control("GET", "/control/requests?path=" + checkout),
+           "the checkout asked for")
+    j.shot("upgrade-pressed")
+    j.click_on("push button", "Back", within=j.window)
+    new_task(j)
+    field = j.composer()
+    j.click_node(field)
+    j.type("Typed before ")
+    j.cloud_control("POST", "/control/release", {"name": "checkout"})
+    try:
+        j.wait_node(None, re.compile(r"checkout page is ready", re.I), within=j.window)
+    finally:
+        j.shot("answered")
+    j.type("and after")
+    j.wait(lambda: composer_text(j) == "Typed before and after",
+           "every key typed in the composer", 10)
+    j.composer_keeps_keyboard("the checkout's answer")
+    if j.node("dialog", within=j.window) or j.heard(name="No web browser could be opened"):
+        raise JourneyFailed("the checkout's answer opened a dialog after the person had left")
+    # The clipboard still holds the person's words.
+    j.key("ctrl+a", "BackSpace", "ctrl+v")
+    j.wait(lambda: composer_text(j) == "my own words", "the clipboard as it was", 10)
+
+    # Back on Plans & Billing the page waits, and opens when asked (here, with no browser, as
+    # the address to copy).
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your checkout page is ready.", within=j.window)
+    j.shot("waiting-page")
+    j.click_on("push button", "Open", within=j.window)
+    j.wait_node("dialog", "No web browser could be opened")
+    j.key("Escape")
+    j.wait(lambda: j.node("dialog", "No web browser could be opened") is None, "the dialog closed")
+
+    # The cloud gone: Upgrade says that the service cannot be reached.
+    cloud = j.helpers[-1]
+    cloud.terminate()
+    cloud.wait(10)
+    scroll_to(j, "push button", "Upgrade", j.wait_node(None, "Plans & Billing", within=j.window))
+    j.click_on("push button", "Upgrade", within=j.window)
+    try:
+        j.wait_node(None, "Couldn't connect to server", within=j.window)
+    finally:
+        j.shot("unreachable")
+    j.stop()
+
+
+EXPIRED = "Your session has expired \u2014 please sign in again"
+
+
+def expired_session_shown(j, page):
+    """The sign-in screen in front, saying that the session expired, with its Sign in, and no
+    status code anywhere: the session's end after a refusal on `page`."""
+    try:
+        j.wait_node(None, EXPIRED, within=j.window, timeout=20)
+        # The welcome screen's e-mail sign-in, or the sign-in form itself when the person had
+        # gone that far before.
+        j.wait(lambda: j.node("push button", "Sign in with email", within=j.window)
+               or j.node("push button", "Sign in", within=j.window), "a way to sign in")
+    finally:
+        j.shot(f"expired-{page}")
+    shown = [n.name or "" for n in j.nodes(within=j.window)]
+    raw = [name for name in shown if re.search(r"\b401\b|HTTP \d", name)]
+    if raw:
+        raise JourneyFailed(f"after a refusal on {page}, a status shows: {raw}")
+
+
+def sign_outs(j):
+    return len(j.stub_control("GET", "/control/requests?path=/local/auth/sign-out-full"))
+
+
+# The lists the Connectors page asks the cloud for as it loads.
+CHANNEL_LISTS = ["/api/v1/channels/slack/installs", "/api/v1/channels/feishu/installs",
+                 "/api/v1/channels/feishu/app-installs", "/api/v1/channels/wecom/installs",
+                 "/api/v1/channels/wechat/installs", "/api/v1/channels/line/link",
+                 "/api/v1/channels/teams/installs"]
+
+
+def refuse(j, paths):
+    """The cloud answers every GET of the paths 401 "Session expired" from now on."""
+    for path in paths:
+        j.cloud_control("POST", "/control/fail", {
+            "method": "GET", "path": path, "status": 401,
+            "body": {"error": "unauthorized", "message": "Session expired"}})
+
+
+@journey("session_expired_notice")
+def session_expired_notice(j):
+    """A session the cloud no longer accepts ends the same way from Plans & Billing and from
+    Connectors: one sign-out, the sign-in screen saying that the session expired (never a bare
+    status, never in silence), and once signed in again the person is back where they were."""
+    j.use_stub_control()
+    j.start_cloud()
+    j.start()
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your plan", within=j.window)
+    refuse(j, ["/api/v1/auth/me"])
+    # Shown again, the pane reads the account anew: refused.
+    open_section(j, "General")
+    open_section(j, "Plans & Billing")
+    expired_session_shown(j, "billing")
+    j.wait(lambda: sign_outs(j) == 1, "the engine asked to sign out")
+
+    # Signed in again: back on Plans & Billing.
+    sign_in_again(j)
+    j.wait_node(None, "Your plan", within=j.window, timeout=30)
+
+    # On Connectors, whose lists are all refused at once when it refreshes: one sign-out
+    # again. (The lists the shell itself reads after a sign-in may meet the refusal first:
+    # the person is on Connectors either way.)
+    j.click_on("push button", "Back", within=j.window)
+    open_section(j, "Customize")
+    open_section(j, "Connectors")
+    refresh = j.wait_node("push button", "Refresh", within=j.window)
+    refuse(j, CHANNEL_LISTS)
+    if j.node(None, EXPIRED, within=j.window) is None:
+        j.click_node(refresh)
+    expired_session_shown(j, "connectors")
+    j.wait(lambda: sign_outs(j) == 2, "the engine asked to sign out once more")
+    # Back on Connectors once signed in: by then every refused list has long answered, and
+    # none of them asked for another sign-out.
+    sign_in_again(j)
+    j.wait_node("push button", "Connect Workspace", within=j.window, timeout=30)
+    if sign_outs(j) != 2:
+        raise JourneyFailed(f"{sign_outs(j)} sign-outs asked of the engine for two expiries")
+    j.stop()
+
+
+def sign_in_again(j):
+    """The cloud takes the credential again; the person signs in with e-mail, and the notice
+    goes."""
+    j.cloud_control("DELETE", "/control/fail")
+    if j.node("push button", "Sign in with email", within=j.window):
+        j.click_on("push button", "Sign in with email", within=j.window)
+    fill(j, j.wait_node("text", "Email", within=j.window), "demo@example.com")
+    fill(j, j.wait_node("password text", "Password", within=j.window), "password")
+    j.key("Return")
+    j.wait(lambda: j.node(None, EXPIRED, within=j.window) is None, "the notice gone once signed in",
+           30)
+
+
+RECONNECTING = "Engine reconnecting, trying again..."
+
+
+@journey("silent_engine_mid_turn")
+def silent_engine_mid_turn(j):
+    """The engine stopped in the middle of a turn (SIGSTOP): within seconds the window's health
+    banner says that the engine is not answering, and the turn stays as it was; once the
+    engine answers again the banner goes and the turn ends with its reply."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Wait for me [held]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text(), "the turn under way")
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGSTOP)
+    try:
+        j.wait_node(None, RECONNECTING, within=j.window, timeout=25)
+        j.shot("silent")
+        if j.node("push button", re.compile(r"^Stop")) is None:
+            raise JourneyFailed("the turn ended while the engine was silent")
+    finally:
+        for pid in pids:
+            os.kill(pid, signal.SIGCONT)
+    j.wait(lambda: j.node(None, RECONNECTING, within=j.window) is None,
+           "the banner gone once the engine answers", 20)
+    j.stub_control("POST", "/control/turns/release", {"name": "held"})
+    wait_transcript(j, lambda: "Hello, world" in j.transcript_text(), "the turn's reply")
+    j.shot("answered")
+# ---- keyboard and screen reader: focus heard where it is, true notices, fewer keys ----------------
+
+def landing_faults(j, landings, what):
+    """The focus events among `landings` (FocusWatch.landings) that name something a person
+    cannot be on: unnamed, no control (a panel, a page), not showing, gone, or out of the
+    window. The page's own document is a control of the web view only as its last word on a
+    key: the web engine names it on the way to a control inside it, never after."""
+    window = j.box(j.window)
+    faults = []
+    for n, (role, name, box, showing) in enumerate(landings):
+        last = n == len(landings) - 1
+        if box is None or not showing:
+            faults.append(f"{what}: a focus event on a {role} {name!r} that does not show ({box})")
+        elif not name:
+            faults.append(f"{what}: a focus event on a {role} without a name at {box}")
+        elif role == "document web":
+            if last and landings[:-1] and landings[-2][0] != "document web":
+                faults.append(f"{what}: the last focus event names the page {name!r}, after "
+                              f"{landings[-2][:2]}")
+        elif role not in OPERABLE_ROLES and role != "heading":
+            faults.append(f"{what}: a focus event on a {role} {name!r}, which is no control")
+        elif not within_box(box, window) and box[:2] != (0, 0):
+            faults.append(f"{what}: a focus event on the {role} {name!r} out of the window "
+                          f"at {box}")
+    return faults
+
+
+def keys_land(j, watch, keys, what, wanted=None, timeout=20):
+    """Presses the keys and waits for the keyboard to come to a named control (`wanted`, (role,
+    name or pattern), when given): the focus events heard on the way, each of which must name
+    a control that shows; and the node reached."""
+    def matches(entry):
+        if not entry or entry[0] not in OPERABLE_ROLES or not entry[1]:
+            return False
+        if wanted is None:
+            return True
+        role, name = wanted
+        return entry[0] == role and (entry[1] == name if isinstance(name, str)
+                                     else bool(name.search(entry[1])))
+    watch.pump()
+    watch.landings.clear()
+    watch.seen.clear()
+    j.key(*keys)
+    try:
+        j.wait(lambda: (watch.pump() or True) and bool(watch.landings)
+               and matches(watch.landings[-1][:2]), f"the keyboard on {wanted or 'a control'} "
+               f"after {what}", timeout)
+    except JourneyFailed:
+        raise JourneyFailed(f"{what} left the keyboard on "
+                            f"{watch.landings[-1][:2] if watch.landings else 'nothing'} (heard: "
+                            f"{[l[:2] for l in watch.landings]})")
+    faults = landing_faults(j, list(watch.landings), what)
+    if faults:
+        raise JourneyFailed("\n  ".join(faults))
+    return watch.seen[-1]
+
+
+@journey("focus_heard_on_pages")
+def focus_heard_on_pages(j):
+    """Every move of the keyboard between the window's pages goes straight to a named control
+    that shows, as a screen reader hears it: Back from Settings (opened with Ctrl+,) and from
+    Customize to Schedules, with a schedule listed, each twice, gives the keyboard back to what
+    had it, and the next Tab goes on from there; Return on the sidebar's Schedules and Projects
+    rows from a new task keeps it on the row."""
+    j.use_stub_control()
+    j.start()
+    j.stub_control("POST", "/control/schedules", {"schedules": [
+        {"id": "s1", "agent": "default", "cron": "30 7 * * *", "prompt": "Water the plants",
+         "enabled": True, "sync_status": "synced", "created_at": "2026-01-01T00:00:01Z"}]})
+    watch = FocusWatch(j)
+    try:
+        open_section(j, "Schedules")
+        j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+        for n in (1, 2):
+            tab_to(watch, "list item", "Customize")
+            keys_land(j, watch, ["Return"], f"Return on Customize ({n})")
+            tab_to(watch, "push button", "Back")
+            keys_land(j, watch, ["Return"], f"Back from Customize to Schedules ({n})",
+                             ("list item", "Customize"))
+            j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+            keys_land(j, watch, ["Tab"], f"Tab after Back from Customize ({n})",
+                      ("push button", "More"))
+            keys_land(j, watch, ["ctrl+comma"], f"Ctrl+, ({n})", ("push button", "Back"))
+            keys_land(j, watch, ["Return"], f"Back from Settings ({n})", ("push button", "More"))
+        for name in ("Schedules", "Projects", "Schedules"):
+            new_task(j)
+            j.click_node(j.wait(j.composer, "the composer"))
+            tab_to(watch, "list item", name, 40)
+            watch.pump()
+            watch.landings.clear()
+            j.key("Return")
+            page = {"Schedules": ("push button", "Create schedule"),
+                    "Projects": ("push button", "New Project")}[name]
+            j.wait_node(*page, within=j.window)
+            # What the page does as it opens is heard too.
+            j.wait(lambda: j.nodes(*page, within=j.window), f"the {name} page")
+            watch.pump()
+            faults = landing_faults(j, list(watch.landings), f"Return on {name}")
+            if faults:
+                raise JourneyFailed("\n  ".join(faults))
+            keys_land(j, watch, ["Tab"], f"Tab after Return on {name}",
+                      ("list item", "Customize") if name == "Schedules"
+                      else ("list item", "Schedules"))
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("focus_heard_after_actions")
+def focus_heard_after_actions(j):
+    """After an action that takes away what had the keyboard, the keyboard goes straight to the
+    control where the person goes on, each focus event on the way naming a control that shows:
+    Stop (the composer), Delete in a task's question (the row beside it, not the row deleted),
+    "Start from scratch" and Create, also while another new agent's editor is open (the new
+    editor's first control, Back), and Save in the agent editor (the agent's row)."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        new_task(j)
+        j.send("First errand")
+        wait_turn_done(j)
+        new_task(j)
+        j.send("Tell me slowly [slow-stream]")
+        j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+        for _ in range(12):
+            node = watch.next_focus(["Tab"], timeout=3)
+            entry = node is not None and focus_entry(node)
+            if entry and entry[0] == "push button" and entry[1].startswith("Stop"):
+                break
+        else:
+            raise JourneyFailed("Tab never reaches Stop")
+        keys_land(j, watch, ["space"], "Stop", ("text", "Message"))
+        wait_turn_done(j)
+
+        # Delete from the row's menu: the keyboard goes to the row beside the one deleted.
+        wx, wy, ww, wh = j.box(j.window)
+        j.hover(wx + ww - 60, wy + wh - 60)
+        tab_to(watch, "list item", re.compile(r"^Tell me slowly"))
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Delete", 8)
+        keys_land(j, watch, ["Return"], "Delete in the row's menu", ("push button", "Cancel"))
+        keys_land(j, watch, ["Tab"], "Tab in the Delete Task question", ("push button", "Delete"))
+        keys_land(j, watch, ["Return"], "Delete", ("list item", re.compile(r"^First errand")))
+        j.wait(lambda: not j.nodes("list item", re.compile(r"^Tell me slowly"), within=j.window),
+               "the task deleted")
+
+        # Two new agents, the second made while the first one's editor is open, then saved.
+        open_section(j, "Customize")
+        open_section(j, "Agents")
+        for name in ("Night Owl", "Day Lark"):
+            tab_to(watch, "push button", "Create agent")
+            watch.next_focus(["Return"])
+            arrow_to(watch, "menu item", "Create manually", 4)
+            watch.next_focus(["Return"])
+            arrows_to_start_from_scratch(watch)
+            keys_land(j, watch, ["space"], "Start from scratch", ("text", "Agent name"))
+            j.type(name)
+            keys_land(j, watch, ["Return"], f"Create {name}", ("push button", "Back"))
+            j.wait_node("text", "Agent name", within=j.window)
+        tab_to(watch, "push button", "Save")
+        keys_land(j, watch, ["Return"], "Save in the agent editor", ("list item", "Day Lark"))
+        j.wait(lambda: j.node("push button", "Save", within=j.window) is None, "the agent saved")
+    finally:
+        watch.close()
+    j.stop()
+
+
+def stops_of(walked, role, names):
+    """How many of the Tab stops walked ((role, name) each) are of the role and one of the
+    names."""
+    return sum(1 for r, n in walked if r == role and n in names)
+
+
+PROJECT_COLOURS = ("Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray", "Custom color")
+PROJECT_ICONS = ("Folder", "Briefcase", "House", "Heart", "Star", "Book", "Graduation Cap",
+                 "Code", "Palette", "Camera", "Music", "Plane", "Coffee", "Utensils", "Dumbbell",
+                 "Leaf", "Wallet", "Gift", "Light Bulb", "Rocket", "Game Controller", "Globe",
+                 "Chart", "People", "Flask", "Pen", "Shopping Cart", "Trees", "Notebook", "Target")
+
+
+@journey("fewer_keys")
+def fewer_keys(j):
+    """Fewer keys to get anywhere: in the New Project sheet the colours are one Tab stop and the
+    icons another, the arrow keys moving among them as they lie and Space choosing; F6 and
+    Shift+F6 go round the chat screen's regions (the sidebar, the page, the transcript, the
+    composer), and Escape in the transcript goes back to the composer; inline Rename's confirm
+    and cancel buttons take the keyboard from its field without committing, and press."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        open_section(j, "Projects")
+        j.click_on("push button", "New Project", within=j.window)
+        sheet = j.wait_node("dialog", within=j.window)
+        j.wait(lambda: any(focus_entry(n) == ("text", "Name")
+                           for n in j.nodes("text", within=sheet) if j.state(n, "focused")),
+               "the keyboard in the project's name")
+        # From the name round to it again (the sheet's fields scroll as Tab goes).
+        walked = []
+        for _ in range(60):
+            node = watch.next_focus(["Tab"])
+            entry = node is not None and focus_entry(node)
+            if entry == ("text", "Name"):
+                break
+            walked.append(entry)
+        else:
+            raise JourneyFailed(f"Tab never comes back to the project's name: {walked}")
+        colours = stops_of(walked, "radio button", PROJECT_COLOURS) + stops_of(
+            walked, "push button", PROJECT_COLOURS)
+        icons = stops_of(walked, "radio button", PROJECT_ICONS)
+        print(f"the New Project sheet: {len(walked)} Tab stops: {walked}", flush=True)
+        if colours != 1 or icons != 1:
+            raise JourneyFailed(f"Tab stops {colours} times among the colours and {icons} times "
+                                f"among the icons, not once each: {walked}")
+        # Into the colours at the chosen one, Right to the next, Space chooses it.
+        first = tab_to(watch, "radio button", re.compile("^(" + "|".join(PROJECT_COLOURS) + ")$"))
+        chosen = focus_entry(first)[1]
+        if not j.state(first, "checked"):
+            raise JourneyFailed(f"Tab into the colours lands on {chosen}, not the chosen one")
+        at = PROJECT_COLOURS.index(chosen)
+        step = "Left" if at == len(PROJECT_COLOURS) - 2 else "Right"
+        nxt = keys_land(j, watch, [step], f"{step} in the colours")
+        wanted = PROJECT_COLOURS[at + (1 if step == "Right" else -1)]
+        if focus_entry(nxt)[1] != wanted:
+            raise JourneyFailed(f"{step} from {chosen} went to {focus_entry(nxt)}, not {wanted}")
+        j.key("space")
+        j.wait(lambda: j.state(j.node("radio button", wanted, within=sheet), "checked"),
+               f"Space choosing {wanted}")
+        # The icons: Down goes to the tile below, Right to the next one.
+        folder = keys_land(j, watch, ["Tab"], "Tab from the colours", ("radio button", "Folder"))
+        below = keys_land(j, watch, ["Down"], "Down in the icons")
+        fx, fy, _, fh = j.box(folder)
+        bx, by, _, _ = j.box(below)
+        if not (by >= fy + fh and abs(bx - fx) < 20):
+            raise JourneyFailed(f"Down from Folder at {(fx, fy)} went to {focus_entry(below)} at "
+                                f"{(bx, by)}, not the tile below")
+        right = keys_land(j, watch, ["Right"], "Right in the icons")
+        j.shot("icons-arrowed")
+        names = PROJECT_ICONS
+        if names.index(focus_entry(right)[1]) != names.index(focus_entry(below)[1]) + 1:
+            raise JourneyFailed(f"Right from {focus_entry(below)} went to {focus_entry(right)}")
+        keys_land(j, watch, ["Tab"], "Tab from the icons", ("text", "Instructions"))
+        j.key("Escape")
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+
+        # F6 round the chat screen's regions, and back with Shift+F6.
+        new_task(j)
+        j.send("Hello there")
+        j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+        wait_turn_done(j)
+        j.click_node(j.composer())
+        sidebar = j.box(j.wait_node("push button", "New Task", within=j.window))
+        page = j.transcript()
+        px, py, pw, ph = j.box(page)
+
+        def region(node):
+            entry = focus_entry(node)
+            if entry == ("text", "Message"):
+                return "composer"
+            if entry and entry[0] == "document web":
+                return "transcript"
+            x, y, w, h = j.box(node)
+            if within_box((x, y, w, h), (px, py, pw, ph)):
+                return "transcript"
+            if x + w <= sidebar[0] + 320:
+                return "sidebar"
+            return "page" if y < py else "elsewhere"
+        order = ["sidebar", "page", "transcript", "composer"]
+        for keys, way in ((["F6"], order), (["shift+F6"], list(reversed(order)))):
+            reached = []
+            for n in range(4):
+                reached.append(region(keys_land(j, watch, keys, "+".join(keys))))
+                j.shot(f"{'-'.join(keys)}-{n}-{reached[-1]}")
+            start = reached.index("composer") if "composer" in reached else 0
+            if reached[start:] + reached[:start] != way[way.index("composer"):] + way[:way.index("composer")]:
+                raise JourneyFailed(f"{'+'.join(keys)} from the composer goes to {reached}, "
+                                    f"not round {way}")
+        # Escape in the transcript: back to the composer.
+        for _ in range(4):
+            if region(keys_land(j, watch, ["F6"], "F6 to the transcript")) == "transcript":
+                break
+        keys_land(j, watch, ["Escape"], "Escape in the transcript", ("text", "Message"))
+
+        # Rename's buttons from the keys.
+        wx, wy, ww, wh = j.box(j.window)
+        j.hover(wx + ww - 60, wy + wh - 60)
+        tab_to(watch, "list item", re.compile(r"^Hello there"))
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Rename", 8)
+        watch.next_focuses(["Return"])
+        j.wait(lambda: j.node("push button", "Save", within=j.window), "the rename's buttons")
+        j.key("ctrl+a")
+        j.type("Garden plans")
+        keys_land(j, watch, ["Tab"], "Tab from the title field", ("push button", "Save"))
+        keys_land(j, watch, ["Tab"], "Tab from Save", ("push button", "Cancel"))
+        keys_land(j, watch, ["shift+Tab"], "Shift+Tab from Cancel", ("push button", "Save"))
+        if j.node("list item", "Garden plans", within=j.window) is not None:
+            raise JourneyFailed("moving between the rename's field and its buttons committed it")
+        keys_land(j, watch, ["space"], "Space on the rename's Save",
+                  ("list item", re.compile(r"^Garden plans")))
+        j.wait_node("list item", re.compile(r"^Garden plans"), within=j.window)
+        watch.next_focus(["Menu"])
+        arrow_to(watch, "menu item", "Rename", 8)
+        watch.next_focuses(["Return"])
+        j.wait(lambda: j.node("push button", "Cancel", within=j.window), "the rename's buttons")
+        j.type("Never kept")
+        tab_to(watch, "push button", "Cancel", 3)
+        keys_land(j, watch, ["Return"], "Return on the rename's Cancel",
+                  ("list item", re.compile(r"^Garden plans")))
+        if j.node("list item", re.compile(r"^Never kept"), within=j.window) is not None:
+            raise JourneyFailed("the rename's Cancel kept the title typed")
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("sign_in_keys")
+def sign_in_keys(j):
+    """Sign-in from the keyboard: Tab goes from the e-mail to the password, on to Sign in and
+    only then to the links, "Forgot password?" first, and Shift+Tab back the same way; the link
+    keeps its place on screen, above the password field."""
+    j.start()
+    j.click_on("push button", "Account", within=j.window)
+    j.click_on("menu item", "Log out")
+    j.click_on("push button", "Sign in with email", within=j.window)
+    email = j.wait_node("text", "Email", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        j.click_node(email)
+        j.wait(lambda: j.state(j.node("text", "Email", within=j.window), "focused"),
+               "the keyboard in the e-mail field")
+        j.key("ctrl+a")
+        j.type("demo@example.com")
+        password = keys_land(j, watch, ["Tab"], "Tab from the e-mail",
+                             ("password text", "Password"))
+        j.type("hunter2")
+        forward = [("push button", "Sign in"), ("link", "Forgot password?"),
+                   ("link", re.compile(r"account"))]
+        for wanted in forward:
+            keys_land(j, watch, ["Tab"], f"Tab to {wanted[1]}", wanted)
+            j.shot(f"sign-in-{forward.index(wanted)}")
+        for wanted in reversed([("password text", "Password")] + forward[:-1]):
+            keys_land(j, watch, ["shift+Tab"], f"Shift+Tab to {wanted[1]}", wanted)
+        link = j.wait_node("link", "Forgot password?", within=j.window)
+        if not j.box(link)[1] + j.box(link)[3] <= j.box(password)[1]:
+            raise JourneyFailed(f"the link at {j.box(link)} is not above the password field at "
+                                f"{j.box(password)}")
+        typed = j.text_of(j.node("text", "Email", within=j.window))
+        if "demo@example.com" not in typed:
+            raise JourneyFailed(f"the e-mail field holds {typed!r}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+def notices_since(j, mark):
+    """The notices heard since `mark` (a length of the listener's record)."""
+    j.reader.pump()
+    return [text for kind, _, text in list(j.reader.heard)[mark:] if kind == "notice"]
+
+
+def heard_mark(j):
+    j.reader.pump()
+    return len(j.reader.heard)
+
+
+@journey("notices_true")
+def notices_true(j):
+    """Notices for what happened, one each, and none with nothing behind it: a new task opened
+    from Schedules while another task's reply runs tells no end of a reply; Ctrl+N after an
+    answered approval tells the approval no more; a task deleted, a task renamed, a project
+    created and a skill installed are each told once, and the installed skill's row says it is
+    installed."""
+    j.start()
+    new_task(j)
+    j.send("Tell me slowly [slow-stream]")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    mark = heard_mark(j)
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create in chat", within=j.window)
+    j.wait(j.composer, "the new task's composer")
+    # The new task's screen has settled once its composer has the keyboard.
+    j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the new task", 10)
+    told = [t for t in notices_since(j, mark) if t in ("Completed", "Stopped")]
+    if told:
+        raise JourneyFailed(f"opening a new task from Schedules told {told} with nothing ended")
+    new_task(j)
+    j.send("Run it [approval]")
+    page = j.transcript()
+    j.wait_node("push button", "Allow Once", within=page, timeout=30)
+    j.wait(lambda: [t for t in notices_since(j, 0) if "wants to run" in t], "the card told")
+    j.click_on("push button", "Allow Once", within=page)
+    wait_turn_done(j)
+    mark = heard_mark(j)
+    for _ in range(2):
+        j.key("ctrl+n")
+        j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the new task", 10)
+    again = [t for t in notices_since(j, mark) if "wants to run" in t]
+    if again:
+        raise JourneyFailed(f"Ctrl+N after the answered approval told it again: {again}")
+
+    # A task renamed and one deleted, from the row's menu.
+    wx, wy, ww, wh = j.box(j.window)
+    j.hover(wx + ww - 60, wy + wh - 60)
+    mark = heard_mark(j)
+    row_menu(j, "Run it [approval]")
+    j.click_on("menu item", "Rename")
+    j.wait(lambda: j.node("push button", "Save", within=j.window), "the rename's field")
+    j.key("ctrl+a")
+    j.type("Garden plans")
+    j.key("Return")
+    j.wait(lambda: notices_since(j, mark), "a word of the rename")
+    row_menu(j, "Garden plans")
+    j.click_on("menu item", "Delete")
+    j.click_on("push button", "Delete", within=j.wait_node("dialog", within=j.window))
+    j.wait(lambda: j.node("list item", re.compile(r"^Garden plans"), within=j.window) is None,
+           "the task deleted")
+    j.wait(lambda: len(notices_since(j, mark)) >= 2, "a word of the deletion")
+
+    # A project created.
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project", within=j.window)
+    sheet = j.wait_node("dialog", within=j.window)
+    fill(j, j.wait_node("text", "Name", within=sheet), "Orchard")
+    j.click_on("push button", "Save", within=sheet)
+    j.wait(lambda: j.node("dialog", within=j.window) is None, "the New Project sheet closed")
+    j.wait(lambda: len(notices_since(j, mark)) >= 3, "a word of the project")
+
+    # A skill installed from the marketplace.
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    j.click_on("page tab", "Public store", within=j.window)
+    j.click_on("push button", "Install", within=j.window)
+    j.wait(lambda: len(notices_since(j, mark)) >= 4, "a word of the install", 30)
+    j.wait(lambda: any("Installed" in (n.description or "")
+                       for n in j.nodes("list item", "pdf-tools", within=j.window)),
+           "the installed skill's row saying it is installed")
+    wanted = ["Renamed to \u201cGarden plans\u201d", "Deleted \u201cGarden plans\u201d",
+              "Created \u201cOrchard\u201d", re.compile(r"^Installed \u201c.+\u201d$")]
+    heard = [t for t in notices_since(j, mark) if t]
+    matches = lambda want, text: (want.search(text) if hasattr(want, "search") else want == text)
+    if len(heard) != len(wanted) or not all(matches(w, t) for w, t in zip(wanted, heard)):
+        raise JourneyFailed(f"the notices told {heard}, not one each of {wanted}")
+    j.stop()
+
+
+@journey("transcript_focus_heard")
+def transcript_focus_heard(j):
+    """The web transcript's focus as a screen reader hears it: Shift+Tab from the composer into
+    the page, three times, ends on the approval card's button, never on the page's document
+    after it."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        new_task(j)
+        j.send("Run it [approval]")
+        page = j.transcript()
+        j.wait_node("push button", "Allow Once", within=page, timeout=30)
+        for n in (1, 2, 3):
+            j.click_node(j.composer())
+            j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the composer", 10)
+            keys_land(j, watch, ["shift+Tab"], f"Shift+Tab into the transcript ({n})",
+                      ("push button", "Always Allow"))
+        # The composer's focus event, from the same process, comes after whatever the web
+        # engine said last of the card's button: the page's document never right after it.
+        j.click_node(j.composer())
+        j.wait(lambda: j.state(j.composer(), "focused"), "the keyboard in the composer", 10)
+        focused = [(role, name) for kind, role, name in j.heard("object:state-changed:focused:1")]
+        after = [focused[i + 1] for i in range(len(focused) - 1)
+                 if focused[i] == ("push button", "Always Allow")]
+        if any(role == "document web" for role, _ in after):
+            raise JourneyFailed(f"the page's document was named focused after the card's button: "
+                                f"{focused[-12:]}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+# ---- A turn's steps kept by the engine as they come, and the actions on them ---------------------
+
+QUESTION_ASKED = "Which colour should the chart use?"
+
+
+def answer_question_card(j):
+    """Picks the first choice of the question card that asks and confirms it."""
+    page = j.transcript()
+    confirm = j.wait_node("push button", "Confirm choice", within=page, timeout=30)
+    confirm_x, confirm_y, _, _ = j.box(confirm)
+    j.click_node(j.wait(lambda: next((n for n in j.nodes(within=page)
+                                      if n.getRoleName() in ("radio button", "check box")
+                                      and n.name and abs(j.box(n)[0] - confirm_x) <= 2
+                                      and j.box(n)[1] < confirm_y), None),
+                        "the question's choices", 10))
+
+    def confirm_enabled():
+        node = j.node("push button", "Confirm choice", within=page)
+        return node is not None and j.state(node, "enabled")
+    j.wait(confirm_enabled, "Confirm choice after a choice")
+    j.click_on("push button", "Confirm choice", within=page)
+    j.wait(lambda: j.node("push button", "Confirm choice", within=page) is None,
+           "the answered card")
+
+
+def hover_message(j, text):
+    """The pointer over the person's message with the text, brought into view first (from the
+    composer: the page shows a message's actions as the pointer comes onto it)."""
+    def shown():
+        place = place_on_page(j, "label", text)()
+        if place is None:
+            j.hover(*j.center(j.transcript()))
+            j.xdo("click", "4")
+        return place
+    place = j.wait(shown, f"the message {text!r}")
+    j.hover(*j.center(j.composer()))
+    j.hover(*place)
+
+
+def action_of_message(j, text, action):
+    """Where the action of the person's message with the text is: the button of that name
+    nearest below the message (a reply's own actions stand under the reply); None while the
+    message shows none."""
+    def found():
+        try:
+            page = j.transcript()
+            labels = j.nodes("label", text, within=page)
+            if not labels:
+                return None
+            _, top, _, height = j.box(labels[-1])
+            below = [j.box(n) for n in j.nodes("push button", action, within=page)
+                     if j.box(n)[1] >= top + height - 2]
+            if not below:
+                return None
+            x, y, width, tall = min(below, key=lambda b: b[1])
+            # The message's own row of actions lies right under it.
+            if y - (top + height) > 60:
+                return None
+            return x + width / 2, y + tall / 2
+        except Exception:
+            return None
+    return found
+
+
+def edit_message(j, text, new_text):
+    """Edit on the person's message with the text: the editor's text replaced and sent with the
+    editor's own Send."""
+    hover_message(j, text)
+    j.click(*j.wait(action_of_message(j, text, "Edit"), f"Edit on {text!r}", 10))
+    editor = j.wait(lambda: editor_holding(j, text), f"an editor holding {text!r}", 10)
+    j.click(*j.wait(lambda: place_of_editor(j, text), "the editor's place", 10))
+    j.key("ctrl+a")
+    j.type(new_text)
+
+    def nearest_send():
+        try:
+            _, top, _, height = j.box(editor_holding(j, new_text) or editor)
+            places = [j.box(n) for n in j.nodes("push button", "Send", within=j.window)]
+        except Exception:
+            return None
+        if not places:
+            return None
+        x, y, width, tall = min(places, key=lambda b: abs(b[1] - (top + height)))
+        return x + width / 2, y + tall / 2
+    j.click(*j.wait(nearest_send, "the editor's Send", 10))
+
+
+@journey("edit_question_after_approval")
+def edit_question_after_approval(j):
+    """After an allowed approval and an answered question, Edit on the question's message asks
+    again on one card, under no header of its own, and the message sent after it offers Retry
+    and Edit live."""
+    j.start()
+    new_task(j)
+    j.send("List the folder [approval]")
+    allow_on_card(j, "the approval")
+    wait_turn_done(j)
+    j.send("Ask me [question]")
+    answer_question_card(j)
+    wait_turn_done(j)
+
+    def asked_once(what):
+        def once():
+            shown = j.transcript_text()
+            return shown.count(QUESTION_ASKED) == 1 and "\nAgent\n" not in "\n" + shown
+        try:
+            wait_transcript(j, once, what)
+        finally:
+            j.shot("asked")
+    edit_message(j, "Ask me [question]", "Ask me once more [question]")
+    j.wait_node("push button", "Confirm choice", within=j.transcript(), timeout=30)
+    asked_once("one card for the edited question")
+    answer_question_card(j)
+    wait_turn_done(j)
+    asked_once("one card once it is answered")
+    j.send("And after that")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 3, "the next reply")
+    wait_turn_done(j)
+    hover_message(j, "And after that")
+    try:
+        j.wait(action_of_message(j, "And after that", "Retry"), "Retry on the next message", 10)
+        j.wait(action_of_message(j, "And after that", "Edit"), "Edit on the next message", 10)
+    finally:
+        j.shot("next-hover")
+    asked_once("one card after the next message")
+    # Read back as the engine kept the edited turn, the card says what was chosen.
+    wait_transcript(j, lambda: "Red" in j.transcript_text().split(QUESTION_ASKED, 1)[-1]
+                    .split("And after that", 1)[0], "the answer kept with the edited question")
+    j.stop()
+
+def engine_back(j, gone):
+    """Waits until the application has started its engine again (not one of the pids `gone`)
+    and it answers."""
+    def answers():
+        import urllib.error
+        import urllib.request
+        pids = engine_pids(j)
+        if not pids or set(pids) & set(gone):
+            return False
+        try:
+            port = j.env["VANTOR_ENGINE_PORT"]
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=2):
+                return True
+        except urllib.error.HTTPError:
+            return True
+        except OSError:
+            return False
+    j.wait(answers, "the engine started again", 30)
+
+
+@journey("killed_reply_keeps_steps")
+def killed_reply_keeps_steps(j):
+    """A reply cut by a killed engine keeps what the person saw of it (its text and its step)
+    with "Interrupted": live, with Retry and Edit on its message once the engine is back; in the
+    conversation reopened; after a restart. Retry then runs the turn again, and the cut goes."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    text = "Keep what you showed [held]"
+    j.send(text)
+
+    def steps_shown():
+        shown = j.transcript_text()
+        return "Let me check that." in shown and re.search(r"\b1 step\b", shown)
+    wait_transcript(j, steps_shown, "the reply's text and its step")
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+
+    def kept(what):
+        def whole():
+            shown = j.transcript_text()
+            return (text in shown and "Let me check that." in shown
+                    and re.search(r"\b1 step\b", shown) and "Interrupted" in shown
+                    and "Stopped" not in shown)
+        wait_transcript(j, whole, what)
+    kept("the cut reply with its marker")
+    engine_back(j, pids)
+    hover_message(j, text)
+    try:
+        j.wait(action_of_message(j, text, "Retry"), "Retry on the cut message, live", 15)
+        hover_message(j, text)
+    finally:
+        j.shot("cut-live")
+    offers_edit(j, text, "on the cut message, live")
+    kept("the cut reply after the edit was let be")
+    # Opened again from the list, and after a restart.
+    new_task(j)
+    j.click_on("list item", re.compile("^" + re.escape(text)), within=j.window)
+    kept("the cut reply in the conversation opened again")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile("^" + re.escape(text)), within=j.window)
+    try:
+        kept("the cut reply after a restart")
+    finally:
+        j.shot("reopened")
+    hover_message(j, text)
+    j.click(*j.wait(action_of_message(j, text, "Retry"), "Retry after the restart", 15))
+    j.stub_control("POST", "/control/turns/release", {"name": "held"})
+    wait_transcript(j, lambda: "Hello, world" in j.transcript_text(), "the turn run again")
+    wait_turn_done(j)
+    try:
+        wait_transcript(j, lambda: "Interrupted" not in j.transcript_text()
+                        and j.transcript_text().count(text) == 1, "the cut gone with its turn")
+    finally:
+        j.shot("retried")
+    j.stop()
+
+
+def lock_folder(path, lock):
+    """Makes a folder unwritable (or writable again): as root, whom permissions do not stop,
+    with the immutable attribute; else by its permissions."""
+    if os.geteuid() == 0:
+        done = subprocess.run(["chattr", "+i" if lock else "-i", path], capture_output=True,
+                              text=True)
+        if done.returncode != 0:
+            raise JourneyFailed(f"chattr could not change {path}: {done.stderr.strip()}")
+    else:
+        os.chmod(path, 0o555 if lock else 0o755)
+    if lock:
+        probe = os.path.join(path, ".probe")
+        try:
+            open(probe, "w").close()
+        except OSError:
+            return
+        os.remove(probe)
+        lock_folder(path, False)
+        raise JourneyFailed(f"{path} can still be written")
+
+
+@journey("unkept_turn_refused")
+def unkept_turn_refused(j):
+    """With the engine's sessions folder unwritable, a message is refused: the engine's reason
+    shows, the words go back to the composer and nothing reads as kept; once the folder can be
+    written again the same words are sent and kept, and read back after a restart."""
+    j.start()
+    new_task(j)
+    j.send("Kept before")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    sessions = os.path.join(j.work, "home", ".morvane", "sessions")
+    files = {}
+    for name in os.listdir(sessions):
+        with open(os.path.join(sessions, name), "rb") as f:
+            files[name] = f.read()
+    lock_folder(sessions, True)
+    try:
+        j.send("Not kept here")
+
+        def refused():
+            return any("cannot store the session" in (j.text_of(n) or n.name or "")
+                       for n in j.nodes(within=j.window))
+        try:
+            j.wait(refused, "the engine's reason", 20)
+            j.wait(lambda: "Not kept here" in j.text_of(j.composer()),
+                   "the words back in the composer", 10)
+        finally:
+            j.shot("refused")
+        shown = j.transcript_text()
+        if "Not kept here" in shown or "Interrupted" in shown:
+            raise JourneyFailed(f"the refused message reads as part of the conversation: {shown!r}")
+        if j.node("push button", re.compile(r"^Stop")) is not None:
+            raise JourneyFailed("the refused turn still runs")
+    finally:
+        lock_folder(sessions, False)
+    for name, before in files.items():
+        with open(os.path.join(sessions, name), "rb") as f:
+            if f.read() != before:
+                raise JourneyFailed(f"{name} changed while the folder could not be written")
+    # The words wait in the composer: sent now, they are kept.
+    j.click_node(j.composer())
+    j.key("Return")
+    j.wait(lambda: j.transcript_text().count("Hello, world") >= 2, "the reply to the words")
+    wait_turn_done(j)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Kept before"), within=j.window)
+    try:
+        wait_transcript(j, lambda: "Not kept here" in j.transcript_text()
+                        and j.transcript_text().count("Hello, world") == 2,
+                        "both messages after a restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+# ---- a confirmation that cannot be lost, the island during computer use, permission
+# rows, the periphery in the dark -----------------------------------------------------------------
+
+LANGUAGE_FILES = {"en": "vantor_en.ts", "ja": "vantor_ja.ts", "zh_CN": "vantor_zh_CN.ts"}
+
+
+def translated(lang, message_id):
+    """The text of `message_id` in `lang`'s translation file."""
+    import html
+    with open(os.path.join(ROOT, "i18n", LANGUAGE_FILES[lang]), encoding="utf-8") as f:
+        found = re.search(r'<message id="' + re.escape(message_id)
+                          + r'">\s*<source>.*?</source>\s*<translation[^>]*>(.*?)</translation>',
+                          f.read(), re.S)
+    if not found:
+        raise JourneyFailed(f"no {message_id!r} in {LANGUAGE_FILES[lang]}")
+    return html.unescape(found.group(1))
+
+
+def use_language(j, lang):
+    """The application in `lang` from its next start, as the language setting keeps it."""
+    path = os.path.join(j.env["XDG_CONFIG_HOME"], "run.morvane.quillmar", "defaults.ini")
+    with open(path) as f:
+        kept = [line for line in f if not line.startswith("appLanguage=")]
+    with open(path, "w") as f:
+        # The setting's values: "ja", "zh-Hans" (the translation files' names differ).
+        setting = {"ja": "ja", "zh_CN": "zh-Hans"}.get(lang)
+        f.writelines(kept + ([f"appLanguage={setting}\n"] if setting else []))
+    j.new_task_name = translated(lang, "New Task")
+
+
+def computer_use_activity(j, revision, **changes):
+    """The agent working in Mail for a Slack request, in the background: one activity of lease-7,
+    which runs inside a turn of session-7 (the stand-in opens it with the lease's first activity
+    and closes it with its end)."""
+    activity = {
+        "lease_id": "lease-7", "session_id": "session-7", "lease_state": "active",
+        "action_phase": "acting", "action_kind": "type_text",
+        "execution_lane": "background_semantic", "source_kind": "slack",
+        "target_bundle_id": "com.example.mail", "target_app_name": "Mail", "ts": risk_utc(0)}
+    activity.update(changes)
+    j.stub_control("POST", "/control/computer-use/coordinator",
+                   {"coordinator_instance_id": "coord-7", "revision": revision,
+                    "activity": activity})
+
+
+def preview_frame(j, lease="lease-7"):
+    import base64
+    png = base64.b64encode(subprocess.run(
+        ["convert", "-size", "320x200", "xc:#3080c0", "png:-"], capture_output=True).stdout).decode()
+    j.stub_control("POST", "/control/computer-use/frame", {
+        "lease_id": lease, "frame_id": "0123456789abcdef0123456789abcdef", "revision": 1,
+        "png_base64": png, "width": 320, "height": 200, "cursor_x": 0.5, "cursor_y": 0.5})
+
+
+def frame_named(j, title):
+    return next((f for f in j.nodes("frame") if f.name == title), None)
+
+
+def window_properties(j, title):
+    """xprop's lines of the X window named `title` (its title as the window manager shows it)."""
+    found = subprocess.run(["xdotool", "search", "--name", "^" + re.escape(title)],
+                           env=j.desktop.env, capture_output=True, text=True).stdout.split()
+    if not found:
+        return ""
+    return subprocess.run(["xprop", "-id", found[-1]], env=j.desktop.env, capture_output=True,
+                          text=True).stdout
+
+
+def open_computer_use_panel(j):
+    j.click_on(None, "Window", within=j.window)
+    j.click_on("menu item", "Computer Use…")
+    return j.wait_node("push button", "Open Task")
+
+
+@journey("risk_window_minimised")
+def risk_window_minimised(j):
+    """The risk window asks the window manager for a fixed dialog above the others on every
+    desktop that cannot be minimised; asked to minimise all the same (openbox offers it), it stays,
+    or the island, the preview and the Computer Use panel say that a decision waits, and the
+    island's card brings it back. An expired confirmation says the action was not performed, not
+    that the agent waits."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_MMMMMMMMMMMMMMMMMMMMMA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    preview_frame(j)
+    computer_use_activity(j, 1, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(120)})
+    j.wait(lambda: frame_named(j, title), "the confirmation's window")
+    j.wait(lambda: "Exact action details could not be verified"
+           in j.text_of(frame_named(j, title)), "the confirmation's details to be tried")
+
+    # What the window asks of the window manager: a dialog, kept above, on every desktop, whose
+    # functions leave out minimising, maximising and resizing (Motif's 0x8, 0x10 and 0x2).
+    props = j.wait(lambda: (lambda p: p if "_NET_WM_DESKTOP" in p else None)(
+        window_properties(j, title)), "the window's properties")
+    motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (0x[0-9a-f]+), (0x[0-9a-f]+)", props)
+    if (not motif or not int(motif.group(1), 16) & 1 or int(motif.group(2), 16) & 0x1a
+            or "_NET_WM_WINDOW_TYPE_DIALOG" not in props
+            or "_NET_WM_STATE_ABOVE" not in props or "4294967295" not in props):
+        raise JourneyFailed(f"the window asks for other than a fixed dialog above the others on "
+                            f"every desktop:\n{props}")
+
+    # Asked to minimise, as the title bar's button (or a taskbar) asks.
+    subprocess.run(["xdotool", "search", "--name", "^" + title, "windowminimize"],
+                   env=j.desktop.env)
+
+    def lost_or_kept():
+        shown = frame_named(j, title)
+        if shown is not None and "window state: Normal" in window_properties(j, title):
+            return "kept"
+        return "lost" if j.node("push button", "Show Confirmation", within=island(j)) else None
+    try:
+        outcome = j.wait(lost_or_kept, "the window to stay, or the island to say a decision waits")
+    finally:
+        j.shot("minimised")
+    if outcome == "lost":
+        waits = "A decision waits for you."
+        j.wait(lambda: j.node(None, waits, within=frame_named(j, "Computer Use preview")),
+               "the preview to say that a decision waits")
+        open_computer_use_panel(j)
+        j.wait_node("push button", "Show Confirmation", within=j.node("frame", ""))
+        j.shot("panel-says")
+        j.key("Escape")
+        # The island collapsed meanwhile says so in its pill; opened, its card brings the window.
+        j.wait(lambda: "Needs your approval" in j.text_of(island(j)), "the island's pill to say so")
+        if not j.node("push button", "Show Confirmation", within=island(j)):
+            j.click(*j.center(island(j)))
+        j.click_on("push button", "Show Confirmation", within=island(j))
+        j.wait(lambda: frame_named(j, title)
+               and "window state: Normal" in window_properties(j, title),
+               "the island's card to bring the window back")
+        j.wait(lambda: not j.node("push button", "Show Confirmation", within=island(j)),
+               "the island to let the decision go once its window is back")
+        j.shot("brought-back")
+    j.key("Escape")
+    j.wait(lambda: not frame_named(j, title), "Escape to refuse the action")
+
+    # Unanswered until it runs out: the window tells that the action was not performed, and no
+    # longer that the agent waits.
+    intent = "cri_NNNNNNNNNNNNNNNNNNNNNA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    computer_use_activity(j, 2, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(5)})
+    told = "This confirmation expired. Vantor will not perform the action."
+    try:
+        j.wait(lambda: told in j.text_of(frame_named(j, title)), "the expiry to be told", 20)
+    finally:
+        j.shot("expired")
+    if "until you decide" in j.text_of(frame_named(j, title)):
+        raise JourneyFailed("an expired confirmation still says that the agent waits")
+    j.stop()
+
+
+@journey("island_during_computer_use")
+def island_during_computer_use(j):
+    """While the agent works in Mail for a Slack request, the island shows its task running, by the
+    name the task list gives it, never finished, also while a confirmation waits; the preview and
+    the Computer Use panel name the action and the request's source in words; once the lease ends
+    the task reads as finished."""
+    j.use_stub_control()
+    j.start()
+    preview_frame(j)
+    computer_use_activity(j, 1)
+    j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview of the work")
+    j.wait(lambda: j.node(None, "Type text", within=frame_named(j, "Computer Use preview")),
+           "the preview's words for the action")
+
+    # The preview, dragged by its header out of the way, stays where it was put.
+    def preview_place():
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^Computer Use preview$"], env=j.desktop.env,
+                               capture_output=True, text=True).stdout.split()
+        if not found:
+            return None
+        got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
+                             env=j.desktop.env, capture_output=True, text=True).stdout
+        values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+    px, py = j.wait(preview_place, "the preview's place")
+    j.xdo("mousemove", str(px + 160), str(py + 14), "mousedown", "1")
+    for step in range(1, 6):
+        j.xdo("mousemove", str(px + 160 - 60 * step), str(py + 14 - 50 * step))
+        time.sleep(0.05)
+    j.xdo("mouseup", "1")
+    moved = j.wait(lambda: (lambda p: p if p and abs(p[0] - px) > 100 else None)(
+        preview_place()), "the preview to follow its header")
+    computer_use_activity(j, 2, action_kind="scroll")
+    j.wait(lambda: j.node(None, "Scroll", within=frame_named(j, "Computer Use preview")),
+           "the preview's next action")
+    if abs(preview_place()[0] - moved[0]) > 4:
+        raise JourneyFailed(f"the moved preview went back to its corner: {preview_place()}")
+    j.shot("preview-moved")
+
+    def island_text():
+        shown = island(j)
+        return j.text_of(shown) if shown else ""
+
+    def working(what):
+        def check():
+            text = island_text()
+            if "Finished" in text or "No tasks running" in text:
+                raise JourneyFailed(f"the island says {text!r} {what}")
+            return "Work in Mail" in text or "1 running" in text or "Working" in text
+        return check
+    try:
+        j.wait(working("while the agent works"), "the island to show the task at work")
+    finally:
+        j.shot("island-collapsed")
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    try:
+        j.wait(lambda: working("expanded, while the agent works")()
+               and j.node(None, "Work in Mail", within=island(j)),
+               "the expanded island's row of the task, named as the task list names it")
+    finally:
+        j.shot("island-expanded")
+    j.click_node(j.window)
+
+    # The Computer Use panel: who asked, in which app, how, in words.
+    open_computer_use_panel(j)
+    panel = j.wait(lambda: next((f for f in j.nodes("frame")
+                                 if j.nodes("push button", "Open Task", within=f)), None),
+                   "the Computer Use panel")
+    j.wait(lambda: "Slack · Mail · Background" in j.text_of(panel)
+           and "Scroll" in j.text_of(panel), "the panel's words for the source and the action")
+    j.shot("panel")
+    j.key("Escape")
+
+    # A confirmation that waits: the task is still at work (or waiting for the person).
+    intent = "cri_IIIIIIIIIIIIIIIIIIIIIA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    computer_use_activity(j, 3, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(120)})
+    j.wait(lambda: frame_named(j, "Confirm consequential action"), "the confirmation's window")
+    j.wait(working("while a confirmation waits"), "the island to show the task at work")
+    j.shot("confirmation-waits")
+    j.key("Escape")
+    j.wait(lambda: not frame_named(j, "Confirm consequential action"), "the refusal")
+
+    # The lease ends, and with it the turn.
+    computer_use_activity(j, 4, lease_state="terminal")
+    try:
+        j.wait(lambda: "Finished" in island_text() or "Done in Mail" in island_text(),
+               "the island to tell that the task finished")
+    finally:
+        j.shot("finished")
+    j.stop()
+
+
+def permission_rows_in_place(j, lang):
+    """Fails unless every Grant button and check mark of the Permissions pane stands in its own
+    row (between its title and the next row's) and over no text."""
+    titles = [translated(lang, key) for key in (
+        "Calendar", "Microphone", "Permissions.SystemAudio.Title", "Screen Recording",
+        "Accessibility", "Always Allow Computer Use", "Computer Control")]
+    j.wait_node(None, translated(lang, "Screen Recording"), within=j.window)
+    j.wait(lambda: len(j.nodes(None, translated(lang, "Granted"), within=j.window)) >= 2,
+           "the engine's permissions read")
+    labels = [n for n in j.nodes("label", within=j.window)]
+    boxes = {n.name: j.box(n) for n in labels if n.name in titles}
+    problems = []
+    controls = (j.nodes("push button", translated(lang, "Grant"), within=j.window)
+                + j.nodes(None, translated(lang, "Granted"), within=j.window))
+    # Calendar's and the microphone's Grant, the engine's two check marks.
+    if len(controls) < 4:
+        problems.append(f"only {len(controls)} statuses shown: "
+                        f"{[(c.name, c.description) for c in controls]}")
+    for control in controls:
+        owner = control.description
+        x, y, w, h = j.box(control)
+        if owner not in boxes:
+            problems.append(f"{control.name!r} of {owner!r}: its row's title is not shown")
+            continue
+        top = boxes[owner][1]
+        below = [b[1] for b in boxes.values() if b[1] > top]
+        bottom = min(below) if below else top + 200
+        centre = y + h / 2
+        if not top <= centre < bottom:
+            problems.append(f"{control.name!r} of {owner!r} at y {centre:.0f}, outside its row "
+                            f"({top}..{bottom})")
+        for label in labels:
+            lx, ly, lw, lh = j.box(label)
+            if lw and lh and x < lx + lw and lx < x + w and y < ly + lh and ly < y + h:
+                problems.append(f"{control.name!r} of {owner!r} over the text {label.name!r}")
+    return problems
+
+
+@journey("permissions_rows_in_place")
+def permissions_rows_in_place(j):
+    """With the microphone off, each status of the Permissions pane (Grant, the check marks) sits
+    in its own row and over no text, at the window's first size and at its smallest, in English,
+    Japanese and Simplified Chinese."""
+    problems = []
+    for lang in ("en", "ja", "zh_CN"):
+        # Set while it does not run: the application keeps its settings as it quits.
+        j.stop()
+        use_language(j, lang)
+        j.start()
+        j.key("ctrl+comma")
+        j.click_on("list item", translated(lang, "Permissions"), within=j.window)
+        j.wait_node("push button", translated(lang, "Grant"), within=j.window)
+        window = subprocess.run(["xdotool", "getactivewindow"], env=j.desktop.env,
+                                capture_output=True, text=True).stdout.strip()
+        for size in ((1100, 700), (900, 500)):
+            subprocess.run(["xdotool", "windowsize", "--sync", window, str(size[0]),
+                            str(size[1])], env=j.desktop.env)
+            j.wait(lambda: abs(j.box(j.window)[2] - size[0]) < 4, f"the window at {size}")
+            # Laid out for the new width: the pane's texts keep one place between two readings.
+            last = [None]
+
+            def steady():
+                now = [j.box(n) for n in j.nodes("label", within=j.window)]
+                same = now == last[0]
+                last[0] = now
+                return same
+            j.wait(steady, "the pane laid out")
+            j.shot(f"permissions-{lang}-{size[0]}")
+            problems += [f"{lang}, {size[0]}x{size[1]}: {p}"
+                         for p in permission_rows_in_place(j, lang)]
+    if problems:
+        raise JourneyFailed("the Permissions pane's statuses:\n  " + "\n  ".join(problems))
+    j.stop()
+
+
+def average_colour(path, box):
+    """The mean colour (r, g, b, 0..255) of `box` (x, y, width, height) in a picture."""
+    x, y, w, h = box
+    got = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "-resize", "1x1!",
+                          "-format", "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]",
+                          "info:"], capture_output=True, text=True).stdout
+    return tuple(int(v) for v in got.split(","))
+
+
+def lightness(colour):
+    r, g, b = colour
+    return (max(r, g, b) + min(r, g, b)) / 2
+
+
+@journey("menu_bar_dark")
+def menu_bar_dark(j):
+    """In the dark appearance the File/Window menu bar and its menus are dark, whether the
+    application starts dark or the person switches to Dark in Settings."""
+    j.start()
+
+    def bar_and_menu(what):
+        bar = j.wait_node("menu bar", None, within=j.window)
+        shot = j.shot(what + "-bar")
+        x, y, w, h = j.box(bar)
+        # Past the titles, where only the bar's own colour shows.
+        colour = average_colour(shot, (x + w // 2, y + 2, w // 3, max(1, h - 4)))
+        if lightness(colour) > 90:
+            raise JourneyFailed(f"the menu bar is light ({colour}) {what}")
+        j.click_on("menu item", "File", within=bar)
+        item = j.wait_node("menu item", "Settings…")
+        shot = j.shot(what + "-menu")
+        ix, iy, iw, ih = j.box(item)
+        colour = average_colour(shot, (ix + iw - 40, iy + 2, 30, max(1, ih - 4)))
+        j.key("Escape")
+        if lightness(colour) > 90:
+            raise JourneyFailed(f"the File menu is light ({colour}) {what}")
+
+    j.key("ctrl+comma")
+    j.click_on("radio button", "Dark", within=j.window)
+    bar_and_menu("after choosing Dark")
+    # Kept: the next start is dark from its first frame.
+    j.restart()
+    bar_and_menu("after a restart")
+    j.stop()
+
+
+def boxes_meet(a, b):
+    """Whether two boxes overlap by more than the pixel that rounding their places can make."""
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return aw > 0 and ah > 0 and bw > 0 and bh > 0 and ax + 1 < bx + bw and bx + 1 < ax + aw \
+        and ay + 1 < by + bh and by + 1 < ay + ah
+
+
+@journey("meeting_notes_in_their_places")
+def meeting_notes_in_their_places(j):
+    """A meeting's notes task goes by the task list's name on the island too; beside the task
+    inspector its message's actions stand clear of the notes card; the notes' path is cut in its
+    middle, with "…"."""
+    record_a_meeting(j)
+    named = re.compile(r"^Meeting notes: \S")
+    task = j.wait(lambda: j.node("list item", named, within=j.window),
+                  "the notes' task, named, in the sidebar", 60)
+    name = task.name
+
+    j.click(*j.center(j.wait(lambda: island(j), "the island")))
+    try:
+        j.wait(lambda: j.node(None, name, within=island(j)),
+               f"the island's row named {name!r}, as the task list names the task")
+    finally:
+        j.shot("island-names-the-task")
+    if j.node(None, "Meeting", within=island(j)):
+        raise JourneyFailed("the island still names the notes task \"Meeting\"")
+    j.click_node(task)
+    j.wait(lambda: "The meeting notes are saved." in j.transcript_text(), "the notes' task")
+
+    # Beside the inspector the column is narrow: the notes' message's actions wrap below it.
+    j.click_on("push button", "Task Inspector", within=j.window)
+    j.click_on(None, "Artifacts", within=j.window)
+    card_name = re.compile(r"^Meeting notes\b(?!:)")
+    page = j.wait(j.transcript, "the conversation")
+    card = j.wait(lambda: next((n for n in j.nodes("push button", card_name, within=page)), None),
+                  "the notes' card in the conversation")
+    j.hover(*j.center(card))
+    j.wait(lambda: j.node("push button", "Copy", within=page), "the message's actions")
+    try:
+        j.wait(lambda: not any(boxes_meet(j.box(n), j.box(card)) for n in j.nodes(
+            "push button", re.compile(r"^(Copy|Retry|Continue)"), within=page)),
+               "the message's actions clear of the notes card")
+    finally:
+        # The pointer over the card, as a person's, so that the picture shows the bar.
+        cx, cy = j.center(card)
+        j.hover(cx + 3, cy + 1)
+        j.shot("actions-clear-of-the-card")
+
+    # The notes opened beside it: the path, cut in its middle.
+    j.click_on("push button", re.compile(r"^Meeting notes Document"), within=j.window)
+    j.wait(lambda: "Notes of meeting" in j.text_of(j.window), "the notes opened")
+
+    def shown_path():
+        for node in j.nodes("text", within=j.window):
+            try:
+                text = node.queryText().getText(0, -1)
+            except Exception:
+                continue
+            if text.endswith(".md") and "Meeting Notes" in (node.name or ""):
+                return text
+        return None
+    try:
+        path = j.wait(shown_path, "the notes' path")
+    finally:
+        j.shot("path")
+    if "…" not in path or not path.endswith(".md"):
+        raise JourneyFailed(f"the notes' path is not cut in its middle: {path!r}")
+
+    j.stop()
+
+
+# ---- A bad day, tried again: queues behind failed turns, expiry on the questionnaire -----------
+
+def script_held_turn(j, session, name, end):
+    """The next turn of `session` says it is working, waits for the release of `name`, then ends
+    with `end` (a step: an error, or a done)."""
+    j.stub_control("POST", "/control/turns/script", {"steps": [
+        {"event": "session_started", "data": {"session_id": session}},
+        {"event": "assistant_text", "data": {"text": "Working on it."}},
+        {"await_release": name, "timeout_ms": 60000}, end]})
+
+
+def queued_notice(j):
+    return j.node(None, "Queued (waiting for current task to settle)", within=j.window)
+
+
+@journey("queue_after_failed_turns")
+def queue_after_failed_turns(j):
+    """A message queued behind a turn the engine ends with an error is sent once the turn has
+    settled, and answered; one queued behind a turn whose queue the engine then refuses comes
+    back into the composer, with the engine's reason, and reads nowhere as sent."""
+    import json
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Opening message")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    session = engine_get(j, "/sessions")["sessions"][0]["id"]
+
+    # Ended by the engine with an error: the queue goes.
+    script_held_turn(j, session, "overloaded",
+                     {"event": "error", "data": {"error": "model overloaded"}})
+    j.send("Turn that fails")
+    wait_transcript(j, lambda: "Working on it." in j.transcript_text(), "the turn under way")
+    j.send("Behind the failure")
+    j.wait(lambda: queued_notice(j), "the message queued")
+    j.stub_control("POST", "/control/turns/release", {"name": "overloaded"})
+    try:
+        j.wait(lambda: queued_notice(j) is None, "the queue gone once the turn failed", 15)
+        wait_transcript(j, lambda: "Hello, world" in j.transcript_text().partition(
+            "Behind the failure")[2], "the queued message answered")
+    finally:
+        j.shot("failed-then-sent")
+    wait_turn_done(j)
+
+    # A queue the engine refuses when it goes: its words come back.
+    script_held_turn(j, session, "refusing", {"event": "done", "data": {
+        "reply": "Scripted reply", "session_id": session, "agent": "main"}})
+    j.send("Turn before a refusal")
+    wait_transcript(j, lambda: j.transcript_text().count("Working on it.") == 2,
+                    "the second turn under way")
+    j.send("Refused from the queue")
+    j.wait(lambda: queued_notice(j), "the second message queued")
+    j.stub_control("POST", "/control/fail", {
+        "method": "POST", "path": "/message", "status": 500, "count": 1,
+        "body": json.dumps({"error": "cannot store the session: disk full"})})
+    j.stub_control("POST", "/control/turns/release", {"name": "refusing"})
+    try:
+        j.wait(lambda: composer_text(j) == "Refused from the queue",
+               "the refused words back in the composer", 15)
+        j.wait(lambda: names_show(j, "The engine couldn't take this message: cannot store the "
+                                     "session: disk full"), "the engine's reason", 10)
+    finally:
+        j.shot("refused-kept")
+    if queued_notice(j) is not None:
+        raise JourneyFailed("the refused message is still queued as well")
+    if "Refused from the queue" in j.transcript_text():
+        raise JourneyFailed("the refused message reads as sent")
+    j.stop()
+
+
+@journey("questionnaire_session_expired")
+def questionnaire_session_expired(j):
+    """A session the cloud no longer takes, met on the first start's questionnaire: Done leads
+    to the sign-in screen saying that the session expired (heard as a notice), never a status;
+    signed in again, the questionnaire is back with the answers given, and Done goes on."""
+    j.use_stub_control()
+    j.start_cloud(profile={"onboarding_completed": False})
+    j.start(until=("push button", "Next"))
+    j.click_on("radio button", "Engineering / Technical", within=j.window)
+    j.click_on("push button", "Next", within=j.window)
+    j.click_on("check box", "Docs / PPT", within=j.window)
+    j.click_on("text", "Anything else to add?", within=j.window)
+    j.type("weekly reports")
+    j.cloud_control("POST", "/control/fail", {
+        "method": "PATCH", "path": "/api/v1/auth/me", "status": 401,
+        "body": {"error": "unauthorized", "message": "Session expired"}})
+    j.click_on("push button", "Done", within=j.window)
+    expired_session_shown(j, "questionnaire")
+    j.wait(lambda: j.heard("notice", EXPIRED), "the expiry told to a screen reader", 10)
+    j.wait(lambda: sign_outs(j) == 1, "the engine asked to sign out")
+    sign_in_again(j)
+    j.wait_node(None, "Step 2 / 2", within=j.window, timeout=30)
+    try:
+        j.wait(lambda: "weekly reports" in j.text_of(
+            j.node("text", "Anything else to add?", within=j.window)), "the answers kept", 10)
+        if not j.state(j.node("check box", "Docs / PPT", within=j.window), "checked"):
+            raise JourneyFailed("the use case chosen was lost")
+    finally:
+        j.shot("answers-kept")
+    j.click_on("push button", "Done", within=j.window)
+    j.wait_node("push button", "New Task", timeout=30)
+    sent = [r for r in j.cloud_control("GET", "/control/requests?path=/api/v1/auth/me")
+            if r["method"] == "PATCH"]
+    if not sent or "weekly reports" not in sent[-1]["body"]:
+        raise JourneyFailed(f"the answers sent after signing in again: {sent[-1:]}")
+    j.stop()
+
+
+# ---- refused saves from the keys, lists that fail and recover ---------------------------------
+
+def keyboard_node(j):
+    """The node that has the keyboard in the window, or None."""
+    found = [n for n in j.nodes(within=j.window) if j.state(n, "focused")]
+    return found[-1] if found else None
+
+
+def inside(j, node):
+    """Whether the node lies whole inside the window as the screen shows it."""
+    x, y, w, h = j.box(node)
+    wx, wy, ww, wh = j.box(j.window)
+    return x >= wx - 1 and y >= wy - 1 and x + w <= wx + ww + 1 and y + h <= wy + wh + 1
+
+
+@journey("schedule_refused_keeps_keyboard")
+def schedule_refused_keeps_keyboard(j):
+    """In the window at its smallest, with an engine that cannot keep schedules: Create pressed
+    from the keys leaves the keyboard on Create, and Create and the engine's reason show inside
+    the window (the sheet does not outgrow it); Save of a schedule edited in the detail pane,
+    pressed from the keys, leaves the keyboard on Save, not in the sidebar."""
+    data = os.path.join(j.work, "home", ".local", "share", "orlo-stub")
+    kept = os.path.join(data, "schedules")
+    j.start()
+    # The window manager keeps it at the least the window allows.
+    j.xdo("getactivewindow", "windowsize", "1", "1")
+    j.wait(lambda: j.box(j.window)[3] < 600, "the window at its smallest")
+    open_section(j, "Schedules")
+    watch = FocusWatch(j)
+    try:
+        # The sheet is higher than the window: its Create is reached by the keys.
+        j.click_on("push button", "Create schedule", within=j.window)
+        j.click_on("menu item", "Create manually")
+        fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
+        fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
+        tab_to(watch, "push button", "Create")
+        watch.next_focuses(["space"])
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the first sheet closed")
+        j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+
+        os.rename(kept, kept + ".aside")
+        with open(kept, "w") as f:
+            f.write("not a folder\n")
+        j.click_on("push button", "Create schedule", within=j.window)
+        j.click_on("menu item", "Create manually")
+        fill(j, j.wait_node("text", "Schedule (cron)"), "30 7 * * *")
+        fill(j, j.wait_node("text", "Prompt", within=j.window), "Feed the cat")
+        tab_to(watch, "push button", "Create")
+        watch.next_focuses(["space"])
+        refusal = j.wait_node("alert", re.compile(r"^Couldn't create the schedule"), timeout=15)
+        try:
+            j.wait(lambda: inside(j, refusal), "the refusal's reason inside the window", 10)
+            create = j.wait(lambda: (lambda n: n if n is not None and n.name == "Create"
+                                     and inside(j, n) else None)(keyboard_node(j)),
+                            "the keyboard on Create, inside the window", 10)
+        finally:
+            j.shot("create-refused")
+        j.click_on("push button", "Cancel", within=j.node("dialog", within=j.window))
+        j.wait(lambda: j.node("dialog", within=j.window) is None, "the sheet closed")
+
+        # Edited in the detail pane, refused the same way.
+        row = j.wait_node("list item", re.compile(r"Water the plants"), within=j.window)
+        j.xdo("mousemove", *[str(int(v)) for v in j.center(row)], "click", "3")
+        j.click_on("menu item", "Edit")
+        prompt = j.wait_node("text", "Prompt", within=j.window)
+        j.click_node(prompt)
+        j.key("ctrl+End")
+        j.type(" twice")
+        tab_to(watch, "push button", "Save")
+        watch.next_focuses(["space"])
+        j.wait(lambda: names_show(j, "Couldn't save the schedule: cannot store the schedule"),
+               "the edit's refusal", 15)
+        try:
+            j.wait(lambda: (lambda n: n is not None and n.name == "Save"
+                            and inside(j, n))(keyboard_node(j)), "the keyboard back on Save", 10)
+        finally:
+            j.shot("edit-refused")
+        text = j.text_of(j.wait_node("text", "Prompt", within=j.window))
+        if set(text.split("\n")) != {"Water the plants twice"}:
+            raise JourneyFailed(f"the edit typed went: the prompt reads {text!r}")
+    finally:
+        watch.close()
+    j.stop()
+
+
+@journey("lists_fail_then_recover")
+def lists_fail_then_recover(j):
+    """Schedules and installed skills the engine cannot give at all (every answer 500) say so in
+    their lists, in the engine's words, with a way to try again, instead of offering to make a
+    first; trying again once the engine answers lists them."""
+    import json
+    j.use_stub_control()
+    j.start()
+    j.wait_node("push button", "New Task", within=j.window, timeout=20)
+    for path in ("/schedules", "/skills"):
+        j.stub_control("POST", "/control/fail", {"method": "GET", "path": path, "status": 500,
+                                                 "body": json.dumps({"error": "disk on fire"}),
+                                                 "count": 1000})
+    open_section(j, "Schedules")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load schedules: disk on fire")
+               and j.node("push button", "Try Again", within=j.window), "the schedules' failure")
+        if j.node("push button", "Create manually", within=j.window):
+            raise JourneyFailed("a list that cannot be read offers to make a first schedule")
+    finally:
+        j.shot("schedules-failed")
+    open_section(j, "Customize")
+    open_section(j, "Skills")
+    try:
+        j.wait(lambda: names_show(j, "Failed to load skills: disk on fire")
+               and j.node("push button", "Retry", within=j.window), "the skills' failure")
+        if names_show(j, "No skills installed yet"):
+            raise JourneyFailed("installed skills that cannot be read read as none installed")
+    finally:
+        j.shot("skills-failed")
+
+    j.stub_control("DELETE", "/control/fail")
+    j.click_on("push button", "Retry", within=j.window)
+    j.wait(lambda: j.node("push button", "Retry", within=j.window) is None
+           and names_show(j, "No skills installed yet"), "the installed skills back", 15)
+    j.click_on("push button", "Back", within=j.window)
+    open_section(j, "Schedules")
+    j.wait(lambda: j.node("push button", "Create manually", within=j.window)
+           and not names_show(j, "Failed to load schedules: disk on fire"),
+           "the schedules back on a new visit", 15)
+    j.shot("recovered")
+    j.stop()
+
+
+# ---- the panels beside the chat, tried as a new user: a confirmation the desktop hid, the preview
+# the desktop moved, the Permissions pane opened for the microphone ---------------------------------
+
+def preview_window_place(j):
+    """Where the X server has the preview's window (its top left), or None while it is not shown."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                            "^Computer Use preview$"], env=j.desktop.env,
+                           capture_output=True, text=True).stdout.split()
+    if not found:
+        return None
+    got = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[-1]],
+                         env=j.desktop.env, capture_output=True, text=True).stdout
+    values = dict(line.split("=", 1) for line in got.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+@journey("risk_window_unmapped")
+def risk_window_unmapped(j):
+    """A confirmation whose window the desktop unmaps (without minimising it): the island and the
+    preview say that a decision waits, the preview's Show Confirmation maps the same window again,
+    above the others on every desktop, still waiting, and Escape then refuses the action."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_UUUUUUUUUUUUUUUUUUUUUA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    preview_frame(j)
+    computer_use_activity(j, 1, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": risk_utc(120)})
+    j.wait(lambda: "Exact action details could not be verified"
+           in j.text_of(frame_named(j, title) or j.window), "the confirmation's window")
+    window = j.wait(lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^" + title], env=j.desktop.env,
+        capture_output=True, text=True).stdout.split(), "the window on the screen")[-1]
+
+    def mapped():
+        return "IsViewable" in subprocess.run(["xwininfo", "-id", window], env=j.desktop.env,
+                                              capture_output=True, text=True).stdout
+    subprocess.run(["xdotool", "windowunmap", window], env=j.desktop.env)
+    j.wait(lambda: not mapped(), "the desktop to unmap the window")
+    preview = j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview")
+    try:
+        j.wait(lambda: j.node(None, "A decision waits for you.", within=preview)
+               and j.node("push button", "Show Confirmation", within=island(j)),
+               "the preview and the island to say that a decision waits")
+    finally:
+        j.shot("unmapped")
+    j.click_on("push button", "Show Confirmation", within=frame_named(j, "Computer Use preview"))
+    try:
+        j.wait(mapped, "Show Confirmation to map the window again")
+    finally:
+        j.shot("brought-back")
+    props = window_properties(j, title)
+    if "_NET_WM_STATE_ABOVE" not in props or "4294967295" not in props:
+        raise JourneyFailed(f"the window came back other than above the others on every desktop:"
+                            f"\n{props}")
+    j.wait(lambda: not j.node(None, "A decision waits for you.",
+                              within=frame_named(j, "Computer Use preview")),
+           "the preview to let the decision go once its window is back")
+    if risk_decisions(j, intent):
+        raise JourneyFailed(f"bringing the window back decided: {risk_decisions(j, intent)}")
+    j.click_node(frame_named(j, title))
+    j.key("Escape")
+    j.wait(lambda: '"deny"' in "".join(risk_decisions(j, intent)), "Escape to refuse the action")
+    j.stop()
+
+
+@journey("preview_moved_by_the_desktop")
+def preview_moved_by_the_desktop(j):
+    """The preview is where the screen reader reads it from its first picture on; moved as the
+    desktop moves any window (Alt and a drag), it stays where it was put at the next activity."""
+    j.use_stub_control()
+    j.start()
+    preview_frame(j)
+    computer_use_activity(j, 1)
+    j.wait(lambda: j.node(None, "Type text", within=frame_named(j, "Computer Use preview")),
+           "the preview's first activity")
+    px, py = j.wait(lambda: preview_window_place(j), "the preview on the screen")
+    j.wait(lambda: j.box(frame_named(j, "Computer Use preview"))[:2] == (px, py),
+           f"the accessibility tree to place the preview where it shows, at {(px, py)}")
+    x, y = px + 160, py + 120
+    j.xdo("mousemove", str(x), str(y), "keydown", "alt", "mousedown", "1")
+    for step in range(1, 6):
+        j.xdo("mousemove", str(x - 60 * step), str(y - 50 * step))
+    j.xdo("mouseup", "1", "keyup", "alt")
+    moved = j.wait(lambda: (lambda p: p if p and abs(p[0] - (px - 300)) <= 4 else None)(
+        preview_window_place(j)), "the desktop to move the preview")
+    computer_use_activity(j, 2, action_kind="scroll")
+    j.wait(lambda: j.node(None, "Scroll", within=frame_named(j, "Computer Use preview")),
+           "the preview's next activity")
+    j.shot("moved")
+    if preview_window_place(j) != moved:
+        raise JourneyFailed(f"the preview the desktop moved to {moved} went back to "
+                            f"{preview_window_place(j)}")
+    j.stop()
+
+
+@journey("permissions_rows_for_the_microphone")
+def permissions_rows_for_the_microphone(j):
+    """A recording refused because the microphone is off opens the Permissions pane: each status
+    in its row and over no text there too, in English and Japanese."""
+    j.start_sound_server()
+    for lang in ("en", "ja"):
+        j.stop()
+        use_language(j, lang)
+        j.start()
+        j.click_on("push button", translated(lang, "meeting.menubar.start"), within=j.window)
+        j.wait_node(None, translated(lang, "Screen Recording"), within=j.window)
+        last = [None]
+
+        def steady():
+            now = [j.box(n) for n in j.nodes("label", within=j.window)]
+            same = now == last[0]
+            last[0] = now
+            return same
+        j.wait(steady, "the pane laid out")
+        j.shot(f"permissions-{lang}")
+        problems = permission_rows_in_place(j, lang)
+        if problems:
+            raise JourneyFailed(f"{lang}: the Permissions pane's statuses:\n  "
+                                + "\n  ".join(problems))
+    j.stop()
+
+
+# ---- A turn cut while it waits for the person, an edit cut, and what is queued behind them -------
+
+def island_waits_for_answer(j):
+    """Whether any of the application's windows (the island among them) says a row waits for the
+    person's answer."""
+    return any("Needs your answer" in (n.name or "") for n in j.nodes())
+
+
+def expand_steps(j):
+    """Opens the tool group of the transcript's last turn and returns its text."""
+    j.click_on("label", re.compile(r"^\d+ steps?$"), within=j.transcript())
+    return j.wait(lambda: "Reading file" in j.transcript_text() and j.transcript_text(),
+                  "the steps opened")
+
+
+@journey("killed_while_card_waits")
+def killed_while_card_waits(j):
+    """A turn whose engine is killed while its question waits, with a message queued behind it:
+    the card goes (no answer can reach it) and the island stops saying it needs an answer; the
+    question stays readable among the turn's steps, marked unavailable, live and after a restart;
+    the cut message offers Retry at once; the queued words are kept (back in the composer, or
+    sent to the engine once it is back)."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    asked = "Ask me [question]"
+    j.send(asked)
+    j.wait_node("push button", "Confirm choice", within=j.transcript(), timeout=30)
+    j.send("Behind the question")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+    wait_transcript(j, lambda: "Interrupted" in j.transcript_text()
+                    and j.node("push button", "Confirm choice", within=j.transcript()) is None,
+                    "the cut turn without its card", 30)
+    try:
+        j.wait(lambda: not island_waits_for_answer(j), "the island no longer waiting", 15)
+    finally:
+        j.shot("cut")
+
+    def queued_words_kept():
+        if "Behind the question" in composer_text(j):
+            return True
+        shown = j.transcript_text()
+        return "Behind the question" in shown and "Hello, world" in shown.split(
+            "Behind the question", 1)[1]
+    j.wait(queued_words_kept, "the queued words in the composer or answered", 30)
+    engine_back(j, pids)
+    shown = expand_steps(j)
+    if "Question unavailable" not in shown or QUESTION_ASKED not in shown:
+        raise JourneyFailed(f"the question is not among the cut turn's steps: {shown!r}")
+    hover_message(j, asked)
+    try:
+        j.wait(action_of_message(j, asked, "Retry"), "Retry on the cut message, live", 15)
+    finally:
+        j.shot("steps")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Ask me"), within=j.window)
+    wait_transcript(j, lambda: "Interrupted" in j.transcript_text(), "the cut turn reopened")
+    shown = expand_steps(j)
+    try:
+        if "Question unavailable" not in shown or QUESTION_ASKED not in shown:
+            raise JourneyFailed(f"the question is not kept after a restart: {shown!r}")
+        if j.node("push button", "Confirm choice", within=j.transcript()) is not None:
+            raise JourneyFailed("the cut question offers an answer after a restart")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
+@journey("edit_cut_by_killed_engine")
+def edit_cut_by_killed_engine(j):
+    """An edit whose engine is killed while it runs keeps the edited words and what came of them
+    with "Interrupted" (the words from before the edit do not come back), offers Retry at once,
+    and reads the same after a restart."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Before the edit")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    edited = "After the edit [held]"
+    edit_message(j, "Before the edit", edited)
+    wait_transcript(j, lambda: edited in j.transcript_text()
+                    and "Let me check that." in j.transcript_text().split(edited, 1)[1],
+                    "the edited turn under way", 20)
+    pids = j.wait(lambda: engine_pids(j), "the engine's process")
+    for pid in pids:
+        os.kill(pid, signal.SIGKILL)
+
+    def kept(what):
+        def whole():
+            shown = j.transcript_text()
+            return (edited in shown and "Before the edit" not in shown
+                    and "Interrupted" in shown.split(edited, 1)[1] and "Hello, world" not in shown)
+        wait_transcript(j, whole, what, 30)
+    try:
+        kept("the edit kept with its cut")
+    finally:
+        j.shot("cut")
+    engine_back(j, pids)
+    hover_message(j, edited)
+    j.wait(action_of_message(j, edited, "Retry"), "Retry on the cut edit, live", 15)
+    kept("the edit kept once the engine is back")
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Before the edit"), within=j.window)
+    try:
+        kept("the edit kept after a restart")
+    finally:
+        j.shot("reopened")
+    j.stop()
+
+
+@journey("queued_behind_unkept_turn")
+def queued_behind_unkept_turn(j):
+    """The engine's sessions folder made unwritable in the middle of a turn with a message
+    queued behind it: the turn ends with the engine's reason, the queued message (which the
+    engine cannot keep either) comes back to the composer, the cut turn's message offers Retry at
+    once; once the folder can be written the words are sent and kept."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Kept before")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
+    wait_turn_done(j)
+    sessions = os.path.join(j.work, "home", ".morvane", "sessions")
+    running = "Keep going [held]"
+    j.send(running)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text().split(running, 1)[-1],
+                    "the second turn under way")
+    j.send("Behind it")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    lock_folder(sessions, True)
+    try:
+        j.stub_control("POST", "/control/turns/release", {"name": "held"})
+
+        def refused():
+            return any("cannot store the session" in (n.name or "") for n in j.nodes(within=j.window))
+        try:
+            j.wait(refused, "the engine's reason", 20)
+            j.wait(lambda: "Behind it" in composer_text(j), "the queued words in the composer", 20)
+            j.wait(lambda: j.node(None, re.compile(r"^Queued \("), within=j.window) is None,
+                   "the queue notice gone", 10)
+        finally:
+            j.shot("refused")
+        if "Behind it" in j.transcript_text():
+            raise JourneyFailed("the queued message reads as kept")
+        hover_message(j, running)
+        j.wait(action_of_message(j, running, "Retry"), "Retry on the turn that was not kept", 15)
+    finally:
+        lock_folder(sessions, False)
+    j.click_node(j.composer())
+    j.key("Return")
+    j.wait(lambda: "Hello, world" in j.transcript_text().split("Behind it", 1)[-1]
+           and "Behind it" in j.transcript_text(), "the words sent and answered")
+    wait_turn_done(j)
+    j.restart(keys="ctrl+q")
+    j.click_on("list item", re.compile(r"^Kept before"), within=j.window)
+    try:
+        wait_transcript(j, lambda: "Behind it" in j.transcript_text()
+                        and j.transcript_text().count("Hello, world") == 2, "both kept after a restart")
+    finally:
+        j.shot("kept")
+    j.stop()
+
+
+@journey("stop_with_queued_message")
+def stop_with_queued_message(j):
+    """Stop on a turn with a message queued behind it: the turn stops, and the queued message is
+    sent on its own once and answered (not also taken into the stopped turn)."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    running = "Take a while [held]"
+    j.send(running)
+    wait_transcript(j, lambda: "Let me check that." in j.transcript_text(), "the turn under way")
+    j.send("Queued then")
+    j.wait_node(None, re.compile(r"^Queued \("), within=j.window, timeout=10)
+    j.click_node(j.wait_node("push button", re.compile(r"^Stop"), timeout=20))
+
+    def answered_once():
+        shown = j.transcript_text()
+        return (shown.count("Queued then") == 1 and "Stopped" in shown.split("Queued then", 1)[0]
+                and "Hello, world" in shown.split("Queued then", 1)[1])
+    try:
+        wait_transcript(j, answered_once, "the queued message sent once after the stop", 20)
+        wait_turn_done(j)
+        wait_transcript(j, answered_once, "the queued message shown once")
+    finally:
+        j.shot("stopped")
     j.stop()
 
 

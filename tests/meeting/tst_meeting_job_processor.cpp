@@ -10,12 +10,15 @@
 #include "meeting/jobs/MeetingErrorText.h"
 #include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
+#include "platform/AppNotifications.h"
 #include "platform/Clock.h"
+#include "platform/LogRedaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -324,6 +327,12 @@ private slots:
         QTest::newRow("empty audio") << 9 << u"Meeting audio is incomplete: empty combined.m4a"_qs;
         QTest::newRow("created cancelling")
                 << 10 << u"Unexpected meeting transcription state: cancelling"_qs;
+        // A link no strict parser takes keeps neither its query in the
+        // stored error nor in the log.
+        QTest::newRow("cloud error quoting a signed link")
+                << 11 << u"PUT https://u.example/x?[redacted] refused"_qs;
+        // The credential refused: the window is told the session expired.
+        QTest::newRow("session expired") << 12 << u"HTTP 401: Session expired"_qs;
     }
     void transportFailures()
     {
@@ -375,13 +384,26 @@ private slots:
         case 10:
             m_cloud->created.state = MeetingCloudState::cancelling;
             break;
+        case 11:
+            m_cloud->fetched = {
+                    cloudJob(MeetingCloudState::retryableFailed, {},
+                             u"PUT https://u.example/x?token=SECRET123&q=a|b refused"_qs)};
+            break;
+        case 12:
+            m_cloud->createFailure = std::make_exception_ptr(MorvaneClientError::httpError(
+                    401, u"{\"error\":\"unauthorized\",\"message\":\"Session expired\"}"_qs));
+            break;
         }
+        QSignalSpy expired(&platform::AppNotifications::shared(),
+                           &platform::AppNotifications::vdSessionExpired);
         const QString id = queuedJob(bytes, sha);
         advance(3);
         QTRY_COMPARE_WITH_TIMEOUT(record(id).state, State::retryableFailed, 20000);
         QCOMPARE(*record(id).lastError, message);
+        QCOMPARE(expired.count(), kind == 12 ? 1 : 0);
         QCOMPARE(processor().pendingRetryJobIDs(), QStringList {id});
         QVERIFY(!QFileInfo::exists(folderOf(id) + u"/transcript.json"_qs));
+        QVERIFY(!processorLog().join(u'\n').contains(u"SECRET123"));
     }
 
     void transcriptSegments()
@@ -832,12 +854,13 @@ private slots:
         // Redacting twice changes nothing, trailing punctuation included.
         for (const QString &text : {u"(https://h/p?q=1)"_qs, u"https://u:p@h/x#f]"_qs,
                                     u"a https://h/p?[redacted] b"_qs}) {
-            const QString once = redactURLs(text);
-            QCOMPARE(redactURLs(once), once);
+            const QString once = platform::redactURLs(text);
+            QCOMPARE(platform::redactURLs(once), once);
         }
-        QCOMPARE(redactURLs(u"(https://h/p?q=1)"_qs), u"(https://h/p?[redacted])"_qs);
+        QCOMPARE(platform::redactURLs(u"(https://h/p?q=1)"_qs), u"(https://h/p?[redacted])"_qs);
         // The marker inside a link does not spare the rest of its query.
-        QCOMPARE(redactURLs(u"https://h/p?[redacted]&sig=x"_qs), u"https://h/p?[redacted]"_qs);
+        QCOMPARE(platform::redactURLs(u"https://h/p?[redacted]&sig=x"_qs),
+                 u"https://h/p?[redacted]"_qs);
         // User-perceived characters: a letter with its combining mark counts once.
         QString combined;
         for (int i = 0; i < 1200; ++i)

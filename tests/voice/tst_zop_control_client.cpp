@@ -198,11 +198,14 @@ private Q_SLOTS:
                                    ZopEvent::controlApp(ZopControlAction::hide),
                                    ZopEvent::callState(ZopCallPhase::onCall)}));
 
-        // A start makes the stand-in report the call on the stream.
+        // A start makes the stand-in report the call on the stream, listening
+        // from the start, as a voice engine does.
         wait(client.startCall());
-        QCOMPARE(read(*stream, 2),
+        QCOMPARE(read(*stream, 3),
                  (QList<ZopEvent> {ZopEvent::callState(ZopCallPhase::connecting),
-                                   ZopEvent::callState(ZopCallPhase::onCall)}));
+                                   ZopEvent::callState(ZopCallPhase::onCall),
+                                   ZopEvent::voiceState(ZopVoicePhase::listening, std::nullopt,
+                                                        false, false)}));
 
         // A connection dropped mid-stream ends it; it was connected.
         m_stub.closeStreams();
@@ -269,14 +272,18 @@ private Q_SLOTS:
         QCOMPARE(wait(kept->next()), std::optional(ZopEvent::callState(ZopCallPhase::ended)));
     }
 
-    // A stream opened while a call runs hears the call's state first, as one
-    // open before the start heard it go by; after the end, nothing.
+    // A stream opened while a call runs hears the call's state first, and
+    // what the call does (listening), as one open before the start heard them
+    // go by; after the end, nothing.
     void streamOpenedDuringACall()
     {
         ZopControlClient client(m_stub.port(), m_token);
         wait(client.startCall());
         auto late = client.events();
         QCOMPARE(wait(late->next()), std::optional(ZopEvent::callState(ZopCallPhase::onCall)));
+        QCOMPARE(wait(late->next()),
+                 std::optional(ZopEvent::voiceState(ZopVoicePhase::listening, std::nullopt, false,
+                                                    false)));
         wait(client.endCall());
         QCOMPARE(wait(late->next()), std::optional(ZopEvent::callState(ZopCallPhase::ended)));
         late->cancel();

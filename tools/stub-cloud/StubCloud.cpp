@@ -128,6 +128,25 @@ bool StubCloud::answerScripted(const httplib::Request &req, httplib::Response &r
     std::optional<stubcontrol::ScriptRule> rule;
     {
         std::unique_lock lock(m_mutex);
+        // A held request waits for its release (or its time limit, then 504)
+        // before anything else, a scripted answer included.
+        for (const Hold &hold : m_holds) {
+            if (hold.released || hold.method != req.method || hold.path != req.path)
+                continue;
+            const std::string name = hold.name;
+            const bool released = m_holdReleased.wait_for(
+                    lock, std::chrono::milliseconds(hold.timeoutMs), [this, &name] {
+                        for (const Hold &h : m_holds)
+                            if (h.name == name)
+                                return h.released;
+                        return true;
+                    });
+            if (!released) {
+                reply(res, 504, json {{"error", "hold timeout"}});
+                return true;
+            }
+            break;
+        }
         for (auto it = m_rules.begin(); it != m_rules.end(); ++it) {
             if (it->method != req.method || it->path != req.path)
                 continue;
@@ -294,9 +313,47 @@ void StubCloud::installControlRoutes()
         m_rules.push_back(*rule);
         reply(res, 200, json {{"ok", true}});
     });
+    // {"name","method","path","timeout_ms"}: requests of that method and path
+    // get no answer until POST /control/release {"name"} (or the time limit).
+    m_control.Post("/control/hold", [this](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object() || !body.contains("path")
+            || !body.contains("name")) {
+            reply(res, 400, json {{"error", "expected {name, method, path}"}});
+            return;
+        }
+        Hold hold;
+        hold.name = body.value("name", "");
+        hold.method = body.value("method", "GET");
+        hold.path = body.value("path", "");
+        hold.timeoutMs = body.value("timeout_ms", 30000);
+        std::lock_guard lock(m_mutex);
+        m_holds.push_back(hold);
+        reply(res, 200, json {{"ok", true}});
+    });
+    m_control.Post("/control/release", [this](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        const std::string name =
+                body.is_object() && body.contains("name") && body["name"].is_string()
+                ? body["name"].get<std::string>()
+                : std::string();
+        std::lock_guard lock(m_mutex);
+        bool found = false;
+        for (Hold &hold : m_holds) {
+            if (hold.name == name) {
+                hold.released = true;
+                found = true;
+            }
+        }
+        m_holdReleased.notify_all();
+        reply(res, found ? 200 : 404, json {{"ok", found}});
+    });
     m_control.Delete("/control/fail", [this](const httplib::Request &, httplib::Response &res) {
         std::lock_guard lock(m_mutex);
         m_rules.clear();
+        // Held requests go on: a forgotten hold holds nothing.
+        m_holds.clear();
+        m_holdReleased.notify_all();
         reply(res, 200, json {{"ok", true}});
     });
     // {"email","password","username","name","tier","profile":{...}} -> the

@@ -188,6 +188,17 @@ private:
     std::vector<stubcontrol::ScriptRule> m_rules;
     std::map<std::string, int> m_gateArrivals;
     std::condition_variable m_gateOpened;
+    // Requests held until a test lets them go (POST /control/hold, /control/release).
+    struct Hold
+    {
+        std::string name;
+        std::string method;
+        std::string path;
+        int timeoutMs = 30000;
+        bool released = false;
+    };
+    std::vector<Hold> m_holds;
+    std::condition_variable m_holdReleased;
 };
 
 using stubcontrol::reply;

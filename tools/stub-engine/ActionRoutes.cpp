@@ -1,5 +1,7 @@
 #include "ActionRoutes.h"
 
+#include "TurnScripts.h"
+
 #include "KeptFiles.h"
 #include "SessionFiles.h"
 #include "StubEngine.h"
@@ -138,8 +140,11 @@ void installActionRoutes(StubEngine &engine)
             reply(res, 400, json {{"error", "client_message_id is required"}});
             return;
         }
+        const std::string id = textOf(body, "client_message_id");
+        // Taken back from the turns unless one took it in already.
+        const bool taken = liveTurns().retract(id) == LiveTurns::Retract::alreadyCommitted;
         std::lock_guard lock(state().mutex);
-        const bool committed = state().committed.count(textOf(body, "client_message_id")) > 0;
+        const bool committed = taken || state().committed.count(id) > 0;
         reply(res, 200, json {{"status", committed ? "already_committed" : "retracted"}});
     });
 

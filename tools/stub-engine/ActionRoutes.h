@@ -14,8 +14,9 @@ namespace stub {
 
 class StubEngine;
 
-// POST "/inject/retract" answers "retracted", or "already_committed" for a
-// message the test marked as taken into the running turn with
+// POST "/inject/retract" takes back a message no turn has taken in yet and
+// answers "retracted", or "already_committed" for one a turn took in
+// (LiveTurns) or that the test marked as taken into the running turn with
 // POST "/control/inject/commit" {"client_message_id": id}.
 // POST "/control/side-chat/answer" {"deltas": [texts], "tool": {"name",
 // "args"}, "error": text, "done": text} scripts the next side chat's answer:

@@ -3,7 +3,9 @@
 #include "ConfigRoutes.h"
 #include "GlobalEvents.h"
 #include "RiskRoutes.h"
+#include "SessionFiles.h"
 #include "StubEngine.h"
+#include "StubRequest.h"
 
 #include <openssl/evp.h>
 
@@ -67,6 +69,17 @@ struct State
     // What the application sent.
     std::vector<std::string> heartbeatLeases;
     std::vector<json> controls;
+    // The turn each session's computer use runs in, open while a lease of
+    // the session is current: its prompt, where its own messages begin in
+    // the session's file, its app and its tool's input.
+    struct OpenTurn
+    {
+        std::string prompt;
+        long long since = -1;
+        std::chrono::system_clock::time_point began;
+        std::string toolInput;
+    };
+    std::map<std::string, OpenTurn> turns;
 };
 
 State &state()
@@ -195,6 +208,119 @@ void serveJson(httplib::Response &res, int status, const json &body,
     reply(res, status, body);
     for (const auto &[name, value] : headers)
         res.set_header(name.c_str(), value);
+}
+
+std::string textOf(const json &object, const char *key)
+{
+    return object.is_object() && object.contains(key) && object[key].is_string()
+            ? object[key].get<std::string>()
+            : std::string();
+}
+
+// Who asked for the computer use, as the turn's message names its channel.
+std::string turnSource(const json &activity)
+{
+    const std::string kind = textOf(activity, "source_kind");
+    if (kind == "slack" || kind == "wechat" || kind == "mobile")
+        return kind;
+    return kind == "background" ? "schedule" : "dadeziz";
+}
+
+// An engine operates apps only inside a turn of the session that owns the
+// lease: the first activity of a session opens one (its message, kept in
+// the session's file, and the running "computer_use" tool), the end of the
+// lease closes it (the tool completed and the agent's reply, kept too). Events in
+// the order an engine sends them: the turn's before the activity's.
+std::vector<std::pair<std::string, json>> turnEvents(const json &activity)
+{
+    const std::string session = textOf(activity, "session_id");
+    if (session.empty())
+        return {};
+    const bool ends = textOf(activity, "lease_state") == "terminal";
+    const std::string app = textOf(activity, "target_app_name");
+    const std::string useId = "tu-computer-use-" + session;
+    std::vector<std::pair<std::string, json>> events;
+    State::OpenTurn turn;
+    {
+        std::lock_guard lock(state().mutex);
+        auto &turns = state().turns;
+        const auto open = turns.find(session);
+        if (ends) {
+            if (open == turns.end())
+                return {};
+            turn = open->second;
+            turns.erase(open);
+        } else {
+            if (open != turns.end())
+                return {};
+            turn.prompt = app.empty() ? std::string("Use this computer") : "Work in " + app;
+            turn.began = std::chrono::system_clock::now();
+            turns.emplace(session, turn);
+        }
+    }
+    // The steps as the engine's log holds them: the call under way, then
+    // its end with the reply.
+    KeptSteps steps;
+    steps.withTool = true;
+    steps.toolName = "computer_use";
+    steps.toolUseId = useId;
+    steps.began = turn.began;
+    if (!ends) {
+        json args {{"action",
+                    textOf(activity, "action_kind").empty() ? std::string("observe_app")
+                                                            : textOf(activity, "action_kind")}};
+        if (!app.empty())
+            args["app"] = app;
+        // Kept as the engine accepts it, so the session is listed (named by
+        // the prompt) while the turn runs, and the call as it starts.
+        long long since = -1;
+        if (recordAcceptedMessage(engineHome(), "", session, turn.prompt, {}, &since)) {
+            steps.toolInput = args.dump();
+            steps.toolFinished = false;
+            steps.inProgress = true;
+            recordTurnSince(engineHome(), "", session, since, "", steps);
+            std::lock_guard lock(state().mutex);
+            auto open = state().turns.find(session);
+            if (open != state().turns.end()) {
+                open->second.since = since;
+                open->second.toolInput = steps.toolInput;
+            }
+        }
+        events.push_back({"message_received",
+                          {{"agent", ""},
+                           {"source", turnSource(activity)},
+                           {"session_id", session},
+                           {"sender", "person"},
+                           {"text", turn.prompt},
+                           {"message_id", "msg-" + session + "-" + isoNow()}}});
+        events.push_back({"tool_status",
+                          {{"tool", "computer_use"},
+                           {"status", "running"},
+                           {"args", args.dump()},
+                           {"tool_use_id", useId},
+                           {"session_id", session}}});
+        return events;
+    }
+    const std::string reply = app.empty() ? std::string("Done.") : "Done in " + app + ".";
+    events.push_back({"tool_status",
+                      {{"tool", "computer_use"},
+                       {"status", "completed"},
+                       {"elapsed", 1.0},
+                       {"tool_use_id", useId},
+                       {"session_id", session}}});
+    events.push_back({"assistant_text", {{"text", reply}, {"agent", ""}, {"session_id", session}}});
+    if (turn.since >= 0) {
+        steps.toolInput = turn.toolInput;
+        steps.toolResult = "completed";
+        steps.toolSeconds = 1.0;
+        recordTurnSince(engineHome(), "", session, turn.since, reply, steps);
+    }
+    events.push_back({"agent_reply",
+                      {{"agent", ""},
+                       {"source", turnSource(activity)},
+                       {"session_id", session},
+                       {"text", reply}}});
+    return events;
 }
 
 void installApiRoutes(ApiServer &api)
@@ -511,6 +637,16 @@ void installControl(httplib::Server &control)
                          return;
                      }
                      json event;
+                     const bool emit = body.value("emit", true);
+                     // The turn opens before the activity it holds, and
+                     // closes after the activity that ends it.
+                     const std::vector<std::pair<std::string, json>> turn = emit
+                             ? turnEvents(body["activity"])
+                             : std::vector<std::pair<std::string, json>>();
+                     const bool closes = textOf(body["activity"], "lease_state") == "terminal";
+                     if (!closes)
+                         for (const auto &[name, data] : turn)
+                             publishEvent(name, data);
                      {
                          std::lock_guard lock(state().mutex);
                          State &st = state();
@@ -526,8 +662,11 @@ void installControl(httplib::Server &control)
                          event["coordinator_instance_id"] = st.coordinatorInstanceID;
                          event["revision"] = st.revision;
                      }
-                     if (body.value("emit", true))
+                     if (emit)
                          publishEvent("computer_use.activity", event);
+                     if (closes)
+                         for (const auto &[name, data] : turn)
+                             publishEvent(name, data);
                      reply(res, 200, json {{"ok", true}, {"revision", event["revision"]}});
                  });
     // The preview frame the route serves from now on, for its lease.
@@ -580,6 +719,7 @@ void installControl(httplib::Server &control)
         state().frameScripted = false;
         state().heartbeatLeases.clear();
         state().controls.clear();
+        state().turns.clear();
         reply(res, 200, json {{"ok", true}});
     });
 }

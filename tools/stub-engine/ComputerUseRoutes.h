@@ -25,7 +25,13 @@ class StubEngine;
 //     {"activity": {...}, "coordinator_instance_id"?, "revision"?, "emit"? (true)}
 //   the activity coordinator: the revision moves on (or is set), the activity
 //   becomes current ("terminal" ends it) and the snapshot route serves it;
-//   the change is published as a "computer_use.activity" event.
+//   the change is published as a "computer_use.activity" event. The lease
+//   runs inside a turn of the activity's session, as an engine's does: the
+//   session's first activity comes after the turn's "message_received" and
+//   a running "computer_use" "tool_status"; the activity that ends it is
+//   followed by the tool completed, "assistant_text" and "agent_reply" (the
+//   message and the reply kept in the session's file as they come). "emit":
+//   false publishes nothing.
 //   POST /control/computer-use/frame {"lease_id","frame_id","revision",
 //     "png_base64","width","height","cursor_x"?,"cursor_y"?}  the preview
 //   served for that lease (409 for any other).

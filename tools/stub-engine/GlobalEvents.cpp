@@ -43,7 +43,10 @@ void pause(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Plays a run the desktop did not start, one event after another.
+// Plays a run the desktop did not start, one event after another. The run
+// is kept as the engine keeps a turn: its message as the run takes it, what
+// came of it by its end; a run the engine cannot keep ends as a failed run
+// with the engine's reason, and nothing more of it is told.
 void playRun(const json &run)
 {
     const std::string session = member(run, "session_id");
@@ -52,7 +55,20 @@ void playRun(const json &run)
     const int step = run.value("step_ms", 20);
     const std::string text = member(run, "text");
     const std::string replyText = member(run, "reply", "Done.");
+    const auto failRun = [&](const std::string &reason) {
+        publishEvent(
+                "agent_error",
+                {{"agent", agent}, {"error", reason}, {"source", source}, {"session_id", session}});
+    };
+    // Where the run's own messages begin in the session's file; -1 while
+    // nothing of it is kept (a run without a message).
+    long long since = -1;
     if (!text.empty()) {
+        KeepFailure failure;
+        if (!recordAcceptedMessage(engineHome(), agent, session, text, {}, &since, &failure)) {
+            failRun(failure.reason);
+            return;
+        }
         publishEvent("message_received",
                      {{"agent", agent},
                       {"source", source},
@@ -67,10 +83,12 @@ void playRun(const json &run)
         pause(step);
     }
     int toolNumber = 0;
+    KeptSteps kept;
     for (const auto &tool : run.value("tools", json::array())) {
         if (!tool.is_string())
             continue;
         const std::string useId = "tu-" + session + "-" + std::to_string(++toolNumber);
+        kept.calls.push_back({tool.get<std::string>(), useId, json::object(), {}, false});
         publishEvent("tool_status",
                      {{"tool", tool},
                       {"status", "running"},
@@ -99,18 +117,27 @@ void playRun(const json &run)
                   {"model", "stub-model"},
                   {"session_id", session}});
     pause(step);
-    if (run.contains("error") && run["error"].is_string()) {
-        json failed {{"agent", agent},
-                     {"error", run["error"]},
-                     {"source", source},
-                     {"session_id", session}};
+    const bool failed = run.contains("error") && run["error"].is_string();
+    if (since >= 0) {
+        // A failed run keeps what came before its failure, without a reply.
+        kept.inProgress = failed;
+        KeepFailure failure;
+        if (!recordTurnSince(engineHome(), agent, session, since,
+                             failed ? std::string() : replyText, kept, &failure)) {
+            failRun(failure.reason);
+            return;
+        }
+    }
+    if (failed) {
+        json failedRun {{"agent", agent},
+                        {"error", run["error"]},
+                        {"source", source},
+                        {"session_id", session}};
         if (run.contains("failure_code"))
-            failed["failure_code"] = run["failure_code"];
-        publishEvent("agent_error", failed);
+            failedRun["failure_code"] = run["failure_code"];
+        publishEvent("agent_error", failedRun);
         return;
     }
-    if (!text.empty())
-        recordTurn(engineHome(), agent, session, text, replyText);
     json reply {{"agent", agent}, {"source", source}, {"session_id", session}, {"text", replyText}};
     if (run.contains("partial") && run["partial"].is_boolean())
         reply["partial"] = run["partial"];

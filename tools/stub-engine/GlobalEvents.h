@@ -17,7 +17,10 @@
 //       "session_title_updated" (with "title"), a running and a completed
 //       "tool_status" per tool, "assistant_text", "usage", then
 //       "agent_reply" (or "agent_error" with "error"). The exchange is kept in
-//       the session's file. Answers {"ok":true} at once; the events follow.
+//       the session's file as it goes (the message as the run takes it); a
+//       run whose file cannot be written ends with "agent_error" and the
+//       engine's reason instead. Answers {"ok":true} at once; the events
+//       follow.
 //   POST /control/runs/schedule {"schedule_id"?, "session_id", "agent"?,
 //       "phase", ...}  one "schedule_run" event with the members given.
 

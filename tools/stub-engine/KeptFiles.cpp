@@ -69,39 +69,60 @@ bool writeJsonAtomically(const fs::path &path, const json &value)
     return writeTextAtomically(path, value.dump(2), 0644);
 }
 
+bool writeJsonAtomically(const fs::path &path, const json &value, std::string *why)
+{
+    return writeTextAtomically(path, value.dump(2), 0644, why);
+}
+
 bool writeTextAtomically(const fs::path &path, const std::string &text, unsigned mode)
 {
+    return writeTextAtomically(path, text, mode, nullptr);
+}
+
+bool writeTextAtomically(const fs::path &path, const std::string &text, unsigned mode,
+                         std::string *why)
+{
+    // The system's words for the first step that failed, taken before the
+    // clean-up can change errno.
+    const auto fail = [why](const std::string &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     if (error)
-        return false;
+        return fail(error.message());
     const fs::path temporary = path.string() + ".tmp." + std::to_string(::getpid()) + "."
             + std::to_string(temporaryCount++);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
-        return false;
+        return fail(std::strerror(errno));
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
+            const std::string reason = n < 0 ? std::strerror(errno) : "nothing written";
             ::close(fd);
             fs::remove(temporary, error);
-            return false;
+            return fail(reason);
         }
         written += size_t(n);
     }
     const bool synced = ::fsync(fd) == 0;
+    const std::string syncReason = synced ? std::string() : std::strerror(errno);
     ::close(fd);
     if (!synced) {
         fs::remove(temporary, error);
-        return false;
+        return fail(syncReason);
     }
     fs::rename(temporary, path, error);
     if (error) {
+        const std::string reason = error.message();
         fs::remove(temporary, error);
-        return false;
+        return fail(reason);
     }
     return true;
 }

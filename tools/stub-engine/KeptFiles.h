@@ -24,6 +24,11 @@ const std::filesystem::path &dataFolder();
 bool writeJsonAtomically(const std::filesystem::path &path, const nlohmann::json &value);
 // The same for a text, created with `mode` (before the umask).
 bool writeTextAtomically(const std::filesystem::path &path, const std::string &text, unsigned mode);
+// Both, with the system's reason for a failed write in `why`.
+bool writeJsonAtomically(const std::filesystem::path &path, const nlohmann::json &value,
+                         std::string *why);
+bool writeTextAtomically(const std::filesystem::path &path, const std::string &text, unsigned mode,
+                         std::string *why);
 
 // A record check: true when the record is one the routes can answer.
 using RecordCheck = std::function<bool(const nlohmann::json &)>;

@@ -167,15 +167,15 @@ json summaryOf(const std::string &agent, const std::string &id, const json &sess
 
 // Writes a session's file and notes it in the index. Under fileMutex.
 bool writeSession(const fs::path &home, const std::string &agent, const std::string &id,
-                  const json &session)
+                  const json &session, std::string *why = nullptr)
 {
-    if (!writeAtomically(sessionPath(home, agent, id), session))
+    if (!writeJsonAtomically(sessionPath(home, agent, id), session, why))
         return false;
     json index = readIndex(home);
     if (!index[agent].is_object())
         index[agent] = json::object();
     index[agent][id] = summaryOf(agent, id, session);
-    return writeAtomically(indexPath(home), index);
+    return writeJsonAtomically(indexPath(home), index, why);
 }
 
 json toolUse(const std::string &id, const std::string &name, const json &input)
@@ -194,39 +194,96 @@ json toolResult(const std::string &id, const std::string &result, bool isError)
     return block;
 }
 
-// What of a turn one write keeps: all of it, only the user's message (as
-// the turn is accepted), or what followed a message kept so.
-enum class TurnPart { whole, message, rest };
+bool fail(KeepFailure *failure, KeepFailure::Kind kind, const std::string &reason)
+{
+    if (failure)
+        *failure = KeepFailure {kind, reason};
+    return false;
+}
 
-bool appendTurn(const fs::path &home, const std::string &agent, const std::string &sessionId,
-                const std::string &userText, const std::string &replyText, const std::string &title,
-                const KeptSteps &steps = {}, TurnPart part = TurnPart::whole)
+// The session's file as it is, for a write that adds to it: null when there
+// is none. False, with `failure` filled, when it is there but does not read
+// as a session (a folder that cannot be listed counts as that too): the
+// write must not take its place. Under fileMutex.
+bool readForWrite(const fs::path &path, json &session, KeepFailure *failure)
+{
+    std::error_code error;
+    const bool exists = fs::exists(path, error);
+    session = json();
+    if (!exists && !error)
+        return true;
+    std::string why = error ? error.message() : std::string();
+    if (!error) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            why = "cannot open it";
+        } else {
+            session = json::parse(in, nullptr, false);
+            const auto wrongType = [&](const char *key) {
+                return session.contains(key) && !session[key].is_null() && !session[key].is_array();
+            };
+            if (session.is_discarded())
+                why = "not JSON";
+            else if (!session.is_object() || wrongType("messages") || wrongType("message_meta"))
+                why = "not a session";
+        }
+    }
+    if (why.empty())
+        return true;
+    std::cerr << "orlo-stub: cannot read " << path.string() << " (" << why
+              << "); the turn is not kept (the file is left as it is)" << std::endl;
+    session = json();
+    return fail(failure, KeepFailure::unreadable,
+                "the conversation's stored file cannot be read (" + why
+                        + "); nothing was kept and the file is left as it is");
+}
+
+// Which part of a turn one write keeps.
+struct TurnWrite
+{
+    // Only the person's message, as the turn is taken.
+    bool messageOnly = false;
+    // What followed the message, in place of the messages from here on (what
+    // an earlier write kept of the same turn); -1: the write adds the
+    // message itself first.
+    long long since = -1;
+    // An edit: the messages from here on give way to the edited message.
+    long long cutAt = -1;
+};
+
+bool writeTurn(const fs::path &home, const std::string &agent, const std::string &sessionId,
+               const std::string &userText, const std::string &replyText, const std::string &title,
+               const KeptSteps &steps, TurnWrite how, long long *since = nullptr,
+               KeepFailure *failure = nullptr)
 {
     if (!isPlainName(sessionId) || (!agent.empty() && !isPlainName(agent)))
-        return false;
+        return fail(failure, KeepFailure::invalid, "the session id is not a plain name");
     std::lock_guard lock(fileMutex);
     const fs::path path = sessionPath(home, agent, sessionId);
     json session;
-    if (std::ifstream in(path); in) {
-        session = json::parse(in, nullptr, false);
-        if (session.is_discarded() || !session.is_object()) {
-            // Not written over: the person's file stays as it is.
-            std::cerr << "orlo-stub: cannot read " << path.string()
-                      << "; the turn is not kept (the file is left as it is)" << std::endl;
-            return false;
-        }
-    } else if (part == TurnPart::rest) {
-        // The message it follows was never kept (or the file went since).
+    if (!readForWrite(path, session, failure))
         return false;
-    }
-    const auto began = std::chrono::system_clock::now();
-    const std::string now = timeText(began);
+    const size_t count =
+            session.is_object() && session.contains("messages") && session["messages"].is_array()
+            ? session["messages"].size()
+            : 0;
+    if ((how.since >= 0 || how.cutAt >= 0) && !session.is_object())
+        return fail(failure, KeepFailure::missing, "the conversation has no stored file");
+    if (how.since >= 0 && size_t(how.since) > count)
+        return fail(failure, KeepFailure::missing,
+                    "the conversation no longer holds the turn's message");
+    if (how.cutAt >= 0 && size_t(how.cutAt) > count)
+        return fail(failure, KeepFailure::invalid,
+                    "message_index is past the conversation's messages");
+    const auto began = steps.began.value_or(std::chrono::system_clock::now());
+    const std::string now = nowText();
+    const std::string at = timeText(began);
     if (!session.is_object()) {
         session = json {{"id", sessionId},
                         {"title", title.empty() ? titleFrom(userText) : title},
                         {"messages", json::array()},
                         {"message_meta", json::array()},
-                        {"created_at", now}};
+                        {"created_at", at}};
     } else if (!title.empty()) {
         session["title"] = title;
     }
@@ -240,7 +297,16 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
     json &meta = session["message_meta"];
     while (meta.size() < messages.size())
         meta.push_back(json::object());
-    if (part != TurnPart::rest) {
+    const auto cut = [&](long long from) {
+        messages.erase(messages.begin() + from, messages.end());
+        if (meta.size() > size_t(from))
+            meta.erase(meta.begin() + from, meta.end());
+    };
+    if (how.cutAt >= 0)
+        cut(how.cutAt);
+    if (how.since >= 0)
+        cut(how.since);
+    if (how.since < 0) {
         // A message with attachments is a text block and the attachments'
         // blocks.
         if (steps.userBlocks.is_array() && !steps.userBlocks.empty()) {
@@ -251,18 +317,47 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
         } else {
             messages.push_back(json {{"role", "user"}, {"content", userText}});
         }
-        meta.push_back(json {{"timestamp", now}});
+        meta.push_back(json {{"timestamp", at}});
     }
-    if (part == TurnPart::message) {
+    if (since)
+        *since = static_cast<long long>(messages.size());
+    std::string why;
+    const auto written = [&] {
+        if (writeSession(home, agent, sessionId, session, &why))
+            return true;
+        std::cerr << "orlo-stub: cannot store " << path.string() << " (" << why
+                  << "); the turn is not kept" << std::endl;
+        return fail(failure, KeepFailure::unwritable, "cannot store the session: " + why);
+    };
+    if (how.messageOnly) {
         session["updated_at"] = now;
-        return writeSession(home, agent, sessionId, session);
+        return written();
     }
+    // The messages taken into the turn, in the engine's form of them, after
+    // the groups of calls said before them.
+    size_t groups = 0;
+    size_t injected = 0;
+    const auto inject = [&](bool all) {
+        for (; injected < steps.injections.size()
+             && (all || steps.injections[injected].afterGroups <= groups);
+             ++injected) {
+            messages.push_back(
+                    json {{"role", "user"},
+                          {"content",
+                           std::string(kInjectedMessagePrefix) + steps.injections[injected].text}});
+            meta.push_back(json {{"timestamp", now}});
+        }
+    };
+    inject(false);
     // The call's result comes its time later; the reply with it.
-    const std::string ended = steps.withTool
-            ? timeText(began
-                       + std::chrono::milliseconds(
-                               std::llround(std::max(0.0, steps.toolSeconds) * 1000)))
-            : now;
+    const bool resulted = steps.withTool && steps.toolFinished;
+    // Never between a call and its result: before a call still under way.
+    if (steps.withTool && !resulted)
+        inject(true);
+    const std::string ended = resulted ? timeText(began
+                                                  + std::chrono::milliseconds(std::llround(
+                                                          std::max(0.0, steps.toolSeconds) * 1000)))
+                                       : at;
     json said = json::array();
     if (!steps.interimText.empty())
         said.push_back(json {{"type", "text"}, {"text", steps.interimText}});
@@ -272,39 +367,52 @@ bool appendTurn(const fs::path &home, const std::string &agent, const std::strin
     }
     if (!said.empty()) {
         messages.push_back(json {{"role", "assistant"}, {"content", said}});
-        meta.push_back(json {{"timestamp", now}});
+        meta.push_back(json {{"timestamp", at}});
     }
-    if (steps.withTool) {
+    if (resulted) {
         messages.push_back(json {
                 {"role", "user"},
                 {"content", json::array({toolResult(steps.toolUseId, steps.toolResult, false)})}});
         meta.push_back(json {{"timestamp", ended}});
     }
-    // Each later call (an approval's, a question's) and what came of it.
+    if (!said.empty()) {
+        ++groups;
+        inject(false);
+    }
+    // Each later call (an approval's, a question's) and what came of it; one
+    // still waiting for the person has no result yet.
     for (const KeptCall &call : steps.calls) {
+        if (!call.answered)
+            inject(true);
         messages.push_back(
                 json {{"role", "assistant"},
                       {"content", json::array({toolUse(call.toolUseId, call.name, call.input)})}});
         meta.push_back(json {{"timestamp", ended}});
+        if (!call.answered)
+            continue;
         messages.push_back(json {
                 {"role", "user"},
                 {"content", json::array({toolResult(call.toolUseId, call.result, call.isError)})}});
         meta.push_back(json {{"timestamp", ended}});
+        ++groups;
+        inject(false);
     }
+    // The rest before the reply, which the client shows after them.
+    inject(true);
     const auto reply = [&](const std::string &text) {
         messages.push_back(
                 json {{"role", "assistant"},
                       {"content", json::array({json {{"type", "text"}, {"text", text}}})}});
         meta.push_back(json {{"timestamp", ended}});
     };
-    // A stopped turn ends with the engine's mark, after the reply as far as
-    // it came.
-    if (!replyText.empty() || !steps.stopped)
+    // A turn under way has the reply as far as it came; a stopped one ends
+    // with the engine's mark, after the reply as far as it came.
+    if (!replyText.empty() || (!steps.stopped && !steps.inProgress))
         reply(replyText);
-    if (steps.stopped)
+    if (steps.stopped && !steps.inProgress)
         reply(kCancelledBeforeResponse);
-    session["updated_at"] = ended;
-    return writeSession(home, agent, sessionId, session);
+    session["updated_at"] = steps.inProgress ? now : ended;
+    return written();
 }
 
 } // namespace
@@ -409,25 +517,47 @@ bool removeSessionFile(const fs::path &engineHome, const std::string &sessionId)
 }
 
 bool recordTurn(const fs::path &engineHome, const std::string &agent, const std::string &sessionId,
-                const std::string &userText, const std::string &replyText, const KeptSteps &steps)
+                const std::string &userText, const std::string &replyText, const KeptSteps &steps,
+                KeepFailure *failure)
 {
-    return appendTurn(engineHome, agent, sessionId, userText, replyText, steps.title, steps);
+    return writeTurn(engineHome, agent, sessionId, userText, replyText, steps.title, steps, {},
+                     nullptr, failure);
 }
 
 bool recordAcceptedMessage(const fs::path &engineHome, const std::string &agent,
                            const std::string &sessionId, const std::string &userText,
-                           const KeptSteps &steps)
+                           const KeptSteps &steps, long long *since, KeepFailure *failure)
 {
-    return appendTurn(engineHome, agent, sessionId, userText, {}, steps.title, steps,
-                      TurnPart::message);
+    TurnWrite how;
+    how.messageOnly = true;
+    return writeTurn(engineHome, agent, sessionId, userText, {}, steps.title, steps, how, since,
+                     failure);
 }
 
-bool recordTurnAfterMessage(const fs::path &engineHome, const std::string &agent,
-                            const std::string &sessionId, const std::string &replyText,
-                            const KeptSteps &steps)
+bool recordEditedMessage(const fs::path &engineHome, const std::string &agent,
+                         const std::string &sessionId, long long messageIndex,
+                         const std::string &userText, const KeptSteps &steps, long long *since,
+                         KeepFailure *failure)
 {
-    return appendTurn(engineHome, agent, sessionId, {}, replyText, steps.title, steps,
-                      TurnPart::rest);
+    if (messageIndex < 0)
+        return fail(failure, KeepFailure::invalid, "message_index is negative");
+    TurnWrite how;
+    how.messageOnly = true;
+    how.cutAt = messageIndex;
+    return writeTurn(engineHome, agent, sessionId, userText, {}, steps.title, steps, how, since,
+                     failure);
+}
+
+bool recordTurnSince(const fs::path &engineHome, const std::string &agent,
+                     const std::string &sessionId, long long since, const std::string &replyText,
+                     const KeptSteps &steps, KeepFailure *failure)
+{
+    if (since < 0)
+        return fail(failure, KeepFailure::invalid, "no turn to keep");
+    TurnWrite how;
+    how.since = since;
+    return writeTurn(engineHome, agent, sessionId, {}, replyText, steps.title, steps, how, nullptr,
+                     failure);
 }
 
 void recordControlSession(const json &body)
@@ -442,36 +572,10 @@ void recordControlSession(const json &body)
     for (const json &turn : *turns) {
         if (!turn.is_object())
             continue;
-        appendTurn(home, agent, id, textOf(turn, "user"), textOf(turn, "reply"), title);
+        KeptSteps kept;
+        kept.title = title;
+        recordTurn(home, agent, id, textOf(turn, "user"), textOf(turn, "reply"), kept);
     }
-}
-
-bool rewriteFromMessage(const fs::path &engineHome, const std::string &agent,
-                        const std::string &sessionId, long long messageIndex,
-                        const std::string &userText, const std::string &replyText,
-                        const KeptSteps &steps)
-{
-    if (!isPlainName(sessionId) || (!agent.empty() && !isPlainName(agent)) || messageIndex < 0)
-        return false;
-    {
-        std::lock_guard lock(fileMutex);
-        const fs::path path = sessionPath(engineHome, agent, sessionId);
-        std::ifstream in(path);
-        if (!in)
-            return false;
-        json session = json::parse(in, nullptr, false);
-        if (session.is_discarded() || !session.is_object() || !session["messages"].is_array()
-            || size_t(messageIndex) > session["messages"].size())
-            return false;
-        json &messages = session["messages"];
-        messages.erase(messages.begin() + messageIndex, messages.end());
-        if (session["message_meta"].is_array() && session["message_meta"].size() > messages.size())
-            session["message_meta"].erase(session["message_meta"].begin() + messageIndex,
-                                          session["message_meta"].end());
-        if (!writeAtomically(path, session))
-            return false;
-    }
-    return appendTurn(engineHome, agent, sessionId, userText, replyText, steps.title, steps);
 }
 
 bool appendControlMessages(const json &body)

@@ -11,7 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@ namespace stub {
 std::filesystem::path engineHome();
 
 // One more tool call a turn made after its first: an approved or denied
-// call, a question with the person's answer.
+// call, a question with the person's answer, or one still waiting for the
+// person (the call without a result yet, as the engine writes it before it
+// asks).
 struct KeptCall
 {
     std::string name;
@@ -31,6 +35,7 @@ struct KeptCall
     nlohmann::json input = nlohmann::json::object();
     std::string result;
     bool isError = false;
+    bool answered = true;
 };
 
 // What a turn did that the engine keeps in the session's file: the
@@ -43,6 +48,8 @@ struct KeptSteps
     nlohmann::json userBlocks = nlohmann::json::array();
     std::string interimText;
     bool withTool = false;
+    // The call's result came (a call under way has none yet).
+    bool toolFinished = true;
     std::string toolName;
     std::string toolUseId;
     // The call's input, a JSON object's text.
@@ -50,9 +57,24 @@ struct KeptSteps
     std::string toolResult;
     double toolSeconds = 0;
     std::vector<KeptCall> calls;
+    // The person's messages the engine took into the turn while it ran, each
+    // after this many of the turn's groups of calls (the first call with the
+    // text said before it, then each later call): kept as user messages
+    // there, before the reply.
+    struct Injection
+    {
+        std::string text;
+        size_t afterGroups = 0;
+    };
+    std::vector<Injection> injections;
     // A stopped turn keeps the reply as far as it came, then the engine's
     // "[cancelled before response]" as a reply of its own.
     bool stopped = false;
+    // A turn still under way: the reply as far as it came (none before its
+    // first words), and no end.
+    bool inProgress = false;
+    // When the turn was taken: its steps are dated from it (unset: now).
+    std::optional<std::chrono::system_clock::time_point> began;
     // The working folder the message named.
     std::string cwd;
     // The name the engine gives a new conversation; empty: the start of the
@@ -60,45 +82,72 @@ struct KeptSteps
     std::string title;
 };
 
+// Why a turn could not be kept, in the engine's words.
+struct KeepFailure
+{
+    enum Kind {
+        // The session's file is there but does not read as a session; it is
+        // left as it is.
+        unreadable,
+        // The file could not be written (a folder that cannot be written, a
+        // full disk).
+        unwritable,
+        // The session has no file, or no longer the messages the write
+        // follows on from.
+        missing,
+        // An id or agent that is not one plain file name, an index past the
+        // session's messages.
+        invalid,
+    };
+    Kind kind = unwritable;
+    std::string reason;
+};
+
 // The reply a stopped turn ends with.
 inline constexpr const char *kCancelledBeforeResponse = "[cancelled before response]";
+// The mark of a message taken into a running turn, as the engine keeps it.
+inline constexpr const char *kInjectedMessagePrefix = "[New message from user]\n";
 
 // Appends one exchange (the user's text, the kept steps and the reply) to the
 // session's file, creating it on first use with a title taken from the
 // user's text. An empty agent means the default folder. Returns false,
-// writing nothing, when the id or agent is not one plain file name or the
-// file cannot be written.
+// writing nothing, when the id or agent is not one plain file name, the
+// file is there but does not read, or it cannot be written; `failure` says
+// which and why.
 bool recordTurn(const std::filesystem::path &engineHome, const std::string &agent,
                 const std::string &sessionId, const std::string &userText,
-                const std::string &replyText, const KeptSteps &steps = {});
+                const std::string &replyText, const KeptSteps &steps = {},
+                KeepFailure *failure = nullptr);
 
-// The engine keeps the user's message as it accepts the turn, before any of
-// the reply: a turn cut off by the engine's own end (killed, crashed) leaves
-// the message in the conversation. recordAcceptedMessage appends the
-// message (with the attachments, working folder and title of `steps`) and
-// recordTurnAfterMessage, once the turn is over, what followed it (as
-// recordTurn would after the message). Both return false, writing nothing,
-// as recordTurn does; the second also when the session has no file.
+// The engine keeps a turn as it goes, as it writes its log: the user's
+// message as it accepts the turn, then what followed it, step by step.
+// recordAcceptedMessage appends the message (with the attachments, working
+// folder and title of `steps`) and gives in `since` where the turn's own
+// messages begin (right after it); recordEditedMessage does the same for an
+// edit, in place of the session's messages from `messageIndex` on.
+// recordTurnSince keeps what followed the message so far, in place of what
+// an earlier call kept of the same turn (the messages from `since` on). All
+// return false, writing nothing, as recordTurn does; recordTurnSince also
+// when the session has no file or fewer messages than `since`,
+// recordEditedMessage when it has no file or `messageIndex` is past its
+// messages.
 bool recordAcceptedMessage(const std::filesystem::path &engineHome, const std::string &agent,
                            const std::string &sessionId, const std::string &userText,
-                           const KeptSteps &steps = {});
-bool recordTurnAfterMessage(const std::filesystem::path &engineHome, const std::string &agent,
-                            const std::string &sessionId, const std::string &replyText,
-                            const KeptSteps &steps = {});
+                           const KeptSteps &steps, long long *since,
+                           KeepFailure *failure = nullptr);
+bool recordEditedMessage(const std::filesystem::path &engineHome, const std::string &agent,
+                         const std::string &sessionId, long long messageIndex,
+                         const std::string &userText, const KeptSteps &steps, long long *since,
+                         KeepFailure *failure = nullptr);
+bool recordTurnSince(const std::filesystem::path &engineHome, const std::string &agent,
+                     const std::string &sessionId, long long since, const std::string &replyText,
+                     const KeptSteps &steps, KeepFailure *failure = nullptr);
 
 // What the session list shows of each session file this stand-in wrote under
 // the engine home (files others put there are not read for it): its "id",
 // "title", "created_at", "updated_at", "msg_count" and, for an agent's
 // session, "agent".
 std::vector<nlohmann::json> sessionFileSummaries(const std::filesystem::path &engineHome);
-
-// An edit: the session's messages from `messageIndex` on are replaced by the
-// edited user text and the regenerated reply. False, writing nothing, when
-// the file is missing or unreadable or the index is past its messages.
-bool rewriteFromMessage(const std::filesystem::path &engineHome, const std::string &agent,
-                        const std::string &sessionId, long long messageIndex,
-                        const std::string &userText, const std::string &replyText,
-                        const KeptSteps &steps = {});
 
 // The summary of a session file this stand-in wrote (see above), by id;
 // null when there is none.

@@ -304,11 +304,20 @@ private:
             if (matches)
                 matching.push_back(entry);
         }
-        std::stable_sort(matching.begin(), matching.end(), [&sort](const json &a, const json &b) {
-            if (sort == "name")
-                return textMember(a, "name") < textMember(b, "name");
-            return a.value(sort, 0LL) > b.value(sort, 0LL);
-        });
+        // A count that is no number (a listing seeded wrong on purpose)
+        // sorts as none: the listing is still answered, for the client to
+        // read or leave out.
+        const auto count = [&sort](const json &entry) {
+            const auto found = entry.find(sort);
+            return found != entry.end() && found->is_number_integer() ? found->get<long long>()
+                                                                      : 0LL;
+        };
+        std::stable_sort(matching.begin(), matching.end(),
+                         [&sort, &count](const json &a, const json &b) {
+                             if (sort == "name")
+                                 return textMember(a, "name") < textMember(b, "name");
+                             return count(a) > count(b);
+                         });
         const long long answered = m_answeredSize.value_or(size);
         json skills = json::array();
         const long long first = std::max(0LL, (page - 1) * answered);

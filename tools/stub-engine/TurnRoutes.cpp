@@ -8,6 +8,7 @@
 #include "SessionFiles.h"
 #include "StubEngine.h"
 #include "TurnEventWords.h"
+#include "TurnKeeping.h"
 #include "TurnScripts.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ struct TurnState
     std::atomic<int> nextQueueId {1};
     std::atomic<int> nextSessionId {1};
     // Cancels and injections of the default /message turns.
-    LiveTurns live;
+    LiveTurns &live = liveTurns();
     // The names that /control/turns/release let go and no held turn has
     // taken yet (a release that comes first is kept for the turn).
     std::set<std::string> released;
@@ -136,6 +137,9 @@ std::string sessionOf(const json &body)
 // Keeps a turn once it is over: `played` the steps played, `stopped` when it
 // was cancelled or its client went away before its end.
 using TurnKeeper = std::function<void(const json &played, bool stopped)>;
+// Keeps a step of a turn as it is played, before the client has it: the
+// engine's reason when it cannot, and the turn then ends with it.
+using StepKeeper = std::function<std::optional<std::string>(const json &step)>;
 
 // The turns being played, each with what keeps it as far as it came.
 struct RunningTurns
@@ -157,9 +161,11 @@ RunningTurns &runningTurns()
 // session) are announced on /events.
 void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Response &res,
                 std::optional<std::string> live = std::nullopt, TurnKeeper onComplete = {},
-                std::string session = {})
+                std::string session = {}, StepKeeper onStep = {})
 {
     const long long liveSince = state->live.begin();
+    if (live)
+        state->live.started(*live);
     {
         std::lock_guard lock(state->mutex);
         ++state->open;
@@ -207,18 +213,46 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
     res.set_header("Cache-Control", "no-cache");
     res.set_chunked_content_provider(
             "text/event-stream",
-            [state, sharedSteps, progress, finishWith, live, liveSince, keep,
+            [state, sharedSteps, progress, finishWith, live, liveSince, keep, onStep,
              session = session.empty() ? live.value_or(std::string())
                                        : session](size_t, httplib::DataSink &sink) {
                 const json &steps = *sharedSteps;
                 if (live) {
                     std::string out;
-                    for (const auto &injection : state->live.takeInjections(*live))
-                        out += record(
-                                "injected_committed",
-                                json {{"message_id", injection.messageId}, {"text", injection.text}}
-                                        .dump());
+                    // The turn takes the messages sent into it in between the
+                    // things it says (never while it waits), and a turn that
+                    // is being stopped takes nothing more in: a message sent
+                    // meanwhile can still be taken back.
                     const bool cancelled = state->live.isCancelled(*live, liveSince);
+                    const bool saysNext = progress->next < steps.size()
+                            && steps[progress->next].contains("event");
+                    for (const auto &injection : cancelled || !saysNext
+                                 ? std::vector<LiveTurns::Injection> {}
+                                 : state->live.takeInjections(*live)) {
+                        const json committed {
+                                {"event", "injected_committed"},
+                                {"data",
+                                 {{"message_id", injection.messageId}, {"text", injection.text}}}};
+                        // The engine keeps a message it takes into the turn
+                        // before it says so; one it cannot keep ends the turn.
+                        if (const std::optional<std::string> unkept =
+                                    onStep ? onStep(committed) : std::nullopt) {
+                            state->live.forgetCommitted(injection.messageId);
+                            {
+                                std::lock_guard kept(progress->keeping);
+                                progress->kept = true;
+                            }
+                            out += record("error", json {{"error", *unkept}}.dump());
+                            if (!sink.write(out.data(), out.size())) {
+                                finishWith(&TurnState::clientGone);
+                                return false;
+                            }
+                            finishWith(&TurnState::completed);
+                            sink.done();
+                            return true;
+                        }
+                        out += record("injected_committed", committed["data"].dump());
+                    }
                     if (cancelled)
                         out += record("error", json {{"error", "context canceled"}}.dump());
                     if (!out.empty() && !sink.write(out.data(), out.size())) {
@@ -254,6 +288,23 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                         return false;
                     }
                 } else if (step.contains("event")) {
+                    // What the engine cannot keep it does not tell: the
+                    // turn ends with the engine's reason instead.
+                    if (const std::optional<std::string> unkept =
+                                onStep ? onStep(step) : std::nullopt) {
+                        {
+                            std::lock_guard kept(progress->keeping);
+                            progress->kept = true;
+                        }
+                        const std::string out = record("error", json {{"error", *unkept}}.dump());
+                        if (!sink.write(out.data(), out.size())) {
+                            finishWith(&TurnState::clientGone);
+                            return false;
+                        }
+                        finishWith(&TurnState::completed);
+                        sink.done();
+                        return true;
+                    }
                     std::optional<std::string> id;
                     if (step.contains("id") && step["id"].is_string())
                         id = step["id"].get<std::string>();
@@ -336,7 +387,9 @@ void streamTurn(const std::shared_ptr<TurnState> &state, json steps, httplib::Re
                 }
                 return true;
             },
-            [state, finishWith, keep, running](bool) {
+            [state, finishWith, keep, running, live](bool) {
+                if (live)
+                    state->live.finished(*live);
                 // A provider that never reached its end lost its client; the
                 // engine keeps the turn as far as it went.
                 keep(true);
@@ -367,6 +420,22 @@ std::string doneReply(const json &played)
         if (step.value("event", std::string()) == "done")
             return step.value("data", json::object()).value("reply", std::string());
     return {};
+}
+
+// A message or edit the engine cannot keep is refused, with why: a stored
+// file that does not read is the conversation's state (409), one that cannot
+// be written the engine's own failure (500), a session or message it does
+// not hold the request's fault.
+void refuseUnkept(httplib::Response &res, const KeepFailure &failure)
+{
+    int status = 500;
+    if (failure.kind == KeepFailure::unreadable)
+        status = 409;
+    else if (failure.kind == KeepFailure::missing)
+        status = 404;
+    else if (failure.kind == KeepFailure::invalid)
+        status = 400;
+    reply(res, status, json {{"error", failure.reason}});
 }
 
 bool wantsStream(const httplib::Request &req)
@@ -452,7 +521,7 @@ void installTurnRoutes(StubEngine &engine)
     state->nextSessionId = kept + 1;
     ApiServer &api = engine.api();
 
-    api.Post("/message", [state, &engine](const httplib::Request &req, httplib::Response &res) {
+    api.Post("/message", [state](const httplib::Request &req, httplib::Response &res) {
         const json body = json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.contains("text") || !body["text"].is_string()) {
             reply(res, 400, json {{"error", "text is required"}});
@@ -463,7 +532,10 @@ void installTurnRoutes(StubEngine &engine)
             injection.session = textField(body, "session_id");
             injection.messageId = textField(body, "client_message_id");
             injection.text = body["text"].get<std::string>();
-            if (!injection.messageId.empty())
+            // A message is sent into a turn that runs; with none, nothing
+            // takes it in (it is not kept for a later turn), and a retract
+            // of it finds nothing to take back.
+            if (!injection.messageId.empty() && state->live.isRunning(injection.session))
                 state->live.inject(std::move(injection));
             reply(res, 200, json {{"ok", true}});
             return;
@@ -474,7 +546,12 @@ void installTurnRoutes(StubEngine &engine)
         const std::string text = body["text"].get<std::string>();
         if (!wantsStream(req)) {
             const std::string session = sessionOf(body);
-            stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world");
+            KeepFailure failure;
+            if (!stub::recordTurn(stub::engineHome(), agent, session, text, "Hello, world", {},
+                                  &failure)) {
+                refuseUnkept(res, failure);
+                return;
+            }
             reply(res, 200,
                   json {{"reply", "Hello, world"}, {"session_id", session}, {"agent", "main"}});
             return;
@@ -487,20 +564,25 @@ void installTurnRoutes(StubEngine &engine)
         if (std::optional<json> steps = stub::notesTurnSteps(body, state->notes.knobs())) {
             state->notes.record(body["idempotency_key"].get<std::string>());
             // The session the hand-off names is kept as any conversation is,
-            // once the notes are delivered. The engine announces a turn's
-            // reply on its event stream, the desktop's own under its source;
-            // the windows follow their turns through their own streams, so
-            // only this turn, which no window started, is announced here,
-            // once the session is kept: a list read on the reply holds it.
+            // once the notes are delivered: before the client has the turn's
+            // end, which is the engine's reason instead when it cannot be
+            // kept. The engine announces a turn's reply on its event stream,
+            // the desktop's own under its source; the windows follow their
+            // turns through their own streams, so only this turn, which no
+            // window started, is announced here, once the session is kept: a
+            // list read on the reply holds it.
             const std::string notesSession = notesSessionOf(*steps);
             const std::string source = textField(body, "source").empty()
                     ? std::string("dadeziz")
                     : textField(body, "source");
-            TurnKeeper keepNotes = [agent, notesSession, text, source,
-                                    cwd = textField(body, "cwd")](const json &played, bool) {
+            auto keptReply = std::make_shared<std::string>();
+            StepKeeper keepNotes =
+                    [agent, notesSession, text, keptReply,
+                     cwd = textField(body, "cwd")](const json &step) -> std::optional<std::string> {
+                const json played = json::array({step});
                 const std::string reply = doneReply(played);
                 if (reply.empty())
-                    return;
+                    return std::nullopt;
                 KeptSteps kept;
                 kept.cwd = cwd;
                 kept.title = stub::notesTitle(text);
@@ -514,15 +596,23 @@ void installTurnRoutes(StubEngine &engine)
                             json {{"path", receipt.value("path", std::string())}},
                             json {{"delivered", true}, {"deliverable", presented}}.dump()});
                 }
-                stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept);
-                publishEvent("agent_reply",
-                             {{"agent", agent},
-                              {"source", source},
-                              {"session_id", notesSession},
-                              {"text", reply}});
+                KeepFailure failure;
+                if (!stub::recordTurn(stub::engineHome(), agent, notesSession, text, reply, kept,
+                                      &failure))
+                    return failure.reason;
+                *keptReply = reply;
+                return std::nullopt;
             };
-            streamTurn(state, std::move(*steps), res, std::nullopt, std::move(keepNotes),
-                       notesSession);
+            TurnKeeper announce = [agent, notesSession, source, keptReply](const json &, bool) {
+                if (!keptReply->empty())
+                    publishEvent("agent_reply",
+                                 {{"agent", agent},
+                                  {"source", source},
+                                  {"session_id", notesSession},
+                                  {"text", *keptReply}});
+            };
+            streamTurn(state, std::move(*steps), res, std::nullopt, std::move(announce),
+                       notesSession, std::move(keepNotes));
             return;
         }
         // The default turn is what the engine would keep as the session's history.
@@ -530,36 +620,28 @@ void installTurnRoutes(StubEngine &engine)
         const std::string newId =
                 named ? std::string() : "stub-session-" + std::to_string(state->nextSessionId++);
         const TurnShape shape = defaultTurnShape(body, newId);
-        // The person's message is kept as the turn is taken, as the engine
-        // keeps it: a turn the engine's end cuts off (a kill) leaves it in the
-        // conversation. The rest is kept when the turn ends, and as far as it
-        // came when it is stopped (a turn without a done is one the engine
-        // broke off: not kept).
+        // The turn is kept as it goes, as the engine writes its log (see
+        // TurnKeeping.h): a turn the engine's end cuts off (a kill) leaves
+        // what the person saw of it. A turn it cannot keep it refuses, and
+        // keeps nothing. A turn without a done is one the engine broke off:
+        // not kept.
         TurnKeeper record;
+        StepKeeper onStep;
         if (shape.sendDone) {
-            KeptSteps message;
-            message.userBlocks = shape.userBlocks;
-            message.cwd = shape.cwd;
-            const bool accepted = stub::recordAcceptedMessage(stub::engineHome(), agent,
-                                                              shape.session, text, message);
+            KeepFailure failure;
+            const std::shared_ptr<TurnKeeping> keeping = TurnKeeping::begin(shape, &failure);
+            if (!keeping) {
+                refuseUnkept(res, failure);
+                return;
+            }
             // A conversation begun in a project is filed under it.
-            if (accepted && !shape.projectId.empty())
+            if (!shape.projectId.empty())
                 stub::fileSessionUnderProject(shape.session, shape.projectId);
-            record = [agent, shape, text, accepted](const json &played, bool stopped) {
-                const std::string replyText = stopped ? stub::playedReply(played) : shape.reply;
-                const KeptSteps steps = stub::keptSteps(shape, played, stopped);
-                if (accepted) {
-                    stub::recordTurnAfterMessage(stub::engineHome(), agent, shape.session,
-                                                 replyText, steps);
-                    return;
-                }
-                const bool kept = stub::recordTurn(stub::engineHome(), agent, shape.session, text,
-                                                   replyText, steps);
-                if (kept && !shape.projectId.empty())
-                    stub::fileSessionUnderProject(shape.session, shape.projectId);
-            };
+            record = [keeping](const json &played, bool stopped) { keeping->end(played, stopped); };
+            onStep = [keeping](const json &step) { return keeping->step(step); };
         }
-        streamTurn(state, turnSteps(shape), res, shape.session, std::move(record));
+        streamTurn(state, turnSteps(shape), res, shape.session, std::move(record), {},
+                   std::move(onStep));
     });
     // Registered before the generic session routes so that it wins.
     api.Post(
@@ -582,11 +664,33 @@ void installTurnRoutes(StubEngine &engine)
                 if (const std::string agent = textField(body, "agent"); !agent.empty())
                     turnBody["agent"] = agent;
                 const TurnShape shape = defaultTurnShape(turnBody, session);
-                if (shape.sendDone)
-                    stub::rewriteFromMessage(stub::engineHome(), shape.agent, session,
-                                             body["message_index"].get<long long>(), shape.userText,
-                                             shape.reply, stub::keptSteps(shape));
-                streamTurn(state, turnSteps(shape), res, session);
+                // Kept as it goes, as a message's turn is; an edit the engine
+                // cannot keep it refuses.
+                TurnKeeper record;
+                StepKeeper onStep;
+                if (shape.sendDone) {
+                    KeepFailure failure;
+                    const std::shared_ptr<TurnKeeping> keeping = TurnKeeping::beginEdit(
+                            shape, body["message_index"].get<long long>(), &failure);
+                    // An edit of a conversation the stand-in holds no file
+                    // of (or not that far) is played and not kept, as tests
+                    // of the stream alone rely on; one whose file it cannot
+                    // read or write is refused.
+                    if (!keeping
+                        && (failure.kind == KeepFailure::unreadable
+                            || failure.kind == KeepFailure::unwritable)) {
+                        refuseUnkept(res, failure);
+                        return;
+                    }
+                    if (keeping) {
+                        record = [keeping](const json &played, bool stopped) {
+                            keeping->end(played, stopped);
+                        };
+                        onStep = [keeping](const json &step) { return keeping->step(step); };
+                    }
+                }
+                streamTurn(state, turnSteps(shape), res, session, std::move(record), {},
+                           std::move(onStep));
             });
 
     // A side chat about a session streams like a turn.

@@ -179,6 +179,7 @@ const std::vector<PromptWord> &promptWords()
             {"[bench-stream]", addBenchStreamSteps},
             {"[bench-stream-md]", addBenchMarkdownStreamSteps},
             {"[slow-stream]", addSlowStreamSteps},
+            {"[tool-held]", [](TurnShape &turn) { turn.holdTool = true; }},
             {"[sources]", addSourcesSteps},
     };
     return words;
@@ -307,6 +308,29 @@ KeptSteps keptSteps(const TurnShape &turn, const json &played, bool stopped)
     return kept;
 }
 
+KeptSteps keptStepsSoFar(const TurnShape &turn, const TurnProgress &progress)
+{
+    KeptSteps kept;
+    kept.userBlocks = turn.userBlocks;
+    kept.cwd = turn.cwd;
+    kept.inProgress = true;
+    kept.interimText = progress.interimText;
+    if (progress.toolStarted) {
+        addFirstCall(kept);
+        kept.toolFinished = progress.toolFinished;
+    }
+    for (const std::string &request : progress.askedRequests)
+        for (const AnsweredCall &call : turn.answeredCalls) {
+            if (call.requestId != request)
+                continue;
+            if (answerOf(request).is_object())
+                kept.calls.push_back(answered(call));
+            else
+                kept.calls.push_back({call.name, call.toolUseId, call.input, {}, false, false});
+        }
+    return kept;
+}
+
 std::string playedReply(const json &played)
 {
     std::string reply;
@@ -330,6 +354,8 @@ json turnSteps(const TurnShape &turn)
                            {"status", "running"},
                            {"tool_use_id", call.toolUseId},
                            {"args", call.toolInput}}}});
+        if (turn.holdTool)
+            steps.push_back({{"await_release", "tool"}, {"timeout_ms", 120000}});
         steps.push_back({{"event", "tool"},
                          {"data",
                           {{"tool", call.toolName},
@@ -376,6 +402,28 @@ long long LiveTurns::begin()
     return ++m_clock;
 }
 
+void LiveTurns::started(const std::string &session)
+{
+    std::lock_guard lock(m_mutex);
+    m_running.push_back(session);
+}
+
+void LiveTurns::finished(const std::string &session)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = std::find(m_running.begin(), m_running.end(), session);
+    if (found != m_running.end())
+        m_running.erase(found);
+}
+
+bool LiveTurns::isRunning(const std::string &session) const
+{
+    std::lock_guard lock(m_mutex);
+    return session.empty()
+            ? !m_running.empty()
+            : std::find(m_running.cbegin(), m_running.cend(), session) != m_running.cend();
+}
+
 void LiveTurns::cancel(const std::string &session)
 {
     std::lock_guard lock(m_mutex);
@@ -409,12 +457,43 @@ std::vector<LiveTurns::Injection> LiveTurns::takeInjections(const std::string &s
         return injection.session.empty() || injection.session == session;
     };
     for (const Injection &injection : m_injections) {
-        if (mine(injection))
-            taken.push_back(injection);
+        if (!mine(injection))
+            continue;
+        taken.push_back(injection);
+        m_committed.push_back(injection.messageId);
+        if (m_committed.size() > 256)
+            m_committed.pop_front();
     }
     m_injections.erase(std::remove_if(m_injections.begin(), m_injections.end(), mine),
                        m_injections.end());
     return taken;
+}
+
+void LiveTurns::forgetCommitted(const std::string &messageId)
+{
+    std::lock_guard lock(m_mutex);
+    m_committed.erase(std::remove(m_committed.begin(), m_committed.end(), messageId),
+                      m_committed.end());
+}
+
+LiveTurns::Retract LiveTurns::retract(const std::string &messageId)
+{
+    std::lock_guard lock(m_mutex);
+    const auto pending = std::find_if(m_injections.begin(), m_injections.end(),
+                                      [&](const Injection &i) { return i.messageId == messageId; });
+    if (pending != m_injections.end()) {
+        m_injections.erase(pending);
+        return Retract::retracted;
+    }
+    if (std::find(m_committed.cbegin(), m_committed.cend(), messageId) != m_committed.cend())
+        return Retract::alreadyCommitted;
+    return Retract::unknown;
+}
+
+LiveTurns &liveTurns()
+{
+    static LiveTurns turns;
+    return turns;
 }
 
 bool LiveTurns::hasInjection(const std::string &session) const

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -41,12 +42,15 @@ namespace stub {
 //   [bench-stream-md]  2,000 deltas of markdown (code, tables, lists),
 //               5 ms apart, and no tool call (typing while a reply streams)
 //   [slow-stream]  30 deltas, 200 ms apart (a reply to watch grow)
+//   [tool-held] the first call runs until /control/turns/release names
+//               "tool" (at most 2 minutes): a call a test sees under way
 //   [suggest]   after the reply, a "suggestion_ready" global event for the
 //               turn's session (SuggestionWords.h)
 //
 // While a default turn runs, an inject-only POST /message for its session
 // (or without a session id) makes the turn's stream send
-// "injected_committed" {"message_id": its "client_message_id", "text"}; and
+// "injected_committed" {"message_id": its "client_message_id", "text"} (one
+// while no such turn runs is taken in by none); and
 // POST /cancel for its session (or without one) ends the turn with an
 // "error" record "context canceled".
 // A call of the turn that waits for the person: kept with what they chose.
@@ -69,6 +73,8 @@ struct TurnShape
     std::vector<std::string> pieces {"Hello", ", ", "wor", "ld"};
     std::string interimText = "Let me check that.";
     bool withTool = true;
+    // The first call's result waits for /control/turns/release of "tool".
+    bool holdTool = false;
     bool partial = false;
     bool holdForInjection = false;
     int deltaDelayMs = 0;
@@ -111,6 +117,21 @@ KeptSteps keptSteps(const TurnShape &shape, const nlohmann::json &played, bool s
 // The reply text of the played steps (their deltas).
 std::string playedReply(const nlohmann::json &played);
 
+// How far a turn under way came: the interim text it said, whether its
+// first call started and finished, the requests whose cards it showed.
+struct TurnProgress
+{
+    std::string interimText;
+    bool toolStarted = false;
+    bool toolFinished = false;
+    std::vector<std::string> askedRequests;
+};
+// What of a turn under way the engine keeps: the interim text, the first
+// call once it started (its result once it came), and each call whose card
+// was shown (with what the person answered, or, while the card waits, the
+// call alone). The reply, as far as it came, is the caller's.
+KeptSteps keptStepsSoFar(const TurnShape &shape, const TurnProgress &progress);
+
 // Cancels and injections of the default turns that run now.
 class LiveTurns
 {
@@ -124,12 +145,25 @@ public:
 
     // A turn of `session` begins; the returned number tells its cancels apart.
     long long begin();
+    // A default turn of `session` runs from `started` to `finished`: only a
+    // running turn takes messages sent into it.
+    void started(const std::string &session);
+    void finished(const std::string &session);
+    // Whether a default turn of `session` runs (any, for an empty one).
+    bool isRunning(const std::string &session) const;
     void cancel(const std::string &session);
     bool isCancelled(const std::string &session, long long since) const;
     void inject(Injection injection);
-    // The injections for `session`, removed.
+    // The injections for `session`, removed and counted as taken in (a
+    // retract of one is too late from then on).
     std::vector<Injection> takeInjections(const std::string &session);
     bool hasInjection(const std::string &session) const;
+    // A taken injection the turn could not keep after all.
+    void forgetCommitted(const std::string &messageId);
+    // POST /inject/retract: an injection no turn has taken yet is taken back
+    // (no turn takes it then); one a turn took in is too late.
+    enum class Retract { retracted, alreadyCommitted, unknown };
+    Retract retract(const std::string &messageId);
 
 private:
     mutable std::mutex m_mutex;
@@ -137,6 +171,14 @@ private:
     // session ("" for all) -> the clock value of its last cancel.
     std::vector<std::pair<std::string, long long>> m_cancels;
     std::vector<Injection> m_injections;
+    // The ids of the injections turns took in, the newest 256.
+    std::deque<std::string> m_committed;
+    // The sessions of the default turns that run, once a turn.
+    std::vector<std::string> m_running;
 };
+
+// The turns of this stand-in: one for the process, which the turn routes and
+// the retract route share.
+LiveTurns &liveTurns();
 
 } // namespace stub

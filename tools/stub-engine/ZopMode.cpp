@@ -4,9 +4,10 @@
 //   POST /call/start, /call/end, /call/interrupt, /call/mic  (401 without the
 //        right "Authorization: Bearer <token>"; 200 {"ok":true} otherwise);
 //        a start is followed by "call_state" connecting and on_call on the
-//        event stream, an end by "ended", a microphone switch by a
+//        event stream and a "voice_state" listening, an end by "ended", a
+//        microphone switch by a
 //        "voice_state" with "mic"; a stream opened during a call begins
-//        with the call's state.
+//        with the call's state and, once it is on, its voice state.
 //   GET /events: "data:" lines, one JSON event each, and a keep-alive comment
 //        every 15 s (--keepalive-ms changes that).
 // A test-control port (its number printed first, as
@@ -89,6 +90,9 @@ struct ZopState
     // The call's last state ("ended" when none runs): a stream opened during
     // a call hears it first, as one that was open heard it go by.
     std::string callState = "ended";
+    // What the call does now, told to a stream opened during it: "listening"
+    // once it is on, empty while there is no call.
+    std::string voiceState;
 
     // To every open stream, under the lock.
     void broadcast(const std::string &text)
@@ -264,8 +268,13 @@ int runZopMode(int argc, char **argv)
                 state->callState = "on_call";
                 state->emitEvent(json {{"type", "call_state"}, {"state", "connecting"}});
                 state->emitEvent(json {{"type", "call_state"}, {"state", "on_call"}});
+                // A voice engine on the call listens from the start, as the
+                // person has said nothing yet.
+                state->voiceState = "listening";
+                state->emitEvent(json {{"type", "voice_state"}, {"state", "listening"}});
             } else if (route == "/call/end") {
                 state->callState = "ended";
+                state->voiceState.clear();
                 state->emitEvent(json {{"type", "call_state"}, {"state", "ended"}});
             } else if (route == "/call/mic" && body.is_object()) {
                 state->emitEvent(json {{"type", "voice_state"},
@@ -297,6 +306,11 @@ int runZopMode(int argc, char **argv)
             if (state->callState != "ended")
                 stream->pending.push_back(
                         "data: " + json {{"type", "call_state"}, {"state", state->callState}}.dump()
+                        + "\n\n");
+            if (state->callState != "ended" && !state->voiceState.empty())
+                stream->pending.push_back(
+                        "data: "
+                        + json {{"type", "voice_state"}, {"state", state->voiceState}}.dump()
                         + "\n\n");
             state->streams.insert(stream);
         }

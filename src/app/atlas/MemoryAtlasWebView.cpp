@@ -5,6 +5,7 @@
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
+#include "platform/LogRedaction.h"
 
 #include <QFile>
 #include <QWebChannel>
@@ -170,7 +171,7 @@ void MemoryAtlasWebView::handleNavigationRequested(QObject *request)
         return;
     }
     qCInfo(lcAtlasWebView) << "[MemoryAtlas] navigation refused:"
-                           << url.toDisplayString(QUrl::RemoveQuery);
+                           << platform::redactURLs(url.toString());
     QMetaObject::invokeMethod(request, "reject");
 }
 

@@ -2,6 +2,7 @@
 #include "platform/WebAddress.h"
 
 #include "cloud/client/MorvaneClient.h"
+#include "design/feedback/ErrorPresenter.h"
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "platform/ClockSleep.h"
@@ -49,6 +50,13 @@ QString describe(const std::exception &error)
     return describeError(error);
 }
 
+bool isCloudStatus(const std::exception &error, int status)
+{
+    const auto *cloud = dynamic_cast<const MorvaneClientError *>(&error);
+    return cloud && cloud->errorCase() == MorvaneClientError::Case::httpError
+            && cloud->status() == status;
+}
+
 // An address the browser may be given: absolute https, or http to this
 // machine (a stand-in cloud); no credentials in it.
 std::optional<QUrl> openableBillingURL(const QString &text)
@@ -62,6 +70,92 @@ std::optional<QUrl> openableBillingURL(const QString &text)
 } // namespace
 
 // ---- Errors and the opener.
+
+struct BillingCoordinator::CloudFailure
+{
+    QString text;
+    // The service could not be reached (or could not serve): true only
+    // until a call gets through.
+    bool passes = false;
+    // The cloud refused the credential.
+    bool expired = false;
+};
+
+BillingCoordinator::CloudFailure BillingCoordinator::failureOf(const std::exception &error)
+{
+    const bool unreachable = dynamic_cast<const CloudTransportError *>(&error) != nullptr;
+    const bool unavailable =
+            isCloudStatus(error, 502) || isCloudStatus(error, 503) || isCloudStatus(error, 504);
+    QString text = describe(error);
+    // A cloud that could not be reached says so in words a person reads
+    // ("Couldn't connect to server"), not in the network layer's
+    // ("Connection refused").
+    if (unreachable) {
+        const design::PresentedError presented = design::ErrorPresenter::present(error);
+        if (!presented.title.isEmpty())
+            text = presented.title;
+    }
+    return {text, unreachable || unavailable, isCloudStatus(error, 401)};
+}
+
+void BillingCoordinator::showFailure(const CloudFailure &failure, bool credits)
+{
+    if (failure.expired) {
+        // The page says nothing of its own: the root view signs out once,
+        // saying that the session expired.
+        Q_EMIT platform::AppNotifications::shared().vdSessionExpired();
+        return;
+    }
+    if (credits) {
+        setCreditsError(failure.text);
+        m_creditsErrorPasses = failure.passes;
+    } else {
+        setLoadError(failure.text);
+        m_loadErrorPasses = failure.passes;
+    }
+}
+
+void BillingCoordinator::showActionFailure(const CloudFailure &failure, PendingBillingFlowKind kind,
+                                           quint64 visit)
+{
+    showFailure(failure);
+    if (failure.expired || m_pageShown || visit == m_pageVisit)
+        return;
+    // The person left Plans & Billing before the answer came: the failure
+    // is told quietly, with why, as a page handed out then is, and waits on
+    // the page for their return (the refresh of the page shown again keeps
+    // it, unless the cloud it could not reach answers then).
+    m_loadErrorAwaitsReturn = true;
+    QString notice;
+    switch (kind) {
+    case PendingBillingFlowKind::creditCheckout:
+    case PendingBillingFlowKind::legacyCreditCheckoutFallback:
+        //: A credit purchase pressed on Plans & Billing failed after the
+        //: person had left the page; the reason follows.
+        notice = qtTrId("Your credit purchase page could not be opened: %1");
+        break;
+    case PendingBillingFlowKind::portal:
+        //: The subscription page asked for on Plans & Billing could not be
+        //: had after the person left the page; the reason follows.
+        notice = qtTrId("Your subscription page could not be opened: %1");
+        break;
+    case PendingBillingFlowKind::checkout:
+    case PendingBillingFlowKind::legacyCheckoutFallback:
+        //: A plan change pressed on Plans & Billing failed after the person
+        //: had left the page; the reason follows.
+        notice = qtTrId("Your plan change did not go through: %1");
+        break;
+    }
+    Q_EMIT pageWaiting(notice.arg(failure.text));
+}
+
+void BillingCoordinator::noteCloudAnswered()
+{
+    if (m_loadError && m_loadErrorPasses)
+        setLoadError(std::nullopt);
+    if (m_creditsError && m_creditsErrorPasses)
+        setCreditsError(std::nullopt);
+}
 
 BillingCoordinatorError::BillingCoordinatorError(Code code)
     : Error(code == invalidURL ? qtTrId("Received an invalid billing URL from the server.")
@@ -121,6 +215,7 @@ void BillingCoordinator::forgetAccount()
     setBillingInfo(std::nullopt);
     setLoadError(std::nullopt);
     setCreditsError(std::nullopt);
+    setWaitingPage(std::nullopt);
 }
 
 // ---- Setters: each notifies only for a different value.
@@ -136,7 +231,16 @@ void BillingCoordinator::forgetAccount()
 
 VANTOR_BILLING_SETTER(setBillingInfo, m_billingInfo, std::optional<BillingInfo>, billingInfoChanged)
 VANTOR_BILLING_SETTER(setIsLoading, m_isLoading, bool, isLoadingChanged)
-VANTOR_BILLING_SETTER(setLoadError, m_loadError, std::optional<QString>, loadErrorChanged)
+void BillingCoordinator::setLoadError(std::optional<QString> value)
+{
+    // Cleared, it waits for no one.
+    if (!value)
+        m_loadErrorAwaitsReturn = false;
+    if (m_loadError == value)
+        return;
+    m_loadError = std::move(value);
+    Q_EMIT loadErrorChanged();
+}
 VANTOR_BILLING_SETTER(setCreditsError, m_creditsError, std::optional<QString>, creditsErrorChanged)
 VANTOR_BILLING_SETTER(setSuccessToast, m_successToast, std::optional<QString>, successToastChanged)
 VANTOR_BILLING_SETTER(setPendingActionPlan, m_pendingActionPlan, std::optional<PlanTier>,
@@ -219,17 +323,23 @@ QCoro::Task<> BillingCoordinator::refreshBillingInfo(BillingRefreshReason reason
     const quint64 account = m_accountGeneration;
     setIsLoading(true);
     if (!quiet) {
-        setLoadError(std::nullopt);
+        // An action's failure that came while the person was away stays
+        // for them to read: the refresh of the page they came back to
+        // leaves it, the next one (Try Again) clears it.
+        if (!m_loadErrorAwaitsReturn)
+            setLoadError(std::nullopt);
+        else if (m_pageShown)
+            m_loadErrorAwaitsReturn = false;
         setCreditsError(std::nullopt);
     }
     const std::optional<PlanTier> previous =
             m_billingInfo ? std::optional(m_billingInfo->plan) : storedPlan();
     std::optional<BillingInfo> fetched;
-    QString failure;
+    CloudFailure failure;
     try {
         fetched = co_await client->fetchMe();
     } catch (const std::exception &error) {
-        failure = describe(error);
+        failure = failureOf(error);
     }
     if (!self)
         co_return;
@@ -250,11 +360,13 @@ QCoro::Task<> BillingCoordinator::refreshBillingInfo(BillingRefreshReason reason
         co_return;
     }
     if (!fetched) {
-        if (!quiet)
-            setLoadError(failure);
         setIsLoading(false);
+        // A refused credential ends the session even for a quiet refresh.
+        if (!quiet || failure.expired)
+            showFailure(failure);
         co_return;
     }
+    noteCloudAnswered();
     const PlanSwitchState state = m_planSwitchState;
     if (!state.target) {
         setBillingInfo(*fetched);
@@ -299,6 +411,7 @@ QCoro::Task<> BillingCoordinator::loadPlanCatalog()
     // Neither another account's catalogue nor another server's.
     if (!self || !fetched || account != m_accountGeneration || client != m_client)
         co_return;
+    noteCloudAnswered();
     if (*fetched != m_planCatalog) {
         m_planCatalog = std::move(*fetched);
         Q_EMIT planCatalogChanged();
@@ -399,6 +512,80 @@ void BillingCoordinator::openBillingURL(const QString &urlString, PendingBilling
         throw BillingCoordinatorError(BillingCoordinatorError::invalidURL);
     beginBillingFlow(flowKind);
     m_urlOpener->open(*url);
+}
+
+// ---- Where the person is.
+
+void BillingCoordinator::setPageShown(bool shown)
+{
+    if (m_pageShown == shown)
+        return;
+    m_pageShown = shown;
+    if (!shown)
+        ++m_pageVisit;
+}
+
+void BillingCoordinator::setWaitingPage(std::optional<WaitingPage> page)
+{
+    if (m_waitingPage == page)
+        return;
+    m_waitingPage = std::move(page);
+    Q_EMIT waitingPageChanged();
+}
+
+QString BillingCoordinator::waitingPageText() const
+{
+    if (!m_waitingPage)
+        return {};
+    switch (m_waitingPage->kind) {
+    case PendingBillingFlowKind::creditCheckout:
+    case PendingBillingFlowKind::legacyCreditCheckoutFallback:
+        return qtTrId("Your credit purchase page is ready.");
+    case PendingBillingFlowKind::portal:
+        return qtTrId("Your subscription page is ready.");
+    case PendingBillingFlowKind::checkout:
+    case PendingBillingFlowKind::legacyCheckoutFallback:
+        break;
+    }
+    return qtTrId("Your checkout page is ready.");
+}
+
+void BillingCoordinator::openWaitingPage()
+{
+    if (!m_waitingPage)
+        return;
+    const WaitingPage page = *m_waitingPage;
+    setWaitingPage(std::nullopt);
+    beginBillingFlow(page.kind);
+    m_urlOpener->open(page.url);
+}
+
+void BillingCoordinator::handOutBillingPage(const QString &urlString, PendingBillingFlowKind kind,
+                                            quint64 visit)
+{
+    if (m_pageShown || visit == m_pageVisit) {
+        openBillingURL(urlString, kind);
+        return;
+    }
+    const std::optional<QUrl> url = openableBillingURL(urlString);
+    if (!url)
+        throw BillingCoordinatorError(BillingCoordinatorError::invalidURL);
+    setWaitingPage(WaitingPage {*url, kind});
+    QString notice;
+    switch (kind) {
+    case PendingBillingFlowKind::creditCheckout:
+    case PendingBillingFlowKind::legacyCreditCheckoutFallback:
+        notice = qtTrId("Your credit purchase page is ready in Plans & Billing.");
+        break;
+    case PendingBillingFlowKind::portal:
+        notice = qtTrId("Your subscription page is ready in Plans & Billing.");
+        break;
+    case PendingBillingFlowKind::checkout:
+    case PendingBillingFlowKind::legacyCheckoutFallback:
+        notice = qtTrId("Your checkout page is ready in Plans & Billing.");
+        break;
+    }
+    Q_EMIT pageWaiting(notice);
 }
 
 void BillingCoordinator::beginBillingFlow(PendingBillingFlowKind kind)
@@ -514,23 +701,26 @@ QCoro::Task<> BillingCoordinator::selectPlan(PlanTier plan)
     }
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
+    const quint64 visit = m_pageVisit;
     setLoadError(std::nullopt);
+    setWaitingPage(std::nullopt);
     clearPrePurchaseBalance();
     setPendingActionPlan(plan);
-    std::optional<QString> failure;
+    std::optional<CloudFailure> failure;
     try {
         const PlanCheckout checkout = co_await checkoutWithReturnLinks(client, plan);
         if (!self)
             co_return;
-        applyCheckoutResponse(checkout.response, plan, checkout.kind);
+        noteCloudAnswered();
+        applyCheckoutAnswer(checkout.response, plan, checkout.kind, visit);
     } catch (const std::exception &error) {
-        failure = describe(error);
+        failure = failureOf(error);
     }
     if (!self)
         co_return;
-    if (failure)
-        setLoadError(failure);
     setPendingActionPlan(std::nullopt);
+    if (failure)
+        showActionFailure(*failure, PendingBillingFlowKind::checkout, visit);
 }
 
 QCoro::Task<> BillingCoordinator::cancelScheduledDowngrade()
@@ -541,27 +731,36 @@ QCoro::Task<> BillingCoordinator::cancelScheduledDowngrade()
     }
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
+    const quint64 visit = m_pageVisit;
     setLoadError(std::nullopt);
+    setWaitingPage(std::nullopt);
     setIsCancellingDowngrade(true);
     const PlanTier current = m_billingInfo->plan;
-    std::optional<QString> failure;
+    std::optional<CloudFailure> failure;
     try {
         const PlanCheckout checkout = co_await checkoutWithReturnLinks(client, current);
         if (!self)
             co_return;
-        applyCheckoutResponse(checkout.response, current, checkout.kind);
+        noteCloudAnswered();
+        applyCheckoutAnswer(checkout.response, current, checkout.kind, visit);
     } catch (const std::exception &error) {
-        failure = describe(error);
+        failure = failureOf(error);
     }
     if (!self)
         co_return;
-    if (failure)
-        setLoadError(failure);
     setIsCancellingDowngrade(false);
+    if (failure)
+        showActionFailure(*failure, PendingBillingFlowKind::checkout, visit);
 }
 
 void BillingCoordinator::applyCheckoutResponse(const CheckoutResponse &response, PlanTier requested,
                                                PendingBillingFlowKind flowKind)
+{
+    applyCheckoutAnswer(response, requested, flowKind, m_pageVisit);
+}
+
+void BillingCoordinator::applyCheckoutAnswer(const CheckoutResponse &response, PlanTier requested,
+                                             PendingBillingFlowKind flowKind, quint64 visit)
 {
     const auto planOf = [](const std::optional<QString> &word) -> std::optional<PlanTier> {
         return word ? planTierFromString(*word) : std::nullopt;
@@ -572,7 +771,7 @@ void BillingCoordinator::applyCheckoutResponse(const CheckoutResponse &response,
     if (!status || *status == u"checkout") {
         if (!response.checkoutUrl)
             throw BillingCoordinatorError(BillingCoordinatorError::invalidResponse);
-        openBillingURL(*response.checkoutUrl, flowKind);
+        handOutBillingPage(*response.checkoutUrl, flowKind, visit);
     } else if (*status == u"updated") {
         applyDirectPlanChange(planOf(response.plan).value_or(requested));
     } else if (*status == u"downgrade_scheduled") {
@@ -594,7 +793,7 @@ void BillingCoordinator::applyCheckoutResponse(const CheckoutResponse &response,
         showSuccessToast(qtTrId("You're already on the %1 plan").arg(planName(plan)));
         followUp();
     } else if (response.checkoutUrl) {
-        openBillingURL(*response.checkoutUrl, flowKind);
+        handOutBillingPage(*response.checkoutUrl, flowKind, visit);
     } else {
         setLoadError(qtTrId("We couldn't complete that just now. Please try again later."));
     }
@@ -633,27 +832,30 @@ QCoro::Task<> BillingCoordinator::buyCredits(qint64 packCents)
     }
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
+    const quint64 visit = m_pageVisit;
     setLoadError(std::nullopt);
+    setWaitingPage(std::nullopt);
     recordPrePurchaseBalance(m_billingInfo && m_billingInfo->credits
                                      ? std::optional(m_billingInfo->credits->balanceCents)
                                      : std::nullopt);
     setIsBuyingCredits(true);
-    std::optional<QString> failure;
+    std::optional<CloudFailure> failure;
     try {
         const CreditCheckout checkout = co_await creditCheckoutWithReturnLinks(client, packCents);
         if (!self)
             co_return;
-        openBillingURL(checkout.response.checkoutUrl, checkout.kind);
+        noteCloudAnswered();
+        handOutBillingPage(checkout.response.checkoutUrl, checkout.kind, visit);
     } catch (const std::exception &error) {
-        failure = describe(error);
+        failure = failureOf(error);
     }
     if (!self)
         co_return;
+    setIsBuyingCredits(false);
     if (failure) {
         clearPrePurchaseBalance();
-        setLoadError(failure);
+        showActionFailure(*failure, PendingBillingFlowKind::creditCheckout, visit);
     }
-    setIsBuyingCredits(false);
 }
 
 void BillingCoordinator::recordPrePurchaseBalance(std::optional<qint64> balanceCents)
@@ -718,24 +920,25 @@ QCoro::Task<> BillingCoordinator::updateAutoRefill(bool enabled, std::optional<q
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
     setCreditsError(std::nullopt);
-    std::optional<QString> failure;
+    std::optional<CloudFailure> failure;
     try {
         co_await client->updateAutoRefill(enabled, packCents);
     } catch (const MorvaneClientError &error) {
-        failure = error.errorCase() == MorvaneClientError::Case::httpError && error.status() == 400
-                        && error.text().contains(u"No saved payment method")
-                ? qtTrId("A saved card is required. Complete a credit purchase first to enable "
-                         "auto-refill.")
-                : error.errorDescription();
+        failure = failureOf(error);
+        if (error.errorCase() == MorvaneClientError::Case::httpError && error.status() == 400
+            && error.text().contains(u"No saved payment method"))
+            failure->text = qtTrId("A saved card is required. Complete a credit purchase first "
+                                   "to enable auto-refill.");
     } catch (const std::exception &error) {
-        failure = describe(error);
+        failure = failureOf(error);
     }
     if (!self)
         co_return;
     if (failure) {
-        setCreditsError(failure);
+        showFailure(*failure, true);
         co_return;
     }
+    noteCloudAnswered();
     co_await refreshBillingInfo(BillingRefreshReason::standard, false);
 }
 
@@ -749,25 +952,28 @@ QCoro::Task<> BillingCoordinator::openCustomerPortal()
     }
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
+    const quint64 visit = m_pageVisit;
     setLoadError(std::nullopt);
-    std::optional<QString> failure;
+    setWaitingPage(std::nullopt);
+    std::optional<CloudFailure> failure;
     try {
         const PortalResponse portal =
                 co_await client->createPortalSession(QUrl(QLatin1String(kPortalReturnLink)));
         if (!self)
             co_return;
-        openBillingURL(portal.url, PendingBillingFlowKind::portal);
+        noteCloudAnswered();
+        handOutBillingPage(portal.url, PendingBillingFlowKind::portal, visit);
     } catch (const MorvaneClientError &error) {
-        failure = error.errorCase() == MorvaneClientError::Case::httpError && error.status() == 400
-                        && error.text().toLower().contains(u"no billing account")
-                ? qtTrId("No billing account is linked to this subscription. Please contact "
-                         "support.")
-                : error.errorDescription();
+        failure = failureOf(error);
+        if (error.errorCase() == MorvaneClientError::Case::httpError && error.status() == 400
+            && error.text().toLower().contains(u"no billing account"))
+            failure->text = qtTrId("No billing account is linked to this subscription. Please "
+                                   "contact support.");
     } catch (const std::exception &error) {
-        failure = describe(error);
+        failure = failureOf(error);
     }
     if (self && failure)
-        setLoadError(failure);
+        showActionFailure(*failure, PendingBillingFlowKind::portal, visit);
 }
 
 void BillingCoordinator::handleDeepLink(const QUrl &url)

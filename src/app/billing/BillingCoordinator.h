@@ -95,6 +95,9 @@ class BillingCoordinator : public QObject
                        isCancellingDowngradeChanged)
     Q_PROPERTY(bool billingFlowPending READ billingFlowPending NOTIFY billingFlowPendingChanged)
     Q_PROPERTY(int toastGeneration READ toastGeneration NOTIFY toastGenerationChanged)
+    // A billing page the cloud handed out after the person had left Plans &
+    // Billing: kept for them there, not opened. Empty while there is none.
+    Q_PROPERTY(QString waitingPage READ waitingPageText NOTIFY waitingPageChanged)
 
 public:
     // A switch is shown for this long after the cloud accepted it.
@@ -208,6 +211,24 @@ public:
     void handleDeepLink(const QUrl &url);
     QCoro::Task<> confirmPlanCheckout(std::optional<PlanTier> previousPlan);
 
+    // ---- Where the person is. A page the cloud hands out once the person
+    // has left Plans & Billing (and is not back) is not opened: it would take
+    // the keyboard from whatever they do now. It waits on the page, and
+    // pageWaiting says so.
+    void setPageShown(bool shown);
+    bool isPageShown() const { return m_pageShown; }
+    // Bumped each time the person leaves the page.
+    quint64 pageVisit() const { return m_pageVisit; }
+    bool hasWaitingPage() const { return m_waitingPage.has_value(); }
+    std::optional<PendingBillingFlowKind> waitingPageKind() const
+    {
+        return m_waitingPage ? std::optional(m_waitingPage->kind) : std::nullopt;
+    }
+    // "Your checkout page is ready." and the like; empty without one.
+    QString waitingPageText() const;
+    // Hands the waiting page to the browser, as the action would have.
+    Q_INVOKABLE void openWaitingPage();
+
     // The plan as texts name it: "Free", "Pro", "Max", "Enterprise".
     static QString planName(PlanTier tier);
 
@@ -229,6 +250,10 @@ Q_SIGNALS:
     void prePurchaseBalanceCentsChanged();
     void planSwitchStateChanged();
     void reconcileTaskChanged();
+    void waitingPageChanged();
+    // A page was kept for the person away from Plans & Billing: the notice
+    // that says so and where.
+    void pageWaiting(const QString &notice);
 
 private:
     void setIsLoading(bool value);
@@ -244,6 +269,18 @@ private:
     void setPrePurchaseBalance(std::optional<qint64> value);
     void setPlanSwitchState(PlanSwitchState value);
     void setReconcileRunning(bool value);
+    // A failed cloud call as the page shows it (BillingCoordinator.cpp).
+    struct CloudFailure;
+    static CloudFailure failureOf(const std::exception &error);
+    // Shows the failure in `loadError` (or `creditsError`); a refused
+    // credential is the session's end instead, which the root view says.
+    void showFailure(const CloudFailure &failure, bool credits = false);
+    // The failure of an action begun on the page's visit `visit` (a plan
+    // change, a credit purchase, the portal), of the flow `kind`: shown; told
+    // quietly, and kept for the person's return, when they left meanwhile.
+    void showActionFailure(const CloudFailure &failure, PendingBillingFlowKind kind, quint64 visit);
+    // A call got through: "cannot reach the service" is no longer true.
+    void noteCloudAnswered();
 
     // The account went: nothing of it may reach the next one.
     void forgetAccount();
@@ -255,6 +292,20 @@ private:
     QCoro::Task<> reconcilePlanSwitch(quint64 generation);
     QCoro::Task<> followUp();
     QCoro::Task<> hideSuccessToastLater(int generation);
+    // Opens the page the cloud answered an action with, unless the person
+    // left Plans & Billing since `visit` (the visit the action began on) and
+    // is not back: then the page waits. Throws code 1 for an address that
+    // may not be opened, either way.
+    void handOutBillingPage(const QString &urlString, PendingBillingFlowKind kind, quint64 visit);
+    void applyCheckoutAnswer(const CheckoutResponse &response, PlanTier requested,
+                             PendingBillingFlowKind flowKind, quint64 visit);
+    struct WaitingPage
+    {
+        QUrl url;
+        PendingBillingFlowKind kind = PendingBillingFlowKind::checkout;
+        bool operator==(const WaitingPage &) const = default;
+    };
+    void setWaitingPage(std::optional<WaitingPage> page);
 
     platform::Defaults *m_defaults;
     platform::Clock *m_clock;
@@ -279,6 +330,15 @@ private:
     quint64 m_reconcileGeneration = 0;
     // Bumped on sign-out: answers asked for by the old account are dropped.
     quint64 m_accountGeneration = 0;
+    // The errors shown say the service could not be reached.
+    bool m_loadErrorPasses = false;
+    bool m_creditsErrorPasses = false;
+    bool m_pageShown = false;
+    quint64 m_pageVisit = 0;
+    std::optional<WaitingPage> m_waitingPage;
+    // The load error is an action's failure that came while the person was
+    // away from the page: the refresh of their return keeps it.
+    bool m_loadErrorAwaitsReturn = false;
     std::shared_ptr<MorvaneClient> m_client;
     quint64 m_refreshesRequested = 0;
     quint64 m_catalogLoadsRequested = 0;

@@ -129,6 +129,10 @@ QString tierName(PlanTier tier)
 
 QString tierBadge(PlanTier tier)
 {
+    // "FREE" is a word and reads in the person's language; the paid tiers'
+    // badges are their names.
+    if (tier == PlanTier::free)
+        return qtTrId("FREE");
     return rawValue(tier).toUpper();
 }
 

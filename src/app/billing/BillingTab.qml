@@ -93,16 +93,17 @@ Flickable {
     component Caption13: Text {
         textFormat: Text.PlainText
         font: VdFont.poppins(13)
-        color: Theme.vdTextSecondary
+        // As it reads on the pane's cards.
+        color: Theme.readableText(Theme.vdTextSecondary, Theme.vdSurfaceSecondary)
     }
     // A button's small progress indicator: the label stays for the width
     // but is not drawn.
-    component ButtonSpinner: BusyIndicator {
+    // Drawn in the button's own label colour, which keeps its contrast on
+    // the disabled button it turns in.
+    component ButtonSpinner: ActivitySpinner {
         property bool busy: false
         anchors.centerIn: parent
-        width: 18
-        height: 18
-        padding: 0
+        size: 16
         running: busy
         visible: busy
     }
@@ -140,7 +141,8 @@ Flickable {
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
-                color: Theme.systemPink
+                // The pink as it reads on its own tint.
+                color: Theme.readableText(Theme.systemPink, parent.color)
             }
         }
 
@@ -196,7 +198,9 @@ Flickable {
                             implicitWidth: badgeText.implicitWidth + 16
                             implicitHeight: badgeText.implicitHeight + 8
                             radius: 4
-                            color: tab.badgeColor(planCard.card.badgeColor || "")
+                            // Deep enough that the white label reads on it.
+                            color: Theme.readableMark(tab.badgeColor(planCard.card.badgeColor || ""),
+                                                      "white")
                             Text {
                                 id: badgeText
                                 anchors.centerIn: parent
@@ -225,6 +229,7 @@ Flickable {
                     Layout.alignment: Qt.AlignTop
                     spacing: 8
                     VdButton {
+                        id: cancelDowngradeButton
                         objectName: "billingCancelDowngrade"
                         visible: planCard.card.showsDowngradeNotice === true
                         variant: VdButton.Secondary
@@ -233,7 +238,10 @@ Flickable {
                         contentItem.opacity: planCard.card.isCancellingDowngrade ? 0 : 1
                         onClicked: billing.cancelDowngrade()
                         PointerCursor { }
-                        ButtonSpinner { busy: planCard.card.isCancellingDowngrade === true }
+                        ButtonSpinner {
+                            busy: planCard.card.isCancellingDowngrade === true
+                            color: cancelDowngradeButton.foreground
+                        }
                     }
                     VdButton {
                         objectName: "billingManageSubscription"
@@ -283,6 +291,10 @@ Flickable {
                             Layout.fillWidth: true
                             wrapMode: Text.Wrap
                             text: planCard.card.paymentMessage || ""
+                            // As it reads on the banner's tint of the warning.
+                            color: Theme.readableText(Theme.vdTextSecondary,
+                                                      Theme.faded(Theme.vdWarning, 0.1),
+                                                      Theme.vdSurfaceSecondary)
                         }
                     }
                     Item { Layout.minimumWidth: 12 }
@@ -364,7 +376,9 @@ Flickable {
                     font.family: VdFont.poppins(13).family
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
-                    color: tab.usageColor(planCard.card.usageLevel || "")
+                    // The level's colour as it reads on the card.
+                    color: Theme.readableText(tab.usageColor(planCard.card.usageLevel || ""),
+                                              Theme.vdSurfaceSecondary)
                 }
             }
 
@@ -429,6 +443,33 @@ Flickable {
             }
         }
 
+        // A page the cloud handed out after the person had left: kept here
+        // for them, opened only when they ask.
+        RowLayout {
+            objectName: "billingWaitingPage"
+            visible: billing.waitingPage !== ""
+            Layout.fillWidth: true
+            spacing: 12
+            VantorIcon { name: "arrow.up.right.square"; size: 14; color: Theme.vdAccent }
+            Text {
+                id: waitingText
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: billing.waitingPage
+                textFormat: Text.PlainText
+                font: VdFont.poppins(13)
+                color: Theme.vdTextPrimary
+            }
+            VdButton {
+                objectName: "billingOpenWaitingPage"
+                variant: VdButton.Secondary
+                text: qsTrId("Open")
+                Accessible.description: waitingText.text
+                onClicked: billing.openWaitingPage()
+                PointerCursor { }
+            }
+        }
+
         // ---- Credits.
         ColumnLayout {
             id: billingCredits
@@ -481,6 +522,7 @@ Flickable {
                         }
                         Item { Layout.fillWidth: true }
                         VdButton {
+                            id: buyButton
                             objectName: "billingBuy"
                             variant: VdButton.Primary
                             enabled: billingCredits.credits.buyEnabled === true
@@ -488,7 +530,10 @@ Flickable {
                             contentItem.opacity: billingCredits.credits.isBuying ? 0 : 1
                             onClicked: billing.buy()
                             PointerCursor { }
-                            ButtonSpinner { busy: billingCredits.credits.isBuying === true }
+                            ButtonSpinner {
+                                busy: billingCredits.credits.isBuying === true
+                                color: buyButton.foreground
+                            }
                         }
                     }
                     Caption13 {
@@ -525,7 +570,9 @@ Flickable {
                                     text: billingCredits.credits.discountText || ""
                                     font.pixelSize: 10
                                     font.bold: true
-                                    color: Theme.systemPink
+                                    // The pink as it reads on its own tint.
+                                    color: Theme.readableText(Theme.systemPink, parent.color,
+                                                              Theme.vdSurfaceSecondary)
                                 }
                             }
                         }
@@ -721,6 +768,7 @@ Flickable {
                                 color: Theme.vdWarning
                             }
                             VdButton {
+                                id: planAction
                                 objectName: "planAction"
                                 visible: card.action === "upgrade" || card.action === "change"
                                 Layout.fillWidth: card.action === "upgrade"
@@ -737,7 +785,10 @@ Flickable {
                                 contentItem.opacity: card.spinning && card.action === "upgrade" ? 0 : 1
                                 onClicked: billing.startPlanChange(card.tier)
                                 PointerCursor { }
-                                ButtonSpinner { busy: card.spinning && card.action === "upgrade" }
+                                ButtonSpinner {
+                                    busy: card.spinning && card.action === "upgrade"
+                                    color: planAction.foreground
+                                }
                             }
                             // Why the button cannot be pressed now.
                             Caption13 {

@@ -94,7 +94,8 @@ void BillingTabModel::setCoordinator(BillingCoordinator *coordinator)
               &BillingCoordinator::successToastChanged,
               &BillingCoordinator::pendingActionPlanChanged,
               &BillingCoordinator::isBuyingCreditsChanged,
-              &BillingCoordinator::isCancellingDowngradeChanged})
+              &BillingCoordinator::isCancellingDowngradeChanged,
+              &BillingCoordinator::waitingPageChanged})
             m_connections.append(connect(coordinator, signal, this, redraw));
     }
     applyPickerRule();
@@ -210,6 +211,11 @@ QString BillingTabModel::loadError() const
 QString BillingTabModel::successToast() const
 {
     return m_coordinator ? m_coordinator->successToastText() : QString();
+}
+
+QString BillingTabModel::waitingPage() const
+{
+    return m_coordinator ? m_coordinator->waitingPageText() : QString();
 }
 
 bool BillingTabModel::showsCredits() const
@@ -364,6 +370,12 @@ void BillingTabModel::dismissSuccessToast()
 {
     if (m_coordinator)
         m_coordinator->dismissSuccessToast();
+}
+
+void BillingTabModel::openWaitingPage()
+{
+    if (m_coordinator)
+        m_coordinator->openWaitingPage();
 }
 
 // ---- Credits.

@@ -167,6 +167,8 @@ class BillingTabModel : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
     Q_PROPERTY(QString successToast READ successToast NOTIFY changed)
+    // The page kept for the person who had left when it came; empty without one.
+    Q_PROPERTY(QString waitingPage READ waitingPage NOTIFY changed)
     Q_PROPERTY(bool showsCredits READ showsCredits NOTIFY changed)
     Q_PROPERTY(vantor::app::BillingCreditsSummary credits READ credits NOTIFY changed)
     // The credit packs, valued by their cents.
@@ -198,6 +200,7 @@ public:
     bool isLoading() const;
     QString loadError() const;
     QString successToast() const;
+    QString waitingPage() const;
     bool showsCredits() const;
     BillingCreditsSummary credits() const;
     QList<design::PickerOption> packs() const;
@@ -221,6 +224,7 @@ public:
     Q_INVOKABLE void cancelDowngrade();
     Q_INVOKABLE void manageSubscription();
     Q_INVOKABLE void dismissSuccessToast();
+    Q_INVOKABLE void openWaitingPage();
 
     // ---- Credits.
     Q_INVOKABLE void choosePack(int cents);

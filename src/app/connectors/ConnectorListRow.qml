@@ -78,7 +78,8 @@ VdClickable {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
-                color: Theme.vdTextSecondary
+                // As it reads on the row's fill (a selected row's too).
+                color: Theme.readableText(Theme.vdTextSecondary, row.color)
                 font: VdFont.poppins(12)
             }
         }

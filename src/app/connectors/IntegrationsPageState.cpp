@@ -1,6 +1,7 @@
 #include "app/connectors/IntegrationsPageState.h"
 
 #include "platform/Defaults.h"
+#include "platform/RelativeTimeTicker.h"
 
 #include "app/connectors/IntegrationsViewModel.h"
 #include "app/connectors/core/AgentLabel.h"
@@ -80,6 +81,9 @@ IntegrationsPageState::IntegrationsPageState(QObject *parent)
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 &IntegrationsPageState::scenePhaseChanged);
+    // The sections' "added 2 days ago" and "linked 5 minutes ago" move on.
+    connect(&platform::RelativeTimeTicker::shared(), &platform::RelativeTimeTicker::ticked, this,
+            &IntegrationsPageState::channelSectionsChanged);
 }
 
 IntegrationsPageState::~IntegrationsPageState() = default;

@@ -307,6 +307,15 @@ void IntegrationsViewModel::openInPreferredBrowser(const QUrl &url)
     m_integrationURLOpener->open(url);
 }
 
+void IntegrationsViewModel::setPageShown(bool shown)
+{
+    if (m_pageShown == shown)
+        return;
+    m_pageShown = shown;
+    if (!shown)
+        ++m_pageVisit;
+}
+
 // ---- Agents.
 
 QCoro::Task<> IntegrationsViewModel::loadAgents()

@@ -707,6 +707,18 @@ public:
     // the default handler; only absolute http(s) addresses.
     void openInPreferredBrowser(const QUrl &url) override;
 
+    // Where the person is: the navigation shell says whether the Connectors
+    // page is on screen. An authorization answered once they left opens no
+    // browser; noticeWhileAway says so.
+    void setPageShown(bool shown);
+    bool isPageShown() const { return m_pageShown; }
+    quint64 pageVisit() const override { return m_pageVisit; }
+    bool leftPageSince(quint64 visit) const override
+    {
+        return !m_pageShown && visit != m_pageVisit;
+    }
+    void sayWhileAway(const QString &notice) override { Q_EMIT noticeWhileAway(notice); }
+
     // Closing the sheets, forwarded to the registrations part.
     Q_INVOKABLE void dismissLineConnect() { m_registration->dismissLineConnect(); }
     Q_INVOKABLE void dismissTeamsConnect() { m_registration->dismissTeamsConnect(); }
@@ -1192,6 +1204,7 @@ public:
     IntegrationsApps *apps() const { return m_apps; }
 
 Q_SIGNALS:
+    void noticeWhileAway(const QString &notice);
     void workspacesChanged();
     void channelsByWorkspaceChanged();
     void channelMappingsChanged();
@@ -1493,6 +1506,8 @@ private:
 
     QList<AgentItem> m_availableAgents {};
     bool m_isLoading = false;
+    bool m_pageShown = false;
+    quint64 m_pageVisit = 0;
     std::optional<QString> m_error {};
     design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage {};

@@ -2,6 +2,7 @@
 
 #include "core/RelativeDate.h"
 #include "platform/Clock.h"
+#include "platform/RelativeTimeTicker.h"
 
 #include <limits>
 
@@ -42,6 +43,9 @@ DashboardOverviewModel::DashboardOverviewModel(QObject *parent)
     connect(this, &DashboardOverviewModel::inputsChanged, this,
             &DashboardOverviewModel::lanesChanged);
     connect(this, &DashboardOverviewModel::lanesChanged, this,
+            [this] { m_lanes.setRows(laneList()); });
+    // The entries' "3 minutes ago" moves on while they show.
+    connect(&platform::RelativeTimeTicker::shared(), &platform::RelativeTimeTicker::ticked, this,
             [this] { m_lanes.setRows(laneList()); });
     m_lanes.setRows(laneList());
 }

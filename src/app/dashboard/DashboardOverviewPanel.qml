@@ -43,7 +43,10 @@ Rectangle {
                 text: String(figure.value)
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
-                color: figure.valueColor
+                // The figure's colour as it reads on the card (the panel's
+                // fill).
+                color: Theme.readableText(figure.valueColor,
+                                          Theme.faded(Theme.vdSurfaceSecondary, 0.68))
             }
             Text {
                 text: figure.label

@@ -38,6 +38,7 @@ Item {
     implicitHeight: Math.max(132, content.implicitHeight + 24)
 
     Rectangle {
+        id: cardFill
         anchors.fill: parent
         radius: 10
         color: Theme.faded(Theme.vdSurfaceSecondary, tile.isHovered ? 1 : 0.6)
@@ -49,6 +50,8 @@ Item {
         property real hPadding: 6
         property real vPadding: 2
         property font textFont: VdFont.poppins(12)
+        // What the capsule lies on: the card.
+        property color under: "transparent"
         implicitWidth: capsuleText.implicitWidth + hPadding * 2
         implicitHeight: capsuleText.implicitHeight + vPadding * 2
         radius: height / 2
@@ -58,7 +61,8 @@ Item {
             anchors.centerIn: parent
             text: parent.text
             font: parent.textFont
-            color: parent.tone
+            // The tone as it reads on its tint, over the card.
+            color: Theme.readableText(parent.tone, parent.color, parent.under)
             maximumLineCount: 1
         }
     }
@@ -95,6 +99,7 @@ Item {
                 }
             }
             Capsule {
+                under: cardFill.color
                 objectName: "cardBetaBadge"
                 visible: tile.badge === "beta"
                 text: tile.badge === "beta" ? tile.badgeText : ""
@@ -106,6 +111,7 @@ Item {
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: 4 }
             Capsule {
+                under: cardFill.color
                 objectName: "cardStatusBadge"
                 visible: tile.badge !== "" && tile.badge !== "beta"
                 text: visible ? tile.badgeText : ""

@@ -42,8 +42,18 @@ Item {
             agentEditorVM: detail.shell.agentEditorVM
             capabilityState: detail.shell.daemonManager
             toast: detail.shell.toastManager
-            Binding on editingAgent {
-                value: detail.shell.editingAgentInAgentsView
+            // The shell's request, followed by hand rather than bound: the
+            // page hands it back as it resolves it (a new agent asked for by
+            // name while another one's editor is open), and that write into
+            // the shell, made while a binding wrote, would come round to the
+            // binding again at once.
+            Connections {
+                target: detail.shell
+                function onAgentEditingChanged() {
+                    const wanted = detail.shell.editingAgentInAgentsView
+                    if (listPage.editingAgent.identity !== wanted.identity)
+                        listPage.editingAgent = wanted
+                }
             }
             onEditingAgentChanged: {
                 const shell = detail.shell
@@ -58,6 +68,7 @@ Item {
                                    detail.shell.startChatWithPrompt(agent.id, agent.name, prompt)
             onSaved: detail.shell.agentSaved()
             Component.onCompleted: {
+                listPage.editingAgent = detail.shell.editingAgentInAgentsView
                 detail.shell.prepareAgentsPage(listPage.model)
                 detail.shell.agentsListShown()
             }

@@ -90,6 +90,15 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
     });
     connect(m_agentEditor, &AgentEditorViewModel::hasUnsavedChangesChanged, this,
             &NavigationShell::agentEditingChanged);
+    // What came for the person after they had left the page that asked
+    // (a billing page kept for them, an authorization not opened): said
+    // quietly, wherever they are now.
+    const auto sayQuietly = [this](const QString &notice) {
+        if (m_env.toasts)
+            m_env.toasts->show(notice);
+    };
+    connect(m_billing, &BillingCoordinator::pageWaiting, this, sayQuietly);
+    connect(m_integrations, &IntegrationsViewModel::noticeWhileAway, this, sayQuietly);
 
     if (!m_env.setClipboardText)
         m_env.setClipboardText = [](const QString &text) {
@@ -262,9 +271,16 @@ void NavigationShell::setSelected(ShellSidebarMode mode, ShellSection section)
 {
     m_sidebarMode = mode;
     m_selectedSection = section;
+    syncPagesShown();
     Q_EMIT navigationChanged();
     if (m_appeared)
         syncMainChatVisible();
+}
+
+void NavigationShell::syncPagesShown()
+{
+    m_billing->setPageShown(m_appeared && m_selectedSection == ShellSection::settingsBilling);
+    m_integrations->setPageShown(m_appeared && m_selectedSection == ShellSection::connectors);
 }
 
 // ---- Shared steps.
@@ -761,6 +777,7 @@ void NavigationShell::appear()
         m_env.taskSurface->setMainWindowKey(m_windowActive);
         m_env.taskSurface->setMainChatVisible(m_selectedSection == ShellSection::messages);
     }
+    syncPagesShown();
     Q_EMIT appearedChanged();
     runAppearTask(QPointer<NavigationShell>(this), appearance);
 }
@@ -781,6 +798,7 @@ void NavigationShell::disappear()
         m_env.taskSurface->setMainWindowKey(false);
     }
     cancelTaskRequestTask();
+    syncPagesShown();
     Q_EMIT appearedChanged();
 }
 

@@ -424,6 +424,9 @@ private:
     void startDetectedMeeting();
     void showComputerUseNotice(bool allowed);
     void syncMainChatVisible();
+    // The billing coordinator and the integrations model hear whether their
+    // page (Plans & Billing, Connectors) is on screen.
+    void syncPagesShown();
     std::optional<QUrl> cloudKey() const;
 
     Environment m_env;

@@ -51,6 +51,13 @@ Item {
         item.forceActiveFocus(Qt.OtherFocusReason)
     }
 
+    // F6 and Shift+F6 go round the window's regions: the sidebar, the page,
+    // the transcript, the composer.
+    readonly property VdWindowRegions regions: VdWindowRegions {
+        areas: [sidebarColumn, detail]
+        parts: ["transcriptWebView", "composerEditor"]
+    }
+
     function syncAppearance() {
         if (!shell)
             return

@@ -2,6 +2,7 @@
 
 #include "cloud/client/MorvaneClient.h"
 #include "core/Text.h"
+#include "platform/AppNotifications.h"
 #include "platform/Log.h"
 
 #include <QPointer>
@@ -203,8 +204,16 @@ QCoro::Task<> OnboardingViewModel::submit(Completion onComplete)
                                                          profile.useCases, profile.useCasesCustom);
         co_await std::move(sending);
     } catch (const MorvaneClientError &error) {
-        const QString description = error.errorDescription();
-        failure = description.isEmpty() ? submitFailedText() : description;
+        // A session the cloud no longer takes is told the one way every
+        // page tells it (the sign-in screens, saying so), not by its status;
+        // the answers stay for Done once signed in again.
+        if (isRefusedCredential(error)) {
+            failure = QString();
+            Q_EMIT platform::AppNotifications::shared().vdSessionExpired();
+        } else {
+            const QString description = error.errorDescription();
+            failure = description.isEmpty() ? submitFailedText() : description;
+        }
     } catch (const std::exception &error) {
         qCWarning(lcOnboarding).noquote() << platform::LogLine(QStringLiteral("onboarding"),
                                                                QStringLiteral("submission failed"))
@@ -215,7 +224,8 @@ QCoro::Task<> OnboardingViewModel::submit(Completion onComplete)
     if (!self)
         co_return;
     if (failure) {
-        setErrorMessage(std::move(failure));
+        if (!failure->isEmpty())
+            setErrorMessage(std::move(failure));
         setSubmitting(false);
         co_return;
     }

@@ -8,6 +8,7 @@
 #include "engine/client/EngineEndpoint.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/projects/ProjectsStore.h"
+#include "platform/RelativeTimeTicker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,6 +41,9 @@ ProjectDetailPane::ProjectDetailPane(Environment env, QObject *parent)
         refreshSessionRows();
         Q_EMIT chatsChanged();
     });
+    // "12 seconds ago" moves on while the rows show.
+    connect(&platform::RelativeTimeTicker::shared(), &platform::RelativeTimeTicker::ticked, this,
+            &ProjectDetailPane::refreshSessionRows);
     for (auto signal :
          {&ProjectSessionListModel::totalCountChanged, &ProjectSessionListModel::isLoadingChanged,
           &ProjectSessionListModel::loadErrorChanged})

@@ -124,7 +124,9 @@ Item {
                         text: qsTrId("Projects.Detail.TaskPlaceholder")
                         textFormat: Text.PlainText
                         font: VdFont.poppins(15)
-                        color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                        // The dimmer shade as it reads in the box.
+                        color: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7),
+                                                  Theme.vdComposerSurface)
                         wrapMode: Text.Wrap
                     }
                     ScrollView {

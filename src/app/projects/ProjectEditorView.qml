@@ -68,6 +68,72 @@ Item {
         notebook: qsTrId("Notebook"), target: qsTrId("Target")
     })
 
+    // The colours and the icons are each one Tab stop: the cell the
+    // keyboard was on last, at first the chosen one. The arrow keys move
+    // among the cells as they lie (no wrapping at an edge), Home and End to
+    // the first and the last; Space or Return chooses the one with the
+    // keyboard.
+    property int swatchStop: 0
+    property int iconStop: 0
+    // The cell the key goes to from `from` among `cells` (their clickables,
+    // in order), or -1: Left and Right the one before and after, Up and Down
+    // the nearest across in the row above or below.
+    function cellFor(cells, from, key) {
+        const here = cells[from]
+        const at = here.mapToItem(view, here.width / 2, here.height / 2)
+        switch (key) {
+        case Qt.Key_Left: return from - 1
+        case Qt.Key_Right: return from + 1 < cells.length ? from + 1 : -1
+        case Qt.Key_Home: return 0
+        case Qt.Key_End: return cells.length - 1
+        case Qt.Key_Up:
+        case Qt.Key_Down: {
+            const up = key === Qt.Key_Up
+            let best = -1
+            let bestRow = 0
+            let bestAcross = 0
+            for (let i = 0; i < cells.length; ++i) {
+                const p = cells[i].mapToItem(view, cells[i].width / 2, cells[i].height / 2)
+                const rowGap = up ? at.y - p.y : p.y - at.y
+                if (rowGap < here.height / 2)
+                    continue
+                const across = Math.abs(p.x - at.x)
+                if (best < 0 || rowGap < bestRow - 1 || (Math.abs(rowGap - bestRow) <= 1 && across < bestAcross)) {
+                    best = i
+                    bestRow = rowGap
+                    bestAcross = across
+                }
+            }
+            return best
+        }
+        }
+        return -2
+    }
+    function moveInGrid(cells, from, event) {
+        if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
+            return
+        const target = cellFor(cells, from, event.key)
+        if (target === -2)
+            return
+        // Handled at an edge too: nothing else moves.
+        event.accepted = true
+        if (target >= 0 && target < cells.length)
+            cells[target].forceActiveFocus(Qt.TabFocusReason)
+    }
+    function swatchCells() {
+        const cells = []
+        for (let i = 0; i < swatchRepeater.count; ++i)
+            cells.push(swatchRepeater.itemAt(i).cell)
+        cells.push(customCell)
+        return cells
+    }
+    function iconCells() {
+        const cells = []
+        for (let i = 0; i < iconRepeater.count; ++i)
+            cells.push(iconRepeater.itemAt(i).cell)
+        return cells
+    }
+
     Keys.onReturnPressed: (event) => { if (editorState.canSave) editorState.save(); event.accepted = true }
     Keys.onEnterPressed: (event) => { if (editorState.canSave) editorState.save(); event.accepted = true }
 
@@ -171,6 +237,9 @@ Item {
                     variant: VdFieldChrome.Subtle
                     font: VdFont.poppins(15)
                     placeholderText: qsTrId("Projects.Editor.NamePlaceholder")
+                    // Named by its label above it, its placeholder a hint.
+                    accessibleName: qsTrId("Projects.Editor.Name")
+                    Accessible.description: placeholderText
                     text: editorState.name
                     onTextChanged: if (editorState.name !== text) editorState.name = text
                     focus: true
@@ -183,6 +252,8 @@ Item {
                     variant: VdFieldChrome.Subtle
                     font: VdFont.poppins(15)
                     placeholderText: qsTrId("Projects.Editor.DescriptionPlaceholder")
+                    Accessible.name: qsTrId("Projects.Editor.Description")
+                    Accessible.description: placeholderText
                     implicitHeight: Math.min(180, Math.max(60, contentHeight + topPadding + bottomPadding))
                     text: editorState.description
                     onTextChanged: if (editorState.description !== text) editorState.description = text
@@ -194,6 +265,7 @@ Item {
                     Layout.bottomMargin: 2
                     spacing: 10
                     Repeater {
+                        id: swatchRepeater
                         model: editorState.swatches
                         delegate: Item {
                             id: swatch
@@ -201,7 +273,11 @@ Item {
                             required property string name
                             required property color color
                             required property bool selected
+                            required property int index
+                            readonly property alias cell: swatchCell
                             objectName: "projectSwatch-" + name
+                            onSelectedChanged: if (selected) view.swatchStop = index
+                            Component.onCompleted: if (selected) view.swatchStop = index
                             width: 22
                             height: 22
                             Rectangle {
@@ -217,12 +293,16 @@ Item {
                             // Return choose it, and a screen reader reads its
                             // colour and whether it is the chosen one.
                             VdClickable {
+                                id: swatchCell
                                 anchors.fill: parent
                                 accessibleRole: Accessible.RadioButton
                                 accessibleName: view.colorNames[swatch.name] || swatch.name
                                 checkable: true
                                 checked: swatch.selected
                                 focusRadius: width / 2
+                                tabStop: view.swatchStop === swatch.index
+                                onActiveFocusChanged: if (activeFocus) view.swatchStop = swatch.index
+                                Keys.onPressed: (event) => view.moveInGrid(view.swatchCells(), swatch.index, event)
                                 onClicked: editorState.selectSwatch(swatch.name)
                                 PointerCursor {}
                             }
@@ -263,9 +343,18 @@ Item {
                         ToolTip.visible: customHover.hovered
                         ToolTip.delay: 500
                         ToolTip.text: qsTrId("Projects.Editor.CustomColor")
+                        // The colours' last cell: it opens the colour panel.
+                        readonly property int index: swatchRepeater.count
+                        readonly property bool selected: editorState.customColorSelected
+                        onSelectedChanged: if (selected) view.swatchStop = index
+                        Component.onCompleted: if (selected) view.swatchStop = index
                         VdClickable {
+                            id: customCell
                             anchors.fill: parent
                             accessibleName: qsTrId("Projects.Editor.CustomColor")
+                            tabStop: view.swatchStop === customButton.index
+                            onActiveFocusChanged: if (activeFocus) view.swatchStop = customButton.index
+                            Keys.onPressed: (event) => view.moveInGrid(view.swatchCells(), customButton.index, event)
                             onClicked: editorState.openColorPanel()
                         }
                     }
@@ -278,6 +367,7 @@ Item {
                     Layout.bottomMargin: 2
                     spacing: 8
                     Repeater {
+                        id: iconRepeater
                         model: editorState.icons
                         delegate: Rectangle {
                             id: tile
@@ -285,8 +375,12 @@ Item {
                             required property string name
                             required property string glyph
                             required property bool selected
+                            required property int index
                             readonly property color tint: editorState.currentColor
+                            readonly property alias cell: tileCell
                             objectName: "projectIconTile-" + name
+                            onSelectedChanged: if (selected) view.iconStop = index
+                            Component.onCompleted: if (selected) view.iconStop = index
                             width: 36
                             height: 36
                             radius: 9
@@ -307,12 +401,16 @@ Item {
                                 color: tile.selected ? tile.tint : Theme.vdTextSecondary
                             }
                             VdClickable {
+                                id: tileCell
                                 anchors.fill: parent
                                 accessibleRole: Accessible.RadioButton
                                 accessibleName: view.iconNames[tile.name] || tile.name
                                 checkable: true
                                 checked: tile.selected
                                 focusRadius: tile.radius
+                                tabStop: view.iconStop === tile.index
+                                onActiveFocusChanged: if (activeFocus) view.iconStop = tile.index
+                                Keys.onPressed: (event) => view.moveInGrid(view.iconCells(), tile.index, event)
                                 onClicked: editorState.selectIcon(tile.name)
                                 PointerCursor {}
                             }

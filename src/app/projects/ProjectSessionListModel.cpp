@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace vantor::app {
 
 ProjectSessionListModel::ProjectSessionListModel(std::shared_ptr<ProjectSessionListing> client,
@@ -34,7 +36,7 @@ QCoro::Task<> ProjectSessionListModel::loadMore()
     setLoading(true);
     setLoadError(std::nullopt);
     return runLoad(this, m_client, m_generation,
-                   {pageSize, qint64(m_sessions.size()), *m_loadedProjectID}, true);
+                   {pageSize, qint64(m_sessions.size()) + m_unreadable, *m_loadedProjectID}, true);
 }
 
 QCoro::Task<> ProjectSessionListModel::runLoad(QPointer<ProjectSessionListModel> self,
@@ -55,6 +57,9 @@ QCoro::Task<> ProjectSessionListModel::runLoad(QPointer<ProjectSessionListModel>
     if (!self || self->m_generation != generation)
         co_return;
     if (page) {
+        const qint64 unreadable =
+                std::max<qint64>(0, page->receivedCount() - page->sessions.size());
+        self->m_unreadable = appending ? self->m_unreadable + unreadable : unreadable;
         if (appending) {
             QSet<QString> listed;
             for (const DaemonSession &session : std::as_const(self->m_sessions))

@@ -82,6 +82,9 @@ private:
     std::optional<QString> m_loadError;
     std::optional<QString> m_loadedProjectID;
     qint64 m_generation = 0;
+    // Sessions the engine sent that could not be read: the next page's
+    // offset counts them with those listed.
+    qint64 m_unreadable = 0;
 };
 
 } // namespace vantor::app

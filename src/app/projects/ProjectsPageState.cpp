@@ -5,6 +5,7 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/projects/ProjectsStore.h"
+#include "platform/RelativeTimeTicker.h"
 
 #include <QLocale>
 
@@ -51,6 +52,9 @@ ProjectsPageState::ProjectsPageState(Environment env, QObject *parent)
         Q_EMIT selectionChanged();
     });
     connect(this, &ProjectsPageState::rowsChanged, this,
+            [this] { m_rowsModel.setRows(rowList()); });
+    // The rows' "updated 5 minutes ago" moves on while they show.
+    connect(&platform::RelativeTimeTicker::shared(), &platform::RelativeTimeTicker::ticked, this,
             [this] { m_rowsModel.setRows(rowList()); });
     m_rowsModel.setRows(rowList());
 }

@@ -423,7 +423,12 @@ Rectangle {
                                 presentation: 1
                                 projectID: pageState.editingProjectID
                                 hasDeleteAction: true
-                                onSaved: root.inlineSaved(inlineEditor.editor.projectID)
+                                onSaved: {
+                                    //% "Saved “%1”"
+                                    root.announceSaved(qsTrId("Projects.SavedNotice")
+                                                       .arg(inlineEditor.editor.name.trim()))
+                                    root.inlineSaved(inlineEditor.editor.projectID)
+                                }
                                 onCancelled: pageState.inlineEditorCancelled(inlineEditor.editor.projectID)
                                 onDirtyChange: (dirty) => pageState.inlineEditorDirtyChanged(inlineEditor.editor.projectID, dirty)
                                 onDeleteRequested: pageState.inlineEditorDeleteRequested(inlineEditor.editor.projectID)
@@ -448,6 +453,16 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // A project saved is told to a screen reader: the sheet or the form
+    // goes, and nothing else says so.
+    VdAnnouncer {
+        id: savedAnnouncer
+        objectName: "projectSavedAnnouncer"
+    }
+    function announceSaved(words) {
+        savedAnnouncer.announce(words)
     }
 
     // ---- The create sheet.
@@ -485,6 +500,8 @@ Rectangle {
                         root.createdFromTheKeys = newSheet.focusReturn.keyedBefore
                         root.createdID = project.id
                     }
+                    //% "Created “%1”"
+                    savedAnnouncer.announce(qsTrId("Projects.CreatedNotice").arg(project.name))
                     pageState.sheetSaved(project.id)
                 }
                 onCancelled: pageState.sheetCancelled()

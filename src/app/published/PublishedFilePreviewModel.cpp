@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/WebEngine.h"
 
+#include <QCoreApplication>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -35,6 +36,14 @@ public:
         };
         m_item->setProperty("reporter", QVariant::fromValue<QObject *>(&m_reporter));
         m_item->setProperty("active", true);
+        // The web view goes while the application's QML engine is still
+        // there: a page's last navigation, as the web engine shuts down
+        // after it, asked that engine for an object and crashed the quit.
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, m_item,
+                         [item = m_item] {
+                             if (item)
+                                 item->setProperty("active", false);
+                         });
     }
 
     ~PreviewWebEngineDriver() override

@@ -64,6 +64,11 @@ VdClickable {
     readonly property color rowBackground: row.isSelected ? Theme.faded(Theme.vdTextPrimary, 0.10)
                                            : row.isHovering ? Theme.faded(Theme.vdTextPrimary, 0.05)
                                                             : "transparent"
+    // The row's dimmer and secondary texts as they read on its background
+    // (a selected row's too), and the type's on its pill.
+    readonly property color dimText: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7),
+                                                        rowBackground)
+    readonly property color secondaryText: Theme.readableText(Theme.vdTextSecondary, rowBackground)
 
     signal tapped()
     signal copyLink()
@@ -225,7 +230,8 @@ VdClickable {
                             textFormat: Text.PlainText
                             font.pixelSize: 9
                             font.weight: Font.DemiBold
-                            color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                            color: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7),
+                                                      chipPlate.color, row.rowBackground)
                         }
                     }
                     Text {
@@ -235,7 +241,7 @@ VdClickable {
                         text: row.sizeText
                         textFormat: Text.PlainText
                         font: VdFont.poppins(13)
-                        color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                        color: row.dimText
                     }
                     Text {
                         id: separator
@@ -243,7 +249,7 @@ VdClickable {
                         visible: infoLine.oneLine
                         text: "·"
                         font: VdFont.poppins(13)
-                        color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                        color: row.dimText
                     }
                     Text {
                         id: ageText
@@ -253,7 +259,7 @@ VdClickable {
                         text: row.ageText
                         textFormat: Text.PlainText
                         font: VdFont.poppins(13)
-                        color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                        color: row.dimText
                     }
                 }
                 Text {
@@ -265,7 +271,7 @@ VdClickable {
                     text: ageText.text
                     textFormat: Text.PlainText
                     font: VdFont.poppins(13)
-                    color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                    color: row.dimText
                 }
             }
             // The agent and the task; the task's label goes under the
@@ -281,7 +287,7 @@ VdClickable {
                     size: 12
                     spacing: 4
                     font: VdFont.poppins(13)
-                    color: Theme.vdTextSecondary
+                    color: row.secondaryText
                     text: row.agentName
                 }
                 VantorIconLabel {
@@ -290,7 +296,7 @@ VdClickable {
                     size: 12
                     spacing: 4
                     font: VdFont.poppins(13)
-                    color: Theme.vdTextSecondary
+                    color: row.secondaryText
                     text: qsTrId("PublishedFiles.Provenance.Task")
                 }
             }

@@ -54,13 +54,22 @@ Item {
             // where its default black text reads; a page that failed leaves
             // the panel as it is.
             property bool followsAppearance: false
+            // The page has answered whether it takes the colour scheme. Until
+            // then, in the dark appearance, the view shows nothing rather
+            // than flash the white it loads on; the panel's own surface and
+            // its loading veil show through.
+            property bool appearanceAnswered: false
             backgroundColor: Theme.dark && !failed && !followsAppearance ? "white" : "transparent"
+            opacity: Theme.dark && !failed && !appearanceAnswered ? 0 : 1
             function applyAppearance() {
                 const scheme = Theme.dark ? "dark" : "light"
                 web.runJavaScript("(function(){var r=document.documentElement;"
                                   + "if(!r)return false;r.style.colorScheme='" + scheme + "';return true;})()",
                                   WebEngineScript.ApplicationWorld,
-                                  result => { web.followsAppearance = result === true })
+                                  result => {
+                                      web.followsAppearance = result === true
+                                      web.appearanceAnswered = true
+                                  })
             }
             Connections {
                 target: Theme
@@ -101,6 +110,7 @@ Item {
                 if (info.status === WebEngineView.LoadStartedStatus) {
                     web.failed = false
                     web.followsAppearance = false
+                    web.appearanceAnswered = false
                     return
                 }
                 if (info.status === WebEngineView.LoadSucceededStatus)
@@ -109,6 +119,9 @@ Item {
                         || (info.status === WebEngineView.LoadFailedStatus && info.errorCode === -3)
                 if (info.status === WebEngineView.LoadFailedStatus && !cancelled)
                     web.failed = true
+                // What a stopped load drew is shown as it is.
+                if (cancelled)
+                    web.appearanceAnswered = true
                 if (!root.reporter)
                     return
                 const address = !web.loading && root.requestedUrl !== "" ? root.requestedUrl : String(info.url)

@@ -6,6 +6,7 @@
 #include "design/theme/DesignBundle.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/RelativeTimeTicker.h"
 
 #include <QLocale>
 #include <QTimer>
@@ -75,6 +76,9 @@ PublishedFilesPageState::PublishedFilesPageState(Environment env, QObject *paren
         Q_EMIT contentChanged();
     });
     connect(model, &PublishedFilesViewModel::deletingIdsChanged, this,
+            &PublishedFilesPageState::rebuildRows);
+    // The rows' ages move on while they show.
+    connect(&platform::RelativeTimeTicker::shared(), &platform::RelativeTimeTicker::ticked, this,
             &PublishedFilesPageState::rebuildRows);
     connect(model, &PublishedFilesViewModel::previewingChanged, this, [this] {
         rebuildRows();

@@ -1,6 +1,10 @@
 #include "app/root/IslandBridges.h"
 
+#include "chat/model/ChatSidebarSessions.h"
+#include "chat/model/DaemonChatViewModel.h"
+#include "computeruse/runtime/ComputerUseDecisionWaiting.h"
 #include "core/Capabilities.h"
+#include "island/store/IslandStateStore.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/control/MeetingLifecycle.h"
@@ -13,6 +17,105 @@
 #include "voice/call/ZopUIState.h"
 
 namespace vantor::app {
+
+AppIslandTaskTitles::AppIslandTaskTitles(island::IslandStateStore &store, DaemonChatViewModel &chat)
+    : m_store(store)
+    , m_chat(&chat)
+{
+    connect(&store, &island::IslandStateStore::stateChanged, this,
+            &AppIslandTaskTitles::scheduleReconcile);
+    connect(chat.sidebarSessions(), &ChatSidebarSessions::sidebarSessionPagerChanged, this,
+            &AppIslandTaskTitles::scheduleReconcile);
+    reconcile();
+}
+
+void AppIslandTaskTitles::scheduleReconcile()
+{
+    // Once the change that told of it is over, for every change at once.
+    if (m_queued)
+        return;
+    m_queued = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_queued = false;
+                reconcile();
+            },
+            Qt::QueuedConnection);
+}
+
+void AppIslandTaskTitles::reconcile()
+{
+    if (!m_chat)
+        return;
+    QHash<QString, QString> titles;
+    for (const DaemonSession &session : m_chat->sidebarSessions()->sidebarSessionPager().sessions)
+        if (const QString title = session.title.trimmed(); !title.isEmpty())
+            titles.insert(session.id, title);
+    const QList<island::IslandSession> rows = m_store.state().sessions;
+    for (const island::IslandSession &row : rows) {
+        const auto title = titles.constFind(row.id);
+        if (title != titles.cend() && *title != row.title)
+            m_store.retitleSession(row.id, *title);
+    }
+}
+
+AppIslandDecisionWaiting::AppIslandDecisionWaiting(
+        island::IslandStateStore &store, ComputerUseDecisionWaiting &decision,
+        std::function<QString(const QString &sessionID)> title)
+    : m_store(store)
+    , m_decision(&decision)
+    , m_title(std::move(title))
+{
+    connect(&decision, &ComputerUseDecisionWaiting::changed, this,
+            &AppIslandDecisionWaiting::follow);
+    QPointer<AppIslandDecisionWaiting> self(this);
+    store.setWindowDecisions([self](const QString &requestID, const QString &decision) {
+        if (self && self->m_decision && decision == u"show" && requestID == self->m_presented)
+            self->m_decision->bringBack();
+    });
+    follow();
+}
+
+AppIslandDecisionWaiting::~AppIslandDecisionWaiting()
+{
+    m_store.setWindowDecisions({});
+    if (!m_presented.isEmpty())
+        m_store.resolveRequest(m_presented);
+}
+
+void AppIslandDecisionWaiting::follow()
+{
+    const bool unseen = m_decision && m_decision->unseen();
+    const QString wanted = unseen
+            ? QLatin1String(island::IslandStateStore::windowDecisionPrefix) + m_decision->intentID()
+            : QString();
+    if (wanted == m_presented)
+        return;
+    if (!m_presented.isEmpty())
+        m_store.resolveRequest(m_presented);
+    m_presented = wanted;
+    if (wanted.isEmpty())
+        return;
+    const QString session = m_decision->sessionID().isEmpty()
+            ? QStringLiteral("computer-use-decision")
+            : m_decision->sessionID();
+    IslandApprovalRequest request;
+    request.sessionID = session;
+    request.title = m_title ? m_title(session) : QString();
+    request.tool = QLatin1String(island::IslandStateStore::windowDecisionTool);
+    const QString app = m_decision->appName();
+    if (app.isEmpty()) {
+        request.detail = qtTrId("Confirm consequential action");
+    } else {
+        //: The island's card of a confirmation out of sight; %1 is the app.
+        //% "Confirm consequential action in %1"
+        request.detail = qtTrId("computerUse.decision.islandTitle").arg(app);
+    }
+    request.requestID = wanted;
+    request.flags = {QStringLiteral("always_allow_disabled")};
+    m_store.presentApproval(request);
+}
 
 AppIslandVoiceCall::AppIslandVoiceCall(voice::ZopUIState &ui, voice::ZopController &controller)
     : m_ui(ui)

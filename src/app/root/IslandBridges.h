@@ -4,11 +4,24 @@
 #include "island/store/IslandMeetingControl.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
 
 namespace vantor::voice {
 class ZopController;
 class ZopUIState;
 } // namespace vantor::voice
+
+namespace vantor {
+class ComputerUseDecisionWaiting;
+class DaemonChatViewModel;
+} // namespace vantor
+
+namespace vantor::island {
+class IslandStateStore;
+}
 
 namespace vantor::meeting {
 class MeetingController;
@@ -68,6 +81,52 @@ public:
 private:
     meeting::MeetingController &m_controller;
     meeting::MeetingTranscriptionJobStore &m_jobs;
+};
+
+// A consequential computer-use action waits for the person's decision while
+// its confirmation window is out of sight: the island shows it as a request
+// of the task that waits (its row waiting for the person), whose card brings
+// the window back; in sight again, decided or gone, the request goes and the
+// task runs on.
+class AppIslandDecisionWaiting final : public QObject
+{
+public:
+    // `title` names a session's row as the task list does.
+    AppIslandDecisionWaiting(island::IslandStateStore &store, ComputerUseDecisionWaiting &decision,
+                             std::function<QString(const QString &sessionID)> title);
+    ~AppIslandDecisionWaiting() override;
+
+    // The island request shown now; empty while none is.
+    const QString &presentedRequestID() const { return m_presented; }
+
+private:
+    void follow();
+
+    island::IslandStateStore &m_store;
+    QPointer<ComputerUseDecisionWaiting> m_decision;
+    std::function<QString(const QString &)> m_title;
+    QString m_presented;
+};
+
+// The island names each task as the task list does: a row of a session the
+// list holds with a title (a meeting's notes task once the engine named it,
+// a task whose first activity came before its name) takes that title, also
+// when a later update of the row brings another.
+class AppIslandTaskTitles final : public QObject
+{
+public:
+    AppIslandTaskTitles(island::IslandStateStore &store, DaemonChatViewModel &chat);
+
+    // Brings every row's title in line; run after each change of the rows or
+    // of the list.
+    void reconcile();
+
+private:
+    void scheduleReconcile();
+
+    island::IslandStateStore &m_store;
+    QPointer<DaemonChatViewModel> m_chat;
+    bool m_queued = false;
 };
 
 // Gives the application's meeting controller its hooks, once: the

@@ -123,6 +123,8 @@ RootView::RootView(Environment environment, QObject *parent)
     // 8, 9: sign-out and approval notices.
     connect(m_env.notifications, &platform::AppNotifications::vdSignOut, this,
             [this] { handleSignOut(); });
+    connect(m_env.notifications, &platform::AppNotifications::vdSessionExpired, this,
+            &RootView::handleSessionExpired);
     connect(m_env.notifications, &platform::AppNotifications::vdApprovalNotice, this,
             &RootView::handleApprovalNotice);
     // 14: the supervisor's state.
@@ -274,6 +276,9 @@ void RootView::setNeedsLogin(bool value)
     if (m_needsLogin == value)
         return;
     m_needsLogin = value;
+    // Signed in again: why the screens showed is over.
+    if (!value)
+        m_signInNotice.clear();
     evaluateDerivedChanges();
     Q_EMIT needsLoginChanged();
 }

@@ -77,6 +77,9 @@ class RootView : public QObject
     Q_PROPERTY(bool statusRetrying READ statusRetrying NOTIFY changed)
     Q_PROPERTY(int systemHealth READ systemHealthValue NOTIFY changed)
     Q_PROPERTY(bool needsLogin READ needsLogin NOTIFY changed)
+    // Why the sign-in screens show, when it was not the person's own doing
+    // ("Your session has expired — please sign in again"); empty otherwise.
+    Q_PROPERTY(QString signInNotice READ signInNotice NOTIFY changed)
     Q_PROPERTY(bool needsOnboarding READ needsOnboarding NOTIFY changed)
     Q_PROPERTY(bool showSetup READ showSetup NOTIFY changed)
     Q_PROPERTY(bool showPermissions READ showPermissions NOTIFY changed)
@@ -215,7 +218,13 @@ public:
     QCoro::Task<> ensureAuthSession();
     void handleAuthStateChange();
     void recheckCredentialsAfterSignIn();
+    // One sign-out at a time: a request while one runs joins it.
     QCoro::Task<> handleSignOut();
+    // The cloud refused the credential: signs out once, saying so. Nothing
+    // while signed out already or signing out.
+    void handleSessionExpired();
+    QString signInNotice() const { return m_signInNotice; }
+    bool isSigningOut() const { return m_signingOut; }
     void handleApprovalNotice(const QVariantMap &userInfo);
 
     // The endpoint and key from the engine's configuration (when given), the
@@ -284,6 +293,10 @@ private:
     bool m_onboardingGateChecked = false;
     bool m_appeared = false;
     quint64 m_signInGeneration = 0;
+    bool m_signingOut = false;
+    // The sign-out about to run ends an expired session.
+    bool m_sessionExpiring = false;
+    QString m_signInNotice;
 
     // Last values of the observed derivations (change observers fire on
     // changes only).

@@ -4,6 +4,7 @@
 #include "cloud/client/MorvaneClient.h"
 #include "cloud/credentials/CloudCredentials.h"
 #include "core/WindowProbe.h"
+#include "design/feedback/ErrorPresenter.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
 #include "platform/Defaults.h"
@@ -218,9 +219,39 @@ QCoro::Task<> RootView::recheckTask(quint64 generation)
     bindEventStream();
 }
 
+void RootView::handleSessionExpired()
+{
+    // Signed out already (an answer to the old credential coming late), or
+    // the sign-out is under way: nothing more to do, nor to say.
+    if (m_needsLogin || m_signingOut)
+        return;
+    m_sessionExpiring = true;
+    // Posted, not called: everything that forgets the account on a
+    // sign-out hears this one too.
+    Q_EMIT m_env.notifications->vdSignOut();
+}
+
 QCoro::Task<> RootView::handleSignOut()
 {
+    // The sign-out under way answers every request made while it runs: the
+    // engine is asked once.
+    if (m_signingOut)
+        co_return;
+    m_signingOut = true;
+    m_signInNotice = m_sessionExpiring
+            ? design::ErrorPresenter::localized(QStringLiteral("Errors.Auth.TokenExpired"))
+            : QString();
+    m_sessionExpiring = false;
     QPointer<RootView> self(this);
+    struct Done
+    {
+        QPointer<RootView> view;
+        ~Done()
+        {
+            if (view)
+                view->m_signingOut = false;
+        }
+    } done {self};
     // A browser sign-in still running belongs to the account signing out.
     m_authVM.cancel();
     // Whatever an earlier flow still waits for no longer applies.

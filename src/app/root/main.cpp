@@ -42,6 +42,7 @@
 #include "core/DraftStorage.h"
 #include "core/WindowProbe.h"
 #include "design/accessibility/DimmedAccessibility.h"
+#include "design/accessibility/FocusAnnouncements.h"
 #include "design/accessibility/FocusKeeper.h"
 #include "design/accessibility/MenuKey.h"
 #include "design/theme/DesignTokens.h"
@@ -58,6 +59,7 @@
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
+#include "platform/LogRedaction.h"
 #include "platform/MemoryAllocator.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/SingleInstance.h"
@@ -212,6 +214,9 @@ using namespace vantor;
 int main(int argc, char *argv[])
 {
     windowprobe::mark("main");
+    // Error texts of the engine, the cloud and the network quote the links
+    // they failed on; none of their credentials reaches the log.
+    platform::redactLinksInLog();
     platform::returnLargeBlocksWhenFreed();
     app::setApplicationIdentity();
     // Pages may ask for a garbage collection: the transcript frees what a
@@ -231,6 +236,9 @@ int main(int argc, char *argv[])
     windowprobe::mark("app-made");
     // A screen reader hears a dimmed control as dimmed.
     design::installDimmedAccessibility();
+    // A focus announced is on the control that has the keyboard, never on a
+    // panel round an item of no accessibility of its own.
+    design::announceFocusOnlyWhereItIs();
     // Shift+F10 opens the focused control's menu, as the menu key does.
     design::treatShiftF10AsMenuKey();
     const bool openGLWindows = app::chooseWindowRenderer();
@@ -470,8 +478,10 @@ int main(int argc, char *argv[])
     // to the engine's event stream while it runs.
     app::TaskSurfaceStore &store = app::TaskSurfaceStore::shared();
     ComputerUseControlRuntime *computerUse = store.computerUseRuntime();
+    std::unique_ptr<app::AppIslandTaskTitles> islandTitles;
     if (DaemonChatViewModel *chat = store.daemonViewModel()) {
         chat->setIslandAgentSink(&islandStore);
+        islandTitles = std::make_unique<app::AppIslandTaskTitles>(islandStore, *chat);
         islandNavigation.bind(chat, [&engine](const QWindow *window) {
             const QList<QObject *> roots = engine.rootObjects();
             return std::any_of(roots.cbegin(), roots.cend(),
@@ -502,6 +512,7 @@ int main(int argc, char *argv[])
     // the observers.
     std::unique_ptr<app::StatusItemController> statusItem;
     std::unique_ptr<ComputerUseStatusItemController> computerUseItem;
+    std::unique_ptr<app::AppIslandDecisionWaiting> computerUseIsland;
     app::AppDelegateEnvironment launch;
     launch.createStatusItem = [&](app::UpdaterViewModel &updater) {
         statusItem = std::make_unique<app::StatusItemController>(
@@ -518,6 +529,12 @@ int main(int argc, char *argv[])
         environment.engine = &engine;
         computerUseItem = std::make_unique<ComputerUseStatusItemController>(
                 computerUse, false, 0.25, std::move(environment));
+        // A decision whose window went out of sight waits on the island too.
+        const QPointer<DaemonChatViewModel> chat(store.daemonViewModel());
+        computerUseIsland = std::make_unique<app::AppIslandDecisionWaiting>(
+                islandStore, *computerUseItem->decisionWaiting(), [chat](const QString &session) {
+                    return chat ? chat->sessionDisplayTitle(session, std::nullopt) : QString();
+                });
         // Without a tray host the Window menu opens the same panel.
         app::ShellCommands::shared().setComputerUseStatusItem(computerUseItem.get());
     };

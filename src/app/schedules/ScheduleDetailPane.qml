@@ -19,7 +19,11 @@ Item {
     // Stands for the agents while there is no page.
     property scheduleAgentList noAgents
     readonly property bool hasSelection: page !== null && page.hasSelection
-    readonly property bool isEditing: hasSelection && page.editingScheduleID === selected.id
+    // Only a schedule named as the one edited: while the page is being made,
+    // the selection may still read as no schedule's (an empty id), and the
+    // editor would open and take the keyboard for a moment.
+    readonly property bool isEditing: hasSelection && page.editingScheduleID !== ""
+                                      && page.editingScheduleID === selected.id
 
     // ---- Nothing selected.
     ColumnLayout {

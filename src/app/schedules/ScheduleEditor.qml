@@ -27,6 +27,9 @@ FocusScope {
     property int presentation: ScheduleEditor.Sheet
     // Shows Delete, which emits deleteRequested.
     property bool offersDelete: false
+    // Why the last save failed, shown above the buttons; the form keeps
+    // what was typed.
+    property string saveError: ""
     readonly property alias form: form
 
     // Create or Save: agent and broadcast are null when not given.
@@ -54,6 +57,49 @@ FocusScope {
             return
         const values = form.saveArgumentsForView()
         root.save(values[0], values[1], values[2], values[3], values[4])
+    }
+
+    // The host dims the form while it saves, which puts the keyboard out of
+    // it (the window's focus keeper gives it to the window's first control,
+    // the sidebar's). A save that is refused leaves the form up: the keyboard goes
+    // back to the control that had it, and that control and the reason
+    // given come into view once the form has laid them out (a low window
+    // scrolls the form).
+    property Item keyboardInForm: null
+    readonly property Item keyboardItem: Window.activeFocusItem
+    function holds(item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === root)
+                return true
+        }
+        return false
+    }
+    onKeyboardItemChanged: {
+        // Moves while dimmed are the dimming's, not the person's.
+        if (enabled)
+            keyboardInForm = holds(keyboardItem) ? keyboardItem : null
+    }
+    onEnabledChanged: {
+        if (enabled && keyboardInForm && !holds(keyboardItem))
+            Qt.callLater(root.keyboardBack)
+    }
+    function keyboardBack() {
+        const item = keyboardInForm
+        if (!enabled || !item || holds(keyboardItem) || !item.visible || !item.enabled)
+            return
+        item.forceActiveFocus(Qt.OtherFocusReason)
+        revealRefusal()
+    }
+    onSaveErrorChanged: if (saveError !== "") Qt.callLater(root.revealRefusal)
+    function revealRefusal() {
+        const sheet = presentation === ScheduleEditor.Sheet
+        const content = sheet ? sheetLoader.item : inlineLoader.item
+        const keeper = sheet ? sheetScroll.focusInView : inlineScroll.focusInView
+        if (!content)
+            return
+        if (root.saveError !== "")
+            keeper.reveal(content.saveErrorLine)
+        keeper.reveal()
     }
 
     ScheduleEditorForm {
@@ -101,11 +147,13 @@ FocusScope {
             ScrollBar.vertical: ScrollBar {
                 policy: sheetScroll.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             }
-            // The field the keyboard moved to comes into view.
+            // The field the keyboard moved to comes into view, and stays in
+            // view as the form grows or shrinks under it (a reason shown).
             readonly property VdFocusInView focusInView: VdFocusInView {
                 flickable: sheetScroll
                 active: root.presentation === ScheduleEditor.Sheet
             }
+            onContentHeightChanged: focusInView.reveal()
             ColumnLayout {
                 id: sheetColumn
                 x: 20
@@ -223,6 +271,7 @@ FocusScope {
         ColumnLayout {
             // Where an edit starts.
             readonly property Item cronField: cronInput
+            readonly property Item saveErrorLine: saveErrorText
             spacing: 16
 
             // Header.
@@ -483,6 +532,20 @@ FocusScope {
                     onToggled: form.stateful = checked
                     PointerCursor {}
                 }
+            }
+
+            Text {
+                id: saveErrorText
+                objectName: "scheduleEditorSaveError"
+                visible: root.saveError !== ""
+                Layout.fillWidth: true
+                text: root.saveError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: VdFont.poppins(13)
+                color: Theme.vdDestructive
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
 
             // Buttons.

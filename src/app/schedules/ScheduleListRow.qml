@@ -95,7 +95,9 @@ VdClickable {
                 text: row.timing + "  " + qsTrId("·") + "  " + row.agentLabel
                 textFormat: Text.PlainText
                 font: VdFont.poppins(13)
-                color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                // The dimmer shade as it reads on the row's fill.
+                color: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7),
+                                          Theme.faded(Theme.vdTextPrimary, row.backgroundOpacity))
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

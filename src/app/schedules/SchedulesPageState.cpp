@@ -128,6 +128,8 @@ void SchedulesPageState::wireModel()
     });
     connect(model, &SchedulesViewModel::isLoadingChanged, this,
             &SchedulesPageState::contentStateChanged);
+    connect(model, &SchedulesViewModel::loadFailureChanged, this,
+            &SchedulesPageState::contentStateChanged);
     connect(model, &SchedulesViewModel::agentsChanged, this, [this] {
         Q_EMIT rowsChanged();
         Q_EMIT selectionChanged();
@@ -215,7 +217,17 @@ void SchedulesPageState::setAddingNew(bool adding)
     if (adding == m_isAddingNew)
         return;
     m_isAddingNew = adding;
+    // A sheet opened or closed starts without the last one's failure.
+    setCreateError({});
     Q_EMIT isAddingNewChanged();
+}
+
+void SchedulesPageState::setCreateError(QString text)
+{
+    if (text == m_createError)
+        return;
+    m_createError = std::move(text);
+    Q_EMIT createErrorChanged();
 }
 
 void SchedulesPageState::setEditorIsDirty(bool dirty)
@@ -367,7 +379,20 @@ int SchedulesPageState::contentState() const
 {
     if (m_viewModel->isLoading() && m_viewModel->schedules().isEmpty())
         return 0;
-    return m_viewModel->schedules().isEmpty() ? 2 : 1;
+    if (!m_viewModel->schedules().isEmpty())
+        return 1;
+    // A list that could not be read is no list without schedules: the page
+    // says so, with a way to try again, rather than offer to make a first.
+    return m_viewModel->loadFailure() ? 3 : 2;
+}
+
+void SchedulesPageState::retryLoad()
+{
+    // The model lives as long as the load that holds it.
+    [](std::shared_ptr<SchedulesViewModel> model) -> QCoro::Task<> {
+        QCoro::Task<> loading = model->load();
+        co_await std::move(loading);
+    }(m_viewModel);
 }
 
 QList<ScheduleListRow> SchedulesPageState::rowList() const
@@ -593,6 +618,8 @@ void SchedulesPageState::saveNew(const QVariant &agent, const QString &cron, con
     request.stateful = stateful;
     request.broadcast = textOrNone(broadcast);
     request.createdFromSource = u"webview"_qs;
+    setCreateError({});
+    m_creating = true;
     runCreate(this, m_viewModel, std::move(request));
 }
 
@@ -602,14 +629,19 @@ QCoro::Task<> SchedulesPageState::runCreate(QPointer<SchedulesPageState> self,
 {
     if (!model)
         co_return;
-    QCoro::Task<bool> creating = model->createSchedule(std::move(request));
-    const bool created = co_await creating;
+    QCoro::Task<std::optional<Schedule>> creating = model->createSchedule(std::move(request));
+    const std::optional<Schedule> created = co_await creating;
     if (!self)
         co_return;
-    // A failure leaves the sheet up with what was typed.
-    if (created)
+    self->m_creating = false;
+    // A failure leaves the sheet up with what was typed and why it failed.
+    // The schedule made is the one the detail shows, as any selection
+    // would, so an inline editor with unsaved changes asks first.
+    if (created) {
         self->setAddingNew(false);
-    Q_EMIT self->saveEnded(created);
+        self->requestSelection(created->id);
+    }
+    Q_EMIT self->saveEnded(created.has_value());
 }
 
 void SchedulesPageState::saveInline(const QString &cron, const QString &prompt, bool stateful,
@@ -702,7 +734,11 @@ void SchedulesPageState::announceError()
     const std::optional<QString> &error = m_viewModel->error();
     if (!error)
         return;
-    if (m_toast)
+    // The sheet's create fails where it was asked for: in the sheet, above
+    // what was typed (a toast would sit behind the sheet).
+    if (m_creating && m_isAddingNew)
+        setCreateError(*error);
+    else if (m_toast)
         m_toast->showError(m_viewModel->errorPresentation(*error));
     QPointer<SchedulesViewModel> model(m_viewModel.get());
     QTimer::singleShot(0, model, [model] {

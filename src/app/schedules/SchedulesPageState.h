@@ -54,12 +54,15 @@ class SchedulesPageState : public QObject
     // 0 all, 1 active, 2 paused.
     Q_PROPERTY(int filter READ filterIndex WRITE setFilterIndex NOTIFY filterChanged)
     Q_PROPERTY(bool isAddingNew READ isAddingNew WRITE setAddingNew NOTIFY isAddingNewChanged)
+    // Why the sheet's last Create failed, shown in the sheet; empty while
+    // none did since the sheet opened.
+    Q_PROPERTY(QString createError READ createError NOTIFY createErrorChanged)
     Q_PROPERTY(QString editingScheduleID READ editingScheduleIDText NOTIFY editingChanged)
     Q_PROPERTY(bool editorIsDirty READ editorIsDirty WRITE setEditorIsDirty NOTIFY editingChanged)
     Q_PROPERTY(bool showUnsavedAlert READ showUnsavedAlert NOTIFY unsavedAlertChanged)
     Q_PROPERTY(QString deleteTarget READ deleteTargetText WRITE setDeleteTargetText NOTIFY
                        deleteTargetChanged)
-    // 0 spinner, 1 split view, 2 empty state.
+    // 0 spinner, 1 split view, 2 empty state, 3 the list could not be read.
     Q_PROPERTY(int contentState READ contentState NOTIFY contentStateChanged)
     // The filtered list, kept equal to rowList() whenever rowsChanged.
     Q_PROPERTY(vantor::app::ScheduleListModel *rows READ rowsModel CONSTANT)
@@ -112,6 +115,7 @@ public:
     void setFilterIndex(int index);
     bool isAddingNew() const { return m_isAddingNew; }
     void setAddingNew(bool adding);
+    const QString &createError() const { return m_createError; }
     const std::optional<QString> &editingScheduleID() const { return m_editingScheduleID; }
     QString editingScheduleIDText() const { return m_editingScheduleID.value_or(QString()); }
     bool editorIsDirty() const { return m_editorIsDirty; }
@@ -187,6 +191,8 @@ public:
     // The detail's switch: a toggle only when `enabled` differs.
     Q_INVOKABLE void setEnabledFromSwitch(bool enabled);
     Q_INVOKABLE void refreshSessions();
+    // Reads the list again (the failure state's Try Again).
+    Q_INVOKABLE void retryLoad();
     Q_INVOKABLE void openSession(const QString &sessionID);
 
     QCoro::Task<> startTaskForTest() { return runStart(this, m_startToken); }
@@ -198,6 +204,7 @@ Q_SIGNALS:
     void searchTextChanged();
     void filterChanged();
     void isAddingNewChanged();
+    void createErrorChanged();
     void editingChanged();
     void unsavedAlertChanged();
     void deleteTargetChanged();
@@ -219,6 +226,7 @@ private:
     void schedulesMoved();
     void announceSaveMessage();
     void announceError();
+    void setCreateError(QString text);
     void restartStart();
     void restartSessions();
     QCoro::Task<bool> waitForEngine(double seconds);
@@ -244,6 +252,9 @@ private:
     QString m_searchText;
     ScheduleListFilter m_filter = ScheduleListFilter::all;
     bool m_isAddingNew = false;
+    // A create from the sheet is on its way: its failure shows in the sheet.
+    bool m_creating = false;
+    QString m_createError;
     std::optional<QString> m_editingScheduleID;
     bool m_editorIsDirty = false;
     std::optional<QString> m_pendingSelectionID;

@@ -261,6 +261,39 @@ Rectangle {
                 page: pageState
             }
 
+            // ---- The list could not be read: why, and Try Again.
+            ColumnLayout {
+                objectName: "schedulesLoadFailed"
+                anchors.centerIn: parent
+                width: Math.min(parent.width - 48, 420)
+                visible: pageState.contentState === 3
+                spacing: 10
+                VantorIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "exclamationmark.triangle"
+                    size: 28
+                    color: Theme.vdDestructive
+                }
+                Text {
+                    objectName: "schedulesLoadFailure"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: pageState.viewModel.loadFailure
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                }
+                VdButton {
+                    objectName: "schedulesRetry"
+                    Layout.alignment: Qt.AlignHCenter
+                    variant: VdButton.Secondary
+                    text: qsTrId("Try Again")
+                    enabled: !pageState.viewModel.isLoading
+                    onClicked: pageState.retryLoad()
+                }
+            }
+
             // ---- The list beside the detail.
             RowLayout {
                 id: split
@@ -301,7 +334,10 @@ Rectangle {
                                     text: chip.modelData
                                     textFormat: Text.PlainText
                                     font: VdFont.poppins(13)
-                                    color: chip.selected ? Theme.vdAccent : Theme.vdTextSecondary
+                                    // As it reads on the chip's fill.
+                                    color: Theme.readableText(chip.selected ? Theme.vdAccent
+                                                                            : Theme.vdTextSecondary,
+                                                              chip.color)
                                 }
                                 HoverHandler { cursorShape: Qt.PointingHandCursor }
                                 VdClickable {
@@ -423,8 +459,10 @@ Rectangle {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        // Kept inside the window: a lower window makes the sheet scroll.
+        // Kept inside the window: a lower window makes the sheet scroll,
+        // also once it grows by a refusal's reason.
         margins: 16
+        height: Math.min(implicitHeight, heightInWindow)
         padding: 0
         visible: pageState.isAddingNew
         closePolicy: Popup.CloseOnEscape
@@ -448,6 +486,7 @@ Rectangle {
                 agents: pageState.viewModel.agents
                 supportsBroadcastGate: pageState.viewModel.supportsBroadcastGate
                 enabled: !pageState.viewModel.isSaving
+                saveError: pageState.createError
                 onSave: (agent, cron, prompt, stateful, broadcast) => {
                     newSheet.saveAsked = true
                     root.idsBeforeCreate = root.listedIDs()

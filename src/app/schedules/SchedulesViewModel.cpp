@@ -1,6 +1,7 @@
 #include "app/schedules/SchedulesViewModel.h"
 
 #include "app/schedules/CronPattern.h"
+#include "design/feedback/ErrorPresenter.h"
 
 #include "engine/streams/EventStreamClient.h"
 #include "platform/AsyncGate.h"
@@ -44,6 +45,24 @@ QCoro::Task<Settled<T>> settle(std::shared_ptr<DaemonClient> client, Read read)
         out.failure = std::current_exception();
     }
     co_return out;
+}
+
+// What a change that failed says: what failed (`what`, its %1 the reason),
+// and why: the engine's own words when it gave a reason ("cannot store the
+// schedule"), else the words of the failure's kind (the engine not running,
+// the network down).
+QString changeFailure(const QString &what, const std::exception_ptr &failure)
+{
+    QString reason;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DaemonClientError &error) {
+        reason = error.text().trimmed();
+    } catch (...) {
+    }
+    if (reason.isEmpty())
+        reason = design::ErrorPresenter::present(failure).title;
+    return what.arg(reason);
 }
 
 QCoro::Task<Settled<QList<Schedule>>> readSchedules(std::shared_ptr<DaemonClient> client)
@@ -192,6 +211,14 @@ void SchedulesViewModel::setFailure(const QString &text, const std::exception_pt
     setError(m_failure.keep(text, failure));
 }
 
+void SchedulesViewModel::setLoadFailure(std::optional<QString> failure)
+{
+    if (failure == m_loadFailure)
+        return;
+    m_loadFailure = std::move(failure);
+    Q_EMIT loadFailureChanged();
+}
+
 void SchedulesViewModel::setSaveMessage(std::optional<QString> message)
 {
     if (message == m_saveMessage)
@@ -326,10 +353,13 @@ QCoro::Task<> SchedulesViewModel::loadOnce(QPointer<SchedulesViewModel> self,
         co_return;
     if (schedules.failure) {
         // The other two reads finish on their own and are not used.
-        if (!isCancelledRequest(schedules.failure))
+        if (!isCancelledRequest(schedules.failure)) {
             self->setFailure(
                     qtTrId("Failed to load schedules: %@").arg(describeError(schedules.failure)),
                     schedules.failure);
+            self->setLoadFailure(
+                    changeFailure(qtTrId("Failed to load schedules: %@"), schedules.failure));
+        }
         co_return;
     }
     Settled<QList<DaemonAgent>> agents = co_await agentsRead;
@@ -351,6 +381,7 @@ QCoro::Task<> SchedulesViewModel::loadOnce(QPointer<SchedulesViewModel> self,
     self->setSupportsScheduleSessionFilter(
             status.value
             && status.value->hasCapability(QString::fromLatin1(sessionFilterCapability)));
+    self->setLoadFailure(std::nullopt);
     self->setSchedules(sortedSchedules(std::move(*schedules.value)));
     self->setAgents(sortedAgents(agents.value.value_or(QList<DaemonAgent> {})));
     self->repairSelection();
@@ -415,21 +446,24 @@ QCoro::Task<> SchedulesViewModel::loadSessions()
 
 // ---- Changes.
 
-QCoro::Task<bool> SchedulesViewModel::createSchedule(CreateScheduleRequest request)
+QCoro::Task<std::optional<Schedule>>
+SchedulesViewModel::createSchedule(CreateScheduleRequest request)
 {
     // A cron text cron cannot read never reaches the engine.
     if (const QString why = CronPattern::syntaxError(request.cron); !why.isEmpty()) {
         setError(why);
-        co_return false;
+        co_return std::nullopt;
     }
     const std::shared_ptr<DaemonClient> client = m_client;
     // Tasks are named before they are awaited: GCC 12 mishandles
     // temporaries in co_await expressions.
-    QCoro::Task<bool> saving = saveThenReload(
+    QCoro::Task<std::optional<Schedule>> saving = saveThenReload(
             [client, request = std::move(request)]() mutable {
                 return client->createSchedule(std::move(request));
             },
-            qtTrId("Schedule created"));
+            qtTrId("Schedule created"),
+            //% "Couldn't create the schedule: %1"
+            qtTrId("Schedules.CreateFailed"));
     co_return co_await saving;
 }
 
@@ -442,43 +476,47 @@ QCoro::Task<bool> SchedulesViewModel::updateSchedule(QString id, UpdateScheduleR
         }
     }
     const std::shared_ptr<DaemonClient> client = m_client;
-    QCoro::Task<bool> saving = saveThenReload(
+    QCoro::Task<std::optional<Schedule>> saving = saveThenReload(
             [client, id = std::move(id), request = std::move(request)]() mutable {
                 return client->updateSchedule(std::move(id), std::move(request));
             },
-            qtTrId("Schedule updated"));
-    co_return co_await saving;
+            qtTrId("Schedule updated"),
+            //% "Couldn't save the schedule: %1"
+            qtTrId("Schedules.UpdateFailed"));
+    co_return (co_await saving).has_value();
 }
 
 // A create or an update: one at a time, and `isSaving` stays set until the
 // list that holds the saved schedule has been read again.
-QCoro::Task<bool> SchedulesViewModel::saveThenReload(std::function<QCoro::Task<Schedule>()> save,
-                                                     QString savedMessage)
+QCoro::Task<std::optional<Schedule>>
+SchedulesViewModel::saveThenReload(std::function<QCoro::Task<Schedule>()> save,
+                                   QString savedMessage, QString failedText)
 {
     if (m_isSaving)
-        co_return false;
+        co_return std::nullopt;
     setSaving(true);
     QPointer<SchedulesViewModel> self(this);
+    std::optional<Schedule> saved;
     std::exception_ptr failure;
     try {
         QCoro::Task<Schedule> saving = save();
-        co_await saving;
+        saved = co_await saving;
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
-        co_return !failure;
+        co_return saved;
     if (failure) {
-        self->setFailure(describeError(failure), failure);
+        self->setError(schedules_detail::changeFailure(failedText, failure));
         self->setSaving(false);
-        co_return false;
+        co_return std::nullopt;
     }
     self->setSaveMessage(savedMessage);
     QCoro::Task<> reloading = self->load();
     co_await reloading;
     if (self)
         self->setSaving(false);
-    co_return true;
+    co_return saved;
 }
 
 QCoro::Task<bool> SchedulesViewModel::toggleSchedule(Schedule schedule)
@@ -497,7 +535,12 @@ QCoro::Task<bool> SchedulesViewModel::toggleSchedule(Schedule schedule)
     if (!self)
         co_return !failure;
     if (failure) {
-        self->setFailure(describeError(failure), failure);
+        //% "Couldn't pause the schedule: %1"
+        const QString pauseFailed = qtTrId("Schedules.PauseFailed");
+        //% "Couldn't resume the schedule: %1"
+        const QString resumeFailed = qtTrId("Schedules.ResumeFailed");
+        self->setError(schedules_detail::changeFailure(
+                schedule.enabled ? pauseFailed : resumeFailed, failure));
         co_return false;
     }
     QCoro::Task<> reloading = self->load();
@@ -519,7 +562,8 @@ QCoro::Task<bool> SchedulesViewModel::deleteSchedule(QString id)
     if (!self)
         co_return !failure;
     if (failure) {
-        self->setFailure(describeError(failure), failure);
+        //% "Couldn't delete the schedule: %1"
+        self->setError(schedules_detail::changeFailure(qtTrId("Schedules.DeleteFailed"), failure));
         co_return false;
     }
     self->setSaveMessage(qtTrId("Schedule deleted"));

@@ -58,6 +58,10 @@ class SchedulesViewModel : public QObject
                        supportsBroadcastGateChanged)
     Q_PROPERTY(bool supportsScheduleSessionFilter READ supportsScheduleSessionFilter NOTIFY
                        supportsScheduleSessionFilterChanged)
+    // What the last load said when it could not read the list: what failed
+    // and why (the engine's words when it gave a reason); empty once a load
+    // has read it.
+    Q_PROPERTY(QString loadFailure READ loadFailureText NOTIFY loadFailureChanged)
 
 public:
     static constexpr char broadcastGateCapability[] = "schedule_broadcast_gate";
@@ -96,6 +100,7 @@ public:
     const std::optional<QString> &sessionsError() const { return m_sessionsError; }
     bool supportsBroadcastGate() const { return m_supportsBroadcastGate; }
     bool supportsScheduleSessionFilter() const { return m_supportsScheduleSessionFilter; }
+    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
 
     // ---- Plain state.
     const std::shared_ptr<DaemonClient> &client() const { return m_client; }
@@ -111,8 +116,10 @@ public:
     // The sessions of the selected schedule; the newest call wins.
     QCoro::Task<> loadSessions();
     // The changes reload the list on success and return whether the engine
-    // took them. Create and update do nothing (false) while one is saving.
-    QCoro::Task<bool> createSchedule(CreateScheduleRequest request);
+    // took them (a create: the schedule it made). Create and update do
+    // nothing (false) while one is saving. A failure's text says what failed
+    // and why, in the engine's own words when it gave any.
+    QCoro::Task<std::optional<Schedule>> createSchedule(CreateScheduleRequest request);
     QCoro::Task<bool> updateSchedule(QString id, UpdateScheduleRequest request);
     QCoro::Task<bool> toggleSchedule(Schedule schedule);
     QCoro::Task<bool> deleteSchedule(QString id);
@@ -149,6 +156,7 @@ public:
     QVariant saveMessageForView() const;
     QVariant sessionsErrorForView() const;
     QString selectedScheduleIDText() const { return m_selectedScheduleID.value_or(QString()); }
+    QString loadFailureText() const { return m_loadFailure.value_or(QString()); }
     // The empty text clears the selection.
     void setSelectedScheduleIDText(const QString &id);
 
@@ -165,6 +173,7 @@ Q_SIGNALS:
     void sessionsErrorChanged();
     void supportsBroadcastGateChanged();
     void supportsScheduleSessionFilterChanged();
+    void loadFailureChanged();
     // The event task handled an event (tests wait on it).
     void engineEventHandled();
 
@@ -174,13 +183,14 @@ private:
     void setAgents(QList<DaemonAgent> agents);
     void setLoading(bool loading);
     void setSaving(bool saving);
-    QCoro::Task<bool> saveThenReload(std::function<QCoro::Task<Schedule>()> save,
-                                     QString savedMessage);
+    QCoro::Task<std::optional<Schedule>> saveThenReload(std::function<QCoro::Task<Schedule>()> save,
+                                                        QString savedMessage, QString failedText);
     void setSessions(QList<DaemonSession> sessions);
     void setLoadingSessions(bool loading);
     void setSessionsError(std::optional<QString> error);
     void setSupportsBroadcastGate(bool supported);
     void setSupportsScheduleSessionFilter(bool supported);
+    void setLoadFailure(std::optional<QString> failure);
     void repairSelection();
 
     // One pass of load; true when it may publish (the model still lives).
@@ -203,6 +213,7 @@ private:
     bool m_isSaving = false;
     std::optional<QString> m_error;
     design::KeptFailure m_failure;
+    std::optional<QString> m_loadFailure;
     std::optional<QString> m_saveMessage;
     std::optional<QString> m_selectedScheduleID;
     QList<DaemonSession> m_sessions;

@@ -245,6 +245,8 @@ ColumnLayout {
                 variant: VdButton.Tinted
                 font: VdFont.poppins(13)
                 text: qsTrId("ClaudeMigrate.Settings.Action")
+                // What it imports, as the row says beside it.
+                Accessible.description: qsTrId("ClaudeMigrate.Settings.Title")
                 onClicked: settings.openImportSheet()
             }
         }

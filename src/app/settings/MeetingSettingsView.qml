@@ -131,7 +131,9 @@ Flickable {
                     font: VdFont.poppins(13)
                     // Only while the editor is empty and not focused.
                     placeholderText: activeFocus ? "" : qsTrId("Settings.Meetings.Vocabulary.Placeholder")
-                    placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.72)
+                    // The dimmer shade, as it reads in the box.
+                    placeholderTextColor: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.72),
+                                                             Theme.vdSurface)
                     text: settings.text
                     textFormat: TextEdit.PlainText
                     Accessible.name: qsTrId("Settings.Meetings.Vocabulary.Header")

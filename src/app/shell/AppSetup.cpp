@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QQuickWindow>
 #include <QTranslator>
@@ -54,6 +55,26 @@ void applyWindowClosePolicy(bool trayHostAvailable)
     QGuiApplication::setQuitOnLastWindowClosed(!trayHostAvailable);
 }
 
+namespace {
+
+// Qt's own words in `language` ("ja", "zh_CN"): the standard buttons and
+// the built-in file and folder dialogs. Installed before the application's
+// table, so that the application's words win where both have one. Without
+// Qt's translations installed the dialogs stay in English.
+void installQtTranslations(QCoreApplication &app, const QString &language)
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &catalogue : {QStringLiteral("qtbase"), QStringLiteral("qtdeclarative")}) {
+        auto *translator = new QTranslator(&app);
+        if (translator->load(catalogue + u'_' + language, folder))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
+} // namespace
+
 QString installTranslations(QCoreApplication &app, const QStringList &languages)
 {
     auto *english = new QTranslator(&app);
@@ -71,6 +92,7 @@ QString installTranslations(QCoreApplication &app, const QStringList &languages)
             return QStringLiteral("en");
         if (file.isEmpty())
             continue;
+        installQtTranslations(app, file.mid(7));
         auto *translator = new QTranslator(&app);
         if (translator->load(QStringLiteral(":/i18n/") + file + QStringLiteral(".qm"))) {
             QCoreApplication::installTranslator(translator);

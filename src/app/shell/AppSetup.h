@@ -40,6 +40,8 @@ void applyWindowClosePolicy(bool trayHostAvailable);
 // Loads the translations for `languages` (first match wins) on top of the
 // English table. The English table is always installed: translation ids are
 // dotted keys, and without it a missing translation would show the key.
+// Qt's own translations of that language (qtbase, qtdeclarative: standard
+// buttons, the built-in file dialogs) are installed with it.
 // Returns the language actually loaded besides English ("en" when none).
 QString installTranslations(QCoreApplication &app, const QStringList &languages);
 

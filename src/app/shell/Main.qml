@@ -385,21 +385,33 @@ ApplicationWindow {
 
             // The questionnaire, made anew (with a new model) each time it
             // is shown and gone once the answers are handed on; loaded by its
-            // file, as only a first start shows it.
+            // file, as only a first start shows it. A session that expired
+            // while it showed keeps it, hidden, with the answers given so
+            // far, until the person is signed in again.
             Loader {
                 id: onboardingLoader
                 objectName: "onboardingLoader"
                 anchors.fill: parent
+                visible: wanted
                 readonly property bool wanted: window.rootView !== null
                                                && window.rootView.content === RootView.Onboarding
+                readonly property bool waitsForSignIn: window.rootView !== null
+                        && window.rootView.needsLogin && window.rootView.signInNotice !== ""
                 function show() {
-                    if (wanted)
-                        setSource(Qt.resolvedUrl("MainWindowOnboarding.qml"),
-                                  { rootView: window.rootView })
-                    else
+                    if (wanted) {
+                        if (status === Loader.Null)
+                            setSource(Qt.resolvedUrl("MainWindowOnboarding.qml"),
+                                      { rootView: window.rootView })
+                    } else if (!waitsForSignIn) {
                         source = ""
+                    } else if (activeFocus) {
+                        focus = false
+                    }
                 }
-                onWantedChanged: show()
+                // Both follow the root view's one change signal: decided once
+                // both have their new values.
+                onWantedChanged: Qt.callLater(show)
+                onWaitsForSignInChanged: Qt.callLater(show)
                 Component.onCompleted: show()
             }
 

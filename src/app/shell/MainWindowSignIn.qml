@@ -20,6 +20,7 @@ Item {
         emailVM: screens.hasRootView ? screens.rootView.emailAuth : null
         authVM: screens.hasRootView ? screens.rootView.browserAuth : null
         toastManager: screens.hasRootView ? screens.rootView.toastManager : null
+        notice: screens.hasRootView ? screens.rootView.signInNotice : ""
     }
     LoginView {
         objectName: "loginView"

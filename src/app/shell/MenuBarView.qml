@@ -261,7 +261,7 @@ Item {
             MenuRow {
                 objectName: "menuSettings"
                 icon: "gearshape"
-                title: "Settings…"
+                title: "Settings…" // the tray menu's fixed words, not translated
                 trailing: Component { Hint { text: "Ctrl+," } }
                 onTriggered: root.card.openSettings()
             }
@@ -277,7 +277,7 @@ Item {
                 objectName: "menuUpdate"
                 readonly property bool ready: root.card !== null && root.card.updateReady
                 icon: "arrow.triangle.2.circlepath"
-                title: ready ? qsTrId("Restart to update") : "Check for Updates…"
+                title: ready ? qsTrId("Restart to update") : "Check for Updates…" // not translated
                 enabled: ready || (root.card !== null && root.card.canCheckForUpdates)
                 trailing: ready && root.card.pendingUpdateVersion !== "" ? pendingVersion : null
                 onTriggered: {
@@ -290,7 +290,7 @@ Item {
             MenuRow {
                 objectName: "menuQuit"
                 icon: "power"
-                title: "Quit Vantor"
+                title: "Quit Vantor" // not translated
                 destructive: true
                 trailing: Component { Hint { text: "Ctrl+Q" } }
                 onTriggered: root.card.quit()

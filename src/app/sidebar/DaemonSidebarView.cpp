@@ -1,5 +1,7 @@
 #include "app/sidebar/DaemonSidebarView.h"
 
+#include "core/Text.h"
+
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/model/ChatSessionWindows.h"
 #include "design/feedback/ToastManager.h"
@@ -101,6 +103,7 @@ DaemonSidebarView::DaemonSidebarView(Environment environment, QObject *parent)
     for (auto signal : {&M::agentsChanged, &M::isInitialAgentLoadCompleteChanged, &M::errorChanged})
         connect(m_model, signal, this, stateMaybeChanged);
     connect(sidebar, &S::sidebarSessionPagerChanged, this, stateMaybeChanged);
+    connect(sidebar, &S::sessionListFailedChanged, this, stateMaybeChanged);
     connect(m_model->sessionSearch(), &ChatSessionSearch::searchQueryChanged, this,
             stateMaybeChanged);
     m_lastState = listState();
@@ -152,8 +155,8 @@ MessagesInboxViewModel *DaemonSidebarView::inbox() const
 DaemonSidebarView::ListState DaemonSidebarView::listState() const
 {
     const DaemonChatViewModel &m = *m_model;
-    const bool hasContent =
-            m.agents().size() > 1 || !m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty();
+    const bool noSessions = m.sidebarSessions()->sidebarSessionPager().sessions.isEmpty();
+    const bool hasContent = m.agents().size() > 1 || !noSessions;
     if (!hasContent && !m.isInitialAgentLoadComplete())
         return ListState::loading;
     if (!hasContent && m.error())
@@ -161,12 +164,37 @@ DaemonSidebarView::ListState DaemonSidebarView::listState() const
     // The raw text: a single space already searches.
     if (!m.sessionSearch()->searchQuery().isEmpty())
         return ListState::searchResults;
+    // A list that could not be loaded says so even beside the agents: an
+    // empty list without a word reads as no tasks at all.
+    if (noSessions && m.sidebarSessions()->sessionListFailed())
+        return ListState::error;
     return ListState::list;
 }
 
 QString DaemonSidebarView::errorText() const
 {
+    if (m_model->sidebarSessions()->sessionListFailed())
+        return qtTrId("Could not load sessions");
     return m_model->error().value_or(QString());
+}
+
+void DaemonSidebarView::tryAgain()
+{
+    tryAgainTask();
+}
+
+QCoro::Task<> DaemonSidebarView::tryAgainTask()
+{
+    QPointer<DaemonChatViewModel> model = m_model;
+    // The agents first when they could not be read either: the list is
+    // asked for with the agent they give.
+    if (model->agents().size() < 2 && model->error()
+        && !model->sidebarSessions()->sessionListFailed()) {
+        co_await model->chatAgents()->loadAgents();
+        if (!model)
+            co_return;
+    }
+    co_await model->sidebarSessions()->retrySidebarSessions();
 }
 
 void DaemonSidebarView::setSearchEnabled(bool enabled)
@@ -630,7 +658,33 @@ void DaemonSidebarView::confirmDelete()
     const DaemonSession session = *std::exchange(m_sessionToDelete, std::nullopt);
     Q_EMIT sessionToDeleteChanged();
     if (m_model)
-        m_model->sessionActions()->deleteSession(session);
+        deleteAndTell(session);
+}
+
+QCoro::Task<> DaemonSidebarView::deleteAndTell(DaemonSession session)
+{
+    QPointer<DaemonSidebarView> self(this);
+    QPointer<DaemonChatViewModel> model = m_model;
+    const bool ok = co_await model->sessionActions()->deleteSession(session);
+    if (self && ok)
+        //: Told to a screen reader once a task is deleted; %1 is its title.
+        //% "Deleted “%1”"
+        Q_EMIT announced(qtTrId("Sessions.DeletedNotice").arg(session.title));
+}
+
+QCoro::Task<> DaemonSidebarView::renameAndTell(DaemonSession session, QString title)
+{
+    QPointer<DaemonSidebarView> self(this);
+    QPointer<DaemonChatViewModel> model = m_model;
+    // The title as the rename keeps it; one left as it was changes nothing
+    // to tell.
+    const QString kept = text::oneLineText(title).trimmed();
+    const bool changes = !kept.isEmpty() && kept != session.title;
+    const bool ok = co_await model->sessionActions()->renameSession(std::move(session), title);
+    if (self && ok && changes)
+        //: Told to a screen reader once a task is renamed; %1 is its new title.
+        //% "Renamed to “%1”"
+        Q_EMIT announced(qtTrId("Sessions.RenamedNotice").arg(kept));
 }
 
 void DaemonSidebarView::dismissDeleteAlert()
@@ -644,7 +698,7 @@ void DaemonSidebarView::dismissDeleteAlert()
 void DaemonSidebarView::rename(const SessionRow &row, const QString &title)
 {
     if (const std::optional<DaemonSession> found = lookUpSession(row))
-        m_model->sessionActions()->renameSession(*found, title);
+        renameAndTell(*found, title);
 }
 
 void DaemonSidebarView::togglePin(const SessionRow &row)

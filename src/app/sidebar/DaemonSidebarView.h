@@ -56,6 +56,8 @@ class DaemonSidebarView : public QObject
     Q_PROPERTY(bool showsDeleteAlert READ showsDeleteAlert NOTIFY sessionToDeleteChanged)
     // The title of the task the delete question asks about.
     Q_PROPERTY(QString deleteTitle READ deleteTitle NOTIFY sessionToDeleteChanged)
+    // Its id, for the row the keyboard goes on to once it is gone.
+    Q_PROPERTY(QString deleteSessionID READ deleteSessionID NOTIFY sessionToDeleteChanged)
     Q_PROPERTY(QString sessionToMoveID READ sessionToMoveID NOTIFY sessionToMoveChanged)
     Q_PROPERTY(QString sessionToMoveTitle READ sessionToMoveTitle NOTIFY sessionToMoveChanged)
     // The open move sheet, null while none is.
@@ -113,6 +115,9 @@ public:
     ListState listState() const;
     int listStateValue() const { return int(listState()); }
     QString errorText() const;
+    // The error placeholder's "Try Again": the agents when they could not be
+    // read, then the list.
+    Q_INVOKABLE void tryAgain();
 
     bool isSearchEnabled() const { return m_isSearchEnabled; }
     void setSearchEnabled(bool enabled);
@@ -162,6 +167,10 @@ public:
     const std::optional<DaemonSession> &sessionToDelete() const { return m_sessionToDelete; }
     bool showsDeleteAlert() const { return m_sessionToDelete.has_value(); }
     QString deleteTitle() const { return m_sessionToDelete ? m_sessionToDelete->title : QString(); }
+    QString deleteSessionID() const
+    {
+        return m_sessionToDelete ? m_sessionToDelete->id : QString();
+    }
     Q_INVOKABLE void confirmDelete();
     // Cancel, or any other way the alert closes.
     Q_INVOKABLE void dismissDeleteAlert();
@@ -194,6 +203,9 @@ signals:
     void highlightsSelectionChanged();
     void isQuickSwitchEnabledChanged();
     void sessionToDeleteChanged();
+    // What a screen reader is told of a change the list shows without a
+    // word of its own: a task deleted, a task renamed (once it is done).
+    void announced(const QString &words);
     void sessionToMoveChanged();
     void timeGroupingReferenceDateChanged();
     void searchQueryChanged();
@@ -204,6 +216,7 @@ public:
     using TaskToken = SidebarTaskToken;
 
 private:
+    QCoro::Task<> tryAgainTask();
     QCoro::Task<> startupTask(std::shared_ptr<TaskToken> token);
     QCoro::Task<> agentLoadWatchdog(std::shared_ptr<TaskToken> token);
     QCoro::Task<> organizationTask(std::shared_ptr<TaskToken> token);
@@ -215,6 +228,8 @@ private:
     QByteArray systemZoneID() const;
     std::optional<DaemonSession> lookUpSession(const SessionRow &row) const;
     QCoro::Task<> toggleMark(DaemonSession session, bool pin);
+    QCoro::Task<> deleteAndTell(DaemonSession session);
+    QCoro::Task<> renameAndTell(DaemonSession session, QString title);
     // A session the engine has not confirmed yet: it opens from memory.
     bool isPending(const QString &sessionID) const;
 

@@ -68,6 +68,37 @@ Item {
             entry.entryItem.forceActiveFocus(Qt.TabFocusReason)
     }
 
+    // The row `step` rows after the task's own in the list (before it when
+    // negative; its own with 0), made and scrolled into view, or null.
+    function rowBeside(sessionID, step) {
+        const index = root.list && listView.visible ? root.list.indexOfRow(sessionID) : -1
+        if (index < 0)
+            return null
+        for (let at = index + step; at >= 0 && at < listView.count; at += step) {
+            listView.positionViewAtIndex(at, ListView.Contain)
+            listView.forceLayout()
+            const entry = listView.itemAtIndex(at) as SessionGroupListEntryView
+            const row = entry ? entry.entryItem : null
+            if (row && row.activeFocusOnTab && row.accessibleRole === Accessible.ListItem)
+                return row
+            if (step === 0)
+                return null
+        }
+        listView.positionViewAtIndex(index, ListView.Contain)
+        return null
+    }
+
+    // A task deleted or renamed is told to a screen reader once it is done:
+    // the list changes without a word of its own.
+    VdAnnouncer {
+        id: listAnnouncer
+        objectName: "sidebarListAnnouncer"
+    }
+    Connections {
+        target: root.view
+        function onAnnounced(words) { listAnnouncer.announce(words) }
+    }
+
     // The view's tasks belong to its appearance.
     function syncAppearance() {
         if (!view)
@@ -146,6 +177,7 @@ Item {
                 anchors.margins: 16
                 visible: root.showsError
                 message: root.view ? root.view.errorText : ""
+                onTryAgain: if (root.view) root.view.tryAgain()
             }
 
             // Made while shown: its rows' model carries the search task.
@@ -261,7 +293,23 @@ Item {
                     variant: VdButton.DestructiveFilled
                     text: qsTrId("Delete")
                     DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                    onClicked: root.view.confirmDelete()
+                    onClicked: {
+                        // Back to the row beside the one deleted, not to
+                        // the row that goes: a screen reader would hear a
+                        // row gone from sight first. The list's own focus
+                        // moves there now, as the window gives it back to
+                        // the list when the alert closes.
+                        const focusReturn = deleteAlert.item.focusReturn
+                        const gone = root.rowBeside(root.view.deleteSessionID, 0)
+                        const beside = root.rowBeside(root.view.deleteSessionID, 1)
+                                || root.rowBeside(root.view.deleteSessionID, -1)
+                        if (beside)
+                            beside.forceActiveFocus(Qt.TabFocusReason)
+                        else if (gone)
+                            gone.focus = false
+                        focusReturn.focusBefore = beside
+                        root.view.confirmDelete()
+                    }
                 }
             }
             // Any other way the alert closes counts as Cancel.

@@ -52,7 +52,7 @@ Item {
             implicitHeight: sectionLine.implicitHeight + 12
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             onClicked: root.list.tapEntry(root.keyOfEntry)
-            accessibleRole: (root.e.sectionID || "") === "pinned" ? Accessible.Heading : Accessible.Button
+            accessibleRole: Accessible.Button
             accessibleName: root.e.title || ""
             // It folds its rows away and back.
             accessibleExpandable: true

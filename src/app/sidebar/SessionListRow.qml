@@ -63,7 +63,11 @@ Item {
     // keyboard back to the row, where the person goes on; hidden, the field
     // would leave it on the next control.
     property bool keyboardBackToRow: false
-    readonly property bool editingFocused: titleField.activeFocus
+    // The keyboard is in the editor: the title field or its confirm and
+    // cancel buttons (Tab goes from the field to them and back without
+    // committing, as a click on them does).
+    readonly property bool editingFocused: titleField.activeFocus || confirmRenameButton.activeFocus
+                                           || cancelRenameButton.activeFocus
 
     // Draws the row as hovered without a pointer (the design gallery).
     property bool previewHovered: false
@@ -163,12 +167,12 @@ Item {
     }
     function commitRename() {
         skipFocusLossCommit = true
-        keyboardBackToRow = titleField.activeFocus
+        keyboardBackToRow = root.editingFocused
         renameCommitted(editingText)
     }
     function cancelRename() {
         skipFocusLossCommit = true
-        keyboardBackToRow = titleField.activeFocus
+        keyboardBackToRow = root.editingFocused
         renameCancelled()
     }
     function focusAndSelectAll() {
@@ -582,10 +586,11 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         VdButton {
+            id: confirmRenameButton
             objectName: "confirmRename"
-            // Pressing it keeps the focus in the field, so the press is not
-            // a focus-loss commit.
-            focusPolicy: Qt.NoFocus
+            // Tab reaches it from the field; a click keeps the keyboard in
+            // the field.
+            focusPolicy: Qt.TabFocus
             variant: VdButton.Icon
             iconName: "checkmark"
             iconSize: 11
@@ -593,10 +598,9 @@ Item {
             onClicked: root.commitRename()
         }
         VdButton {
+            id: cancelRenameButton
             objectName: "cancelRename"
-            // Pressing it keeps the focus in the field, so the press is not
-            // a focus-loss commit.
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
             variant: VdButton.Icon
             iconName: "xmark"
             iconSize: 11

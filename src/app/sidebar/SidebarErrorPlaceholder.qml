@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
 
-// The sidebar's error: the triangle and the model's message, shown as it is.
+// The sidebar's error: the triangle and the model's message, shown as it is,
+// with the way to try again.
 Item {
     id: placeholder
 
     property string message
+
+    signal tryAgain()
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -28,6 +31,14 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 13
             color: Theme.vdTextSecondary
+        }
+        VdButton {
+            objectName: "sidebarTryAgain"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 4
+            variant: VdButton.Secondary
+            text: qsTrId("Try Again")
+            onClicked: placeholder.tryAgain()
         }
     }
 }

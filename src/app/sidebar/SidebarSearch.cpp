@@ -2,6 +2,7 @@
 
 #include "app/sidebar/DaemonSidebarView.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/SessionHistoryConversion.h"
 
 namespace vantor {
 
@@ -20,7 +21,13 @@ SearchResultRow SearchResultRow::make(const DaemonChatViewModel &model, const Se
     if (model.supportsFolderGrouping())
         row.projectLabel = model.sidebarSessions()->sessionProjectTitle(result.cwd);
     row.agentLabel = model.chatAgents()->sidebarAgentTag(result.agent);
-    row.highlighted = highlightedSnippet(withoutMarkdown(result.snippet));
+    // A hit in the message that handed a meeting's transcript to the agent
+    // reads as the conversation shows that message, not as the instructions
+    // it carried.
+    if (isMeetingNotesSession(result.sessionId) && result.msgIndex == 0)
+        row.highlighted = {{meetingTranscriptNotice(), false}};
+    else
+        row.highlighted = highlightedSnippet(withoutMarkdown(result.snippet));
     return row;
 }
 

@@ -19,6 +19,15 @@ Rectangle {
     color: Theme.vdSurfaceSecondary
     clip: true
 
+    // The keyboard in the field shows as on every control: the ring, inside
+    // the field's edge (the field clips what lies outside it).
+    VdFocusRing {
+        target: field
+        shown: input.activeFocus
+        targetRadius: field.radius
+        gap: -2
+    }
+
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: 10
@@ -39,7 +48,8 @@ Rectangle {
             placeholderText: qsTrId("Search tasks")
             Accessible.name: placeholderText
             Accessible.searchEdit: true
-            placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.8)
+            placeholderTextColor: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.8),
+                                                     field.color)
             color: Theme.vdTextPrimary
             selectionColor: Theme.faded(Theme.vdAccent, 0.35)
             font.pixelSize: 13

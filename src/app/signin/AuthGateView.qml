@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Vantor.Design
 import Vantor.App
 
@@ -15,6 +16,9 @@ Rectangle {
     property EmailAuthViewModel emailVM: null
     property AuthViewModel authVM: null
     property ToastManager toastManager: null
+    // Why the person is asked to sign in when it was not their own doing
+    // (the session expired); empty otherwise.
+    property string notice: ""
     readonly property alias gate: gate
 
     color: Theme.vdSurface
@@ -156,6 +160,50 @@ Rectangle {
         toastManager: view.toastManager
         onContinueToSignIn: gate.continueAfterVerify()
         onBack: gate.backFromVerify()
+    }
+
+    // Above the welcome and e-mail screens, until the person is back in.
+    Rectangle {
+        id: noticeBanner
+        objectName: "signInNotice"
+        visible: view.notice !== "" && stack.visible
+        z: 2
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 24
+        width: Math.min(noticeRow.implicitWidth + 32, view.width - 48)
+        height: noticeRow.implicitHeight + 20
+        radius: 10
+        color: Theme.faded(Theme.vdWarning, 0.12)
+        border.width: 1
+        border.color: Theme.faded(Theme.vdWarning, 0.35)
+        Accessible.role: Accessible.StaticText
+        Accessible.name: view.notice
+        RowLayout {
+            id: noticeRow
+            x: 16
+            width: parent.width - 32
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            VantorIcon {
+                name: "exclamationmark.triangle.fill"
+                size: 14
+                color: Theme.vdWarning
+            }
+            Text {
+                Layout.fillWidth: true
+                text: view.notice
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.family: VdFont.vdBody.family
+                font.pixelSize: 13
+                color: Theme.vdTextPrimary
+            }
+        }
+        VdAnnouncer { id: noticeAnnouncer }
+        onVisibleChanged: if (visible) noticeAnnouncer.announce(view.notice)
+        // Screens first loaded by the session's end show the notice from the
+        // start: it is told then too.
+        Component.onCompleted: if (visible) Qt.callLater(() => noticeAnnouncer.announce(view.notice))
     }
 
     AuthLoadingView {

@@ -290,7 +290,7 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
     try {
         MorvaneEndpoint::checkedBaseUrl(endpoint);
     } catch (const CloudEndpointError &error) {
-        setState(State::error, QStringLiteral("Login failed: ") + error.message());
+        setState(State::error, qtTrId("Login failed: ") + error.message());
         co_return;
     }
 
@@ -330,7 +330,7 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
         if (!self || !isCurrent(attempt))
             co_return;
         stopServer();
-        setState(State::error, QStringLiteral("Login failed: ") + describeError(error));
+        setState(State::error, qtTrId("Login failed: ") + describeError(error));
         co_return;
     }
     if (!self || !isCurrent(attempt))
@@ -339,15 +339,15 @@ QCoro::Task<> AuthViewModel::runGoogleSignIn(quint64 attempt, QString expectedSt
 
     // The state first: a callback that is not this attempt's says nothing.
     if (!result.state || *result.state != expectedState) {
-        setState(State::error, QStringLiteral("OAuth state mismatch"));
+        setState(State::error, qtTrId("OAuth state mismatch"));
         co_return;
     }
     if (result.error) {
-        setState(State::error, QStringLiteral("Google login denied: ") + *result.error);
+        setState(State::error, qtTrId("Google login denied: ") + *result.error);
         co_return;
     }
     if (!result.code) {
-        setState(State::error, QStringLiteral("Missing authorization code"));
+        setState(State::error, qtTrId("Missing authorization code"));
         co_return;
     }
     QCoro::Task<> exchanging = exchangeGoogleCode(attempt, *result.code, redirectURI, clientID);
@@ -369,7 +369,7 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
     try {
         MorvaneEndpoint::checkedBaseUrl(endpoint);
     } catch (const CloudEndpointError &error) {
-        setState(State::error, QStringLiteral("Login failed: ") + error.message());
+        setState(State::error, qtTrId("Login failed: ") + error.message());
         co_return;
     }
     const std::optional<QUrl> url = routeUrl(endpoint, u"/api/v1/auth/register");
@@ -393,7 +393,7 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
         answer = co_await std::move(sending);
     } catch (const std::exception &error) {
         if (self && isCurrent(attempt))
-            fail(QStringLiteral("Login failed: ") + describeError(error));
+            fail(qtTrId("Login failed: ") + describeError(error));
         co_return;
     }
     if (!self || !isCurrent(attempt))
@@ -404,15 +404,14 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
     }
     if (!isSuccess(answer.response)) {
         const std::optional<QString> message = errorBodyMessage(answer.body);
-        fail(message ? *message
-                     : QStringLiteral("Login failed (HTTP %1)").arg(answer.response.statusCode));
+        fail(message ? *message : qtTrId("Login failed (HTTP %1)").arg(answer.response.statusCode));
         co_return;
     }
     RegisterResponse registered;
     try {
         registered = RegisterResponse::fromJson(cloud::readObject(answer.body));
     } catch (const std::exception &error) {
-        fail(QStringLiteral("Login failed: ") + describeError(error));
+        fail(qtTrId("Login failed: ") + describeError(error));
         co_return;
     }
 
@@ -429,7 +428,7 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
         co_await std::move(pushing);
     } catch (const std::exception &error) {
         if (self && isCurrent(attempt))
-            fail(QStringLiteral("Login failed: ") + describeError(error));
+            fail(qtTrId("Login failed: ") + describeError(error));
         co_return;
     }
     if (!self || !isCurrent(attempt))
@@ -451,7 +450,7 @@ QCoro::Task<> AuthViewModel::exchangeGoogleCode(quint64 attempt, QString code, Q
     if (!self || !isCurrent(attempt))
         co_return;
     if (storeFailure) {
-        setState(State::error, QStringLiteral("Login failed: ") + *storeFailure);
+        setState(State::error, qtTrId("Login failed: ") + *storeFailure);
         co_return;
     }
     credentials->storeUserProfile(*m_env.defaults, registered.user, registered.tier);

@@ -135,6 +135,10 @@ Item {
                     }
                     Keys.onReturnPressed: passwordField.forceActiveFocus()
                     Keys.onEnterPressed: passwordField.forceActiveFocus()
+                    // Tab goes from the e-mail to the password, the link drawn
+                    // between them comes after Sign in: what is typed next
+                    // goes into the password field.
+                    KeyNavigation.tab: passwordField
                 }
             }
 
@@ -163,11 +167,14 @@ Item {
                             onClicked: view.forgotPassword()
                         }
                         VdClickable {
+                            id: forgotLink
                             anchors.fill: parent
                             tapEnabled: false
                             accessibleRole: Accessible.Link
                             accessibleName: parent.text
                             onClicked: view.forgotPassword()
+                            KeyNavigation.tab: signUpLink
+                            KeyNavigation.backtab: submitButton
                         }
                     }
                 }
@@ -196,6 +203,10 @@ Item {
                     }
                     Keys.onReturnPressed: view.submit()
                     Keys.onEnterPressed: view.submit()
+                    // On to Sign in (the link after it, while it cannot be
+                    // pressed), and back to the e-mail.
+                    KeyNavigation.tab: submitButton
+                    KeyNavigation.backtab: emailField
                 }
                 AuthFieldError {
                     objectName: "badCredentialsError"
@@ -215,6 +226,7 @@ Item {
         }
 
         AuthPrimaryButton {
+            id: submitButton
             objectName: "signInSubmit"
             Layout.fillWidth: true
             Layout.leftMargin: 32
@@ -223,6 +235,8 @@ Item {
             isBusy: view.signInState === EmailAuthViewModel.Submitting
             isEnabled: view.canSubmit
             onClicked: view.submit()
+            KeyNavigation.tab: forgotLink
+            KeyNavigation.backtab: passwordField
         }
 
         Text {
@@ -241,11 +255,13 @@ Item {
                 onClicked: view.switchToSignUp()
             }
             VdClickable {
+                id: signUpLink
                 anchors.fill: parent
                 tapEnabled: false
                 accessibleRole: Accessible.Link
                 accessibleName: parent.text
                 onClicked: view.switchToSignUp()
+                KeyNavigation.backtab: forgotLink
             }
         }
 

@@ -216,7 +216,7 @@ Item {
                         objectName: "signUpNameField"
                         Layout.fillWidth: true
                         variant: VdFieldChrome.Subtle
-                        placeholderText: "Alice"
+                        placeholderText: "Alice" // an example name, not translated
                         Accessible.name: qsTrId("Auth.SignUp.FullName")
                         Keys.onReturnPressed: passwordField.forceActiveFocus()
                         Keys.onEnterPressed: passwordField.forceActiveFocus()

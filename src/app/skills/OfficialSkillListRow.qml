@@ -41,7 +41,11 @@ Item {
         tapEnabled: false
         accessibleRole: Accessible.ListItem
         accessibleName: row.name
-        accessibleDescription: row.description
+        // Whether it is installed, as the check mark beside it shows, then
+        // what it does.
+        accessibleDescription: !row.installed ? row.description
+                               : row.description === "" ? qsTrId("Skills.Store.Action.Installed")
+                               : qsTrId("Skills.Store.Action.Installed") + "\n" + row.description
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.tapped()

@@ -1,10 +1,15 @@
 #include "app/skills/SkillStoreViewModel.h"
 
+#include "platform/Error.h"
+#include "platform/Log.h"
+
 #include <QCoroTimer>
 
 #include <cmath>
 
 namespace vantor::app {
+
+VANTOR_DEFINE_LOG(skillStoreLog, "skills")
 
 StoreInstallEnd StoreInstallEnd::fromFailure(const std::exception_ptr &failure)
 {
@@ -216,14 +221,17 @@ void SkillStoreViewModel::install(const QString &slug)
     auto request = std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
     m_installTasks.insert(slug, InstallSlot {token, id, request});
     Q_EMIT installTasksChanged();
-    runInstall(QPointer<SkillStoreViewModel>(this), slug, id, token, request);
+    const quint64 start = ++m_installStarts[slug];
+    runInstall(QPointer<SkillStoreViewModel>(this), slug, id, start, token, request);
 }
 
 void SkillStoreViewModel::cancelInstall(const QString &slug)
 {
     if (const auto found = m_installTasks.find(slug); found != m_installTasks.end()) {
+        // Not aborted: its answer tells whether there is an install to
+        // take back.
         found->token->withdrawn = true;
-        stop(*found);
+        found->token->cancelled = true;
         m_installTasks.erase(found);
         Q_EMIT installTasksChanged();
     }
@@ -268,7 +276,7 @@ QCoro::Task<> SkillStoreViewModel::refreshAfterInstall(QString slug)
 
 QCoro::Task<>
 SkillStoreViewModel::runInstall(QPointer<SkillStoreViewModel> self, QString slug, QUuid id,
-                                std::shared_ptr<StoreTaskToken> token,
+                                quint64 start, std::shared_ptr<StoreTaskToken> token,
                                 std::shared_ptr<DaemonClient::DataTaskCapturingDelegate> request)
 {
     QCoro::Task<> turn = QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -280,27 +288,41 @@ SkillStoreViewModel::runInstall(QPointer<SkillStoreViewModel> self, QString slug
     }
     const std::shared_ptr<DaemonClient> client = self->m_client;
     StoreInstallEnd end {true, std::nullopt};
+    std::optional<SkillSummary> made;
     try {
         QCoro::Task<SkillSummary> installing =
                 client->installMarketplaceSkill(slug, std::move(request));
-        co_await installing;
+        made = co_await installing;
     } catch (...) {
         end = StoreInstallEnd::fromFailure(std::current_exception());
     }
+    if (token->withdrawn) {
+        // Called off by the person. Only a skill this run installed is taken
+        // back (a 409 found it there before); not when the slug is being
+        // installed anew, which the person asked for since.
+        const bool installedAnew = !self || self->m_installStarts.value(slug) != start;
+        if (made && !installedAnew) {
+            try {
+                QCoro::Task<> removing = client->deleteSkill(made->name);
+                co_await removing;
+                qCInfo(skillStoreLog) << "skills: cancelled install taken back" << slug;
+            } catch (const std::exception &e) {
+                qCWarning(skillStoreLog)
+                        << "skills: cancelled install not taken back" << slug << describeError(e);
+            }
+        }
+        // The row shows what the engine holds now; nothing is reported.
+        if (self) {
+            QCoro::Task<> refreshing = self->refreshAfterInstall(slug);
+            co_await refreshing;
+        }
+        if (self)
+            Q_EMIT self->installEnded(slug);
+        co_return;
+    }
     if (!self)
         co_return;
-    if (token->withdrawn) {
-        // Cancelled by the user: the request is aborted, but the engine may
-        // have installed the skill all the same (before the abort reached
-        // it, or without stopping for it). The row shows what the engine
-        // holds now, and nothing is reported.
-        if (end.installed)
-            self->setInstalled(slug, true);
-        QCoro::Task<> refreshing = self->refreshAfterInstall(slug);
-        co_await refreshing;
-        if (!self)
-            co_return;
-    } else if (token->cancelled) {
+    if (token->cancelled) {
         // Replaced by a newer run of the slug, which reports for both.
     } else if (end.installed) {
         self->setInstalled(slug, true);
@@ -308,6 +330,7 @@ SkillStoreViewModel::runInstall(QPointer<SkillStoreViewModel> self, QString slug
         co_await refreshing;
         if (!self)
             co_return;
+        Q_EMIT self->installSucceeded(slug);
     } else if (end.error) {
         self->setLastError(end.error);
     }

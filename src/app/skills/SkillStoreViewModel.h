@@ -86,9 +86,13 @@ public:
     QCoro::Task<> fetchPage(qint64 page, bool silent, std::shared_ptr<StoreTaskToken> token = {});
     // Starts installing one listing, cancelling the slug's earlier run.
     Q_INVOKABLE void install(const QString &slug);
-    // Stops the slug's run at once and aborts its request; it reports
-    // nothing. When the run has ended, the page on show is read again, so
-    // that a skill the engine installed all the same shows as installed.
+    // The person calls the slug's install off: the row reads as not
+    // installing at once and the run reports nothing. The engine has no
+    // route that stops an install, and it may carry out a request whose
+    // client went away, so the request is left to answer: a skill it
+    // installed is uninstalled again (unless the slug is being installed
+    // anew by then), and the page on show is read again, so that the row
+    // shows what the engine holds.
     Q_INVOKABLE void cancelInstall(const QString &slug);
     // The first entry with the slug, and an open detail of it.
     void setInstalled(const QString &slug, bool installed);
@@ -108,6 +112,8 @@ Q_SIGNALS:
     // A page fetch ended, applied or not (tests wait on it).
     void fetchEnded();
     void installEnded(const QString &slug);
+    // The engine installed it, as asked (not withdrawn nor replaced).
+    void installSucceeded(const QString &slug);
 
 private:
     struct InstallSlot
@@ -120,7 +126,7 @@ private:
     // Marks the slot's run cancelled and aborts its request.
     static void stop(const InstallSlot &slot);
     static QCoro::Task<>
-    runInstall(QPointer<SkillStoreViewModel> self, QString slug, QUuid id,
+    runInstall(QPointer<SkillStoreViewModel> self, QString slug, QUuid id, quint64 start,
                std::shared_ptr<StoreTaskToken> token,
                std::shared_ptr<DaemonClient::DataTaskCapturingDelegate> request);
     // After an install: the open detail of the slug read again, then the
@@ -149,6 +155,9 @@ private:
     std::optional<SkillStoreError> m_lastError;
     platform::ScheduledCall m_queryDebounce;
     QHash<QString, InstallSlot> m_installTasks;
+    // Installs started by slug, so a called-off run knows whether the slug
+    // was installed anew after it.
+    QHash<QString, quint64> m_installStarts;
     StoreLoadRunner m_loadTask;
 };
 

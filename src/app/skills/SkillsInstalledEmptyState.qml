@@ -105,7 +105,7 @@ ColumnLayout {
                 text: qsTrId("Skills.Installed.Empty.ForExample")
                 textFormat: Text.PlainText
                 font.pixelSize: 13
-                color: Theme.faded(Theme.vdTextSecondary, 0.7)
+                color: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7), "transparent")
             }
             Repeater {
                 model: panel.examples

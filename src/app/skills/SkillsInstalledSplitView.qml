@@ -197,7 +197,10 @@ Item {
                             text: qsTrId(tab.modelData)
                             textFormat: Text.PlainText
                             font.pixelSize: 13
-                            color: tab.chosen ? Theme.vdAccent : Theme.vdTextSecondary
+                            // As it reads on the tab's fill.
+                            color: Theme.readableText(tab.chosen ? Theme.vdAccent
+                                                                 : Theme.vdTextSecondary,
+                                                      tab.color)
                         }
                         HoverHandler {
                             id: tabHover
@@ -216,13 +219,25 @@ Item {
                 }
             }
 
-            // Section 0: the installed list, blank while the first load runs.
+            // Section 0: the installed list, blank while the first load runs;
+            // why, with Retry, when it could not be read.
+            SkillsListFailure {
+                objectName: "installedListFailed"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: view.section === 0 && view.split !== null && view.split.showsLoadFailure
+                iconName: "exclamationmark.triangle"
+                iconColor: view.systemOrange
+                text: view.split ? view.split.loadFailureText : ""
+                onRetry: view.split.retryInstalled()
+            }
             ScrollView {
                 id: installedScroll
                 objectName: "installedList"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 visible: view.section === 0 && view.split !== null && !view.split.showsInitialLoading
+                         && !view.split.showsLoadFailure
                 contentWidth: availableWidth
                 ScrollBar.vertical.policy: ScrollBar.AsNeeded
 

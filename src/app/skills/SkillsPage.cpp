@@ -5,9 +5,12 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/AppNotifications.h"
+#include "platform/Log.h"
 #include "platform/WebBrowser.h"
 
 namespace vantor::app {
+
+VANTOR_DEFINE_LOG(skillsPageLog, "skills")
 
 SkillsPage::SkillsPage(QObject *parent)
     : SkillsPage(Environment {}, parent)
@@ -107,6 +110,16 @@ void SkillsPage::wireModels()
             &SkillsPage::marketplaceDetailChanged);
     connect(m_storeViewModel.get(), &SkillStoreViewModel::installingSlugsChanged, this,
             &SkillsPage::marketplaceDetailChanged);
+    connect(m_storeViewModel.get(), &SkillStoreViewModel::installSucceeded, this,
+            [this](const QString &slug) {
+                QString name = slug;
+                for (const MarketplaceEntry &entry : m_storeViewModel->entries())
+                    if (entry.slug == slug && !entry.name.isEmpty())
+                        name = entry.name;
+                //: Told to a screen reader once a skill is installed; %1 is its name.
+                //% "Installed “%1”"
+                Q_EMIT announced(qtTrId("Skills.Store.InstalledNotice").arg(name));
+            });
     connect(this, &SkillsPage::marketplaceDetailChanged, this,
             [this] { m_marketplaceDetailFacts.setRows(marketplaceDetail().facts); });
     connect(m_officialViewModel.get(), &OfficialSkillsViewModel::lastErrorChanged, this,
@@ -312,8 +325,44 @@ QCoro::Task<> SkillsPage::runSave(QPointer<SkillsPage> self, QPointer<SkillEdito
                                   QString name, QString description, QString prompt, bool force)
 {
     QPointer<SkillsViewModel> model(self->m_viewModel.get());
-    QCoro::Task<SkillSaveOutcome> saving = model->save(name, description, prompt, force);
+    // Closed by its Cancel (or replaced) before the engine answered: the
+    // save was called off, and says nothing.
+    bool calledOff = false;
+    const auto wanted = [self, editor, &calledOff] {
+        calledOff = !self || !editor || self->m_editor != editor;
+        return !calledOff;
+    };
+    QCoro::Task<SkillSaveOutcome> saving = model->save(name, description, prompt, force, wanted);
     const SkillSaveOutcome outcome = co_await saving;
+    if (calledOff) {
+        qCInfo(skillsPageLog) << "skills: cancelled save answered" << name
+                              << (outcome.kind == SkillSaveOutcome::Kind::saved ? "saved"
+                                                                                : "not saved");
+        if (outcome.kind != SkillSaveOutcome::Kind::saved)
+            co_return;
+        const std::shared_ptr<DaemonClient> client = model ? model->client() : nullptr;
+        if (!force && client) {
+            // A new skill the engine made all the same goes again.
+            try {
+                QCoro::Task<> removing = client->deleteSkill(name);
+                co_await std::move(removing);
+                qCInfo(skillsPageLog) << "skills: cancelled save taken back" << name;
+                co_return;
+            } catch (const std::exception &e) {
+                qCWarning(skillsPageLog)
+                        << "skills: cancelled save not taken back" << name << describeError(e);
+            }
+        }
+        // A replaced skill cannot be given back: it shows as the engine
+        // holds it now.
+        if (model) {
+            QCoro::Task<> reloading = model->load();
+            co_await reloading;
+        }
+        if (self)
+            self->m_split->skillSaved(name);
+        co_return;
+    }
     if (!self)
         co_return;
     // What was saved is shown, also when the editor has gone already (the
@@ -389,10 +438,10 @@ void SkillsPage::closeSecrets(SkillSecretsForm *form)
 
 void SkillsPage::showMarketplaceDetail(const QString &slug)
 {
-    runMarketplaceDetail(QPointer<SkillsPage>(this), slug);
+    runMarketplaceDetail(QPointer<SkillsPage>(this), slug, ++m_marketplaceDetailAsks);
 }
 
-QCoro::Task<> SkillsPage::runMarketplaceDetail(QPointer<SkillsPage> self, QString slug)
+QCoro::Task<> SkillsPage::runMarketplaceDetail(QPointer<SkillsPage> self, QString slug, quint64 ask)
 {
     const std::shared_ptr<DaemonClient> client = self->m_storeViewModel->client();
     std::optional<MarketplaceEntryDetail> detail;
@@ -403,6 +452,10 @@ QCoro::Task<> SkillsPage::runMarketplaceDetail(QPointer<SkillsPage> self, QStrin
     }
     if (!self)
         co_return;
+    if (ask != self->m_marketplaceDetailAsks) {
+        qCInfo(skillsPageLog) << "skills: details of" << slug << "arrived after a newer ask";
+        co_return;
+    }
     if (detail)
         self->m_storeViewModel->setSelectedDetail(std::move(detail));
     else

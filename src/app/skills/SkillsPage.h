@@ -162,7 +162,9 @@ public:
     void openEditor(SkillEditor::Mode mode);
     Q_INVOKABLE void closeEditor();
     // The marketplace entry of a slug, as the selected detail; a failed load
-    // becomes the error "Couldn't load skill details".
+    // becomes the error "Couldn't load skill details". Only the newest ask
+    // opens a sheet or tells of a failure: an older answer arriving later
+    // changes nothing.
     void showMarketplaceDetail(const QString &slug);
     // The registry link: opened only when it is an http or https address
     // with a host.
@@ -207,6 +209,9 @@ Q_SIGNALS:
     void conflictAlertChanged();
     void compareChanged();
     void marketplaceDetailChanged();
+    // What a screen reader is told of a change shown without a word: a
+    // skill installed from the marketplace.
+    void announced(const QString &words);
     // The installed skills were (re)loaded after the engine wait (tests).
     void refreshEnded();
     // An uninstall confirmation and its list refreshes ended (tests; the
@@ -233,7 +238,8 @@ private:
     static QCoro::Task<> runRefresh(QPointer<SkillsPage> self, std::shared_ptr<bool> cancelled);
     static QCoro::Task<> runSave(QPointer<SkillsPage> self, QPointer<SkillEditor> editor,
                                  QString name, QString description, QString prompt, bool force);
-    static QCoro::Task<> runMarketplaceDetail(QPointer<SkillsPage> self, QString slug);
+    static QCoro::Task<> runMarketplaceDetail(QPointer<SkillsPage> self, QString slug,
+                                              quint64 ask);
     static QCoro::Task<> runConfirmUninstall(QPointer<SkillsPage> self, QString name, QString slug);
 
     EngineReadiness m_readiness;
@@ -261,6 +267,7 @@ private:
     bool m_editorClosedBySave = false;
     bool m_showingUploadCompare = false;
     bool m_isConfirmingOverwrite = false;
+    quint64 m_marketplaceDetailAsks = 0;
     // The appearance task's flag: it belongs to the page's lifetime.
     std::shared_ptr<bool> m_appearanceCancelled = std::make_shared<bool>(false);
 };

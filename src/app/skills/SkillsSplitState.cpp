@@ -55,6 +55,8 @@ SkillsSplitState::SkillsSplitState(SkillsViewModel &skills, SkillStoreViewModel 
             &SkillsSplitState::installedNamesMaybeChanged);
     connect(&m_skills, &SkillsViewModel::isLoadingChanged, this,
             &SkillsSplitState::installedViewChanged);
+    connect(&m_skills, &SkillsViewModel::loadFailureChanged, this,
+            &SkillsSplitState::installedViewChanged);
     connect(&m_skills, &SkillsViewModel::uninstallingSkillChanged, this,
             &SkillsSplitState::installedViewChanged);
     connect(&m_store, &SkillStoreViewModel::entriesChanged, this,
@@ -245,7 +247,25 @@ bool SkillsSplitState::showsNoMatches() const
 bool SkillsSplitState::showsEmptyState() const
 {
     return !hasSelectedSkill() && !showsInitialLoading() && m_skills.installedSkills().isEmpty()
-            && SkillsPresentation::trimmedQuery(m_searchText).isEmpty();
+            && SkillsPresentation::trimmedQuery(m_searchText).isEmpty() && !showsLoadFailure();
+}
+
+// Installed skills that could not be read are no skills installed: the list
+// says so, with a way to try again, rather than offer to install a first.
+bool SkillsSplitState::showsLoadFailure() const
+{
+    return !showsInitialLoading() && m_skills.installedSkills().isEmpty()
+            && m_skills.loadFailure().has_value();
+}
+
+QString SkillsSplitState::loadFailureText() const
+{
+    return showsLoadFailure() ? *m_skills.loadFailure() : QString();
+}
+
+void SkillsSplitState::retryInstalled()
+{
+    m_skills.startLoad();
 }
 
 void SkillsSplitState::refreshInstalledRows()

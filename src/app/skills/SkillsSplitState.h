@@ -53,6 +53,9 @@ class SkillsSplitState : public QObject
     Q_PROPERTY(bool showsInitialLoading READ showsInitialLoading NOTIFY installedViewChanged)
     Q_PROPERTY(bool showsNoMatches READ showsNoMatches NOTIFY installedViewChanged)
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY installedViewChanged)
+    // The installed skills could not be read: why, in place of the list.
+    Q_PROPERTY(bool showsLoadFailure READ showsLoadFailure NOTIFY installedViewChanged)
+    Q_PROPERTY(QString loadFailureText READ loadFailureText NOTIFY installedViewChanged)
     Q_PROPERTY(bool hasSelectedSkill READ hasSelectedSkill NOTIFY installedViewChanged)
     Q_PROPERTY(vantor::app::InstalledSkillDetail selectedSkill READ selectedSkillForView NOTIFY
                        installedViewChanged)
@@ -142,6 +145,8 @@ public:
     bool showsInitialLoading() const;
     bool showsNoMatches() const;
     bool showsEmptyState() const;
+    bool showsLoadFailure() const;
+    QString loadFailureText() const;
 
     // The selection rules.
     void syncInstalledSelection(bool keepHidden);
@@ -216,6 +221,8 @@ public:
     Q_INVOKABLE void previousStorePage();
     Q_INVOKABLE void nextStorePage();
     Q_INVOKABLE void retryOfficial();
+    // The installed list's Retry: reads the installed skills again.
+    Q_INVOKABLE void retryInstalled();
 
 Q_SIGNALS:
     void storeListChanged();

@@ -29,6 +29,11 @@ Rectangle {
         id: pageModel
         daemonManager: root.daemonManager
         toast: root.toast
+        onAnnounced: words => pageAnnouncer.announce(words)
+    }
+    VdAnnouncer {
+        id: pageAnnouncer
+        objectName: "skillsPageAnnouncer"
     }
 
     // The shell sets the initial tab once the page is made: the page starts

@@ -104,6 +104,14 @@ void SkillsViewModel::setInstalledSkills(QList<SkillSummary> skills)
     Q_EMIT installedSkillsChanged();
 }
 
+void SkillsViewModel::setLoadFailure(std::optional<QString> failure)
+{
+    if (failure == m_loadFailure)
+        return;
+    m_loadFailure = std::move(failure);
+    Q_EMIT loadFailureChanged();
+}
+
 void SkillsViewModel::setError(std::optional<QString> error)
 {
     if (error == m_error)
@@ -250,14 +258,24 @@ QCoro::Task<> SkillsViewModel::load()
     if (!self)
         co_return;
     if (!failure) {
+        setLoadFailure(std::nullopt);
         setInstalledSkills(sortedByName(std::move(skills)));
     } else if (!isCancelledRequest(failure)) {
+        QString reason;
         try {
             std::rethrow_exception(failure);
-        } catch (const std::exception &e) {
+        } catch (const DaemonClientError &e) {
+            reason = e.text().trimmed();
             //: The installed skills could not be read; the failure follows.
             setFailure(qtTrId("Failed to load skills: ") + describeError(e), failure);
+        } catch (const std::exception &e) {
+            setFailure(qtTrId("Failed to load skills: ") + describeError(e), failure);
         }
+        // The list says so in place of the skills: the engine's reason, or
+        // the words of the failure's kind.
+        if (reason.isEmpty())
+            reason = design::ErrorPresenter::present(failure).title;
+        setLoadFailure(qtTrId("Failed to load skills: ") + reason);
         setInstalledSkills({});
     }
     setLoading(false);
@@ -315,7 +333,8 @@ QCoro::Task<bool> SkillsViewModel::confirmUninstall()
 }
 
 QCoro::Task<SkillSaveOutcome> SkillsViewModel::save(QString name, QString description,
-                                                    QString prompt, bool force)
+                                                    QString prompt, bool force,
+                                                    std::function<bool()> wanted)
 {
     setError(std::nullopt);
     QPointer<SkillsViewModel> self(this);
@@ -327,9 +346,19 @@ QCoro::Task<SkillSaveOutcome> SkillsViewModel::save(QString name, QString descri
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
-        co_return SkillSaveOutcome {
-                failure ? SkillSaveOutcome::Kind::failed : SkillSaveOutcome::Kind::saved, {}};
+    if (!self || (wanted && !wanted())) {
+        SkillSaveOutcome quiet {SkillSaveOutcome::Kind::saved, {}};
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const SkillAlreadyExistsError &) {
+                quiet.kind = SkillSaveOutcome::Kind::nameClash;
+            } catch (...) {
+                quiet.kind = SkillSaveOutcome::Kind::failed;
+            }
+        }
+        co_return quiet;
+    }
     if (!failure) {
         setSaveMessage(qtTrId("Skills.Save.SavedFormat").arg(name));
         QCoro::Task<> reloading = load();
@@ -430,7 +459,7 @@ void SkillsViewModel::startUpload(const QUrl &fileURL, bool force)
     m_uploadTask = UploadSlot {run, id};
     if (replaced)
         replaced->run->cancel();
-    runUpload(QPointer<SkillsViewModel>(this), fileURL, force, id, run);
+    runUpload(QPointer<SkillsViewModel>(this), fileURL, force, id, ++m_uploadStarts, run);
 }
 
 void SkillsViewModel::cancelRunningUpload()
@@ -445,7 +474,12 @@ void SkillsViewModel::cancelRunningUpload()
 
 void SkillsViewModel::cancelUpload()
 {
-    cancelRunningUpload();
+    const std::optional<UploadSlot> running = std::exchange(m_uploadTask, std::nullopt);
+    if (!running)
+        return;
+    setUploading(false);
+    setUploadingFileName(std::nullopt);
+    running->run->withdraw();
 }
 
 void SkillsViewModel::finishUpload(const QUuid &id)
@@ -458,7 +492,7 @@ void SkillsViewModel::finishUpload(const QUuid &id)
 }
 
 QCoro::Task<> SkillsViewModel::runUpload(QPointer<SkillsViewModel> self, QUrl fileURL, bool force,
-                                         QUuid id, std::shared_ptr<UploadRun> run)
+                                         QUuid id, quint64 start, std::shared_ptr<UploadRun> run)
 {
     // Started from the event loop, like any task: the caller's slot is in
     // place before the run looks at it.
@@ -501,10 +535,20 @@ QCoro::Task<> SkillsViewModel::runUpload(QPointer<SkillsViewModel> self, QUrl fi
     } catch (...) {
         failure = std::current_exception();
     }
+    if (run->withdrawn) {
+        if (installed) {
+            QCoro::Task<> takingBack = takeBackUpload(self, client, *installed, force,
+                                                      !self || self->m_uploadStarts != start);
+            co_await std::move(takingBack);
+        }
+        if (self)
+            Q_EMIT self->uploadTaskEnded();
+        co_return;
+    }
     if (!self)
         co_return;
     if (run->cancelled) {
-        // Cancelled by the user or by a newer upload: nothing to show.
+        // Replaced by a newer upload, which reports: nothing to show.
     } else if (installed) {
         self->setSaveMessage(qtTrId("Skills.Upload.InstalledFormat").arg(installed->name));
         QCoro::Task<> reloading = self->load();
@@ -516,6 +560,31 @@ QCoro::Task<> SkillsViewModel::runUpload(QPointer<SkillsViewModel> self, QUrl fi
         co_return;
     self->finishUpload(id);
     Q_EMIT self->uploadTaskEnded();
+}
+
+QCoro::Task<> SkillsViewModel::takeBackUpload(QPointer<SkillsViewModel> self,
+                                              std::shared_ptr<DaemonClient> client,
+                                              SkillSummary made, bool replaced, bool startedAnew)
+{
+    // A skill the upload replaced cannot be given back, and one another
+    // upload may be clashing with is left to that upload's answer: both are
+    // shown as the engine holds them.
+    bool takenBack = false;
+    if (!replaced && !startedAnew) {
+        try {
+            QCoro::Task<> removing = client->deleteSkill(made.name);
+            co_await std::move(removing);
+            takenBack = true;
+            qCInfo(skillsLog) << "skills: cancelled upload taken back" << made.name;
+        } catch (const std::exception &e) {
+            qCWarning(skillsLog) << "skills: cancelled upload not taken back" << made.name
+                                 << describeError(e);
+        }
+    }
+    if (self && !takenBack) {
+        QCoro::Task<> reloading = self->load();
+        co_await reloading;
+    }
 }
 
 void SkillsViewModel::applyUploadFailure(std::exception_ptr failure, const QUrl &fileURL)
@@ -557,6 +626,7 @@ void SkillsViewModel::overwritePendingConflict()
     // The forced save takes the upload slot. An upload it replaces is
     // cancelled and can no longer clear its own banner, so it goes here.
     cancelRunningUpload();
+    ++m_uploadStarts;
     auto run = std::make_shared<UploadRun>();
     m_uploadTask = UploadSlot {run, QUuid::createUuid()};
     runForcedSave(QPointer<SkillsViewModel>(this),

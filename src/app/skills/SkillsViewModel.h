@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -102,6 +103,10 @@ class SkillsViewModel : public QObject
                        pendingUploadConflictChanged)
     Q_PROPERTY(bool isUploading READ isUploading NOTIFY isUploadingChanged)
     Q_PROPERTY(QString uploadingFileName READ uploadingFileNameText NOTIFY uploadingFileNameChanged)
+    // What the last load said when it could not read the installed skills:
+    // what failed and why (the engine's words when it gave a reason); empty
+    // once a load has read them.
+    Q_PROPERTY(QString loadFailure READ loadFailureText NOTIFY loadFailureChanged)
 
 public:
     // Archives larger than this, as the file system reports their size,
@@ -118,6 +123,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> error);
+    void setLoadFailure(std::optional<QString> failure);
+    const std::optional<QString> &loadFailure() const { return m_loadFailure; }
     // How a toast presents `text`: by the class of the failure behind it
     // while `error` still is that failure's text.
     design::PresentedError errorPresentation(const QString &text) const
@@ -148,9 +155,12 @@ public:
     QCoro::Task<> requestUninstall(QString name);
     // Uninstalls the pending skill: false without one or when it failed.
     QCoro::Task<bool> confirmUninstall();
-    // Writes a skill (force: replace one of the same name).
+    // Writes a skill (force: replace one of the same name). `wanted`, when
+    // given, is asked once the engine answered: false means the person
+    // called the save off, and the outcome is only returned (no notice, no
+    // error, no clash, no reload).
     QCoro::Task<SkillSaveOutcome> save(QString name, QString description, QString prompt,
-                                       bool force = false);
+                                       bool force = false, std::function<bool()> wanted = {});
     QCoro::Task<bool> saveSecrets(QString name, QMap<QString, QString> values);
     // Switches the skill on or off for the default agent (the engine's list
     // of skills it must not use); the list shows the new state at once and
@@ -161,7 +171,12 @@ public:
     // Starts uploading the archive at `fileURL`, cancelling the upload before
     // it; returns at once.
     Q_INVOKABLE void startUpload(const QUrl &fileURL, bool force = false);
-    // Stops the running upload and clears the upload state at once.
+    // The person calls the running upload off: the upload state clears at
+    // once and nothing is reported. The engine has no route that stops an
+    // upload, and it may carry out one whose client went away, so the
+    // request is left to answer: a skill it added is removed again (unless
+    // another upload started since), and one it replaced is shown as the
+    // engine now holds it.
     Q_INVOKABLE void cancelUpload();
     // Replaces the installed skill of the pending clash: uploads again, or
     // saves again, with force.
@@ -178,6 +193,7 @@ public:
     QString saveMessageText() const { return m_saveMessage.value_or(QString()); }
     QString uninstallingSkillText() const { return m_uninstallingSkill.value_or(QString()); }
     QString uploadingFileNameText() const { return m_uploadingFileName.value_or(QString()); }
+    QString loadFailureText() const { return m_loadFailure.value_or(QString()); }
 
 Q_SIGNALS:
     void installedSkillsChanged();
@@ -189,6 +205,7 @@ Q_SIGNALS:
     void pendingUploadConflictChanged();
     void isUploadingChanged();
     void uploadingFileNameChanged();
+    void loadFailureChanged();
     // An upload or overwriting save task ended (tests and the page wait on it).
     void uploadTaskEnded();
 
@@ -197,12 +214,19 @@ private:
     struct UploadRun
     {
         bool cancelled = false;
+        // Called off by the person rather than replaced: its request goes on.
+        bool withdrawn = false;
         std::shared_ptr<DaemonClient::DataTaskCapturingDelegate> transfer =
                 std::make_shared<DaemonClient::DataTaskCapturingDelegate>();
         void cancel()
         {
             cancelled = true;
             transfer->cancel();
+        }
+        void withdraw()
+        {
+            cancelled = true;
+            withdrawn = true;
         }
     };
     struct UploadSlot
@@ -212,7 +236,12 @@ private:
     };
 
     static QCoro::Task<> runUpload(QPointer<SkillsViewModel> self, QUrl fileURL, bool force,
-                                   QUuid id, std::shared_ptr<UploadRun> run);
+                                   QUuid id, quint64 start, std::shared_ptr<UploadRun> run);
+    // After a called-off upload the engine carried out: what it added goes
+    // again, what it replaced is read back.
+    static QCoro::Task<> takeBackUpload(QPointer<SkillsViewModel> self,
+                                        std::shared_ptr<DaemonClient> client, SkillSummary made,
+                                        bool replaced, bool startedAnew);
     static QCoro::Task<> runForcedSave(QPointer<SkillsViewModel> self,
                                        SkillUploadConflict::ManualCreate save,
                                        std::shared_ptr<UploadRun> run);
@@ -233,6 +262,7 @@ private:
     QList<SkillSummary> m_installedSkills;
     bool m_isLoading = false;
     std::optional<QString> m_error;
+    std::optional<QString> m_loadFailure;
     design::KeptFailure m_failure;
     std::optional<QString> m_saveMessage;
     std::optional<QString> m_uninstallingSkill;
@@ -241,6 +271,9 @@ private:
     bool m_isUploading = false;
     std::optional<QString> m_uploadingFileName;
     std::optional<UploadSlot> m_uploadTask;
+    // Uploads and forced saves started, so a called-off upload knows whether
+    // another one started after it.
+    quint64 m_uploadStarts = 0;
 };
 
 } // namespace vantor::app

@@ -44,7 +44,13 @@ Item {
         tapEnabled: false
         accessibleRole: Accessible.ListItem
         accessibleName: row.name
-        accessibleDescription: row.description
+        // Whether it is installed (or installing), as the check mark or the
+        // spinner beside it shows, then what it does.
+        readonly property string installState: row.isInstalling ? qsTrId("Skills.Store.Action.Installing")
+                                               : row.installed ? qsTrId("Skills.Store.Action.Installed") : ""
+        accessibleDescription: installState === "" ? row.description
+                               : row.description === "" ? installState
+                               : installState + "\n" + row.description
         selected: row.isSelected
         focusRadius: 8
         onClicked: row.tapped()

@@ -47,6 +47,7 @@ void DeliverablePreviewModel::load(const SessionResource &resource)
     if (m_loadedKey == resource.id)
         return;
     m_loadedKey = resource.id;
+    m_loaded = resource;
     setLoadError(std::nullopt);
     const QUrl fileURL = QUrl::fromLocalFile(*resource.filePath);
     if (!QFileInfo::exists(*resource.filePath)) {
@@ -81,8 +82,11 @@ void DeliverablePreviewModel::load(const SessionResource &resource)
             page = Pages::markdownPreviewPage(*text, origins);
         else
             page = Pages::textPreviewPage(*text);
+        // A file's own page keeps its own look.
+        if (m_dark && kind != Files::html)
+            page = Pages::inDarkAppearance(page);
         setIsLoading(true);
-        request({std::nullopt, Pages::sandboxedPreviewPage(page, title, origins)});
+        request({std::nullopt, framed(page, title, origins)});
         return;
     }
     case Files::presentation:
@@ -93,16 +97,39 @@ void DeliverablePreviewModel::load(const SessionResource &resource)
         if (!bytes)
             return unreadable();
         const QString base64 = QString::fromLatin1(bytes->toBase64());
-        const QString page = kind == Files::presentation
+        QString page = kind == Files::presentation
                 ? Pages::presentationPreviewPage(base64, origins)
                 : Pages::officePreviewPage(base64, kind, origins);
+        if (m_dark)
+            page = Pages::inDarkAppearance(page);
         setIsLoading(true);
-        request({std::nullopt, Pages::sandboxedPreviewPage(page, title, origins)});
+        request({std::nullopt, framed(page, title, origins)});
         return;
     }
     case Files::unsupported:
         m_loadedKey.reset();
         return;
+    }
+}
+
+QString DeliverablePreviewModel::framed(const QString &page, const QString &title,
+                                        const PreviewOrigins &origins) const
+{
+    const QString sandbox = DeliverablePreviewPages::sandboxedPreviewPage(page, title, origins);
+    return m_dark ? DeliverablePreviewPages::inDarkAppearance(sandbox) : sandbox;
+}
+
+void DeliverablePreviewModel::setDark(bool dark)
+{
+    if (m_dark == dark)
+        return;
+    m_dark = dark;
+    Q_EMIT darkChanged();
+    // The page on show is made again for the new appearance.
+    if (m_loadedKey && m_loaded) {
+        const SessionResource resource = *m_loaded;
+        m_loadedKey.reset();
+        load(resource);
     }
 }
 
@@ -132,6 +159,7 @@ void DeliverablePreviewModel::teardown()
     }
     m_pending.reset();
     m_loadedKey.reset();
+    m_loaded.reset();
     setIsLoading(false);
     setLoadError(std::nullopt);
 }

@@ -43,6 +43,9 @@ class DeliverablePreviewModel : public QObject
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     // "", "missing" or "unreadable".
     Q_PROPERTY(QString loadError READ loadErrorText NOTIFY loadErrorChanged)
+    // The window's appearance: the pages are made for it, and made again
+    // when it changes.
+    Q_PROPERTY(bool dark READ dark WRITE setDark NOTIFY darkChanged)
 
 public:
     explicit DeliverablePreviewModel(QObject *parent = nullptr);
@@ -56,6 +59,8 @@ public:
     void setOrigins(PreviewOrigins origins) { m_origins = std::move(origins); }
 
     void load(const SessionResource &resource);
+    bool dark() const { return m_dark; }
+    void setDark(bool dark);
     // Stops and forgets the view and starts over.
     Q_INVOKABLE void teardown();
 
@@ -73,6 +78,7 @@ public:
 Q_SIGNALS:
     void isLoadingChanged();
     void loadErrorChanged();
+    void darkChanged();
 
 private:
     struct Request
@@ -84,10 +90,15 @@ private:
     void setLoadError(std::optional<DeliverablePreviewError> error);
     void request(Request request);
     void deliver();
+    // The page in its sandboxed frame, for the appearance.
+    QString framed(const QString &page, const QString &title, const PreviewOrigins &origins) const;
 
     bool m_isLoading = false;
     std::optional<DeliverablePreviewError> m_loadError;
     std::optional<QString> m_loadedKey;
+    // The deliverable shown, made again for a new appearance.
+    std::optional<SessionResource> m_loaded;
+    bool m_dark = false;
     std::optional<PreviewOrigins> m_origins;
     DeliverablePreviewSurface *m_surface = nullptr;
     // The content asked for and not yet given to a view.

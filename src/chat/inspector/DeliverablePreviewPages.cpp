@@ -229,6 +229,15 @@ QString officePreviewPage(const QString &base64, DeliverablePreviewKind kind,
               "</body></html>"_qs;
 }
 
+QString inDarkAppearance(const QString &page)
+{
+    const qsizetype end = page.indexOf(u"</style>"_qs);
+    if (end < 0)
+        return page;
+    // After the page's own rules, so that these win.
+    return page.left(end) + u":root{color-scheme:dark}\nbody{color:#e6e6ea}\n"_qs + page.mid(end);
+}
+
 QString previewContentSecurityPolicy(const PreviewOrigins &origins)
 {
     const QString cdn = origins.policyOrigins.join(u' ');

@@ -59,6 +59,10 @@ QString officePreviewPage(const QString &base64, DeliverablePreviewKind kind,
 QString sandboxedPreviewPage(const QString &page, const QString &title,
                              const PreviewOrigins &origins);
 QString previewContentSecurityPolicy(const PreviewOrigins &origins);
+// One of the pages above as the dark appearance shows it: dark form
+// controls and canvas, light text. The engine's own colour-scheme query does
+// not follow the application, so the page is told in its style.
+QString inDarkAppearance(const QString &page);
 
 } // namespace DeliverablePreviewPages
 

@@ -152,16 +152,28 @@ Rectangle {
                     color: Theme.vdTextSecondary
                     opacity: 0.7
                 }
+                // One line, cut in the middle with "…" so that both the
+                // folder and the file's name show; the whole path comes back
+                // while it has the keyboard, to be selected and copied.
+                TextMetrics {
+                    id: pathMetrics
+                    font: pathField.font
+                    text: root.pathText
+                    elide: Text.ElideMiddle
+                    elideWidth: pathField.width
+                }
                 TextInput {
+                    id: pathField
                     objectName: "deliverablePath"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 13
-                    text: root.pathText
+                    text: activeFocus ? root.pathText : pathMetrics.elidedText
                     readOnly: true
                     selectByMouse: true
                     font.pixelSize: 10
                     color: Theme.vdTextSecondary
                     clip: true
+                    Accessible.name: root.pathText
                     HoverHandler {
                         id: pathHover
                     }

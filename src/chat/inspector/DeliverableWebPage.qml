@@ -14,10 +14,17 @@ WebEngineView {
 
     // The last load failed: nothing of it is shown.
     property bool failed: false
-    // The pages draw dark text on no background of their own:
-    // in the dark appearance they get a light sheet to sit on; a page that
-    // failed leaves the pane as it is.
-    backgroundColor: Theme.dark && !failed ? "white" : "transparent"
+    // The pages are made for the window's appearance (light text in the
+    // dark one) and have no background of their own: they sit on the pane,
+    // which shows while one loads, never a white sheet. A file's own HTML
+    // keeps its own look.
+    backgroundColor: "transparent"
+    Binding {
+        target: web.previewModel
+        when: web.previewModel !== null
+        property: "dark"
+        value: Theme.dark
+    }
     // Off the record and private: nothing of a preview stays on
     // disk, and the preview's schemes are served here only.
     profile: WebEngineProfile {

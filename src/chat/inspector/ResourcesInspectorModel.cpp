@@ -1,6 +1,7 @@
 #include "chat/inspector/ResourcesInspectorModel.h"
 
 #include "chat/inspector/ResourceCardPresentation.h"
+#include "platform/RelativeTimeTicker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +158,12 @@ ResourcesInspectorModel::ResourcesInspectorModel(QObject *parent)
     , m_grid(std::make_unique<InspectorGridModel>())
 {
     refreshOverview();
+    // The plan's "updated 2 minutes ago" moves on while it shows.
+    connect(&platform::RelativeTimeTicker::shared(), &platform::RelativeTimeTicker::ticked, this,
+            [this] {
+                if (m_overview.plan && !m_overview.plan->updateText.isEmpty())
+                    refreshOverview();
+            });
 }
 
 ResourcesInspectorModel::~ResourcesInspectorModel()

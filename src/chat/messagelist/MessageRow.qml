@@ -35,6 +35,17 @@ Item {
             rowState.endEditing();
     }
     readonly property MessageRowState state: rowState
+    // What the row's buttons (Copy, Edit, Retry) act on, for a screen
+    // reader that finds them beside every message: who wrote it, when, and
+    // how it begins.
+    readonly property string actionsDescription: {
+        let words = rowState.readableText.replace(/\s+/g, " ").trim()
+        if (words.length > 60)
+            words = words.slice(0, 59).trim() + "\u2026"
+        const parts = { "1": rowState.isLocal ? qsTrId("You") : rowState.authorName,
+                        "2": rowState.formattedTime, "3": words }
+        return qsTrId("Transcript.A11y.MessageActions").replace(/%([123])/g, (all, n) => parts[n])
+    }
     // What the row's state sends (MessageRowState::submitEdit) and no more.
     readonly property bool editCanBeSent: !rowState.isEditTextBlank && !rowState.isStreaming
 
@@ -277,6 +288,7 @@ Item {
                 spacing: 6
                 MessageRowIconButton {
                     objectName: "editButton"
+                    Accessible.description: row.actionsDescription
                     visible: rowState.offersEdit
                     iconName: "pencil.and.outline"
                     toolTipText: qsTrId("Edit")
@@ -284,6 +296,7 @@ Item {
                 }
                 MessageRowIconButton {
                     objectName: "retryButton"
+                    Accessible.description: row.actionsDescription
                     visible: rowState.offersRetry
                     iconName: "arrow.counterclockwise"
                     toolTipText: qsTrId("Retry")
@@ -291,6 +304,7 @@ Item {
                 }
                 MessageRowIconButton {
                     objectName: "copyButton"
+                    Accessible.description: row.actionsDescription
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary
                     // Says it copied, as the page's Copy does.
@@ -484,6 +498,7 @@ Item {
                 spacing: 6
                 MessageRowIconButton {
                     objectName: "agentCopyButton"
+                    Accessible.description: row.actionsDescription
                     visible: rowState.hasText || !rowState.hasToolSteps
                     iconName: rowState.copied ? "checkmark" : "doc.on.doc"
                     iconColor: rowState.copied ? Theme.vdSuccess : Theme.vdTextSecondary

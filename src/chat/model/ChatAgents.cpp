@@ -61,8 +61,12 @@ QCoro::Task<ChatAgents::CreateAgentResult> ChatAgents::createAgent(QString displ
     CreateAgentRequest request;
     request.displayName = displayName;
     request.prompt = prompt;
-    // Present with every field unset: the engine fills in its defaults.
-    request.config = AgentConfig();
+    // A new agent starts with no MCP server of its own and without the
+    // global ones: the engine would otherwise give it every configured
+    // server. The agent editor is where servers are then chosen.
+    AgentConfig config;
+    config.mcpServers = AgentMCPConfig {.inherit = false, .servers = std::nullopt};
+    request.config = config;
     QPointer<ChatAgents> self(this);
     const DaemonClient client = m_model.client();
     CreateAgentResult result;

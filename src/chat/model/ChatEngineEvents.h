@@ -167,7 +167,9 @@ public:
     void moveRequestRows(RequestTable table, const QString &oldID, const QString &newID);
     bool isRowAwaitingInteraction(const QString &rowID) const;
     void setAwaitingApproval(const QString &rowID, bool awaiting);
-    // Drops the requests of a conversation promoted from its pending id.
+    // Drops the requests of a conversation: one promoted from its pending
+    // id, or whose turn the engine was cut off in (its requests went with
+    // it). Their cards go from the conversation and from the island.
     void clearSessionRequests(const QString &sessionID, const OptionalString &otherID);
     bool isKnownPendingSession(const QString &localID) const;
     // Binds `first` as the pending id of `second` when `first` is ours.

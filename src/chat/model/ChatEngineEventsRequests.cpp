@@ -372,12 +372,20 @@ void ChatEngineEvents::clearSessionRequests(const QString &sessionID, const Opti
         ids.sort();
         return ids;
     };
+    // The island's card of a request no one can answer any more goes too, so
+    // that its row no longer waits for the person.
+    const auto dropFromIsland = [this](const QString &requestID) {
+        if (m_model.islandAgentSink())
+            m_model.islandAgentSink()->resolveRequest(requestID);
+    };
     for (const QString &requestID : requestsOf(m_approvalRequestRowIDs)) {
         m_approvalRequestRowIDs.remove(requestID);
         m_host.forgetRequestMarks(RequestTable::approvals, requestID);
         m_host.dropRequestCard(RequestTable::approvals, requestID);
+        dropFromIsland(requestID);
     }
     for (const QString &requestID : requestsOf(m_questionRequestRowIDs)) {
+        dropFromIsland(requestID);
         m_questionRequestRowIDs.remove(requestID);
         m_host.forgetRequestMarks(RequestTable::questions, requestID);
         // A late repeat of the same question is then ignored.

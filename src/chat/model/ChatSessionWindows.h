@@ -245,6 +245,13 @@ public:
     QString readFailureOf(const QString &sessionID) const;
     QStringList unreadableSessionIDs() const { return m_readFailureOrder; }
     static constexpr qsizetype maxUnreadableSessions = 64;
+    // At a refresh of the list: the listed sessions marked unreadable whose
+    // file changed since it last failed are read again, so that a mended
+    // file loses its mark without its row being opened. A file that did not
+    // change costs one look at its size and date. One pass at a time; one
+    // asked for meanwhile runs after it, with the newest list.
+    void recheckUnreadableSessions(const QList<DaemonSession> &listed);
+    bool isRecheckingUnreadable() const { return m_recheckRunning; }
 
 Q_SIGNALS:
     void isLoadingEarlierMessagesChanged();
@@ -351,6 +358,12 @@ private:
     QStringList m_readFailureOrder;
     void noteReadFailure(const QString &sessionID, const std::exception &error);
     void noteReadSuccess(const QString &sessionID);
+    // The size and date of a failing file when it was last read again;
+    // a pass reads only a file that differs from them.
+    QHash<QString, SessionFileFingerprint> m_readFailurePrints;
+    bool m_recheckRunning = false;
+    std::optional<QList<std::pair<QString, SessionScope>>> m_recheckPending;
+    QCoro::Task<> runRecheck(QList<std::pair<QString, SessionScope>> targets);
 };
 
 } // namespace vantor

@@ -135,30 +135,37 @@ void ChatSessionWindows::noteReadFailure(const QString &sessionID, const std::ex
         return;
     // Only a file that is there but does not read as a conversation: one
     // not written yet (a new session) or out of reach for a moment is not
-    // damaged. The reader's words name what is wrong ("invalid JSON: ...").
+    // damaged. What the reader found wrong goes to the log; the person reads
+    // what it means for them.
     const auto *decoding = dynamic_cast<const json::DecodeError *>(&error);
     if (!decoding)
         return;
-    const QString detail = decoding->detail().isEmpty() ? decoding->message() : decoding->detail();
-    const QString text =
-            EventTextHelpers::localized(
-                    "session.unreadable.reason",
-                    u"This conversation's file can't be read (%1). It is left as it is, and the "
-                    u"conversation takes no new messages: start a new task to go on.")
-                    .arg(detail.trimmed());
     const bool known = m_readFailures.contains(sessionID);
+    if (!known)
+        logLine(platform::LogLine(u"chat"_qs, u"conversation file unreadable"_qs)
+                        .kv(u"session", sessionID)
+                        .kv(u"reason", decoding->message()));
+    const QString text = EventTextHelpers::localized(
+            "session.unreadable.notice",
+            u"This conversation's file can't be read, so it is left as it is and takes no new "
+            u"messages. Your other tasks are not affected. Start a new task to go on; what you "
+            u"typed here is kept.");
     if (known && m_readFailures.value(sessionID) == text)
         return;
     m_readFailures.insert(sessionID, text);
     if (!known)
         m_readFailureOrder.append(sessionID);
-    while (m_readFailureOrder.size() > maxUnreadableSessions)
-        m_readFailures.remove(m_readFailureOrder.takeFirst());
+    while (m_readFailureOrder.size() > maxUnreadableSessions) {
+        const QString oldest = m_readFailureOrder.takeFirst();
+        m_readFailures.remove(oldest);
+        m_readFailurePrints.remove(oldest);
+    }
     Q_EMIT unreadableSessionsChanged();
 }
 
 void ChatSessionWindows::noteReadSuccess(const QString &sessionID)
 {
+    m_readFailurePrints.remove(sessionID);
     if (!m_readFailures.remove(sessionID))
         return;
     m_readFailureOrder.removeOne(sessionID);

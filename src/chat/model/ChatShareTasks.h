@@ -57,6 +57,11 @@ public:
     // Stores the session's state as its newest; forgets a start still out.
     void storeShareTaskState(const QString &sessionID, const ShareTaskState &state);
     void removeShareTaskState(const QString &sessionID);
+    // The person called the session's share off. The engine has no route
+    // that stops a share, so a start still out is left to answer; the task
+    // is followed apart from the table, raises no notice, and the link it
+    // publishes is retracted as soon as it is known.
+    void withdrawShare(const QString &sessionID);
     // The supervisor restarted the engine: shares still running become
     // cancelled, which the share sheet offers to retry.
     void cancelRunningShareTasks();
@@ -77,6 +82,7 @@ public:
     {
         removeShareTaskState(sessionID);
     }
+    void withdrawShareTask(const QString &sessionID) override { withdrawShare(sessionID); }
     void setShareSheetOpen(const QString &sessionID, bool open) override;
     QMetaObject::Connection observeShareTaskRecords(QObject *context,
                                                     std::function<void()> changed) override
@@ -102,6 +108,29 @@ private:
     };
     QHash<QString, ShareStart> m_shareStartsInFlight;
     quint64 m_shareStartSerial = 0;
+
+    // A share the person called off, known by its start while that is out
+    // and by its task once the engine named it. Oldest first, at most
+    // withdrawnSharesCap.
+    struct WithdrawnShare
+    {
+        quint64 startSerial = 0;
+        QString taskID;
+        QString sessionID;
+        OptionalString agent;
+    };
+    static constexpr qsizetype withdrawnSharesCap = 20;
+    QList<WithdrawnShare> m_withdrawnShares;
+    void keepWithdrawnShare(WithdrawnShare share);
+    std::optional<WithdrawnShare> takeWithdrawnShare(quint64 startSerial, const QString &taskID);
+    // Read once when called off or named: its end may have gone by before
+    // it was followed apart.
+    QCoro::Task<> followWithdrawnShare(WithdrawnShare share);
+    // A called-off task ended: the link it made, if any, is retracted.
+    void endWithdrawnShare(const WithdrawnShare &share, SharePhase phase, const OptionalString &url,
+                           const OptionalString &uploadId);
+    static QCoro::Task<> retractWithdrawnShare(DaemonClient client, WithdrawnShare share,
+                                               OptionalString url, OptionalString uploadId);
 };
 
 } // namespace vantor

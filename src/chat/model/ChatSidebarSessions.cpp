@@ -5,6 +5,7 @@
 
 #include "chat/model/ChatSidebarSessions.h"
 
+#include "chat/model/ChatSessionWindows.h"
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/sidebar/ProjectEntityGrouping.h"
@@ -92,8 +93,9 @@ QCoro::Task<bool> ChatSidebarSessions::loadAgentFilteredSidebarSessions(qint64 g
             // No load-more under an agent filter: every cursor is off.
             updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                 pager.resetWithFirstPage(page->sessions, page->projects, page->total, page->hasMore,
-                                         false, false, false, {});
+                                         false, false, false, {}, page->receivedCount());
             });
+            listRefreshed();
             applySessionProjects(page->projects);
             co_return true;
         }
@@ -106,8 +108,7 @@ QCoro::Task<bool> ChatSidebarSessions::loadAgentFilteredSidebarSessions(qint64 g
         if (!self)
             co_return false;
     }
-    if (m_sidebarSessionPager.sessions.isEmpty())
-        m_model.setError(qtTrId("Could not load sessions"));
+    noteFirstPageFailed();
     co_return false;
 }
 
@@ -137,8 +138,9 @@ QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool f
                 updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                     pager.resetWithFirstPage(page->sessions, page->projects, page->total,
                                              page->hasMore, true, m_model.supportsFolderGrouping(),
-                                             projects, counts);
+                                             projects, counts, page->receivedCount());
                 });
+                listRefreshed();
             } else {
                 // The list moved on since the request: the page is stale.
                 if (offset != m_sidebarSessionPager.globalCursor.nextOffset)
@@ -146,7 +148,8 @@ QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool f
                 const bool folderPaging = folderPagingAllowed();
                 updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                     pager.applyGlobalPage(page->sessions, page->projects, page->total,
-                                          page->hasMore, offset, folderPaging);
+                                          page->hasMore, offset, folderPaging,
+                                          page->receivedCount());
                 });
             }
             applySessionProjects(page->projects);
@@ -159,10 +162,34 @@ QCoro::Task<bool> ChatSidebarSessions::loadSidebarPage(qint64 generation, bool f
         if (!self)
             co_return false;
     }
-    // A list that still shows sessions keeps them without a message.
-    if (firstPage && m_sidebarSessionPager.sessions.isEmpty())
-        m_model.setError(qtTrId("Could not load sessions"));
+    if (firstPage)
+        noteFirstPageFailed();
     co_return false;
+}
+
+void ChatSidebarSessions::listRefreshed()
+{
+    setSessionListFailed(false);
+    // A conversation marked unreadable whose file was mended since reads
+    // again now, without its row being opened.
+    m_model.sessionWindows()->recheckUnreadableSessions(m_sidebarSessionPager.sessions);
+}
+
+void ChatSidebarSessions::noteFirstPageFailed()
+{
+    // A list that still shows sessions keeps them without a message.
+    if (!m_sidebarSessionPager.sessions.isEmpty())
+        return;
+    m_model.setError(qtTrId("Could not load sessions"));
+    setSessionListFailed(true);
+}
+
+QCoro::Task<> ChatSidebarSessions::retrySidebarSessions()
+{
+    QPointer<ChatSidebarSessions> self(this);
+    const bool loaded = co_await reloadSidebarSessions();
+    if (self && loaded)
+        m_didInitialSidebarLoad = true;
 }
 
 QCoro::Task<> ChatSidebarSessions::refreshSidebarSessions()
@@ -238,13 +265,14 @@ QCoro::Task<> ChatSidebarSessions::loadMoreGroupSessions(SidebarGroup group, QSt
             // One change: the folder totals are refreshed even for a stale page.
             updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                 applied = pager.applyFolderPage(page->sessions, page->projects, page->total,
-                                                page->hasMore, key, offset, folderPaging);
+                                                page->hasMore, key, offset, folderPaging,
+                                                page->receivedCount());
             });
         } else if (offset == m_sidebarSessionPager.entityCursors.value(key).nextOffset) {
             // A page for an offset the cursor has left is dropped unseen.
             updateSidebarSessionPager([&](SidebarSessionPager &pager) {
                 applied = pager.applyProjectPage(page->sessions, page->total, page->hasMore, key,
-                                                 offset);
+                                                 offset, page->receivedCount());
             });
         }
         if (applied)
@@ -356,7 +384,13 @@ void ChatSidebarSessions::scheduleSidebarHeadReconcile()
     const qint64 token = ++m_sidebarHeadReconcileToken;
     QPointer<ChatSidebarSessions> self(this);
     scheduleSidebarHeadReconcile([self, token] {
-        if (self)
+        if (!self)
+            return;
+        // A list whose first page never came is loaded whole, with its
+        // cursors, rather than merged into.
+        if (self->m_sessionListFailed)
+            self->retrySidebarSessions();
+        else
             self->reconcileSidebarHead(self->m_sidebarLoadGeneration, token);
     });
 }
@@ -392,9 +426,14 @@ QCoro::Task<> ChatSidebarSessions::reconcileSidebarHead(qint64 generation, qint6
         pager.mergeSessions(page.sessions);
         pager.globalCursor.total = page.total;
         // The offset stays: the head's sessions were counted or will be.
-        pager.globalCursor.hasMore = unfiltered && pager.globalCursor.nextOffset < page.total;
+        // Sessions made since the first page raise the total above the
+        // offset, yet a head page that holds the whole list leaves nothing
+        // earlier to load: only the engine's word that there is more counts.
+        pager.globalCursor.hasMore =
+                unfiltered && page.hasMore && pager.globalCursor.nextOffset < page.total;
         pager.applyFolderTotals(page.projects, folderPaging);
     });
+    listRefreshed();
     applySessionProjects(page.projects);
 }
 

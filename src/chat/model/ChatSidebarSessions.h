@@ -96,6 +96,10 @@ public:
     VD_OBSERVED(ChatSidebarSessions, StringSet, loadingProjectEntityIDs, LoadingProjectEntityIDs);
     VD_OBSERVED(ChatSidebarSessions, StringMap, projectEntityLoadErrors, ProjectEntityLoadErrors);
     VD_OBSERVED(ChatSidebarSessions, OptionalAgent, sidebarAgentFilter, SidebarAgentFilter);
+    // The list's first page could not be read (after its last attempt) and
+    // nothing is listed: the sidebar says so, with a way to try again. Any
+    // page applied afterwards, a head refresh's among them, clears it.
+    VD_OBSERVED(ChatSidebarSessions, bool, sessionListFailed, SessionListFailed) = false;
 
 public:
     // ---- Loading and paging.
@@ -108,6 +112,9 @@ public:
     // Without folder support first drops the folder filter, the summaries,
     // their errors and every load-more; then reloads.
     QCoro::Task<> refreshSidebarSessions();
+    // The person's "Try Again" on a list that could not be loaded: a reload
+    // that, once it succeeds, counts as the sidebar's first load.
+    QCoro::Task<> retrySidebarSessions();
     // The next page of the whole list (none under an agent filter); a failure
     // shows nothing and leaves the cursor for the next try.
     QCoro::Task<> loadMoreSidebarSessions();
@@ -179,6 +186,7 @@ Q_SIGNALS:
     void loadingProjectEntityIDsChanged();
     void projectEntityLoadErrorsChanged();
     void sidebarAgentFilterChanged();
+    void sessionListFailedChanged();
 
 private:
     static constexpr qint64 sidebarPageSize = 20;
@@ -201,6 +209,11 @@ private:
     OptionalString sidebarFilterAgentName() const;
     // Folder cursors may offer more: folder support and no agent filter.
     bool folderPagingAllowed() const;
+    // After the last attempt at a first page: "Could not load sessions" in
+    // the model's error line and the list's failure, when nothing is listed.
+    void noteFirstPageFailed();
+    // A first page or a head refresh was applied.
+    void listRefreshed();
 
     DaemonChatViewModel &m_model;
     SidebarSessionPager m_sidebarSessionPager;

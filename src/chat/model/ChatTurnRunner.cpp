@@ -242,8 +242,13 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     }
     if (startError) {
         failTurn(turn, startError);
-        co_return SendOutcome::failure(turn.failure);
+        SendOutcome refused = SendOutcome::failure(turn.failure);
+        if (turn.notTaken)
+            refused.notTaken =
+                    SendOutcome::Unsent {turn.sentText, turn.attachments, turn.contentBlocks};
+        co_return refused;
     }
+    turn.streamOpened = true;
     if (turn.newSession && turn.pendingLocalIDForRequest)
         m_streams.noteSubmittedPendingSession(*turn.pendingLocalIDForRequest);
     m_streams.registerStreamCancelHandle(turn.token, handle.cancel);
@@ -290,7 +295,7 @@ ChatTurnRunner::enqueueDraftMessage(QString text, QList<Attachment> attachments,
             m_model.draftStorage()->removeDraft(*draftKey);
     }
     if (!m_model.isSending()) {
-        auto draining = drainQueuedDrafts(std::nullopt);
+        auto draining = drainQueuedDrafts(std::nullopt, true);
         co_return co_await std::move(draining);
     }
     // Runs on its own and holds the model weakly; a failed injection leaves

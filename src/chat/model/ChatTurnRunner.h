@@ -233,8 +233,9 @@ private:
     void queueForItsConversation(const TurnContext &turn, const RetryTarget &target);
     // The turn's island row failed; used by every failure of an owner turn.
     // The island row of a turn that ended without its reply: failed, or, for
-    // a turn the person stopped, finished with "Stopped" as its line.
-    void markTurnIslandFailed(const QString &loopKey, bool stopped = false);
+    // a turn the person stopped, finished with "Stopped" as its line; a
+    // message the engine did not take says so.
+    void markTurnIslandFailed(const QString &loopKey, bool stopped = false, bool notTaken = false);
     // The anchor that scrolls the transcript to its end.
     static QString scrollToBottom();
     // The engine cancel of a stop; a failure is only logged.
@@ -268,6 +269,9 @@ private:
     void applyTurnDelta(TurnContext &turn, const QString &text);
     void applyTurnAssistantText(TurnContext &turn, const QString &text);
     void applyTurnError(TurnContext &turn, const QString &message);
+    // The stream of a turn the engine ended with an error is over: the queue
+    // behind it goes now (evaluateQueuedDraftDrain).
+    void drainAfterTurnError(TurnContext &turn);
     // A new preamble message (interim agent text) of the turn's agent.
     Message preambleMessage(const TurnContext &turn, const QString &text) const;
     static constexpr qsizetype islandPreviewLimit = 100;
@@ -415,6 +419,9 @@ public:
         // The transcript before the edit cut it.
         QList<Message> savedMessages;
         QHash<QString, QList<ParsedCitation>> savedCitations;
+        // When it was sent, and the draft of the conversation it was made in.
+        QDateTime startedAt;
+        OptionalString draftKey;
     };
     // Frees the key, stops the streaming shown for it and forgets the
     // stream's cancel handle and stop marks.
@@ -426,11 +433,18 @@ private:
     // One event of the edit's stream; `done` is applyEditDone.
     void applyEditEvent(EditStream &edit, const SSEEvent &event);
     QCoro::Task<> applyEditDone(EditStream &edit, MessageReply reply);
-    // The request or the stream failed (a failure event included).
-    void failEdit(EditStream &edit, std::exception_ptr error);
+    // The request or the stream failed (a failure event included); `taken`
+    // once its stream opened: the engine had the edit then.
+    void failEdit(EditStream &edit, std::exception_ptr error, bool taken);
     // Puts the transcript saved before the edit back, on screen when
     // `current` and in the conversation's saved state.
     void restoreEditTranscript(const EditStream &edit, bool current);
+    // The end of an edit that failed for another reason than the person's
+    // quota or credits: one the engine took keeps what it streamed with the
+    // "Interrupted" line and is read back as the engine kept it; one it never
+    // had puts the transcript back and its words where they can be sent
+    // again.
+    void endFailedEdit(const EditStream &edit, bool current, bool taken);
     // The rows an edit streams are authored "agent-" + the agent, else
     // "agent-edit".
     TurnRowAuthor editRowAuthor(const EditStream &edit) const;
@@ -471,12 +485,25 @@ public:
                                         OptionalString sessionID, OptionalString workFolder);
     std::optional<QueuedDraftDrainTarget> currentQueuedDraftDrainTarget() const;
     // A stream of `key` ended: drain its queue now, or mark it for later.
-    void evaluateQueuedDraftDrain(const QString &key);
-    // Sends the whole queue of the target as one message.
-    QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target);
+    // `withoutDone`: the turn was stopped or failed, so the engine's word on
+    // the drafts injected into it may never have come; the drain asks first.
+    void evaluateQueuedDraftDrain(const QString &key, bool withoutDone = false);
+    // Sends the whole queue of the target as one message. Drafts the engine
+    // already took into a turn that ended without its done are left out; a
+    // send refused before it began puts the drafts back (into the queue
+    // while another send starts, else into the composer, with the reason;
+    // one the engine refused into the composer, or into the queue of a
+    // conversation no longer on screen).
+    // `senderGivesBack`: the composer that sent awaits the outcome and takes
+    // back what the engine did not take (SendOutcome::notTaken).
+    QCoro::Task<SendOutcome> drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target,
+                                               bool senderGivesBack = false);
 
 private:
     bool isCurrentScopeKey(const QString &key) const;
+    // A drain whose send was refused before it began keeps its drafts.
+    void keepRefusedDrain(const SendOutcome &outcome, const QList<QueuedDraftMessage> &drafts,
+                          const QString &key, bool senderGivesBack);
     static bool isCloudDelegationRunning(const QList<ToolStatusEntry> &rows);
     // The desktop route of the default agent's turns without a session.
     static QString defaultDesktopRouteKey();
@@ -492,6 +519,9 @@ private:
 
     // The send whose echo is being prepared: a second press waits for it.
     bool m_isPreparingSend = false;
+    // The queues whose conversation's last turn ended without its done: their
+    // injected drafts are retracted before they are drained.
+    QSet<QString> m_drainAfterUnfinishedTurn;
 };
 
 } // namespace vantor

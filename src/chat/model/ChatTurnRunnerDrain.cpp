@@ -6,6 +6,7 @@
 
 #include "chat/model/DaemonChatViewModel.h"
 
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/planners/QueueForceSendPlanner.h"
 #include "engine/client/DaemonClient.h"
 
@@ -79,8 +80,12 @@ ChatTurnRunner::currentQueuedDraftDrainTarget() const
     return target;
 }
 
-void ChatTurnRunner::evaluateQueuedDraftDrain(const QString &key)
+void ChatTurnRunner::evaluateQueuedDraftDrain(const QString &key, bool withoutDone)
 {
+    if (withoutDone && !m_model.queuedDraftMessageStore().items(key).isEmpty())
+        m_drainAfterUnfinishedTurn.insert(key);
+    else if (!withoutDone)
+        m_drainAfterUnfinishedTurn.remove(key);
     const QueuedDraftDrainAction action = m_model.queuedDraftDrainCoordinator().noteTurnEnded(
             key, m_model.currentSessionScopeKey(),
             !m_model.queuedDraftMessageStore().items(key).isEmpty(),
@@ -100,7 +105,8 @@ void ChatTurnRunner::performQueuedDraftDrainAction(const QueuedDraftDrainAction 
 }
 
 QCoro::Task<SendOutcome>
-ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
+ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target,
+                                  bool senderGivesBack)
 {
     // Nothing to send, or the queue keeps its drafts for later: the drafts
     // are not lost either way.
@@ -109,15 +115,46 @@ ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
     if (!target)
         co_return SendOutcome::success();
     const QString key = target->queueKey;
-    const QList<QueuedDraftMessage> queued = m_model.queuedDraftMessageStore().items(key);
-    if (queued.isEmpty())
+    QList<QueuedDraftMessage> queued = m_model.queuedDraftMessageStore().items(key);
+    if (queued.isEmpty()) {
+        m_drainAfterUnfinishedTurn.remove(key);
         co_return SendOutcome::success();
+    }
     // The user has moved to another conversation: sending now would put the
     // reply into the transcript on screen. The queue waits until its
     // conversation is shown again.
     if (!isCurrentScopeKey(key)) {
         m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(key);
         co_return SendOutcome::success();
+    }
+    if (m_drainAfterUnfinishedTurn.remove(key)) {
+        // The turn was stopped or broke off: what the engine took of the
+        // drafts injected into it is in that turn, and must not go twice.
+        QPointer<ChatTurnRunner> self(this);
+        QCoro::Task<QSet<QString>> retracting =
+                m_model.queuedDrafts()->retractInjectedDrafts(queued, target->sessionID);
+        const QSet<QString> committed = co_await std::move(retracting);
+        if (!self)
+            co_return SendOutcome::success();
+        for (const QString &id : committed)
+            m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+                store.removeFirstMatching(
+                        [&](const QueuedDraftMessage &draft) { return draft.id == id; });
+            });
+        queued = m_model.queuedDraftMessageStore().items(key);
+        if (queued.isEmpty())
+            co_return SendOutcome::success();
+        // Meanwhile the person went elsewhere, or a new turn began, whose
+        // end drains the queue in its turn.
+        if (!isCurrentScopeKey(key)) {
+            m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(key);
+            co_return SendOutcome::success();
+        }
+        if (m_model.isSending() || m_streams.hasActiveStream(key))
+            co_return SendOutcome::success();
+        target = currentQueuedDraftDrainTarget();
+        if (!target || target->queueKey != key)
+            co_return SendOutcome::success();
     }
     const auto plan =
             QueueForceSendPayloadPlanner::plan<QueuedDraftMessage, Attachment, ContentBlockPayload>(
@@ -138,9 +175,58 @@ ChatTurnRunner::drainQueuedDrafts(std::optional<QueuedDraftDrainTarget> target)
     m_model.setResumedFromSidebar(target->resumedFromSidebar);
     const std::optional<bool> newSession =
             target->sessionID ? std::optional(false) : std::optional<bool>();
+    QPointer<ChatTurnRunner> self(this);
     QCoro::Task<SendOutcome> sending =
             sendMessage(plan.promptText, plan.attachments, plan.contentBlocks, newSession);
-    co_return co_await std::move(sending);
+    SendOutcome outcome = co_await std::move(sending);
+    if (self && outcome.error)
+        keepRefusedDrain(outcome, queued, key, senderGivesBack);
+    co_return outcome;
+}
+
+void ChatTurnRunner::keepRefusedDrain(const SendOutcome &outcome,
+                                      const QList<QueuedDraftMessage> &drafts, const QString &key,
+                                      bool senderGivesBack)
+{
+    // The engine took nothing of the message (it refused it, or was not
+    // there): it left the transcript, and the turn said why. Unless the
+    // composer that sent it takes it back, the drafts go back where they
+    // came from: into the composer of their conversation, else into its
+    // queue, to go when it is shown again.
+    if (outcome.notTaken) {
+        if (senderGivesBack)
+            return;
+        if (isCurrentScopeKey(key)) {
+            m_model.queuedDrafts()->restoreQueuedDraftsToComposer(drafts);
+        } else {
+            m_model.updateQueuedDraftMessageStore([&](QueuedDraftStore &store) {
+                store.setItems(drafts + store.items(key), key);
+            });
+            m_model.queuedDraftDrainCoordinator().readySessionKeys.insert(key);
+        }
+        return;
+    }
+    // Only a send refused before it began: a turn that began has the
+    // message in its transcript, with the turn's own end.
+    std::optional<MessageNotSentError::Reason> reason;
+    try {
+        std::rethrow_exception(outcome.error);
+    } catch (const MessageNotSentError &refused) {
+        reason = refused.reason();
+    } catch (...) {
+    }
+    if (!reason)
+        return;
+    if (*reason == MessageNotSentError::Reason::sendInProgress) {
+        // Another send is starting: the drafts wait for its turn to end.
+        m_model.updateQueuedDraftMessageStore(
+                [&](QueuedDraftStore &store) { store.setItems(drafts + store.items(key), key); });
+        return;
+    }
+    if (!isCurrentScopeKey(key))
+        return;
+    m_model.queuedDrafts()->restoreQueuedDraftsToComposer(drafts);
+    m_model.setFailure(describeError(outcome.error), outcome.error);
 }
 
 } // namespace vantor

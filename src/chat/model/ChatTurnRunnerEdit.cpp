@@ -8,6 +8,9 @@
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/model/ChatComposerDrafts.h"
+#include "chat/model/ChatQueuedDrafts.h"
+#include "chat/model/ChatSessionWindows.h"
+#include "chat/model/InterruptedTurns.h"
 
 #include "chat/streaming/AgentFailureTexts.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
@@ -127,6 +130,8 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     edit.agentName = agentName;
     edit.savedMessages = m_model.messages();
     edit.savedCitations = m_model.messageCitations();
+    edit.startedAt = m_model.clock().now();
+    edit.draftKey = m_model.currentDraftKey();
 
     m_streams.setStreamingToken(edit.streamKey, token);
     m_model.refreshRunningSessionIDs();
@@ -171,7 +176,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
     if (!self)
         co_return true;
     if (failure) {
-        failEdit(edit, failure);
+        failEdit(edit, failure, false);
         endEdit(edit);
         co_return true;
     }
@@ -202,7 +207,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
         if (!self)
             co_return true;
         if (failure) {
-            failEdit(edit, failure);
+            failEdit(edit, failure, true);
             break;
         }
         // An end without a done event is a normal end here.
@@ -211,7 +216,7 @@ QCoro::Task<bool> ChatTurnRunner::startEditAndResend(Message message, QString ne
         if (m_streams.isCancelling(token) && isDroppedWhileStopping(event->kind()))
             continue;
         if (const auto *failed = event->as<SSEEvent::Failure>()) {
-            failEdit(edit, std::make_exception_ptr(failed->error));
+            failEdit(edit, std::make_exception_ptr(failed->error), true);
             break;
         }
         if (const auto *done = event->as<SSEEvent::Done>()) {
@@ -311,12 +316,21 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
                                                      approval->flags, approval->tool, author, now)
                                       : questionCard(requestID, question->questions,
                                                      question->autoResolutionMs, author, now);
+        // One card a request: the engine's global copy of it, which may have
+        // come first, or an earlier event of the same request gives way to
+        // this one, placed where the edit has come to and under its speaker.
+        // Two would stand for one question, and the stored conversation read
+        // after the edit could never match what is on screen.
+        const auto place = [&](MessageList &messages) {
+            messages.removeIf([&](const Message &shown) { return shown.id == card.id; });
+            messages.append(card);
+        };
         if (current) {
-            m_model.updateMessages([&](MessageList &messages) { messages.append(card); });
+            m_model.updateMessages(place);
             m_model.requestScroll(scrollToBottom());
         }
         if (InFlightSessionState *state = savedState())
-            state->messages.append(card);
+            place(state->messages);
         if (m_model.islandAgentSink()) {
             IslandInteractionRequest request;
             request.sessionID = edit.sessionID;
@@ -483,7 +497,51 @@ void ChatTurnRunner::restoreEditTranscript(const EditStream &edit, bool current)
     }
 }
 
-void ChatTurnRunner::failEdit(EditStream &edit, std::exception_ptr error)
+void ChatTurnRunner::endFailedEdit(const EditStream &edit, bool current, bool taken)
+{
+    const QDateTime now = m_model.clock().now();
+    if (!taken) {
+        restoreEditTranscript(edit, current);
+        // The words the person typed into the editor go back where they can
+        // be sent again (the editor closed as it sent them).
+        if (edit.newText == edit.message.content)
+            return;
+        if (m_model.currentDraftKey() == edit.draftKey) {
+            m_model.queuedDrafts()->restoreQueuedDraftsToComposer({QueuedDraftMessage::create(
+                    edit.newText, {}, std::nullopt, now, edit.sessionID)});
+        } else if (edit.draftKey) {
+            const QString existing =
+                    m_model.composerDrafts()->draftText(*edit.draftKey).value_or(QString());
+            m_model.composerDrafts()->setDraftText(
+                    QueuedDraftJoinPlanner::join({edit.newText}, existing), *edit.draftKey);
+        }
+        return;
+    }
+    // The engine took the edit and keeps it as far as it came, as it does a
+    // turn it was cut off in: the conversation reads on as the engine holds
+    // it, with the edited words and what came of them, not as before the
+    // edit, and its message can be tried again at once.
+    const auto end = [&](MessageList &messages, const QString &streamed) {
+        endTrailingToolBlock(messages, now);
+        appendTurnEndMarker(messages, streamed, editRowAuthor(edit), qtTrId("Interrupted"), now);
+    };
+    if (current) {
+        const QString streamed = m_streams.deltaBuffer();
+        m_model.updateMessages([&](MessageList &messages) { end(messages, streamed); });
+        m_model.setStreamingStatus(std::nullopt);
+        m_streams.clearDeltaBuffer();
+    } else if (InFlightSessionState *const state = m_host.savedLiveState(edit.streamKey)) {
+        end(state->messages, state->deltaBuffer);
+    }
+    recordInterruptedTurn(m_model.defaults(), edit.sessionID, edit.newText.trimmed(),
+                          edit.startedAt, now);
+    if (current) {
+        m_model.sessionWindows()->expectStoppedTurnReadBack(edit.sessionID);
+        m_model.scheduleCurrentSessionRefresh();
+    }
+}
+
+void ChatTurnRunner::failEdit(EditStream &edit, std::exception_ptr error, bool taken)
 {
     // A stopped edit ends silently.
     if (m_streams.isCancelling(edit.token) || isStreamCancellation(error))
@@ -526,20 +584,20 @@ void ChatTurnRunner::failEdit(EditStream &edit, std::exception_ptr error)
             if (current)
                 m_model.setFailure(failure);
             keepOffScreen(failure.errorDescription(), std::nullopt);
-            restoreEditTranscript(edit, current);
+            endFailedEdit(edit, current, taken);
         }
     } catch (const std::exception &failure) {
         if (current)
             m_model.setFailure(failure);
         keepOffScreen(describeError(failure), std::nullopt);
-        restoreEditTranscript(edit, current);
+        endFailedEdit(edit, current, taken);
     } catch (...) {
         //: A message's edit failed without a reason.
         const QString text = qtTrId("Edit request failed");
         if (current)
             m_model.setError(text);
         keepOffScreen(text, std::nullopt);
-        restoreEditTranscript(edit, current);
+        endFailedEdit(edit, current, taken);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "chat/model/DaemonChatViewModel.h"
 #include "chat/model/InterruptedTurns.h"
 
+#include "design/feedback/ErrorPresenter.h"
 #include "design/markdown/MarkdownCache.h"
 #include "engine/history/SessionIdentityRegistry.h"
 
@@ -15,10 +16,36 @@ namespace vantor {
 
 namespace {
 
+// True of every failure: the engine may have stopped, or answered with its
+// reason (which the conversation shows), or refused the message.
 QString failedRowText()
 {
-    return EventTextHelpers::localized("island.row.failed",
-                                       u"The engine stopped before this task finished.");
+    return EventTextHelpers::localized("island.row.failed", u"This task didn't finish.");
+}
+
+// A message the engine refused never became a task: nothing stopped.
+QString notTakenRowText()
+{
+    //: The island row of a message the engine refused before its task began.
+    return qtTrId("The engine couldn't take this message.");
+}
+
+// A message the engine refused says so, with the engine's reason: its
+// class's words alone ("Engine unavailable" for any status of the 500s)
+// would say the engine is gone when it answered. The class and the whole
+// text stay, for the toast's repeats, details and copy.
+design::PresentedError notTakenPresentation(const DaemonClientError &failure,
+                                            const QString &description)
+{
+    design::PresentedError presented = design::ErrorPresenter::present(failure);
+    const QString reason = failure.text().trimmed();
+    if (reason.isEmpty() || presented.originalText.isEmpty())
+        return presented;
+    //: A message the engine refused; the engine's own reason follows. The
+    //: message's words are back in the composer.
+    presented.title = qtTrId("The engine couldn't take this message: %1").arg(reason);
+    presented.originalText = description;
+    return presented;
 }
 
 } // namespace
@@ -88,7 +115,7 @@ bool ChatTurnRunner::shouldRequestNewSession(const QString &agentID,
     return !m_streams.submittedPendingSessionIDs().contains(*localID);
 }
 
-void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped)
+void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped, bool notTaken)
 {
     const OptionalString sessionID = m_model.resolveSessionID(loopKey);
     if (!sessionID || sessionID->isEmpty() || !m_model.islandAgentSink())
@@ -98,8 +125,9 @@ void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped)
     if (stopped)
         m_model.islandAgentSink()->markSessionStopped(*sessionID, qtTrId("Stopped"));
     else
-        m_model.islandAgentSink()->markSessionFailed(*sessionID, failedRowText(), std::nullopt,
-                                                     std::nullopt);
+        m_model.islandAgentSink()->markSessionFailed(*sessionID,
+                                                     notTaken ? notTakenRowText() : failedRowText(),
+                                                     std::nullopt, std::nullopt);
 }
 
 void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
@@ -197,12 +225,17 @@ void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, 
 void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
 {
     std::optional<DaemonClientError> clientError;
+    // Nothing listened on the engine's port: the message never left.
+    bool nothingListened = false;
     QString description;
     try {
         std::rethrow_exception(error);
     } catch (const DaemonClientError &failure) {
         clientError = failure;
         description = failure.errorDescription();
+    } catch (const DaemonTransportError &failure) {
+        nothingListened = failure.networkError() == QNetworkReply::ConnectionRefusedError;
+        description = failure.message();
     } catch (const std::exception &failure) {
         description = QString::fromUtf8(failure.what());
     } catch (...) {
@@ -214,32 +247,67 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         m_model.markdownCache()->invalidate(*cacheKey);
     const bool currentToken = m_streams.isCurrentStreamToken(turn.loopKey, turn.token);
     const bool shown = isStreamForCurrentSession(turn.loopKey, turn.token);
+    // Where the conversation's queue is drained from: a first turn's
+    // conversation on screen moves from its pending key to the engine's as
+    // the end (or the stop before it) reconciles it, and its queue with it.
+    const bool queueOnScreen = isCurrentScopeKey(turn.loopKey)
+            || (!turn.engineSessionID.isEmpty()
+                && m_model.currentSessionID() == turn.engineSessionID);
     m_streams.clearCancelling(turn.token);
     const QDateTime now = m_model.clock().now();
 
-    // Every failed turn that still owns its conversation marks its island row
-    // failed, on screen or not; a stopped one too (its row must not stay
-    // working).
-    if (currentToken)
-        markTurnIslandFailed(turn.loopKey, cancelled);
     // A turn cut off (the stream broke, the engine went away) ends with a
     // marker after what it had streamed; a refused turn shows its banner.
     const bool refused = clientError
             && (clientError->errorCase() == DaemonClientError::Case::quotaExceeded
                 || clientError->errorCase() == DaemonClientError::Case::creditsExhausted);
-    // The engine keeps a turn it broke off with the mark of a stopped one:
-    // the app remembers that this one was cut, for the conversation read
-    // again, on screen or not.
-    if (!cancelled && !refused) {
+    // The engine answered the message with a refusal (it cannot keep it, it
+    // is busy, it found it invalid) before the turn began: it took nothing,
+    // so nothing of it may read as part of the conversation. The message
+    // leaves the transcript, and the send says so (SendOutcome::notTaken).
+    // So did an engine that was not there to take it (it had stopped, or was
+    // starting again): the words would read as sent, and be gone from the
+    // conversation once it is read again.
+    const bool notTaken = !cancelled && !refused && !turn.streamOpened
+            && ((clientError
+                 && (clientError->errorCase() != DaemonClientError::Case::serverError
+                     || clientError->status() > 399))
+                || nothingListened);
+    // Every failed turn that still owns its conversation marks its island row
+    // failed, on screen or not; a stopped one too (its row must not stay
+    // working).
+    if (currentToken)
+        markTurnIslandFailed(turn.loopKey, cancelled, notTaken);
+    // The engine keeps a turn it broke off as far as it came (with the mark
+    // of a stopped one when it could end it): the app remembers that this
+    // one was cut, for the conversation read again, on screen or not, and
+    // when (the engine took the message in between).
+    const bool cut = !cancelled && !refused && turn.streamOpened;
+    if (cut) {
         const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
         if (sessionID && !sessionID->isEmpty() && !turn.sentText.trimmed().isEmpty())
-            recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText);
+            recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText,
+                                  turn.localEcho.timestamp, now);
+        // What the turn asked the person went with it: no answer reaches a
+        // request of a turn that is over, so its cards go (the conversation
+        // read again shows what the engine kept of the call) and its island
+        // row no longer waits for one.
+        if (currentToken && sessionID && !sessionID->isEmpty())
+            m_model.engineEvents()->clearSessionRequests(
+                    *sessionID,
+                    turn.loopKey.startsWith(kPendingLocalPrefix)
+                            ? OptionalString(turn.loopKey.mid(kPendingLocalPrefix.size()))
+                            : std::nullopt);
+        // Nor does its work plan go on: it reads as closed, as the plan of a
+        // turn that ended before the engine finished it does.
+        if (currentToken)
+            m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
     }
     if (shown) {
         const QString streamed = m_streams.deltaBuffer();
         m_model.updateMessages([&](MessageList &messages) {
             endTrailingToolBlock(messages, now);
-            if (!cancelled && !refused)
+            if (!cancelled && !refused && !notTaken)
                 appendTurnEndMarker(messages, streamed,
                                     turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend,
                                                   turn.agentAvatarURL),
@@ -261,8 +329,9 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             store(*state);
     };
 
+    bool rolledBack = false;
     if (clientError) {
-        bool rolledBack = false;
+        bool takenOut = false;
         switch (clientError->errorCase()) {
         case DaemonClientError::Case::quotaExceeded:
             if (shown)
@@ -296,36 +365,73 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             break;
         }
         default:
-            if (shown && !cancelled)
+            if (shown && notTaken)
+                m_model.setFailure(description, notTakenPresentation(*clientError, description));
+            else if (shown && !cancelled)
                 m_model.setFailure(description, error);
             keepOffScreen([&](InFlightSessionState &s) {
                 s.error = description;
                 s.failure = error;
             });
+            if (notTaken) {
+                // Out of the transcript: the engine took nothing of it. The
+                // words are the sender's to give back (the composer it was
+                // typed in emptied itself as it sent).
+                if (shown) {
+                    m_model.setMessages(turn.snapshotMessages);
+                    m_host.replaceMessageCitations(turn.snapshotCitations);
+                }
+                turn.notTaken = true;
+                takenOut = true;
+            }
             break;
         }
         // A refill retry sends the message again by itself.
         if (!cancelled && !rolledBack)
             turn.failure = error;
         if (state)
-            state->resetStreamingFieldsReplacing(rolledBack, turn.snapshotMessages,
+            state->resetStreamingFieldsReplacing(rolledBack || takenOut, turn.snapshotMessages,
                                                  turn.snapshotCitations);
         if (!cancelled)
             reconcilePendingSessionIfResolved(turn.loopKey);
         m_model.refreshStreamingState(false);
         refreshIsCancelling();
     } else {
-        if (state)
+        if (state && notTaken)
+            state->resetStreamingFieldsReplacing(true, turn.snapshotMessages,
+                                                 turn.snapshotCitations);
+        else if (state)
             endTrailingToolBlock(state->messages, now);
         keepOffScreen([&](InFlightSessionState &s) {
             s.error = description;
             s.failure = error;
         });
+        if (notTaken) {
+            // Out of the transcript, as a refused message is; the sender
+            // gives the words back.
+            if (shown) {
+                m_model.setMessages(turn.snapshotMessages);
+                m_host.replaceMessageCitations(turn.snapshotCitations);
+            }
+            turn.notTaken = true;
+        }
         if (!cancelled) {
             turn.failure = error;
             if (shown)
                 m_model.setFailure(description, error);
             reconcilePendingSessionIfResolved(turn.loopKey);
+        }
+        if (notTaken) {
+            // Out of the transcript, as a refused message is: the sender
+            // gives the words back.
+            if (shown) {
+                m_model.setMessages(turn.snapshotMessages);
+                m_host.replaceMessageCitations(turn.snapshotCitations);
+            }
+            if (state)
+                state->resetStreamingFieldsReplacing(true, turn.snapshotMessages,
+                                                     turn.snapshotCitations);
+            turn.notTaken = true;
         }
         refreshIsCancelling();
     }
@@ -338,10 +444,23 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     const bool movedOnScreen = !turn.engineSessionID.isEmpty()
             && m_model.currentSessionID() == turn.engineSessionID
             && !m_model.currentPendingSessionLocalID();
-    if (cancelled && (shown || movedOnScreen) && m_model.currentSessionID()) {
+    // So does a turn the engine was cut off in: what it kept of it can be
+    // tried again or edited at once, as after a restart, with no need to wait
+    // for the engine (its files are read directly).
+    if ((cancelled || cut) && (shown || movedOnScreen) && m_model.currentSessionID()) {
         m_model.sessionWindows()->expectStoppedTurnReadBack(*m_model.currentSessionID());
         m_model.scheduleCurrentSessionRefresh();
     }
+    // Stopped or failed, the turn has settled: what was queued behind it
+    // goes now (or when its conversation is shown again), not after a turn
+    // that will never end. A refill retry sends the message again, and its
+    // own end drains the queue; a stop that freed the conversation at once
+    // (the force send) has taken the queue itself.
+    if (currentToken && !rolledBack)
+        evaluateQueuedDraftDrain(queueOnScreen
+                                         ? m_model.currentSessionScopeKey().value_or(turn.loopKey)
+                                         : turn.loopKey,
+                                 true);
 }
 
 QCoro::Task<> ChatTurnRunner::retryIntoConversation(QPointer<ChatTurnRunner> runner,

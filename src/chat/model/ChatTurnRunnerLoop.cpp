@@ -32,6 +32,7 @@ QCoro::Task<> ChatTurnRunner::runTurnEventLoop(TurnContext &turn,
             co_return;
         if (readError) {
             failTurn(turn, readError);
+            drainAfterTurnError(turn);
             co_return;
         }
         if (!event) {
@@ -41,6 +42,7 @@ QCoro::Task<> ChatTurnRunner::runTurnEventLoop(TurnContext &turn,
             } else {
                 failTurn(turn, std::make_exception_ptr(PrematureStreamTerminationError()));
             }
+            drainAfterTurnError(turn);
             co_return;
         }
         auto dispatching = dispatchTurnEvent(turn, std::move(*event));
@@ -198,6 +200,10 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
         turn.failure = std::make_exception_ptr(TurnErrorRecordError(message));
     if (owner)
         markTurnIslandFailed(turn.loopKey, cancelled || m_streams.isCancelling(turn.token));
+    // The token goes below, so the stream's end no longer finds the turn
+    // owning its conversation: it is told here that the queue may go.
+    if (owner && !cancelled)
+        turn.endedWithError = true;
     if (shown) {
         m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
         m_model.setStreamingStatus(std::nullopt);
@@ -215,11 +221,42 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
             state->isStreamActive = false;
         }
     }
+    // Where the conversation's queue is drained from: a first turn's
+    // conversation on screen moves to the engine's key as it is reconciled.
+    const bool queueOnScreen = isCurrentScopeKey(turn.loopKey)
+            || (!turn.engineSessionID.isEmpty()
+                && m_model.currentSessionID() == turn.engineSessionID);
     releaseStreamToken(turn.loopKey, turn.token);
     if (!cancelled)
         reconcilePendingSessionIfResolved(turn.loopKey);
     m_model.refreshStreamingState(false);
     turn.doneReceived = true;
+    if (cancelled || !owner)
+        return;
+    // The turn is over, and so is its work plan, whatever step it was at.
+    m_model.workPlans()->markWorkPlanLocallyClosed(m_model.resolveSessionID(turn.loopKey));
+    // The engine ended the turn with its reason, and keeps it as far as it
+    // came: read back as it kept it, its message can be tried again or
+    // edited at once, as after a restart; and the turn has settled, so what
+    // was queued behind it goes now.
+    if (shown && m_model.currentSessionID()) {
+        m_model.sessionWindows()->expectStoppedTurnReadBack(*m_model.currentSessionID());
+        m_model.scheduleCurrentSessionRefresh();
+    }
+    evaluateQueuedDraftDrain(queueOnScreen ? m_model.currentSessionScopeKey().value_or(turn.loopKey)
+                                           : turn.loopKey,
+                             true);
+}
+
+void ChatTurnRunner::drainAfterTurnError(TurnContext &turn)
+{
+    // Failed, the turn has settled: the queue behind it does not wait for a
+    // turn that will never end (the drafts injected into it are retracted
+    // first, as after a stop).
+    if (!turn.endedWithError)
+        return;
+    turn.endedWithError = false;
+    evaluateQueuedDraftDrain(turn.loopKey, true);
 }
 
 } // namespace vantor

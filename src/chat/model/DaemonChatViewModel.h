@@ -333,6 +333,9 @@ public:
     void setFailure(const std::exception &failure);
     // The same for a failure shown inside a text of the model's own.
     void setFailure(const QString &text, const std::exception_ptr &failure);
+    // The same with the words chosen by the caller, who knows more of what
+    // failed than the failure's class says.
+    void setFailure(const QString &text, const design::PresentedError &presented);
     // The presentation of the failure behind `error`; none when `error` was
     // set as a text (or changed since).
     std::optional<design::PresentedError> errorPresentation() const;

@@ -462,6 +462,11 @@ void DaemonChatViewModel::setFailure(const QString &text, const std::exception_p
     setError(m_errorPresentation.keep(text, failure));
 }
 
+void DaemonChatViewModel::setFailure(const QString &text, const design::PresentedError &presented)
+{
+    setError(m_errorPresentation.keep(text, presented));
+}
+
 std::optional<design::PresentedError> DaemonChatViewModel::errorPresentation() const
 {
     if (!m_error)

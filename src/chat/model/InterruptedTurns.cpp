@@ -15,6 +15,13 @@ Q_LOGGING_CATEGORY(lcInterruptedTurns, "vantor.chat.interrupted")
 
 const QString kInterruptedTurnsKey = QStringLiteral("interruptedTurns");
 
+// A time the record keeps; none when it is missing or does not read.
+std::optional<QDateTime> timeOf(const QJsonObject &object, QStringView key)
+{
+    const QDateTime time = QDateTime::fromString(object.value(key).toString(), Qt::ISODateWithMs);
+    return time.isValid() ? std::optional(time) : std::nullopt;
+}
+
 QList<InterruptedTurn> readInterruptedTurns(const platform::Defaults &defaults)
 {
     QList<InterruptedTurn> out;
@@ -25,6 +32,8 @@ QList<InterruptedTurn> readInterruptedTurns(const platform::Defaults &defaults)
         turn.sessionID = object.value(u"session").toString();
         turn.text = object.value(u"text").toString();
         turn.markID = object.value(u"mark").toString();
+        turn.sentAt = timeOf(object, u"sent");
+        turn.cutAt = timeOf(object, u"cut");
         if (turn.id.isEmpty() || turn.sessionID.isEmpty()) {
             qCWarning(lcInterruptedTurns) << "skipped an interrupted turn without its ids";
             continue;
@@ -43,6 +52,10 @@ void writeInterruptedTurns(platform::Defaults &defaults, const QList<Interrupted
                             {QStringLiteral("text"), turn.text}};
         if (!turn.markID.isEmpty())
             object.insert(u"mark", turn.markID);
+        if (turn.sentAt)
+            object.insert(u"sent", turn.sentAt->toUTC().toString(Qt::ISODateWithMs));
+        if (turn.cutAt)
+            object.insert(u"cut", turn.cutAt->toUTC().toString(Qt::ISODateWithMs));
         records.append(object);
     }
     writeDefaultsRecords(defaults, kInterruptedTurnsKey, std::move(records), interruptedTurnLimit);
@@ -59,12 +72,18 @@ QList<InterruptedTurn> interruptedTurnsOfSession(const platform::Defaults &defau
 }
 
 void recordInterruptedTurn(platform::Defaults &defaults, const QString &sessionID,
-                           const QString &text)
+                           const QString &text, const std::optional<QDateTime> &sentAt,
+                           const std::optional<QDateTime> &cutAt)
 {
     if (sessionID.isEmpty())
         return;
     QList<InterruptedTurn> all = readInterruptedTurns(defaults);
-    all.append({QUuid::createUuid().toString(QUuid::WithoutBraces), sessionID, text.trimmed(), {}});
+    all.append({QUuid::createUuid().toString(QUuid::WithoutBraces),
+                sessionID,
+                text.trimmed(),
+                {},
+                sentAt,
+                cutAt});
     writeInterruptedTurns(defaults, all);
 }
 

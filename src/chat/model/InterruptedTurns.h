@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace vantor {
 
@@ -24,6 +27,11 @@ struct InterruptedTurn
     // The transcript id of the stored mark the record stands for, once a read
     // of the session tied it to one; empty until then.
     QString markID;
+    // When the message was sent and when its turn was cut off: the engine
+    // took the message between the two. Absent in records made before they
+    // were kept.
+    std::optional<QDateTime> sentAt;
+    std::optional<QDateTime> cutAt;
 
     bool operator==(const InterruptedTurn &) const = default;
 };
@@ -37,7 +45,8 @@ QList<InterruptedTurn> interruptedTurnsOfSession(const platform::Defaults &defau
                                                  const QString &sessionID);
 // Adds a record with a new id; drops the oldest over the limit.
 void recordInterruptedTurn(platform::Defaults &defaults, const QString &sessionID,
-                           const QString &text);
+                           const QString &text, const std::optional<QDateTime> &sentAt = {},
+                           const std::optional<QDateTime> &cutAt = {});
 // Record id -> the stored mark's transcript id; records already tied keep
 // their mark.
 void bindInterruptedTurns(platform::Defaults &defaults, const QHash<QString, QString> &bindings);

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "core/ChatContent.h"
 #include "platform/Error.h"
 
+#include <QList>
+#include <QString>
+
 #include <exception>
+#include <optional>
 
 namespace vantor {
 
@@ -36,13 +41,24 @@ public:
 struct SendOutcome
 {
     std::exception_ptr error;
+    // What was sent, when the engine refused it before its turn began and
+    // kept nothing of it: it is not in the transcript either, and the
+    // sender gives it back to the person (a force send sends more than was
+    // typed: the queued messages with it).
+    struct Unsent
+    {
+        QString text;
+        QList<Attachment> attachments;
+        std::optional<QList<ContentBlockPayload>> contentBlocks;
+    };
+    std::optional<Unsent> notTaken;
 
     static SendOutcome success() { return {}; }
-    static SendOutcome failure(std::exception_ptr error) { return {std::move(error)}; }
+    static SendOutcome failure(std::exception_ptr error) { return {std::move(error), {}}; }
     template<typename E>
     static SendOutcome failure(E error)
     {
-        return {std::make_exception_ptr(std::move(error))};
+        return {std::make_exception_ptr(std::move(error)), {}};
     }
 
     bool succeeded() const { return !error; }

@@ -60,6 +60,14 @@ QString userText(const SessionMessage &message)
             .trimmed();
 }
 
+// Whether a stored message begins a turn: the person's, and not one the
+// engine took into a turn that was running (it keeps those with their mark).
+bool beginsTurn(const SessionMessage &message)
+{
+    return message.role == u"user" && !message.toolBlock
+            && !message.content.startsWith(InjectedMessagePrefix::value());
+}
+
 // The id of the "Interrupted" line after a person's message whose turn kept
 // nothing else: the engine went before it could keep any of the reply.
 QString cutTurnLineID(const QString &messageID)
@@ -67,73 +75,154 @@ QString cutTurnLineID(const QString &messageID)
     return messageID + u"-interrupted";
 }
 
+// How far the engine's time of a message may read outside the send and the
+// cut of the record's turn: one clock, but each side rounds its own way.
+constexpr qint64 kClockSlackMs = 2000;
+
+// Whether the engine took the stored message at `taken` while the record's
+// turn ran: after its send, before its cut.
+bool takenWhileItRan(const InterruptedTurn &record, const std::optional<QDateTime> &taken)
+{
+    return record.sentAt && record.cutAt && taken
+            && *taken >= record.sentAt->addMSecs(-kClockSlackMs)
+            && *taken <= record.cutAt->addMSecs(kClockSlackMs);
+}
+
+// A place in the window where a turn may have been cut off: a stopped mark,
+// or the end of a turn without one ("<message id>-interrupted", after the
+// turn's last message).
+struct CutCandidate
+{
+    QString id;
+    // The person's message the turn began with, as shown.
+    QString text;
+    // A turn that kept steps of its own and has no mark: its end looks like
+    // a finished turn's, so only a record whose turn ran when the engine took
+    // the message stands for it.
+    bool timed = false;
+    std::optional<QDateTime> taken;
+};
+
+struct CutMarks
+{
+    // The candidates that read "Interrupted".
+    QSet<QString> interrupted;
+    // Stored index of a turn's last message -> the id of the line after it.
+    QHash<qsizetype, QString> linesAfter;
+};
+
 // The stopped marks of the window that stand for a turn the engine cut off:
 // a record already tied to the mark, else (newest first) a record not tied
-// yet whose message is the one the mark's turn began with. A person's
-// message with nothing after it before the next one (or the window's end)
-// is such a mark too, under cutTurnLineID: a record makes it one, as it
-// stands for a turn the engine took and never answered. `bindings` gets the
-// new ties (record id -> mark id).
-QSet<QString> interruptedMarks(const QList<SessionMessage> &stored, const QString &sessionID,
-                               qint64 startIndex, const QList<InterruptedTurn> &records,
-                               QHash<QString, QString> &bindings)
+// yet whose message is the one the mark's turn began with. The end of a
+// turn without a mark is such a mark too, under cutTurnLineID of its
+// message: a person's message with nothing after it before the next one (or
+// the window's end), which any such record stands for (the engine took the
+// message, then went); or a turn that kept steps before it was cut (the
+// interim text, a call, the reply as far as it came), which only a record
+// whose turn was running when the engine took the message stands for, as
+// such a turn reads like a finished one. `bindings` gets the new ties
+// (record id -> mark id).
+CutMarks interruptedMarks(const QList<SessionMessage> &stored, const QString &sessionID,
+                          qint64 startIndex, const QList<InterruptedTurn> &records,
+                          QHash<QString, QString> &bindings)
 {
-    QSet<QString> out;
+    CutMarks out;
     if (records.isEmpty())
         return out;
-    QSet<QString> boundMarks;
-    for (const InterruptedTurn &record : records)
-        if (!record.markID.isEmpty())
-            boundMarks.insert(record.markID);
-    QSet<qsizetype> used;
-    QString turnText;
-    QList<std::pair<QString, QString>> unbound; // mark id, its turn's message
-    const auto addMark = [&](const QString &id, const QString &text) {
-        if (boundMarks.contains(id))
-            out.insert(id);
-        else
-            unbound.append({id, text});
+    QHash<QString, QList<qsizetype>> boundTo; // mark id -> the records tied to it
+    for (qsizetype r = 0; r < records.size(); ++r)
+        if (!records.at(r).markID.isEmpty())
+            boundTo[records.at(r).markID].append(r);
+    const auto stands = [](const InterruptedTurn &record, const CutCandidate &mark) {
+        return !mark.timed || takenWhileItRan(record, mark.taken);
     };
-    // The person's message no reply has followed yet, by its mark's id.
-    QString unanswered;
+    QList<CutCandidate> unbound;
+    const auto addMark = [&](const CutCandidate &mark) {
+        const QList<qsizetype> tied = boundTo.value(mark.id);
+        if (std::any_of(tied.cbegin(), tied.cend(),
+                        [&](qsizetype r) { return stands(records.at(r), mark); }))
+            out.interrupted.insert(mark.id);
+        else
+            unbound.append(mark);
+    };
+    // The turn under way in the walk: its message, whether anything followed
+    // it, whether it holds a stopped mark.
+    qsizetype turnStart = -1;
+    bool followed = false;
+    bool marked = false;
+    QString turnText;
+    const auto endTurn = [&](qsizetype last) {
+        if (turnStart < 0 || marked)
+            return;
+        const SessionMessage &message = stored.at(turnStart);
+        const CutCandidate mark {
+                cutTurnLineID(sessionMessageID(sessionID, message, startIndex + turnStart)),
+                turnText, followed, message.timestamp};
+        out.linesAfter.insert(last, mark.id);
+        addMark(mark);
+    };
     for (qsizetype i = 0; i < stored.size(); ++i) {
         const SessionMessage &message = stored.at(i);
-        if (message.role == u"user" && !message.toolBlock) {
-            if (!unanswered.isEmpty())
-                addMark(unanswered, turnText);
+        if (beginsTurn(message)) {
+            endTurn(i - 1);
+            turnStart = i;
+            followed = false;
+            marked = false;
             turnText = userText(message);
-            unanswered = cutTurnLineID(sessionMessageID(sessionID, message, startIndex + i));
             continue;
         }
-        unanswered.clear();
+        followed = true;
         if (!replyBeforeStop(message))
             continue;
-        addMark(sessionMessageID(sessionID, message, startIndex + i), turnText);
+        marked = true;
+        addMark({sessionMessageID(sessionID, message, startIndex + i), turnText, false, {}});
     }
-    if (!unanswered.isEmpty())
-        addMark(unanswered, turnText);
+    endTurn(stored.size() - 1);
+    QSet<qsizetype> used;
     for (auto mark = unbound.crbegin(); mark != unbound.crend(); ++mark) {
         for (qsizetype r = records.size() - 1; r >= 0; --r) {
             const InterruptedTurn &record = records.at(r);
-            if (used.contains(r) || !record.markID.isEmpty() || record.text != mark->second)
+            if (used.contains(r) || !record.markID.isEmpty() || record.text != mark->text
+                || !stands(record, *mark))
                 continue;
             used.insert(r);
-            out.insert(mark->first);
-            bindings.insert(record.id, mark->first);
+            out.interrupted.insert(mark->id);
+            bindings.insert(record.id, mark->id);
             break;
         }
     }
     return out;
 }
 
-// "meeting-" followed by a UUID in its plain 36-character form.
-bool isMeetingSession(const QString &sessionID)
+// Whether each stored message belongs to a turn that is over: one the
+// person's next message follows (a message injected into a running turn
+// begins none), or one that ends with a stopped mark or with the line of a
+// turn the engine cut off. A call of such a turn that has no result will
+// never have one.
+QList<bool> turnsOver(const QList<SessionMessage> &stored, const CutMarks &cuts)
 {
-    static const QString prefix = QStringLiteral("meeting-");
-    if (!sessionID.startsWith(prefix))
-        return false;
-    const QStringView rest = QStringView(sessionID).mid(prefix.size());
-    return rest.size() == 36 && !QUuid::fromString(rest).isNull();
+    QList<bool> over(stored.size(), false);
+    qsizetype start = 0;
+    bool stoppedMark = false;
+    const auto close = [&](qsizetype end, bool followed) {
+        const bool ended = followed || stoppedMark
+                || (end >= 0 && cuts.interrupted.contains(cuts.linesAfter.value(end)));
+        for (qsizetype k = start; k <= end; ++k)
+            over[k] = ended;
+    };
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const SessionMessage &message = stored.at(i);
+        if (beginsTurn(message)) {
+            close(i - 1, true);
+            start = i;
+            stoppedMark = false;
+            continue;
+        }
+        if (replyBeforeStop(message))
+            stoppedMark = true;
+    }
+    close(stored.size() - 1, false);
+    return over;
 }
 
 User userAuthor(const SessionHistoryPresentation &presentation)
@@ -337,6 +426,22 @@ void placeApprovalCards(QList<Message> &messages, qsizetype blockIndex,
 
 } // namespace
 
+bool isMeetingNotesSession(const QString &sessionID)
+{
+    static const QString prefix = QStringLiteral("meeting-");
+    if (!sessionID.startsWith(prefix))
+        return false;
+    const QStringView rest = QStringView(sessionID).mid(prefix.size());
+    return rest.size() == 36 && !QUuid::fromString(rest).isNull();
+}
+
+QString meetingTranscriptNotice()
+{
+    return EventTextHelpers::localized(
+            "meeting.session.transcript_submitted",
+            u"Meeting transcript submitted. The agent is writing your notes.");
+}
+
 QString sessionMessageID(const QString &sessionID, const SessionMessage &message,
                          qint64 fallbackPosition)
 {
@@ -356,13 +461,15 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
 {
     ConvertedSessionHistory out;
     ApprovalMatcher approvalMatcher(approvals);
-    const QSet<QString> cutOff =
+    const CutMarks cuts =
             interruptedMarks(stored, sessionID, startIndex, interrupted, out.interruptedBindings);
+    const QSet<QString> &cutOff = cuts.interrupted;
+    const QList<bool> over = turnsOver(stored, cuts);
     out.messages.reserve(stored.size());
     const User user = userAuthor(presentation);
     const User assistant = assistantAuthor(presentation);
-    const bool meeting = isMeetingSession(sessionID);
-    for (qsizetype i = 0; i < stored.size(); ++i) {
+    const bool meeting = isMeetingNotesSession(sessionID);
+    const auto convert = [&](qsizetype i) {
         const SessionMessage &source = stored.at(i);
         const QDateTime timestamp = source.timestamp.value_or(createdAt.value_or(now));
         const QString id = sessionMessageID(sessionID, source, startIndex + i);
@@ -371,7 +478,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (stopped && stopped->isEmpty()) {
             out.messages.append(
                     stoppedLine(id, presentation.assistantName, timestamp, cutOff.contains(id)));
-            continue;
+            return;
         }
         const bool fromUser = source.role == u"user";
         Message &message = out.messages.emplaceBack();
@@ -381,9 +488,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
         if (fromUser && meeting && source.rawIndex == 0) {
             // The opening message handed the meeting's transcript to the
             // agent; it is shown as a short notice, not as the transcript.
-            message.content = EventTextHelpers::localized(
-                    "meeting.session.transcript_submitted",
-                    u"Meeting transcript submitted. The agent is writing your notes.");
+            message.content = meetingTranscriptNotice();
         } else if (fromUser) {
             message.content = ConversationReplyPrompt::stripReplies(
                     InjectedMessagePrefix::strip(source.content));
@@ -419,6 +524,14 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
                 out.answeredQuestions.insert(*entry.toolUseId, answers);
             }
             tools.removeIf(isAnsweredQuestion);
+            // A call of a turn that is over and still without a result never
+            // ran to its end (a question or an approval whose card was shown
+            // when the engine went): it reads as one that did not run, not
+            // as one still waiting.
+            if (over.at(i))
+                for (ToolEntrySnapshot &entry : tools)
+                    if (entry.status == ToolRunStatus::running)
+                        entry.status = ToolRunStatus::denied;
         }
         const qsizetype blockIndex = out.messages.size() - 1;
         const auto placeApprovals = [&] {
@@ -438,7 +551,7 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
                 out.messages.removeLast();
             placeApprovals();
             out.messages.append(cards);
-            continue;
+            return;
         }
 
         SourcesParser::Result split = SourcesParser::parse(message.content);
@@ -450,9 +563,15 @@ ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &
             out.messages.append(stoppedLine(id + u"-stopped", presentation.assistantName, timestamp,
                                             cutOff.contains(id)));
         placeApprovals();
-        if (fromUser && !source.toolBlock && cutOff.contains(cutTurnLineID(id)))
+    };
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        convert(i);
+        // A turn the engine cut off ends with the line it ended with live.
+        const QString line = cuts.linesAfter.value(i);
+        if (!line.isEmpty() && cutOff.contains(line))
             out.messages.append(
-                    stoppedLine(cutTurnLineID(id), presentation.assistantName, timestamp, true));
+                    stoppedLine(line, presentation.assistantName,
+                                stored.at(i).timestamp.value_or(createdAt.value_or(now)), true));
     }
     return out;
 }

@@ -46,6 +46,13 @@ struct ConvertedSessionHistory
     QHash<QString, QString> interruptedBindings;
 };
 
+// A meeting's notes task: "meeting-" followed by a UUID in its plain
+// 36-character form.
+bool isMeetingNotesSession(const QString &sessionID);
+// What such a task's opening message (the meeting's transcript handed to
+// the agent, with the instructions for its notes) is shown as.
+QString meetingTranscriptNotice();
+
 // The transcript id of a stored message: "<session>-<tool block id>", else
 // "<session>-<position number>" (rawIndexEnd, else rawIndex, else
 // `fallbackPosition`). Opening, refreshing, paging and jumping all rely on it.
@@ -67,10 +74,15 @@ QString sessionMessageID(const QString &sessionID, const SessionMessage &message
 // followed by the answered approval card, showing what was asked and decided.
 // A stopped mark an `interrupted` record stands for (tied to the mark, or not
 // tied yet and about the message its turn began with) reads "Interrupted", as
-// the turn the engine cut off did live; so does a person's message that such
-// a record stands for and that nothing followed before the next message or
-// the window's end (the engine kept the message, then went): an
-// "Interrupted" line ("<message id>-interrupted") comes after it.
+// the turn the engine cut off did live; so does the end of a turn without a
+// mark that such a record stands for: an "Interrupted" line ("<message
+// id>-interrupted") comes after the turn's last message. Any record about its
+// message stands for a turn of which the engine kept only the message; one
+// that kept steps of its own (the engine writes its log as it goes) reads
+// like a finished turn, so only a record whose turn was running when the
+// engine took the message stands for it. A call without a result in a turn
+// that is over (the person's next message follows, or it ends stopped or
+// cut off) reads as denied: it never ran to its end.
 // Pure apart from the current locale (the localized texts).
 ConvertedSessionHistory messagesFromSessionHistory(const QList<SessionMessage> &stored,
                                                    const QString &sessionID,

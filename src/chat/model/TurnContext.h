@@ -64,12 +64,21 @@ struct TurnContext
     QStringList candidateKeys;
     // A `done` (or an `error`) was handled: the end of the stream is normal.
     bool doneReceived = false;
+    // The engine ended the turn with an error while the turn owned its
+    // conversation: what was queued behind it goes once the stream is over.
+    bool endedWithError = false;
     // The new conversation's local id and the engine's id, when the turn moved
     // from its "pending-local:" key to the engine session: the identity
     // registry keeps the pair bound until the turn ends.
     std::optional<std::pair<QString, QString>> movedPendingBinding;
     // The engine's session the turn runs in, once the engine has named it.
     QString engineSessionID;
+    // The engine answered the request with the turn's stream: it took the
+    // message. Before that a failure is a refusal, or no answer at all.
+    bool streamOpened = false;
+    // The engine refused the message before its turn began: it kept nothing
+    // of it, and the message left the transcript.
+    bool notTaken = false;
     // Why the turn failed, for the sender; none when it went through or the
     // user stopped it.
     std::exception_ptr failure;

@@ -33,13 +33,29 @@ void AskingCardNotices::setActive(bool active)
     check();
 }
 
+namespace {
+
+// The requests told so far, by every chat screen's notices. Bounded: past
+// this many (never in a day's use) the memory starts over.
+QSet<QString> &toldRequests()
+{
+    static QSet<QString> told;
+    return told;
+}
+constexpr qsizetype kToldKept = 4096;
+
+} // namespace
+
 void AskingCardNotices::check()
 {
     if (!m_model || !m_active)
         return;
     const ChatRequestAnswers &answers = *m_model->requestAnswers();
+    QSet<QString> &told = toldRequests();
+    if (told.size() > kToldKept)
+        told.clear();
     const QStringList words = newlyAsked(m_model->messages(), answers.resolvedRequestIDs(),
-                                         answers.resolvedQuestionRequestIDs(), m_told);
+                                         answers.resolvedQuestionRequestIDs(), told);
     for (const QString &each : words)
         Q_EMIT asked(each);
 }

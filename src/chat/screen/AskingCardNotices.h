@@ -18,8 +18,10 @@ class DaemonChatViewModel;
 // with: who wants to run what, and the tool and its command; the questions
 // with their headers. For the web transcript, whose page a screen reader
 // does not hear change: the chat screen reads the cards out from the model's
-// messages. Each request is told once while the notices live; one already
-// answered is not told. GUI thread only.
+// messages. Each request is told once in the process, also when the chat
+// screen and its notices are made anew (a new task opened while an
+// answered card's conversation is still the model's); one already answered
+// is not told. GUI thread only.
 class AskingCardNotices : public QObject
 {
     Q_OBJECT
@@ -57,7 +59,6 @@ private:
 
     QPointer<DaemonChatViewModel> m_model;
     bool m_active = true;
-    QSet<QString> m_told;
 };
 
 } // namespace vantor

@@ -43,6 +43,18 @@ Item {
         objectName: "chatTurnAnnouncer"
     }
     property bool turnStopAsked: false
+    // A reply told as begun in the conversation shown: only its end is told,
+    // not the end of the one shown before as another opens (a new task from
+    // Schedules, Home or Agents, while nothing runs in it).
+    property bool turnTold: false
+    property string turnShownSession: ""
+    readonly property string shownSession: chatView.currentSessionID
+    onShownSessionChanged: {
+        // A new task that gets its id goes on being the same conversation.
+        if (turnShownSession !== "" && shownSession !== turnShownSession)
+            turnTold = false
+        turnShownSession = shownSession
+    }
     Connections {
         target: screen.viewModel
         function onIsCancellingChanged() {
@@ -52,12 +64,20 @@ Item {
         function onStreamingActiveChanged() {
             if (screen.viewModel.streamingActive) {
                 screen.turnStopAsked = false
+                screen.turnTold = true
                 turnAnnouncer.announce(qsTrId("Thinking"))
-            } else {
-                turnAnnouncer.announce(screen.turnStopAsked ? qsTrId("Stopped")
-                                                            : qsTrId("TaskStatus.Completed"))
+            } else if (screen.turnTold) {
+                // Once what came with it has: the reply's end is told only
+                // if the conversation shown is still the one it began in.
+                Qt.callLater(screen.tellTurnEnd)
             }
         }
+    }
+    function tellTurnEnd() {
+        if (!turnTold || viewModel.streamingActive)
+            return
+        turnTold = false
+        turnAnnouncer.announce(turnStopAsked ? qsTrId("Stopped") : qsTrId("TaskStatus.Completed"))
     }
 
     // Ease-in-out over 0.2 s for every panel that comes or goes.

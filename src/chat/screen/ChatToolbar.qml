@@ -42,7 +42,7 @@ Rectangle {
             Text {
                 id: titleText
                 objectName: "toolbarTitle"
-                text: root.view ? root.view.toolbarTitle : "Agent"
+                text: root.view ? root.view.toolbarTitle : "Agent" // not translated
                 textFormat: Text.PlainText
                 maximumLineCount: 1
                 elide: Text.ElideRight

@@ -102,6 +102,7 @@ void DaemonChatView::setViewModel(DaemonChatViewModel *viewModel)
     Q_EMIT viewModelChanged();
     Q_EMIT chromeChanged();
     Q_EMIT columnChanged();
+    followQuotaReset();
 }
 
 void DaemonChatView::connectViewModel()
@@ -137,7 +138,10 @@ void DaemonChatView::connectViewModel()
     ChatSkillRecommendations *skills = model->skillRecommendations();
     followPart(skills, &ChatSkillRecommendations::skillRecommendationsBySessionChanged, column);
     followPart(skills, &ChatSkillRecommendations::skillRecommendationPhasesChanged, column);
-    follow(&DaemonChatViewModel::quotaErrorChanged, column);
+    follow(&DaemonChatViewModel::quotaErrorChanged, [this] {
+        Q_EMIT columnChanged();
+        followQuotaReset();
+    });
     follow(&DaemonChatViewModel::creditsErrorChanged, column);
     follow(&DaemonChatViewModel::externalQueuedMessageStoreChanged, column);
     follow(&DaemonChatViewModel::queuedDraftMessageStoreChanged, column);

@@ -418,7 +418,8 @@ public:
     Q_PROPERTY(bool showsConfigureAgentButton READ showsConfigureAgentButton NOTIFY chromeChanged)
     Q_PROPERTY(QString quotaMessage READ quotaMessage NOTIFY columnChanged)
     // "Resets in 3 hours" in the current language; empty without a reset date.
-    Q_PROPERTY(QString quotaResetText READ quotaResetText NOTIFY columnChanged)
+    // Told again as time passes while it shows.
+    Q_PROPERTY(QString quotaResetText READ quotaResetText NOTIFY quotaResetTextChanged)
 
 public:
     // The session's title when there is a session with a title (even an
@@ -474,10 +475,14 @@ Q_SIGNALS:
     void chromeChanged();
     void showsNewSessionPaneChanged();
     void columnChanged();
+    void quotaResetTextChanged();
     void composerEditorChanged();
 
 private:
     void connectViewModel();
+    // The quota banner's reset date follows the relative-time ticker while
+    // there is one to tell.
+    void followQuotaReset();
     // The reactions to the model and to the screen's own state, in order.
     void installReactions();
     void installNotificationReactions();
@@ -511,6 +516,7 @@ private:
     EditMessageAction *m_editMessageAction = nullptr;
     std::unique_ptr<JumpToMessage> m_jump;
     QList<QMetaObject::Connection> m_viewModelConnections;
+    QMetaObject::Connection m_quotaResetTick;
     // The message count the inspector's caches were last checked against.
     qsizetype m_cachedMessageCount = 0;
     platform::Defaults *m_defaults = nullptr;

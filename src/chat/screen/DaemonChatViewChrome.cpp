@@ -1,6 +1,9 @@
 #include "chat/screen/DaemonChatView.h"
 #include "core/RelativeDate.h"
 #include "platform/AppNotifications.h"
+#include "platform/RelativeTimeTicker.h"
+
+#include <utility>
 
 namespace vantor {
 
@@ -80,6 +83,19 @@ QString DaemonChatView::quotaResetTextFor(const QuotaError &error, const QDateTi
     if (!error.resetAt)
         return {};
     return qtTrId("Resets %1").arg(RelativeDate::format(*error.resetAt, now, locale));
+}
+
+void DaemonChatView::followQuotaReset()
+{
+    const bool resets = m_viewModel && m_viewModel->quotaError()
+            && m_viewModel->quotaError()->resetAt.has_value();
+    if (resets && !m_quotaResetTick)
+        m_quotaResetTick = connect(&platform::RelativeTimeTicker::shared(),
+                                   &platform::RelativeTimeTicker::ticked, this,
+                                   &DaemonChatView::quotaResetTextChanged);
+    else if (!resets && m_quotaResetTick)
+        disconnect(std::exchange(m_quotaResetTick, {}));
+    Q_EMIT quotaResetTextChanged();
 }
 
 QString DaemonChatView::quotaResetText() const

@@ -3,7 +3,10 @@
 #include "chat/avatars/AgentAvatarImages.h"
 #include "chat/composer/ComposerModel.h"
 #include "chat/composer/ComposerShortcuts.h"
+#include "chat/model/ChatComposerDrafts.h"
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/ChatSessionWindows.h"
+#include "chat/planners/QueuedDraftDrain.h"
 #include "chat/screen/ComposerFolderRules.h"
 #include "chat/streaming/EventTextHelpers.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
@@ -544,6 +547,7 @@ QCoro::Task<> DaemonComposerPane::runSend(QPointer<DaemonComposerPane> pane,
 {
     if (!model)
         co_return;
+    const OptionalString draftKey = model->currentDraftKey();
     SendOutcome outcome;
     try {
         if (kind == SendKind::forceSend) {
@@ -566,6 +570,32 @@ QCoro::Task<> DaemonComposerPane::runSend(QPointer<DaemonComposerPane> pane,
     // have been shown and cleared by the time the send ends.
     if (outcome.succeeded() && pane)
         Q_EMIT pane->clearReplyAnchorsRequested();
+    if (!outcome.succeeded() && outcome.notTaken && model)
+        giveBackNotTaken(*model, draftKey, *outcome.notTaken);
+}
+
+void DaemonComposerPane::giveBackNotTaken(DaemonChatViewModel &model,
+                                          const OptionalString &draftKey,
+                                          const SendOutcome::Unsent &unsent)
+{
+    // The composer emptied itself as it sent: the words go back into it,
+    // before what was typed since, as queued messages taken back do, with
+    // their attachments (the passages they replied to stayed with the
+    // composer).
+    if (model.currentDraftKey() == draftKey) {
+        model.queuedDrafts()->restoreQueuedDraftsToComposer(
+                {DaemonChatViewModel::QueuedDraftMessage::create(
+                        unsent.text, unsent.attachments, unsent.contentBlocks, model.clock().now(),
+                        model.currentSessionID())});
+        return;
+    }
+    // Another conversation is on screen by now: its own draft takes them.
+    if (!draftKey)
+        return;
+    const QString words = ConversationReplyPrompt::stripReplies(unsent.text);
+    const QString existing = model.composerDrafts()->draftText(*draftKey).value_or(QString());
+    model.composerDrafts()->setDraftText(QueuedDraftJoinPlanner::join({words}, existing),
+                                         *draftKey);
 }
 
 void DaemonComposerPane::sendFromComposer(const ComposerMessage &message)

@@ -250,6 +250,10 @@ private:
                                  QList<Attachment> attachments,
                                  std::optional<QList<ContentBlockPayload>> contentBlocks,
                                  QList<MessageTextAnchor> anchors);
+    // A message the engine refused before its turn began (SendOutcome::notTaken)
+    // goes back where it was typed: the composer of `draftKey`'s conversation.
+    static void giveBackNotTaken(DaemonChatViewModel &model, const OptionalString &draftKey,
+                                 const SendOutcome::Unsent &unsent);
     static QCoro::Task<> runAcceptGhost(QPointer<DaemonComposerPane> pane,
                                         QPointer<DaemonChatViewModel> model);
     void connectModel();

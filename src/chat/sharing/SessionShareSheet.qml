@@ -8,7 +8,8 @@ import Vantor.Chat
 // It starts the share when shown, follows its progress, shows the link with
 // copy and open actions, lets the user revoke it after a confirmation, and
 // shows failures with Retry or a way to the settings. Everything it shows is
-// read from the model's state; closing sends nothing to the engine.
+// read from the model's state. Cancel calls a share on its way off; closing
+// the sheet any other way lets it finish (the chat model then tells of it).
 Rectangle {
     id: sheet
 
@@ -268,7 +269,12 @@ Rectangle {
                 enabled: sheet.stateKind === "loading"
                 variant: VdButton.Ghost
                 text: qsTrId("Session.Share.Action.Cancel")
-                onClicked: sheet.dismissed()
+                onClicked: {
+                    // Calls the share off; closing alone would let it finish.
+                    if (sheet.viewModel)
+                        sheet.viewModel.cancel()
+                    sheet.dismissed()
+                }
             }
             VdButton {
                 objectName: "sessionShareClose"

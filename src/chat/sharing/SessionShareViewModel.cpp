@@ -357,6 +357,14 @@ QCoro::Task<> SessionShareViewModel::runRetry(QPointer<SessionShareViewModel> se
     co_await runStart(self);
 }
 
+void SessionShareViewModel::cancel()
+{
+    if (state().kind != Case::loading)
+        return;
+    if (ShareTaskHost *host = chatViewModel())
+        host->withdrawShareTask(m_sessionID);
+}
+
 void SessionShareViewModel::askToRetract()
 {
     setPendingRetractConfirm(true);

@@ -129,6 +129,11 @@ public:
     Q_INVOKABLE void sheetHidden();
     // A new start after a failure: the old record goes first.
     Q_INVOKABLE void retry();
+    // The sheet's Cancel while the share is on its way: the share is called
+    // off (the chat model takes back what the engine still makes of it), so
+    // no link shows or reaches the clipboard later. In any other state it
+    // changes nothing.
+    Q_INVOKABLE void cancel();
     Q_INVOKABLE void askToRetract();
     Q_INVOKABLE void confirmRetract();
     // The settings window, no pane chosen.

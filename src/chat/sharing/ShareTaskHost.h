@@ -25,6 +25,9 @@ public:
     // Sends nothing while the session's share still runs; never throws.
     virtual QCoro::Task<> startShareTask(QString sessionID, std::optional<QString> agent) = 0;
     virtual void clearShareTaskRecord(const QString &sessionID) = 0;
+    // The person called the session's share off: nothing of it is to show,
+    // and what the engine publishes for it is taken back.
+    virtual void withdrawShareTask(const QString &sessionID) = 0;
     // While a session's sheet is open, a finished share raises no notice.
     virtual void setShareSheetOpen(const QString &sessionID, bool open) = 0;
     // `changed` runs in `context` after every change of the records.

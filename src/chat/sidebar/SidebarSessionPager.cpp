@@ -30,15 +30,22 @@ const QDateTime &activityDate(const DaemonSession &session)
     return session.updatedAt ? *session.updatedAt : session.createdAt;
 }
 
+// The sessions the engine sent for a page, read or not.
+qint64 sentCount(const QList<DaemonSession> &pageSessions, qint64 received)
+{
+    return received < 0 ? pageSessions.size() : received;
+}
+
 // The cursor of one folder or project after an accepted page.
 void advanceCursor(QHash<QString, SidebarSessionPager::Cursor> &cursors, const QString &key,
                    const QList<DaemonSession> &pageSessions, qint64 total, bool hasMore,
-                   qint64 offset)
+                   qint64 offset, qint64 received)
 {
     SidebarSessionPager::Cursor &cursor = cursors[key];
-    cursor.nextOffset = offset + pageSessions.size();
+    const qint64 sent = sentCount(pageSessions, received);
+    cursor.nextOffset = offset + sent;
     cursor.total = total;
-    cursor.hasMore = !pageSessions.isEmpty() && hasMore;
+    cursor.hasMore = sent > 0 && hasMore;
     cursor.consumedIDs.unite(idsOf(pageSessions));
 }
 
@@ -70,12 +77,14 @@ void SidebarSessionPager::resetWithFirstPage(const QList<DaemonSession> &pageSes
                                              const QList<DaemonSessionProject> &projects,
                                              qint64 total, bool hasMore, bool globalPagingEnabled,
                                              bool folderPagingEnabled, bool projectPagingEnabled,
-                                             const QHash<QString, qint64> &projectSessionCounts)
+                                             const QHash<QString, qint64> &projectSessionCounts,
+                                             qint64 received)
 {
     sessions = deduplicatedByID(pageSessions);
 
-    // A repeated id counts each time: the offset is the engine's, not ours.
-    globalCursor = Cursor {pageSessions.size(), total, hasMore && globalPagingEnabled,
+    // A repeated id counts each time, and so does a session that could not
+    // be read: the offset is the engine's, not ours.
+    globalCursor = Cursor {sentCount(pageSessions, received), total, hasMore && globalPagingEnabled,
                            idsOf(pageSessions)};
 
     projectCursors.clear();
@@ -117,14 +126,16 @@ void SidebarSessionPager::resetWithFirstPage(const QList<DaemonSession> &pageSes
 
 bool SidebarSessionPager::applyGlobalPage(const QList<DaemonSession> &pageSessions,
                                           const QList<DaemonSessionProject> &projects, qint64 total,
-                                          bool hasMore, qint64 offset, bool folderPagingEnabled)
+                                          bool hasMore, qint64 offset, bool folderPagingEnabled,
+                                          qint64 received)
 {
     if (offset != globalCursor.nextOffset)
         return false;
     mergeSessions(pageSessions);
-    globalCursor.nextOffset = offset + pageSessions.size();
+    const qint64 sent = sentCount(pageSessions, received);
+    globalCursor.nextOffset = offset + sent;
     globalCursor.total = total;
-    globalCursor.hasMore = !pageSessions.isEmpty() && hasMore;
+    globalCursor.hasMore = sent > 0 && hasMore;
     globalCursor.consumedIDs.unite(idsOf(pageSessions));
     applyFolderTotals(projects, folderPagingEnabled);
     return true;
@@ -133,7 +144,7 @@ bool SidebarSessionPager::applyGlobalPage(const QList<DaemonSession> &pageSessio
 bool SidebarSessionPager::applyFolderPage(const QList<DaemonSession> &pageSessions,
                                           const QList<DaemonSessionProject> &projects, qint64 total,
                                           bool hasMore, const QString &folderID, qint64 offset,
-                                          bool folderPagingEnabled)
+                                          bool folderPagingEnabled, qint64 received)
 {
     // The summaries are current whatever the page's offset.
     applyFolderTotals(projects, folderPagingEnabled);
@@ -143,19 +154,20 @@ bool SidebarSessionPager::applyFolderPage(const QList<DaemonSession> &pageSessio
         return false;
     mergeSessions(pageSessions);
     // Folder pages list their sessions but do not advance the unfiltered list.
-    advanceCursor(projectCursors, folderID, pageSessions, total, hasMore, offset);
+    advanceCursor(projectCursors, folderID, pageSessions, total, hasMore, offset, received);
     return true;
 }
 
 bool SidebarSessionPager::applyProjectPage(const QList<DaemonSession> &pageSessions, qint64 total,
-                                           bool hasMore, const QString &projectID, qint64 offset)
+                                           bool hasMore, const QString &projectID, qint64 offset,
+                                           qint64 received)
 {
     const auto cursor = entityCursors.constFind(projectID);
     const qint64 expected = cursor == entityCursors.constEnd() ? 0 : cursor->nextOffset;
     if (offset != expected)
         return false;
     mergeSessions(pageSessions);
-    advanceCursor(entityCursors, projectID, pageSessions, total, hasMore, offset);
+    advanceCursor(entityCursors, projectID, pageSessions, total, hasMore, offset, received);
     return true;
 }
 

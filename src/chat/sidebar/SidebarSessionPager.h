@@ -39,23 +39,29 @@ struct SidebarSessionPager
 
     // Replaces everything by the first page of the unfiltered list; that page
     // also counts as the first part of every folder's and project's list.
+    // `received` (each function's last argument) is how many sessions the
+    // engine sent for the page, those that could not be read and are not in
+    // `pageSessions` too (-1: as many as there): the next offset is the
+    // engine's, and a page of unreadable sessions only is no end of the list.
     void resetWithFirstPage(const QList<DaemonSession> &pageSessions,
                             const QList<DaemonSessionProject> &projects, qint64 total, bool hasMore,
                             bool globalPagingEnabled, bool folderPagingEnabled,
                             bool projectPagingEnabled,
-                            const QHash<QString, qint64> &projectSessionCounts);
+                            const QHash<QString, qint64> &projectSessionCounts,
+                            qint64 received = -1);
     // Each returns false, changing nothing, for a page whose offset is not
     // its cursor's nextOffset. A folder page refreshes folder totals first,
     // stale or not. `folderPagingEnabled` (folder grouping supported and no
     // agent filter) decides whether refreshed folder cursors offer more.
     bool applyGlobalPage(const QList<DaemonSession> &pageSessions,
                          const QList<DaemonSessionProject> &projects, qint64 total, bool hasMore,
-                         qint64 offset, bool folderPagingEnabled);
+                         qint64 offset, bool folderPagingEnabled, qint64 received = -1);
     bool applyFolderPage(const QList<DaemonSession> &pageSessions,
                          const QList<DaemonSessionProject> &projects, qint64 total, bool hasMore,
-                         const QString &folderID, qint64 offset, bool folderPagingEnabled);
+                         const QString &folderID, qint64 offset, bool folderPagingEnabled,
+                         qint64 received = -1);
     bool applyProjectPage(const QList<DaemonSession> &pageSessions, qint64 total, bool hasMore,
-                          const QString &projectID, qint64 offset);
+                          const QString &projectID, qint64 offset, qint64 received = -1);
     void applyFolderTotals(const QList<DaemonSessionProject> &projects, bool enabled);
 
     // Replaces listed ids in place (a placeholder title never overwrites a

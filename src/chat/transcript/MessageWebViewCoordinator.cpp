@@ -391,6 +391,10 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
             {QStringLiteral("copy"), qtTrId("Copy")},
             // Who wrote a message of one's own, for a screen reader.
             {QStringLiteral("you"), qtTrId("You")},
+            // What a message's buttons (Copy, Retry) act on: who wrote it,
+            // when, and its first words.
+            //% "%1, %2: %3"
+            {QStringLiteral("messageActions"), qtTrId("Transcript.A11y.MessageActions")},
             {QStringLiteral("copied"), qtTrId("Copied")},
             {QStringLiteral("edit"), qtTrId("Edit")},
             {QStringLiteral("editMessage"), qtTrId("Edit")},
@@ -702,6 +706,11 @@ void MessageWebViewCoordinator::handlePageAction(const QString &action, const QJ
     } else if (action == u"keyboardWanted") {
         if (m_webView)
             m_webView->takeKeyboard();
+    } else if (action == u"disclosure") {
+        const auto label = text(body, u"label");
+        const auto open = boolean(body, u"open");
+        if (m_webView && label && open)
+            m_webView->tellDisclosure(*label, int(integer(body, u"index").value_or(0)), *open);
     } else if (action == u"openLink") {
         const auto url = text(body, u"url");
         if (url && isWebLink(*url))

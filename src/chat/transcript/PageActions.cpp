@@ -45,6 +45,7 @@ constexpr QStringView kActions[] = {
         u"saveImage",
         u"keyboardWanted",
         u"returnKeyboard",
+        u"disclosure",
 };
 
 } // namespace

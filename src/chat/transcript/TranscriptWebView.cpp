@@ -2,6 +2,7 @@
 
 #include "chat/transcript/MessageWebViewModel.h"
 #include "chat/transcript/TranscriptPayloadHelpers.h"
+#include "design/accessibility/AccessibleChanges.h"
 #include "platform/Log.h"
 #include "platform/WebEngine.h"
 
@@ -47,6 +48,12 @@ void TranscriptWebView::takeKeyboard()
 {
     if (m_view && m_view->isVisible() && !m_view->hasActiveFocus())
         m_view->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void TranscriptWebView::tellDisclosure(const QString &label, int index, bool open)
+{
+    if (m_view)
+        design::tellDisclosureWithin(m_view, label, index, open);
 }
 
 void TranscriptWebView::setView(QQuickItem *view)

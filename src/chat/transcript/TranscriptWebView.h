@@ -74,6 +74,10 @@ public:
     // Gives the view the keyboard when it has not got it: the page's focus
     // went onto one of its controls (a screen reader moved it there).
     void takeKeyboard();
+    // Tells assistive technology that the page's disclosure named `label`
+    // (the `index`th of those named so) opened or closed: the web engine
+    // tells nothing of it.
+    void tellDisclosure(const QString &label, int index, bool open);
     // Puts a script in place of the view's scripts named `name`: it runs
     // before any of the page's own, in the main world and the main frame
     // only.

@@ -33,7 +33,7 @@ QCoro::Task<QList<Message>> MorvaneClient::fetchMessages(QString channelId)
 {
     const QByteArray answer = co_await makeRequest(Endpoint::messages(channelId));
     co_return cloud::decodeObjectArray<Message>(
-            answer, [](const json::Reader &reader) { return Message::read(reader); });
+            answer, [](const json::Reader &reader) { return Message::read(reader); }, u"message");
 }
 
 QCoro::Task<Message> MorvaneClient::sendMessage(QString content, QString channelId)
@@ -48,7 +48,8 @@ QCoro::Task<QList<Agent>> MorvaneClient::fetchAgents()
 {
     const QByteArray answer = co_await makeRequest(Endpoint(Endpoint::Case::agents));
     co_return cloud::decodeObjectArray<Agent>(
-            answer, [](const json::Reader &reader) { return Agent::fromJson(reader); });
+            answer, [](const json::Reader &reader) { return Agent::fromJson(reader); },
+            u"cloud agent");
 }
 
 QCoro::Task<Agent> MorvaneClient::fetchAgent(QString agentId)

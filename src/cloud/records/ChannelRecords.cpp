@@ -31,10 +31,10 @@ void putOptional(QJsonObject &object, const char *key, const std::optional<QStri
 }
 
 template<typename T>
-QList<T> listOf(const QByteArray &body)
+QList<T> listOf(const QByteArray &body, QStringView what)
 {
     return cloud::decodeObjectArray<T>(
-            body, [](const json::Reader &reader) { return T::fromJson(reader); });
+            body, [](const json::Reader &reader) { return T::fromJson(reader); }, what);
 }
 
 // A status text read as one of the known words; any other text (or none) is
@@ -128,7 +128,7 @@ ChannelMapping ChannelMapping::fromJson(const json::Reader &reader)
 
 QList<ChannelMapping> ChannelMapping::listFromJson(const QByteArray &body)
 {
-    return listOf<ChannelMapping>(body);
+    return listOf<ChannelMapping>(body, u"channel mapping");
 }
 
 QJsonObject ChannelMapping::toJson() const
@@ -210,7 +210,7 @@ FeishuAppInstall FeishuAppInstall::fromJson(const json::Reader &reader)
 
 QList<FeishuAppInstall> FeishuAppInstall::listFromJson(const QByteArray &body)
 {
-    return listOf<FeishuAppInstall>(body);
+    return listOf<FeishuAppInstall>(body, u"Feishu app install");
 }
 
 QJsonObject FeishuAppInstall::toJson() const
@@ -275,7 +275,7 @@ FeishuInstall FeishuInstall::fromJson(const json::Reader &reader)
 
 QList<FeishuInstall> FeishuInstall::listFromJson(const QByteArray &body)
 {
-    return listOf<FeishuInstall>(body);
+    return listOf<FeishuInstall>(body, u"Feishu install");
 }
 
 QJsonObject FeishuInstall::toJson() const
@@ -306,8 +306,8 @@ QJsonObject FeishuChat::toJson() const
 
 FeishuChatsResponse FeishuChatsResponse::fromJson(const json::Reader &reader)
 {
-    return {reader.array(u"chats").objects<FeishuChat>(
-            [](const json::Reader &chat) { return FeishuChat::fromJson(chat); })};
+    return {reader.array(u"chats").readableObjects<FeishuChat>(
+            [](const json::Reader &chat) { return FeishuChat::fromJson(chat); }, u"Feishu chat")};
 }
 
 // ---- Slack.
@@ -326,7 +326,7 @@ SlackWorkspace SlackWorkspace::fromJson(const json::Reader &reader)
 
 QList<SlackWorkspace> SlackWorkspace::listFromJson(const QByteArray &body)
 {
-    return listOf<SlackWorkspace>(body);
+    return listOf<SlackWorkspace>(body, u"Slack workspace");
 }
 
 QJsonObject SlackWorkspace::toJson() const
@@ -354,10 +354,12 @@ QJsonObject SlackChannelInfo::toJson() const
 SlackChannelsResponse SlackChannelsResponse::fromJson(const json::Reader &reader)
 {
     SlackChannelsResponse response;
-    response.channels =
-            reader.array(u"channels").objects<SlackChannelInfo>([](const json::Reader &channel) {
-                return SlackChannelInfo::fromJson(channel);
-            });
+    response.channels = reader.array(u"channels")
+                                .readableObjects<SlackChannelInfo>(
+                                        [](const json::Reader &channel) {
+                                            return SlackChannelInfo::fromJson(channel);
+                                        },
+                                        u"Slack channel");
     response.truncated = reader.boolean(u"truncated");
     return response;
 }
@@ -424,7 +426,7 @@ TeamsInstall TeamsInstall::fromJson(const json::Reader &reader)
 
 QList<TeamsInstall> TeamsInstall::listFromJson(const QByteArray &body)
 {
-    return listOf<TeamsInstall>(body);
+    return listOf<TeamsInstall>(body, u"Teams install");
 }
 
 QJsonObject TeamsInstall::toJson() const
@@ -515,7 +517,7 @@ WeChatInstall WeChatInstall::fromJson(const json::Reader &reader)
 
 QList<WeChatInstall> WeChatInstall::listFromJson(const QByteArray &body)
 {
-    return listOf<WeChatInstall>(body);
+    return listOf<WeChatInstall>(body, u"WeChat install");
 }
 
 QJsonObject WeChatInstall::toJson() const
@@ -624,7 +626,7 @@ WeComInstall WeComInstall::fromJson(const json::Reader &reader)
 
 QList<WeComInstall> WeComInstall::listFromJson(const QByteArray &body)
 {
-    return listOf<WeComInstall>(body);
+    return listOf<WeComInstall>(body, u"WeCom install");
 }
 
 QJsonObject WeComInstall::toJson() const

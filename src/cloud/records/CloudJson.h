@@ -21,12 +21,13 @@ inline json::Reader snakeCase(const json::Reader &reader)
     return reader.withKeyRule(json::KeyRule::FieldNames);
 }
 
-// A whole answer body that must be a JSON array of objects; one bad element
-// fails the list.
+// A whole answer body that must be a JSON array of objects; an element that
+// cannot be read is logged as one unreadable `what` and left out, so that one
+// damaged record never hides the others.
 template<typename T, typename Decode>
-QList<T> decodeObjectArray(const QByteArray &body, Decode &&decode)
+QList<T> decodeObjectArray(const QByteArray &body, Decode &&decode, QStringView what)
 {
-    return json::parseArray(body).objects<T>(std::forward<Decode>(decode));
+    return json::parseArray(body).readableObjects<T>(std::forward<Decode>(decode), what);
 }
 
 // A whole answer body that must be a JSON object.

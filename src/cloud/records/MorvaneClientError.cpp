@@ -89,4 +89,24 @@ ErrorClass MorvaneClientError::errorClass() const
     return {};
 }
 
+bool isRefusedCredential(const std::exception &error)
+{
+    const auto *cloud = dynamic_cast<const MorvaneClientError *>(&error);
+    return cloud && cloud->errorCase() == MorvaneClientError::Case::httpError
+            && cloud->status() == 401;
+}
+
+bool isRefusedCredential(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        return isRefusedCredential(failure);
+    } catch (...) {
+    }
+    return false;
+}
+
 } // namespace vantor

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace vantor {
@@ -48,6 +49,12 @@ private:
     std::optional<QuotaError> m_quota;
     std::optional<CreditsError> m_credits;
 };
+
+// The cloud refused the credential (an HTTP 401): the session is over, and
+// the person is to sign in again. What a caller that meets one does is to
+// say so the one way every page does (AppNotifications::vdSessionExpired).
+bool isRefusedCredential(const std::exception &error);
+bool isRefusedCredential(const std::exception_ptr &error);
 
 // The cloud could not be reached or the exchange broke off: the network
 // layer's own error, unchanged. `isTimeout` marks an exchange that waited

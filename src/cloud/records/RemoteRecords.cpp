@@ -36,6 +36,16 @@ QList<T> records(const json::Reader &r, QStringView key)
             [](const json::Reader &element) { return T::fromJson(element); });
 }
 
+// A list a person browses: an element that cannot be read is logged and left
+// out. (A session's messages stay whole: their metadata pairs with them by
+// place.)
+template<typename T>
+QList<T> readableRecords(const json::Reader &r, QStringView key, QStringView what)
+{
+    return r.array(key).readableObjects<T>(
+            [](const json::Reader &element) { return T::fromJson(element); }, what);
+}
+
 template<typename T>
 QJsonArray written(const QList<T> &list)
 {
@@ -115,7 +125,7 @@ QJsonObject RemoteHost::toJson() const
 
 RemoteHostsResponse RemoteHostsResponse::fromJson(const json::Reader &reader)
 {
-    return {records<RemoteHost>(cloud::snakeCase(reader), u"hosts")};
+    return {readableRecords<RemoteHost>(cloud::snakeCase(reader), u"hosts", u"remote host")};
 }
 
 QJsonObject RemoteHostsResponse::toJson() const
@@ -159,7 +169,8 @@ QJsonObject RemoteDaemonAgent::toJson() const
 
 RemoteAgentsResponse RemoteAgentsResponse::fromJson(const json::Reader &reader)
 {
-    return {records<RemoteDaemonAgent>(cloud::snakeCase(reader), u"agents")};
+    return {readableRecords<RemoteDaemonAgent>(cloud::snakeCase(reader), u"agents",
+                                               u"remote agent")};
 }
 
 QJsonObject RemoteAgentsResponse::toJson() const
@@ -203,7 +214,8 @@ QJsonObject RemoteDaemonSession::toJson() const
 
 RemoteSessionsResponse RemoteSessionsResponse::fromJson(const json::Reader &reader)
 {
-    return {records<RemoteDaemonSession>(cloud::snakeCase(reader), u"sessions")};
+    return {readableRecords<RemoteDaemonSession>(cloud::snakeCase(reader), u"sessions",
+                                                 u"remote session")};
 }
 
 QJsonObject RemoteSessionsResponse::toJson() const

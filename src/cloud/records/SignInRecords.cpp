@@ -55,7 +55,7 @@ ModelInfo ModelInfo::fromJson(const json::Reader &reader)
 
 ModelsResponse ModelsResponse::fromJson(const json::Reader &reader)
 {
-    return {reader.objectList<ModelInfo>(u"models", &ModelInfo::fromJson)};
+    return {reader.readableObjectList<ModelInfo>(u"models", &ModelInfo::fromJson, u"model")};
 }
 
 } // namespace vantor

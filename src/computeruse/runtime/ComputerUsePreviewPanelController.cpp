@@ -2,11 +2,13 @@
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
 #include "computeruse/runtime/ComputerUseCursorArtwork.h"
+#include "computeruse/runtime/ComputerUseDecisionWaiting.h"
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 #include "platform/Appearance.h"
 #include "platform/Log.h"
 #include "platform/OverlayWindows.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMetaObject>
@@ -233,6 +235,13 @@ ComputerUsePreviewPanelController::previewDisplay(std::optional<quint32> preferr
     return std::pair(eligible.first()->displayId, eligible.first()->appkitVisibleFrame);
 }
 
+void ComputerUsePreviewPanelController::setDecisionWaiting(ComputerUseDecisionWaiting *decision)
+{
+    m_decision = decision;
+    if (m_panel)
+        m_panel->setProperty("decision", QVariant::fromValue<QObject *>(decision));
+}
+
 void ComputerUsePreviewPanelController::trackInputs()
 {
     if (!m_runtime)
@@ -301,6 +310,7 @@ void ComputerUsePreviewPanelController::update()
     positionPanel(*presentation.activity);
     if (m_panel && !m_panel->isVisible()) {
         // Shown without activating the application.
+        m_placeToConfirm = true;
         m_panel->show();
     }
     Q_EMIT updated();
@@ -381,8 +391,18 @@ bool ComputerUsePreviewPanelController::ensurePanel()
     window->setProperty("_q_showWithoutActivating", true);
     window->setColor(Qt::transparent);
     window->resize(panelWidth, panelHeight);
+    window->setProperty("decision", QVariant::fromValue<QObject *>(m_decision.data()));
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
+    // The card's rounded corners, also where no compositor draws the
+    // transparent ones.
+    connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+        if (visible)
+            platform::cutToRoundedCorners(*window, cornerRadius);
+    });
+    window->installEventFilter(this);
+    connect(window, &QWindow::xChanged, this, &ComputerUsePreviewPanelController::panelMoved);
+    connect(window, &QWindow::yChanged, this, &ComputerUsePreviewPanelController::panelMoved);
     m_panel = window;
     return true;
 }
@@ -406,6 +426,7 @@ void ComputerUsePreviewPanelController::hide()
         return;
     m_placementLeaseID.reset();
     m_pinnedDisplayID.reset();
+    forgetPersonsPlace();
 }
 
 void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity &activity)
@@ -413,6 +434,20 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
     if (m_placementLeaseID != activity.leaseId) {
         m_placementLeaseID = activity.leaseId;
         m_pinnedDisplayID.reset();
+        forgetPersonsPlace();
+    }
+    // Moved away by the person since it was placed for this lease: it stays
+    // where they put it, kept on the screen, instead of going back to its
+    // corner over what they work on.
+    if (m_panel && m_panel->property("movedByPerson").toBool())
+        m_placedByPerson = true;
+    if (m_placedByPerson) {
+        if (m_panel) {
+            const QPoint kept = keptOnScreen(m_panel->geometry());
+            if (kept != m_panel->position())
+                askPosition(kept);
+        }
+        return;
     }
     const ComputerUseTopologyState &topologyState = m_runtime->topologyState();
     std::optional<std::pair<quint32, ComputerUseAppKitGlobalRect>> chosen;
@@ -443,8 +478,62 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
                    area.y() + area.height() - height - cornerInset};
     }
     if (m_panel)
-        m_panel->setPosition(
-                keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
+        askPosition(keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
+}
+
+void ComputerUsePreviewPanelController::forgetPersonsPlace()
+{
+    m_placedByPerson = false;
+    if (m_panel)
+        m_panel->setProperty("movedByPerson", false);
+}
+
+void ComputerUsePreviewPanelController::askPosition(const QPoint &position)
+{
+    // Asked before the panel moves: a window system that moves it at once
+    // reports the move from within setPosition.
+    m_askedAt = position;
+    m_answerAwaited = m_panel->position() != position;
+    m_panel->setPosition(position);
+}
+
+bool ComputerUsePreviewPanelController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && watched == m_panel && m_placeToConfirm
+        && m_panel->isExposed()) {
+        // Framed by a reparenting window manager, a panel placed while hidden
+        // is where it was asked, but the toolkit holds the place inside the
+        // frame (the screen's corner) until a place is asked for again: a
+        // drag of its header jumped there, a screen reader read it there.
+        m_placeToConfirm = false;
+        if (m_askedAt && m_panel->position() != *m_askedAt)
+            askPosition(*m_askedAt);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ComputerUsePreviewPanelController::panelMoved()
+{
+    if (!m_panel)
+        return;
+    const QPoint now = m_panel->position();
+    // Its x and its y are reported apart, each with the whole new place.
+    if (m_lastReported == now)
+        return;
+    m_lastReported = now;
+    // A hidden panel is where the window system last had it, not where the
+    // controller asked: the answer comes as it is shown.
+    if (!m_panel->isVisible())
+        return;
+    const bool whereAsked = m_askedAt && (now - *m_askedAt).manhattanLength() <= 2;
+    if (whereAsked || m_answerAwaited) {
+        m_answerAwaited = false;
+        return;
+    }
+    // Neither the controller nor the answer to it: the desktop's own move
+    // (Alt and a drag, its keys), or the header dragged.
+    if (m_placementLeaseID)
+        m_placedByPerson = true;
 }
 
 QPoint ComputerUsePreviewPanelController::keptOnScreen(const QRect &frame)

@@ -20,6 +20,7 @@ class QQuickWindow;
 namespace vantor {
 
 class ComputerUseControlRuntime;
+class ComputerUseDecisionWaiting;
 class ComputerUsePreviewImages;
 
 // What one installed picture of the live preview shows: the runtime's
@@ -103,6 +104,7 @@ public:
     static constexpr int panelWidth = 328;
     static constexpr int panelHeight = 248;
     static constexpr double cornerInset = 18;
+    static constexpr int cornerRadius = 14;
 
     struct Environment
     {
@@ -125,6 +127,13 @@ public:
 
     // Brings the panel in line with the inputs.
     void update();
+    // A decision that waits out of sight: the card says so and brings its
+    // window back.
+    void setDecisionWaiting(ComputerUseDecisionWaiting *decision);
+    // The person moved the panel for the lease it shows (dragged its header,
+    // or moved it as the desktop lets them move any window): it stays there
+    // (kept on the screen) until another lease is placed.
+    bool placedByPerson() const { return m_placedByPerson; }
 
     QQuickWindow *panel() const { return m_panel; }
     ComputerUsePreviewPanelView *view() const { return m_view; }
@@ -145,6 +154,9 @@ public:
 Q_SIGNALS:
     void updated();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void trackInputs();
     void inputsDidChange();
@@ -154,6 +166,9 @@ private:
     void install(const ComputerUsePreviewFrame &frame, const QImage &image, bool newHost);
     void positionPanel(const ComputerUseActivity &activity);
     static QPoint keptOnScreen(const QRect &frame);
+    void forgetPersonsPlace();
+    void askPosition(const QPoint &position);
+    void panelMoved();
 
     QPointer<ComputerUseControlRuntime> m_runtime;
     Environment m_environment;
@@ -174,6 +189,18 @@ private:
     int m_updateCount = 0;
     int m_hostViewCount = 0;
     bool m_updateQueued = false;
+    QPointer<ComputerUseDecisionWaiting> m_decision;
+    // The person moved the panel for the lease placed now.
+    bool m_placedByPerson = false;
+    // Where the controller last asked for the panel, whether the window
+    // system's answer (the panel there, or where the window manager put it
+    // instead) is still to come, and where the panel was last reported. A
+    // move reported otherwise is the person's.
+    std::optional<QPoint> m_askedAt;
+    bool m_answerAwaited = false;
+    std::optional<QPoint> m_lastReported;
+    // Shown since its place was asked for: the first exposure confirms it.
+    bool m_placeToConfirm = false;
 };
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/runtime/ComputerUseDecisionWaiting.h"
 #include "computeruse/runtime/ComputerUsePreviewPanelController.h"
 #include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
 
@@ -35,6 +36,14 @@ struct ForeignComputerUsePreviewPanelView
     QML_FOREIGN(vantor::ComputerUsePreviewPanelView)
     QML_NAMED_ELEMENT(ComputerUsePreviewPanelView)
     QML_UNCREATABLE("The preview panel's controller makes one for each picture")
+};
+
+struct ForeignComputerUseDecisionWaiting
+{
+    Q_GADGET
+    QML_FOREIGN(vantor::ComputerUseDecisionWaiting)
+    QML_NAMED_ELEMENT(ComputerUseDecisionWaiting)
+    QML_UNCREATABLE("The status item keeps the one that its confirmation windows report to")
 };
 
 } // namespace vantor

@@ -19,12 +19,16 @@ namespace vantor {
 
 ComputerUseControlPanelView::ComputerUseControlPanelView(
         ComputerUseControlRuntime *runtime, ComputerUseStatusItemPresentation presentation,
-        std::function<void()> openTask, QObject *parent)
+        std::function<void()> openTask, ComputerUseDecisionWaiting *decision, QObject *parent)
     : QObject(parent)
     , m_runtime(runtime)
     , m_presentation(std::move(presentation))
     , m_openTask(std::move(openTask))
+    , m_decision(decision)
 {
+    if (decision)
+        connect(decision, &ComputerUseDecisionWaiting::changed, this,
+                &ComputerUseControlPanelView::runtimeChanged);
     if (!runtime)
         return;
     connect(runtime, &ComputerUseControlRuntime::controlStateChanged, this,
@@ -135,11 +139,18 @@ void ComputerUseControlPanelView::openTask()
         m_openTask();
 }
 
+void ComputerUseControlPanelView::showConfirmation()
+{
+    if (m_decision)
+        m_decision->bringBack();
+}
+
 // ---- The window
 
 ComputerUseControlPanel *ComputerUseControlPanel::create(QQmlEngine &engine, Mode mode,
                                                          ComputerUseControlRuntime *runtime,
                                                          ComputerUseTaskOpener *opener,
+                                                         ComputerUseDecisionWaiting *decision,
                                                          QObject *parent)
 {
     QQmlComponent component(
@@ -155,17 +166,20 @@ ComputerUseControlPanel *ComputerUseControlPanel::create(QQmlEngine &engine, Mod
         delete made;
         return nullptr;
     }
-    return new ComputerUseControlPanel(window, mode, runtime, opener, parent);
+    return new ComputerUseControlPanel(window, mode, runtime, opener, decision, parent);
 }
 
 ComputerUseControlPanel::ComputerUseControlPanel(QQuickWindow *window, Mode mode,
                                                  ComputerUseControlRuntime *runtime,
-                                                 ComputerUseTaskOpener *opener, QObject *parent)
+                                                 ComputerUseTaskOpener *opener,
+                                                 ComputerUseDecisionWaiting *decision,
+                                                 QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_mode(mode)
     , m_runtime(runtime)
     , m_opener(opener)
+    , m_decision(decision)
 {
     if (mode == Mode::ordinary) {
         // No title bar, out of the task list and the window cycle; it floats
@@ -175,6 +189,7 @@ ComputerUseControlPanel::ComputerUseControlPanel(QQuickWindow *window, Mode mode
     } else {
         window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::WindowStaysOnTopHint);
+        // The feature's name, not translated.
         window->setTitle(QStringLiteral("Vantor Computer Use"));
     }
     window->setProperty("framed", mode == Mode::integrationValidation);
@@ -185,6 +200,18 @@ ComputerUseControlPanel::ComputerUseControlPanel(QQuickWindow *window, Mode mode
     connect(window, SIGNAL(escapePressed()), this, SLOT(dismissByKey()));
     // A wrapped line knows its height only once the layout gave it a width.
     connect(window, SIGNAL(contentResized()), this, SLOT(fitHeight()));
+    // The card's rounded corners, also where no compositor draws the
+    // transparent ones.
+    if (mode == Mode::ordinary) {
+        connect(window, &QWindow::visibleChanged, this, &ComputerUseControlPanel::cutCorners);
+        connect(window, &QWindow::heightChanged, this, &ComputerUseControlPanel::cutCorners);
+    }
+}
+
+void ComputerUseControlPanel::cutCorners()
+{
+    if (m_window && m_window->isVisible())
+        platform::cutToRoundedCorners(*m_window, cornerRadius);
 }
 
 void ComputerUseControlPanel::dismissByKey()
@@ -222,7 +249,7 @@ void ComputerUseControlPanel::installPanelContent(
                 if (self)
                     self->openActivityTask(sessionID);
             },
-            this);
+            m_decision, this);
     ComputerUseControlPanelView *previous = m_view;
     m_view = view;
     m_window->setProperty("view", QVariant::fromValue<QObject *>(view));

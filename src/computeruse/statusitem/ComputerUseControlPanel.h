@@ -1,5 +1,6 @@
 #pragma once
 
+#include "computeruse/runtime/ComputerUseDecisionWaiting.h"
 #include "computeruse/statusitem/ComputerUseStatusItemPresentation.h"
 #include "engine/computeruse/ComputerUseControl.h"
 
@@ -45,11 +46,16 @@ class ComputerUseControlPanelView : public QObject
     // A pause, resume or take-over is waiting for the engine's answer.
     Q_PROPERTY(bool isWorking READ isWorking NOTIFY runtimeChanged)
     Q_PROPERTY(bool showsPreviewButton READ showsPreviewButton NOTIFY runtimeChanged)
+    // A consequential action waits for the person's decision while its
+    // confirmation window is out of sight.
+    Q_PROPERTY(bool decisionWaits READ decisionWaits NOTIFY runtimeChanged)
 
 public:
     ComputerUseControlPanelView(ComputerUseControlRuntime *runtime,
                                 ComputerUseStatusItemPresentation presentation,
-                                std::function<void()> openTask, QObject *parent = nullptr);
+                                std::function<void()> openTask,
+                                ComputerUseDecisionWaiting *decision = nullptr,
+                                QObject *parent = nullptr);
 
     const ComputerUseStatusItemPresentation &presentation() const { return m_presentation; }
     QString title() const { return m_presentation.title(); }
@@ -68,6 +74,7 @@ public:
     bool isWorking() const;
     // A preview is held but not on show (the user hid it).
     bool showsPreviewButton() const;
+    bool decisionWaits() const { return m_decision && m_decision->unseen(); }
 
     // Each command starts on the main thread and returns at once; the
     // runtime's flags and error text carry the outcome back.
@@ -76,6 +83,8 @@ public:
     Q_INVOKABLE void stop();
     Q_INVOKABLE void showPreview();
     Q_INVOKABLE void openTask();
+    // The confirmation's window back in sight.
+    Q_INVOKABLE void showConfirmation();
 
 Q_SIGNALS:
     void runtimeChanged();
@@ -87,6 +96,7 @@ private:
     QPointer<ComputerUseControlRuntime> m_runtime;
     ComputerUseStatusItemPresentation m_presentation;
     std::function<void()> m_openTask;
+    QPointer<ComputerUseDecisionWaiting> m_decision;
 };
 
 // The floating control panel of the status item: a frameless window above
@@ -101,11 +111,13 @@ public:
     enum class Mode { ordinary, integrationValidation };
     static constexpr int width = 320;
     static constexpr int minimumHeight = 240;
+    static constexpr int cornerRadius = 14;
 
     // Null when the window cannot be made (logged).
     static ComputerUseControlPanel *create(QQmlEngine &engine, Mode mode,
                                            ComputerUseControlRuntime *runtime,
                                            ComputerUseTaskOpener *opener,
+                                           ComputerUseDecisionWaiting *decision = nullptr,
                                            QObject *parent = nullptr);
     ~ComputerUseControlPanel() override;
 
@@ -131,13 +143,16 @@ private Q_SLOTS:
 
 private:
     ComputerUseControlPanel(QQuickWindow *window, Mode mode, ComputerUseControlRuntime *runtime,
-                            ComputerUseTaskOpener *opener, QObject *parent);
+                            ComputerUseTaskOpener *opener, ComputerUseDecisionWaiting *decision,
+                            QObject *parent);
+    void cutCorners();
     void openActivityTask(const QString &sessionID);
 
     QPointer<QQuickWindow> m_window;
     Mode m_mode;
     QPointer<ComputerUseControlRuntime> m_runtime;
     ComputerUseTaskOpener *m_opener;
+    QPointer<ComputerUseDecisionWaiting> m_decision;
     QPointer<ComputerUseControlPanelView> m_view;
     int m_installCount = 0;
 };

@@ -150,11 +150,15 @@ ComputerUseStatusItemController::ComputerUseStatusItemController(
                                                         : &platform::Clock::system();
 
     m_tray = m_env.makeTrayItem();
+    connect(&m_decisionWaiting, &ComputerUseDecisionWaiting::bringBackRequested, this,
+            &ComputerUseStatusItemController::bringBackRiskConfirmation);
     if (runtime)
         connect(runtime, &ComputerUseControlRuntime::riskConfirmationExpired, this,
                 &ComputerUseStatusItemController::riskConfirmationExpired);
-    if (runtime)
+    if (runtime) {
         m_preview = std::make_unique<ComputerUsePreviewPanelController>(runtime);
+        m_preview->setDecisionWaiting(&m_decisionWaiting);
+    }
     if (m_tray) {
         connect(m_tray.get(), &ComputerUseTrayItem::activated, this,
                 &ComputerUseStatusItemController::togglePanel);
@@ -396,7 +400,7 @@ void ComputerUseStatusItemController::showPanel(bool automatic)
                 *m_env.engine,
                 m_autoShow ? ComputerUseControlPanel::Mode::integrationValidation
                            : ComputerUseControlPanel::Mode::ordinary,
-                m_runtime, m_env.taskOpener, this);
+                m_runtime, m_env.taskOpener, &m_decisionWaiting, this);
         if (m_panel)
             connect(m_panel, &ComputerUseControlPanel::dismissed, this,
                     [this] { m_highlighted = false; });
@@ -589,17 +593,32 @@ void ComputerUseStatusItemController::syncRiskConfirmationPanel()
         return;
     }
     sheet->setParent(window);
+    // The person's sight of the window: minimised, unmapped by the desktop
+    // (its "show desktop") or on the screen again.
+    connect(sheet, &ComputerUseRiskConfirmationSheet::changed, this,
+            &ComputerUseStatusItemController::updateDecisionWaiting);
+    connect(window, &QWindow::windowStateChanged, this,
+            &ComputerUseStatusItemController::updateDecisionWaiting);
+    connect(window, &QWindow::visibilityChanged, this,
+            &ComputerUseStatusItemController::updateDecisionWaiting);
+    window->installEventFilter(this);
     // A title and a close box, which refuses the action like Escape; no
     // minimise or maximise button.
     window->setFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                      | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
-    // Closed by the person once nothing is left to decide.
+    // Closed by the person once nothing is left to decide; not while it is
+    // mapped afresh to bring it back.
     connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
-        if (!visible && window == m_riskPanel)
+        if (!visible && window == m_riskPanel && !m_remappingRiskPanel)
             closeRiskConfirmationPanel();
     });
     window->create();
     platform::keepAboveOnEveryDesktop(*window);
+    // Of fixed size and never to be put out of sight: moving and the close
+    // box (which refuses) are all the window manager is asked to offer. One
+    // that offers more anyway (openbox's minimise) is answered by the island,
+    // the preview and the control panel, which say that the decision waits.
+    platform::askForMoveAndCloseOnly(*window);
     m_riskPanel = window;
     m_riskSheet = sheet;
     m_presentedRiskModelID = model;
@@ -660,15 +679,76 @@ void ComputerUseStatusItemController::riskConfirmationExpired()
 void ComputerUseStatusItemController::closeRiskConfirmationPanel()
 {
     m_riskPanelShowsExpiry = false;
+    m_riskPanelWasExposed = false;
     m_presentedRiskModelID = nullptr;
     m_riskSheet = nullptr;
-    if (!m_riskPanel)
-        return;
+    if (m_riskPanel) {
+        QQuickWindow *window = m_riskPanel;
+        m_riskPanel = nullptr;
+        window->removeEventFilter(this);
+        window->hide();
+        // Goes from the event loop: its sheet may be inside a button's handler.
+        window->deleteLater();
+    }
+    updateDecisionWaiting();
+}
+
+bool ComputerUseStatusItemController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && m_riskPanel && watched == m_riskPanel) {
+        // Told after the event, when the window knows whether it is exposed.
+        QMetaObject::invokeMethod(this, &ComputerUseStatusItemController::updateDecisionWaiting,
+                                  Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void ComputerUseStatusItemController::updateDecisionWaiting()
+{
     QQuickWindow *window = m_riskPanel;
-    m_riskPanel = nullptr;
-    window->hide();
-    // Goes from the event loop: its sheet may be inside a button's handler.
-    window->deleteLater();
+    const bool open = window && m_riskSheet && !m_riskSheet->dismissible();
+    const bool showing = window && window->isVisible() && window->isExposed()
+            && !(window->windowStates() & Qt::WindowMinimized);
+    if (showing)
+        m_riskPanelWasExposed = true;
+    const bool unseen = open && m_riskPanelWasExposed && !showing;
+    QString intent;
+    QString session;
+    QString app;
+    if (unseen && m_runtime) {
+        if (ComputerUseRiskConfirmationViewModel *model = m_runtime->riskConfirmationViewModel())
+            intent = model->marker().intentID;
+        const ComputerUseActivityPresentation presentation =
+                m_runtime->activityStore().presentation();
+        if (presentation.activity) {
+            session = presentation.activity->sessionId;
+            app = presentation.activity->targetAppName.value_or(QString());
+        }
+    }
+    m_decisionWaiting.set(unseen, intent, session, app);
+}
+
+void ComputerUseStatusItemController::bringBackRiskConfirmation()
+{
+    QQuickWindow *window = m_riskPanel;
+    if (!window)
+        return;
+    if (window->isVisible() && !window->isExposed()
+        && !(window->windowStates() & Qt::WindowMinimized)) {
+        // Unmapped by the desktop rather than minimised: mapped afresh, as
+        // the window it was (the window manager forgot what it asked for
+        // when it let the window go), and still waiting for the decision.
+        m_remappingRiskPanel = true;
+        window->hide();
+        platform::keepAboveOnEveryDesktop(*window);
+        platform::askForMoveAndCloseOnly(*window);
+        window->show();
+        m_remappingRiskPanel = false;
+    } else {
+        window->showNormal();
+    }
+    window->raise();
+    window->requestActivate();
 }
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "computeruse/runtime/ComputerUseDecisionWaiting.h"
 #include "computeruse/statusitem/ComputerUseControlPanel.h"
 #include "computeruse/statusitem/ComputerUseRiskConfirmationSheet.h"
 #include "computeruse/statusitem/ComputerUseStatusItemPresentation.h"
@@ -120,6 +121,11 @@ public:
     // The control panel's current content (null while it has none).
     QQuickItem *panelContent() const;
     QQuickWindow *riskConfirmationPanel() const { return m_riskPanel; }
+    // A decision waits while its window is out of sight: the preview, the
+    // control panel and the island say so and ask for the window back.
+    ComputerUseDecisionWaiting *decisionWaiting() { return &m_decisionWaiting; }
+    // The risk window shown again, at the front, with the keyboard.
+    void bringBackRiskConfirmation();
     ComputerUseRiskConfirmationSheet *riskConfirmationSheet() const { return m_riskSheet; }
     const std::optional<ComputerUseStatusItemPresentation> &currentPresentation() const
     {
@@ -185,6 +191,9 @@ private:
     void syncRiskConfirmationPanel();
     void closeRiskConfirmationPanel();
     void riskConfirmationExpired();
+    // Whether the person can see the risk window, told to decisionWaiting.
+    void updateDecisionWaiting();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void fitRiskConfirmationPanel();
     void centreRiskConfirmationPanel();
     QList<ScreenArea> screenAreas() const;
@@ -219,6 +228,12 @@ private:
     // The panel stays after its confirmation expired, saying so, until the
     // person closes it or another confirmation takes its place.
     bool m_riskPanelShowsExpiry = false;
+    // The risk window has been on the screen: from then on, when it is not,
+    // the person has lost sight of it (until then it is on its way).
+    bool m_riskPanelWasExposed = false;
+    // The confirmation's window is hidden and shown again to bring it back.
+    bool m_remappingRiskPanel = false;
+    ComputerUseDecisionWaiting m_decisionWaiting;
 };
 
 } // namespace vantor

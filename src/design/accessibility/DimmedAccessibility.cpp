@@ -1,6 +1,9 @@
 #include "design/accessibility/DimmedAccessibility.h"
 
+#include "design/accessibility/AccessibleChanges.h"
+
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <QAccessible>
@@ -14,6 +17,7 @@
 #include <QtQuick/private/qquickitem_p.h>
 #include <QtQuick/private/qquicktext_p.h>
 #include <QtQuick/private/qquicktextedit_p.h>
+#include <QtQuick/private/qquicktextinput_p.h>
 
 namespace vantor::design {
 
@@ -91,6 +95,15 @@ bool isClippedAway(const QQuickItem *item)
         return away();
     }
     return false;
+}
+
+// A text item that takes typing: a line or a text edit not read-only.
+bool isEditable(const QQuickItem *item)
+{
+    if (const auto *input = qobject_cast<const QQuickTextInput *>(item))
+        return !input->isReadOnly();
+    const auto *edit = qobject_cast<const QQuickTextEdit *>(item);
+    return edit && !edit->isReadOnly();
 }
 
 // Text a person reads: a Text item, or a TextEdit that takes no typing.
@@ -305,6 +318,8 @@ public:
              || meta->indexOfProperty("accessibleExpanded") >= 0)
             && !item->findChild<DeclaredStateNotifier *>(QString(), Qt::FindDirectChildrenOnly))
             new DeclaredStateNotifier(item);
+        // An editable text tells what each edit inserted and removed.
+        tellEditsOf(item, this);
         // A text named by its words tells a screen reader when they change.
         if (readsItsText()) {
             const auto nameChanged = [item] {
@@ -362,7 +377,13 @@ public:
         const QVariant popupRole = popupContentSays("accessiblePopupRole");
         if (popupRole.isValid() && popupRole.toInt() != QAccessible::NoRole)
             return static_cast<QAccessible::Role>(popupRole.toInt());
-        return QAccessibleQuickItem::role();
+        const QAccessible::Role own = QAccessibleQuickItem::role();
+        // A plain text edit that takes typing reads as a client area in
+        // this Qt, whatever its `Accessible` properties say: it is an
+        // editable text, with the text interface of one.
+        if ((own == QAccessible::Client || own == QAccessible::NoRole) && isEditable(item()))
+            return QAccessible::EditableText;
+        return own;
     }
 
     // A popup is named by its content too (`accessiblePopupName`): the
@@ -387,9 +408,33 @@ public:
             const QString declared = item()->property("accessibleName").toString();
             if (own.isEmpty() && !declared.isEmpty())
                 return declared;
+            if (own.isEmpty())
+                return unnamedQtControlName();
             return own;
         }
+        // A masked field's value is its mask.
+        if (kind == QAccessible::Value && role() == QAccessible::EditableText) {
+            if (const std::optional<QString> mask = maskedText())
+                return *mask;
+        }
         return QAccessibleQuickItem::text(kind);
+    }
+
+    // What the text interface reads of a masked field (a password's) is
+    // what it draws, its mask: Qt's reads the secret itself, which a
+    // screen reader would then say, and every client could read.
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (const std::optional<QString> mask = maskedText())
+            return mask->mid(startOffset, endOffset - startOffset);
+        return QAccessibleQuickItem::text(startOffset, endOffset);
+    }
+
+    int characterCount() const override
+    {
+        if (const std::optional<QString> mask = maskedText())
+            return int(mask->size());
+        return QAccessibleQuickItem::characterCount();
     }
 
     // What the content of the popup this item is the frame of declares;
@@ -410,6 +455,12 @@ public:
     {
         QAccessible::State state = QAccessibleQuickItem::state();
         const QQuickItem *it = item();
+        // A text that takes typing says so (this Qt tells it of a field's
+        // line alone).
+        if (isEditable(it) && role() == QAccessible::EditableText) {
+            state.editable = true;
+            state.readOnly = false;
+        }
         // A choice drawn by hand (an option of a question, a filter chip)
         // says whether it is checked by `accessibleChecked`: a button of
         // this Qt puts its own, never checked, over the attached one.
@@ -502,6 +553,51 @@ public:
     }
 
 private:
+    // The name of a control of Qt's own dialogs (the built-in file and
+    // folder dialogs, used where the desktop offers none) that Qt leaves
+    // unnamed: a dialog by its title, the path bar's arrow up by where it
+    // goes. Empty for any other item.
+    QString unnamedQtControlName() const
+    {
+        const QQuickItem *it = item();
+        if (it->inherits("QQuickPopupItem")) {
+            for (const QObject *at = it->parent(); at; at = at->parent()) {
+                if (!at->inherits("QQuickDialog"))
+                    continue;
+                // Untitled (the desktop's default title asked for), as
+                // what it chooses.
+                const QString title = at->property("title").toString();
+                if (!title.isEmpty())
+                    return title;
+                if (at->inherits("QQuickFolderDialogImpl"))
+                    //% "Choose Folder"
+                    return qtTrId("A11y.Dialog.ChooseFolder");
+                if (at->inherits("QQuickFileDialogImpl"))
+                    //% "Choose File"
+                    return qtTrId("A11y.Dialog.ChooseFile");
+                return {};
+            }
+            return {};
+        }
+        const QQuickItem *bar = it->parentItem();
+        for (int depth = 0; bar && depth < 4; ++depth, bar = bar->parentItem()) {
+            if (bar->inherits("QQuickFolderBreadcrumbBar"))
+                return bar->property("upButton").value<QQuickItem *>() == it
+                        ? qtTrId("Enclosing Folder")
+                        : QString();
+        }
+        return {};
+    }
+
+    // The mask a masked field (a password's) draws, when it is one.
+    std::optional<QString> maskedText() const
+    {
+        const auto *input = qobject_cast<const QQuickTextInput *>(item());
+        if (!input || input->echoMode() == QQuickTextInput::Normal)
+            return std::nullopt;
+        return input->displayText();
+    }
+
     // A row of the application's menus (VdMenuItem), which says its key.
     bool isMenuRow() const
     {
@@ -587,6 +683,7 @@ void installDimmedAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(&dimmableFactory);
+        carryStatesTheBridgeDrops();
         return true;
     }();
     Q_UNUSED(installed);

@@ -19,9 +19,13 @@ namespace vantor::design {
 // made) reads as not showing, as one hidden does. A control made a combo
 // box or a menu button (`accessibleRole`) opens from a screen reader's
 // ShowMenu or Press action; a change of `accessibleChecked` or
-// `accessibleExpanded` is told as it happens; a password field is named by
-// its `accessibleName`; a menu row that says its `accessibleShortcut`
-// offers a press first of its actions, with that key bound to it. An item
+// `accessibleExpanded` is told as it happens (expanded and collapsed sent to
+// the accessibility bus, which this Qt's bridge would drop); an editable
+// text tells each insertion and deletion and reads as editable, a plain
+// text edit too; a password field is named by its `accessibleName`, and its
+// text interface reads its mask, never the secret; a menu row that says its
+// `accessibleShortcut` offers a press first of its actions, with that key
+// bound to it. An item
 // whose destructor has come down to Qt Quick's own has left the tree:
 // nothing asks it anything then. Call once, after the application object
 // exists and before the first window is shown; calling again does nothing.

@@ -264,8 +264,10 @@ private:
                 inside->forceActiveFocus(reason);
                 return;
             }
-            // A loader still making its view: looked at again once it has.
+            // A loader still making its view: looked at again once it has
+            // (one made inactive makes none).
             if (holder && holder->isVisible() && holder->inherits("QQuickLoader")
+                && holder->property("active").toBool()
                 && !holder->property("item").value<QObject *>()) {
                 connect(holder.get(), SIGNAL(loaded()), this, SLOT(checkLater()),
                         Qt::UniqueConnection);

@@ -34,7 +34,8 @@ Item {
             textFormat: Text.PlainText
             font.pixelSize: Math.max(1, root.size * 0.4)
             font.weight: Font.Medium
-            color: root.color
+            // The tone as it reads on its own tint.
+            color: Theme.readableText(root.color, parent.color)
         }
     }
 

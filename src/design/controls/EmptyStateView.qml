@@ -69,7 +69,8 @@ Item {
             text: root.subtitle === "" ? "" : qsTrId(root.subtitle)
             textFormat: Text.PlainText
             font: VdFont.vdCaption
-            color: Theme.faded(Theme.vdTextSecondary, 0.7)
+            // The dimmer shade, as it reads on the page.
+            color: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7), "transparent")
             horizontalAlignment: Text.AlignHCenter
         }
     }

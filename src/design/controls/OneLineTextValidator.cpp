@@ -11,13 +11,11 @@ OneLineTextValidator::OneLineTextValidator(QObject *parent)
 
 QValidator::State OneLineTextValidator::validate(QString &input, int &pos) const
 {
-    const QString kept = text::oneLineText(input);
-    if (kept.size() == input.size())
+    qsizetype cursor = pos;
+    const QString kept = text::oneLineText(input, &cursor);
+    if (kept.constData() == input.constData())
         return Acceptable;
-    int droppedBeforeCursor = 0;
-    for (int i = 0; i < std::min<int>(pos, int(input.size())); ++i)
-        droppedBeforeCursor += text::isControlCharacter(input.at(i));
-    pos -= droppedBeforeCursor;
+    pos = int(cursor);
     input = kept;
     return Acceptable;
 }

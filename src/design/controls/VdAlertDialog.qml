@@ -15,6 +15,9 @@ Dialog {
     // Takes the keyboard while open, so that Escape reaches it.
     focus: true
     VdFocusReturn { id: focusReturn; popup: alert }
+    // Where the keyboard goes back to as the alert closes: an answer that
+    // takes away what opened it (a row deleted) names another control.
+    readonly property alias focusReturn: focusReturn
     // An alert that answers with a plain primary button (OK, Start) gives it
     // the keyboard, so Return or Space answers; a destructive answer is
     // never one key away, and Tab reaches it: the keyboard goes to the
@@ -22,9 +25,13 @@ Dialog {
     onOpened: {
         const button = alert.primaryButton(alert.footer)
         // With its ring: the person sees which answer the keys give.
-        if (button)
+        if (button) {
             button.forceActiveFocus(Qt.TabFocusReason)
-        else
+            // An alert shown again in the same dialog (the next of a row of
+            // them) finds the button with the keyboard still, taken back by
+            // the popup: its ring shows again only with the reason said.
+            button.focusReason = Qt.TabFocusReason
+        } else
             focusReturn.focusFirstControl(item => item.variant === VdButton.Destructive
                                                   || item.variant === VdButton.DestructiveFilled)
     }

@@ -34,6 +34,10 @@ Item {
     // runs instead of the keyboard going on to the row beside it; the list
     // then gives the keyboard to the row it selected.
     property var arrowStep: null
+    // False for a cell of a group that is one Tab stop (a grid of choices
+    // whose arrow keys move among its cells): Tab passes it while another
+    // cell of the group is the group's stop. It takes the keyboard still.
+    property bool tabStop: true
     property alias focusRadius: ring.targetRadius
     // How far outside the control its ring lies: less than none keeps it
     // inside a control that fills a list that clips it.
@@ -50,7 +54,7 @@ Item {
     // keyboard has left it (Qt refuses to drop the stop of the item with
     // the keyboard, and the binding would stay stuck on true); Tab skips
     // a hidden item anyway.
-    activeFocusOnTab: (enabled && visible && actionable) || activeFocus
+    activeFocusOnTab: (enabled && visible && actionable && tabStop) || activeFocus
     Accessible.role: accessibleRole
     Accessible.name: accessibleName
     Accessible.description: accessibleDescription

@@ -193,6 +193,8 @@ Item {
             // is, not as a dialog without a name.
             readonly property int accessiblePopupRole: Accessible.PopupMenu
             readonly property string accessiblePopupName: trigger.Accessible.name
+            // Its rows are the values of a picker: each says if it is chosen.
+            readonly property bool vdPicksValue: root.picksValue
             // The rows close the menu through this.
             function vdDismiss() {
                 popup.close()

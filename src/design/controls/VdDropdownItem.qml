@@ -52,9 +52,19 @@ T.MenuItem {
         control.dismiss()
     }
 
+    // A row of a picker of one value (its dropdown's `picksValue`) says
+    // whether it is the value chosen, as its check mark shows; a command's
+    // row is no choice. Read by the item's interface: this Qt reads a
+    // menu row's check state from the row's own properties alone.
+    readonly property bool choosesValue: {
+        for (let p = control.parent; p; p = p.parent) {
+            if (p.vdPicksValue !== undefined)
+                return p.vdPicksValue === true
+        }
+        return false
+    }
+    readonly property var accessibleChecked: choosesValue ? isSelected : undefined
     // Assistive technology chooses it as a click does.
-    Accessible.checkable: isSelected
-    Accessible.checked: isSelected
     Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
     Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)

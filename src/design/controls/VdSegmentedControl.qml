@@ -70,6 +70,7 @@ Item {
         onTriggered: root.animatingChoice = false
     }
 
+    // The track under the segments, which their labels read on.
     Rectangle {
         anchors.fill: parent
         radius: root.cornerRadius
@@ -134,7 +135,10 @@ Item {
                     font.family: VdFont.vdCaption.family
                     font.pixelSize: 13
                     font.weight: segment.selected ? Font.DemiBold : Font.Medium
-                    color: segment.selected ? Theme.vdPrimaryActionForeground : Theme.vdTextSecondary
+                    // An unchosen segment's label as it reads on the track.
+                    color: segment.selected ? Theme.vdPrimaryActionForeground
+                                            : Theme.readableText(Theme.vdTextSecondary,
+                                                                 Theme.faded(Theme.vdTextPrimary, 0.07))
                     Behavior on color {
                         enabled: root.animatingChoice
                         ColorAnimation {

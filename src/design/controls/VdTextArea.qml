@@ -14,7 +14,10 @@ T.TextArea {
     implicitHeight: Math.max(60, contentHeight + topPadding + bottomPadding)
     font: VdFont.vdBody
     color: Theme.vdTextPrimary
-    placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.7)
+    // The dimmer shade, as it reads on the field's own fill (or the
+    // surface, under a field drawn without one).
+    placeholderTextColor: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7),
+                                             chrome ? chrome.fill : "transparent")
     // A field without a name of its own is known by its placeholder, as it
     // is on screen while empty.
     Accessible.name: placeholderText

@@ -14,7 +14,10 @@ T.TextField {
     implicitHeight: contentHeight + topPadding + bottomPadding
     font: VdFont.vdBody
     color: Theme.vdTextPrimary
-    placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.7)
+    // The dimmer shade, as it reads on the field's own fill (or the
+    // surface, under a field drawn without one).
+    placeholderTextColor: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7),
+                                             chrome ? chrome.fill : "transparent")
     selectionColor: Theme.faded(Theme.vdAccent, 0.3)
     selectedTextColor: Theme.vdTextPrimary
     verticalAlignment: TextInput.AlignVCenter

@@ -29,6 +29,11 @@ public:
         m_kept.emplace(text, ErrorPresenter::present(text, failure));
         return text;
     }
+    QString keep(QString text, PresentedError presented)
+    {
+        m_kept.emplace(text, std::move(presented));
+        return text;
+    }
     void clear() { m_kept.reset(); }
 
     // The kept presentation while `text` still is the kept failure's text;

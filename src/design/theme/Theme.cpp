@@ -142,6 +142,38 @@ QColor Theme::readableMark(const QColor &color, const QColor &background) const
             .toColor();
 }
 
+QColor Theme::readableText(const QColor &color, const QColor &background, const QColor &under) const
+{
+    const auto over = [](const QColor &top, const QColor &base) {
+        const QColor t = top.toRgb();
+        const QColor b = base.toRgb();
+        const float a = t.alphaF();
+        return QColor::fromRgbF(t.redF() * a + b.redF() * (1 - a),
+                                t.greenF() * a + b.greenF() * (1 - a),
+                                t.blueF() * a + b.blueF() * (1 - a));
+    };
+    // What lies under a fill not said: the surface, or a panel of the
+    // secondary surface, on both of which the colour is to read.
+    QList<QColor> bottoms;
+    if (under.isValid())
+        bottoms = {over(under, vdSurface())};
+    else
+        bottoms = {vdSurface(), vdSurfaceSecondary()};
+    const QColor top = background.isValid() ? background : QColor(Qt::transparent);
+    SrgbColor moved;
+    bool first = true;
+    for (const QColor &bottom : std::as_const(bottoms)) {
+        const QColor base = over(top, bottom).toRgb();
+        const QColor drawn = first ? over(color, base).toRgb() : moved.toColor();
+        // With room to spare for the few steps a panel under the fill may
+        // lie off the one assumed.
+        moved = readableOn({drawn.redF(), drawn.greenF(), drawn.blueF(), 1},
+                           {base.redF(), base.greenF(), base.blueF(), 1}, 4.5 * 1.08);
+        first = false;
+    }
+    return moved.toColor();
+}
+
 QVariantMap Theme::zopCallTint(bool micOff, bool dark) const
 {
     const ZopCallTint tint = micOff ? ZopCallTint::micOff(dark) : ZopCallTint::active(dark);

@@ -159,6 +159,14 @@ public:
     // `background`: a mark at text size, drawn in thin strokes, is held to
     // text's 4.5:1; see design::readableOn.
     Q_INVOKABLE QColor readableMark(const QColor &color, const QColor &background) const;
+    // A text's colour as it is drawn on `background` (`color` laid over it,
+    // and it over `under`, the surface when not given: a translucent row
+    // fill, a faded shade), moved the least that reads as text there
+    // (4.5:1, with room for a panel under the fill a few steps off the
+    // surface), opaque. A dimmer shade, or a secondary text on a selected
+    // row, keeps as much of its look as reads.
+    Q_INVOKABLE QColor readableText(const QColor &color, const QColor &background,
+                                    const QColor &under = QColor()) const;
     // `color` with its opacity multiplied by `fraction` ("a token at N %").
     Q_INVOKABLE QColor faded(const QColor &color, double fraction) const
     {

@@ -350,9 +350,10 @@ QCoro::Task<> DaemonClient::postWithQuery(EnginePath path, QueryItems items) con
 
 QCoro::Task<bool> DaemonClient::health() const
 {
+    EngineRequest request = plainRequest("GET", makeURL(EnginePath(u"/health")));
+    request.timeout = healthTimeout;
     try {
-        const EngineAnswer answer =
-                co_await exchange(plainRequest("GET", makeURL(EnginePath(u"/health"))));
+        const EngineAnswer answer = co_await exchange(std::move(request));
         co_return answer.response.isHttp &&answer.response.statusCode == 200;
     } catch (const DaemonTransportError &) {
         co_return false;

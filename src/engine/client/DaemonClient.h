@@ -152,6 +152,10 @@ public:
     static constexpr char eventStreamType[] = "text/event-stream";
     // Write helpers and routes wait this long without bytes at most.
     static constexpr std::chrono::milliseconds requestTimeout {60000};
+    // The health probe's own limit: an engine that takes longer to say it is
+    // there is not answering (stopped, or hung), which the supervisor is to
+    // see within seconds, not after the transfer's minute.
+    static constexpr std::chrono::milliseconds healthTimeout {5000};
     // The most a whole answer body may hold; a larger one is not read.
     static constexpr qint64 maxBodyBytes = 64 * 1024 * 1024;
     // Ends `reply` as soon as its body passes maxBodyBytes; bodyTooLarge()

@@ -155,13 +155,14 @@ SessionsResponse SessionsResponse::fromJson(const json::Reader &in)
     const json::Reader r = engineReader(in, {{u"has_more", u"hasMore"}});
     SessionsResponse response;
     const json::Array list = r.array(u"sessions");
+    response.received = list.size();
     response.sessions.reserve(list.size());
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (std::optional<DaemonSession> session = listedSession(list, i))
             response.sessions.append(std::move(*session));
     }
-    response.projects =
-            r.optObjectList<DaemonSessionProject>(u"projects", &DaemonSessionProject::fromJson);
+    response.projects = r.optReadableObjectList<DaemonSessionProject>(
+            u"projects", &DaemonSessionProject::fromJson, u"session folder");
     response.total = r.optInt64(u"total");
     response.hasMore = r.optBool(u"has_more");
     return response;
@@ -169,8 +170,8 @@ SessionsResponse SessionsResponse::fromJson(const json::Reader &in)
 
 SessionPage SessionsResponse::page() const
 {
-    return {sessions, projects.value_or(QList<DaemonSessionProject>()),
-            total.value_or(sessions.size()), hasMore.value_or(false)};
+    return {sessions, projects.value_or(QList<DaemonSessionProject>()), total.value_or(received),
+            hasMore.value_or(false), received};
 }
 
 DaemonSessionDetail DaemonSessionDetail::fromJson(const json::Reader &in)
@@ -233,7 +234,7 @@ QJsonObject SearchResult::toJson() const
 
 SearchResponse SearchResponse::fromJson(const json::Reader &r)
 {
-    return {r.objectList<SearchResult>(u"results", &SearchResult::fromJson)};
+    return {r.readableObjectList<SearchResult>(u"results", &SearchResult::fromJson, u"search hit")};
 }
 
 DaemonDeliverableReceipt DaemonDeliverableReceipt::fromJson(const json::Reader &in)

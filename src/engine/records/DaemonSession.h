@@ -62,12 +62,20 @@ struct SessionPage
     QList<DaemonSessionProject> projects;
     qint64 total = 0;
     bool hasMore = false;
+    // How many sessions the engine sent, also those that could not be read
+    // and are not in `sessions` (-1: as many as there are there). The next
+    // page's offset counts them: it is the engine's.
+    qint64 received = -1;
+
+    qint64 receivedCount() const { return received < 0 ? sessions.size() : received; }
 };
 
 // The object the session-list routes answer with.
 struct SessionsResponse
 {
     QList<DaemonSession> sessions;
+    // The sessions the engine sent, read or not.
+    qsizetype received = 0;
     std::optional<QList<DaemonSessionProject>> projects;
     std::optional<qint64> total;
     std::optional<bool> hasMore;

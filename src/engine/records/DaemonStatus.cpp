@@ -146,7 +146,7 @@ QJsonObject DaemonAgent::toJson() const
 
 AgentsResponse AgentsResponse::fromJson(const json::Reader &r)
 {
-    return {r.objectList<DaemonAgent>(u"agents", &DaemonAgent::fromJson)};
+    return {r.readableObjectList<DaemonAgent>(u"agents", &DaemonAgent::fromJson, u"agent")};
 }
 
 } // namespace vantor

@@ -142,9 +142,16 @@ GlobalConfig GlobalConfig::fromJson(const json::Reader &in)
     config.autoUpdateCheck = r.optBool(u"auto_update_check");
     if (const auto servers = r.optObject(u"mcp_servers")) {
         MCPServerMap map;
+        // A server that cannot be read is left out of the rows, and so is
+        // never written back as removed.
         for (const auto &[name, value] : servers->members()) {
-            if (!value.isNull())
+            if (value.isNull())
+                continue;
+            try {
                 map.insert(name, MCPServerEntry::fromJson(value.toObject()));
+            } catch (const json::DecodeError &error) {
+                json::logUnreadableRecord(u"MCP server", error);
+            }
         }
         config.mcpServers = std::move(map);
     }
@@ -299,7 +306,8 @@ QJsonObject ZopConfigStatus::toJson() const
 ConfigStatusResponse ConfigStatusResponse::fromJson(const json::Reader &in)
 {
     const json::Reader r = engineReader(in);
-    return {optTextMap(r, u"mcp_servers"), optRecordMap<MCPServerInfo>(r, u"mcp_server_info"),
+    return {optTextMap(r, u"mcp_servers"),
+            engine::optReadableRecordMap<MCPServerInfo>(r, u"mcp_server_info", u"MCP server"),
             r.optStringList(u"mcp_default_agent_disabled"), optRecord<ZopConfigStatus>(r, u"zop")};
 }
 

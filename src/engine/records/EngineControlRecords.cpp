@@ -64,7 +64,8 @@ ChromeProfileState ChromeProfileState::fromJson(const json::Reader &in)
     state.lastCloneSource = r.optString(u"last_clone_source");
     state.cloneStatus = r.optString(u"clone_status");
     state.refreshRequired = r.boolean(u"refresh_required");
-    state.profiles = r.objectList<ChromeProfileOption>(u"profiles", &ChromeProfileOption::fromJson);
+    state.profiles = r.readableObjectList<ChromeProfileOption>(
+            u"profiles", &ChromeProfileOption::fromJson, u"browser profile");
     return state;
 }
 

@@ -116,6 +116,26 @@ std::optional<QMap<QString, T>> optRecordMap(const json::Reader &r, QStringView 
     return out;
 }
 
+// The same for a map a person browses: an entry that cannot be read is
+// logged as one unreadable `what` and left out (json::Array::readableObjects).
+template<typename T>
+std::optional<QMap<QString, T>> optReadableRecordMap(const json::Reader &r, QStringView key,
+                                                     QStringView what)
+{
+    const auto object = r.optObject(key);
+    if (!object)
+        return std::nullopt;
+    QMap<QString, T> out;
+    for (const auto &[name, value] : object->members()) {
+        try {
+            out.insert(name, T::fromJson(value.toObject()));
+        } catch (const json::DecodeError &error) {
+            json::logUnreadableRecord(what, error);
+        }
+    }
+    return out;
+}
+
 template<typename T>
 void insertRecordMap(QJsonObject &o, QStringView key, const std::optional<QMap<QString, T>> &map)
 {

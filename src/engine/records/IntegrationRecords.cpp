@@ -33,8 +33,9 @@ QJsonObject IntegrationConnection::toJson() const
 QList<IntegrationConnection> decodeIntegrationConnections(const QByteArray &body)
 {
     const json::Value document = json::parseValue(body);
-    return document.toArray().objects<IntegrationConnection>(
-            [](const json::Reader &item) { return IntegrationConnection::fromJson(item); });
+    return document.toArray().readableObjects<IntegrationConnection>(
+            [](const json::Reader &item) { return IntegrationConnection::fromJson(item); },
+            u"connection");
 }
 
 IntegrationConnectResponse IntegrationConnectResponse::fromJson(const json::Reader &in)

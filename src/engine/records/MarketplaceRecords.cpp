@@ -137,7 +137,8 @@ MarketplaceListResponse MarketplaceListResponse::fromJson(const json::Reader &in
 {
     const json::Reader r = engineReader(in);
     return {r.int64(u"total"), r.int64(u"page"), r.int64(u"size"),
-            r.objectList<MarketplaceEntry>(u"skills", &MarketplaceEntry::fromJson)};
+            r.readableObjectList<MarketplaceEntry>(u"skills", &MarketplaceEntry::fromJson,
+                                                   u"marketplace skill")};
 }
 
 QJsonObject MarketplaceListResponse::toJson() const
@@ -162,7 +163,8 @@ QJsonObject DownloadableSkill::toJson() const
 DownloadableSkillsResponse DownloadableSkillsResponse::fromJson(const json::Reader &in)
 {
     const json::Reader r = engineReader(in);
-    return {r.objectList<DownloadableSkill>(u"skills", &DownloadableSkill::fromJson)};
+    return {r.readableObjectList<DownloadableSkill>(u"skills", &DownloadableSkill::fromJson,
+                                                    u"official skill")};
 }
 
 UsageResponse UsageResponse::fromJson(const json::Reader &r)

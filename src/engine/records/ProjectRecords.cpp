@@ -51,7 +51,7 @@ QJsonObject ProjectUpdatePatch::toJson() const
 
 ProjectListResponse ProjectListResponse::fromJson(const json::Reader &r)
 {
-    return {r.objectList<ProjectEntity>(u"projects", &ProjectEntity::fromJson)};
+    return {r.readableObjectList<ProjectEntity>(u"projects", &ProjectEntity::fromJson, u"project")};
 }
 
 } // namespace vantor

@@ -56,8 +56,8 @@ RemotePairingsResponse RemotePairingsResponse::fromJson(const json::Reader &in)
 {
     const json::Reader r = engineReader(in);
     RemotePairingsResponse response;
-    response.controllers =
-            r.objectList<RemotePairedController>(u"controllers", &RemotePairedController::fromJson);
+    response.controllers = r.readableObjectList<RemotePairedController>(
+            u"controllers", &RemotePairedController::fromJson, u"paired phone");
     response.error = r.optString(u"error");
     return response;
 }

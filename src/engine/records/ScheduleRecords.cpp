@@ -104,7 +104,7 @@ QJsonObject ScheduleLastRun::toJson() const
 SchedulesListResponse SchedulesListResponse::fromJson(const json::Reader &in)
 {
     const json::Reader r = engineReader(in);
-    return {r.objectList<Schedule>(u"schedules", &Schedule::fromJson)};
+    return {r.readableObjectList<Schedule>(u"schedules", &Schedule::fromJson, u"schedule")};
 }
 
 } // namespace vantor

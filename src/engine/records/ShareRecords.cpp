@@ -132,7 +132,8 @@ QJsonObject SessionShareEntry::toJson() const
 
 SessionSharesList SessionSharesList::fromJson(const json::Reader &r)
 {
-    return {r.objectList<SessionShareEntry>(u"shares", &SessionShareEntry::fromJson)};
+    return {r.readableObjectList<SessionShareEntry>(u"shares", &SessionShareEntry::fromJson,
+                                                    u"share")};
 }
 
 SessionShareRetraction SessionShareRetraction::fromJson(const json::Reader &in)

@@ -92,7 +92,7 @@ QJsonObject SkillDetail::toJson() const
 
 SkillsListResponse SkillsListResponse::fromJson(const json::Reader &r)
 {
-    return {r.objectList<SkillSummary>(u"skills", &SkillSummary::fromJson)};
+    return {r.readableObjectList<SkillSummary>(u"skills", &SkillSummary::fromJson, u"skill")};
 }
 
 SkillAlreadyExistsError::SkillAlreadyExistsError(QString existingName_,

@@ -61,7 +61,8 @@ PublishedUploadsList PublishedUploadsList::fromJson(const json::Reader &in)
 {
     const json::Reader r = engineReader(in);
     PublishedUploadsList list;
-    list.uploads = r.objectList<PublishedUpload>(u"uploads", &PublishedUpload::fromJson);
+    list.uploads = r.readableObjectList<PublishedUpload>(u"uploads", &PublishedUpload::fromJson,
+                                                         u"published file");
     list.totalCount = r.int64(u"total_count");
     return list;
 }

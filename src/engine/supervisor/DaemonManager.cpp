@@ -756,7 +756,7 @@ QCoro::Task<bool> DaemonManager::restartAfterConfigChange(int stopLimitSeconds,
     }
     EngineStartFailure failure;
     failure.kind = EngineStartFailure::Kind::configRestart;
-    reportFailure(failure, QStringLiteral("Engine did not stop after config update"));
+    reportFailure(failure, qtTrId("Engine did not stop after config update"));
     co_return false;
 }
 
@@ -874,7 +874,7 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
         } else {
             failure.kind = EngineStartFailure::Kind::notResponding;
         }
-        reportFailure(failure, QStringLiteral("Engine not responding"));
+        reportFailure(failure, qtTrId("Engine not responding"));
     }
     setBootstrapping(false);
 }
@@ -992,7 +992,7 @@ QCoro::Task<bool> DaemonManager::spawnEngine(QString executable, QStringList arg
         process->deleteLater();
         EngineStartFailure failure;
         failure.kind = EngineStartFailure::Kind::failedToStart;
-        reportFailure(failure, QStringLiteral("Failed to start: ") + reason);
+        reportFailure(failure, qtTrId("Failed to start: ") + reason);
         co_return false;
     }
 
@@ -1168,9 +1168,8 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
         failure.exited = m_lastSpawn.exited;
         failure.exitStatus = m_lastSpawn.exitStatus;
         failure.errorLines = m_lastSpawn.errorLines;
-        reportFailure(
-                failure,
-                QStringLiteral("Engine crashed %1 times, stopped restarting").arg(maxRestarts));
+        reportFailure(failure,
+                      qtTrId("Engine crashed %1 times, stopped restarting").arg(maxRestarts));
         co_return;
     }
     co_await launchEngine(*path, token);

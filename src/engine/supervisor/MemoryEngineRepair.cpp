@@ -4,6 +4,7 @@
 #include "engine/supervisor/DaemonPaths.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
+#include "platform/LogRedaction.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>
@@ -85,8 +86,10 @@ QCoro::Task<QztInstallerViewModel *> MemoryEngineRepair::ensureMemoryInstallerVi
     } catch (...) {
         m_setupFailed = true;
         m_setupRunning = false;
-        const QString line = QStringLiteral("[DaemonManager] QZT installer setup failed: ")
-                + describeError(std::current_exception());
+        // Printed past the log's handler, so cut here.
+        const QString line = platform::redactURLs(
+                QStringLiteral("[DaemonManager] QZT installer setup failed: ")
+                + describeError(std::current_exception()));
         std::fprintf(stdout, "%s\n", line.toUtf8().constData());
         std::fflush(stdout);
         qCWarning(lcMemoryEngineRepair).noquote() << line;

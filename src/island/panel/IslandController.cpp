@@ -151,9 +151,8 @@ bool IslandController::pendingNeedsTheIsland() const
     // active main window, does not open the island over that window; the
     // pill still offers it, and it opens as soon as the window is left.
     const QStringList sessions = m_store.pendingSessionIDs();
-    return std::any_of(sessions.cbegin(), sessions.cend(), [this](const QString &id) {
-        return !m_env.navigation->showsSession(id);
-    });
+    return std::any_of(sessions.cbegin(), sessions.cend(),
+                       [this](const QString &id) { return !m_env.navigation->showsSession(id); });
 }
 
 void IslandController::observe()
@@ -314,6 +313,16 @@ void IslandController::applyFrame()
     // The collapsed island's voice line hangs below it.
     if (m_presence.phase == Phase::collapsed && m_store.zopBloomText())
         frame.setHeight(frame.height() + 40);
+    // The pill's strip stays the island's, expanded or not: windows keep
+    // out of it as they keep out of a desktop's top bar. Under a notch the
+    // band is the screen's own.
+    const QRect band = layout ? QRect()
+                              : QRect(screen->frame.x() + (screen->frame.width() - 320) / 2,
+                                      screen->frame.y(), 320, 30);
+    if (band != m_reservedBand) {
+        m_reservedBand = band;
+        m_panel->reserveTopBand(band);
+    }
     const QRect rounded = frame.toRect();
     if (m_panel->frame() == rounded)
         return;

@@ -39,6 +39,10 @@ public:
     // Where the window takes the pointer, in its own coordinates: the
     // island's shape; the margins around it let everything through.
     virtual void setInputShape(const QList<QRect> &rects) { Q_UNUSED(rects) }
+    // The collapsed island's strip at the top of its screen (the window
+    // system's space), which other windows keep clear of, so that a
+    // maximised window's title is not under it; empty: none.
+    virtual void reserveTopBand(const QRect &band) { Q_UNUSED(band) }
 };
 
 // What the island needs of the voice call: whether one is starting, on or
@@ -306,6 +310,8 @@ private:
     platform::ScheduledCall m_hoverPoll;
     int m_frameWrites = 0;
     QList<QRect> m_inputShape;
+    // The strip last reserved at the top of the island's screen.
+    QRect m_reservedBand;
     std::unique_ptr<QObject> m_globalMonitor;
     bool m_localMonitor = false;
     std::unique_ptr<IslandRowModel> m_rowModel;

@@ -152,6 +152,11 @@ QList<QRect> roundedBottom(const QRect &rect, int radius)
 
 } // namespace
 
+void IslandPanelWindow::reserveTopBand(const QRect &band)
+{
+    platform::reserveScreenTop(*m_window, band);
+}
+
 void IslandPanelWindow::setInputShape(const QList<QRect> &rects)
 {
     platform::setInputShape(*m_window, rects);

@@ -40,6 +40,7 @@ public:
     bool passesInputThrough() const override;
     void setPassesInputThrough(bool passThrough) override;
     void setInputShape(const QList<QRect> &rects) override;
+    void reserveTopBand(const QRect &band) override;
     QQuickWindow *window() const { return m_window; }
 
 private:

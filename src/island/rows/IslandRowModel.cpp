@@ -21,16 +21,30 @@ QString orEmpty(const std::optional<QString> &text)
 
 void addApproval(IslandRowPresentation &row, const IslandApproval &approval)
 {
+    row.interactionKind = QStringLiteral("approval");
+    row.toolName = approval.toolName;
+    if (approval.toolName == QLatin1String(IslandStateStore::windowDecisionTool)) {
+        // Decided in a window of its own: the card says what waits there and
+        // brings the window back; it decides nothing itself.
+        row.approvalTitle = approval.detail;
+        //: Under a decision that waits in its own window, out of sight.
+        //% "Its window is out of sight. Vantor waits until you decide."
+        row.approvalSubtitle = qtTrId("island.decision.outOfSight");
+        //% "Show Confirmation"
+        row.allowOnceLabel = qtTrId("computerUse.decision.show");
+        row.allowDecision = QStringLiteral("show");
+        row.alwaysAllowDisabled = true;
+        return;
+    }
     const ApprovalPresentation presentation =
             IslandSessionRow::approvalPresentation(approval.toolName);
     const bool disabled = IslandSessionRow::isAlwaysAllowDisabled(approval);
-    row.interactionKind = QStringLiteral("approval");
-    row.toolName = approval.toolName;
     row.approvalTitle =
             IslandSessionRow::approvalTitle(approval.toolName, approval.detail, presentation);
     row.approvalSubtitle = presentation.detail.value_or(QString());
     row.denyLabel = presentation.denyLabel;
     row.allowOnceLabel = presentation.allowOnceLabel;
+    row.allowDecision = QStringLiteral("allow");
     row.alwaysAllowLabel = presentation.alwaysAllowLabel;
     row.alwaysAllowDisabled = disabled;
     row.alwaysAllowTooltip = IslandSessionRow::alwaysAllowTooltip(disabled);
@@ -129,6 +143,8 @@ QVariant roleValue(const IslandRowPresentation &row, int role)
         return row.denyLabel;
     case R::AllowOnceLabelRole:
         return row.allowOnceLabel;
+    case R::AllowDecisionRole:
+        return row.allowDecision;
     case R::AlwaysAllowLabelRole:
         return row.alwaysAllowLabel;
     case R::AlwaysAllowDisabledRole:
@@ -353,6 +369,7 @@ QHash<int, QByteArray> IslandRowModel::roleNames() const
             {ApprovalSubtitleRole, "approvalSubtitle"},
             {DenyLabelRole, "denyLabel"},
             {AllowOnceLabelRole, "allowOnceLabel"},
+            {AllowDecisionRole, "allowDecision"},
             {AlwaysAllowLabelRole, "alwaysAllowLabel"},
             {AlwaysAllowDisabledRole, "alwaysAllowDisabled"},
             {AlwaysAllowTooltipRole, "alwaysAllowTooltip"},

@@ -97,6 +97,9 @@ struct IslandRowPresentation
     QString approvalSubtitle;
     QString denyLabel;
     QString allowOnceLabel;
+    // What the allow button sends: "allow", or "show" on a window decision's
+    // card (its window brought back). A button without a label is not shown.
+    QString allowDecision;
     QString alwaysAllowLabel;
     bool alwaysAllowDisabled = false;
     QString alwaysAllowTooltip;
@@ -160,6 +163,7 @@ public:
         ApprovalSubtitleRole,
         DenyLabelRole,
         AllowOnceLabelRole,
+        AllowDecisionRole,
         AlwaysAllowLabelRole,
         AlwaysAllowDisabledRole,
         AlwaysAllowTooltipRole,

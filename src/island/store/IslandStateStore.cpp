@@ -359,11 +359,10 @@ void IslandStateStore::markSessionStopped(const QString &sessionID, const QStrin
 {
     const IslandSession *row = m_state.session(sessionID);
     const bool wasWorking = row && row->spriteState == IslandSpriteState::working;
-    const bool changed = changeState(
-            [&](IslandState &state) {
-                keepPendingPrompt(state, sessionID);
-                return state.markStopped(sessionID, line, m_clock.now());
-            });
+    const bool changed = changeState([&](IslandState &state) {
+        keepPendingPrompt(state, sessionID);
+        return state.markStopped(sessionID, line, m_clock.now());
+    });
     if (!changed) {
         HeldFinish finish {IslandSpriteState::done, line, {}, std::nullopt, std::nullopt};
         finish.stopped = true;
@@ -495,6 +494,20 @@ void IslandStateStore::setSuggestedReply(const QString &sessionID, const QString
 void IslandStateStore::clearSuggestedReply(const QString &sessionID)
 {
     changeState([&](IslandState &state) { state.clearSuggestedReply(sessionID); });
+}
+
+void IslandStateStore::retitleSession(const QString &sessionID, const QString &title)
+{
+    if (auto queued = m_pendingActivity.find(sessionID); queued != m_pendingActivity.end())
+        queued->title = title;
+    changeState([&](IslandState &state) {
+        for (IslandSession &session : state.sessions) {
+            if (session.id == sessionID) {
+                session.title = title;
+                return;
+            }
+        }
+    });
 }
 
 void IslandStateStore::removeFinishedSession(const QString &sessionID)
@@ -717,6 +730,13 @@ void IslandStateStore::decideApproval(const QString &requestID, const QString &d
     if (m_meetingControl && requestID.startsWith(QLatin1String(meetingAutoStartPrefix))
         && m_meetingControl->autoStartPromptRequestID() == requestID) {
         settleMeetingAutoStart(requestID, decision);
+        return;
+    }
+    // Taken in the application's own window: the engine hears of it from
+    // there.
+    if (requestID.startsWith(QLatin1String(windowDecisionPrefix))) {
+        if (m_windowDecisions)
+            m_windowDecisions(requestID, decision);
         return;
     }
     if (!beginDecision(requestID))

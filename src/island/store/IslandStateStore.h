@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -72,6 +73,11 @@ public:
     // Request ids of meeting control's prompt to record a detected meeting.
     static constexpr char meetingAutoStartPrefix[] = "meeting-autostart:";
     static constexpr char meetingAutoStartSessionID[] = "meeting-autostart";
+    // Request ids of the decisions the application takes in windows of its
+    // own (a consequential computer-use action), and the tool their cards
+    // carry: the island only says that one waits and brings its window back.
+    static constexpr char windowDecisionPrefix[] = "window-decision:";
+    static constexpr char windowDecisionTool[] = "window-decision";
 
     // Reads the four settings from `defaults`. Cues go to `sounds` (none when
     // null); decisions go to an engine client on `enginePort`.
@@ -174,6 +180,9 @@ public:
     void clearSuggestedReply(const QString &sessionID) override;
     // Removes a finished row (a user dismissing it).
     void removeFinishedSession(const QString &sessionID);
+    // The row's name (and its queued update's) as the task list names the
+    // session, whatever its state; nothing else of it changes.
+    void retitleSession(const QString &sessionID, const QString &title);
 
     // ---- Pending requests: attached to the row, cleared when settled.
     void presentApproval(const IslandApprovalRequest &request) override;
@@ -222,6 +231,13 @@ public:
     }
     // Meeting control's auto-start prompt (none until meetings sets it).
     void setMeetingControl(IslandMeetingControl *control) { m_meetingControl = control; }
+    // Where the cards of window decisions go ("show": bring the window
+    // back), instead of the engine; none until the application sets it.
+    void setWindowDecisions(
+            std::function<void(const QString &requestID, const QString &decision)> decide)
+    {
+        m_windowDecisions = std::move(decide);
+    }
 
     // Updates waiting for the next flush, by session id.
     const QHash<QString, IslandActivityUpdate> &pendingActivity() const
@@ -315,6 +331,7 @@ private:
     QSet<QString> m_decisionsInFlight;
     QHash<QString, QString> m_decisionErrors;
     IslandMeetingControl *m_meetingControl = nullptr;
+    std::function<void(const QString &, const QString &)> m_windowDecisions;
 };
 
 } // namespace vantor::island

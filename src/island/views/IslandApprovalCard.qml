@@ -6,7 +6,8 @@ import Vantor.Island
 
 // An approval under its row: what is asked, the computer-use explanation,
 // and Deny, Allow Once and Always Allow, with the spinner while the decision
-// is sent and the error of a failed one.
+// is sent and the error of a failed one. A decision taken in a window of its
+// own has one button, which brings that window back.
 Rectangle {
     id: card
 
@@ -16,6 +17,8 @@ Rectangle {
     property string subtitle
     property string denyLabel
     property string allowOnceLabel
+    // What the allow button sends; a button without a label is not shown.
+    property string allowDecision: "allow"
     property string alwaysAllowLabel
     property bool alwaysAllowDisabled: false
     property string alwaysAllowTooltip
@@ -91,6 +94,7 @@ Rectangle {
             Layout.fillWidth: true
             DecisionButton {
                 objectName: "denyButton"
+                visible: card.denyLabel !== ""
                 label: card.denyLabel
                 busy: card.inFlight
                 // The island is always dark: the dark appearance's deny colours.
@@ -106,11 +110,13 @@ Rectangle {
                 textColor: Qt.rgba(1, 1, 1, 0.92)
                 fill: Qt.rgba(1, 1, 1, 0.10)
                 stroke: Qt.rgba(1, 1, 1, 0.18)
-                onActivated: card.decide("allow")
+                visible: card.allowOnceLabel !== ""
+                onActivated: card.decide(card.allowDecision)
             }
             DecisionButton {
                 id: always
                 objectName: "alwaysAllowButton"
+                visible: card.alwaysAllowLabel !== ""
                 label: card.alwaysAllowLabel
                 busy: card.inFlight || card.alwaysAllowDisabled
                 tooltip: card.alwaysAllowTooltip

@@ -47,6 +47,7 @@ Item {
     required property string approvalSubtitle
     required property string denyLabel
     required property string allowOnceLabel
+    required property string allowDecision
     required property string alwaysAllowLabel
     required property bool alwaysAllowDisabled
     required property string alwaysAllowTooltip
@@ -310,6 +311,7 @@ Item {
             subtitle: rowView.approvalSubtitle
             denyLabel: rowView.denyLabel
             allowOnceLabel: rowView.allowOnceLabel
+            allowDecision: rowView.allowDecision
             alwaysAllowLabel: rowView.alwaysAllowLabel
             alwaysAllowDisabled: rowView.alwaysAllowDisabled
             alwaysAllowTooltip: rowView.alwaysAllowTooltip

@@ -1,11 +1,13 @@
 #include "meeting/jobs/MeetingTranscriptionJobProcessor.h"
 
 #include "cloud/credentials/CloudCredentials.h"
+#include "cloud/records/MorvaneClientError.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "meeting/jobs/MeetingErrorText.h"
 #include "meeting/jobs/MeetingKeyterms.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
+#include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -384,6 +386,11 @@ void MeetingTranscriptionJobProcessor::handleFailure(const QString &id, std::exc
     }
 
     logError(QStringLiteral("job failed id=%1 err=%2").arg(id, message));
+    // The cloud no longer takes the credential: the session ended, and the
+    // window says so as every page does (the recording waits, with Retry,
+    // until the person is signed in again).
+    if (!fromNotesWorker && isRefusedCredential(error))
+        Q_EMIT platform::AppNotifications::shared().vdSessionExpired();
     MeetingNotesFailureClass decision;
     if (fromNotesWorker)
         decision = classifyNotesFailure(error);

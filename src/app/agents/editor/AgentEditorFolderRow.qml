@@ -12,6 +12,9 @@ RowLayout {
     id: row
 
     property AgentEditorViewModel viewModel: null
+    // What the row sets (its section's title): its buttons say it to a
+    // screen reader, which otherwise hears a bare "Choose…".
+    property string label: ""
     // "Choose…" or "Change…" was pressed.
     signal chooseRequested()
 
@@ -72,6 +75,7 @@ RowLayout {
     }
     VdButton {
         objectName: "folderChange"
+        Accessible.description: row.label
         visible: row.path !== ""
         variant: VdButton.Secondary
         text: qsTrId("Change…")
@@ -79,6 +83,7 @@ RowLayout {
     }
     VdButton {
         objectName: "folderClear"
+        Accessible.description: row.label
         visible: row.path !== ""
         variant: VdButton.Secondary
         text: qsTrId("Clear")
@@ -86,6 +91,7 @@ RowLayout {
     }
     VdButton {
         objectName: "folderChoose"
+        Accessible.description: row.label
         visible: row.path === ""
         variant: VdButton.Secondary
         text: qsTrId("Choose…")

@@ -163,6 +163,9 @@ QCoro::Task<> AgentEditorViewModel::saveDefaultAgent(SaveStart start)
         fail(descriptionOf(failure), failure);
         co_return;
     }
+    if (!self)
+        co_return;
+    Q_EMIT self->agentWritten(start.agentName, true);
     if (!stillLoaded())
         co_return;
     setSaveSuccess(true);
@@ -273,6 +276,8 @@ QCoro::Task<> AgentEditorViewModel::saveNamedAgent(SaveStart start)
             && sentResponseDetail.value_or(QString()) != echoedDetail;
 
     std::optional<QString> heartbeatFailure;
+    if (self)
+        Q_EMIT self->agentWritten(start.agentName, false);
     if (!self) {
         // The engine holds the update; nothing here to tell of it.
         try {

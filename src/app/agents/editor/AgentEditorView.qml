@@ -104,9 +104,24 @@ Item {
         else
             root.back()
     }
+    // Save pressed from the keys is dimmed while it saves: the keyboard goes
+    // aside for that time (to the agent's row, where it stays once the editor
+    // closes), not to Back, which goes with the editor; a failed save gives
+    // it back to Save.
+    signal keyboardAsideForSave()
+    property bool keyboardAwayForSave: false
     function save() {
-        if (saveEnabled)
-            viewModel.startSave()
+        if (!saveEnabled)
+            return
+        if (saveButton.activeFocus) {
+            keyboardAwayForSave = true
+            keyboardAsideForSave()
+        }
+        viewModel.startSave()
+    }
+    function keyboardBackAfterFailedSave() {
+        if (visible && saveButton.enabled)
+            saveButton.forceActiveFocus(Qt.TabFocusReason)
     }
     function openFolderChooser(title, acceptLabel) {
         if (!folderChooser)
@@ -144,6 +159,7 @@ Item {
                 return
             if (root.toast)
                 root.toast.show(qsTrId("Agent saved"))
+            root.keyboardAwayForSave = false
             root.saved()
             Qt.callLater(function () { model.clearSaveSuccess() })
         }
@@ -155,6 +171,10 @@ Item {
             // By the class of the failure behind the text, which the model keeps.
             if (root.toast)
                 model.showErrorOn(root.toast)
+            if (root.keyboardAwayForSave) {
+                root.keyboardAwayForSave = false
+                Qt.callLater(root.keyboardBackAfterFailedSave)
+            }
             Qt.callLater(function () { model.clearError() })
         }
         function onWarningMessageChanged() {
@@ -362,6 +382,7 @@ Item {
                 AgentEditorFolderRow {
                     Layout.fillWidth: true
                     viewModel: root.viewModel
+                    label: qsTrId("Settings.DefaultWorkingFolder.Header")
                     onChooseRequested: root.chooseDefaultFolder()
                 }
             }

@@ -8,6 +8,7 @@
 #include "engine/records/DaemonClientError.h"
 #include "engine/records/EngineCapabilities.h"
 #include "engine/rpc/PoolCall.h"
+#include "platform/AppNotifications.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>
@@ -698,6 +699,11 @@ QCoro::Task<> AgentEditorViewModel::load(QString name)
         try {
             QCoro::Task<QList<ModelInfo>> fetching = cloud->fetchModels();
             models = co_await std::move(fetching);
+        } catch (const std::exception &failure) {
+            // The editor goes on without the cloud's models; a session the
+            // cloud no longer takes is told, as every page tells it.
+            if (isRefusedCredential(failure))
+                Q_EMIT platform::AppNotifications::shared().vdSessionExpired();
         } catch (...) {
         }
         if (superseded())

@@ -486,6 +486,10 @@ Q_SIGNALS:
     void effectiveDisplayNameChanged();
     void hasUnsavedChangesChanged();
     void validationChanged();
+    // A save reached the engine: the agent named (the default agent when
+    // `defaultAgent`) holds what it sent, whether or not the editor still
+    // shows that agent.
+    void agentWritten(const QString &agentName, bool defaultAgent);
 
 private Q_SLOTS:
     void refreshDerivedSlot();

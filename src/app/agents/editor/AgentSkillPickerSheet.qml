@@ -91,6 +91,11 @@ VdSheet {
             implicitHeight: searchRow.implicitHeight + 16
             radius: 8
             color: Theme.vdSurfaceSecondary
+            // The keyboard in the field shows as on every control.
+            VdFocusRing {
+                shown: skillSearch.activeFocus
+                targetRadius: parent.radius
+            }
             RowLayout {
                 id: searchRow
                 anchors.fill: parent
@@ -102,6 +107,7 @@ VdSheet {
                     color: Theme.vdTextSecondary
                 }
                 VdTextField {
+                    id: skillSearch
                     objectName: "skillPickerSearch"
                     Layout.fillWidth: true
                     variant: VdFieldChrome.Borderless
@@ -110,6 +116,8 @@ VdSheet {
                     topPadding: 0
                     bottomPadding: 0
                     background: Item {}
+                    placeholderTextColor: Theme.readableText(
+                            Theme.faded(Theme.vdTextSecondary, 0.7), Theme.vdSurfaceSecondary)
                     placeholderText: qsTrId("Filter skills")
                     text: sheet.searchText
                     onTextChanged: if (sheet.searchText !== text) sheet.searchText = text

@@ -159,7 +159,7 @@ VdSheet {
                         variant: VdButton.Secondary
                         iconName: "bot"
                         iconSize: 16
-                        text: "Use Bot Icon"
+                        text: "Use Bot Icon" // shown as written, not translated
                         onClicked: picker.useBotIcon()
                         PointerCursor {}
                     }

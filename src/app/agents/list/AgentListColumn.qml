@@ -72,15 +72,19 @@ Item {
                     rightPadding: 12
                     topPadding: 4
                     bottomPadding: 4
+                    readonly property color fill: current ? Theme.faded(Theme.vdAccent, 0.18)
+                                                          : Theme.faded(Theme.vdSurfaceSecondary, 0.5)
                     contentItem: Text {
                         text: chip.text
                         font.pixelSize: 13
-                        color: chip.current ? Theme.vdAccent : Theme.vdTextSecondary
+                        // As it reads on the chip's fill.
+                        color: Theme.readableText(chip.current ? Theme.vdAccent
+                                                               : Theme.vdTextSecondary,
+                                                  chip.fill)
                     }
                     background: Rectangle {
                         radius: height / 2
-                        color: chip.current ? Theme.faded(Theme.vdAccent, 0.18)
-                                            : Theme.faded(Theme.vdSurfaceSecondary, 0.5)
+                        color: chip.fill
                     }
                     PointerCursor {}
                     VdFocusRing { shown: chip.visualFocus; targetRadius: chip.height / 2 }

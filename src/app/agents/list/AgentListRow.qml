@@ -29,6 +29,7 @@ VdClickable {
     implicitHeight: content.implicitHeight + 18
 
     Rectangle {
+        id: fill
         objectName: "agentRowFill"
         anchors.fill: parent
         radius: 8
@@ -36,6 +37,9 @@ VdClickable {
              : row.isHovering ? Theme.faded(Theme.vdTextPrimary, 0.06)
              : "transparent"
     }
+    // The secondary texts as they read on the row's fill (a selected row's
+    // too).
+    readonly property color secondaryText: Theme.readableText(Theme.vdTextSecondary, fill.color)
 
     HoverHandler {
         id: hover
@@ -91,7 +95,7 @@ VdClickable {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 12
-                color: Theme.vdTextSecondary
+                color: row.secondaryText
             }
             Row {
                 objectName: "agentRowCounts"
@@ -109,7 +113,7 @@ VdClickable {
                         text: Number(row.skills).toLocaleString(Qt.locale(), "f", 0)
                         font.pixelSize: 10
                         font.weight: Font.Medium
-                        color: Theme.vdTextSecondary
+                        color: row.secondaryText
                     }
                 }
                 Row {
@@ -125,7 +129,7 @@ VdClickable {
                         text: Number(row.commands).toLocaleString(Qt.locale(), "f", 0)
                         font.pixelSize: 10
                         font.weight: Font.Medium
-                        color: Theme.vdTextSecondary
+                        color: row.secondaryText
                     }
                 }
                 VantorIcon {

@@ -86,8 +86,28 @@ void AgentSplitView::setAgentEditorVM(AgentEditorViewModel *editor)
 {
     if (m_editor == editor)
         return;
+    if (m_editor)
+        disconnect(m_editor, &AgentEditorViewModel::agentWritten, this, nullptr);
     m_editor = editor;
+    if (m_editor)
+        connect(m_editor, &AgentEditorViewModel::agentWritten, this,
+                &AgentSplitView::editorWroteAgent);
     emit agentEditorVMChanged();
+}
+
+void AgentSplitView::editorWroteAgent(const QString &agentName, bool defaultAgent)
+{
+    // The editor still on that agent reports the save itself (editorSaved).
+    // One left meanwhile (Back, another agent) reports nothing, and the page
+    // shows what the engine now holds.
+    const EditingAgent written =
+            defaultAgent ? EditingAgent::defaultAgent() : EditingAgent::named(agentName);
+    if (m_editingAgent == written)
+        return;
+    emit saved();
+    ++m_detailReloadCounter;
+    ++m_defaultCapacityReloadCounter;
+    restartTasks();
 }
 
 void AgentSplitView::setCapabilityState(DaemonCapabilityState state)

@@ -283,6 +283,7 @@ private:
     // an open editor.
     void writeSelection(std::optional<QString> id, bool closesEditor);
     void writeEditingAgent(std::optional<EditingAgent> agent);
+    void editorWroteAgent(const QString &agentName, bool defaultAgent);
     void applyCapabilities();
     void restartTasks();
     void setDetail(std::optional<AgentDetailSnapshot> snapshot, bool loading,

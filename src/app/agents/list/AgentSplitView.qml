@@ -38,7 +38,7 @@ FocusScope {
     }
     // Once the editor that saved it has gone.
     function focusSavedAgent() {
-        agentList.focusSelectedRow()
+        return agentList.focusSelectedRow()
     }
 
     // The arrow keys move the selection while nothing inside has the
@@ -286,7 +286,11 @@ FocusScope {
             }
             function takeKeyboard() {
                 const window = editorSlot.Window.window
-                if (!window || !editorSlot.visible || editorSlot.isInside(window.activeFocusItem))
+                const now = window ? window.activeFocusItem : null
+                // A control of the editor has it already (not the slot
+                // itself, left with it by the editor view just replaced).
+                if (!window || !editorSlot.visible
+                        || (editorSlot.isInside(now) && now.activeFocusOnTab && now.visible))
                     return
                 let at = editorSlot
                 for (let n = 0; n < 200; ++n) {
@@ -300,6 +304,10 @@ FocusScope {
                 }
             }
             Component.onCompleted: Qt.callLater(editorSlot.takeKeyboard)
+            // Another agent's editor in its place (a new agent made while a
+            // new one's editor was open) takes the keyboard as the first did,
+            // not leaving it on the "+" that opened the sheet.
+            onIdentityChanged: Qt.callLater(editorSlot.takeKeyboard)
             // Saved from the editor or left by Back, the keyboard goes to
             // the agent's row, where the person goes on, unless it is
             // elsewhere: the editor goes away.
@@ -308,7 +316,11 @@ FocusScope {
                 const now = window ? window.activeFocusItem : null
                 if (now && now !== window.contentItem && !editorSlot.isInside(now))
                     return
-                Qt.callLater(page.focusSavedAgent)
+                // Straight to the row while the editor still shows, so the
+                // keyboard never rests on what held the editor's Save; a row
+                // still to be made takes it once the list has it.
+                if (!page.focusSavedAgent())
+                    Qt.callLater(page.focusSavedAgent)
             }
             // One editor view per edited agent: another agent gets a fresh
             // view, with none of the last one's view state.
@@ -322,6 +334,7 @@ FocusScope {
                     editingAgent: pageModel.editingAgent
                     toast: page.toast
                     onBack: editorSlot.back()
+                    onKeyboardAsideForSave: page.focusSavedAgent()
                     onDeleteConfirmed: pageModel.editorDeleted()
                     onSaved: {
                         editorSlot.keyboardToAgentRow()

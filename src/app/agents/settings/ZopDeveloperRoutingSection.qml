@@ -186,7 +186,7 @@ ColumnLayout {
             catalog: section.model ? section.model.openAICatalog : null
         }
         ProviderBox {
-            title: "Qwen"
+            title: "Qwen" // a name, not translated
             key: "qwen"
             catalog: section.model ? section.model.qwenCatalog : null
         }

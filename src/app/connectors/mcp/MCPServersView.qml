@@ -52,7 +52,8 @@ Rectangle {
             spacing: 7
             Text {
                 text: qsTrId("%L1").arg(count)
-                color: tint
+                // The status colour as it reads on the pill.
+                color: Theme.readableText(tint, Theme.vdSurface)
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
             }
@@ -140,6 +141,10 @@ Rectangle {
                     color: Theme.vdSurfaceSecondary
                     border.width: 1
                     border.color: Theme.faded(Theme.vdBorderColor, 0.55)
+                    VdFocusRing {
+                        shown: searchInput.activeFocus
+                        targetRadius: parent.radius
+                    }
                     RowLayout {
                         id: searchRow
                         anchors.fill: parent
@@ -161,7 +166,8 @@ Rectangle {
                             background: null
                             placeholderText: qsTrId("Search MCP servers")
                             Accessible.name: placeholderText
-                            placeholderTextColor: Theme.faded(Theme.vdTextSecondary, 0.7)
+                            placeholderTextColor: Theme.readableText(
+                                    Theme.faded(Theme.vdTextSecondary, 0.7), Theme.vdSurfaceSecondary)
                             color: Theme.vdTextPrimary
                             font: VdFont.poppins(13)
                             text: pageState.searchText

@@ -91,7 +91,9 @@ Item {
                             maximumLineCount: 1
                             elide: Text.ElideRight
                             font.pixelSize: 13
-                            color: Theme.vdTextSecondary
+                            // As it reads on the header's tint of the brand.
+                            color: Theme.readableText(Theme.vdTextSecondary,
+                                                      Theme.faded(phone.brandColor, 0.10))
                         }
                     }
                     VantorIcon { name: "ellipsis"; size: 16; color: Theme.vdTextSecondary }

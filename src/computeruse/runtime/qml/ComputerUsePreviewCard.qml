@@ -14,6 +14,10 @@ Item {
     height: 246
 
     property ComputerUsePreviewPanelView view: null
+    property ComputerUseDecisionWaiting decision: null
+    readonly property bool decisionWaits: decision !== null && decision.unseen
+    // A drag of the header: how far the panel is to follow the pointer.
+    signal movedBy(real dx, real dy)
     readonly property ComputerUseControlRuntime runtime: view ? view.runtime : null
     readonly property bool shown: view !== null && view.hasActivity
     readonly property bool dark: Theme.dark
@@ -56,11 +60,30 @@ Item {
             anchors.fill: parent
             spacing: 0
 
-            // Header: the app, the background badge and the hide button.
+            // Header: the app, the background badge and the hide button. It
+            // also moves the panel, out of the way of what the person works on.
             Item {
                 id: header
                 width: parent.width
                 height: 34
+
+                MouseArea {
+                    objectName: "previewMoveHandle"
+                    anchors.fill: parent
+                    cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                    // Where the header was taken, in the card: the panel moves
+                    // so that the pointer stays on that spot (the window
+                    // manager's own move does not follow a frameless panel's
+                    // pointer reliably).
+                    property point grip
+                    onPressed: mouse => grip = Qt.point(mouse.x, mouse.y)
+                    onPositionChanged: mouse => {
+                        const dx = mouse.x - grip.x
+                        const dy = mouse.y - grip.y
+                        if (Math.abs(dx) + Math.abs(dy) >= 1)
+                            card.movedBy(dx, dy)
+                    }
+                }
 
                 Row {
                     anchors.left: parent.left
@@ -152,6 +175,60 @@ Item {
                         glideAnimation.start()
                     }
                 }
+                // A decision waits while its confirmation window is out of
+                // sight: said over the picture, and the window brought back.
+                Rectangle {
+                    objectName: "previewDecisionWaits"
+                    z: 2
+                    visible: card.decisionWaits
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 30
+                    color: card.dark ? Qt.rgba(0.24, 0.17, 0.06, 0.94) : Qt.rgba(1, 0.95, 0.86, 0.96)
+                    Row {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 6
+                        VantorIcon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "exclamationmark.shield.fill"
+                            size: 12
+                            color: Theme.vdWarning
+                            Accessible.ignored: true
+                        }
+                        Text {
+                            objectName: "previewDecisionText"
+                            anchors.verticalCenter: parent.verticalCenter
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            //% "A decision waits for you."
+                            text: qsTrId("computerUse.decision.waits")
+                            color: card.primaryText
+                            font.pixelSize: 11
+                            maximumLineCount: 1
+                            elide: Text.ElideRight
+                            width: Math.min(implicitWidth, 328 - 20 - 18 - 12 - showDecision.width - 8)
+                        }
+                    }
+                    VdButton {
+                        id: showDecision
+                        objectName: "previewShowConfirmation"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        variant: VdButton.Secondary
+                        topPadding: 3
+                        bottomPadding: 3
+                        font.pixelSize: 11
+                        //% "Show Confirmation"
+                        text: qsTrId("computerUse.decision.show")
+                        Accessible.name: text
+                        onClicked: if (card.decision) card.decision.bringBack()
+                    }
+                }
+
                 NumberAnimation {
                     id: glideAnimation
                     target: glide

@@ -16,6 +16,11 @@ Window {
     title: qsTrId("Computer Use preview")
 
     property ComputerUsePreviewPanelView view: null
+    // A decision that waits while its confirmation window is out of sight.
+    property ComputerUseDecisionWaiting decision: null
+    // The person dragged the panel by its header since it was last placed
+    // for a new lease: the controller leaves it where it was put.
+    property bool movedByPerson: false
 
     function installHost() {
         host.active = false
@@ -30,6 +35,22 @@ Window {
         height: 246
         sourceComponent: ComputerUsePreviewCard {
             view: panel.view
+        }
+    }
+    Binding {
+        target: host.item
+        when: host.item !== null
+        property: "decision"
+        value: panel.decision
+    }
+    // A drag of the header moves the panel: it follows the pointer.
+    Connections {
+        target: host.item
+        ignoreUnknownSignals: true
+        function onMovedBy(dx, dy) {
+            panel.movedByPerson = true
+            panel.x += dx
+            panel.y += dy
         }
     }
 }

@@ -96,6 +96,56 @@ Item {
             wrapMode: Text.Wrap
         }
 
+        // A decision waits while its confirmation window is out of sight:
+        // said here, and the window brought back from here.
+        Rectangle {
+            objectName: "decisionWaits"
+            Layout.fillWidth: true
+            visible: content.view !== null && content.view.decisionWaits
+            implicitHeight: decisionColumn.implicitHeight + 16
+            radius: 8
+            color: Theme.faded(Theme.vdWarning, 0.12)
+            border.width: 1
+            border.color: Theme.faded(Theme.vdWarning, 0.45)
+            ColumnLayout {
+                id: decisionColumn
+                x: 10
+                y: 8
+                width: parent.width - 20
+                spacing: 8
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    VantorIcon {
+                        Layout.alignment: Qt.AlignTop
+                        name: "exclamationmark.shield.fill"
+                        size: 14
+                        color: Theme.vdWarning
+                        Accessible.ignored: true
+                    }
+                    Text {
+                        objectName: "decisionWaitsText"
+                        Layout.fillWidth: true
+                        //% "A decision waits for you."
+                        text: qsTrId("computerUse.decision.waits")
+                        font.family: VdFont.vdCaption.family
+                        font.pixelSize: 12
+                        color: Theme.vdTextPrimary
+                        wrapMode: Text.WordWrap
+                    }
+                }
+                VdButton {
+                    objectName: "vantor.computer-use.show-confirmation"
+                    Layout.alignment: Qt.AlignRight
+                    variant: VdButton.Secondary
+                    //% "Show Confirmation"
+                    text: qsTrId("computerUse.decision.show")
+                    Accessible.name: text
+                    onClicked: content.view.showConfirmation()
+                }
+            }
+        }
+
         // One row when everything fits, else the primary buttons on a second,
         // right-aligned row.
         Item {

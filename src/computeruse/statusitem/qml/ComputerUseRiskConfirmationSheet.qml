@@ -51,8 +51,13 @@ Rectangle {
                     color: Theme.vdTextPrimary
                     wrapMode: Text.Wrap
                 }
+                // Said while the agent waits; an expired confirmation tells
+                // instead that the action was not performed.
                 Text {
+                    objectName: "sheetWaitLine"
                     Layout.fillWidth: true
+                    visible: root.status !== "expired" && root.status !== "invalidated"
+                             && root.status !== "allowed" && root.status !== "denied"
                     text: qsTrId("Vantor is paused at the final action until you decide.")
                     font.family: VdFont.vdBody.family
                     font.pixelSize: 12

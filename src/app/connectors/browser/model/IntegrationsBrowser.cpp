@@ -253,9 +253,9 @@ QCoro::Task<> IntegrationsBrowser::setBrowserSourceProfile(QString tag)
         co_return;
     if (state) {
         setChromeProfileState(std::move(state));
-        m_host.setSaveMessage(
-                automatic ? QStringLiteral("Browser source profile set to automatic detection")
-                          : QStringLiteral("Browser source profile updated"));
+        m_host.setSaveMessage(automatic
+                                      ? qtTrId("Browser source profile set to automatic detection")
+                                      : qtTrId("Browser source profile updated"));
     } else if (failure && !isCancelledRequest(failure)) {
         m_host.setFailure(qtTrId("Failed to update source profile: ") + describeError(failure),
                           failure);
@@ -419,7 +419,7 @@ IntegrationsBrowser::runShell(QString command, QStringList args,
         if (!result.output.isEmpty() && !result.output.endsWith(u'\n'))
             result.output += u'\n';
         result.output += run->timedOut ? stoppedShellRunText(timeLimit)
-                                       : QStringLiteral("Stopped: the run was cancelled");
+                                       : qtTrId("Stopped: the run was cancelled");
         co_return result;
     }
     result.success = run->exitCode == 0;
@@ -529,7 +529,7 @@ QCoro::Task<> IntegrationsBrowser::runBrowserCheck(IntegrationTaskHandle task)
 {
     QPointer<IntegrationsBrowser> self(this);
     setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
-    setBrowserSetupStepLabel(QStringLiteral("Checking connection..."));
+    setBrowserSetupStepLabel(qtTrId("Checking connection..."));
     if (!isChromeInstalled()) {
         setBrowserSetupState({BrowserSetupState::Kind::chromeNotInstalled, {}});
         co_return;
@@ -547,7 +547,7 @@ QCoro::Task<> IntegrationsBrowser::runBrowserSetup(IntegrationTaskHandle task)
     QPointer<IntegrationsBrowser> self(this);
     const auto stopped = [&] { return !self || task.isCancelled(); };
     setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
-    setBrowserSetupStepLabel(QStringLiteral("Checking environment..."));
+    setBrowserSetupStepLabel(qtTrId("Checking environment..."));
     if (!isChromeInstalled()) {
         setBrowserSetupState({BrowserSetupState::Kind::chromeNotInstalled, {}});
         co_return;
@@ -575,7 +575,7 @@ QCoro::Task<> IntegrationsBrowser::runBrowserSetup(IntegrationTaskHandle task)
         co_return;
     if (!node) {
         setBrowserSetupState({BrowserSetupState::Kind::installingNode, {}});
-        setBrowserSetupStepLabel(QStringLiteral("Installing Node.js via Homebrew..."));
+        setBrowserSetupStepLabel(qtTrId("Installing Node.js via Homebrew..."));
         bool installed = false;
         const QStringList brews = m_homebrewPrograms;
         for (const QString &brew : brews) {
@@ -590,8 +590,8 @@ QCoro::Task<> IntegrationsBrowser::runBrowserSetup(IntegrationTaskHandle task)
             }
         }
         if (!installed) {
-            failBrowserSetup(QStringLiteral("Node.js is required. Install it from ")
-                                     + nodeDownloadHost() + QStringLiteral(" and try again."),
+            failBrowserSetup(qtTrId("Node.js is required. Install it from %1 and try again.")
+                                     .arg(nodeDownloadHost()),
                              false);
             co_return;
         }
@@ -603,14 +603,13 @@ QCoro::Task<> IntegrationsBrowser::runBrowserSetup(IntegrationTaskHandle task)
         co_return;
     if (!server) {
         setBrowserSetupState({BrowserSetupState::Kind::installingPlaywright, {}});
-        setBrowserSetupStepLabel(QStringLiteral("Installing Playwright MCP..."));
+        setBrowserSetupStepLabel(qtTrId("Installing Playwright MCP..."));
         auto npmLookup = findExecutable(QStringLiteral("npm"));
         const std::optional<QString> npm = co_await std::move(npmLookup);
         if (stopped())
             co_return;
         if (!npm) {
-            failBrowserSetup(QStringLiteral("npm not found. Install Node.js and try again."),
-                             false);
+            failBrowserSetup(qtTrId("npm not found. Install Node.js and try again."), false);
             co_return;
         }
         const QString prefix = platform::Paths::homeDir() + QStringLiteral("/.morvane");
@@ -636,7 +635,7 @@ QCoro::Task<> IntegrationsBrowser::runBrowserSetup(IntegrationTaskHandle task)
                 co_return;
         }
         if (!server) {
-            failBrowserSetup(QStringLiteral("playwright-mcp installed but not found."), false);
+            failBrowserSetup(qtTrId("playwright-mcp installed but not found."), false);
             co_return;
         }
     }
@@ -651,7 +650,7 @@ QCoro::Task<> IntegrationsBrowser::configurePlaywright(QString path, Integration
     QPointer<IntegrationsBrowser> self(this);
     const std::shared_ptr<DaemonClient> engine = m_daemonClient;
     setBrowserSetupState({BrowserSetupState::Kind::configuring, {}});
-    setBrowserSetupStepLabel(QStringLiteral("Configuring Playwright MCP..."));
+    setBrowserSetupStepLabel(qtTrId("Configuring Playwright MCP..."));
 
     // A stored "playwright" that was switched off has to be switched on, or
     // it never connects; the other stored fields stay as they are.
@@ -735,13 +734,13 @@ QCoro::Task<> IntegrationsBrowser::waitForPlaywrightConnection(IntegrationTaskHa
         co_return;
     }
     if (m_host.mcpStatus().value(kBrowserServer) == u"error") {
-        failBrowserSetup(QStringLiteral("Playwright MCP server failed to start. Check that Node.js "
-                                        "and @playwright/mcp are installed correctly."),
+        failBrowserSetup(qtTrId("Playwright MCP server failed to start. Check that Node.js and "
+                                "@playwright/mcp are installed correctly."),
                          true);
         co_return;
     }
     setBrowserSetupState({BrowserSetupState::Kind::checking, {}});
-    setBrowserSetupStepLabel(QStringLiteral("Connecting to Chrome..."));
+    setBrowserSetupStepLabel(qtTrId("Connecting to Chrome..."));
     int failures = 0;
     for (int attempt = 0;; ++attempt) {
         auto pause = sleeper->sleep(browserWaitInterval, this);
@@ -768,7 +767,7 @@ QCoro::Task<> IntegrationsBrowser::waitForPlaywrightConnection(IntegrationTaskHa
                 co_return;
             }
             if (m_host.mcpStatus().value(kBrowserServer) == u"error") {
-                failBrowserSetup(QStringLiteral("Playwright MCP server failed to start."), true);
+                failBrowserSetup(qtTrId("Playwright MCP server failed to start."), true);
                 co_return;
             }
         } else if (++failures > 2) {
@@ -776,9 +775,10 @@ QCoro::Task<> IntegrationsBrowser::waitForPlaywrightConnection(IntegrationTaskHa
             co_return;
         }
         if (attempt + 1 >= browserWaitAttempts) {
-            failBrowserSetup(QStringLiteral("Playwright MCP did not connect. Check that Chrome is "
-                                            "installed and try again."),
-                             true);
+            failBrowserSetup(
+                    qtTrId("Playwright MCP did not connect. Check that Chrome is installed "
+                           "and try again."),
+                    true);
             co_return;
         }
     }

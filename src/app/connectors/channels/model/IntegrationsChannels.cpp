@@ -252,7 +252,9 @@ void IntegrationsChannels::handleCloudAuthFailure()
     if (m_weComPollingTask)
         m_weComPollingTask->cancel();
     m_weComPollingTask.reset();
-    Q_EMIT platform::AppNotifications::shared().vdSignOut();
+    // The root view ends the session once, saying it expired; the four
+    // lists the page load asks for refused together sign out once.
+    Q_EMIT platform::AppNotifications::shared().vdSessionExpired();
 }
 
 void IntegrationsChannels::reportChannelFailure(const std::exception_ptr &failure,
@@ -502,6 +504,7 @@ QCoro::Task<> IntegrationsChannels::startOAuth(OAuthProvider provider,
         setConnectingFeishuPlatform(argument.value_or(QStringLiteral("feishu")));
 
     QPointer<IntegrationsChannels> self(this);
+    const quint64 visit = m_host.pageVisit();
     QUrl address;
     std::exception_ptr failure;
     try {
@@ -523,6 +526,22 @@ QCoro::Task<> IntegrationsChannels::startOAuth(OAuthProvider provider,
         else
             setConnectingFeishuPlatform(std::nullopt);
         m_host.setFailure(describeError(failure), failure);
+        co_return;
+    }
+    if (m_host.leftPageSince(visit)) {
+        // The person has gone on to something else: a browser window (or
+        // the address to copy) coming now would take the keyboard from it.
+        // Nothing waits on a consent that was never shown.
+        if (slack)
+            setIsConnecting(false);
+        else
+            setConnectingFeishuPlatform(std::nullopt);
+        const QString name = slack    ? QStringLiteral("Slack")
+                : argument == u"lark" ? QStringLiteral("Lark")
+                                      : QStringLiteral("Feishu");
+        m_host.sayWhileAway(
+                qtTrId("The %1 sign-in page was not opened because you had left Connectors.")
+                        .arg(name));
         co_return;
     }
     m_host.openInPreferredBrowser(address);

@@ -85,6 +85,17 @@ public:
         // The whole page's load, which a return link asks for.
         virtual QCoro::Task<> load() = 0;
         virtual void openInPreferredBrowser(const QUrl &url) = 0;
+        // Where the person is: bumped each time they leave the Connectors
+        // page; whether they left since `visit` and are not back. A page
+        // that is never shown counts as never left.
+        virtual quint64 pageVisit() const { return 0; }
+        virtual bool leftPageSince(quint64 visit) const
+        {
+            Q_UNUSED(visit);
+            return false;
+        }
+        // Said quietly to the person away from the page.
+        virtual void sayWhileAway(const QString &notice) { Q_UNUSED(notice); }
 
     protected:
         ~Host() = default;
@@ -202,7 +213,8 @@ public:
     // ---- Failures.
 
     // A rejected credential: the WeCom background poll stops, then
-    // vdSignOut is posted. The lists stay.
+    // vdSessionExpired is posted (the root view signs out once, saying
+    // why). The lists stay.
     void handleCloudAuthFailure();
     // The standard channel failure mapping, texts gated by `reportErrors`:
     // 401 and 403 sign out, 429 asks to retry, other statuses below 500 give

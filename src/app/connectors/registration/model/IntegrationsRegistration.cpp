@@ -463,11 +463,13 @@ void IntegrationsRegistration::dismissWeComRegistration()
     setWeComBotSecretError(std::nullopt);
     setWeComAgentNameError(std::nullopt);
     setWeComFormError(std::nullopt);
+    ++m_weComSheetOpening;
     setIsShowingWeComRegistration(false);
 }
 
 void IntegrationsRegistration::closeFeishuAppRegistration()
 {
+    ++m_feishuSheetOpening;
     setFeishuAppRegistrationChannel(std::nullopt);
 }
 
@@ -763,6 +765,7 @@ QCoro::Task<> IntegrationsRegistration::registerWeComBot()
     // The secret leaves the form before it travels, whatever the outcome.
     setWeComBotSecret(QString());
     setIsRegisteringWeCom(true);
+    const quint64 opening = m_weComSheetOpening;
 
     QPointer<IntegrationsRegistration> self(this);
     std::optional<WeComInstallResponse> answer;
@@ -776,6 +779,19 @@ QCoro::Task<> IntegrationsRegistration::registerWeComBot()
     request = {};
     if (!self)
         co_return;
+    if (opening != m_weComSheetOpening) {
+        // Cancelled on its way. Cancel cannot stop a registration the cloud
+        // has taken: one it made is listed and said (the person must not
+        // believe no bot exists); a refusal belongs to a form that is gone.
+        if (answer) {
+            co_await m_host.refreshWeComBots(false, false);
+            if (self)
+                m_host.setSaveMessage(qtTrId("WeCom bot registered"));
+        }
+        if (self)
+            setIsRegisteringWeCom(false);
+        co_return;
+    }
     if (!answer) {
         applyWeComRegistrationError(failure);
         setIsRegisteringWeCom(false);
@@ -826,6 +842,7 @@ QCoro::Task<> IntegrationsRegistration::registerFeishuApp()
     if (!displayName.isEmpty())
         request.displayName = displayName;
     setIsRegisteringFeishuApp(true);
+    const quint64 opening = m_feishuSheetOpening;
 
     QPointer<IntegrationsRegistration> self(this);
     bool succeeded = false;
@@ -840,6 +857,20 @@ QCoro::Task<> IntegrationsRegistration::registerFeishuApp()
     request = {};
     if (!self)
         co_return;
+    if (opening != m_feishuSheetOpening) {
+        // Cancelled on its way: a bot the cloud made is listed and said, a
+        // refusal says nothing (as for WeCom above).
+        setFeishuAppSecret(QString());
+        if (succeeded) {
+            co_await m_host.refreshFeishuBots(false, false);
+            if (self)
+                m_host.setSaveMessage(*channel == u"lark" ? qtTrId("Lark bot registered")
+                                                          : qtTrId("Feishu bot registered"));
+        }
+        if (self)
+            setIsRegisteringFeishuApp(false);
+        co_return;
+    }
     if (!succeeded) {
         applyFeishuRegistrationError(failure);
         setIsRegisteringFeishuApp(false);
@@ -875,6 +906,7 @@ QCoro::Task<> IntegrationsRegistration::registerTeamsBot()
         request.displayName = displayName;
     setTeamsAppPassword(QString());
     setIsRegisteringTeams(true);
+    const quint64 opening = m_teamsSheetOpening;
 
     QPointer<IntegrationsRegistration> self(this);
     bool succeeded = false;
@@ -889,6 +921,18 @@ QCoro::Task<> IntegrationsRegistration::registerTeamsBot()
     request = {};
     if (!self)
         co_return;
+    if (opening != m_teamsSheetOpening) {
+        // Cancelled on its way: a bot the cloud made is listed and said, a
+        // refusal says nothing (as for WeCom above).
+        if (succeeded) {
+            co_await m_host.refreshTeamsBots(false, false);
+            if (self)
+                m_host.setSaveMessage(qtTrId("Teams bot registered"));
+        }
+        if (self)
+            setIsRegisteringTeams(false);
+        co_return;
+    }
     if (!succeeded) {
         applyTeamsRegistrationError(failure);
         setIsRegisteringTeams(false);
@@ -931,6 +975,7 @@ void IntegrationsRegistration::dismissTeamsRegistration()
     setTeamsAppIdError(std::nullopt);
     setTeamsAppPasswordError(std::nullopt);
     setTeamsFormError(std::nullopt);
+    ++m_teamsSheetOpening;
     setIsShowingTeamsRegistration(false);
 }
 

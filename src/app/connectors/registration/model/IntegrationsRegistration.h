@@ -307,7 +307,10 @@ public:
 
     // ---- Registering bots and apps (the secret and password never stay in
     // the form once a request used them; failures land on fields, the form
-    // or the banner by status).
+    // or the banner by status). Cancel does not stop a request on its way:
+    // when the sheet was closed before the answer, a registration the cloud
+    // made shows in its section with its notice, and a failure says nothing
+    // (the form it belonged to is gone).
     QCoro::Task<> registerWeComBot();
     QCoro::Task<> registerFeishuApp();
     QCoro::Task<> registerTeamsBot();
@@ -429,6 +432,11 @@ private:
     std::optional<QString> m_feishuAppSecretError {};
     std::optional<QString> m_feishuAppFormError {};
     std::optional<FeishuAppInstall> m_feishuAppViewingInstall {};
+    // Bumped as each registration sheet closes: a request started under an
+    // older number belongs to a sheet the person closed.
+    quint64 m_weComSheetOpening = 0;
+    quint64 m_feishuSheetOpening = 0;
+    quint64 m_teamsSheetOpening = 0;
     bool m_isRegisteringWeCom = false;
     bool m_isShowingWeComRegistration = false;
     QString m_weComBotId {};

@@ -1,0 +1,4 @@
+import QtQuick
+
+// Samples are left out.
+Text { text: "A sample's words" }
