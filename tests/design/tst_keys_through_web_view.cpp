@@ -1,17 +1,21 @@
 // The keyboard into, through and out of web views while the window's focus
-// keeper and a list's Tab order look at every key, press and focus change,
-// as they do beside the main window's transcript: Tab and Shift+Tab take the
-// keyboard into each page and on past it, a click on a page gives it the
-// keyboard, and a page hidden while it has the keyboard passes it on to a
-// control that shows. The keyboard is then on the web engine's own item,
+// keeper, a list's Tab order, the window's regions (F6) and the focus
+// announcements look at every key, press and focus change, as they do beside
+// the main window's transcript: Tab and Shift+Tab take the keyboard into
+// each page and on past it, F6 out of a page and back, a click on a page
+// gives it the keyboard, and a page hidden while it has the keyboard passes
+// it on to a control that shows. The keyboard is then on the web engine's own item,
 // whose class carries no type information: under the sanitized build
 // (scripts/sanitize) each look at it that does not go through AnyItem is an
 // "invalid vptr" report, which fails this test.
 
 #include "design/accessibility/AnyItem.h"
+#include "design/accessibility/FocusAnnouncements.h"
 #include "design/accessibility/FocusKeeper.h"
 #include "design/accessibility/TabOrderByPlace.h"
+#include "design/accessibility/WindowRegions.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -26,6 +30,7 @@ using namespace Qt::StringLiterals;
 
 using vantor::design::AnyItem;
 using vantor::design::TabOrderByPlace;
+using vantor::design::WindowRegions;
 
 namespace {
 
@@ -54,6 +59,7 @@ class TestKeysThroughWebView : public QObject
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     TabOrderByPlace m_tabOrder;
+    WindowRegions m_regions;
 
     QQuickItem *named(const QString &name) const
     {
@@ -94,6 +100,9 @@ class TestKeysThroughWebView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // As for a screen reader: the announcements see every focus change.
+        QAccessible::setActive(true);
+        vantor::design::announceFocusOnlyWhereItIs();
         QQmlComponent component(&m_engine);
         component.setData(R"(
             import QtQuick
@@ -101,7 +110,9 @@ private Q_SLOTS:
             Window {
                 width: 640; height: 520
                 property alias list: list
+                property alias column: column
                 Column {
+                    id: column
                     spacing: 10
                     Rectangle {
                         objectName: "before"; width: 200; height: 30
@@ -135,6 +146,9 @@ private Q_SLOTS:
         QVERIFY2(m_window, qPrintable(component.errorString()));
         vantor::design::keepFocusShowing(m_window.get());
         m_tabOrder.setView(m_window->property("list").value<QQuickItem *>());
+        // One area round it all, and a part found past the pages.
+        m_regions.setAreas({m_window->property("column")});
+        m_regions.setParts({u"after"_s});
         m_window->show();
         m_window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -166,6 +180,22 @@ private Q_SLOTS:
         QVERIFY2(back.contains(u"page 1"_s) && back.contains(u"page 0"_s)
                          && back.constLast() == u"before"_s,
                  qPrintable(back.join(u", ")));
+    }
+
+    // F6 from a page goes on to the next region, and back into the area
+    // round the pages.
+    void regionKeysLeaveAndReenterThePages()
+    {
+        named(u"before"_s)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"page 0"_s, 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_F6);
+        QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"after"_s, 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_F6);
+        QTRY_VERIFY2_WITH_TIMEOUT(keyboardOn() == u"page 0"_s || keyboardOn() == u"before"_s,
+                                  qPrintable(keyboardOn()), 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_F6, Qt::ShiftModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"after"_s, 20000);
     }
 
     void aClickGivesAPageTheKeyboard()

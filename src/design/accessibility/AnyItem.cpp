@@ -95,6 +95,11 @@ bool AnyItem::contains(const QPointF &point) const
     return m_item->contains(point);
 }
 
+QString AnyItem::objectName() const
+{
+    return m_item->objectName();
+}
+
 const QMetaObject *AnyItem::metaObject() const
 {
     return m_item->metaObject();

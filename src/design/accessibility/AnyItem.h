@@ -53,6 +53,7 @@ public:
     QPointF mapFromScene(const QPointF &point) const;
     bool contains(const QPointF &point) const;
 
+    QString objectName() const;
     const QMetaObject *metaObject() const;
     bool inherits(const char *className) const;
     QVariant property(const char *name) const;

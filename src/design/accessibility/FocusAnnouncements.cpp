@@ -1,5 +1,7 @@
 #include "design/accessibility/FocusAnnouncements.h"
 
+#include "design/accessibility/AnyItem.h"
+
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -30,9 +32,11 @@ bool namesWhatHolds(QAccessibleEvent *event)
     if (QAccessibleInterface *told = event->accessibleInterface();
         told && !told->state().focused && !qobject_cast<QWindow *>(event->object()))
         return true;
-    auto *named = qobject_cast<QQuickItem *>(event->object());
+    // Any item: the web engine's own among them, the one its view gives the
+    // keyboard to.
+    const AnyItem named = AnyItem::fromObject(event->object());
     if (!named || !named->window()
-        || event->accessibleInterface() != QAccessible::queryAccessibleInterface(named))
+        || event->accessibleInterface() != QAccessible::queryAccessibleInterface(named.get()))
         return false;
     QQuickItem *focused = named->window()->activeFocusItem();
     return focused && focused != named && named->isAncestorOf(focused);
