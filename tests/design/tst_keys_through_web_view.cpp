@@ -4,10 +4,12 @@
 // the main window's transcript: Tab and Shift+Tab take the keyboard into
 // each page and on past it, F6 out of a page and back, a click on a page
 // gives it the keyboard, and a page hidden while it has the keyboard passes
-// it on to a control that shows. The keyboard is then on the web engine's own item,
-// whose class carries no type information: under the sanitized build
-// (scripts/sanitize) each look at it that does not go through AnyItem is an
-// "invalid vptr" report, which fails this test.
+// it on to a control that shows. The keyboard is then on the web engine's
+// own item, and the pages' accessibility trees are built, of the web
+// engine's own interfaces: their classes carry no type information, and
+// under the sanitized build (scripts/sanitize) each look at them that does
+// not go through AnyItem or AnyAccessible is an "invalid vptr" report, which
+// fails this test.
 
 #include "design/accessibility/AnyItem.h"
 #include "design/accessibility/FocusAnnouncements.h"
@@ -225,6 +227,10 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The pages build their accessibility trees, as for a screen reader:
+    // the announcements then hear of the focus on the pages' own nodes.
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.append(" --force-renderer-accessibility"));
     QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
     TestKeysThroughWebView test;

@@ -2,8 +2,9 @@
 
 #include <QByteArrayView>
 
-// Every member call on an item that may be the web engine's own is made
-// here, and only here: the sanitizers' vptr check leaves this file out.
+// Every member call on an item or an accessible interface that may be the
+// web engine's own is made here, and only here: the sanitizers' vptr check
+// leaves this file out.
 
 namespace vantor::design {
 
@@ -129,6 +130,36 @@ void AnyItem::setProperty(const char *name, const QVariant &value) const
 void AnyItem::forceActiveFocus(Qt::FocusReason reason) const
 {
     m_item->forceActiveFocus(reason);
+}
+
+bool AnyAccessible::isValid() const
+{
+    return m_face->isValid();
+}
+
+QAccessible::State AnyAccessible::state() const
+{
+    return m_face->state();
+}
+
+QAccessible::Role AnyAccessible::role() const
+{
+    return m_face->role();
+}
+
+QString AnyAccessible::text(QAccessible::Text kind) const
+{
+    return m_face->text(kind);
+}
+
+int AnyAccessible::childCount() const
+{
+    return m_face->childCount();
+}
+
+AnyAccessible AnyAccessible::child(int index) const
+{
+    return m_face->child(index);
 }
 
 } // namespace vantor::design

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -63,6 +64,35 @@ public:
 
 private:
     QQuickItem *m_item = nullptr;
+};
+
+// An accessible interface met on a walk over a window's tree or named by an
+// event. The web engine gives the nodes of its pages interfaces of its own,
+// built without type information as its item is: they are asked through
+// here too. `face->` reads as a call on the interface itself.
+class AnyAccessible
+{
+public:
+    AnyAccessible() = default;
+    AnyAccessible(QAccessibleInterface *face)
+        : m_face(face)
+    {
+    }
+
+    // Only to compare or to hand to Qt.
+    QAccessibleInterface *get() const { return m_face; }
+    explicit operator bool() const { return m_face; }
+    const AnyAccessible *operator->() const { return this; }
+
+    bool isValid() const;
+    QAccessible::State state() const;
+    QAccessible::Role role() const;
+    QString text(QAccessible::Text kind) const;
+    int childCount() const;
+    AnyAccessible child(int index) const;
+
+private:
+    QAccessibleInterface *m_face = nullptr;
 };
 
 // An item kept from one event to another, none once it is destroyed.

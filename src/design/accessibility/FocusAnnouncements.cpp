@@ -29,7 +29,8 @@ bool namesWhatHolds(QAccessibleEvent *event)
     // Told of the focus, it says it has none: the web engine names a page's
     // document once more after the control inside it that took the keyboard
     // (the control is what is focused, and what a screen reader is to say).
-    if (QAccessibleInterface *told = event->accessibleInterface();
+    // The interface may be the web engine's own (one of a page's nodes).
+    if (const AnyAccessible told = event->accessibleInterface();
         told && !told->state().focused && !qobject_cast<QWindow *>(event->object()))
         return true;
     // Any item: the web engine's own among them, the one its view gives the
