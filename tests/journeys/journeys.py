@@ -2518,12 +2518,14 @@ def menu_bar_keys(j):
 
     def lit(node):
         """Whether a screen reader hears the node as one that can be used: enabled and
-        sensitive (both, or neither, for a sound tree)."""
-        enabled, sensitive = j.state(node, "enabled"), j.state(node, "sensitive")
-        if enabled != sensitive:
-            raise JourneyFailed(f"the {node.getRoleName()} {node.name!r} reads enabled "
-                                f"{enabled} but sensitive {sensitive}")
-        return enabled
+        sensitive (both, or neither, for a sound tree). A change tells of each of the two
+        in an event of its own, so they may differ for a moment as it is told; they are to
+        agree once it has been."""
+        def agreed():
+            enabled, sensitive = j.state(node, "enabled"), j.state(node, "sensitive")
+            return (enabled,) if enabled == sensitive else None
+        return j.wait(agreed, f"the {node.getRoleName()} {node.name!r} read as enabled and "
+                              "sensitive alike", 10)[0]
     # The empty composer's Send is dimmed, and read so; something typed lights it.
     send = j.wait_node("push button", "Send", within=j.window)
     if lit(send):
