@@ -81,6 +81,13 @@ struct DrawnText
 
 namespace drawn {
 
+// Whether `a` is drawn under `b`, a sibling (a function of its own: a lambda
+// is outside the walk's exception).
+VANTOR_WALKS_FOREIGN_ITEMS inline bool drawnUnder(const QQuickItem *a, const QQuickItem *b)
+{
+    return a->z() < b->z();
+}
+
 // The items of the window in the order they are drawn: its children by
 // their z (in their order where equal), those below zero under the holder's
 // own drawing, the others over it.
@@ -89,8 +96,7 @@ VANTOR_WALKS_FOREIGN_ITEMS inline void paintOrder(QQuickItem *item, QList<QQuick
     if (!item->isVisible())
         return;
     QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    std::stable_sort(children.begin(), children.end(), drawnUnder);
     bool drawnItself = false;
     for (QQuickItem *child : std::as_const(children)) {
         if (!drawnItself && child->z() >= 0) {
@@ -293,8 +299,11 @@ VANTOR_WALKS_FOREIGN_ITEMS inline bool anyLoading(QQuickItem *item)
     if (itemInherits(item, "QQuickLoader") && item->property("status").toInt() == 2)
         return true;
     const QList<QQuickItem *> children = item->childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [](QQuickItem *child) { return anyLoading(child); });
+    for (QQuickItem *child : children) {
+        if (anyLoading(child))
+            return true;
+    }
+    return false;
 }
 
 // Waits until the window draws its texts as they stay: its loaders done,
