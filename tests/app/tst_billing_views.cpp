@@ -396,7 +396,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(tab.get(), u"billingRefillPicker"_qs),
                                      20000);
         QCOMPARE(test::visibleItem(tab.get(), u"billingCredits"_qs) != nullptr, pro);
-        QVERIFY(tab->property("contentHeight").toReal() > tab->height());
+        // Taller than the pane once its layout has placed what shows (the
+        // layout settles after the cards show, on a slow machine frames later).
+        QTRY_VERIFY_WITH_TIMEOUT(tab->property("contentHeight").toReal() > tab->height(), 20000);
         // Laid out, as the pane is once a person sees it: a control scrolled
         // into view is scrolled to where it then stands.
         QVERIFY(QQuickTest::qWaitForPolish(m_window.get()));

@@ -554,6 +554,41 @@ private Q_SLOTS:
         QCOMPARE(model().error(), std::nullopt);
     }
 
+    // A list of the mappings read before a save and answered after it (a
+    // slow answer) does not take the saved mapping off the page: the list is
+    // asked for again. Likewise after a removal.
+    void aListReadBeforeAChangeKeepsIt()
+    {
+        model().setMorvaneClient(client());
+        wait(model().refreshChannelMappings());
+        QVERIFY(model().channelMappings().isEmpty());
+        const int lists = count(u"GET"_qs, u"/api/v1/channels"_qs);
+        // The list as it was, answered late.
+        m_cloud.script(u"GET"_qs, u"/api/v1/channels"_qs, 200, "[]", 3000);
+        QCoro::Task<bool> refresh = model().refreshChannelMappings();
+        wait(model().saveFeishuChatMapping(QUuid::createUuid(), u"oc_1"_qs, u"Team chat"_qs,
+                                           u"writer"_qs, u"all"_qs));
+        QCOMPARE(model().agentNameForFeishuChat(u"oc_1"_qs), u"writer"_qs);
+        QVERIFY(wait(std::move(refresh)));
+        QCOMPARE(model().agentNameForFeishuChat(u"oc_1"_qs), u"writer"_qs);
+        QCOMPARE(count(u"GET"_qs, u"/api/v1/channels"_qs), lists + 2);
+
+        const QJsonObject teams =
+                addItem("mappings", {{u"type"_qs, u"teams"_qs}, {u"name"_qs, u"Chat"_qs}});
+        wait(model().refreshChannelMappings());
+        QCOMPARE(model().channelMappings().size(), 2);
+        QJsonArray held;
+        for (const ChannelMapping &mapping : model().channelMappings())
+            held.append(mapping.toJson());
+        m_cloud.script(u"GET"_qs, u"/api/v1/channels"_qs, 200, QJsonDocument(held).toJson(), 3000);
+        refresh = model().refreshChannelMappings();
+        wait(model().disconnectTeamsConversation(idOf(teams)));
+        QCOMPARE(model().channelMappings().size(), 1);
+        QVERIFY(wait(std::move(refresh)));
+        QCOMPARE(model().channelMappings().size(), 1);
+        QCOMPARE(model().agentNameForFeishuChat(u"oc_1"_qs), u"writer"_qs);
+    }
+
     // ---- Removals.
 
     void removalsSucceed()

@@ -6,6 +6,7 @@
 // session bus (python3-dbusmock).
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/SessionRowSupport.h"
+#include "design/accessibility/FocusKeeper.h"
 
 #include "support/QueuedWork.h"
 #include "support/VisibleItem.h"
@@ -511,6 +512,39 @@ private Q_SLOTS:
         QCOMPARE(child(header.get(), "badgeNumber")->isVisible(), !number.isEmpty());
         if (!number.isEmpty())
             QCOMPARE(child(header.get(), "badgeNumber")->property("text").toString(), number);
+    }
+
+    // Tab from a folder's header goes on through its buttons, which show as
+    // the keyboard comes to it, also when pressed at once (a quick hand, a
+    // slow machine): they are not passed by as faded out while they would
+    // still be fading in.
+    void headerButtonsTakeTabAtOnce()
+    {
+        QQuickWindow window;
+        window.resize(400, 100);
+        window.show();
+        design::keepFocusShowing(&window);
+        window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QQmlComponent component(m_engine,
+                                QUrl(u"qrc:/Vantor/App/sidebar/SessionProjectHeaderRow.qml"_s));
+        std::unique_ptr<QQuickItem> header(
+                qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+                        {{u"group"_s,
+                          QVariantMap {{u"id"_s, u"p1"_s},
+                                       {u"title"_s, u"garden"_s},
+                                       {u"fullPath"_s, u"/home/garden"_s}}}})));
+        QVERIFY2(header, qPrintable(component.errorString()));
+        header->setParentItem(window.contentItem());
+        header->setPosition({10, 10});
+        header->setWidth(300);
+        header->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QQuickItem *pin = child(header.get(), "pinButton");
+        QVERIFY(pin);
+        QCOMPARE(window.activeFocusItem(), pin);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QCOMPARE(window.activeFocusItem(), child(header.get(), "newSessionButton"));
     }
 
     void headerIconAndMenus()

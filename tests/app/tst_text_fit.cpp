@@ -609,7 +609,10 @@ class TestTextFit : public QObject
 {
     Q_OBJECT
 
-    QQmlEngine m_engine;
+    // Made by initTestCase, not with the test: QtTest answers -functions (the
+    // parts' check) by ending the process at once, which would leave the
+    // engine's objects to the leak check.
+    std::optional<QQmlEngine> m_engine;
     QQuickWindow m_window;
     QTemporaryDir m_dir;
     test::StubEngineProcess m_stub;
@@ -702,7 +705,8 @@ private Q_SLOTS:
     {
         // The Artifacts page lists the stand-in engine's published files.
         QVERIFY(m_stub.startAsEngine(m_dir.filePath(u"engine"_qs)));
-        m_engine.addImportPath(u"qrc:/"_qs);
+        m_engine.emplace();
+        m_engine->addImportPath(u"qrc:/"_qs);
         if (picturesDark())
             design::Theme::shared().setAppearanceOverride(1);
         m_window.setColor(design::Theme::shared().vdSurface());
@@ -726,7 +730,7 @@ private Q_SLOTS:
         const double width =
                 app::DashboardControlCenterHero::contentWidth(windowWidth - sidebarWidth - 80);
         std::unique_ptr<QQuickItem> hero(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nDashboardControlCenterHero { width: %1; greeting: \"%2\" }"_qs
                         .arg(width)
                         .arg(greeting),
@@ -755,7 +759,7 @@ private Q_SLOTS:
         const Translated translated(language);
         const double width = minimumWindowWidth - sidebarWidth;
         std::unique_ptr<QQuickItem> pane(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nPermissionsTab { width: %1; height: 900 }"_qs
                         .arg(width),
                 m_window.contentItem()));
@@ -782,7 +786,7 @@ private Q_SLOTS:
         // The window's menu bar and the page's own top edge.
         const double height = windowHeight - 30;
         std::unique_ptr<QQuickItem> page(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nPublishedFilesView { width: %1; height: %2; title: \"Artifacts\" }"_qs
                         .arg(width)
                         .arg(height),
@@ -829,7 +833,7 @@ private Q_SLOTS:
         platform::Defaults::standard().setValue(u"AppleLanguages"_qs, QStringList {language});
         app::OnboardingViewModel model;
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nOnboardingView { width: %1; height: %2 }"_qs
                         .arg(windowWidth)
                         .arg(windowHeight - 28),
@@ -861,7 +865,7 @@ private Q_SLOTS:
         m_window.resize(windowSize);
         QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         std::unique_ptr<QQuickItem> page(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nSchedulesView { anchors.fill: parent }"_qs,
                 m_window.contentItem()));
         QVERIFY(page);
@@ -944,7 +948,7 @@ private Q_SLOTS:
                                                                    {u"required"_qs, true}}}}}}}})
                         .toJson(QJsonDocument::Compact));
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nSkillsView { width: %1; height: %2; initialTab: 0 }"_qs
                         .arg(windowSize.width() - sidebarWidth)
                         .arg(windowSize.height() - 30),
@@ -986,7 +990,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         const Translated translated(language);
         const double pageWidth = minimumWindowWidth - sidebarWidth;
-        std::unique_ptr<QQuickItem> page(test::createInlineItem(m_engine, uR"(import QtQuick
+        std::unique_ptr<QQuickItem> page(test::createInlineItem(*m_engine, uR"(import QtQuick
 import QtQuick.Layouts
 import Vantor.Design
 Item {
@@ -1073,7 +1077,7 @@ Item {
         if (state == u"unsupported")
             QVERIFY(::personality(PER_LINUX32) != -1);
         std::unique_ptr<QQuickItem> page(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
                 u"title: \"Memory Atlas\" }"_qs.arg(windowSize.width() - sidebarWidth)
                         .arg(windowSize.height() - 30),
@@ -1144,7 +1148,7 @@ Item {
         QTRY_COMPARE_WITH_TIMEOUT(m_window.size(), windowSize, 20000);
         // Beside the sidebar, under the menu bar.
         std::unique_ptr<QQuickItem> page(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nSchedulesView { width: %1; height: %2 }"_qs
                         .arg(windowSize.width() - sidebarWidth)
                         .arg(windowSize.height() - 30),
@@ -1200,7 +1204,7 @@ Item {
         const Translated translated(language);
         // The new task's column keeps 36 each side and is at most 820 wide.
         const double width = std::min(windowWidth - sidebarWidth - 72, 820.0);
-        std::unique_ptr<QQuickItem> view(test::createInlineItem(m_engine, uR"(import QtQuick
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(*m_engine, uR"(import QtQuick
 import QtQuick.Layouts
 import Vantor.Chat
 ComposerView {
@@ -1320,7 +1324,7 @@ ComposerView {
         // The page fills a box of the size it is given, which cuts what
         // it pushes past its edges.
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nItem { width: %1; height: %2; clip: true\n"
                 u"property IntegrationsViewModel connectors\n%3 }"_qs.arg(width)
                         .arg(height)
@@ -1455,7 +1459,7 @@ ComposerView {
                                sheetDocuments.value(sheet));
         }
         std::unique_ptr<QQuickItem> host(test::createInlineItem(
-                m_engine, u"import QtQuick\nimport Vantor.App\n"_qs + document,
+                *m_engine, u"import QtQuick\nimport Vantor.App\n"_qs + document,
                 m_window.contentItem(), nullptr,
                 sheet == u"skill picker" || sheet == u"avatar picker"
                         ? QVariantMap {{u"editor"_qs, QVariant::fromValue(m_editor.get())}}
@@ -1792,7 +1796,7 @@ ComposerView {
         QVERIFY2(overlays.contains(overlay), qPrintable(overlay));
         const Overlay &wanted = overlays.value(overlay);
         std::unique_ptr<QQuickItem> host(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.Design\nimport Vantor.App\nItem { anchors.fill: "
                 u"parent\n"
                 u"property IntegrationsViewModel connectors\n%1 }"_qs.arg(wanted.page),
@@ -1876,7 +1880,7 @@ ComposerView {
             const double cardWidth = std::min(560.0, width - 48);
             const bool approval = part.startsWith(u"approval"_qs);
             view.reset(test::createInlineItem(
-                    m_engine,
+                    *m_engine,
                     (approval ? u"import QtQuick\nimport Vantor.Chat\nApprovalCardView { "
                                 u"width: %1; agentName: \"Weekly report writer\"; "
                                 u"info: ChatCardSamples.approval(\"%2\"); "
@@ -1911,7 +1915,7 @@ ComposerView {
                 qScopeGuard([] { DaemonMessagesPane::setNativeTranscript(false); });
         apptest::StoreFixture fixture(m_stub.port(), m_dir.filePath(u"engine"_qs));
         DaemonChatViewModel &model = fixture.model();
-        view.reset(test::createInlineItem(m_engine,
+        view.reset(test::createInlineItem(*m_engine,
                                           uR"(import QtQuick
 import Vantor.Chat
 Item {
@@ -2105,7 +2109,7 @@ Item {
         host.showMessages(messages, 2);
         // Under the toolbar, beside the sidebar.
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.Chat\nMessageWebView { width: %1; height: %2 }"_qs
                         .arg(windowSize.width() - sidebarWidth)
                         .arg(windowSize.height() - 30 - 52),
@@ -2267,7 +2271,7 @@ public:
         QVERIFY(MemoryAtlasSessionState::shared().acceptReport(
                 QString::fromUtf8(QJsonDocument(saved).toJson(QJsonDocument::Compact))));
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nMemoryAtlasView { width: %1; height: %2; "
                 u"title: \"Memory Atlas\" }"_qs.arg(openedSize.width() - sidebarWidth)
                         .arg(openedSize.height() - 30),
@@ -2509,7 +2513,7 @@ private Q_SLOTS:
                                 {u"size"_qs, QJsonValue::Null}})
                         .toJson(QJsonDocument::Compact));
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nSkillsView { width: %1; height: %2 }"_qs
                         .arg(windowSize.width() - sidebarWidth)
                         .arg(windowSize.height() - 30),
@@ -2613,7 +2617,7 @@ private Q_SLOTS:
         const std::unique_ptr<NavigationShell> shell = makeShell(model, box, toasts, language);
         shell->setSidebarMoreExpanded(true);
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nChatSidebar { width: %1; height: %2 }"_qs
                         .arg(sidebarWidth)
                         .arg(windowSize.height()),
@@ -2729,7 +2733,7 @@ private Q_SLOTS:
         const QString document = screen.arg(
                 u"margaret.hollingsworth-vandermeer@garden-and-greenhouse-cooperative.example"_qs);
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nItem { width: %1; height: %2; clip: true\n"
                 u"%3 }"_qs.arg(windowSize.width())
                         .arg(windowSize.height())
@@ -2780,7 +2784,7 @@ private Q_SLOTS:
         environment.clock = &fixture.clock;
         DaemonSidebarView sidebar(std::move(environment));
         std::unique_ptr<QQuickItem> view(test::createInlineItem(
-                m_engine,
+                *m_engine,
                 u"import QtQuick\nimport Vantor.App\nDaemonSidebarView { width: %1; height: %2 }"_qs
                         .arg(sidebarWidth)
                         .arg(windowSize.height()),

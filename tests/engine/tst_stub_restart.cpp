@@ -968,7 +968,7 @@ void TestStubRestart::workItCannotKeepFails()
     const auto unlock = qScopeGuard([&] { lockFolder(sessions, false); });
 
     EventStreamClient events(m_stub->baseUrl(), u"device"_qs, platform::Clock::system());
-    EventStreamSubscription *heard = events.subscribe();
+    const std::unique_ptr<EventStreamSubscription> heard(events.subscribe());
     bool opened = false;
     QObject::connect(&events, &EventStreamClient::streamOpened, [&] { opened = true; });
     events.start();

@@ -84,6 +84,37 @@ QPoint centreOf(QQuickWindow *window, const char *objectName)
     return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// Whether the island is at its size and place: it grows with an animation,
+// and its window follows the size the island asks for.
+bool islandSettled(IslandPanelWindow *panel)
+{
+    QQuickItem *island = test::visibleItem(panel->window(), u"islandView"_qs);
+    return island && island->width() == island->property("islandWidth").toReal()
+            && island->height() == island->property("panelHeight").toReal()
+            && panel->window()->geometry() == panel->frame();
+}
+
+// Where to click a control of the island, once a click there counts: the
+// island is settled, the control is laid out where it shows (the same place
+// after the window has drawn another frame: a busy machine lays out and
+// draws slowly, and the control moves until then), the place is inside what
+// the island takes clicks on, and the guard against a click aimed at what
+// showed before a request arrived is over. Null until then.
+QPoint placeToClick(IslandPanelWindow *panel, const IslandController &controller,
+                    const char *objectName)
+{
+    QQuickWindow *window = panel->window();
+    if (!islandSettled(panel) || controller.isWithinArrivalGuard())
+        return {};
+    const QPoint before = centreOf(window, objectName);
+    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+    window->update();
+    if (before.isNull() || !drawn.wait(20000) || !islandSettled(panel))
+        return {};
+    const QPoint place = centreOf(window, objectName);
+    return place == before && controller.isPointerInside(place) ? place : QPoint();
+}
+
 // With VANTOR_ISLAND_SHOTS set to a folder, the island as it looks now.
 void shoot(QQuickWindow *window, const QString &name)
 {
@@ -241,9 +272,8 @@ private Q_SLOTS:
         store.presentApproval(approval);
         QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
         QPoint allow;
-        QTRY_VERIFY_WITH_TIMEOUT(!(allow = centreOf(window, "allowButton")).isNull(), 20000);
-        // Past the click-away guard, so a click is a decision, not a miss.
-        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        QTRY_VERIFY_WITH_TIMEOUT(!(allow = placeToClick(panel, controller, "allowButton")).isNull(),
+                                 20000);
         clickAt(allow);
         QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests(u"/approval"_qs).isEmpty(), 20000);
         const QJsonObject body = m_stub.lastRequest(u"/approval"_qs);
@@ -257,7 +287,9 @@ private Q_SLOTS:
         approval.requestID = u"req-2"_qs;
         store.presentApproval(approval);
         QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
-        QTest::qWait(IslandController::clickAwayGuardMs + 100);
+        // Past the click-away guard, so the click away is not taken for a
+        // miss.
+        QTRY_VERIFY_WITH_TIMEOUT(!controller.isWithinArrivalGuard(), 20000);
         clickAt(QPoint(200, 700));
         QTRY_COMPARE_WITH_TIMEOUT(controller.presence().phase, Phase::collapsed, 10000);
         QVERIFY(store.dismissedRequestIDs().contains(u"req-2"_qs));
@@ -313,16 +345,15 @@ private Q_SLOTS:
         store.presentApproval(approval);
         QTRY_VERIFY_WITH_TIMEOUT(controller.panelVisible(), 20000);
         QPoint allow;
-        QTRY_VERIFY_WITH_TIMEOUT(!(allow = centreOf(window, "allowButton")).isNull(), 20000);
-        // Past the guard and the panel's growth, so the click lands on Allow.
-        QTest::qWait(IslandController::clickAwayGuardMs + 400);
-        allow = centreOf(window, "allowButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!(allow = placeToClick(panel, controller, "allowButton")).isNull(),
+                                 20000);
         clickAt(allow);
         QTRY_VERIFY_WITH_TIMEOUT(!store.decisionError(u"ap-1"_qs).isEmpty(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(test::visibleItem(window, u"approvalError"_qs), 20000);
         shoot(window, u"approval-focus"_qs);
         QCOMPARE(m_stub.requests(u"/approval"_qs).size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!(allow = centreOf(window, "allowButton")).isNull(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(allow = placeToClick(panel, controller, "allowButton")).isNull(),
+                                 20000);
         clickAt(allow);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/approval"_qs).size(), 2, 20000);
         const QJsonObject decided = bodyOf(m_stub.lastRequest(u"/approval"_qs));
@@ -349,9 +380,9 @@ private Q_SLOTS:
         QVERIFY(test::visibleItem(window, u"questionOption_1"_qs));
         shoot(window, u"focused-question"_qs);
         QPoint blue;
-        QTRY_VERIFY_WITH_TIMEOUT(!(blue = centreOf(window, "questionOption_0")).isNull(), 20000);
-        QTest::qWait(IslandController::clickAwayGuardMs + 400);
-        clickAt(centreOf(window, "questionOption_0"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !(blue = placeToClick(panel, controller, "questionOption_0")).isNull(), 20000);
+        clickAt(blue);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/question"_qs).size(), 1, 20000);
         const QJsonObject answer = bodyOf(m_stub.lastRequest(u"/question"_qs));
         const QByteArray answered = QJsonDocument(answer).toJson(QJsonDocument::Compact);
@@ -363,9 +394,8 @@ private Q_SLOTS:
         ask.interaction = QuestionInfo {u"qu-2"_qs, {question}, std::nullopt};
         store.presentInteraction(ask);
         QPoint skip;
-        QTRY_VERIFY_WITH_TIMEOUT(!(skip = centreOf(window, "skipButton")).isNull(), 20000);
-        QTest::qWait(IslandController::clickAwayGuardMs + 400);
-        QTRY_VERIFY_WITH_TIMEOUT(!(skip = centreOf(window, "skipButton")).isNull(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(skip = placeToClick(panel, controller, "skipButton")).isNull(),
+                                 20000);
         clickAt(skip);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/question"_qs).size(), 2, 20000);
         const QJsonObject skipped = bodyOf(m_stub.lastRequest(u"/question"_qs));
@@ -386,10 +416,15 @@ private Q_SLOTS:
         QVERIFY(status->property("text").toString().contains(u"zop.micoff.row.hint"_qs)
                 || status->property("text").toString().contains(u"Double-tap left Alt"_qs));
         shoot(window, u"list-with-call"_qs);
-        QTest::qWait(IslandController::clickAwayGuardMs);
-        clickAt(centreOf(window, "micButton"));
+        QPoint mic;
+        QTRY_VERIFY_WITH_TIMEOUT(!(mic = placeToClick(panel, controller, "micButton")).isNull(),
+                                 20000);
+        clickAt(mic);
         QTRY_COMPARE_WITH_TIMEOUT(voice.micOffCalls, QList<bool> {true}, 20000);
-        clickAt(centreOf(window, "hangUpButton"));
+        QPoint hangUp;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                !(hangUp = placeToClick(panel, controller, "hangUpButton")).isNull(), 20000);
+        clickAt(hangUp);
         QTRY_COMPARE_WITH_TIMEOUT(voice.ends, 1, 20000);
         store.setPanelPinned(false);
     }

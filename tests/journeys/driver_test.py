@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Checks of the journeys' driver itself (journeys.py) that need no X server: that a sanitizer's
-report in the application's output fails a journey, and that a sanitized build's journeys get
-the settings scripts/sanitize runs with."""
+report in the application's output fails a journey, that a sanitized build's journeys get
+the settings scripts/sanitize runs with, and that nothing a journey started outlives it, however
+its application ended."""
 import os
+import subprocess
 import sys
 import tempfile
+import time
 import types
 import unittest
 from unittest import mock
@@ -123,6 +126,93 @@ class SanitizerEnvironment(unittest.TestCase):
                  {"ASAN_OPTIONS": "detect_leaks=1"})):
             with self.subTest(what):
                 self.assertEqual(self.environment(cache, given), {})
+
+
+# An application as the driver sees one: it starts a stand-in engine that leaves its session (and
+# so is no longer found below it), writes the engine's number to the file named first, and then
+# either ends at once as a sanitizer's report ends it ("crash") or runs until asked to quit, when
+# it quits without ending its engine ("quit").
+APPLICATION = r"""
+import os, signal, subprocess, sys, time
+engine = subprocess.Popen([sys.executable, "-c", "import time; time.sleep(300)"],
+                          start_new_session=True)
+with open(sys.argv[1] + ".part", "w") as f:
+    f.write(str(engine.pid))
+os.rename(sys.argv[1] + ".part", sys.argv[1])
+if sys.argv[2] == "crash":
+    os._exit(1)
+signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
+while True:
+    time.sleep(1)
+"""
+
+
+class WhatAJourneyStarts(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.work = os.path.join(folder.name, "journey-driver-check")
+        os.makedirs(self.work)
+        self.script = os.path.join(folder.name, "application.py")
+        with open(self.script, "w") as f:
+            f.write(APPLICATION)
+        desktop = types.SimpleNamespace(env=dict(os.environ))
+        with mock.patch.dict(os.environ, {}, clear=False):
+            for name in ("JOURNEY_PORTS", journeys.RUN_MARK):
+                os.environ.pop(name, None)
+            self.journey = journeys.Journey("driver", self.work, desktop, self.work, False)
+        self.journey.LINGER = 0.5
+
+    def engine_of(self, how):
+        """Starts the application; the number and start of the engine it started."""
+        pid_file = os.path.join(self.work, f"engine-{how}.pid")
+        self.journey.launch([sys.executable, self.script, pid_file, how])
+        end = time.monotonic() + 30
+        while not os.path.exists(pid_file) and time.monotonic() < end:
+            time.sleep(0.05)
+        with open(pid_file) as f:
+            pid = int(f.read())
+        start = journeys.process_start(pid)
+        self.assertIsNotNone(start, "the engine is not running")
+        self.addCleanup(self.kill, pid, start)
+        return pid, start
+
+    @staticmethod
+    def kill(pid, start):
+        if journeys.process_start(pid) == start:
+            os.kill(pid, 9)
+
+    def test_what_the_application_started_ends_however_it_ended(self):
+        for how in ("crash", "quit"):
+            with self.subTest(how):
+                engine = self.engine_of(how)
+                self.assertTrue(journeys.running([engine]))
+                if how == "crash":
+                    self.journey.app.wait(30)
+                    with self.assertRaises(journeys.JourneyFailed):
+                        self.journey.check_alive()
+                else:
+                    self.journey.stop()
+                self.assertIsNone(self.journey.app)
+                self.assertEqual(journeys.running([engine]), [])
+
+    def test_what_outlives_the_journey_fails_it(self):
+        mark = self.journey.mark
+        self.assertEqual(journeys.outlived(mark, linger=0), [])
+        left = subprocess.Popen(["sleep", "300"], env=dict(os.environ, **{journeys.RUN_MARK: mark}),
+                                start_new_session=True)
+        self.addCleanup(left.wait)
+        other = subprocess.Popen(["sleep", "300"], env=dict(
+            os.environ, **{journeys.RUN_MARK: mark + "-another"}))
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        told = journeys.outlived(mark, linger=0)
+        self.assertEqual(len(told), 1, told)
+        self.assertTrue(told[0].startswith(f"{left.pid} sleep 300"), told)
+        self.assertEqual(left.wait(10), -9)
+        # Another journey's are its own.
+        self.assertIsNone(other.poll())
+        self.assertEqual(journeys.outlived(mark, linger=0), [])
 
 
 if __name__ == "__main__":

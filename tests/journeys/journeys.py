@@ -14,6 +14,9 @@ the web views' trees are there by the application's own doing, as for a screen r
 fails when the application crashes or writes a QML warning ("qml:" or ".qml:NN" lines), a binding
 loop, a missing module or a sanitizer's report to its standard error. On a sanitized build
 (scripts/sanitize) the journeys run with the settings of scripts/sanitizer/environment.sh.
+Whatever a journey started (the application's stand-in engine and web engine processes, the
+servers beside it, the desktop) is ended with it, however the application ended; a journey
+that leaves anything running past that fails.
 
 CTest runs every journey as a test of its own (tests/journeys/CMakeLists.txt, which also lists
 the journeys that wait for work elsewhere, registered but disabled). --keep DIR keeps each
@@ -92,6 +95,10 @@ SANITIZER_START = re.compile(
     r"==\d+==ERROR: \w+Sanitizer|\bruntime error: |\w+Sanitizer:DEADLYSIGNAL")
 SANITIZER_END = re.compile(r"^SUMMARY: \w+Sanitizer")
 BAD_LINES += [SANITIZER_START, SANITIZER_END]
+
+
+# How long the driver waits for an answer of the application's accessibility bridge.
+ACCESSIBILITY_REPLY_MS = 30000
 
 
 def sanitizer_reports(path):
@@ -198,6 +205,89 @@ def descendants(pid):
     return found
 
 
+# Every process started for a journey has this in its environment, with the journey's own value,
+# and so has whatever those start in turn (the application's stand-in engine and web engine
+# processes, the servers beside it, the desktop's): the driver finds them by it, also once what
+# started them is gone (an application the sanitizers ended leaves its children to the system)
+# or they have left its session.
+RUN_MARK = "JOURNEY_RUN"
+# The same for one start of the application: what that start leaves behind.
+APPLICATION_MARK = "JOURNEY_APPLICATION"
+
+
+def process_start(pid):
+    """When the process began (in clock ticks since boot), or None when it is not running (ended,
+    or a zombie): a process is told by its number and its start together, as a number is given
+    out again."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            stat = f.read()
+    except OSError:
+        return None
+    fields = stat[stat.rindex(")") + 2:].split()
+    return None if fields[0] in ("Z", "X") else int(fields[19])
+
+
+def started_with(variable, value):
+    """The running processes with variable=value in their environment, as (number, start)."""
+    wanted = f"{variable}={value}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if wanted not in f.read().split(b"\0"):
+                    continue
+        except OSError:
+            continue
+        start = process_start(int(entry))
+        if start is not None:
+            found.append((int(entry), start))
+    return found
+
+
+def running(processes):
+    return [(pid, start) for pid, start in processes if process_start(pid) == start]
+
+
+def describe(pid):
+    """A process as `ps` shows it: its number and command line."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            line = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+    except OSError:
+        line = ""
+    return f"{pid} {line or '?'}"
+
+
+def end_processes(processes, linger):
+    """Ends the processes (as (number, start)): those still running `linger` seconds on are
+    killed. Returns those, as describe() gives them."""
+    end = time.monotonic() + linger
+    while running(processes) and time.monotonic() < end:
+        time.sleep(0.1)
+    left = running(processes)
+    told = [describe(pid) for pid, _ in left]
+    for pid, _ in left:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except OSError:
+            pass
+    # Gone once the kill is through (a zombie no longer runs).
+    end = time.monotonic() + 10
+    while running(left) and time.monotonic() < end:
+        time.sleep(0.05)
+    return told
+
+
+def outlived(mark, linger=5):
+    """What a journey started (its mark, RUN_MARK) that still runs now that it is over, once what
+    ends with its parent has had `linger` seconds to: each is ended, and returned as describe()
+    gives it."""
+    return end_processes(started_with(RUN_MARK, mark), linger)
+
+
 class Desktop:
     """An X server with a window manager and the accessibility bus, on the session bus this
     driver runs on."""
@@ -299,6 +389,10 @@ class Journey:
         with open(os.path.join(home, ".config", "run.morvane.quillmar", "defaults.ini"), "w") as f:
             f.write("[General]\nmicrophoneConsent=denied\n")
         self.env = dict(desktop.env)
+        # The journey's folder names it among the runs side by side.
+        self.mark = os.path.basename(os.path.normpath(work))
+        self.env[RUN_MARK] = self.mark
+        self.application_mark = None
         for name_ in ("VANTOR_AUTOMATION", "XCTestConfigurationFilePath", "VANTOR_ENGINE_PORT",
                       "ORLO_STUB_CONTROL_PORT", "QT_QPA_PLATFORM"):
             self.env.pop(name_, None)
@@ -323,19 +417,17 @@ class Journey:
 
     # ---- the application
 
+    # How long what the application started may take to end after it, once it has quit as asked.
+    LINGER = 10
+
     def start(self, *args, until=None):
         """Starts the application; ready when its window offers `until` (a role and a name)."""
         if self.app is not None:
             raise JourneyFailed("the application is already running")
-        self.starts += 1
-        self.log = open(self.log_path, "a")
-        self.log.write(f"---- start {self.starts}\n")
-        self.log.flush()
         argv = [os.path.join(self.build, "src", "app", "vantor-dadeziz")]
         if self.dark:
             argv.append("--sample-dark")
-        self.app = subprocess.Popen(argv + list(args), env=self.env, stdin=subprocess.DEVNULL,
-                                    stdout=self.log, stderr=subprocess.STDOUT)
+        self.launch(argv + list(args))
         # Every journey runs with a screen reader's listener on the bus, as a person who uses
         # one does: the application then tells of every change, and answers for each.
         self.listen()
@@ -347,6 +439,28 @@ class Journey:
         self.wait_node(*until, timeout=90)
         self.window = next(frame for frame in self.nodes("frame")
                            if self.nodes(*until, within=frame))
+
+    def launch(self, argv):
+        """Starts the program as the application, its output going to the journey's log; what
+        this start of it starts carries its mark (APPLICATION_MARK)."""
+        self.starts += 1
+        self.log = open(self.log_path, "a")
+        self.log.write(f"---- start {self.starts}\n")
+        self.log.flush()
+        self.application_mark = f"{self.mark}/{self.starts}"
+        self.app = subprocess.Popen(argv, env=dict(self.env, **{
+            APPLICATION_MARK: self.application_mark}), stdin=subprocess.DEVNULL, stdout=self.log,
+            stderr=subprocess.STDOUT)
+
+    def end_what_it_started(self, below, linger):
+        """Ends what the application's last start started (the stand-in engine, the web engine's
+        processes), however the application ended: those of `below` (the processes below it
+        while it ran, as descendants() gives them) and those with its mark. What still runs
+        `linger` seconds on is killed."""
+        processes = set(started_with(APPLICATION_MARK, self.application_mark))
+        processes.update((pid, start) for pid in below
+                         if (start := process_start(pid)) is not None)
+        end_processes(sorted(processes), linger)
 
     def stop(self, keys=None):
         """Ends the application: with SIGTERM, or with the keys a person quits with."""
@@ -366,15 +480,8 @@ class Journey:
             raise JourneyFailed(f"the application did not quit within 30 s of {keys or 'SIGTERM'}")
         finally:
             self.app = None
-            # What it started (the stand-in engine, the web engine's processes) goes with it.
-            end = time.monotonic() + 10
-            while time.monotonic() < end and any(os.path.exists(f"/proc/{p}") for p in below):
-                time.sleep(0.1)
-            for pid in below:
-                try:
-                    os.kill(pid, signal.SIGKILL)
-                except OSError:
-                    pass
+            # What it started goes with it.
+            self.end_what_it_started(below, self.LINGER)
             self.log.close()
         if code not in (0, -signal.SIGTERM, 128 + signal.SIGTERM):
             raise JourneyFailed(f"the application ended with {code} when asked to quit"
@@ -389,6 +496,10 @@ class Journey:
         if self.app is not None and self.app.poll() is not None:
             code = self.app.returncode
             self.app = None
+            # Ended without a word to what it started (a sanitizer's report ends it at once):
+            # that is left running, its parent gone, until it is ended here.
+            self.end_what_it_started([], 2)
+            self.log.close()
             raise JourneyFailed(f"the application ended by itself with {code}"
                                 + self.reports_told())
 
@@ -2407,12 +2518,14 @@ def menu_bar_keys(j):
 
     def lit(node):
         """Whether a screen reader hears the node as one that can be used: enabled and
-        sensitive (both, or neither, for a sound tree)."""
-        enabled, sensitive = j.state(node, "enabled"), j.state(node, "sensitive")
-        if enabled != sensitive:
-            raise JourneyFailed(f"the {node.getRoleName()} {node.name!r} reads enabled "
-                                f"{enabled} but sensitive {sensitive}")
-        return enabled
+        sensitive (both, or neither, for a sound tree). A change tells of each of the two
+        in an event of its own, so they may differ for a moment as it is told; they are to
+        agree once it has been."""
+        def agreed():
+            enabled, sensitive = j.state(node, "enabled"), j.state(node, "sensitive")
+            return (enabled,) if enabled == sensitive else None
+        return j.wait(agreed, f"the {node.getRoleName()} {node.name!r} read as enabled and "
+                              "sensitive alike", 10)[0]
     # The empty composer's Send is dimmed, and read so; something typed lights it.
     send = j.wait_node("push button", "Send", within=j.window)
     if lit(send):
@@ -3135,9 +3248,14 @@ def preview_first_activity(j):
 
 def run_one(name, build, keep, dark):
     work = tempfile.mkdtemp(prefix=f"journey-{name}-")
+    # What the journey starts, and what that starts, carries its mark from here on.
+    mark = os.path.basename(work)
+    os.environ[RUN_MARK] = mark
     desktop = None
     j = None
     began = time.monotonic()
+    passed = False
+    left = []
     try:
         desktop = Desktop(work)
         j = Journey(name, build, desktop, work, dark)
@@ -3146,8 +3264,7 @@ def run_one(name, build, keep, dark):
         # writes then counts too (leaks are reported only at exit).
         if j.app is not None:
             j.stop()
-        print(f"journey {name}: passed in {time.monotonic() - began:.1f} s", flush=True)
-        return True
+        passed = True
     except Exception as error:
         if j is not None:
             j.shot("failed")
@@ -3168,7 +3285,6 @@ def run_one(name, build, keep, dark):
             # Whole, however long: the work folder goes unless kept.
             for number, report in enumerate(sanitizer_reports(log), 1):
                 print(f"sanitizer report {number}:\n" + "\n".join(report), flush=True)
-        return False
     finally:
         if j is not None and j.app is not None:
             try:
@@ -3179,11 +3295,24 @@ def run_one(name, build, keep, dark):
             j.close_helpers()
         if desktop is not None:
             desktop.close()
+        # Nothing the journey started outlives it: what does was not ended by what started it
+        # nor by the driver, and is ended now.
+        left = outlived(mark)
+        if left:
+            print(f"journey {name}: left running after it, ended now:\n  " + "\n  ".join(left),
+                  flush=True)
         if keep:
             target = os.path.join(keep, name)
             shutil.rmtree(target, ignore_errors=True)
             shutil.copytree(work, target, ignore=shutil.ignore_patterns("home", "runtime"))
         shutil.rmtree(work, ignore_errors=True)
+    if passed and left:
+        print(f"journey {name}: FAILED after {time.monotonic() - began:.1f} s: "
+              f"{len(left)} process(es) it started outlived it", flush=True)
+        return False
+    if passed:
+        print(f"journey {name}: passed in {time.monotonic() - began:.1f} s", flush=True)
+    return passed
 
 
 def quick_bar(j):
@@ -3339,8 +3468,9 @@ def approval_after_restart_waits(j):
     allow_on_card(j, "the new approval")
     wait_turn_done(j)
     j.shot("answered")
-    if j.transcript_text().count("Allowed once") != 2:
-        raise JourneyFailed("the two answered cards do not both read answered")
+    # The page draws the turn's end anew: its tree may be read in between.
+    j.wait(lambda: j.transcript_text().count("Allowed once") == 2,
+           "the two answered cards both reading answered")
     j.stop()
 
 
@@ -9466,6 +9596,12 @@ def main():
         print("journeys: missing " + ", ".join(missing) + " (scripts/setup installs them)",
               file=sys.stderr)
         return 1
+    # The application's accessibility bridge answers from its main thread: an answer is waited
+    # for while that thread is busy (a page being built on a loaded machine or a sanitized build,
+    # which take more than libatspi's own 0.8 s), and an application that does not answer at all
+    # still fails the journey after this.
+    from gi.repository import Atspi
+    Atspi.set_timeout(ACCESSIBILITY_REPLY_MS, ACCESSIBILITY_REPLY_MS)
     if len(names) == 1:
         return 0 if run_one(names[0], build, options.keep, options.dark) else 1
     # One process (and bus) a journey: the accessibility client holds on to the first bus it met.

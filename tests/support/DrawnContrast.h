@@ -81,6 +81,13 @@ struct DrawnText
 
 namespace drawn {
 
+// Whether `a` is drawn under `b`, a sibling (a function of its own: a lambda
+// is outside the walk's exception).
+VANTOR_WALKS_FOREIGN_ITEMS inline bool drawnUnder(const QQuickItem *a, const QQuickItem *b)
+{
+    return a->z() < b->z();
+}
+
 // The items of the window in the order they are drawn: its children by
 // their z (in their order where equal), those below zero under the holder's
 // own drawing, the others over it.
@@ -89,8 +96,7 @@ VANTOR_WALKS_FOREIGN_ITEMS inline void paintOrder(QQuickItem *item, QList<QQuick
     if (!item->isVisible())
         return;
     QList<QQuickItem *> children = item->childItems();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    std::stable_sort(children.begin(), children.end(), drawnUnder);
     bool drawnItself = false;
     for (QQuickItem *child : std::as_const(children)) {
         if (!drawnItself && child->z() >= 0) {
@@ -125,16 +131,16 @@ inline bool drawsAt(const QQuickItem *item, const QPointF &scene, bool itself)
     return true;
 }
 
-inline bool isText(const QQuickItem *item)
+VANTOR_WALKS_FOREIGN_ITEMS inline bool isText(const QQuickItem *item)
 {
-    return item->inherits("QQuickText") || item->inherits("QQuickTextInput")
-            || item->inherits("QQuickTextEdit");
+    return itemInherits(item, "QQuickText") || itemInherits(item, "QQuickTextInput")
+            || itemInherits(item, "QQuickTextEdit");
 }
 
 // What a person reads of it: the text, or a field's words.
-inline QString wordsOf(const QQuickItem *item)
+VANTOR_WALKS_FOREIGN_ITEMS inline QString wordsOf(const QQuickItem *item)
 {
-    if (item->inherits("QQuickTextInput"))
+    if (itemInherits(item, "QQuickTextInput"))
         return item->property("displayText").toString();
     return item->property("text").toString();
 }
@@ -241,7 +247,7 @@ VANTOR_WALKS_FOREIGN_ITEMS inline QList<DrawnText> drawnTexts(QQuickWindow *wind
         QList<DrawnColor> under {DrawnColor::of(window->color()).over({1, 1, 1, 1})};
         for (qsizetype below = 0; below < at; ++below) {
             const QQuickItem *fill = order.at(below);
-            if (!fill->inherits("QQuickRectangle") || !drawn::drawsAt(fill, place, true))
+            if (!itemInherits(fill, "QQuickRectangle") || !drawn::drawsAt(fill, place, true))
                 continue;
             const double fillOpacity = drawn::opacityOf(fill);
             if (fillOpacity < 0.01)
@@ -290,11 +296,14 @@ inline auto motionReducedIn(QQmlEngine &engine)
 // Whether a loader below `item` is still making what it shows.
 VANTOR_WALKS_FOREIGN_ITEMS inline bool anyLoading(QQuickItem *item)
 {
-    if (item->inherits("QQuickLoader") && item->property("status").toInt() == 2)
+    if (itemInherits(item, "QQuickLoader") && item->property("status").toInt() == 2)
         return true;
     const QList<QQuickItem *> children = item->childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [](QQuickItem *child) { return anyLoading(child); });
+    for (QQuickItem *child : children) {
+        if (anyLoading(child))
+            return true;
+    }
+    return false;
 }
 
 // Waits until the window draws its texts as they stay: its loaders done,

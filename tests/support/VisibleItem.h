@@ -14,6 +14,18 @@ namespace vantor::test {
 // items themselves are sound QQuickItems.
 #define VANTOR_WALKS_FOREIGN_ITEMS __attribute__((no_sanitize("vptr")))
 
+// Whether the item's class is `className` or derives from it. As
+// QObject::inherits, whose own call on the item is made in Qt's header,
+// outside a walk's exception.
+VANTOR_WALKS_FOREIGN_ITEMS inline bool itemInherits(const QObject *item, const char *className)
+{
+    for (const QMetaObject *type = item->metaObject(); type; type = type->superClass()) {
+        if (qstrcmp(type->className(), className) == 0)
+            return true;
+    }
+    return false;
+}
+
 // Every item of that name in the visual tree from `from` (itself included),
 // shown or not, in tree order. Items a Repeater or a Loader made are found
 // there, not among their QObject parents' children.

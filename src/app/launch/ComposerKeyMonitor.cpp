@@ -3,6 +3,7 @@
 #include "app/launch/WindowProbeHooks.h"
 #include "chat/composer/ComposerShortcuts.h"
 #include "core/WindowProbe.h"
+#include "design/accessibility/AnyItem.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
 #include "platform/WindowObject.h"
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
-#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QWindow>
@@ -131,10 +131,10 @@ bool isTypingKey(const QKeyEvent &event)
 }
 
 // The window's focused item may be the web engine's own, whose class has no
-// type information (its library is built without it): a call of one of its
-// members from here is undefined behaviour, so Qt is asked what the item
-// says instead. Whether it takes typed text (a text field; a web page with
-// an editable element focused):
+// type information (its library is built without it): it is asked what it
+// takes by an input method's query, as Qt asks it, and else through AnyItem.
+// Whether it takes typed text (a text field; a web page with an editable
+// element focused):
 bool acceptsText(QQuickItem *item)
 {
     QInputMethodQueryEvent query(Qt::ImEnabled);
@@ -145,7 +145,7 @@ bool acceptsText(QQuickItem *item)
 // Whether it is a place Tab moves to.
 bool takesFocusOnTab(QQuickItem *item)
 {
-    return QQmlProperty::read(item, QStringLiteral("activeFocusOnTab")).toBool();
+    return design::AnyItem(item)->activeFocusOnTab();
 }
 
 // A character typed where no text field of the window has the keyboard

@@ -137,9 +137,13 @@ VdClickable {
 
         Row {
             objectName: "hoverLine"
+            // Faded in under the pointer; shown at once for the keyboard,
+            // which Tab takes on into the buttons as they show (Tab passes
+            // by what is faded out).
+            property real hoverShown: root.isHovered ? 1 : 0
+            Behavior on hoverShown { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
             visible: root.isHovered || root.keyboardWithin
-            opacity: root.isHovered || root.keyboardWithin ? 1 : 0
-            Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
+            opacity: root.keyboardWithin ? 1 : hoverShown
             spacing: 6
             Text {
                 visible: root.showsCountOnHover

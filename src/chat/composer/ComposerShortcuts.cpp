@@ -1,5 +1,6 @@
 #include "chat/composer/ComposerShortcuts.h"
 
+#include "design/accessibility/AnyItem.h"
 #include "platform/AppNotifications.h"
 
 #include <QClipboard>
@@ -130,11 +131,13 @@ bool ComposerQueuePopShortcut::isCaretOnFirstLine(QObject *textItem)
 
 QObject *ComposerTextFocus::focusedTextItem()
 {
-    QObject *focus = QGuiApplication::focusObject();
+    // Asked through AnyItem: what has the keyboard may be the web engine's
+    // own item (the transcript's page).
+    const design::AnyItem focus = design::AnyItem::fromObject(QGuiApplication::focusObject());
     if (!focus || !focus->property("inputMethodComposing").isValid()
         || !focus->property("text").isValid())
         return nullptr;
-    return focus;
+    return focus.get();
 }
 
 bool ComposerTextFocus::hasMarkedText()

@@ -222,6 +222,11 @@ void ComputerUseControlPanel::dismissByKey()
 
 ComputerUseControlPanel::~ComputerUseControlPanel()
 {
+    // A window being destroyed still tells it is hidden, from QWindow's
+    // destructor, when it is no Qt Quick window any more: nothing is asked
+    // of it then.
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
     delete m_window;
 }
 

@@ -1,5 +1,7 @@
 #include "design/accessibility/AccessibleChanges.h"
 
+#include "design/accessibility/AnyItem.h"
+
 #include <algorithm>
 
 #include <QAccessible>
@@ -251,15 +253,16 @@ void carry(QAccessibleEvent *event)
     if (event->type() == QAccessible::StateChanged) {
         const QAccessible::State changed =
                 static_cast<QAccessibleStateChangeEvent *>(event)->changedStates();
-        QAccessibleInterface *face =
+        // Any interface: a web page's disclosure tells of its state too.
+        const AnyAccessible face =
                 changed.expanded || changed.collapsed ? event->accessibleInterface() : nullptr;
         // The bridge's own connection to the accessibility bus, by the name
         // it opens it with: an event names its source by this connection.
         const QDBusConnection bus(QStringLiteral("a11y"));
         if (face && face->isValid() && bus.isConnected()) {
             const QAccessible::State state = face->state();
-            tellStateOnBus(bus, face, QLatin1StringView("expanded"), state.expanded);
-            tellStateOnBus(bus, face, QLatin1StringView("collapsed"), state.collapsed);
+            tellStateOnBus(bus, face.get(), QLatin1StringView("expanded"), state.expanded);
+            tellStateOnBus(bus, face.get(), QLatin1StringView("collapsed"), state.collapsed);
         }
     }
     if (bridgeHandler) {
@@ -277,39 +280,40 @@ void carry(QAccessibleEvent *event)
 void tellDisclosureWithin(QObject *holder, const QString &name, int index, bool expanded)
 {
     const QDBusConnection bus(QStringLiteral("a11y"));
-    QAccessibleInterface *top = QAccessible::isActive() && bus.isConnected()
+    // The nodes of the page are the web engine's own interfaces.
+    const AnyAccessible top = QAccessible::isActive() && bus.isConnected()
             ? QAccessible::queryAccessibleInterface(holder)
             : nullptr;
     if (!top || !top->isValid())
         return;
     // In the order the tree lists them (the page's order), a bounded number
     // of nodes: a page's tree is large.
-    QList<QAccessibleInterface *> alike;
-    QAccessibleInterface *focused = nullptr;
-    QList<QAccessibleInterface *> todo {top};
+    QList<AnyAccessible> alike;
+    AnyAccessible focused;
+    QList<AnyAccessible> todo {top};
     for (int visited = 0; !todo.isEmpty() && visited < 20000; ++visited) {
-        QAccessibleInterface *face = todo.takeLast();
+        const AnyAccessible face = todo.takeLast();
         // The web engine tells a disclosure by its state, open or closed
         // (not by its being expandable).
         const QAccessible::State state = face->state();
-        if (face != top && (state.expandable || state.expanded || state.collapsed)
+        if (face.get() != top.get() && (state.expandable || state.expanded || state.collapsed)
             && face->text(QAccessible::Name).trimmed() == name) {
             alike.append(face);
             if (state.focused)
                 focused = face;
         }
         for (int i = face->childCount() - 1; i >= 0; --i) {
-            if (QAccessibleInterface *child = face->child(i); child && child->isValid())
+            if (const AnyAccessible child = face->child(i); child && child->isValid())
                 todo.append(child);
         }
     }
-    QAccessibleInterface *disclosure = focused   ? focused
+    const AnyAccessible disclosure = focused     ? focused
             : index >= 0 && index < alike.size() ? alike.at(index)
                                                  : nullptr;
     if (!disclosure)
         return;
-    tellStateOnBus(bus, disclosure, QLatin1StringView("expanded"), expanded);
-    tellStateOnBus(bus, disclosure, QLatin1StringView("collapsed"), !expanded);
+    tellStateOnBus(bus, disclosure.get(), QLatin1StringView("expanded"), expanded);
+    tellStateOnBus(bus, disclosure.get(), QLatin1StringView("collapsed"), !expanded);
 }
 
 void carryStatesTheBridgeDrops()

@@ -1,5 +1,7 @@
 #include "design/accessibility/FocusAnnouncements.h"
 
+#include "design/accessibility/AnyItem.h"
+
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,12 +29,15 @@ bool namesWhatHolds(QAccessibleEvent *event)
     // Told of the focus, it says it has none: the web engine names a page's
     // document once more after the control inside it that took the keyboard
     // (the control is what is focused, and what a screen reader is to say).
-    if (QAccessibleInterface *told = event->accessibleInterface();
+    // The interface may be the web engine's own (one of a page's nodes).
+    if (const AnyAccessible told = event->accessibleInterface();
         told && !told->state().focused && !qobject_cast<QWindow *>(event->object()))
         return true;
-    auto *named = qobject_cast<QQuickItem *>(event->object());
+    // Any item: the web engine's own among them, the one its view gives the
+    // keyboard to.
+    const AnyItem named = AnyItem::fromObject(event->object());
     if (!named || !named->window()
-        || event->accessibleInterface() != QAccessible::queryAccessibleInterface(named))
+        || event->accessibleInterface() != QAccessible::queryAccessibleInterface(named.get()))
         return false;
     QQuickItem *focused = named->window()->activeFocusItem();
     return focused && focused != named && named->isAncestorOf(focused);

@@ -1,5 +1,7 @@
 #include "design/accessibility/FocusKeeper.h"
 
+#include "design/accessibility/AnyItem.h"
+
 #include <QByteArrayView>
 #include <QEvent>
 #include <QKeyEvent>
@@ -16,7 +18,7 @@ namespace {
 // Whether the item only holds what a person works with: the window's own
 // items, a loader, a plain item or focus scope that Tab does not stop at.
 // The keyboard left there is on no control.
-bool isHolder(const QQuickItem *item, const QQuickWindow *window)
+bool isHolder(AnyItem item, const QQuickWindow *window)
 {
     if (item == window->contentItem())
         return true;
@@ -38,7 +40,7 @@ bool isHolder(const QQuickItem *item, const QQuickWindow *window)
 // that scrolls brings it into view as it takes the keyboard). With
 // `faded`, an item faded out altogether counts as hidden too; an item that
 // fades in (a panel opening) still counts as shown otherwise.
-bool isShowing(const QQuickItem *item, const QQuickWindow *window, bool faded = false)
+bool isShowing(AnyItem item, const QQuickWindow *window, bool faded = false)
 {
     if (!item || item->window() != window || isHolder(item, window) || !item->isVisible()
         || !item->isEnabled())
@@ -49,7 +51,7 @@ bool isShowing(const QQuickItem *item, const QQuickWindow *window, bool faded = 
     qreal opacity = 1;
     // Past the first view that scrolls, what clips is that view's frame.
     bool scrolls = false;
-    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+    for (AnyItem at = item; at; at = at->parentItem()) {
         opacity *= at->opacity();
         if (at != item && at->inherits("QQuickFlickable"))
             scrolls = true;
@@ -63,9 +65,9 @@ bool isShowing(const QQuickItem *item, const QQuickWindow *window, bool faded = 
 }
 
 // Whether the item is one of a popup's: the overlay holds it.
-bool heldByOverlay(const QQuickItem *item)
+bool heldByOverlay(AnyItem item)
 {
-    for (const QQuickItem *at = item; at; at = at->parentItem())
+    for (AnyItem at = item; at; at = at->parentItem())
         if (at->inherits("QQuickOverlay"))
             return true;
     return false;
@@ -74,7 +76,7 @@ bool heldByOverlay(const QQuickItem *item)
 // The control Tab stops at that lies under `point` (in the scene), the
 // topmost and innermost first: what a click landed on, or the control round
 // it, when that takes no keyboard of its own from a click.
-QQuickItem *tabStopAt(QQuickItem *item, const QPointF &point, const QQuickWindow *window)
+AnyItem tabStopAt(AnyItem item, const QPointF &point, const QQuickWindow *window)
 {
     if (!item->isVisible() || !item->isEnabled())
         return nullptr;
@@ -82,34 +84,14 @@ QQuickItem *tabStopAt(QQuickItem *item, const QPointF &point, const QQuickWindow
     // Nothing of a clipping item's is seen outside it.
     if (item->clip() && !item->contains(local))
         return nullptr;
-    const QList<QQuickItem *> children = item->childItems();
+    const QList<AnyItem> children = item->childItems();
     for (auto child = children.crbegin(); child != children.crend(); ++child)
-        if (QQuickItem *found = tabStopAt(*child, point, window))
+        if (AnyItem found = tabStopAt(*child, point, window))
             return found;
     if (item->activeFocusOnTab() && item->contains(local) && isShowing(item, window))
         return item;
     return nullptr;
 }
-
-// A guarded item that casts down here rather than inside QPointer: the item
-// that has the keyboard may be the web engine's own, whose class carries no
-// type information, and the sanitizers' check of that cast is left out for
-// this file only (scripts/sanitizer/ubsan.supp).
-class ItemPointer
-{
-public:
-    ItemPointer() = default;
-    ItemPointer(QQuickItem *item)
-        : m_object(item)
-    {
-    }
-    QQuickItem *data() const { return static_cast<QQuickItem *>(m_object.data()); }
-    operator QQuickItem *() const { return data(); }
-    QQuickItem *operator->() const { return data(); }
-
-private:
-    QPointer<QObject> m_object;
-};
 
 class FocusKeeper final : public QObject
 {
@@ -158,10 +140,12 @@ private:
 
     void focusMoved()
     {
-        QQuickItem *item = m_window->activeFocusItem();
-        // Not inside a popup, which draws its own; a control of the window
-        // given the keyboard as a popup closes over it (the editor a sheet
-        // opened) draws its ring all the same.
+        // The item with the keyboard, and the ones next to it, may be the
+        // web engine's: asked through AnyItem. Not inside a popup, which
+        // draws its own; a control of the window given the keyboard as a
+        // popup closes over it (the editor a sheet opened) draws its ring
+        // all the same.
+        AnyItem item = m_window->activeFocusItem();
         if (m_keyed && item && (!popupShows(m_window) || !heldByOverlay(item)))
             showRing(item);
         if (isShowing(item, m_window, m_tabbing != 0)) {
@@ -173,15 +157,17 @@ private:
             m_before = item->nextItemInFocusChain(false);
             // The last control's next one is the window's first: Tab came
             // round, and the one before it is the nearer.
-            m_afterCameRound = m_after == m_window->contentItem()->nextItemInFocusChain(true);
+            m_afterCameRound = m_after.get() == m_window->contentItem()->nextItemInFocusChain(true);
             // Hidden, dimmed or deleted while it has the keyboard, it keeps
             // the keyboard without a word: that is looked at then.
             for (const QMetaObject::Connection &watch : std::as_const(m_watches))
                 disconnect(watch);
             m_holders.clear();
-            m_watches = {connect(item, &QQuickItem::visibleChanged, this, &FocusKeeper::checkLater),
-                         connect(item, &QQuickItem::enabledChanged, this, &FocusKeeper::checkLater),
-                         connect(item, &QObject::destroyed, this, &FocusKeeper::checkLater)};
+            m_watches = {connect(item.get(), &QQuickItem::visibleChanged, this,
+                                 &FocusKeeper::checkLater),
+                         connect(item.get(), &QQuickItem::enabledChanged, this,
+                                 &FocusKeeper::checkLater),
+                         connect(item.get(), &QObject::destroyed, this, &FocusKeeper::checkLater)};
             return;
         }
         // A view that went away gave the keyboard to what holds it (a
@@ -197,7 +183,7 @@ private:
         // that does, the same way.
         if (m_tabbing != 0 && item && !isHolder(item, m_window)) {
             const bool forward = m_tabbing > 0;
-            QQuickItem *next = item;
+            AnyItem next = item;
             for (int step = 0; step < 500; ++step) {
                 next = next->nextItemInFocusChain(forward);
                 if (!next || next == item)
@@ -215,7 +201,7 @@ private:
     // the key did, not by Tab) draws its ring all the same: a person
     // working from the keys sees where they went. A control draws its ring
     // for the focus reasons of the keys.
-    static void showRing(QQuickItem *item)
+    static void showRing(AnyItem item)
     {
         const QVariant reason = item->property("focusReason");
         if (!reason.isValid())
@@ -253,7 +239,7 @@ private:
     {
         if (!m_window || !m_window->isActive() || popupShows(m_window))
             return;
-        QQuickItem *now = m_window->activeFocusItem();
+        const AnyItem now = m_window->activeFocusItem();
         if (isShowing(now, m_window))
             return;
         // A person working from the keys sees where the keyboard went: the
@@ -274,8 +260,9 @@ private:
             m_pressedOn->forceActiveFocus(reason);
             return;
         }
-        for (const ItemPointer &holder : std::as_const(m_holders)) {
-            if (QQuickItem *inside = firstShowingWithin(holder)) {
+        for (const KeptItem &kept : std::as_const(m_holders)) {
+            const AnyItem holder = kept;
+            if (AnyItem inside = firstShowingWithin(holder)) {
                 inside->forceActiveFocus(reason);
                 return;
             }
@@ -284,20 +271,21 @@ private:
             if (holder && holder->isVisible() && holder->inherits("QQuickLoader")
                 && holder->property("active").toBool()
                 && !holder->property("item").value<QObject *>()) {
-                connect(holder, SIGNAL(loaded()), this, SLOT(checkLater()), Qt::UniqueConnection);
+                connect(holder.get(), SIGNAL(loaded()), this, SLOT(checkLater()),
+                        Qt::UniqueConnection);
                 return;
             }
         }
-        const QList<QQuickItem *> neighbours = m_afterCameRound
-                ? QList<QQuickItem *> {m_before.data(), m_after.data()}
-                : QList<QQuickItem *> {m_after.data(), m_before.data()};
-        for (QQuickItem *candidate : neighbours) {
+        const QList<AnyItem> neighbours = m_afterCameRound
+                ? QList<AnyItem> {m_before.get(), m_after.get()}
+                : QList<AnyItem> {m_after.get(), m_before.get()};
+        for (AnyItem candidate : neighbours) {
             if (isShowing(candidate, m_window)) {
                 candidate->forceActiveFocus(reason);
                 return;
             }
         }
-        QQuickItem *first = m_window->contentItem()->nextItemInFocusChain(true);
+        AnyItem first = m_window->contentItem()->nextItemInFocusChain(true);
         for (int step = 0; first && step < 500; ++step) {
             if (isShowing(first, m_window)) {
                 first->forceActiveFocus(reason);
@@ -309,7 +297,7 @@ private:
             if (!m_hadControl && first != m_window->contentItem() && first->isVisible()
                 && !isHolder(first, m_window))
                 break;
-            QQuickItem *next = first->nextItemInFocusChain(true);
+            const AnyItem next = first->nextItemInFocusChain(true);
             if (next == first)
                 break;
             first = next;
@@ -330,11 +318,11 @@ private:
     }
 
     // The first control Tab reaches inside `holder` that shows, if any.
-    QQuickItem *firstShowingWithin(QQuickItem *holder) const
+    AnyItem firstShowingWithin(AnyItem holder) const
     {
         if (!holder || !holder->isVisible() || holder->window() != m_window)
             return nullptr;
-        QQuickItem *at = holder;
+        AnyItem at = holder;
         for (int step = 0; step < 200; ++step) {
             at = at->nextItemInFocusChain(true);
             if (!at || at == holder || !holder->isAncestorOf(at))
@@ -346,17 +334,17 @@ private:
     }
 
     QPointer<QQuickWindow> m_window;
-    QList<ItemPointer> m_holders;
-    ItemPointer m_last;
-    ItemPointer m_after;
-    ItemPointer m_before;
+    QList<KeptItem> m_holders;
+    KeptItem m_last;
+    KeptItem m_after;
+    KeptItem m_before;
     QList<QMetaObject::Connection> m_watches;
     int m_tabbing = 0;
     // Whether the last press was a key's, not the pointer's.
     bool m_keyed = false;
     // The control pressed since the keyboard last came to a control that
     // shows (or the one round what was pressed).
-    ItemPointer m_pressedOn;
+    KeptItem m_pressedOn;
     bool m_afterCameRound = false;
     bool m_checkQueued = false;
     bool m_waitingForFrame = false;

@@ -1,5 +1,7 @@
 #include "design/accessibility/TabOrderByPlace.h"
 
+#include "design/accessibility/AnyItem.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 
@@ -56,27 +58,27 @@ namespace {
 // A list view's ways of placing an entry (QQuickItemView::PositionMode).
 constexpr int containMode = 4;
 
-bool isRow(const QQuickItem *item)
+bool isRow(AnyItem item)
 {
     return item->property("accessibleRole").toInt() == int(QAccessible::ListItem);
 }
 
 // What Tab stops at inside `item`, in the order Tab goes (the order of the
 // items' children); with `rowsOnly`, only the rows the arrow keys go to.
-void collectTakers(QQuickItem *item, bool rowsOnly, QList<QQuickItem *> &takers)
+void collectTakers(AnyItem item, bool rowsOnly, QList<AnyItem> &takers)
 {
     if (!item->isVisible() || !item->isEnabled())
         return;
     if (item->activeFocusOnTab() && (!rowsOnly || isRow(item)))
         takers << item;
-    for (QQuickItem *child : item->childItems())
+    for (AnyItem child : item->childItems())
         collectTakers(child, rowsOnly, takers);
 }
 
 // A menu, sheet or palette over the page: its keys are its own.
-bool insidePopup(const QQuickItem *item)
+bool insidePopup(AnyItem item)
 {
-    for (const QQuickItem *at = item; at; at = at->parentItem()) {
+    for (AnyItem at = item; at; at = at->parentItem()) {
         if (at->inherits("QQuickOverlay") || at->inherits("QQuickPopupItem"))
             return true;
     }
@@ -87,7 +89,8 @@ bool insidePopup(const QQuickItem *item)
 
 QQuickItem *TabOrderByPlace::entryOf(QQuickItem *item) const
 {
-    for (QQuickItem *at = item; at && m_container; at = at->parentItem()) {
+    // From the item with the keyboard, which may be the web engine's.
+    for (AnyItem at = item; at && m_container; at = at->parentItem()) {
         if (at->parentItem() == m_container)
             return at;
     }
@@ -134,7 +137,7 @@ bool TabOrderByPlace::moveKeyboard(bool forward, bool rowsOnly)
 {
     if (!m_view || !m_container || !m_window || !m_view->isVisible())
         return false;
-    QQuickItem *focus = m_window->activeFocusItem();
+    const AnyItem focus = m_window->activeFocusItem();
     if (!focus)
         return false;
     // The order Tab follows is to be right now, not once the view is done.
@@ -148,7 +151,7 @@ bool TabOrderByPlace::moveKeyboard(bool forward, bool rowsOnly)
         const int index = indexOfEntry(entry);
         return index >= 0 && takeEntryFrom(index + step, forward, true);
     }
-    QQuickItem *target = focus->nextItemInFocusChain(forward);
+    const AnyItem target = focus->nextItemInFocusChain(forward);
     QQuickItem *targetEntry = target && target != focus ? entryOf(target) : nullptr;
     if (!entry) {
         // Into the list from before it or after it: its first or last entry.
@@ -171,7 +174,7 @@ bool TabOrderByPlace::moveKeyboard(bool forward, bool rowsOnly)
     QMetaObject::invokeMethod(m_view, "positionViewAtIndex", Q_ARG(int, index),
                               Q_ARG(int, containMode));
     QMetaObject::invokeMethod(m_view, "forceLayout");
-    for (QQuickItem *next = focus->nextItemInFocusChain(forward); next && next != focus;
+    for (AnyItem next = focus->nextItemInFocusChain(forward); next && next != focus;
          next = next->nextItemInFocusChain(forward)) {
         if (!entryOf(next)) {
             next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -195,11 +198,11 @@ bool TabOrderByPlace::takeEntryFrom(int index, bool forward, bool rowsOnly)
         if (!entry)
             continue;
         reorder();
-        QList<QQuickItem *> takers;
+        QList<AnyItem> takers;
         collectTakers(entry, rowsOnly, takers);
         if (takers.isEmpty())
             continue;
-        QQuickItem *taker = forward ? takers.constFirst() : takers.constLast();
+        const AnyItem taker = forward ? takers.constFirst() : takers.constLast();
         taker->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         if (!forward) {
             // An entry that shows more of its own while it has the keyboard

@@ -1,5 +1,6 @@
 #include "design/accessibility/WindowRegions.h"
 
+#include "design/accessibility/AnyItem.h"
 #include "design/accessibility/FocusKeeper.h"
 
 #include <QKeyEvent>
@@ -9,8 +10,9 @@ namespace vantor::design {
 namespace {
 
 // Whether the item shows in its window: shown, enabled, of some size and
-// not wholly outside the window.
-bool showsInWindow(const QQuickItem *item)
+// not wholly outside the window. Any item: the one with the keyboard, one on
+// the Tab order or inside an area may be the web engine's own.
+bool showsInWindow(AnyItem item)
 {
     if (!item || !item->window() || !item->isVisible() || !item->isEnabled() || item->width() < 1
         || item->height() < 1)
@@ -20,17 +22,19 @@ bool showsInWindow(const QQuickItem *item)
     return box.intersects(window);
 }
 
-QQuickItem *findShowingNamed(QQuickItem *item, const QString &name)
+// The first item by that name that shows, the item or one inside it (the
+// items inside a web view among them).
+AnyItem findShowingNamed(AnyItem item, const QString &name)
 {
     if (!item || !item->isVisible())
-        return nullptr;
+        return {};
     if (item->objectName() == name && showsInWindow(item))
         return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children)
-        if (QQuickItem *found = findShowingNamed(child, name))
+    const QList<AnyItem> children = item->childItems();
+    for (AnyItem child : children)
+        if (AnyItem found = findShowingNamed(child, name))
             return found;
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -56,7 +60,7 @@ void WindowRegions::setAreas(const QVariantList &areas)
     if (given == m_areas)
         return;
     m_areas = given;
-    m_lastInArea = QList<QPointer<QQuickItem>>(m_areas.size());
+    m_lastInArea = QList<KeptItem>(m_areas.size());
     for (const QPointer<QQuickItem> &area : std::as_const(m_areas))
         if (area)
             connect(area, &QQuickItem::windowChanged, this, &WindowRegions::watchWindow,
@@ -95,8 +99,8 @@ void WindowRegions::watchWindow()
 QQuickItem *WindowRegions::partNamed(const QString &name) const
 {
     for (const QPointer<QQuickItem> &area : m_areas)
-        if (QQuickItem *found = findShowingNamed(area, name))
-            return found;
+        if (AnyItem found = findShowingNamed(area.data(), name))
+            return found.get();
     return nullptr;
 }
 
@@ -128,7 +132,7 @@ int WindowRegions::regionOf(const QList<Region> &regions, QQuickItem *item) cons
 
 void WindowRegions::focusMoved()
 {
-    QQuickItem *item = m_window ? m_window->activeFocusItem() : nullptr;
+    const AnyItem item = m_window ? m_window->activeFocusItem() : nullptr;
     if (!item || !item->activeFocusOnTab() || !showsInWindow(item))
         return;
     const QList<Region> all = regions();
@@ -148,14 +152,14 @@ bool WindowRegions::enter(const QList<Region> &regions, int index)
         region.item->forceActiveFocus(Qt::TabFocusReason);
         return true;
     }
-    QQuickItem *last = index < m_lastInArea.size() ? m_lastInArea.at(index).data() : nullptr;
+    const AnyItem last = index < m_lastInArea.size() ? m_lastInArea.at(index).get() : nullptr;
     if (last && showsInWindow(last) && last->activeFocusOnTab()
         && regionOf(regions, last) == index) {
         last->forceActiveFocus(Qt::TabFocusReason);
         return true;
     }
     // The area's first control, in the order Tab goes, outside its parts.
-    QQuickItem *at = region.item;
+    AnyItem at = region.item;
     for (int step = 0; step < 2000; ++step) {
         at = at->nextItemInFocusChain(true);
         if (!at || at == region.item)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/accessibility/AnyItem.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -63,7 +65,7 @@ private:
     QPointer<QQuickWindow> m_window;
     // Where the keyboard was last in each area, by the area's place in
     // `m_areas`.
-    QList<QPointer<QQuickItem>> m_lastInArea;
+    QList<KeptItem> m_lastInArea;
 };
 
 } // namespace vantor::design

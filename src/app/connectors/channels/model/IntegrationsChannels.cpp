@@ -435,6 +435,23 @@ QCoro::Task<bool> IntegrationsChannels::refreshLineLink(bool reportErrors)
     co_return false;
 }
 
+QCoro::Task<QList<ChannelMapping>>
+IntegrationsChannels::currentChannelMappings(std::shared_ptr<MorvaneClient> cloud)
+{
+    QPointer<IntegrationsChannels> self(this);
+    for (int attempt = 1;; ++attempt) {
+        const quint64 edits = m_mappingEdits;
+        QList<ChannelMapping> mappings = co_await cloud->listChannelMappings();
+        if (!self || m_mappingEdits == edits)
+            co_return mappings;
+        // Read before a change made here came back (a slow answer): it would
+        // take that change off the page. Asked for again; a list that keeps
+        // crossing changes gives way to the one held.
+        if (attempt == 3)
+            co_return m_channelMappings;
+    }
+}
+
 QCoro::Task<bool> IntegrationsChannels::refreshChannelMappings()
 {
     const std::shared_ptr<MorvaneClient> cloud = m_host.morvaneClient();
@@ -443,7 +460,7 @@ QCoro::Task<bool> IntegrationsChannels::refreshChannelMappings()
     QPointer<IntegrationsChannels> self(this);
     std::optional<QList<ChannelMapping>> mappings;
     try {
-        mappings = co_await cloud->listChannelMappings();
+        mappings = co_await currentChannelMappings(cloud);
     } catch (...) {
     }
     if (!self || !mappings)
@@ -592,7 +609,7 @@ QCoro::Task<> IntegrationsChannels::waitForSlackOAuth(std::shared_ptr<MorvaneCli
             if (m_slackPollingTask == task)
                 m_slackPollingTask.reset();
             try {
-                QList<ChannelMapping> mappings = co_await client->listChannelMappings();
+                QList<ChannelMapping> mappings = co_await currentChannelMappings(client);
                 if (self)
                     setChannelMappings(std::move(mappings));
             } catch (...) {
@@ -764,7 +781,7 @@ QCoro::Task<bool> IntegrationsChannels::loadChannelLists()
     if (!current())
         co_return false;
     try {
-        QList<ChannelMapping> mappings = co_await cloud->listChannelMappings();
+        QList<ChannelMapping> mappings = co_await currentChannelMappings(cloud);
         ++read;
         if (current())
             setChannelMappings(std::move(mappings));
@@ -819,7 +836,7 @@ QCoro::Task<bool> IntegrationsChannels::refreshSlack()
     if (!self)
         co_return false;
     try {
-        QList<ChannelMapping> mappings = co_await cloud->listChannelMappings();
+        QList<ChannelMapping> mappings = co_await currentChannelMappings(cloud);
         if (!self)
             co_return false;
         setChannelMappings(std::move(mappings));
@@ -993,7 +1010,7 @@ QCoro::Task<> sendMapping(QPointer<IntegrationsChannels> self, IntegrationsChann
     } else {
         mappings.append(std::move(*answer));
     }
-    self->setChannelMappings(std::move(mappings));
+    self->editChannelMappings(std::move(mappings));
 }
 
 } // namespace
@@ -1227,7 +1244,7 @@ QCoro::Task<> IntegrationsChannels::disconnectTeamsConversation(QUuid id)
                              true);
         co_return;
     }
-    setChannelMappings(withoutID(m_channelMappings, id));
+    editChannelMappings(withoutID(m_channelMappings, id));
     if (!failure)
         m_host.setSaveMessage(qtTrId("Teams conversation disconnected"));
 }

@@ -171,6 +171,13 @@ public:
     {
         return m_mappingSaves.value(mappingID) == save;
     }
+    // The list with a change made here (a save's answer, a removal): a list
+    // of the cloud's asked for before it came back does not hold it.
+    void editChannelMappings(QList<ChannelMapping> value)
+    {
+        ++m_mappingEdits;
+        setChannelMappings(std::move(value));
+    }
 
     // ---- Plain storage.
     const std::optional<IntegrationTaskHandle> &slackPollingTask() const
@@ -348,6 +355,7 @@ private:
                                       bool newestFirst, QString shortText, QString longText,
                                       bool showLoading, bool reportErrors);
     QCoro::Task<> pollChannelInstalls(IntegrationTaskHandle task, bool weCom);
+    QCoro::Task<QList<ChannelMapping>> currentChannelMappings(std::shared_ptr<MorvaneClient> cloud);
 
     Host &m_host;
     const std::shared_ptr<IntegrationSleeping> m_integrationSleeper;
@@ -375,6 +383,7 @@ private:
     std::optional<QString> m_listLoadFailure;
     QHash<QUuid, quint64> m_mappingSaves;
     quint64 m_mappingSaveCounter = 0;
+    quint64 m_mappingEdits = 0;
     std::optional<IntegrationTaskHandle> m_slackPollingTask;
     std::optional<IntegrationTaskHandle> m_feishuPollingTask;
     std::optional<IntegrationTaskHandle> m_weComPollingTask;
