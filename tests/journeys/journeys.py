@@ -4726,7 +4726,10 @@ def lands_ringed(j, watch, node, what, frame=0, whole=False):
     inside it; the ring is round what holds it). With `whole`, the ring is drawn on each side
     of the control, left and right too (not cut by the edges of a list that clips it)."""
     x, y, w, h = j.box(node)
-    bands = [(max(0, x - 5), max(0, y - 5), w + 10, h + 10)]
+    # The strips along the control's edges, 6 px either side, where a ring is drawn: not what
+    # lies inside (a row's "4 seconds ago" moves on between the pictures).
+    bands = [(max(0, x - 6), max(0, y - 6), w + 12, 12), (max(0, x - 6), y + h - 6, w + 12, 12),
+             (max(0, x - 6), max(0, y - 6), 12, h + 12), (x + w - 6, max(0, y - 6), 12, h + 12)]
     if frame:
         bands = [(max(0, x - frame), max(0, y - frame), w + 2 * frame, frame),
                  (max(0, x - frame), y, frame, h), (x + w, y, frame, h)]
