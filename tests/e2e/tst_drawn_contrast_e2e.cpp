@@ -557,8 +557,9 @@ private:
         for (QObject *object : std::as_const(all)) {
             // Qt's own file and folder dialogs keep Qt's look; a popup
             // already open is the page's own doing.
-            if (object->inherits("QQuickPopup") && !object->inherits("QQuickFileDialogImpl")
-                && !object->inherits("QQuickFolderDialogImpl")
+            if (test::itemInherits(object, "QQuickPopup")
+                && !test::itemInherits(object, "QQuickFileDialogImpl")
+                && !test::itemInherits(object, "QQuickFolderDialogImpl")
                 && !object->property("visible").toBool())
                 popups.append(object);
         }
@@ -602,9 +603,9 @@ private:
         for (QQuickItem *item : itemsOf(window)) {
             if (within && !within->isAncestorOf(item))
                 continue;
-            const bool control = item->inherits("QQuickAbstractButton")
-                    || item->inherits("QQuickItemDelegate")
-                    || (item->inherits("QQuickMouseArea")
+            const bool control = test::itemInherits(item, "QQuickAbstractButton")
+                    || test::itemInherits(item, "QQuickItemDelegate")
+                    || (test::itemInherits(item, "QQuickMouseArea")
                         && item->property("hoverEnabled").toBool());
             if (!control || !item->isVisible() || item->width() < 4 || item->height() < 4
                 || test::drawn::opacityOf(item) < 0.01 || !item->isEnabled())
