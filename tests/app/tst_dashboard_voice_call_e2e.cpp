@@ -139,9 +139,11 @@ private Q_SLOTS:
         zop.emitEvent({{u"type"_qs, u"voice_state"_qs},
                        {u"state"_qs, u"listening"_qs},
                        {u"level"_qs, 0.5}});
-        QTRY_COMPARE_WITH_TIMEOUT(pill.statusText(), u"On call · Listening"_qs, 20000);
+        // The voice process says it listens as soon as the call is on, at
+        // its own level: the glow follows the level sent here once it came.
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(pill.glowOpacity() - 0.095) < 1e-9, 20000);
+        QCOMPARE(pill.statusText(), u"On call · Listening"_qs);
         QVERIFY(pill.showsLeadingGlyph());
-        QVERIFY(qAbs(pill.glowOpacity() - 0.095) < 1e-9);
         // A click on the pill itself does nothing during a call.
         pill.handleTap();
         QCOMPARE(controller.callState(), State::onCall);

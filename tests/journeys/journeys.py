@@ -944,8 +944,10 @@ def new_task(j):
 
 
 def wait_turn_done(j, timeout=30):
-    """The turn is over when the composer offers Send again, not Stop."""
-    j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is None, "the turn's end", timeout)
+    """The turn is over when the composer offers Send again, not Stop: Send is there, not only
+    Stop gone (the button is read as neither while the tree is being made again)."""
+    j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is None
+           and j.node("push button", "Send") is not None, "the turn's end", timeout)
 
 
 def pieces(text):
