@@ -9008,11 +9008,10 @@ def queued_kept_across_quit(j, keys):
     j.send("Opening message")
     j.wait(lambda: "Hello, world" in j.transcript_text(), "the first reply")
     wait_turn_done(j)
-    j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
-                                              "timeout_ms": 60000})
-    j.send("Held message")
-    # The send is under way (its request held): a message now is queued behind it.
+    # A turn that runs until it is let go (never, here): a message now is queued behind it.
+    j.send("Held message [held]")
     j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.wait(lambda: "Held message" in j.transcript_text(), "the running turn's message")
     j.send("Queued words")
     j.wait(lambda: queued_notice(j), "the message queued")
     j.type("Typed after")
