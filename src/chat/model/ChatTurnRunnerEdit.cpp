@@ -42,6 +42,10 @@ bool ChatTurnRunner::isDroppedWhileStopping(SSEEvent::Kind kind)
 {
     switch (kind) {
     case SSEEvent::Kind::assistantText:
+    // A step the engine sent before it heard the stop would stand after the
+    // turn's "Stopped"; what the engine kept of it is read back once the
+    // turn has ended.
+    case SSEEvent::Kind::tool:
     case SSEEvent::Kind::approval:
     case SSEEvent::Kind::question:
     case SSEEvent::Kind::error:
