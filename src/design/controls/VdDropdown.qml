@@ -195,8 +195,15 @@ Item {
             readonly property string accessiblePopupName: trigger.Accessible.name
             // Its rows are the values of a picker: each says if it is chosen.
             readonly property bool vdPicksValue: root.picksValue
-            // The rows close the menu through this.
+            // The rows close the menu through this, once what the row's
+            // choice left for later has run (a host applies a choice after
+            // its row's click, as the row may go with it): the keyboard
+            // goes back to a trigger that reads the value chosen, and a
+            // screen reader hears that one, not the value before.
             function vdDismiss() {
+                Qt.callLater(menuColumn.closeMenu)
+            }
+            function closeMenu() {
                 popup.close()
             }
             // The popup gives the column its content width; every row
