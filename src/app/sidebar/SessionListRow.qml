@@ -243,7 +243,10 @@ Item {
     // it, the arrow keys go on to the rows beside it and the menu key opens
     // its menu.
     readonly property int accessibleRole: Accessible.ListItem
-    activeFocusOnTab: !isEditing
+    // Off while the title is edited; a row with the keyboard as editing
+    // begins keeps its stop until the field takes the keyboard (Qt refuses
+    // to drop the stop of the item that has it).
+    activeFocusOnTab: !isEditing || activeFocus
     Keys.onSpacePressed: (event) => root.openFromKeyboard(event)
     Keys.onReturnPressed: (event) => root.openFromKeyboard(event)
     Keys.onEnterPressed: (event) => root.openFromKeyboard(event)
@@ -301,8 +304,11 @@ Item {
         id: rowTap
         acceptedButtons: Qt.LeftButton
         onTapped: (point) => {
-            if (!root.isEditing && !root.onMoreButton(point.position))
+            if (!root.isEditing && !root.onMoreButton(point.position)) {
+                // The keyboard's place comes with the click.
+                focusRing.takeFromPointer()
                 root.tap()
+            }
         }
         onPressedChanged: if (pressed && !root.isEditing && !root.onMoreButton(rowTap.point.pressPosition)) root.press()
     }
@@ -352,7 +358,10 @@ Item {
                 Accessible.name: qsTrId("Sessions.Rename")
                 font.pixelSize: 14
                 color: Theme.vdTextPrimary
-                rightPadding: 44
+                // The text ends before the ✓ and ✗ that lie over the
+                // field's end, however wide they are drawn.
+                rightPadding: Math.max(4, editButtons.width + editButtons.anchors.rightMargin
+                                          - content.anchors.rightMargin + 6)
                 leftPadding: 4
                 topPadding: 1
                 bottomPadding: 1
@@ -574,6 +583,7 @@ Item {
 
     // The trailing accessory.
     Row {
+        id: editButtons
         objectName: "editButtons"
         readonly property bool shown: root.trailingKind === "edit"
         visible: shown || opacity > 0
