@@ -151,17 +151,12 @@ Item {
         }
     }
 
-    // The notices drop in at the top of the window, over the detail's
-    // header band, in its middle, which the pages' headers leave free
-    // between their titles and their buttons: under the band a notice lay
-    // over what the person works on (a page's filter chips, its first row,
-    // the first message). They slide in from the window's top edge.
+    // The notices come under the band the pages' headers take (the chat's
+    // title and toolbar among them), never over a title, not even as they
+    // slide in.
     ToastOverlay {
-        objectName: "shellToastOverlay"
-        x: detail.x
-        width: detail.width
-        anchors.top: parent.top
-        anchors.bottom: parent.bottom
+        anchors.fill: parent
+        anchors.topMargin: 52
         clip: true
         manager: root.shell ? root.shell.toastManager : null
     }
