@@ -151,6 +151,51 @@ def toast_and_picker_told_once(j):
     j.stop()
 
 
+def notices_showing(j, pattern):
+    """The notices and alerts in the window's tree that show, by their words."""
+    return [n.name for role in ("notification", "alert") for n in j.nodes(role, within=j.window)
+            if pattern.search(n.name or "")]
+
+
+@journey("settled_notices_leave")
+def settled_notices_leave(j):
+    """A notice that told something settled leaves the showing things: the approval card's
+    "… wants to run …" once it is answered, the sidebar's "Renamed to …" once it was read (its
+    showing ends without a restart or another word)."""
+    j.start()
+    heard = StatesHeard(j)
+    try:
+        new_task(j)
+        j.send("Run it [approval]")
+        page = j.transcript()
+        j.wait_node("push button", "Allow Once", within=page, timeout=30)
+        asking = re.compile(r"wants to run")
+        j.wait(lambda: notices_showing(j, asking), "the card's notice showing")
+        j.click_on("push button", "Allow Once", within=page)
+        wait_turn_done(j)
+        j.wait(lambda: not notices_showing(j, asking), "the answered card's notice gone", 10)
+
+        mark = heard.mark()
+        row_menu(j, "Run it [approval]")
+        j.click_on("menu item", "Rename")
+        j.wait(lambda: j.node("push button", "Save", within=j.window), "the rename's field")
+        j.key("ctrl+a")
+        j.type("Garden plans")
+        j.key("Return")
+        renamed = re.compile(r"^Renamed to")
+
+        def renamed_showing(on):
+            return [e for e in heard.since(mark) if e[0] == "object:state-changed:showing"
+                    and e[1] == on and e[3] == "notification" and renamed.search(e[4])]
+        j.wait(lambda: renamed_showing(1), "the rename told")
+        j.wait(lambda: renamed_showing(0), "the rename's notice gone once read", 20)
+        if notices_showing(j, renamed):
+            raise JourneyFailed(f"the rename's notice still shows: {notices_showing(j, renamed)}")
+    finally:
+        heard.close()
+    j.stop()
+
+
 @journey("row_click_moves_ring")
 def row_click_moves_ring(j):
     """A click on one sidebar row, then another: the keyboard and its ring go with the second
