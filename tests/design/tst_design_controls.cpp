@@ -1078,6 +1078,12 @@ private Q_SLOTS:
         const qreal height = tip->property("height").toReal();
         QVERIFY2(width > 100 && width <= 420 + 2 * 6 + 1, qPrintable(QString::number(width)));
         QVERIFY2(height > 20 && height < 240, qPrintable(QString::number(height)));
+        // Its words are drawn inside it, over its background.
+        auto *label = tip->property("contentItem").value<QQuickItem *>();
+        auto *background = tip->property("background").value<QQuickItem *>();
+        QVERIFY(label && background);
+        QCOMPARE(label->parentItem(), background->parentItem());
+        QVERIFY(label->property("text").toString().startsWith(u"A long title"_qs));
         host->setProperty("showsTip", false);
     }
 

@@ -19,7 +19,8 @@ Item {
     Component {
         id: boundedText
         Text {
-            property ToolTip tip: null
+            // The window's tooltip, of whichever style made it.
+            property var tip: null
             text: tip ? tip.text : ""
             font: tip ? tip.font : Qt.application.font
             color: tip ? tip.palette.toolTipText : "black"
@@ -34,8 +35,11 @@ Item {
         const tip = bounds.ToolTip.toolTip
         if (!tip)
             return
-        // Made in this item; the tooltip takes it in as its content.
-        const label = boundedText.createObject(bounds, { tip: tip })
+        // Made where the tooltip draws its content, which it then is.
+        const holder = tip.contentItem ? tip.contentItem.parent : null
+        if (!holder)
+            return
+        const label = boundedText.createObject(holder, { tip: tip })
         tip.contentItem = label
         // As wide as the text's one line, up to the bound; then it wraps.
         tip.contentWidth = Qt.binding(() => Math.min(bounds.maximumWidth, label.implicitWidth))
