@@ -405,3 +405,25 @@ def share_page_shows_no_secret(j):
         raise JourneyFailed(f"the published page (the sheet says {note.name!r}) lacks {shown} and "
                             f"shows {hidden}:\n{words.strip()}")
     j.stop()
+
+
+@journey("welcome_starts_ringed")
+def welcome_starts_ringed(j):
+    """Signed out, the welcome screen starts with the keyboard on its first button, Continue
+    with Google, its ring drawn, and Tab goes on through the three buttons in order."""
+    j.start()
+    j.click_on("push button", "Account", within=j.window)
+    j.click_on("menu item", "Log out")
+    google = j.wait_node("push button", "Continue with Google", within=j.window)
+    watch = FocusWatch(j)
+    try:
+        j.wait(lambda: j.state(j.node("push button", "Continue with Google", within=j.window),
+                               "focused"), "the keyboard on Continue with Google", 10)
+        lands_ringed(j, watch, google, "the welcome screen's start")
+        walked = [focus_entry(watch.next_focus(["Tab"])) for _ in range(3)]
+        if walked != [("push button", "Sign in with email"), ("push button", "Create an account"),
+                      ("push button", "Continue with Google")]:
+            raise JourneyFailed(f"Tab on the welcome screen goes {walked}")
+    finally:
+        watch.close()
+    j.stop()
