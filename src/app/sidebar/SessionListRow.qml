@@ -346,37 +346,52 @@ Item {
             Layout.fillWidth: true
             spacing: 4
 
-            TextField {
-                id: titleField
-                objectName: "titleField"
+            // The field of a title being edited: its frame runs under the
+            // ✓ and ✗ that lie over its end, its words only up to them (a
+            // long title scrolled along is cut there, not drawn under them).
+            Item {
                 visible: root.isEditing
                 Layout.fillWidth: true
-                text: root.editingText
-                onTextEdited: root.editingText = text
-                validator: OneLineTextValidator {}
-                placeholderText: ""
-                Accessible.name: qsTrId("Sessions.Rename")
-                font.pixelSize: 14
-                color: Theme.vdTextPrimary
-                // The text ends before the ✓ and ✗ that lie over the
-                // field's end, however wide they are drawn.
-                rightPadding: Math.max(4, editButtons.width + editButtons.anchors.rightMargin
-                                          - content.anchors.rightMargin + 6)
-                leftPadding: 4
-                topPadding: 1
-                bottomPadding: 1
-                // The field shows where it is: a border in the accent tone.
-                background: Rectangle {
+                implicitWidth: titleField.implicitWidth + buttonsRoom
+                implicitHeight: titleField.implicitHeight
+                readonly property real buttonsRoom: Math.max(0, editButtons.width
+                                                             + editButtons.anchors.rightMargin
+                                                             - content.anchors.rightMargin + 2)
+                Rectangle {
                     objectName: "titleFieldFrame"
+                    anchors.fill: parent
                     color: Theme.vdSurface
                     radius: 4
                     border.width: 1
                     border.color: titleField.activeFocus ? Theme.vdAccent : Theme.vdBorderColor
                 }
-                selectByMouse: true
-                Keys.onReturnPressed: root.commitRename()
-                Keys.onEnterPressed: root.commitRename()
-                Keys.onEscapePressed: root.cancelRename()
+                Item {
+                    anchors.fill: parent
+                    anchors.rightMargin: parent.buttonsRoom
+                    clip: true
+                    TextField {
+                        id: titleField
+                        objectName: "titleField"
+                        anchors.fill: parent
+                        text: root.editingText
+                        onTextEdited: root.editingText = text
+                        validator: OneLineTextValidator {}
+                        placeholderText: ""
+                        Accessible.name: qsTrId("Sessions.Rename")
+                        font.pixelSize: 14
+                        color: Theme.vdTextPrimary
+                        rightPadding: 4
+                        leftPadding: 4
+                        topPadding: 1
+                        bottomPadding: 1
+                        // The frame is drawn under it, round the buttons too.
+                        background: null
+                        selectByMouse: true
+                        Keys.onReturnPressed: root.commitRename()
+                        Keys.onEnterPressed: root.commitRename()
+                        Keys.onEscapePressed: root.cancelRename()
+                    }
+                }
             }
 
             VantorIcon {
