@@ -263,27 +263,17 @@ private Q_SLOTS:
             QTest::keyClick(m_window.get(), Qt::Key_Escape);
             QCOMPARE(dismissed.size(), 1);
         }
-        {
-            // Return opens the settings.
+        // A failure that asks for an account: Return opens the settings, Escape is its
+        // Close (the sheet goes, the settings stay shut).
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             Shown s = show(u"s"_qs, record(SharePhase::failed, {}, u"cloud disabled"_qs));
             QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
             QSignalSpy settings(&platform::AppNotifications::shared(),
                                 &platform::AppNotifications::vdOpenSettings);
             QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"sessionShareSettings"_qs, 20000);
-            QTest::keyClick(m_window.get(), Qt::Key_Return);
-            QCOMPARE(settings.size(), 1);
+            QTest::keyClick(m_window.get(), key);
+            QCOMPARE(settings.size(), key == Qt::Key_Return ? 1 : 0);
             QCOMPARE(dismissed.size(), 1);
-        }
-        {
-            // Escape is the failure's Close: the sheet goes, the settings stay shut.
-            Shown s = show(u"s"_qs, record(SharePhase::failed, {}, u"cloud disabled"_qs));
-            QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
-            QSignalSpy settings(&platform::AppNotifications::shared(),
-                                &platform::AppNotifications::vdOpenSettings);
-            QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"sessionShareSettings"_qs, 20000);
-            QTest::keyClick(m_window.get(), Qt::Key_Escape);
-            QCOMPARE(dismissed.size(), 1);
-            QCOMPARE(settings.size(), 0);
         }
         // While the share starts the keyboard is on Cancel, the one button:
         // Return presses it as Space does, and Escape is Cancel too. Either

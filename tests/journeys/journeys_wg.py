@@ -292,22 +292,7 @@ def share_escape_while_preparing(j):
     j.use_stub_control()
     j.listen()
     j.start()
-    new_task(j)
-    j.send("Notes to share")
-    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
-    wait_turn_done(j)
-    session = engine_get(j, "/sessions")["sessions"][0]["id"]
-    share_path = f"/sessions/{session}/share"
-    j.click_node(j.composer())
-    j.type("keep me")
-    j.key("ctrl+a", "ctrl+c", "BackSpace")
-    j.wait(lambda: j.text_of(j.composer()) == "", "the composer emptied")
-
-    def published():
-        uploads = engine_get(j, "/uploads?limit=100&offset=0&kind=session_share")["uploads"]
-        return (engine_get(j, f"{share_path}s")["shares"],
-                [u["id"] for u in uploads
-                 if (u.get("metadata") or {}).get("session_id") == session])
+    session, share_path = conversation_to_share(j)
 
     j.stub_control("POST", "/control/hold",
                    {"name": "share-escape", "method": "POST", "path": share_path})
@@ -321,7 +306,7 @@ def share_escape_while_preparing(j):
     j.stub_control("POST", "/control/release", {"name": "share-escape"})
     j.wait(lambda: len(stub_requests(j, "DELETE", share_path)) == 1,
            "the called-off share's link taken back")
-    j.wait(lambda: published() == ([], []), "nothing published")
+    j.wait(lambda: session_published(j, session) == ([], []), "nothing published")
     j.shot("escaped")
     if j.node("dialog", re.compile(r"^(Shar|Your link)")) is not None:
         raise JourneyFailed("the share sheet came back after the late answer")
