@@ -468,27 +468,54 @@ private Q_SLOTS:
         QCOMPARE(model->items().first().kind, ItemKind::taskSearch);
     }
 
-    // Return on the search entry, and the first hit's title holds what was
-    // typed: that conversation opens without a second Return. A first hit
-    // found only in its text, or a search started with the mouse, waits.
+    // Return on the search entry opens something: a first hit whose title
+    // holds what was typed, or, with no conversation found, the page the
+    // letters name ("sched" for Schedules). A first hit found only in its
+    // text, a search started with the mouse, or nothing found and nothing
+    // named, waits (the list, or "No results", shows what the search found).
     void returnOpensTheFirstHitByItsTitle_data()
     {
         QTest::addColumn<QString>("query");
         QTest::addColumn<bool>("byReturn");
+        QTest::addColumn<bool>("finds");
         QTest::addColumn<QStringList>("opened");
-        QTest::newRow("title, by Return") << u"weekly plan"_qs << true << QStringList {u"s1"_qs};
-        QTest::newRow("text only, by Return") << u"invoices"_qs << true << QStringList {};
-        QTest::newRow("title, by a click") << u"weekly plan"_qs << false << QStringList {};
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("title, by Return")
+                << u"weekly plan"_qs << true << true << QStringList {u"s1"_qs} << QStringList {}
+                << u"session-s1"_qs;
+        QTest::newRow("text only, by Return") << u"invoices"_qs << true << true << QStringList {}
+                                              << QStringList {} << u"session-s1"_qs;
+        QTest::newRow("title, by a click") << u"weekly plan"_qs << false << true << QStringList {}
+                                           << QStringList {} << u"session-s1"_qs;
+        QTest::newRow("no conversation, a page named, by Return")
+                << u"sched"_qs << true << false << QStringList {} << QStringList {u"schedules"_qs}
+                << u"command-schedules"_qs;
+        QTest::newRow("no conversation, a page named, by a click")
+                << u"sched"_qs << false << false << QStringList {} << QStringList {}
+                << u"command-schedules"_qs;
+        QTest::newRow("nothing found, nothing named, by Return")
+                << u"zzqx"_qs << true << false << QStringList {} << QStringList {} << QString();
     }
     void returnOpensTheFirstHitByItsTitle()
     {
         QFETCH(QString, query);
         QFETCH(bool, byReturn);
+        QFETCH(bool, finds);
         QFETCH(QStringList, opened);
+        QFETCH(QStringList, commands);
+        QFETCH(QString, selected);
         CommandPaletteModel::Inputs inputs;
         QStringList chosen;
+        QStringList ran;
+        int dismissed = 0;
+        inputs.commands = fiveSuggestedOfSeven();
         inputs.onSelectSession = [&](const SessionReference &s) { chosen.append(s.id); };
-        inputs.onSearch = [](QString) -> QCoro::Task<QList<SessionReference>> {
+        inputs.onSelectCommand = [&](const PaletteCommand &c) { ran.append(c.id); };
+        inputs.dismiss = [&] { ++dismissed; };
+        inputs.onSearch = [finds](QString) -> QCoro::Task<QList<SessionReference>> {
+            if (!finds)
+                co_return QList<SessionReference> {};
             co_return QList<SessionReference> {
                     {u"s1"_qs, u"The Weekly Plan"_qs, SessionScope::defaultScope()},
                     {u"s2"_qs, u"Weekly plan, older"_qs, SessionScope::defaultScope()}};
@@ -502,7 +529,12 @@ private Q_SLOTS:
             model.select(0);
         QTRY_VERIFY_WITH_TIMEOUT(model.searchResults().has_value(), 20000);
         QCOMPARE(chosen, opened);
-        QCOMPARE(model.items().at(model.selectedIndex()).id(), u"session-s1"_qs);
+        QCOMPARE(ran, commands);
+        QCOMPARE(dismissed, int(opened.size() + commands.size()));
+        if (selected.isEmpty())
+            QVERIFY(model.items().isEmpty());
+        else
+            QCOMPARE(model.items().at(model.selectedIndex()).id(), selected);
     }
 
     void searchWithoutMatchesSelectsTheFirstEntry()

@@ -355,6 +355,19 @@ private Q_SLOTS:
         QQuickItem *frame = child(row.get(), "titleFieldFrame");
         QVERIFY(frame);
         QCOMPARE(frame->property("border").value<QObject *>()->property("width").toInt(), 1);
+        // The title's words end before the ✓ and ✗ that lie over the frame's end: the field
+        // (and the text it scrolls along) stops there; the frame runs on under them.
+        QQuickItem *buttons = child(row.get(), "editButtons");
+        QVERIFY(buttons);
+        const auto right = [&](QQuickItem *item) {
+            return item->mapToItem(row.get(), QPointF(item->width(), 0)).x();
+        };
+        // Laid out once the row's accessories have made way (they fade).
+        QTRY_VERIFY_WITH_TIMEOUT(right(frame) > buttons->x() + buttons->width() / 2, 20000);
+        QVERIFY(field->parentItem()->clip());
+        QVERIFY(field->width() > 100);
+        QVERIFY2(right(field) <= buttons->x(),
+                 qPrintable(u"%1 > %2"_s.arg(right(field)).arg(buttons->x())));
         QTRY_COMPARE_WITH_TIMEOUT(SessionRowClickMonitor::installedCount(), 1, 20000);
         // Typing replaces the selection; the text goes out unchanged.
         QSignalSpy commits(row.get(), SIGNAL(renameCommitted(QString)));

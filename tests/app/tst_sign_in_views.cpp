@@ -430,9 +430,8 @@ private Q_SLOTS:
     }
 
     // Tab goes through each screen of the gate as it reads, top to bottom
-    // (the sign-in screen's links after Sign in), every stop a control with its role and name and the focus ring
-    // around it, and on from the last back to the first; Shift+Tab the
-    // other way.
+    // (the sign-in screen's links after Sign in), every stop a control with its role and name and
+    // the focus ring around it, and on from the last back to the first; Shift+Tab the other way.
     void tabPathThroughEachScreen_data()
     {
         QTest::addColumn<QString>("screen");
@@ -614,9 +613,13 @@ private Q_SLOTS:
         type(u"wrong-one"_qs);
         QCOMPARE(m_vm->signInEmail(), u"user@example.com"_qs);
         QCOMPARE(m_vm->signInPassword(), u"wrong-one"_qs);
+        // The general error line never shows on the way, not for a moment
+        // (a screen reader heard an empty alert before the line).
+        QSignalSpy generalShown(find("signInGeneralError"), &QQuickItem::visibleChanged);
         click(find("signInSubmit"));
         QTRY_VERIFY_WITH_TIMEOUT(find("badCredentialsError")->isVisible(), 20000);
         QVERIFY(!find("signInGeneralError")->isVisible());
+        QCOMPARE(generalShown.count(), 0);
         QCOMPARE(m_vm->signInErrorCode(), u"invalid_credentials"_qs);
         // Typing removes it.
         find("signInPasswordField")->forceActiveFocus();
@@ -663,8 +666,8 @@ private Q_SLOTS:
         QFETCH(bool, passwordKept);
         m_vm->setSignInEmail(u"old@example.com"_qs);
         m_vm->setSignInPassword(u"wrong-one"_qs);
-        m_vm->setSignInState(EmailAuthViewModel::FormState::error(u"invalid_credentials"_qs,
-                                                                  u"Wrong"_qs));
+        m_vm->setSignInState(
+                EmailAuthViewModel::FormState::error(u"invalid_credentials"_qs, u"Wrong"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(find("badCredentialsError")->isVisible(), 20000);
         // The gate shows the check-e-mail screen meanwhile.
         m_gate->setVisible(false);
@@ -697,14 +700,16 @@ private Q_SLOTS:
         auto restore = qScopeGuard([&] { theme.setAppearanceOverride(-1); });
         showFilledScreen(u"welcome"_qs);
         std::unique_ptr<QQuickItem> login(test::createInlineItem(
-                *m_engine, u"import QtQuick\nimport Vantor.App\nLoginView { width: 900; height: 700 }"_qs,
+                *m_engine,
+                u"import QtQuick\nimport Vantor.App\nLoginView { width: 900; height: 700 }"_qs,
                 m_window->contentItem(), this));
         QVERIFY(login);
         const auto srgb = [](const QColor &c) {
             return design::SrgbColor {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
         };
         const design::SrgbColor background = srgb(theme.vdSurface());
-        for (QQuickItem *notice : {find("welcomeTerms"), itemNamed(login.get(), u"loginTerms"_qs)}) {
+        for (QQuickItem *notice :
+             {find("welcomeTerms"), itemNamed(login.get(), u"loginTerms"_qs)}) {
             QVERIFY(notice && notice->isVisible());
             const design::SrgbColor text = srgb(notice->property("color").value<QColor>());
             const double a = text.alpha;

@@ -263,32 +263,31 @@ private Q_SLOTS:
             QTest::keyClick(m_window.get(), Qt::Key_Escape);
             QCOMPARE(dismissed.size(), 1);
         }
-        {
-            // Escape does nothing outside success; Return opens the settings.
+        // A failure that asks for an account: Return opens the settings, Escape is its
+        // Close (the sheet goes, the settings stay shut).
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             Shown s = show(u"s"_qs, record(SharePhase::failed, {}, u"cloud disabled"_qs));
             QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
             QSignalSpy settings(&platform::AppNotifications::shared(),
                                 &platform::AppNotifications::vdOpenSettings);
             QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"sessionShareSettings"_qs, 20000);
-            QTest::keyClick(m_window.get(), Qt::Key_Escape);
-            QCOMPARE(dismissed.size(), 0);
-            QTest::keyClick(m_window.get(), Qt::Key_Return);
-            QCOMPARE(settings.size(), 1);
+            QTest::keyClick(m_window.get(), key);
+            QCOMPARE(settings.size(), key == Qt::Key_Return ? 1 : 0);
             QCOMPARE(dismissed.size(), 1);
         }
-        {
-            // While the share starts the keyboard is on Cancel, the one button:
-            // Escape does nothing, and Return presses Cancel as Space does.
+        // While the share starts the keyboard is on Cancel, the one button:
+        // Return presses it as Space does, and Escape is Cancel too. Either
+        // calls the share off: its record leaves the table, its later
+        // progress shows nowhere, and the clipboard keeps what it held.
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
             Shown s = show(u"s"_qs, record(SharePhase::accepted));
             QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
+            QGuiApplication::clipboard()->setText(u"before"_qs);
             QTRY_COMPARE_WITH_TIMEOUT(keyboardOn(), u"sessionShareCancel"_qs, 20000);
-            QTest::keyClick(m_window.get(), Qt::Key_Escape);
-            QCOMPARE(dismissed.size(), 0);
-            QTest::keyClick(m_window.get(), Qt::Key_Return);
+            QTest::keyClick(m_window.get(), key);
             QCOMPARE(dismissed.size(), 1);
-            // Cancel calls the share off: its record leaves the table, and
-            // its later progress shows nowhere.
             QVERIFY(!s.fixture->model.shareTasks()->shareTaskStates().contains(u"s"_qs));
+            QCOMPARE(QGuiApplication::clipboard()->text(), u"before"_qs);
         }
     }
 
@@ -361,6 +360,9 @@ private Q_SLOTS:
         QSignalSpy dismissed(s.sheet.get(), SIGNAL(dismissed()));
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QCOMPARE(dismissed.size(), 1);
+        // Escape closes the revoked link's sheet as it closes the ready link's.
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QCOMPARE(dismissed.size(), 2);
     }
 };
 

@@ -677,7 +677,8 @@ private Q_SLOTS:
                 u"    property alias menu: menu\n"
                 u"    property int changes: 0\n"
                 u"    function open() { menu.popup(20, 20); menu.highlightFirst() }\n"
-                u"    Component { id: row; VdMenuItem { onActiveFocusChanged: host.changes += 1 } }\n"
+                u"    Component { id: row; VdMenuItem { onActiveFocusChanged: host.changes += 1 } "
+                u"}\n"
                 u"    VdMenu { id: menu\n"
                 u"        onAboutToShow: { while (count > 0) takeItem(0).destroy()\n"
                 u"            addItem(row.createObject(null, { text: 'Create in chat' }))\n"
@@ -946,6 +947,146 @@ private Q_SLOTS:
     // keyboard on Cancel (not on the dialog, where a screen reader reads no
     // answer, nor on the destructive one); Escape closes it, whatever had the
     // focus when it opened, and the focus goes back there.
+    // A picker whose host applies the choice once the row's click is over
+    // (as the settings do): as the keyboard comes back to the trigger, the
+    // trigger already reads the value chosen, not the one before.
+    void pickerReadsTheChosenValueAsTheKeyboardComesBack()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        QQuickItem *host = create(
+                u"Item {\n"
+                u"    width: 600; height: 400\n"
+                u"    property string value: 'Vantor'\n"
+                u"    VdDropdown {\n"
+                u"        objectName: 'picker'; x: 20; y: 20\n"
+                u"        picksValue: true; Accessible.name: 'Color Style'; text: parent.value\n"
+                u"        Repeater {\n"
+                u"            model: ['Vantor', 'Nord']\n"
+                u"            delegate: VdDropdownItem {\n"
+                u"                required property string modelData\n"
+                u"                text: modelData; isSelected: host.value === modelData\n"
+                u"                onSelect: { const v = modelData; Qt.callLater(() => host.value = "
+                u"v) }\n"
+                u"            }\n"
+                u"        }\n"
+                u"    }\n"
+                u"    id: host\n"
+                u"}"_qs);
+        QVERIFY(host);
+        auto *picker = host->findChild<QQuickItem *>(u"picker"_qs);
+        QVERIFY(picker);
+        QVERIFY(QMetaObject::invokeMethod(picker, "focusTrigger",
+                                          Q_ARG(QVariant, Qt::TabFocusReason)));
+        QQuickItem *trigger = m_window->activeFocusItem();
+        QVERIFY(trigger);
+        // What a screen reader reads of each control the keyboard lands on, as it lands.
+        QStringList read;
+        auto watch = connect(m_window.get(), &QQuickWindow::activeFocusItemChanged, this, [&] {
+            QQuickItem *now = m_window->activeFocusItem();
+            QAccessibleInterface *face = now ? QAccessible::queryAccessibleInterface(now) : nullptr;
+            if (face)
+                read.append(face->text(QAccessible::Name) + u": "_qs
+                            + face->text(QAccessible::Description));
+        });
+        auto unwatch = qScopeGuard([&] { disconnect(watch); });
+        auto *menu = picker->property("menu").value<QObject *>();
+        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("opened").toBool(), 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_Down);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem(), trigger, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
+        QCOMPARE(host->property("value").toString(), u"Nord"_qs);
+        QCOMPARE(read.last(), u"Color Style: Nord"_qs);
+        QVERIFY2(!read.contains(u"Color Style: Vantor"_qs), qPrintable(read.join(u"; "_qs)));
+    }
+
+    // A click on a row of a list moves the keyboard there, from another
+    // row or a button, with its ring, so the ring never stays on the row
+    // left; text being typed keeps the keyboard.
+    void clickOnARowTakesTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("takes");
+        QTest::newRow("from another row") << u"first"_qs << true;
+        QTest::newRow("from a button") << u"button"_qs << true;
+        QTest::newRow("from a field being typed in") << u"field"_qs << false;
+    }
+    void clickOnARowTakesTheKeyboard()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, takes);
+        QQuickItem *host = create(
+                u"import QtQuick.Controls.Basic\n"
+                u"Column {\n"
+                u"    x: 20; y: 20; width: 300; spacing: 8\n"
+                u"    property int opened: 0\n"
+                u"    VdClickable { objectName: 'first'; width: 300; height: 30\n"
+                u"        accessibleRole: Accessible.ListItem; accessibleName: 'Projects' }\n"
+                u"    VdClickable { objectName: 'second'; width: 300; height: 30\n"
+                u"        accessibleRole: Accessible.ListItem; accessibleName: 'Schedules'\n"
+                u"        onClicked: parent.opened++ }\n"
+                u"    VdButton { objectName: 'button'; text: 'New Task' }\n"
+                u"    TextField { objectName: 'field'; width: 200 }\n"
+                u"}"_qs);
+        QVERIFY(host);
+        auto *source = host->findChild<QQuickItem *>(from);
+        auto *second = host->findChild<QQuickItem *>(u"second"_qs);
+        QVERIFY(source && second);
+        source->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(source->hasActiveFocus());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre(second));
+        QTRY_COMPARE_WITH_TIMEOUT(host->property("opened").toInt(), 1, 20000);
+        QCOMPARE(second->hasActiveFocus(), takes);
+        QCOMPARE(source->hasActiveFocus(), !takes);
+        // The ring is drawn round the row that has the keyboard, and only there.
+        const auto ringShown = [](QQuickItem *row) {
+            for (QQuickItem *child : row->childItems())
+                if (child->property("targetRadius").isValid() && child->property("gap").isValid())
+                    return child->isVisible();
+            return false;
+        };
+        QCOMPARE(ringShown(second), takes);
+        if (from == u"first")
+            QVERIFY(!ringShown(source));
+    }
+
+    // A tooltip stays within bounds, however long its text (a title of
+    // thousands of characters): at most so wide, at most so many lines.
+    void tooltipIsBounded()
+    {
+        QQuickItem *host = create(u"import QtQuick.Controls.Basic\n"
+                                  u"Item {\n"
+                                  u"    width: 1400; height: 960\n"
+                                  u"    readonly property var tip: owner.ToolTip.toolTip\n"
+                                  u"    property bool showsTip: false\n"
+                                  u"    VdToolTipBounds {}\n"
+                                  u"    Item { id: owner; objectName: 'owner'; x: 600; y: 400\n"
+                                  u"        width: 100; height: 20\n"
+                                  u"        ToolTip.text: 'A long title '.repeat(400)\n"
+                                  u"        ToolTip.visible: parent.showsTip }\n"
+                                  u"}"_qs);
+        QVERIFY(host);
+        auto *owner = host->findChild<QQuickItem *>(u"owner"_qs);
+        QVERIFY(owner);
+        auto *tip = host->property("tip").value<QObject *>();
+        QVERIFY(tip);
+        host->setProperty("showsTip", true);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), 20000);
+        const qreal width = tip->property("width").toReal();
+        const qreal height = tip->property("height").toReal();
+        QVERIFY2(width > 100 && width <= 420 + 2 * 6 + 1, qPrintable(QString::number(width)));
+        QVERIFY2(height > 20 && height < 240, qPrintable(QString::number(height)));
+        // Its words are drawn inside it, over its background.
+        auto *label = tip->property("contentItem").value<QQuickItem *>();
+        auto *background = tip->property("background").value<QQuickItem *>();
+        QVERIFY(label && background);
+        QCOMPARE(label->parentItem(), background->parentItem());
+        QVERIFY(label->property("text").toString().startsWith(u"A long title"_qs));
+        host->setProperty("showsTip", false);
+    }
+
     void confirmAlertClosesOnEscape_data()
     {
         QTest::addColumn<QString>("popup");

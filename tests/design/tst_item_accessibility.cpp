@@ -588,7 +588,9 @@ private Q_SLOTS:
 
     // A notice shows (and a screen reader reads it) as it is told, once, the
     // same words again too; not again as the page holding it comes back into
-    // sight, and not when told while its page is hidden.
+    // sight, and not when told while its page is hidden, not even as a new
+    // name of the hidden notice. Once read it leaves the showing things:
+    // after its hold, or at once when what it told is settled.
     void noticeShowsOnlyAsItIsTold()
     {
         QPointer<QQuickItem> page = create(u"Item { property alias announcer: announcer\n"
@@ -597,15 +599,22 @@ private Q_SLOTS:
         auto guard = qScopeGuard([&] { delete page.data(); });
         auto *announcer = page->property("announcer").value<QQuickItem *>();
         QVERIFY(announcer);
-        // Each showing of the notice, by the words it then says.
+        auto *notice = announcer->findChild<QQuickItem *>(u"vdAnnouncerNotice"_qs);
+        QVERIFY(notice);
+        // Each showing of the notice, by the words it then says; each new name.
         static QStringList shown;
+        static QStringList named;
         static QPointer<QQuickItem> told;
         shown.clear();
+        named.clear();
         told = announcer;
         QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
-            if (event->type() == QAccessible::ObjectShow && event->object()
-                && event->object()->objectName() == u"vdAnnouncerNotice"_qs)
+            if (!event->object() || event->object()->objectName() != u"vdAnnouncerNotice"_qs)
+                return;
+            if (event->type() == QAccessible::ObjectShow)
                 shown.append(told->property("spoken").toString());
+            else if (event->type() == QAccessible::NameChanged)
+                named.append(told->property("spoken").toString());
         });
         auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
         const auto announce = [&](const QString &words) {
@@ -614,6 +623,7 @@ private Q_SLOTS:
         announce(u"Completed"_qs);
         announce(u"Completed"_qs);
         QCOMPARE(shown, (QStringList {u"Completed"_qs, u"Completed"_qs}));
+        QCOMPARE(named, QStringList {u"Completed"_qs});
         page->setVisible(false);
         page->setVisible(true);
         QCOMPARE(shown.size(), 2);
@@ -621,8 +631,59 @@ private Q_SLOTS:
         announce(u"Thinking"_qs);
         page->setVisible(true);
         QCOMPARE(shown.size(), 2);
+        QCOMPARE(named.size(), 1);
         announce(u"Stopped"_qs);
         QCOMPARE(shown.last(), u"Stopped"_qs);
+        QCOMPARE(named, (QStringList {u"Completed"_qs, u"Stopped"_qs}));
+        // Settled, it shows no more; told again, it shows; held, it goes.
+        QVERIFY(notice->isVisible());
+        QVERIFY(QMetaObject::invokeMethod(announcer, "settle"));
+        QVERIFY(!notice->isVisible());
+        announcer->setProperty("holdMs", 50);
+        announce(u"Renamed"_qs);
+        QVERIFY(notice->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 20000);
+        QCOMPARE(shown.size(), 4);
+    }
+
+    // A toast is told once as it comes, however its view is made, and not
+    // at all by an overlay that is hidden (the screens before the shell keep
+    // one for the same notices).
+    void toastIsToldOnce()
+    {
+        QPointer<QQuickItem> page = create(
+                u"Item {\n"
+                u"    width: 600; height: 400\n"
+                u"    property alias manager: manager\n"
+                u"    ToastManager { id: manager }\n"
+                u"    ToastOverlay { anchors.fill: parent; manager: manager }\n"
+                u"    ToastOverlay { anchors.fill: parent; manager: manager; visible: false }\n"
+                u"}"_qs);
+        QVERIFY(page);
+        auto guard = qScopeGuard([&] { delete page.data(); });
+        auto *manager = page->property("manager").value<QObject *>();
+        QVERIFY(manager);
+        static QStringList told;
+        told.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (!event->object() || event->object()->objectName() != u"vdAnnouncerNotice"_qs)
+                return;
+            // The words of the announcer that holds the notice.
+            auto *notice = qobject_cast<QQuickItem *>(event->object());
+            const QString name = notice && notice->parentItem()
+                    ? notice->parentItem()->property("spoken").toString()
+                    : QString();
+            if (event->type() == QAccessible::ObjectShow)
+                told.append(u"shown "_qs + name);
+            else if (event->type() == QAccessible::NameChanged)
+                told.append(u"named "_qs + name);
+        });
+        auto restore = qScopeGuard([] { QAccessible::installUpdateHandler(&ScreenReader::hear); });
+        QVERIFY(QMetaObject::invokeMethod(manager, "show", Q_ARG(QString, u"Task pinned"_qs)));
+        // Its view tells it as it is made, all at once.
+        QTRY_VERIFY2_WITH_TIMEOUT(told.contains(u"shown Task pinned"_qs),
+                                  qPrintable(told.join(u"; "_qs)), 20000);
+        QCOMPARE(told, (QStringList {u"named Task pinned"_qs, u"shown Task pinned"_qs}));
     }
 
     // What an edit changed, as a screen reader is told it: the one stretch

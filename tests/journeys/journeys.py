@@ -6245,6 +6245,31 @@ def stub_requests(j, method, path):
             if r["method"] == method]
 
 
+def conversation_to_share(j):
+    """A conversation held to its reply, and "keep me" on the clipboard as the person copied it
+    before sharing: the session's id and its share route at the engine."""
+    new_task(j)
+    j.send("Notes to share")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    sessions = engine_get(j, "/sessions")["sessions"]
+    if len(sessions) != 1:
+        raise JourneyFailed(f"the engine lists {len(sessions)} sessions, not the one sent to")
+    session = sessions[0]["id"]
+    j.click_node(j.composer())
+    j.type("keep me")
+    j.key("ctrl+a", "ctrl+c", "BackSpace")
+    j.wait(lambda: j.text_of(j.composer()) == "", "the composer emptied")
+    return session, f"/sessions/{session}/share"
+
+
+def session_published(j, session):
+    """The session's shares and published pages at the engine."""
+    uploads = engine_get(j, "/uploads?limit=100&offset=0&kind=session_share")["uploads"]
+    return (engine_get(j, f"/sessions/{session}/shares")["shares"],
+            [u["id"] for u in uploads if (u.get("metadata") or {}).get("session_id") == session])
+
+
 @journey("share_cancel_held")
 def share_cancel_held(j):
     """Share, then Cancel while the engine has not answered the share, then the engine's
@@ -6254,27 +6279,10 @@ def share_cancel_held(j):
     j.use_stub_control()
     j.listen()
     j.start()
-    new_task(j)
-    j.send("Notes to share")
-    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
-    wait_turn_done(j)
-    sessions = engine_get(j, "/sessions")["sessions"]
-    if len(sessions) != 1:
-        raise JourneyFailed(f"the engine lists {len(sessions)} sessions, not the one sent to")
-    session = sessions[0]["id"]
-    share_path = f"/sessions/{session}/share"
-    # What the person copied before sharing.
-    j.click_node(j.composer())
-    j.type("keep me")
-    j.key("ctrl+a", "ctrl+c", "BackSpace")
-    j.wait(lambda: j.text_of(j.composer()) == "", "the composer emptied")
+    session, share_path = conversation_to_share(j)
 
     def published():
-        """The session's shares and published pages at the engine."""
-        uploads = engine_get(j, "/uploads?limit=100&offset=0&kind=session_share")["uploads"]
-        return (engine_get(j, f"{share_path}s")["shares"],
-                [u["id"] for u in uploads
-                 if (u.get("metadata") or {}).get("session_id") == session])
+        return session_published(j, session)
 
     for turn in (1, 2):
         j.stub_control("POST", "/control/hold",

@@ -2,6 +2,7 @@
 
 #include "KeptFiles.h"
 #include "SessionFiles.h"
+#include "SharedPage.h"
 #include "StubControl.h"
 #include "StubRequest.h"
 
@@ -56,14 +57,16 @@ std::string messageText(const json &message)
 }
 
 // The page of a shared conversation: its title, then what the person and
-// the agent said, as the published page holds it; empty when the
-// conversation is no longer kept.
+// the agent said, as the published page holds it (SharedPage.h: no hidden
+// instructions, no file paths, no secrets); empty when the conversation is
+// no longer kept.
 std::string sharedConversationPage(const std::string &sessionId)
 {
     const json session = stub::sessionFileContent(stub::engineHome(), sessionId);
     if (!session.is_object())
         return {};
-    const std::string title = textMember(session, "title");
+    const std::string title =
+            publishedMessageText(sessionId, "title", textMember(session, "title"), false);
     std::string page = "<!doctype html><html><head><meta charset=\"utf-8\"><title>"
             + htmlEscaped(title)
             + "</title></head><body style=\"font-family:sans-serif;margin:32px;max-width:720px\">"
@@ -71,13 +74,17 @@ std::string sharedConversationPage(const std::string &sessionId)
             + htmlEscaped(title) + "</h1>";
     const auto messages = session.find("messages");
     if (messages != session.end() && messages->is_array())
-        for (const json &message : *messages) {
+        for (std::size_t at = 0; at < messages->size(); ++at) {
+            const json &message = (*messages)[at];
             const std::string role = message.is_object() ? textMember(message, "role") : "";
             const std::string text = message.is_object() ? messageText(message) : "";
             if ((role != "user" && role != "assistant") || text.empty())
                 continue;
+            const std::string shown = publishedMessageText(sessionId, role, text, at == 0);
+            if (shown.empty())
+                continue;
             page += "<p class=\"" + role + "\"><b>" + (role == "user" ? "You" : "Agent")
-                    + "</b><br>" + htmlEscaped(text) + "</p>";
+                    + "</b><br>" + htmlEscaped(shown) + "</p>";
         }
     return page + "</body></html>";
 }

@@ -198,8 +198,10 @@ QCoro::Task<> CommandPaletteModel::runTaskSearch()
     setSelectedIndex(first);
     setSearching(false);
     const bool opensTitleMatch = std::exchange(m_opensTitleMatch, false);
-    if (opensTitleMatch && first < list.size() && list.at(first).kind == PaletteItem::Kind::session
-        && list.at(first).session.title.contains(t, Qt::CaseInsensitive))
+    if (!opensTitleMatch || first >= list.size())
+        co_return;
+    const bool foundSessions = list.at(first).kind == PaletteItem::Kind::session;
+    if (!foundSessions || list.at(first).session.title.contains(t, Qt::CaseInsensitive))
         select(first);
 }
 

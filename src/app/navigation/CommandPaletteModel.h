@@ -105,8 +105,11 @@ private:
     int m_selectedIndex = 0;
     bool m_isSearching = false;
     bool m_isKeyboardNavigating = false;
-    // The search was asked for with Return: a first hit whose title holds
-    // the query is the conversation meant, and opens without another Return.
+    // The search was asked for with Return, which is to open something: a
+    // first hit whose title holds the query is the conversation meant; with
+    // no conversation found, the entry the list then leads with (the page
+    // or agent the letters name, "sched" for Schedules) is. Either opens
+    // without another Return.
     bool m_opensTitleMatch = false;
     std::optional<QList<SessionReference>> m_results;
     mutable std::optional<QList<PaletteItem>> m_items;

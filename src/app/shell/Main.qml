@@ -437,6 +437,9 @@ ApplicationWindow {
             }
         }
 
+        // Every tooltip of the window within bounds, a long title's too.
+        VdToolTipBounds {}
+
         // The notices of the screens before the shell, which has its own.
         ToastOverlay {
             anchors.fill: parent

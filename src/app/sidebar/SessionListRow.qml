@@ -243,7 +243,10 @@ Item {
     // it, the arrow keys go on to the rows beside it and the menu key opens
     // its menu.
     readonly property int accessibleRole: Accessible.ListItem
-    activeFocusOnTab: !isEditing
+    // Off while the title is edited; a row with the keyboard as editing
+    // begins keeps its stop until the field takes the keyboard (Qt refuses
+    // to drop the stop of the item that has it).
+    activeFocusOnTab: !isEditing || activeFocus
     Keys.onSpacePressed: (event) => root.openFromKeyboard(event)
     Keys.onReturnPressed: (event) => root.openFromKeyboard(event)
     Keys.onEnterPressed: (event) => root.openFromKeyboard(event)
@@ -301,8 +304,11 @@ Item {
         id: rowTap
         acceptedButtons: Qt.LeftButton
         onTapped: (point) => {
-            if (!root.isEditing && !root.onMoreButton(point.position))
+            if (!root.isEditing && !root.onMoreButton(point.position)) {
+                // The keyboard's place comes with the click.
+                focusRing.takeFromPointer()
                 root.tap()
+            }
         }
         onPressedChanged: if (pressed && !root.isEditing && !root.onMoreButton(rowTap.point.pressPosition)) root.press()
     }
@@ -340,34 +346,52 @@ Item {
             Layout.fillWidth: true
             spacing: 4
 
-            TextField {
-                id: titleField
-                objectName: "titleField"
+            // The field of a title being edited: its frame runs under the
+            // ✓ and ✗ that lie over its end, its words only up to them (a
+            // long title scrolled along is cut there, not drawn under them).
+            Item {
                 visible: root.isEditing
                 Layout.fillWidth: true
-                text: root.editingText
-                onTextEdited: root.editingText = text
-                validator: OneLineTextValidator {}
-                placeholderText: ""
-                Accessible.name: qsTrId("Sessions.Rename")
-                font.pixelSize: 14
-                color: Theme.vdTextPrimary
-                rightPadding: 44
-                leftPadding: 4
-                topPadding: 1
-                bottomPadding: 1
-                // The field shows where it is: a border in the accent tone.
-                background: Rectangle {
+                implicitWidth: titleField.implicitWidth + buttonsRoom
+                implicitHeight: titleField.implicitHeight
+                readonly property real buttonsRoom: Math.max(0, editButtons.width
+                                                             + editButtons.anchors.rightMargin
+                                                             - content.anchors.rightMargin + 2)
+                Rectangle {
                     objectName: "titleFieldFrame"
+                    anchors.fill: parent
                     color: Theme.vdSurface
                     radius: 4
                     border.width: 1
                     border.color: titleField.activeFocus ? Theme.vdAccent : Theme.vdBorderColor
                 }
-                selectByMouse: true
-                Keys.onReturnPressed: root.commitRename()
-                Keys.onEnterPressed: root.commitRename()
-                Keys.onEscapePressed: root.cancelRename()
+                Item {
+                    anchors.fill: parent
+                    anchors.rightMargin: parent.buttonsRoom
+                    clip: true
+                    TextField {
+                        id: titleField
+                        objectName: "titleField"
+                        anchors.fill: parent
+                        text: root.editingText
+                        onTextEdited: root.editingText = text
+                        validator: OneLineTextValidator {}
+                        placeholderText: ""
+                        Accessible.name: qsTrId("Sessions.Rename")
+                        font.pixelSize: 14
+                        color: Theme.vdTextPrimary
+                        rightPadding: 4
+                        leftPadding: 4
+                        topPadding: 1
+                        bottomPadding: 1
+                        // The frame is drawn under it, round the buttons too.
+                        background: null
+                        selectByMouse: true
+                        Keys.onReturnPressed: root.commitRename()
+                        Keys.onEnterPressed: root.commitRename()
+                        Keys.onEscapePressed: root.cancelRename()
+                    }
+                }
             }
 
             VantorIcon {
@@ -574,6 +598,7 @@ Item {
 
     // The trailing accessory.
     Row {
+        id: editButtons
         objectName: "editButtons"
         readonly property bool shown: root.trailingKind === "edit"
         visible: shown || opacity > 0

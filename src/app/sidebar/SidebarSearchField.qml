@@ -8,6 +8,8 @@ import Vantor.App
 // The sidebar's search field: the magnifying glass, the text (the model's
 // search text, both ways) and, while there is text, the clear button. Its
 // focus is written to the sidebar's `isSearchFocused`; Return does nothing.
+// Escape clears it, as the desktop's search fields clear on Escape; an empty
+// field lets Escape through.
 Rectangle {
     id: field
 
@@ -66,6 +68,15 @@ Rectangle {
                     else if (field.view.isSearchFocused && !input.activeFocus)
                         input.forceActiveFocus()
                 }
+            }
+            // Claimed before a page's own Escape (an editor's Back) while
+            // there is text to clear.
+            Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+                                                              && input.text !== ""
+            Keys.onEscapePressed: event => {
+                event.accepted = input.text !== ""
+                if (event.accepted && field.view)
+                    field.view.searchQuery = ""
             }
             Keys.onReturnPressed: event => event.accepted = true
             Keys.onEnterPressed: event => event.accepted = true

@@ -8,9 +8,14 @@ RowLayout {
     id: line
 
     property string text: ""
+    // Whether the screen has an error to show; the line shows while it has
+    // and its text says something. An alert with no words (its text not yet
+    // given) is never shown: a screen reader would read an empty alert.
+    property bool shown: false
     // Lines centred (the browser sign-in screens).
     property bool centred: false
 
+    visible: shown && text !== ""
     spacing: 6
     // A screen reader reads it as it shows.
     Accessible.role: Accessible.AlertMessage

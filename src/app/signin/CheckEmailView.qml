@@ -165,9 +165,9 @@ Item {
             objectName: "resendError"
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: parent.width
-            visible: !view.resetMode && view.emailVM !== null && view.emailVM.resendErrorText !== ""
+            shown: !view.resetMode && view.emailVM !== null && view.emailVM.resendErrorText !== ""
             centred: true
-            text: visible ? view.emailVM.resendErrorText : ""
+            text: shown ? view.emailVM.resendErrorText : ""
         }
 
         RowLayout {

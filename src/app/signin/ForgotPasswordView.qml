@@ -118,7 +118,7 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: 32
             Layout.rightMargin: 32
-            visible: view.errorText !== ""
+            shown: view.errorText !== ""
             text: view.errorText
         }
 

@@ -89,9 +89,9 @@ Item {
                 objectName: "loginError"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(300, parent.width, implicitWidth)
-                visible: view.authState === AuthViewModel.Error
+                shown: view.authState === AuthViewModel.Error
                 centred: true
-                text: visible ? view.authVM.errorText : ""
+                text: shown ? view.authVM.errorText : ""
             }
         }
     }

@@ -15,14 +15,19 @@ Item {
     signal switchToSignUp()
 
     readonly property int signInState: emailVM ? emailVM.signInState : EmailAuthViewModel.Idle
-    readonly property string errorCode: emailVM && signInState === EmailAuthViewModel.Error
+    // Read from the model itself, not through signInState: the state and
+    // its code change together, and a binding that read one of them anew
+    // and the other not yet would show the general error for a moment
+    // before the bad-credentials line (a screen reader heard an empty alert).
+    readonly property string errorCode: emailVM && emailVM.signInState === EmailAuthViewModel.Error
                                         ? emailVM.signInErrorCode : ""
     readonly property bool canSubmit: emailVM !== null && SignInRules.isValidEmail(emailVM.signInEmail)
                                       && emailVM.signInPassword !== ""
     readonly property bool showsBadCredentials: errorCode === "invalid_credentials"
-    readonly property bool showsGeneralError: signInState === EmailAuthViewModel.Error
-                                              && errorCode !== "invalid_credentials"
-                                              && errorCode !== "email_not_verified"
+    readonly property bool showsGeneralError: emailVM !== null
+                                              && emailVM.signInState === EmailAuthViewModel.Error
+                                              && emailVM.signInErrorCode !== "invalid_credentials"
+                                              && emailVM.signInErrorCode !== "email_not_verified"
     readonly property alias capsLock: capsLock
     // What went wrong, as the password field's description.
     readonly property string errorText: showsBadCredentials
@@ -221,7 +226,7 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: 32
             Layout.rightMargin: 32
-            visible: view.showsGeneralError
+            shown: view.showsGeneralError
             text: view.showsGeneralError ? view.errorText : ""
         }
 

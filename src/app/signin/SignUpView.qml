@@ -378,8 +378,8 @@ Item {
             AuthErrorLine {
                 objectName: "signUpGeneralError"
                 Layout.fillWidth: true
-                visible: view.showsGeneralError
-                text: visible ? SignInRules.signUpErrorText(view.errorCode, view.errorMessage) : ""
+                shown: view.showsGeneralError
+                text: shown ? SignInRules.signUpErrorText(view.errorCode, view.errorMessage) : ""
             }
 
             AuthPrimaryButton {

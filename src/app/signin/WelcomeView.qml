@@ -21,9 +21,21 @@ Item {
     readonly property int authState: authVM ? authVM.state : AuthViewModel.Idle
     readonly property bool loading: authState === AuthViewModel.Loading
 
-    // The keyboard starts here, so Tab reaches the buttons in order.
-    onVisibleChanged: if (visible) view.forceActiveFocus()
-    Component.onCompleted: if (visible) view.forceActiveFocus()
+    // The keyboard starts on the first button, its ring drawn, so that a
+    // person sees where the keys are and a screen reader says it; Tab goes
+    // on through the buttons in order. While a browser sign-in runs (the
+    // buttons dimmed) it starts on the screen itself.
+    function takeKeyboard() {
+        for (const button of [googleButton, emailButton, createButton]) {
+            if (button.visible && button.enabled) {
+                button.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+        view.forceActiveFocus()
+    }
+    onVisibleChanged: if (visible) view.takeKeyboard()
+    Component.onCompleted: if (visible) view.takeKeyboard()
 
     // The two e-mail buttons: Tab reaches them, Space, Return and Enter
     // press them, and the focus ring shows which has the keyboard.
@@ -89,6 +101,7 @@ Item {
             spacing: 12
 
             GoogleSignInButton {
+                id: googleButton
                 objectName: "welcomeGoogleButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(280, parent.width)
@@ -182,9 +195,9 @@ Item {
                 objectName: "welcomeError"
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(300, parent.width, implicitWidth)
-                visible: view.authState === AuthViewModel.Error
+                shown: view.authState === AuthViewModel.Error
                 centred: true
-                text: visible ? view.authVM.errorText : ""
+                text: shown ? view.authVM.errorText : ""
             }
         }
     }

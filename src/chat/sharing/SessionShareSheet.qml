@@ -88,10 +88,32 @@ Rectangle {
             viewModel.sheetHidden()
     }
 
+    // Escape is the keyboard's Cancel, as in every dialog: while the share
+    // is prepared it calls the share off as Cancel does (nothing published,
+    // no link copied, no notice), and it closes the sheet wherever Close
+    // does (the link ready, a failure, the link revoked). While a link is
+    // revoked the sheet cannot be closed, by Escape neither.
+    function cancelAction() {
+        switch (stateKind) {
+        case "loading":
+            sheet.cancelShare()
+            break
+        case "success":
+        case "failure":
+        case "retracted":
+            sheet.dismissed()
+            break
+        }
+    }
+    function cancelShare() {
+        // Calls the share off; closing alone would let it finish.
+        if (sheet.viewModel)
+            sheet.viewModel.cancel()
+        sheet.dismissed()
+    }
     Keys.onEscapePressed: (event) => {
         event.accepted = true
-        if (stateKind === "success")
-            sheet.dismissed()
+        sheet.cancelAction()
     }
     Keys.onReturnPressed: (event) => {
         event.accepted = true
@@ -299,12 +321,7 @@ Rectangle {
                 enabled: sheet.stateKind === "loading"
                 variant: VdButton.Ghost
                 text: qsTrId("Session.Share.Action.Cancel")
-                onClicked: {
-                    // Calls the share off; closing alone would let it finish.
-                    if (sheet.viewModel)
-                        sheet.viewModel.cancel()
-                    sheet.dismissed()
-                }
+                onClicked: sheet.cancelShare()
             }
             VdButton {
                 id: closeButton

@@ -46,6 +46,8 @@ Rectangle {
     VdAnnouncer {
         id: announcer
         objectName: "approvalAnnouncer"
+        // Answered, what it told is settled: its notice no longer shows.
+        visible: !cardModel.showsConfirmation
     }
     Component.onCompleted: {
         if (!cardModel.showsConfirmation)

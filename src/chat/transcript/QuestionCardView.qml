@@ -40,6 +40,8 @@ Rectangle {
     VdAnnouncer {
         id: announcer
         objectName: "questionAnnouncer"
+        // Answered, what it told is settled: its notice no longer shows.
+        visible: !cardModel.showsConfirmation
     }
     Component.onCompleted: {
         const questions = card.info.questions

@@ -246,6 +246,18 @@ void tellStateOnBus(const QDBusConnection &bus, QAccessibleInterface *face, QLat
     bus.send(signal);
 }
 
+// A disclosure's expanded and collapsed states, the one that goes off told
+// first: a client that keeps the states it is told (and sets each as its
+// event comes) reads the disclosure as one or the other at every event,
+// never as both at once.
+void tellDisclosureState(const QDBusConnection &bus, QAccessibleInterface *face, bool expanded)
+{
+    const QLatin1StringView expandedState("expanded");
+    const QLatin1StringView collapsedState("collapsed");
+    tellStateOnBus(bus, face, expanded ? collapsedState : expandedState, false);
+    tellStateOnBus(bus, face, expanded ? expandedState : collapsedState, true);
+}
+
 QAccessible::UpdateHandler bridgeHandler = nullptr;
 
 void carry(QAccessibleEvent *event)
@@ -259,11 +271,8 @@ void carry(QAccessibleEvent *event)
         // The bridge's own connection to the accessibility bus, by the name
         // it opens it with: an event names its source by this connection.
         const QDBusConnection bus(QStringLiteral("a11y"));
-        if (face && face->isValid() && bus.isConnected()) {
-            const QAccessible::State state = face->state();
-            tellStateOnBus(bus, face.get(), QLatin1StringView("expanded"), state.expanded);
-            tellStateOnBus(bus, face.get(), QLatin1StringView("collapsed"), state.collapsed);
-        }
+        if (face && face->isValid() && bus.isConnected())
+            tellDisclosureState(bus, face.get(), face->state().expanded);
     }
     if (bridgeHandler) {
         bridgeHandler(event);
@@ -312,8 +321,7 @@ void tellDisclosureWithin(QObject *holder, const QString &name, int index, bool 
                                                  : nullptr;
     if (!disclosure)
         return;
-    tellStateOnBus(bus, disclosure.get(), QLatin1StringView("expanded"), expanded);
-    tellStateOnBus(bus, disclosure.get(), QLatin1StringView("collapsed"), !expanded);
+    tellDisclosureState(bus, disclosure.get(), expanded);
 }
 
 void carryStatesTheBridgeDrops()

@@ -5,7 +5,11 @@ import Vantor.Design
 // sidebar row, a card, a pill, a small icon. Tab reaches it, Space and
 // Return activate it, the focus ring shows it has the keyboard, and assistive
 // technology reads its role, name and state and can press it. A click does
-// not take the keyboard from where it is (the composer keeps it).
+// not take the keyboard from where it is (the composer keeps it), but for a
+// row of a list: the row clicked takes it from another control (a row, a
+// button), so that the ring is never left on a row the person has moved
+// on from, and the keys go on from the row they see chosen. Text being
+// typed keeps the keyboard all the same.
 Item {
     id: control
 
@@ -47,6 +51,11 @@ Item {
     function activate() {
         if (enabled && visible && actionable)
             clicked()
+    }
+    // A pointer's click on a row: the keyboard's place comes with it.
+    function takeKeyboardFromPointer() {
+        if (accessibleRole === Accessible.ListItem && activeFocusOnTab)
+            ring.takeFromPointer()
     }
 
     // Tab stops at it while it shows and acts. One that has the keyboard
@@ -108,7 +117,10 @@ Item {
     TapHandler {
         id: tap
         enabled: control.tapEnabled && control.actionable
-        onTapped: control.activate()
+        onTapped: {
+            control.takeKeyboardFromPointer()
+            control.activate()
+        }
     }
 
     VdFocusRing {

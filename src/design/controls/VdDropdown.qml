@@ -39,6 +39,13 @@ Item {
     // never opens in a run need not make them with the window.
     property bool hasOpened: false
 
+    // The words of the row just chosen in a picker, read by the trigger
+    // until the host's choice is applied (empty otherwise).
+    property string chosenLabel: ""
+    function forgetChosenLabel() {
+        chosenLabel = ""
+    }
+
     default property alias content: menuColumn.data
     readonly property alias menu: popup
 
@@ -73,7 +80,8 @@ Item {
         // menu, so that a screen reader tells a menu is to come.
         readonly property int accessibleRole: root.picksValue ? Accessible.ComboBox : Accessible.ButtonMenu
         Accessible.name: root.Accessible.name !== "" ? root.Accessible.name : root.text
-        Accessible.description: root.Accessible.description !== "" || root.Accessible.name === ""
+        Accessible.description: root.chosenLabel !== "" ? root.chosenLabel
+                              : root.Accessible.description !== "" || root.Accessible.name === ""
                                 ? root.Accessible.description : root.text
         Loader {
             id: customTrigger
@@ -198,6 +206,17 @@ Item {
             // The rows close the menu through this.
             function vdDismiss() {
                 popup.close()
+            }
+            // A row of a picker was chosen: the trigger reads its words
+            // until the host has applied the choice, which a host does once
+            // the row's click is over (the row may go with it). The keyboard
+            // goes back to the trigger as the menu closes, and a screen
+            // reader reads the value chosen there, not the one before.
+            function vdChose(label) {
+                if (!root.picksValue || label === "")
+                    return
+                root.chosenLabel = label
+                Qt.callLater(root.forgetChosenLabel)
             }
             // The popup gives the column its content width; every row
             // takes that width.

@@ -49,7 +49,19 @@ T.MenuItem {
 
     onClicked: {
         control.select()
+        control.chosen()
         control.dismiss()
+    }
+    // Tells the menu which words were chosen (a picker's trigger reads them
+    // as the keyboard comes back to it), after the host's own handling.
+    function chosen() {
+        const label = control.Accessible.name !== "" ? control.Accessible.name : control.text
+        for (let p = control.parent; p; p = p.parent) {
+            if (typeof p.vdChose === "function") {
+                p.vdChose(label)
+                return
+            }
+        }
     }
 
     // A row of a picker of one value (its dropdown's `picksValue`) says

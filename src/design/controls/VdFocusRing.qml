@@ -83,6 +83,19 @@ Rectangle {
         return false
     }
 
+    // A pointer's click on the target (a row of a list): the keyboard's
+    // place moves to it, from whatever control had it, so that the ring
+    // never stays on the row clicked before. Text being typed (a composer,
+    // a search field) keeps the keyboard: what is typed next goes on there.
+    function takeFromPointer() {
+        if (!target || !target.visible || !target.enabled || target.activeFocus)
+            return
+        const now = target.Window.activeFocusItem
+        if (now && now.cursorPosition !== undefined && now.readOnly === false)
+            return
+        target.forceActiveFocus(Qt.MouseFocusReason)
+    }
+
     // Moves the focus from the row `item` to the next (`forward`) or the
     // previous row of its list; stays at either end.
     function stepAmongRows(item, forward) {

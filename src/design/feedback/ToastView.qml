@@ -29,8 +29,14 @@ Item {
         id: announcer
         alert: root.isError
     }
-    onMessageChanged: announcer.announce(message)
-    Component.onCompleted: announcer.announce(message)
+    // Once as the toast comes (its message is set before it is complete,
+    // and told then), and again only when the words change after that.
+    property bool told: false
+    onMessageChanged: if (told) announcer.announce(message)
+    Component.onCompleted: {
+        told = true
+        announcer.announce(message)
+    }
 
     implicitWidth: row.width + 40
     implicitHeight: row.height + 20
