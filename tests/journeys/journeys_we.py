@@ -1,0 +1,237 @@
+# The computer-use windows and how they stack (the risk confirmation above every window of the
+# application's own while it waits, the preview where the person put it), the island's word for a
+# paused run, and the island's texts of meetings.
+
+
+def own_stack(j):
+    """The application's own client windows in the desktop's stacking list (_NET_CLIENT_LIST_STACKING),
+    bottom to top, each a dict: its X id, title, place and size on the screen, whether it is
+    viewable (mapped on the desktop shown)."""
+    listed = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=j.desktop.env,
+                            capture_output=True, text=True).stdout
+    stack = []
+    for wid in re.findall(r"0x[0-9a-f]+", listed.split("=", 1)[-1]):
+        pid = subprocess.run(["xprop", "-id", wid, "_NET_WM_PID"], env=j.desktop.env,
+                             capture_output=True, text=True).stdout
+        if not re.search(rf"= {j.app.pid}\b", pid):
+            continue
+        info = subprocess.run(["xwininfo", "-id", wid], env=j.desktop.env, capture_output=True,
+                              text=True).stdout
+
+        def number(label):
+            found = re.search(rf"{label}:\s+(-?\d+)", info)
+            return int(found.group(1)) if found else 0
+        title = subprocess.run(["xdotool", "getwindowname", wid], env=j.desktop.env,
+                               capture_output=True, text=True).stdout.strip()
+        stack.append({"id": wid, "title": title, "viewable": "IsViewable" in info,
+                      "box": (number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                              number("Width"), number("Height"))})
+    return stack
+
+
+def titled(window, title):
+    """Whether a window of the stacking list has `title` (which the desktop's title bar follows
+    with the application's name)."""
+    return window["title"] == title or window["title"].startswith(title + " \u2014 ")
+
+
+def stack_text(stack):
+    return "\n  ".join(f"{w['id']} {w['title'] or '(untitled)'!r} at {w['box']}"
+                       f"{'' if w['viewable'] else ' (not shown)'}" for w in reversed(stack))
+
+
+def window_of(stack, j, frame):
+    """The stacking list's window of an accessible frame: the one of its title, else of its
+    place and size."""
+    box = tuple(j.box(frame))
+    if frame.name:
+        named = [w for w in stack if titled(w, frame.name) and w["viewable"]]
+        if named:
+            return named[-1]
+    return next((w for w in stack if w["viewable"] and all(
+        abs(a - b) <= 2 for a, b in zip(w["box"], box))), None)
+
+
+def risk_window_on_top(j, title, what, also=()):
+    """Waits until the risk window `title` shows above every other shown window of the
+    application's own in the desktop's stacking list, with each frame of `also` (label, frame)
+    shown under it; fails with the list as it reads."""
+    seen = [None]
+
+    def on_top():
+        stack = own_stack(j)
+        seen[0] = stack
+        shown = [w for w in stack if w["viewable"]]
+        if not shown or not titled(shown[-1], title):
+            return False
+        for label, frame in also:
+            if frame is None or window_of(stack, j, frame) is None:
+                return False
+        return True
+    try:
+        j.wait(on_top, what, 10)
+    except JourneyFailed:
+        raise JourneyFailed(f"{what}: the risk window is not above the application's other "
+                            f"windows; the stacking list, top first:\n  {stack_text(seen[0] or [])}")
+
+
+def computer_use_panel(j, lang="en"):
+    """The Computer Use panel's window, while it shows."""
+    open_task = translated(lang, "Open Task")
+    return next((f for f in j.nodes("frame") if j.nodes("push button", open_task, within=f)),
+                None)
+
+
+def x_window_named(j, title):
+    found = subprocess.run(["xdotool", "search", "--name", "^" + re.escape(title) + "( \u2014 |$)"],
+                           env=j.desktop.env, capture_output=True, text=True).stdout.split()
+    return found[-1] if found else None
+
+
+def viewable(j, wid):
+    return "IsViewable" in subprocess.run(["xwininfo", "-id", wid], env=j.desktop.env,
+                                          capture_output=True, text=True).stdout
+
+
+def verified_send(j, intent, expires, revision, recipient="Ann"):
+    """The agent, about to send to `recipient` in Mail, waits on `intent`, whose exact details the
+    engine vouches for (so the window offers Deny and Send); the confirmation's window."""
+    j.stub_control("POST", "/control/computer-use/risk-intent", {"intent": {
+        "schema_version": 1, "intent_id": intent, "request_id": "req-" + intent[-4:],
+        "kind": "send", "expires_at": expires,
+        "target": {
+            "app_name": "Mail", "bundle_id": "com.example.mail", "pid": 1,
+            "window_id": 4294967295, "state_id": "s_0123456789abcdef", "action_kind": "click",
+            "execution_path": "synthetic_coordinate", "element_ref": "e0", "role": "AXButton",
+            "fingerprint": "axf_" + "0123456789abcdef" * 4,
+            "coordinate_authority": {
+                "element_path": "window[0]/AXGroup[1]/AXButton[3]", "frame_id": "frame-abc.1",
+                "frame_expires_at": risk_utc(720), "final_image_sha256": "fedcba9876543210" * 4,
+                "topology_ref": {"topology_id": "topo-1", "generation": 7},
+                "helper_boot_id": "boot:7", "display_id": 69733382,
+                "source_pixel": {"x": 0, "y": 2147483647},
+                "quartz_point": {"x": 100.0, "y": 1.5e-7}}},
+        "send": {"destination_kind": "recipient", "destination_label": recipient,
+                 "payload_kind": "current_composer"},
+        "delete": None, "purchase": None}})
+    computer_use_activity(j, revision, action_kind="click", consequential_risk={
+        "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
+        "expires_at": expires})
+
+
+def drag_window_by(j, frame, grip, to):
+    """Drags `frame` by the point `grip` (relative to its top left) so that the grip lands at `to`."""
+    x, y, _, _ = j.box(frame)
+    gx, gy = x + grip[0], y + grip[1]
+    j.xdo("mousemove", str(gx), str(gy), "mousedown", "1")
+    for step in range(1, 7):
+        j.xdo("mousemove", str(int(gx + (to[0] - gx) * step / 6)),
+              str(int(gy + (to[1] - gy) * step / 6)))
+        time.sleep(0.03)
+    j.xdo("mouseup", "1")
+
+
+def risk_window_above_own_windows(j, lang):
+    j.use_stub_control()
+    if lang != "en":
+        use_language(j, lang)
+    j.start()
+    title = translated(lang, "Confirm consequential action")
+    deny_text, send_text = translated(lang, "Deny"), translated(lang, "Send")
+    show = translated(lang, "computerUse.decision.show")
+    preview_title = translated(lang, "Computer Use preview")
+    intent = "cri_SSSSSSSSSSSSSSSSSSSSSA"
+    preview_frame(j)
+    verified_send(j, intent, risk_utc(240), 1)
+    window = j.wait(lambda: frame_named(j, title), "the confirmation's window")
+    j.wait(lambda: j.state(j.wait_node("push button", send_text, within=window), "enabled"),
+           "the details to be verified")
+    preview = j.wait(lambda: frame_named(j, preview_title), "the preview")
+    risk_window_on_top(j, title, "the confirmation as it comes", [("preview", preview)])
+
+    # Window > Computer Use...: the panel opens beside the window, under it in the stack.
+    j.click_on(None, translated(lang, "Shell.Menu.Window"), within=j.window)
+    j.click_on("menu item", translated(lang, "Computer Use…"))
+    panel = j.wait(lambda: computer_use_panel(j, lang), "the Computer Use panel")
+    risk_window_on_top(j, title, "the panel opened from the Window menu",
+                       [("panel", panel), ("preview", preview)])
+    if boxes_meet(j.box(panel), j.box(frame_named(j, title))):
+        raise JourneyFailed(f"the panel opened under the risk window, out of sight: the panel at "
+                            f"{j.box(panel)}, the window at {j.box(frame_named(j, title))}")
+    j.shot("panel-beside")
+
+    # Minimised, then brought back by the panel's Show Confirmation.
+    j.xdo("windowminimize", j.wait(lambda: x_window_named(j, title), "the window's X id"))
+    j.wait(lambda: j.node("push button", show, within=computer_use_panel(j, lang) or j.window),
+           "the panel to say that the minimised decision waits")
+    j.click_on("push button", show, within=computer_use_panel(j, lang))
+    j.wait(lambda: frame_named(j, title), "the panel's Show Confirmation to bring the window back")
+    risk_window_on_top(j, title, "the window brought back from minimised by the panel",
+                       [("preview", preview)])
+    j.shot("after-minimise")
+
+    # Unmapped by the desktop, then brought back by the preview's Show Confirmation.
+    wid = j.wait(lambda: x_window_named(j, title), "the window's X id")
+    j.xdo("windowunmap", wid)
+    j.wait(lambda: j.node("push button", show, within=frame_named(j, preview_title)),
+           "the preview to say that the unmapped decision waits")
+    j.click_on("push button", show, within=frame_named(j, preview_title))
+    j.wait(lambda: x_window_named(j, title) and viewable(j, x_window_named(j, title)),
+           "the preview's Show Confirmation to map the window again")
+    risk_window_on_top(j, title, "the window brought back from unmapped by the preview",
+                       [("preview", preview)])
+
+    # Sent to desktop 2, then brought back by the island's card.
+    j.xdo("set_desktop_for_window", x_window_named(j, title), "1")
+    j.wait(lambda: not viewable(j, x_window_named(j, title)), "the window to leave this desktop")
+    j.wait(lambda: island(j) is not None, "the island")
+    if not j.node("push button", show, within=island(j)):
+        j.wait(lambda: j.text_of(island(j)) and translated(lang, "island.row.needsApproval")
+               in j.text_of(island(j)), "the island's pill to say that a decision waits")
+        j.click(*j.center(island(j)))
+    j.click_on("push button", show, within=island(j))
+    j.wait(lambda: x_window_named(j, title) and viewable(j, x_window_named(j, title)),
+           "the island's card to bring the window back from desktop 2")
+    risk_window_on_top(j, title, "the window brought back from desktop 2 by the island",
+                       [("island", island(j)), ("preview", preview)])
+    j.shot("after-desktop-2")
+
+    # The preview dragged by its header over Deny and Send stays under the window.
+    window = frame_named(j, title)
+    deny = j.wait_node("push button", deny_text, within=window)
+    dx, dy = j.center(deny)
+    drag_window_by(j, frame_named(j, preview_title), (120, 14), (dx, dy))
+    j.wait(lambda: boxes_meet(j.box(frame_named(j, preview_title)), j.box(deny)),
+           "the preview dragged over Deny")
+    risk_window_on_top(j, title, "the preview dragged over Deny and Send",
+                       [("preview", frame_named(j, preview_title))])
+
+    # A click on the main window does not bury it either.
+    wx, wy, ww, wh = j.box(j.window)
+    j.click(wx + 140, wy + wh * 2 // 3)
+    j.wait(lambda: j.state(j.window, "active"), "the main window to take the click")
+    risk_window_on_top(j, title, "a click on the main window")
+    j.shot("after-click")
+
+    # Deny from the keyboard still reaches it.
+    j.click_node(frame_named(j, title))
+    j.key("Escape")
+    j.wait(lambda: '"deny"' in "".join(risk_decisions(j, intent)), "Escape to refuse the action")
+    j.stop()
+
+
+@journey("risk_window_above_own_windows")
+def risk_window_above_own_windows_en(j):
+    """While a confirmation waits its window stands above every window of the application's own in
+    the desktop's stacking list: as it comes, with the Computer Use panel opened from the Window
+    menu (beside it, not under it), brought back after it was minimised (the panel's Show
+    Confirmation), unmapped (the preview's) or sent to desktop 2 (the island's), with the preview
+    dragged over Deny and Send, and after a click on the main window."""
+    risk_window_above_own_windows(j, "en")
+
+
+@journey("risk_window_above_own_windows_ja")
+def risk_window_above_own_windows_ja(j):
+    """The same in Japanese: the risk window above the panel, the preview, the island and the main
+    window after each way back."""
+    risk_window_above_own_windows(j, "ja")
