@@ -235,3 +235,148 @@ def risk_window_above_own_windows_ja(j):
     """The same in Japanese: the risk window above the panel, the preview, the island and the main
     window after each way back."""
     risk_window_above_own_windows(j, "ja")
+
+
+def net_wm_state(j, wid):
+    return subprocess.run(["xprop", "-id", wid, "_NET_WM_STATE"], env=j.desktop.env,
+                          capture_output=True, text=True).stdout
+
+
+@journey("risk_window_expired_closes")
+def risk_window_expired_closes(j):
+    """A confirmation left unanswered until it runs out says that the action was not performed and
+    offers Close (not two disabled buttons), which the keyboard reaches and which sends nothing;
+    until then it stays above the Computer Use panel, the preview and the main window, also after
+    a click on the main window, and the next confirmation comes above them all."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_XXXXXXXXXXXXXXXXXXXXXA"
+    preview_frame(j)
+    verified_send(j, intent, risk_utc(6), 1)
+    window = j.wait(lambda: frame_named(j, title), "the confirmation's window")
+    j.wait_node("push button", "Send", within=window)
+    open_computer_use_panel(j)
+    panel = j.wait(lambda: computer_use_panel(j), "the Computer Use panel")
+    preview = j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview")
+    risk_window_on_top(j, title, "the confirmation with the panel open",
+                       [("panel", panel), ("preview", preview)])
+
+    told = "This confirmation expired. Vantor will not perform the action."
+    try:
+        j.wait(lambda: told in j.text_of(frame_named(j, title)), "the expiry to be told", 20)
+    finally:
+        j.shot("expired")
+    window = frame_named(j, title)
+    close = j.wait_node("push button", "Close", within=window)
+    if not j.state(close, "enabled"):
+        raise JourneyFailed("the expired confirmation's Close is not enabled")
+    offered = [b.name for b in j.nodes("push button", within=window)]
+    if offered != ["Close"]:
+        raise JourneyFailed(f"the expired confirmation offers {offered}, not Close alone")
+
+    # Still above the others, and still asking to be kept above, after a click on the main window.
+    wx, wy, ww, wh = j.box(j.window)
+    j.click(wx + 140, wy + wh * 2 // 3)
+    j.wait(lambda: j.state(j.window, "active"), "the main window to take the click")
+    risk_window_on_top(j, title, "the expired window after a click on the main window")
+    if "_NET_WM_STATE_ABOVE" not in net_wm_state(j, x_window_named(j, title)):
+        raise JourneyFailed("the expired window no longer asks to be kept above: "
+                            + net_wm_state(j, x_window_named(j, title)))
+
+    # Close from the keyboard: the window goes, nothing is decided.
+    j.click_node(j.wait_node(None, told, within=frame_named(j, title)))
+    for _ in range(6):
+        if j.state(j.node("push button", "Close", within=frame_named(j, title)), "focused"):
+            break
+        j.key("Tab")
+    j.wait(lambda: j.state(j.node("push button", "Close", within=frame_named(j, title)),
+                           "focused"), "Close to take the keyboard")
+    j.key("space")
+    j.wait(lambda: not frame_named(j, title), "Close to close the expired window")
+    if risk_decisions(j, intent):
+        raise JourneyFailed(f"closing the expired window decided: {risk_decisions(j, intent)}")
+
+    # The next confirmation comes above the panel, the preview and the main window.
+    intent = "cri_YYYYYYYYYYYYYYYYYYYYYA"
+    verified_send(j, intent, risk_utc(120), 2, recipient="Bo")
+    window = j.wait(lambda: frame_named(j, title), "the next confirmation's window")
+    j.wait_node("push button", "Send", within=window)
+    if not computer_use_panel(j):
+        open_computer_use_panel(j)
+    risk_window_on_top(j, title, "the next confirmation after an expiry",
+                       [("panel", computer_use_panel(j)),
+                        ("preview", frame_named(j, "Computer Use preview"))])
+    j.shot("next")
+    j.click_node(frame_named(j, title))
+    j.key("Escape")
+    j.wait(lambda: '"deny"' in "".join(risk_decisions(j, intent)), "Escape to refuse the action")
+    j.stop()
+
+
+def preview_frame_of(j, lease, frame_id="0123456789abcdef0123456789abcdef"):
+    import base64
+    png = base64.b64encode(subprocess.run(
+        ["convert", "-size", "320x200", "xc:#3080c0", "png:-"], capture_output=True).stdout).decode()
+    j.stub_control("POST", "/control/computer-use/frame", {
+        "lease_id": lease, "frame_id": frame_id, "revision": 1, "png_base64": png,
+        "width": 320, "height": 200, "cursor_x": 0.5, "cursor_y": 0.5})
+
+
+@journey("preview_keeps_its_place")
+def preview_keeps_its_place(j):
+    """The preview the person dragged out of the corner by its header comes back where they put
+    it: for the next run (another lease) and after a confirmation ran out (the preview hidden while
+    the engine's state is fetched again), not in the bottom-right corner."""
+    j.use_stub_control()
+    j.start()
+    preview_frame(j)
+    computer_use_activity(j, 1)
+    j.wait(lambda: j.node(None, "Type text", within=frame_named(j, "Computer Use preview")),
+           "the preview of the first run")
+    corner = j.wait(lambda: preview_window_place(j), "the preview on the screen")
+    drag_window_by(j, frame_named(j, "Computer Use preview"), (160, 14),
+                   (corner[0] + 160 - 500, corner[1] + 14 - 300))
+    moved = j.wait(lambda: (lambda p: p if p and abs(p[0] - (corner[0] - 500)) <= 6
+                            and abs(p[1] - (corner[1] - 300)) <= 6 else None)(
+        preview_window_place(j)), "the preview to follow its header")
+
+    def back_where_put(what):
+        def check():
+            place = preview_window_place(j)
+            return place is not None and abs(place[0] - moved[0]) <= 4 \
+                and abs(place[1] - moved[1]) <= 4
+        try:
+            j.wait(lambda: preview_window_place(j) is not None, f"the preview {what}")
+            j.wait(check, f"the preview {what} where the person put it, at {moved}", 10)
+        except JourneyFailed:
+            raise JourneyFailed(f"the preview {what} is at {preview_window_place(j)}, not where "
+                                f"the person put it ({moved}); its corner is {corner}")
+
+    # The run ends; the next one (another lease) shows its preview where the person put it.
+    computer_use_activity(j, 2, lease_state="terminal")
+    j.wait(lambda: preview_window_place(j) is None, "the preview to go with the run")
+    preview_frame_of(j, "lease-8")
+    computer_use_activity(j, 3, lease_id="lease-8", session_id="session-8")
+    back_where_put("of the next run")
+    j.shot("next-run")
+
+    # A confirmation that runs out: the engine's state is fetched again, the preview hidden
+    # meanwhile, then shown again.
+    intent = "cri_PPPPPPPPPPPPPPPPPPPPPA"
+    j.stub_control("POST", "/control/computer-use/reply", {
+        "method": "GET", "path": "/local/computer-use/risk-intents/" + intent, "status": 500,
+        "body": '{"error":"down"}', "count": 5})
+    computer_use_activity(j, 4, lease_id="lease-8", session_id="session-8", action_kind="click",
+                          consequential_risk={"schema_version": 1, "required": True,
+                                              "kind": "send", "intent_id": intent,
+                                              "expires_at": risk_utc(5)})
+    told = "This confirmation expired. Vantor will not perform the action."
+    j.wait(lambda: told in j.text_of(frame_named(j, "Confirm consequential action") or j.window),
+           "the confirmation to run out", 20)
+    computer_use_activity(j, 5, lease_id="lease-8", session_id="session-8", action_kind="scroll")
+    j.wait(lambda: j.node(None, "Scroll", within=frame_named(j, "Computer Use preview")),
+           "the preview after the expiry")
+    back_where_put("after the expiry")
+    j.shot("after-expiry")
+    j.stop()
