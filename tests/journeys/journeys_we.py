@@ -380,3 +380,51 @@ def preview_keeps_its_place(j):
     back_where_put("after the expiry")
     j.shot("after-expiry")
     j.stop()
+
+
+@journey("island_paused_run")
+def island_paused_run(j):
+    """A computer-use run paused from its preview: the island, collapsed and expanded, says
+    "Computer Use paused" (as the Computer Use panel titles it), not that the task is at work; the
+    run resumed, it says "Working…" again."""
+    j.use_stub_control()
+    j.start()
+    preview_frame(j)
+    computer_use_activity(j, 1)
+    preview = j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview")
+    j.wait(lambda: island(j) and "Working…" in j.text_of(island(j)),
+           "the island to show the run at work")
+    j.click_on("push button", "Pause", within=preview)
+    j.wait(lambda: [c for c in j.stub_control("GET", "/control/computer-use/received")["controls"]
+                    if c.get("action") == "pause"], "the pause to reach the engine")
+
+    def read():
+        """What the island shows and its nodes are named."""
+        shown = island(j)
+        if shown is None:
+            return ""
+        nodes = j.nodes(within=shown)
+        return "\n".join([j.text_of(shown)] + [n.name or "" for n in nodes]
+                         + [n.description or "" for n in nodes])
+
+    def says(word, what, absent=None):
+        def check():
+            text = read()
+            return word in text and not (absent and absent in text)
+        try:
+            j.wait(check, what)
+        except JourneyFailed:
+            raise JourneyFailed(f"{what}: the island reads {read()!r}")
+    says("Computer Use paused", "the collapsed island to say that the run is paused", "Working…")
+    j.shot("paused-collapsed")
+    j.click(*j.center(island(j)))
+    j.wait(lambda: j.node(None, "Work in Mail", within=island(j)), "the island's row of the run")
+    says("Computer Use paused", "the expanded island's row to say that the run is paused",
+         "Working…")
+    j.shot("paused-expanded")
+    j.click_node(j.window)
+
+    j.click_on("push button", "Resume", within=frame_named(j, "Computer Use preview"))
+    says("Working…", "the island to say that the resumed run works again", "Computer Use paused")
+    j.shot("resumed")
+    j.stop()

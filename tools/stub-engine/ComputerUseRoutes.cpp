@@ -375,12 +375,29 @@ void installApiRoutes(ApiServer &api)
                          : action == "stop"                        ? "stopping"
                                                                    : "paused";
                  unsigned long long revision = 8;
+                 json changed;
                  {
                      std::lock_guard lock(state().mutex);
-                     state().controls.push_back(body);
-                     if (state().coordinatorScripted)
-                         revision = state().revision;
+                     State &st = state();
+                     st.controls.push_back(body);
+                     if (st.coordinatorScripted)
+                         revision = st.revision;
+                     // The lease the command is for moves to its new state,
+                     // and the coordinator tells it as an engine does: the
+                     // next revision, published as an activity event.
+                     if (st.coordinatorScripted && st.active.is_object()
+                         && st.active.value("lease_id", "") == textOf(body, "lease_id")
+                         && st.active.value("lease_state", "") != leaseState) {
+                         st.active["lease_state"] = leaseState;
+                         revision = ++st.revision;
+                         changed = st.active;
+                         changed["schema_version"] = 1;
+                         changed["coordinator_instance_id"] = st.coordinatorInstanceID;
+                         changed["revision"] = revision;
+                     }
                  }
+                 if (changed.is_object())
+                     publishEvent("computer_use.activity", changed);
                  serveJson(res, 200,
                            json {{"accepted", true},
                                  {"quiesced", action != "resume"},
