@@ -428,3 +428,58 @@ def island_paused_run(j):
     says("Working…", "the island to say that the resumed run works again", "Computer Use paused")
     j.shot("resumed")
     j.stop()
+
+
+def island_reads(j):
+    """What the island shows and tells a screen reader, whichever of its forms is open."""
+    shown = island(j)
+    if shown is None:
+        return ""
+    nodes = j.nodes(within=shown)
+    return "\n".join([j.text_of(shown)] + [n.name or "" for n in nodes]
+                     + [n.description or "" for n in nodes])
+
+
+@journey("meeting_island_after_refusal")
+def meeting_island_after_refusal(j):
+    """A first recording refused at its question ("Don't Allow"): the island says the meeting was
+    not recorded, and the Meetings page lists no recording behind the question. The next
+    recording, allowed, takes that word off the island, while it records and once its notes
+    arrive."""
+    j.start_sound_server()
+    j.start_cloud()
+    j.allow_microphone()
+    j.start()
+    refused = "The meeting was not recorded."
+    question = "Record meetings?"
+    j.click_on(None, "Meetings", within=j.window)
+    j.wait_node(None, "Ready to record", within=j.window)
+    j.click_on("push button", "Record Meeting", within=j.window)
+    j.wait(lambda: j.node(None, question), "the recording's question")
+    try:
+        if j.node(None, "Recording meeting", within=j.window):
+            raise JourneyFailed("the Meetings page lists a recording behind the question")
+    finally:
+        j.shot("question")
+    j.click_on("push button", "Don't Allow")
+    j.wait(lambda: refused in island_reads(j), "the island to say the meeting was not recorded")
+    if j.node(None, "Recording meeting", within=j.window):
+        raise JourneyFailed("the refused recording is listed on the Meetings page")
+    j.shot("refused")
+
+    # Asked again, allowed: the island no longer says that the meeting was not recorded.
+    j.click_on("push button", "Record Meeting", within=j.window)
+    j.wait(lambda: j.node(None, question), "the question again")
+    j.key("Return")
+    j.wait_node("push button", "Stop Recording")
+    j.wait(lambda: refused not in island_reads(j),
+           "the island to let the refusal go once a recording runs")
+    j.play_into_microphone(2)
+    j.click_on("push button", "Stop Recording", within=j.window)
+    j.wait(lambda: j.node("list item", re.compile(r"^Meeting notes"), within=j.window),
+           "the notes' task in the sidebar", 60)
+    j.shot("notes")
+    if refused in island_reads(j):
+        raise JourneyFailed(f"the island still says the meeting was not recorded after its notes "
+                            f"arrived: {island_reads(j)!r}")
+    j.stop()
