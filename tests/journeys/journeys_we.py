@@ -483,3 +483,40 @@ def meeting_island_after_refusal(j):
         raise JourneyFailed(f"the island still says the meeting was not recorded after its notes "
                             f"arrived: {island_reads(j)!r}")
     j.stop()
+
+
+@journey("risk_window_above_quick_bar_and_dialogs")
+def risk_window_above_quick_bar_and_dialogs(j):
+    """While a confirmation waits, the quick bar opened with its shortcut and a dialog of the
+    application's own (a project's custom colour) come under its window in the desktop's stacking
+    list, not over it."""
+    j.use_stub_control()
+    j.start()
+    title = "Confirm consequential action"
+    intent = "cri_QQQQQQQQQQQQQQQQQQQQQA"
+    verified_send(j, intent, risk_utc(240), 1)
+    window = j.wait(lambda: frame_named(j, title), "the confirmation's window")
+    j.wait_node("push button", "Send", within=window)
+    risk_window_on_top(j, title, "the confirmation as it comes")
+
+    j.key("ctrl+alt+super+k")
+    bar = j.wait(lambda: quick_bar(j), "the quick bar", 20)
+    risk_window_on_top(j, title, "the quick bar opened with its shortcut", [("quick bar", bar)])
+    j.shot("quick-bar")
+    j.key("Escape")
+    j.wait(lambda: quick_bar(j) is None, "the quick bar to go")
+
+    # Moved out of the way, as the person may move it, to reach the sheet's colours.
+    j.xdo("windowmove", x_window_named(j, title), "880", "520")
+    j.wait(lambda: j.box(frame_named(j, title))[0] >= 870, "the window moved aside")
+    open_section(j, "Projects")
+    j.click_on("push button", "New Project")
+    j.click_on(None, "Custom color", within=j.window)
+    dialog = j.wait(lambda: next((n for n in j.nodes("dialog") + j.nodes("frame")
+                                  if n.name == "Custom color"), None), "the colour dialog")
+    risk_window_on_top(j, title, "the project's colour dialog", [("colour dialog", dialog)])
+    j.shot("colour-dialog")
+    j.click_node(frame_named(j, title))
+    j.key("Escape")
+    j.wait(lambda: '"deny"' in "".join(risk_decisions(j, intent)), "Escape to refuse the action")
+    j.stop()
