@@ -426,6 +426,16 @@ private Q_SLOTS:
                                            {u"body"_qs, topology},
                                            {u"count"_qs, 20}})
                         .toJson(QJsonDocument::Compact));
+        // An agent at work in the foreground when the binding reads the
+        // snapshot.
+        publish(*m_stub,
+                QJsonObject {{u"lease_id"_qs, u"lease-1"_qs},
+                             {u"session_id"_qs, u"session-1"_qs},
+                             {u"lease_state"_qs, u"active"_qs},
+                             {u"action_phase"_qs, u"acting"_qs},
+                             {u"action_kind"_qs, u"click"_qs},
+                             {u"ts"_qs, u"2025-06-15T12:00:00.250Z"_qs}},
+                false);
 
         Surface s(m_stub->port(), m_home.path());
         auto client = connectedClient(*m_stub);

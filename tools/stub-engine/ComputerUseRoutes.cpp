@@ -397,11 +397,14 @@ void installApiRoutes(ApiServer &api)
                         return;
                     }
                 }
+                // An engine no one asked to operate an app has no lease: a
+                // person running the application with the stand-in sees no
+                // agent at work until one is scripted.
                 serveJson(res, 200,
                           json {{"schema_version", 1},
                                 {"coordinator_instance_id", "coord-1"},
                                 {"revision", 7},
-                                {"active", activity("active")}});
+                                {"active", nullptr}});
             });
     api.Post("/local/computer-use/control",
              [](const httplib::Request &req, httplib::Response &res) {

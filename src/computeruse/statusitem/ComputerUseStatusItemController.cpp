@@ -480,7 +480,21 @@ QPoint ComputerUseStatusItemController::clearOf(const QPoint &origin, const QSiz
         if (visible.contains(placed) && !placed.intersects(avoid))
             return candidate;
     }
-    return origin;
+    // No room beside it (a small screen): of the places kept on the screen,
+    // the one the window covers least, in that order of preference.
+    std::optional<QPoint> best;
+    qint64 leastCovered = 0;
+    for (const QPoint &candidate : candidates) {
+        const QPoint kept(clamped(candidate.x(), visible.left(), size.width(), visible.width()),
+                          clamped(candidate.y(), visible.top(), size.height(), visible.height()));
+        const QRect covered = QRect(kept, size).intersected(avoid);
+        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (!best || area < leastCovered) {
+            best = kept;
+            leastCovered = area;
+        }
+    }
+    return *best;
 }
 
 std::optional<QPoint> ComputerUseStatusItemController::keepOnScreens(const QRect &frame,
@@ -716,6 +730,7 @@ void ComputerUseStatusItemController::closeRiskConfirmationPanel()
 {
     m_riskPanelShowsExpiry = false;
     m_riskPanelWasExposed = false;
+    m_riskPanelShowing = false;
     m_presentedRiskModelID = nullptr;
     m_riskSheet = nullptr;
     if (m_riskPanel) {
@@ -747,6 +762,18 @@ void ComputerUseStatusItemController::updateDecisionWaiting()
             && !(window->windowStates() & Qt::WindowMinimized);
     if (showing)
         m_riskPanelWasExposed = true;
+    // Back in sight (shown, brought back, on this desktop again): the window
+    // manager that manages it afresh is asked again, now that it listens, to
+    // keep it above the others on every desktop and above the application's
+    // own windows. Taking it back after letting it go, it may have dropped
+    // what the window asked for while it was still letting go (a busy
+    // machine): the window came back on one desktop, not kept above, and a
+    // click on the main window or the island's rising buried it.
+    if (showing && !m_riskPanelShowing) {
+        platform::keepAboveOnEveryDesktop(*window);
+        platform::keepAboveApplicationWindows(*window);
+    }
+    m_riskPanelShowing = showing;
     const bool unseen = open && m_riskPanelWasExposed && !showing;
     QString intent;
     QString session;

@@ -164,8 +164,9 @@ public:
     static QPoint panelOrigin(const QRect &anchor, const QRect &visible, const QSize &size);
     // Where a panel of `size` at `origin` goes so that it leaves `avoid` (the
     // risk window, which stays above it) in sight: beside it on the right,
-    // else on the left, else below, else above, each kept inside `visible`;
-    // where none of those fits, or nothing is in the way, at `origin`.
+    // else on the left, else below, else above, each inside `visible`; where
+    // none of those fits, the one of them (kept inside `visible`) that
+    // `avoid` covers least. Nothing in the way: at `origin`.
     static QPoint clearOf(const QPoint &origin, const QSize &size, const QRect &avoid,
                           const QRect &visible);
     // A window of `frame` that lies on none of `areas` moves onto the first,
@@ -237,6 +238,8 @@ private:
     // The risk window has been on the screen: from then on, when it is not,
     // the person has lost sight of it (until then it is on its way).
     bool m_riskPanelWasExposed = false;
+    // The risk window shows now, as last seen.
+    bool m_riskPanelShowing = false;
     // The confirmation's window is hidden and shown again to bring it back.
     bool m_remappingRiskPanel = false;
     ComputerUseDecisionWaiting m_decisionWaiting;
