@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 using namespace vantor;
@@ -112,39 +113,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("words");
-        const QList<std::pair<QString, QString>> sources {{u"dadeziz"_qs, u"Dadeziz"_qs},
-                                                          {u"slack"_qs, u"Slack"_qs},
-                                                          {u"wechat"_qs, u"WeChat"_qs},
-                                                          {u"mobile"_qs, u"Mobile"_qs},
-                                                          {u"background"_qs, u"Background"_qs}};
-        for (const auto &[value, words] : sources)
-            QTest::addRow("source %s", qPrintable(value)) << u"source_kind"_qs << value << words;
-        const QList<std::pair<QString, QString>> actions {
-                {u"observe_app"_qs, u"Observe"_qs},
-                {u"focus_app"_qs, u"Focus app"_qs},
-                {u"launch_app"_qs, u"Launch app"_qs},
-                {u"click"_qs, u"Click"_qs},
-                {u"press"_qs, u"Press"_qs},
-                {u"secondary_action"_qs, u"Secondary click"_qs},
-                {u"move"_qs, u"Move pointer"_qs},
-                {u"drag"_qs, u"Drag"_qs},
-                {u"select_text"_qs, u"Select text"_qs},
-                {u"set_value"_qs, u"Set value"_qs},
-                {u"type_text"_qs, u"Type text"_qs},
-                {u"press_key"_qs, u"Press key"_qs},
-                {u"hotkey"_qs, u"Keyboard shortcut"_qs},
-                {u"scroll"_qs, u"Scroll"_qs},
-                {u"wait_for_condition"_qs, u"Wait"_qs},
-                {u"capture"_qs, u"Capture"_qs},
-                {u"zoom_or_crop"_qs, u"Inspect image"_qs}};
-        for (const auto &[value, words] : actions)
-            QTest::addRow("action %s", qPrintable(value)) << u"action_kind"_qs << value << words;
-        const QList<std::pair<QString, QString>> lanes {
-                {u"foreground"_qs, u"Foreground"_qs},
-                {u"background_semantic"_qs, u"Background"_qs},
-                {u"background_keyboard"_qs, u"Background"_qs}};
-        for (const auto &[value, words] : lanes)
-            QTest::addRow("lane %s", qPrintable(value)) << u"execution_lane"_qs << value << words;
+        // Field, wire text, the words the panel and the preview show.
+        const QList<std::array<QString, 3>> rows {
+                {u"source_kind"_qs, u"dadeziz"_qs, u"Dadeziz"_qs},
+                {u"source_kind"_qs, u"slack"_qs, u"Slack"_qs},
+                {u"source_kind"_qs, u"wechat"_qs, u"WeChat"_qs},
+                {u"source_kind"_qs, u"mobile"_qs, u"Mobile"_qs},
+                {u"source_kind"_qs, u"background"_qs, u"Background"_qs},
+                {u"action_kind"_qs, u"observe_app"_qs, u"Observe"_qs},
+                {u"action_kind"_qs, u"focus_app"_qs, u"Focus app"_qs},
+                {u"action_kind"_qs, u"launch_app"_qs, u"Launch app"_qs},
+                {u"action_kind"_qs, u"click"_qs, u"Click"_qs},
+                {u"action_kind"_qs, u"press"_qs, u"Press"_qs},
+                {u"action_kind"_qs, u"secondary_action"_qs, u"Secondary click"_qs},
+                {u"action_kind"_qs, u"move"_qs, u"Move pointer"_qs},
+                {u"action_kind"_qs, u"drag"_qs, u"Drag"_qs},
+                {u"action_kind"_qs, u"select_text"_qs, u"Select text"_qs},
+                {u"action_kind"_qs, u"set_value"_qs, u"Set value"_qs},
+                {u"action_kind"_qs, u"type_text"_qs, u"Type text"_qs},
+                {u"action_kind"_qs, u"press_key"_qs, u"Press key"_qs},
+                {u"action_kind"_qs, u"hotkey"_qs, u"Keyboard shortcut"_qs},
+                {u"action_kind"_qs, u"scroll"_qs, u"Scroll"_qs},
+                {u"action_kind"_qs, u"wait_for_condition"_qs, u"Wait"_qs},
+                {u"action_kind"_qs, u"capture"_qs, u"Capture"_qs},
+                {u"action_kind"_qs, u"zoom_or_crop"_qs, u"Inspect image"_qs},
+                {u"execution_lane"_qs, u"foreground"_qs, u"Foreground"_qs},
+                {u"execution_lane"_qs, u"background_semantic"_qs, u"Background"_qs},
+                {u"execution_lane"_qs, u"background_keyboard"_qs, u"Background"_qs},
+        };
+        for (const auto &[key, value, words] : rows)
+            QTest::addRow("%s %s", qPrintable(key), qPrintable(value)) << key << value << words;
     }
     void eachKindInWords()
     {

@@ -95,25 +95,8 @@ def viewable(j, wid):
 
 def verified_send(j, intent, expires, revision, recipient="Ann"):
     """The agent, about to send to `recipient` in Mail, waits on `intent`, whose exact details the
-    engine vouches for (so the window offers Deny and Send); the confirmation's window."""
-    j.stub_control("POST", "/control/computer-use/risk-intent", {"intent": {
-        "schema_version": 1, "intent_id": intent, "request_id": "req-" + intent[-4:],
-        "kind": "send", "expires_at": expires,
-        "target": {
-            "app_name": "Mail", "bundle_id": "com.example.mail", "pid": 1,
-            "window_id": 4294967295, "state_id": "s_0123456789abcdef", "action_kind": "click",
-            "execution_path": "synthetic_coordinate", "element_ref": "e0", "role": "AXButton",
-            "fingerprint": "axf_" + "0123456789abcdef" * 4,
-            "coordinate_authority": {
-                "element_path": "window[0]/AXGroup[1]/AXButton[3]", "frame_id": "frame-abc.1",
-                "frame_expires_at": risk_utc(720), "final_image_sha256": "fedcba9876543210" * 4,
-                "topology_ref": {"topology_id": "topo-1", "generation": 7},
-                "helper_boot_id": "boot:7", "display_id": 69733382,
-                "source_pixel": {"x": 0, "y": 2147483647},
-                "quartz_point": {"x": 100.0, "y": 1.5e-7}}},
-        "send": {"destination_kind": "recipient", "destination_label": recipient,
-                 "payload_kind": "current_composer"},
-        "delete": None, "purchase": None}})
+    engine vouches for (so the window offers Deny and Send)."""
+    send_intent(j, intent, expires, recipient)
     computer_use_activity(j, revision, action_kind="click", consequential_risk={
         "schema_version": 1, "required": True, "kind": "send", "intent_id": intent,
         "expires_at": expires})
@@ -382,6 +365,16 @@ def preview_keeps_its_place(j):
     j.stop()
 
 
+def island_reads(j):
+    """What the island shows and tells a screen reader, whichever of its forms is open."""
+    shown = island(j)
+    if shown is None:
+        return ""
+    nodes = j.nodes(within=shown)
+    return "\n".join([j.text_of(shown)] + [n.name or "" for n in nodes]
+                     + [n.description or "" for n in nodes])
+
+
 @journey("island_paused_run")
 def island_paused_run(j):
     """A computer-use run paused from its preview: the island, collapsed and expanded, says
@@ -398,23 +391,14 @@ def island_paused_run(j):
     j.wait(lambda: [c for c in j.stub_control("GET", "/control/computer-use/received")["controls"]
                     if c.get("action") == "pause"], "the pause to reach the engine")
 
-    def read():
-        """What the island shows and its nodes are named."""
-        shown = island(j)
-        if shown is None:
-            return ""
-        nodes = j.nodes(within=shown)
-        return "\n".join([j.text_of(shown)] + [n.name or "" for n in nodes]
-                         + [n.description or "" for n in nodes])
-
     def says(word, what, absent=None):
         def check():
-            text = read()
+            text = island_reads(j)
             return word in text and not (absent and absent in text)
         try:
             j.wait(check, what)
         except JourneyFailed:
-            raise JourneyFailed(f"{what}: the island reads {read()!r}")
+            raise JourneyFailed(f"{what}: the island reads {island_reads(j)!r}")
     says("Computer Use paused", "the collapsed island to say that the run is paused", "Working…")
     j.shot("paused-collapsed")
     j.click(*j.center(island(j)))
@@ -428,16 +412,6 @@ def island_paused_run(j):
     says("Working…", "the island to say that the resumed run works again", "Computer Use paused")
     j.shot("resumed")
     j.stop()
-
-
-def island_reads(j):
-    """What the island shows and tells a screen reader, whichever of its forms is open."""
-    shown = island(j)
-    if shown is None:
-        return ""
-    nodes = j.nodes(within=shown)
-    return "\n".join([j.text_of(shown)] + [n.name or "" for n in nodes]
-                     + [n.description or "" for n in nodes])
 
 
 @journey("meeting_island_after_refusal")
