@@ -132,6 +132,44 @@ void keepAboveOnEveryDesktop(QWindow &window)
 
 namespace {
 
+void setTransientForGroup(QWindow &window)
+{
+    xcb_connection_t *connection = x11::applicationConnection();
+    if (!connection || !window.handle())
+        return;
+    const xcb_window_t root = x11::rootWindow(connection);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &root);
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void keepAboveApplicationWindows(QWindow &window)
+{
+    if (!x11::applicationConnection())
+        return;
+    constexpr char followed[] = "_vantor_keptAboveApplication";
+    if (!window.property(followed).toBool()) {
+        window.setProperty(followed, true);
+        // The toolkit writes its own WM_TRANSIENT_FOR as it maps the window,
+        // after telling that it became visible: the group's is written once
+        // that is done, and the window manager follows the change as it
+        // follows any change of the property.
+        QObject::connect(
+                &window, &QWindow::visibleChanged, &window,
+                [&window](bool visible) {
+                    if (visible && window.isVisible())
+                        setTransientForGroup(window);
+                },
+                Qt::QueuedConnection);
+    }
+    if (window.isVisible())
+        setTransientForGroup(window);
+}
+
+namespace {
+
 void setShape(QWindow &window, xcb_shape_kind_t kind, const QList<QRect> &rects)
 {
     xcb_connection_t *connection = x11::applicationConnection();

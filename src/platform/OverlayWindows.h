@@ -15,6 +15,15 @@ namespace vantor::platform {
 // nothing off X11.
 void keepAboveOnEveryDesktop(QWindow &window);
 
+// Keeps `window` above every other window of the application, whichever of
+// them is raised or shown after it: made transient for the application's
+// whole window group (WM_TRANSIENT_FOR naming the root window, which window
+// managers take for "the group" since ICCCM's days), it is stacked over each
+// member and in the highest layer any of them is in. The toolkit names its
+// own window there each time it maps a dialog, so this is asked again at
+// every showing. Does nothing off X11.
+void keepAboveApplicationWindows(QWindow &window);
+
 // Asks the window manager to offer `window` only moving and closing: no
 // minimising, maximising or resizing (the Motif hints' functions), a title
 // bar and a border with no resize handles. Qt adds the resize function to

@@ -8,6 +8,7 @@
 #include "app/shell/AppSetup.h"
 #include "core/Capabilities.h"
 #include "design/theme/Theme.h"
+#include "meeting/MeetingProcessorFakes.h"
 #include "meeting/control/MeetingController.h"
 #include "meeting/control/MeetingLifecycle.h"
 #include "meeting/control/MeetingStatusTexts.h"
@@ -244,6 +245,46 @@ private Q_SLOTS:
         QTest::newRow("retryable failed")
                 << State::retryableFailed << false << failed << Tone::destructive << false << true
                 << QList<Action> {Action::retry, Action::remove};
+    }
+
+    // A start makes its job before it asks whether meetings may be
+    // recorded: while the question waits the page lists nothing (it would
+    // read "Recording meeting" behind the question), and a refusal leaves
+    // nothing behind either.
+    void jobOfAStartStillAskingIsNotListed()
+    {
+        meeting::test::Gate answered;
+        MeetingController::Hooks hooks;
+        hooks.jobStore = m_store.get();
+        hooks.makeRecordingPipeline = [](const meeting::MeetingRecordingPaths &,
+                                         meeting::WritersAcknowledged) {
+            return meeting::MeetingRecordingPipeline {};
+        };
+        hooks.preflight = [&answered]() -> QCoro::Task<MeetingController::StartGate> {
+            co_await answered;
+            co_return MeetingController::StartGate::blocked(
+                    MeetingController::recordingDeclinedReason);
+        };
+        MeetingController controller(m_lifecycle, hooks);
+        auto model = makeModel();
+        model->setController(&controller);
+        bool ended = false;
+        [](MeetingController &c, bool &done) -> QCoro::Task<> {
+            try {
+                co_await c.start({});
+            } catch (...) {
+            }
+            done = true;
+        }(controller, ended);
+        QCOMPARE(answered.waiting(), 1);
+        QCOMPARE(m_store->records().size(), 1);
+        QCOMPARE(controller.startingJobID(), m_store->records().begin().key());
+        QCOMPARE(model->jobCount(), 0);
+        answered.open();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
+        QVERIFY(controller.startingJobID().isEmpty());
+        QVERIFY(m_store->records().isEmpty());
+        QCOMPARE(model->jobCount(), 0);
     }
 
     // The job of a recording under way is recorded, not yet saved.

@@ -426,6 +426,16 @@ private Q_SLOTS:
                                            {u"body"_qs, topology},
                                            {u"count"_qs, 20}})
                         .toJson(QJsonDocument::Compact));
+        // An agent at work in the foreground when the binding reads the
+        // snapshot.
+        publish(*m_stub,
+                QJsonObject {{u"lease_id"_qs, u"lease-1"_qs},
+                             {u"session_id"_qs, u"session-1"_qs},
+                             {u"lease_state"_qs, u"active"_qs},
+                             {u"action_phase"_qs, u"acting"_qs},
+                             {u"action_kind"_qs, u"click"_qs},
+                             {u"ts"_qs, u"2025-06-15T12:00:00.250Z"_qs}},
+                false);
 
         Surface s(m_stub->port(), m_home.path());
         auto client = connectedClient(*m_stub);
@@ -551,9 +561,15 @@ private Q_SLOTS:
 
         // Pause, Take Over and Stop reach the engine; the take-over brings
         // the application forward.
+        const auto leaseState = [&runtime] {
+            const std::optional<ComputerUseActivity> &active =
+                    runtime.activityStore().state().active();
+            return active ? active->leaseState.rawValue() : QString();
+        };
         click(panelItem(preview, "previewPauseButton"));
         QTRY_COMPARE_WITH_TIMEOUT(controlActions(*m_stub), QStringList {u"pause"_qs}, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!runtime.isControlInFlight(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(leaseState(), u"paused"_qs, 20000);
         click(panelItem(preview, "previewTakeOverButton"));
         QTRY_COMPARE_WITH_TIMEOUT(controlActions(*m_stub),
                                   (QStringList {u"pause"_qs, u"take_over"_qs}), 20000);
@@ -564,6 +580,12 @@ private Q_SLOTS:
         QCOMPARE(controlActions(*m_stub).last(), u"stop"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(!runtime.isControlInFlight(), 20000);
         QCOMPARE(runtime.controlErrorMessageText(), QString());
+        // The engine tells each command's new lease state, as the stand-in
+        // does: the stopping lease does no more lease work until the agent
+        // works again.
+        QTRY_COMPARE_WITH_TIMEOUT(leaseState(), u"stopping"_qs, 20000);
+        publish(*m_stub, backgroundActivity());
+        QTRY_VERIFY_WITH_TIMEOUT(preview.panel()->isVisible(), 20000);
 
         // A failing heartbeat: degraded, the preview gone; the next event
         // reads the engine's state again.

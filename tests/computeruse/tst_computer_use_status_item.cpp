@@ -326,6 +326,37 @@ private Q_SLOTS:
         QTEST(Item::panelOrigin(anchor, QRect(0, 30, 1280, 770), size), "origin");
     }
 
+    // The panel opened while a risk window shows (which stays above it) goes
+    // beside that window, not under it.
+    void clearOfTheRiskWindow_data()
+    {
+        QTest::addColumn<QRect>("visible");
+        QTest::addColumn<QPoint>("origin");
+        QTest::addColumn<QRect>("risk");
+        QTest::addColumn<QPoint>("placed");
+        const QRect screen(0, 30, 1400, 870);
+        const QRect centred(460, 250, 480, 320);
+        QTest::newRow("nothing in the way")
+                << screen << QPoint(540, 330) << QRect() << QPoint(540, 330);
+        QTest::newRow("not in the way") << screen << QPoint(20, 40) << centred << QPoint(20, 40);
+        QTest::newRow("right of it") << screen << QPoint(540, 330) << centred << QPoint(944, 330);
+        QTest::newRow("left of it, at the right edge")
+                << screen << QPoint(1000, 330) << QRect(900, 250, 480, 320) << QPoint(576, 330);
+        QTest::newRow("below it, no room beside") << QRect(0, 0, 900, 1000) << QPoint(290, 300)
+                                                  << QRect(210, 200, 480, 320) << QPoint(290, 524);
+        // 900 x 500: no room anywhere; the right side, kept on the screen,
+        // is covered least.
+        QTest::newRow("small screen") << QRect(0, 0, 900, 500) << QPoint(290, 110)
+                                      << QRect(210, 90, 480, 320) << QPoint(580, 110);
+    }
+    void clearOfTheRiskWindow()
+    {
+        QFETCH(QRect, visible);
+        QFETCH(QPoint, origin);
+        QFETCH(QRect, risk);
+        QTEST(Item::clearOf(origin, QSize(320, 280), risk, visible), "placed");
+    }
+
     void clickShowsAndHidesThePanel()
     {
         Fixture f;

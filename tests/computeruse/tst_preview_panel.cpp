@@ -320,8 +320,9 @@ private Q_SLOTS:
 
     // Moved by the person, by its header or as the desktop moves any window
     // (Alt and a drag: the window system reports a move the controller did
-    // not ask for), the panel stays where they put it while its lease lasts,
-    // kept on the screen; another lease is placed in its corner again.
+    // not ask for), the panel stays where they put it, kept on the screen:
+    // while its lease lasts, after the connection's snapshot was dropped (a
+    // confirmation that ran out) and for the next lease.
     void movedByThePersonStays_data()
     {
         QTest::addColumn<bool>("byHeader");
@@ -370,12 +371,23 @@ private Q_SLOTS:
         QVERIFY(screen.contains(QRect(panel->position(), panel->size())));
         QVERIFY(panel->position() != corner);
 
+        const QPoint kept = panel->position();
+
+        // The snapshot dropped, as at an expiry: hidden, then back in place.
+        f.runtime.dropConnectionSnapshot(f.runtime.bindingGeneration());
+        settle();
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 20000);
+        f.show(frame(5));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible(), 20000);
+        QCOMPARE(panel->position(), kept);
+
+        // The next lease, the next run: where the person put it.
         f.client->previews.push_back(value(frame(1, kFrameA, "lease-2")));
         run(f.runtime.handleEngineEvent(engineEvent(++f.revision, activity("lease-2"))));
         settle();
         QCOMPARE(f.controller->displayedLeaseID(), u"lease-2"_qs);
-        QVERIFY(!f.controller->placedByPerson());
-        QCOMPARE(panel->position(), corner);
+        QVERIFY(f.controller->placedByPerson());
+        QCOMPARE(panel->position(), kept);
     }
 
     // The engine's display is wider than the screen the window system has:

@@ -493,6 +493,12 @@ private Q_SLOTS:
         QCOMPARE(topology.topologyId, u"topo-1"_qs);
         QCOMPARE(topology.displays.size(), 1);
         QCOMPARE(topology.displays.first().quartzBounds.width, 1440.0);
+        // At rest the engine operates nothing; then an agent starts to.
+        QVERIFY(!wait(m_client->computerUseActivity(kNow)).active);
+        m_stub.controlCall("POST", u"/control/computer-use/coordinator"_qs,
+                           js("{'revision':7,'emit':false,'activity':{'lease_id':'lease-1',"
+                              "'session_id':'session-1','lease_state':'active','action_phase':"
+                              "'acting','action_kind':'click','ts':'2025-06-15T12:00:00.250Z'}}"));
         const auto snapshot = wait(m_client->computerUseActivity(kNow));
         QCOMPARE(snapshot.revision, quint64(7));
         QCOMPARE(snapshot.active->leaseId, kLease);
@@ -510,7 +516,7 @@ private Q_SLOTS:
 
         // The presence header on every route but the topology's.
         const QJsonArray all = engineRequests();
-        QCOMPARE(all.size(), 7);
+        QCOMPARE(all.size(), 8);
         for (const QJsonValue &request : all) {
             const QJsonObject r = request.toObject();
             const QJsonObject headers = r.value(u"headers").toObject();
@@ -535,11 +541,12 @@ private Q_SLOTS:
         script(QJsonObject {{u"method"_qs, u"POST"_qs},
                             {u"path"_qs, u"/local/computer-use/control"_qs},
                             {u"delay_ms"_qs, 3000},
-                            {u"body"_qs, QJsonObject {{u"accepted"_qs, true},
-                                                      {u"quiesced"_qs, true},
-                                                      {u"lease_id"_qs, kLease},
-                                                      {u"revision"_qs, 8},
-                                                      {u"lease_state"_qs, u"paused"_qs}}}});
+                            {u"body"_qs,
+                             QJsonObject {{u"accepted"_qs, true},
+                                          {u"quiesced"_qs, true},
+                                          {u"lease_id"_qs, kLease},
+                                          {u"revision"_qs, 8},
+                                          {u"lease_state"_qs, u"paused"_qs}}}});
         auto control = m_client->computerUseControl(
                 {kLease, ComputerUseControlAction::TakeOver, u"key-2"_qs});
         QTRY_VERIFY_WITH_TIMEOUT(!requestsTo(u"/local/computer-use/control"_qs).isEmpty(), 20000);

@@ -2949,24 +2949,7 @@ def risk_window_denied(j):
 
     # Details that can be verified: the send to Ann, denied from the keyboard.
     intent, expires = "cri_DDDDDDDDDDDDDDDDDDDDDA", utc(120)
-    j.stub_control("POST", "/control/computer-use/risk-intent", {"intent": {
-        "schema_version": 1, "intent_id": intent, "request_id": "req-1", "kind": "send",
-        "expires_at": expires,
-        "target": {
-            "app_name": "Mail", "bundle_id": "com.example.mail", "pid": 1,
-            "window_id": 4294967295, "state_id": "s_0123456789abcdef", "action_kind": "click",
-            "execution_path": "synthetic_coordinate", "element_ref": "e0", "role": "AXButton",
-            "fingerprint": "axf_" + "0123456789abcdef" * 4,
-            "coordinate_authority": {
-                "element_path": "window[0]/AXGroup[1]/AXButton[3]", "frame_id": "frame-abc.1",
-                "frame_expires_at": utc(720), "final_image_sha256": "fedcba9876543210" * 4,
-                "topology_ref": {"topology_id": "topo-1", "generation": 7},
-                "helper_boot_id": "boot:7", "display_id": 69733382,
-                "source_pixel": {"x": 0, "y": 2147483647},
-                "quartz_point": {"x": 100.0, "y": 1.5e-7}}},
-        "send": {"destination_kind": "recipient", "destination_label": "Ann",
-                 "payload_kind": "current_composer"},
-        "delete": None, "purchase": None}})
+    send_intent(j, intent, expires)
     window = ask(intent, expires)
     send = j.wait_node("push button", "Send", within=window)
     j.wait(lambda: j.state(send, "enabled"), "the details to be verified")
@@ -3024,6 +3007,29 @@ def risk_marker(j, intent, expires, revision):
     return j.wait(lambda: next((f for f in j.nodes("frame")
                                 if f.name == "Confirm consequential action"), None),
                   "the confirmation's window")
+
+
+def send_intent(j, intent, expires, recipient="Ann"):
+    """The exact details of a send to `recipient` in Mail that the engine vouches for, kept by
+    the stand-in under `intent` (so a confirmation of it offers Deny and Send)."""
+    j.stub_control("POST", "/control/computer-use/risk-intent", {"intent": {
+        "schema_version": 1, "intent_id": intent, "request_id": "req-" + intent[-4:],
+        "kind": "send", "expires_at": expires,
+        "target": {
+            "app_name": "Mail", "bundle_id": "com.example.mail", "pid": 1,
+            "window_id": 4294967295, "state_id": "s_0123456789abcdef", "action_kind": "click",
+            "execution_path": "synthetic_coordinate", "element_ref": "e0", "role": "AXButton",
+            "fingerprint": "axf_" + "0123456789abcdef" * 4,
+            "coordinate_authority": {
+                "element_path": "window[0]/AXGroup[1]/AXButton[3]", "frame_id": "frame-abc.1",
+                "frame_expires_at": risk_utc(720), "final_image_sha256": "fedcba9876543210" * 4,
+                "topology_ref": {"topology_id": "topo-1", "generation": 7},
+                "helper_boot_id": "boot:7", "display_id": 69733382,
+                "source_pixel": {"x": 0, "y": 2147483647},
+                "quartz_point": {"x": 100.0, "y": 1.5e-7}}},
+        "send": {"destination_kind": "recipient", "destination_label": recipient,
+                 "payload_kind": "current_composer"},
+        "delete": None, "purchase": None}})
 
 
 def risk_utc(seconds):

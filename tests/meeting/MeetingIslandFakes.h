@@ -2,7 +2,7 @@
 
 // An island that writes down what meeting control asks of it, one line per
 // call: "activity <row> | <line> | <detail or -> ", "done <row> | <line>",
-// "failed <row> | <line>", "rename <from> -> <to>".
+// "failed <row> | <line>", "rename <from> -> <to>", "remove <row>".
 
 #include "island/store/IslandMeetingRows.h"
 
@@ -40,6 +40,10 @@ public:
     {
         calls.append(QStringLiteral("failed %1 | %2").arg(sessionID, text.value_or(u"-"_qs)));
         lastKind = kind;
+    }
+    void removeFinishedSession(const QString &sessionID) override
+    {
+        calls.append(QStringLiteral("remove %1").arg(sessionID));
     }
     void presentApproval(const IslandApprovalRequest &) override { }
     void resolveRequest(const QString &) override { }

@@ -79,7 +79,8 @@ public:
 };
 
 // Every call, one line each: "activity <row> <line>", "done <row>",
-// "failed <row> <text>", "approval <row> <request> <flags>", "resolve <request>".
+// "failed <row> <text>", "remove <row>", "approval <row> <request> <flags>",
+// "resolve <request>".
 class RecordingMeetingRows final : public island::IslandMeetingRows
 {
 public:
@@ -105,6 +106,10 @@ public:
                            const std::optional<QString> &, const std::optional<QString> &) override
     {
         calls << QStringLiteral("failed %1 %2").arg(sessionID, text.value_or(QString()));
+    }
+    void removeFinishedSession(const QString &sessionID) override
+    {
+        calls << QStringLiteral("remove %1").arg(sessionID);
     }
     void presentApproval(const IslandApprovalRequest &request) override
     {

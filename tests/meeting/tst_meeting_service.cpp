@@ -216,7 +216,9 @@ private Q_SLOTS:
                                   << u"meeting.start.blocked.capture_unmet"_qs << false;
     }
     // A refused start makes the blocked row and fails it with the reason's
-    // text; only a denied microphone opens the permissions.
+    // text; only a denied microphone opens the permissions. The next start
+    // that records takes the row away: the island no longer says the
+    // meeting was not recorded.
     void startFailures()
     {
         QFETCH(QString, reason);
@@ -237,6 +239,14 @@ private Q_SLOTS:
         QVERIFY(!m_service->hasStartTask());
         QCOMPARE(lifecyclePhase(), MeetingLifecyclePhase::Kind::idle);
         QVERIFY(m_service->isMeetingIslandRow(u"meeting-start-blocked"_qs));
+
+        m_script->failure = nullptr;
+        m_rows.calls.clear();
+        m_service->startManualMeetingRecording();
+        settle();
+        QCOMPARE(m_script->starts, 2);
+        QCOMPARE(m_rows.calls, QStringList {u"remove meeting-start-blocked"_qs});
+        QVERIFY(selfRecording());
     }
 
     // "already active" keeps the running recording as it is; another error

@@ -9,6 +9,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -174,6 +175,49 @@ bool preflight(const httplib::Request &req, httplib::Response &res, bool presenc
         return true;
     }
     return false;
+}
+
+// The texts an engine sends in each enumerated field of an activity. The
+// coordinator's activity holds only these: a person without the engine sees
+// what the engine's people see, never a kind no engine sends (a test of how
+// the application takes an unknown text sends it as a raw event instead).
+const std::vector<std::pair<std::string, std::vector<std::string>>> &activityKinds()
+{
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> kinds {
+            {"source_kind", {"dadeziz", "slack", "wechat", "mobile", "background"}},
+            {"lease_state", {"requesting_approval", "active", "paused", "stopping", "terminal"}},
+            {"action_phase",
+             {"idle", "observing", "moving", "acting", "input_committed", "verifying",
+              "waiting_for_user"}},
+            {"action_result",
+             {"verified", "completed_unverified", "failed", "cancelled", "user_interference"}},
+            {"execution_path", {"accessibility", "synthetic_coordinate"}},
+            {"execution_lane", {"foreground", "background_semantic", "background_keyboard"}},
+            {"action_kind",
+             {"observe_app", "focus_app", "launch_app", "click", "press", "secondary_action",
+              "move", "drag", "select_text", "set_value", "type_text", "press_key", "hotkey",
+              "scroll", "wait_for_condition", "capture", "zoom_or_crop"}},
+    };
+    return kinds;
+}
+
+// Why an activity is not one an engine would send; empty when it is. A
+// field that is absent or null is left to the application's rules.
+std::string unknownKind(const json &activity)
+{
+    for (const auto &[key, values] : activityKinds()) {
+        if (!activity.contains(key) || activity[key].is_null())
+            continue;
+        const json &value = activity[key];
+        if (value.is_string()
+            && std::find(values.begin(), values.end(), value.get<std::string>()) != values.end())
+            continue;
+        std::string known;
+        for (const std::string &each : values)
+            known += (known.empty() ? "" : ", ") + each;
+        return "an engine sends no " + key + " " + value.dump() + " (it sends " + known + ")";
+    }
+    return {};
 }
 
 json activity(const std::string &leaseState)
@@ -353,11 +397,14 @@ void installApiRoutes(ApiServer &api)
                         return;
                     }
                 }
+                // An engine no one asked to operate an app has no lease: a
+                // person running the application with the stand-in sees no
+                // agent at work until one is scripted.
                 serveJson(res, 200,
                           json {{"schema_version", 1},
                                 {"coordinator_instance_id", "coord-1"},
                                 {"revision", 7},
-                                {"active", activity("active")}});
+                                {"active", nullptr}});
             });
     api.Post("/local/computer-use/control",
              [](const httplib::Request &req, httplib::Response &res) {
@@ -375,12 +422,29 @@ void installApiRoutes(ApiServer &api)
                          : action == "stop"                        ? "stopping"
                                                                    : "paused";
                  unsigned long long revision = 8;
+                 json changed;
                  {
                      std::lock_guard lock(state().mutex);
-                     state().controls.push_back(body);
-                     if (state().coordinatorScripted)
-                         revision = state().revision;
+                     State &st = state();
+                     st.controls.push_back(body);
+                     if (st.coordinatorScripted)
+                         revision = st.revision;
+                     // The lease the command is for moves to its new state,
+                     // and the coordinator tells it as an engine does: the
+                     // next revision, published as an activity event.
+                     if (st.coordinatorScripted && st.active.is_object()
+                         && st.active.value("lease_id", "") == textOf(body, "lease_id")
+                         && st.active.value("lease_state", "") != leaseState) {
+                         st.active["lease_state"] = leaseState;
+                         revision = ++st.revision;
+                         changed = st.active;
+                         changed["schema_version"] = 1;
+                         changed["coordinator_instance_id"] = st.coordinatorInstanceID;
+                         changed["revision"] = revision;
+                     }
                  }
+                 if (changed.is_object())
+                     publishEvent("computer_use.activity", changed);
                  serveJson(res, 200,
                            json {{"accepted", true},
                                  {"quiesced", action != "resume"},
@@ -636,6 +700,10 @@ void installControl(httplib::Server &control)
                          reply(res, 400, json {{"error", "expected {activity, ...}"}});
                          return;
                      }
+                     if (const std::string why = unknownKind(body["activity"]); !why.empty()) {
+                         reply(res, 400, json {{"error", why}});
+                         return;
+                     }
                      json event;
                      const bool emit = body.value("emit", true);
                      // The turn opens before the activity it holds, and
@@ -669,6 +737,14 @@ void installControl(httplib::Server &control)
                              publishEvent(name, data);
                      reply(res, 200, json {{"ok", true}, {"revision", event["revision"]}});
                  });
+    // The texts each enumerated field of an activity may hold.
+    control.Get("/control/computer-use/kinds",
+                [](const httplib::Request &, httplib::Response &res) {
+                    json kinds = json::object();
+                    for (const auto &[key, values] : activityKinds())
+                        kinds[key] = values;
+                    reply(res, 200, kinds);
+                });
     // The preview frame the route serves from now on, for its lease.
     control.Post("/control/computer-use/frame",
                  [](const httplib::Request &req, httplib::Response &res) {

@@ -164,10 +164,15 @@ void MeetingsPageModel::setController(MeetingController *controller)
     m_controller = controller;
     m_phaseConnection = connect(controller, &MeetingController::phaseChanged, this, [this] {
         refresh();
+        rebuildRows();
         Q_EMIT headerChanged();
     });
+    disconnect(m_startingConnection);
+    m_startingConnection = connect(controller, &MeetingController::startingJobChanged, this,
+                                   &MeetingsPageModel::rebuildRows);
     Q_EMIT controllerChanged();
     Q_EMIT headerChanged();
+    rebuildRows();
 }
 
 MeetingTranscriptionJobStore *MeetingsPageModel::jobStore() const
@@ -356,7 +361,13 @@ void MeetingsPageModel::rebuildRows()
 {
     QList<MeetingJobListRow> rows;
     if (m_store) {
+        // A start makes its job before it asks the person whether meetings
+        // may be recorded: until the recording runs there is nothing to
+        // list, and a refused start removes the job again.
+        const QString starting = m_controller ? m_controller->startingJobID() : QString();
         for (const MeetingJobRecord &job : m_store->jobs()) {
+            if (!starting.isEmpty() && job.id == starting)
+                continue;
             const MeetingJobRowLook look = meetingJobRowLook(job);
             QList<design::PickerOption> actions;
             for (MeetingJobAction action : look.actions)

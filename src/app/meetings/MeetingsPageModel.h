@@ -149,6 +149,7 @@ private:
     QPointer<meeting::MeetingController> m_controller;
     QPointer<meeting::MeetingTranscriptionJobStore> m_store;
     QMetaObject::Connection m_phaseConnection;
+    QMetaObject::Connection m_startingConnection;
     QMetaObject::Connection m_recordsConnection;
     Actions m_actions;
     std::function<bool()> m_captureProbe;

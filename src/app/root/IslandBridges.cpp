@@ -2,7 +2,9 @@
 
 #include "chat/model/ChatSidebarSessions.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "computeruse/runtime/ComputerUseActivityStore.h"
 #include "computeruse/runtime/ComputerUseDecisionWaiting.h"
+#include "computeruse/statusitem/ComputerUseStatusItemPresentation.h"
 #include "core/Capabilities.h"
 #include "island/store/IslandStateStore.h"
 #include "meeting/control/MeetingController.h"
@@ -115,6 +117,53 @@ void AppIslandDecisionWaiting::follow()
     request.requestID = wanted;
     request.flags = {QStringLiteral("always_allow_disabled")};
     m_store.presentApproval(request);
+}
+
+AppIslandComputerUseRun::AppIslandComputerUseRun(island::IslandStateStore &store,
+                                                 ComputerUseActivityStore &activity)
+    : m_store(store)
+    , m_activity(&activity)
+{
+    connect(&activity, &ComputerUseActivityStore::presentationChanged, this,
+            &AppIslandComputerUseRun::follow);
+    follow();
+}
+
+void AppIslandComputerUseRun::follow()
+{
+    const ComputerUseActivityPresentation presentation =
+            m_activity ? m_activity->presentation() : ComputerUseActivityPresentation::idle();
+    const std::optional<ComputerUseStatusItemPresentation> shown =
+            ComputerUseStatusItemPresentation::make(presentation);
+    // Only a run the engine vouches for now: an interrupted connection's
+    // last known state may be stale.
+    const bool paused = presentation.kind == ComputerUseActivityPresentation::Case::active && shown
+            && shown->activity.leaseState == ComputerUseLeaseState::Case::Paused;
+    const QString session = paused ? shown->activity.sessionId : QString();
+    if (session == m_paused)
+        return;
+    if (!m_paused.isEmpty()) {
+        const QString resumed = std::exchange(m_paused, QString());
+        //: A working row without an activity line.
+        tellRow(resumed, qtTrId("island.row.working"));
+    }
+    if (session.isEmpty())
+        return;
+    m_paused = session;
+    tellRow(session, shown->title());
+}
+
+void AppIslandComputerUseRun::tellRow(const QString &sessionID, const QString &line)
+{
+    // A row that finished meanwhile keeps what its end said.
+    const island::IslandSession *row = m_store.state().session(sessionID);
+    if (!row || row->isFinished() || row->interaction)
+        return;
+    IslandActivityUpdate update;
+    update.sessionID = sessionID;
+    update.title = row->title;
+    update.line = line;
+    m_store.updateActivity(update);
 }
 
 AppIslandVoiceCall::AppIslandVoiceCall(voice::ZopUIState &ui, voice::ZopController &controller)

@@ -15,6 +15,7 @@ class ZopUIState;
 } // namespace vantor::voice
 
 namespace vantor {
+class ComputerUseActivityStore;
 class ComputerUseDecisionWaiting;
 class DaemonChatViewModel;
 } // namespace vantor
@@ -106,6 +107,27 @@ private:
     QPointer<ComputerUseDecisionWaiting> m_decision;
     std::function<QString(const QString &)> m_title;
     QString m_presented;
+};
+
+// A computer-use run the person (or the agent) paused: the island's row of
+// the task it runs in says so in the words of the Computer Use panel
+// ("Computer Use paused") rather than that the task is at work, and says it
+// works again once the run resumes. Rows are neither made nor removed here.
+class AppIslandComputerUseRun final : public QObject
+{
+public:
+    AppIslandComputerUseRun(island::IslandStateStore &store, ComputerUseActivityStore &activity);
+
+    // The session whose row says that its run is paused; empty while none.
+    const QString &pausedSessionID() const { return m_paused; }
+
+private:
+    void follow();
+    void tellRow(const QString &sessionID, const QString &line);
+
+    island::IslandStateStore &m_store;
+    QPointer<ComputerUseActivityStore> m_activity;
+    QString m_paused;
 };
 
 // The island names each task as the task list does: a row of a session the

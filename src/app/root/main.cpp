@@ -517,6 +517,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<app::StatusItemController> statusItem;
     std::unique_ptr<ComputerUseStatusItemController> computerUseItem;
     std::unique_ptr<app::AppIslandDecisionWaiting> computerUseIsland;
+    std::unique_ptr<app::AppIslandComputerUseRun> computerUseRunIsland;
     app::AppDelegateEnvironment launch;
     launch.createStatusItem = [&](app::UpdaterViewModel &updater) {
         statusItem = std::make_unique<app::StatusItemController>(
@@ -539,6 +540,10 @@ int main(int argc, char *argv[])
                 islandStore, *computerUseItem->decisionWaiting(), [chat](const QString &session) {
                     return chat ? chat->sessionDisplayTitle(session, std::nullopt) : QString();
                 });
+        // A paused run is told on its task's island row.
+        if (computerUse)
+            computerUseRunIsland = std::make_unique<app::AppIslandComputerUseRun>(
+                    islandStore, computerUse->activityStore());
         // Without a tray host the Window menu opens the same panel.
         app::ShellCommands::shared().setComputerUseStatusItem(computerUseItem.get());
     };

@@ -426,7 +426,6 @@ void ComputerUsePreviewPanelController::hide()
         return;
     m_placementLeaseID.reset();
     m_pinnedDisplayID.reset();
-    forgetPersonsPlace();
 }
 
 void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity &activity)
@@ -434,19 +433,16 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
     if (m_placementLeaseID != activity.leaseId) {
         m_placementLeaseID = activity.leaseId;
         m_pinnedDisplayID.reset();
-        forgetPersonsPlace();
     }
-    // Moved away by the person since it was placed for this lease: it stays
-    // where they put it, kept on the screen, instead of going back to its
-    // corner over what they work on.
-    if (m_panel && m_panel->property("movedByPerson").toBool())
-        m_placedByPerson = true;
-    if (m_placedByPerson) {
-        if (m_panel) {
-            const QPoint kept = keptOnScreen(m_panel->geometry());
-            if (kept != m_panel->position())
-                askPosition(kept);
-        }
+    // Moved away by the person: it stays where they put it, kept on the
+    // screen, instead of going back to its corner over what they work on,
+    // for this lease and the next ones, hidden and shown again. The place is
+    // asked for again each time, so that the panel shown afresh (whose place
+    // the window system reports only once it is framed) comes back there.
+    takePersonsPlace();
+    if (m_personsPlace) {
+        if (m_panel)
+            askPosition(keptOnScreen(QRect(*m_personsPlace, m_panel->size())));
         return;
     }
     const ComputerUseTopologyState &topologyState = m_runtime->topologyState();
@@ -481,11 +477,13 @@ void ComputerUsePreviewPanelController::positionPanel(const ComputerUseActivity 
         askPosition(keptOnScreen(QRect(topLeft.toPoint(), QSize(int(width), int(height)))));
 }
 
-void ComputerUsePreviewPanelController::forgetPersonsPlace()
+void ComputerUsePreviewPanelController::takePersonsPlace()
 {
-    m_placedByPerson = false;
-    if (m_panel)
-        m_panel->setProperty("movedByPerson", false);
+    // The header's drag moves the window from QML and says so.
+    if (!m_panel || !m_panel->property("movedByPerson").toBool())
+        return;
+    m_panel->setProperty("movedByPerson", false);
+    m_personsPlace = m_panel->position();
 }
 
 void ComputerUsePreviewPanelController::askPosition(const QPoint &position)
@@ -533,7 +531,7 @@ void ComputerUsePreviewPanelController::panelMoved()
     // Neither the controller nor the answer to it: the desktop's own move
     // (Alt and a drag, its keys), or the header dragged.
     if (m_placementLeaseID)
-        m_placedByPerson = true;
+        m_personsPlace = now;
 }
 
 QPoint ComputerUsePreviewPanelController::keptOnScreen(const QRect &frame)

@@ -130,10 +130,11 @@ public:
     // A decision that waits out of sight: the card says so and brings its
     // window back.
     void setDecisionWaiting(ComputerUseDecisionWaiting *decision);
-    // The person moved the panel for the lease it shows (dragged its header,
-    // or moved it as the desktop lets them move any window): it stays there
-    // (kept on the screen) until another lease is placed.
-    bool placedByPerson() const { return m_placedByPerson; }
+    // The person moved the panel (dragged its header, or moved it as the
+    // desktop lets them move any window): it stays where they put it (kept
+    // on the screen), also for the next lease and when it is shown again
+    // after it was hidden, rather than going back to its corner.
+    bool placedByPerson() const { return m_personsPlace.has_value(); }
 
     QQuickWindow *panel() const { return m_panel; }
     ComputerUsePreviewPanelView *view() const { return m_view; }
@@ -166,7 +167,7 @@ private:
     void install(const ComputerUsePreviewFrame &frame, const QImage &image, bool newHost);
     void positionPanel(const ComputerUseActivity &activity);
     static QPoint keptOnScreen(const QRect &frame);
-    void forgetPersonsPlace();
+    void takePersonsPlace();
     void askPosition(const QPoint &position);
     void panelMoved();
 
@@ -190,8 +191,8 @@ private:
     int m_hostViewCount = 0;
     bool m_updateQueued = false;
     QPointer<ComputerUseDecisionWaiting> m_decision;
-    // The person moved the panel for the lease placed now.
-    bool m_placedByPerson = false;
+    // Where the person put the panel, the last time they moved it.
+    std::optional<QPoint> m_personsPlace;
     // Where the controller last asked for the panel, whether the window
     // system's answer (the panel there, or where the window manager put it
     // instead) is still to come, and where the panel was last reported. A

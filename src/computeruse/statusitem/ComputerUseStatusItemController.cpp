@@ -459,6 +459,44 @@ QPoint ComputerUseStatusItemController::panelOrigin(const QRect &anchor, const Q
     return {x, y};
 }
 
+QPoint ComputerUseStatusItemController::clearOf(const QPoint &origin, const QSize &size,
+                                                const QRect &avoid, const QRect &visible)
+{
+    if (avoid.isEmpty() || !QRect(origin, size).intersects(avoid))
+        return origin;
+    const auto clamped = [&](int value, int low, int length, int room) {
+        return std::max(low, std::min(value, low + room - length));
+    };
+    const int y = clamped(origin.y(), visible.top(), size.height(), visible.height());
+    const int x = clamped(origin.x(), visible.left(), size.width(), visible.width());
+    const QPoint candidates[] = {
+            {avoid.x() + avoid.width() + panelGap, y},
+            {avoid.x() - panelGap - size.width(), y},
+            {x, avoid.y() + avoid.height() + panelGap},
+            {x, avoid.y() - panelGap - size.height()},
+    };
+    for (const QPoint &candidate : candidates) {
+        const QRect placed(candidate, size);
+        if (visible.contains(placed) && !placed.intersects(avoid))
+            return candidate;
+    }
+    // No room beside it (a small screen): of the places kept on the screen,
+    // the one the window covers least, in that order of preference.
+    std::optional<QPoint> best;
+    qint64 leastCovered = 0;
+    for (const QPoint &candidate : candidates) {
+        const QPoint kept(clamped(candidate.x(), visible.left(), size.width(), visible.width()),
+                          clamped(candidate.y(), visible.top(), size.height(), visible.height()));
+        const QRect covered = QRect(kept, size).intersected(avoid);
+        const qint64 area = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (!best || area < leastCovered) {
+            best = kept;
+            leastCovered = area;
+        }
+    }
+    return *best;
+}
+
 std::optional<QPoint> ComputerUseStatusItemController::keepOnScreens(const QRect &frame,
                                                                      const QList<ScreenArea> &areas)
 {
@@ -480,11 +518,21 @@ bool ComputerUseStatusItemController::positionPanel(bool automatic)
         return false;
     const QList<ScreenArea> areas = screenAreas();
     const QSize size = window->size();
-    const auto centreOn = [&](const QRect &v) {
-        const QPoint origin(qRound(v.center().x() + 0.5 - size.width() * 0.5),
-                            qRound(v.center().y() + 0.5 - size.height() * 0.5));
+    // A risk window on the screen stays above the panel: the panel opens
+    // beside it rather than under it, out of sight.
+    const QRect riskWindow = m_riskPanel && m_riskPanel->isVisible()
+                    && !(m_riskPanel->windowStates() & Qt::WindowMinimized)
+            ? m_riskPanel->frameGeometry()
+            : QRect();
+    const auto place = [&](QPoint origin, const QRect &v) {
+        origin = clearOf(origin, size, riskWindow, v);
         window->setPosition(origin);
         return QRect(origin, size).intersects(v);
+    };
+    const auto centreOn = [&](const QRect &v) {
+        return place(QPoint(qRound(v.center().x() + 0.5 - size.width() * 0.5),
+                            qRound(v.center().y() + 0.5 - size.height() * 0.5)),
+                     v);
     };
     if (((automatic && m_autoShow) || m_centreNextPanel) && !areas.isEmpty())
         return centreOn(areas.constFirst().visible);
@@ -503,9 +551,7 @@ bool ComputerUseStatusItemController::positionPanel(bool automatic)
             return false;
         return centreOn(areas.constFirst().visible);
     }
-    const QPoint origin = panelOrigin(anchor, *visible, size);
-    window->setPosition(origin);
-    return QRect(origin, size).intersects(*visible);
+    return place(panelOrigin(anchor, *visible, size), *visible);
 }
 
 void ComputerUseStatusItemController::scheduleIntegrationValidationAutoShow()
@@ -626,6 +672,10 @@ void ComputerUseStatusItemController::syncRiskConfirmationPanel()
     fitRiskConfirmationPanel();
     centreRiskConfirmationPanel();
     window->show();
+    // Over the preview, the control panel, the island and the main window,
+    // whichever of them is shown or raised later: none of them may cover the
+    // decision or its Deny.
+    platform::keepAboveApplicationWindows(*window);
     window->raise();
     window->requestActivate();
 }
@@ -680,6 +730,7 @@ void ComputerUseStatusItemController::closeRiskConfirmationPanel()
 {
     m_riskPanelShowsExpiry = false;
     m_riskPanelWasExposed = false;
+    m_riskPanelShowing = false;
     m_presentedRiskModelID = nullptr;
     m_riskSheet = nullptr;
     if (m_riskPanel) {
@@ -711,6 +762,18 @@ void ComputerUseStatusItemController::updateDecisionWaiting()
             && !(window->windowStates() & Qt::WindowMinimized);
     if (showing)
         m_riskPanelWasExposed = true;
+    // Back in sight (shown, brought back, on this desktop again): the window
+    // manager that manages it afresh is asked again, now that it listens, to
+    // keep it above the others on every desktop and above the application's
+    // own windows. Taking it back after letting it go, it may have dropped
+    // what the window asked for while it was still letting go (a busy
+    // machine): the window came back on one desktop, not kept above, and a
+    // click on the main window or the island's rising buried it.
+    if (showing && !m_riskPanelShowing) {
+        platform::keepAboveOnEveryDesktop(*window);
+        platform::keepAboveApplicationWindows(*window);
+    }
+    m_riskPanelShowing = showing;
     const bool unseen = open && m_riskPanelWasExposed && !showing;
     QString intent;
     QString session;
@@ -743,6 +806,7 @@ void ComputerUseStatusItemController::bringBackRiskConfirmation()
         platform::keepAboveOnEveryDesktop(*window);
         platform::askForMoveAndCloseOnly(*window);
         window->show();
+        platform::keepAboveApplicationWindows(*window);
         m_remappingRiskPanel = false;
     } else {
         window->showNormal();

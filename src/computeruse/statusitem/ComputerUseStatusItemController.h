@@ -162,6 +162,13 @@ public:
     // `panelGap` below), kept inside `visible`: the left and bottom limits
     // first, so a panel larger than the area ends at its right and top edges.
     static QPoint panelOrigin(const QRect &anchor, const QRect &visible, const QSize &size);
+    // Where a panel of `size` at `origin` goes so that it leaves `avoid` (the
+    // risk window, which stays above it) in sight: beside it on the right,
+    // else on the left, else below, else above, each inside `visible`; where
+    // none of those fits, the one of them (kept inside `visible`) that
+    // `avoid` covers least. Nothing in the way: at `origin`.
+    static QPoint clearOf(const QPoint &origin, const QSize &size, const QRect &avoid,
+                          const QRect &visible);
     // A window of `frame` that lies on none of `areas` moves onto the first,
     // clamped as above; one that lies on an area stays. Null areas: no move.
     static std::optional<QPoint> keepOnScreens(const QRect &frame, const QList<ScreenArea> &areas);
@@ -231,6 +238,8 @@ private:
     // The risk window has been on the screen: from then on, when it is not,
     // the person has lost sight of it (until then it is on its way).
     bool m_riskPanelWasExposed = false;
+    // The risk window shows now, as last seen.
+    bool m_riskPanelShowing = false;
     // The confirmation's window is hidden and shown again to bring it back.
     bool m_remappingRiskPanel = false;
     ComputerUseDecisionWaiting m_decisionWaiting;

@@ -26,6 +26,8 @@ public:
     virtual void markSessionFailed(const QString &sessionID, const std::optional<QString> &text,
                                    const std::optional<QString> &agent,
                                    const std::optional<QString> &kind) = 0;
+    // A finished row goes; a row still at work or waiting stays.
+    virtual void removeFinishedSession(const QString &sessionID) = 0;
     virtual void presentApproval(const IslandApprovalRequest &request) = 0;
     virtual void resolveRequest(const QString &requestID) = 0;
     virtual bool shouldPlaySounds() const = 0;

@@ -179,7 +179,7 @@ public:
                            const std::optional<QString> &agent) override;
     void clearSuggestedReply(const QString &sessionID) override;
     // Removes a finished row (a user dismissing it).
-    void removeFinishedSession(const QString &sessionID);
+    void removeFinishedSession(const QString &sessionID) override;
     // The row's name (and its queued update's) as the task list names the
     // session, whatever its state; nothing else of it changes.
     void retitleSession(const QString &sessionID, const QString &title);

@@ -10,6 +10,9 @@ Item {
     property bool busy: false
     property string accessibleName: ""
     property string tooltip: ""
+    // What a screen reader tells after the name: the tooltip, unless the
+    // control says more of what it shows (a row's status under its title).
+    property string accessibleDescription: tooltip
     // Also while busy, so a disabled button still tells why.
     readonly property bool hovered: hover.hovered
     default property alias content: holder.data
@@ -18,7 +21,7 @@ Item {
     opacity: busy ? 0.5 : 1
     Accessible.role: Accessible.Button
     Accessible.name: accessibleName
-    Accessible.description: tooltip
+    Accessible.description: accessibleDescription
     ToolTip.visible: tooltip !== "" && hovered
     ToolTip.text: tooltip
     ToolTip.delay: 500

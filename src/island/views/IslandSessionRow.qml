@@ -171,6 +171,16 @@ Item {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
                 accessibleName: rowView.title
+                // The lines under the title, which a button's reader does not
+                // reach inside it: what the person asked, the row's status.
+                accessibleDescription: {
+                    let text = ""
+                    for (const line of [rowView.youLine, rowView.status, rowView.detail]) {
+                        if (line !== "")
+                            text += (text === "" ? "" : "\n") + line
+                    }
+                    return text
+                }
                 implicitHeight: Math.max(31, textBlock.implicitHeight)
                 onActivated: rowView.controller?.openRowHeader(rowView.rowID)
 

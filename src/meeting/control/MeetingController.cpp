@@ -429,8 +429,11 @@ QCoro::Task<> MeetingController::start(MeetingCancelToken cancel)
     } catch (...) {
         error = std::current_exception();
     }
-    if (self)
+    if (self) {
         self->m_startRunning = false;
+        if (!std::exchange(self->m_startingJobID, QString()).isEmpty())
+            Q_EMIT self->startingJobChanged();
+    }
     if (error)
         std::rethrow_exception(error);
 }
@@ -463,6 +466,8 @@ QCoro::Task<> MeetingController::runStart(MeetingCancelToken cancel)
         feed(MeetingIslandUpdate::error(describeError(e)));
         throw;
     }
+    m_startingJobID = jobID;
+    Q_EMIT startingJobChanged();
 
     // Everything an exit needs once the controller may be gone.
     const QPointer<MeetingController> self(this);

@@ -211,6 +211,10 @@ public:
         return m_recordingCoordinator;
     }
     const QString &recordingJobID() const { return m_recordingJobID; }
+    // The job a start made and is still checking, preparing or starting for
+    // (the person may still be asked whether meetings may be recorded);
+    // empty once the start has ended, whichever way.
+    const QString &startingJobID() const { return m_startingJobID; }
     // The monitoring tasks that run now.
     bool hasMicrophoneSignalTask() const { return bool(m_microphoneSignalTask); }
     bool hasAudioRouteTask() const { return bool(m_audioRouteTask); }
@@ -291,6 +295,7 @@ Q_SIGNALS:
     void microphoneWarningChanged();
     void audioRouteActivityChanged();
     void recordingStateChanged();
+    void startingJobChanged();
 
 public:
     // What one capture finalization works with (internal).
@@ -332,6 +337,7 @@ private:
     std::shared_ptr<MeetingCaptureEngine> m_engine;
     std::shared_ptr<MeetingRecordingCoordinating> m_recordingCoordinator;
     QString m_recordingJobID;
+    QString m_startingJobID;
     // The monitoring "tasks" follow their streams through these connections:
     // cancelling one disconnects it, and nothing waits on a stream that may
     // outlive the controller.

@@ -285,6 +285,10 @@ QCoro::Task<> MeetingService::runMeetingStart(MeetingStartOrigin origin, Meeting
         co_return;
     if (!failure) {
         m_env.lifecycle->recordingStarted(origin);
+        // Why an earlier start was refused is no longer the island's news.
+        if (std::exchange(m_startBlockedShown, false))
+            if (island::IslandMeetingRows *rows = island())
+                rows->removeFinishedSession(startBlockedRowID.toString());
     } else {
         try {
             std::rethrow_exception(failure);
@@ -525,6 +529,7 @@ void MeetingService::showMeetingStartBlocked(const QString &reason)
         rows->updateActivity(update);
         rows->markSessionFailed(startBlockedRowID.toString(), text, std::nullopt,
                                 rowKind.toString());
+        m_startBlockedShown = true;
     }
     if (reason == MeetingController::micDeniedReason)
         m_env.openDeepLink(QUrl(QStringLiteral("quillmar://settings/permissions")));

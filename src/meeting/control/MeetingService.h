@@ -193,6 +193,8 @@ private:
     // The start work in progress: its cancellation.
     MeetingCancelToken m_startCancel;
     bool m_stopRunning = false;
+    // The island shows why the last start was refused, until one succeeds.
+    bool m_startBlockedShown = false;
     bool m_pipelineConnected = false;
     bool m_autoStartArmed = false;
     std::optional<MeetingApplicationIdentity> m_pendingDetected;

@@ -54,5 +54,6 @@ Window {
         anchors.top: parent.top
         height: Math.max(implicitHeight, panel.height)
         sheet: panel.sheet
+        onCloseRequested: panel.dismiss()
     }
 }

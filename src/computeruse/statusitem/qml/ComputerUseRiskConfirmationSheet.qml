@@ -17,7 +17,11 @@ Rectangle {
     color: Theme.vdSurface
 
     property ComputerUseRiskSheetState sheet: null
+    // Close pressed on a confirmation with nothing left to decide.
+    signal closeRequested()
     readonly property string status: sheet ? sheet.status : "invalidated"
+    // Nothing is left to decide: the window offers only Close.
+    readonly property bool closes: sheet !== null && sheet.dismissible
     readonly property bool showsCard: sheet !== null && sheet.hasPresentation
                                       && (status === "ready" || status === "submitting"
                                           || status === "allowed" || status === "denied")
@@ -148,6 +152,7 @@ Rectangle {
         Item { Layout.fillWidth: true }
         VdButton {
             objectName: "denyButton"
+            visible: !root.closes
             variant: VdButton.Secondary
             focusPolicy: Qt.TabFocus
             text: qsTrId("Deny")
@@ -157,12 +162,30 @@ Rectangle {
         }
         VdButton {
             objectName: "confirmButton"
+            visible: !root.closes
             variant: VdButton.Primary
             focusPolicy: Qt.TabFocus
             text: root.sheet ? root.sheet.confirmButtonTitle : qsTrId("Confirm")
             enabled: root.sheet !== null && root.sheet.canAllow
             Accessible.name: text
             onClicked: root.sheet.confirm()
+        }
+        // Nothing is left to decide (the confirmation ran out): the one way
+        // on is to close the window, which decides nothing. It takes the
+        // keyboard if the window has it, so Return or Space closes it.
+        VdButton {
+            id: closeButton
+            objectName: "closeButton"
+            visible: root.closes
+            variant: VdButton.Primary
+            focusPolicy: Qt.TabFocus
+            text: qsTrId("Close")
+            Accessible.name: text
+            onClicked: root.closeRequested()
+            onVisibleChanged: {
+                if (visible && Window.active)
+                    forceActiveFocus(Qt.OtherFocusReason)
+            }
         }
     }
 
