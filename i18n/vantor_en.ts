@@ -10648,5 +10648,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the agent: %1</source>
         <translation>Couldn't save the agent: %1</translation>
     </message>
+    <message id="AgentRow.ChatWith">
+        <source>Chat with %1</source>
+        <translation>Chat with %1</translation>
+    </message>
+    <message id="Projects.Editor.RefusedAfterLeaving">
+        <source>Changes to “%1” were not saved: %2. They wait for you in Projects.</source>
+        <translation>Changes to “%1” were not saved: %2. They wait for you in Projects.</translation>
+    </message>
+    <message id="Projects.Editor.CreateRefusedAfterLeaving">
+        <source>The project “%1” was not made: %2</source>
+        <translation>The project “%1” was not made: %2</translation>
+    </message>
+    <message id="Agent.Create.Failed">
+        <source>Couldn't create the agent: %1</source>
+        <translation>Couldn't create the agent: %1</translation>
+    </message>
 </context>
 </TS>

@@ -10635,5 +10635,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the agent: %1</source>
         <translation>エージェントを保存できませんでした: %1</translation>
     </message>
+    <message id="AgentRow.ChatWith">
+        <source>Chat with %1</source>
+        <translation>%1 とチャット</translation>
+    </message>
+    <message id="Projects.Editor.RefusedAfterLeaving">
+        <source>Changes to “%1” were not saved: %2. They wait for you in Projects.</source>
+        <translation>「%1」への変更は保存されませんでした: %2。変更内容はプロジェクトに残っています。</translation>
+    </message>
+    <message id="Projects.Editor.CreateRefusedAfterLeaving">
+        <source>The project “%1” was not made: %2</source>
+        <translation>プロジェクト「%1」は作成されませんでした: %2</translation>
+    </message>
+    <message id="Agent.Create.Failed">
+        <source>Couldn't create the agent: %1</source>
+        <translation>エージェントを作成できませんでした: %1</translation>
+    </message>
 </context>
 </TS>

@@ -10635,5 +10635,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the agent: %1</source>
         <translation>无法保存智能体：%1</translation>
     </message>
+    <message id="AgentRow.ChatWith">
+        <source>Chat with %1</source>
+        <translation>与 %1 聊天</translation>
+    </message>
+    <message id="Projects.Editor.RefusedAfterLeaving">
+        <source>Changes to “%1” were not saved: %2. They wait for you in Projects.</source>
+        <translation>对“%1”的更改未保存：%2。更改内容保留在“项目”中。</translation>
+    </message>
+    <message id="Projects.Editor.CreateRefusedAfterLeaving">
+        <source>The project “%1” was not made: %2</source>
+        <translation>项目“%1”未创建：%2</translation>
+    </message>
+    <message id="Agent.Create.Failed">
+        <source>Couldn't create the agent: %1</source>
+        <translation>无法创建智能体：%1</translation>
+    </message>
 </context>
 </TS>

@@ -543,6 +543,22 @@ private Q_SLOTS:
         QVERIFY(!m_vm->isSaving());
     }
 
+    // A new agent's editor, its agent still being read, has the keyboard on
+    // Back: one Return that comes then is the tail of the one that made the
+    // agent and leaves nothing; the next is Back's.
+    void backTakesOneReturnWhileANewAgentIsRead()
+    {
+        QSignalSpy backs(m_view, SIGNAL(back()));
+        m_view->setProperty("justMade", true);
+        QQuickItem *back = find(u"agentEditorBack"_qs);
+        back->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(backs.size(), 0);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        QCOMPARE(backs.size(), 1);
+        m_view->setProperty("justMade", false);
+    }
+
     void deleteAlert_data()
     {
         QTest::addColumn<QString>("answer");
@@ -912,8 +928,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"agentEditorSave"_qs), u"Save"_qs, 20000);
     }
 
-    // While the engine works on the save: "Saving…", Save off, Back on; a
-    // second press sends nothing more.
+    // While the engine works on the save: "Saving…", Save off and Back off
+    // too (the save cannot be called back, so nothing offers to discard
+    // it); a second press sends nothing more, and Back (or Escape) asks
+    // nothing.
     void aRunningSave()
     {
         m_stub.reset();
@@ -927,14 +945,19 @@ private Q_SLOTS:
         click(u"agentEditorSave"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"agentEditorSave"_qs), u"Saving…"_qs, 20000);
         QVERIFY(!find(u"agentEditorSave"_qs)->isEnabled());
-        QVERIFY(find(u"agentEditorBack"_qs)->isEnabled());
+        QVERIFY(!find(u"agentEditorBack"_qs)->isEnabled());
         click(u"agentEditorSave"_qs);
         QMetaObject::invokeMethod(m_view, "save");
+        QSignalSpy backs(m_view, SIGNAL(back()));
+        QMetaObject::invokeMethod(m_view, "goBack");
+        QVERIFY(!m_view->property("showUnsavedAlert").toBool());
+        QCOMPARE(backs.count(), 0);
         m_stub.release(u"put"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(toastTexts(), QStringList {u"Agent saved"_qs}, 20000);
         // The save ends after its success is announced (the reload follows).
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"agentEditorSave"_qs), u"Save"_qs, 20000);
         QVERIFY(find(u"agentEditorSave"_qs)->isEnabled());
+        QVERIFY(find(u"agentEditorBack"_qs)->isEnabled());
         int puts = 0;
         for (const QJsonValue &request : m_stub.requests(u"/agents/writer"_qs))
             puts += request[u"method"].toString() == u"PUT";

@@ -689,6 +689,17 @@ private Q_SLOTS:
         QVERIFY(m_vm->commands().first().id != firstId);
         QVERIFY(*m_vm->snapshot() == first);
         QVERIFY(!m_vm->hasUnsavedChanges());
+        // While another agent is read, the form holds nothing of the
+        // person's: the last agent's edits do not count as its changes.
+        m_vm->setPrompt(u"edited"_qs);
+        QVERIFY(m_vm->hasUnsavedChanges());
+        m_client->hold(u"detail plain"_qs);
+        QCoro::Task<> next = m_vm->load(u"plain"_qs);
+        QVERIFY(m_vm->isLoading());
+        QVERIFY(!m_vm->hasUnsavedChanges());
+        m_client->release(u"detail plain"_qs);
+        wait(std::move(next));
+        QVERIFY(!m_vm->hasUnsavedChanges());
     }
 
     // What counts as a change after a load: untrimmed text, list order;

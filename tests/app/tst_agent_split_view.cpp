@@ -130,7 +130,15 @@ public:
     }
     QCoro::Task<ReloadResponse> reloadConfig() override { co_return ReloadResponse(); }
     QCoro::Task<> deleteAgent(QString) override { co_return; }
-    QCoro::Task<> setSkillDisabledForDefaultAgent(QString) override { co_return; }
+    // Refused by the engine: the calls named here.
+    QSet<QString> refused;
+    QCoro::Task<> setSkillDisabledForDefaultAgent(QString name) override
+    {
+        const QString key = u"disable "_qs + name;
+        co_await step(key);
+        if (refused.contains(key))
+            throw DaemonClientError::serverError(500, u"cannot store the agent"_qs);
+    }
     QCoro::Task<> clearSkillDisabledForDefaultAgent(QString) override { co_return; }
     QCoro::Task<> addDefaultDisabledMCPServer(QString) override { co_return; }
     QCoro::Task<> removeDefaultDisabledMCPServer(QString) override { co_return; }
@@ -528,6 +536,107 @@ private Q_SLOTS:
         QCOMPARE(p.selectedID(), std::optional(u"alpha"_qs));
         QCOMPARE(p.editingAgent(), std::optional(EditingAgent::named(u"alpha"_qs)));
         QTRY_COMPARE_WITH_TIMEOUT(m_editor->agentName(), u"alpha"_qs, 20000);
+    }
+
+    // A save under way cannot be called back: a move asked for meanwhile
+    // (a row, Edit on another agent, Global Defaults) waits for its end,
+    // with no "Unsaved Changes" question. Saved, the move is made; refused,
+    // the changes are still there and the move is asked about.
+    void movesWaitForARunningSave()
+    {
+        AgentSplitView &p = page(m_three);
+        m_client->skills = QList<SkillSummary> {skill(u"csv"_qs, std::nullopt)};
+        QSignalSpy global(&p, &AgentSplitView::globalSettings);
+        struct Case
+        {
+            const char *what;
+            std::function<void()> move;
+            bool refused;
+        };
+        const QList<Case> cases {
+                {"a row, saved", [&] { p.requestSelection(u"beta"_qs); }, false},
+                {"a row, refused", [&] { p.requestSelection(u"beta"_qs); }, true},
+                {"Edit of another, saved", [&] { p.editAgent(u"alpha"_qs); }, false},
+                {"Global Defaults, saved", [&] { p.openGlobalSettings(); }, false},
+                {"Global Defaults, refused", [&] { p.openGlobalSettings(); }, true},
+        };
+        for (const Case &c : cases) {
+            m_client->refused.clear();
+            if (c.refused)
+                m_client->refused.insert(u"disable csv"_qs);
+            global.clear();
+            p.editAgent(QString());
+            QTRY_VERIFY_WITH_TIMEOUT(m_editor->snapshot().has_value() && !m_editor->isLoading(),
+                                     20000);
+            m_editor->setSkillEnabled(u"csv"_qs, !m_editor->isSkillEnabled(u"csv"_qs));
+            QVERIFY2(m_editor->hasUnsavedChanges(), c.what);
+            m_client->hold(u"disable csv"_qs);
+            m_client->hold(u"clear csv"_qs);
+            m_editor->startSave();
+            QVERIFY2(m_editor->isSaving(), c.what);
+            c.move();
+            QVERIFY2(!p.showSwitchAlert(), c.what);
+            QVERIFY2(p.isEditing() && global.isEmpty(), c.what);
+            QCOMPARE(p.selectedID(), std::optional(QString()));
+            for (const auto &gate : std::as_const(m_client->holds))
+                gate->open();
+            QTRY_VERIFY_WITH_TIMEOUT(!m_editor->isSaving(), 20000);
+            if (c.refused) {
+                QVERIFY2(p.showSwitchAlert(), c.what);
+                QVERIFY2(p.isEditing() && m_editor->hasUnsavedChanges(), c.what);
+                p.cancelSwitch();
+                p.editorBack();
+                continue;
+            }
+            QVERIFY2(!p.showSwitchAlert(), c.what);
+            if (QByteArrayView(c.what).startsWith("Global")) {
+                QCOMPARE(global.count(), 1);
+                QVERIFY(!p.isEditing());
+            } else if (QByteArrayView(c.what).startsWith("Edit")) {
+                QCOMPARE(p.editingAgent(), std::optional(EditingAgent::named(u"alpha"_qs)));
+            } else {
+                QCOMPARE(p.selectedID(), std::optional(u"beta"_qs));
+                QVERIFY(!p.isEditing());
+            }
+            p.editorBack();
+            p.requestSelection(QString());
+        }
+    }
+
+    // Global Defaults and Create manually drop no edit unasked: with changes
+    // each asks first, Cancel keeps them and Discard goes on; without any
+    // they go on at once.
+    void globalDefaultsAndCreateAskFirst()
+    {
+        AgentSplitView &p = page(m_three);
+        QSignalSpy created(&p, &AgentSplitView::create);
+        openEditorWithChanges(u"beta"_qs);
+        p.openCreate();
+        QVERIFY(p.showSwitchAlert());
+        QCOMPARE(created.count(), 0);
+        p.cancelSwitch();
+        QVERIFY(p.isEditing());
+        p.openCreate();
+        p.discardAndSwitch();
+        QCOMPARE(created.count(), 1);
+        QVERIFY(!p.isEditing());
+        p.openCreate();
+        QCOMPARE(created.count(), 2);
+
+        QSignalSpy global(&p, &AgentSplitView::globalSettings);
+        openEditorWithChanges(u"beta"_qs);
+        p.openGlobalSettings();
+        QVERIFY(p.showSwitchAlert());
+        QCOMPARE(global.count(), 0);
+        p.cancelSwitch();
+        QVERIFY(p.isEditing());
+        QCOMPARE(m_editor->prompt(), u"changed"_qs);
+        p.openGlobalSettings();
+        p.discardAndSwitch();
+        QCOMPARE(global.count(), 1);
+        QVERIFY(!p.isEditing());
+        p.openGlobalSettings();
+        QCOMPARE(global.count(), 2);
     }
 
     // A new agent list while the editor holds changes: the editor, its

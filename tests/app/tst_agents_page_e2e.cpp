@@ -776,8 +776,8 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"prompt"_qs).toString(), writer.systemPrompt.resolved());
         // The new agent inherits no MCP server and gets none of its own.
         QCOMPARE(body.value(u"config"_qs),
-                 QJsonValue(QJsonObject {
-                         {u"mcp_servers"_qs, QJsonObject {{u"inherit"_qs, false}}}}));
+                 QJsonValue(
+                         QJsonObject {{u"mcp_servers"_qs, QJsonObject {{u"inherit"_qs, false}}}}));
         for (const char *absent : {"avatar", "memory", "commands", "skills"})
             QVERIFY2(!body.contains(QLatin1String(absent)), absent);
         QCOMPARE(page.selectedID(), std::optional(u"copy-writer"_qs));
@@ -1246,7 +1246,8 @@ private Q_SLOTS:
         QTest::mouseMove(&window, test::centreOf(row));
         QQuickItem *chat = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((chat = test::visibleItem(row, u"agentRowChat"_qs)), 20000);
-        QCOMPARE(accessibleName(chat), qtTrId("Chat"));
+        // Among the rows, the button says whose chat it opens.
+        QCOMPARE(accessibleName(chat), qtTrId("AgentRow.ChatWith").arg(u"Writer"_qs));
         QSignalSpy chats(page, &AgentSplitView::startChat);
         chat->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&window, Qt::Key_Return);

@@ -322,6 +322,47 @@ private Q_SLOTS:
         QCOMPARE(shell().selectedSection(), Section::schedules);
     }
 
+    // The agent editor's save cannot be called back once the engine has it:
+    // a navigation asked for while it runs waits for its end, with no
+    // question meanwhile; saved, it goes on; refused, it is asked about.
+    void navigationWaitsForTheAgentSave()
+    {
+        for (const bool refused : {false, true}) {
+            makeDirty();
+            m_editor->setIsSaving(true);
+            shell().selectSection(Section::schedules);
+            QVERIFY(!shell().showNavigationUnsavedAlert());
+            QCOMPARE(shell().selectedSection(), Section::agents);
+            QVERIFY(shell().editingAgentInAgentsView());
+            if (!refused)
+                m_editor->setSnapshot(m_editor->currentFormSnapshot());
+            m_editor->setIsSaving(false);
+            if (!refused) {
+                QVERIFY(!shell().showNavigationUnsavedAlert());
+                QCOMPARE(shell().selectedSection(), Section::schedules);
+                QVERIFY(!shell().editingAgentInAgentsView());
+                continue;
+            }
+            QVERIFY(shell().showNavigationUnsavedAlert());
+            QCOMPARE(shell().selectedSection(), Section::agents);
+            shell().discardChangesAndNavigate();
+            QCOMPARE(shell().selectedSection(), Section::schedules);
+        }
+        // The same for the settings of all agents.
+        shell().jumpToSection(Section::agents);
+        shell().showGlobalAgentSettings();
+        shell().setGlobalAgentSettingsDirty(true);
+        shell().setGlobalAgentSettingsSaving(true);
+        shell().selectSection(Section::schedules);
+        QVERIFY(!shell().showNavigationUnsavedAlert());
+        QCOMPARE(shell().selectedSection(), Section::agents);
+        shell().setGlobalAgentSettingsDirty(false);
+        shell().setGlobalAgentSettingsSaving(false);
+        QVERIFY(!shell().showNavigationUnsavedAlert());
+        QCOMPARE(shell().selectedSection(), Section::schedules);
+        QVERIFY(!shell().showingGlobalAgentSettings());
+    }
+
     void discardAppliesEachKindOfNavigation_data()
     {
         QTest::addColumn<QString>("request");

@@ -885,6 +885,82 @@ private Q_SLOTS:
         QCOMPARE(page.selectedProjectID(), std::optional<QString>(u"C"_qs));
     }
 
+    // The inline editor's save cannot be called back: another project asked
+    // for while it runs waits, with no question. Saved, it is selected;
+    // refused, the changes are still there and it is asked about.
+    void pageWaitsForTheInlineSave()
+    {
+        auto w = world({{u"A"_qs, u""_qs}, {u"B"_qs, u""_qs}});
+        ProjectsPageState page(w->pageEnv());
+        page.ensureSelection();
+        for (const bool refused : {false, true}) {
+            page.requestSelection(u"A"_qs);
+            page.beginEditing(QString());
+            page.inlineEditorDirtyChanged(u"A"_qs, true);
+            page.inlineEditorSavingChanged(u"A"_qs, true);
+            page.requestSelection(u"B"_qs);
+            QVERIFY(!page.showUnsavedAlert());
+            QCOMPARE(page.selectedProjectID(), std::optional<QString>(u"A"_qs));
+            QCOMPARE(page.editingProjectID(), std::optional<QString>(u"A"_qs));
+            if (!refused) {
+                page.inlineEditorDirtyChanged(u"A"_qs, false);
+                page.inlineEditorSaved(u"A"_qs);
+                QCOMPARE(page.selectedProjectID(), std::optional<QString>(u"B"_qs));
+                QVERIFY(!page.editingProjectID());
+                continue;
+            }
+            page.inlineEditorSavingChanged(u"A"_qs, false);
+            QVERIFY(page.showUnsavedAlert());
+            QCOMPARE(page.editingProjectID(), std::optional<QString>(u"A"_qs));
+            page.discardChanges();
+            QCOMPARE(page.selectedProjectID(), std::optional<QString>(u"B"_qs));
+        }
+    }
+
+    // A rename the engine refuses after its editor went (the person left the
+    // page while it saved) is told where the person is, in words, and kept:
+    // the next editor of the project opens on it, with the refusal; the
+    // engine keeps the old name.
+    void refusalAfterTheEditorWent()
+    {
+        auto w = world({{u"P"_qs, u""_qs}});
+        design::ToastManager toasts;
+        // Refused a moment later, once the editor has gone.
+        const QJsonObject refusal {
+                {u"method"_qs, u"PUT"_qs}, {u"path"_qs, u"/projects/P"_qs},
+                {u"status"_qs, 500},       {u"count"_qs, 1},
+                {u"delay_ms"_qs, 300},     {u"body"_qs, u"{\"error\":\"disk full\"}"_qs}};
+        m_stub.controlCall("POST", u"/control/fail"_qs,
+                           QJsonDocument(refusal).toJson(QJsonDocument::Compact));
+        auto editor = std::make_unique<ProjectEditor>(w->editorEnv());
+        editor->setToast(&toasts);
+        editor->setPresentation(ProjectEditor::Presentation::inlined);
+        editor->openProject(u"P"_qs);
+        editor->setName(u"Renamed"_qs);
+        editor->save();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests(u"/projects/P"_qs).isEmpty(), 20000);
+        editor.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
+        const QString told = toasts.items().first().message;
+        QVERIFY2(told.contains(u"Renamed"_qs) && told.contains(u"disk full"_qs)
+                         && !told.contains(u"Daemon error"_qs),
+                 qPrintable(told));
+        QCOMPARE(ProjectEditor::keptEditProjectIDs(), QStringList {u"P"_qs});
+        QCOMPARE(w->store->project(u"P"_qs)->name, u"P"_qs);
+
+        ProjectEditor again(w->editorEnv());
+        QSignalSpy dirty(&again, &ProjectEditor::dirtyChange);
+        again.openProject(u"P"_qs);
+        QCOMPARE(again.name(), u"Renamed"_qs);
+        QVERIFY(again.saveError() && again.saveError()->contains(u"disk full"_qs));
+        QCOMPARE(dirty.size(), 1);
+        QCOMPARE(dirty[0][0].toBool(), true);
+        QVERIFY(ProjectEditor::keptEditProjectIDs().isEmpty());
+        // A retry sends the rename again.
+        wait(again.saveNow());
+        QCOMPARE(w->store->project(u"P"_qs)->name, u"Renamed"_qs);
+    }
+
     void pageFollowsTheStore()
     {
         auto w = world({{u"A"_qs, u""_qs}, {u"B"_qs, u""_qs}});

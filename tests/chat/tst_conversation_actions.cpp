@@ -582,6 +582,14 @@ private Q_SLOTS:
                          localizedAgentDisplayNameError(u"display_name_taken"_qs, QString())));
         QVERIFY(taken.message != OptionalString(u"display name is taken"_qs));
         QCOMPARE(errors.size(), errorWrites);
+        // A store that fails: the engine's reason in words, not the wire's
+        // "Daemon error (500): ".
+        stub().failNext(u"POST"_qs, u"/agents"_qs, 500, "{\"error\":\"cannot store the agent\"}");
+        const ChatAgents::CreateAgentResult refused =
+                test::wait(m.chatAgents()->createAgent(u"Night Bot"_qs, u"again"_qs));
+        QVERIFY(!refused.succeeded);
+        QCOMPARE(refused.message,
+                 OptionalString(qtTrId("Agent.Create.Failed").arg(u"cannot store the agent"_qs)));
 
         // Deleting the selected agent selects the first of the reloaded list
         // and closes the editor only once the engine confirmed.

@@ -3783,7 +3783,7 @@ def agent_row_chat_header(j):
     j.hover(rx + rw / 3, ry + rh / 2)
 
     def row_chat():
-        for node in j.nodes("push button", "Chat", within=j.window):
+        for node in j.nodes("push button", "Chat with Copy Writer", within=j.window):
             x, y, w, h = j.box(node)
             if w > 0 and ry <= y + h / 2 <= ry + rh:
                 return node
@@ -6994,7 +6994,8 @@ PROJECT_ICONS = ("Folder", "Briefcase", "House", "Heart", "Star", "Book", "Gradu
 @journey("fewer_keys")
 def fewer_keys(j):
     """Fewer keys to get anywhere: in the New Project sheet the colours are one Tab stop and the
-    icons another, the arrow keys moving among them as they lie and Space choosing; F6 and
+    icons another, Tab landing on the chosen one, the arrow keys moving among them as they lie
+    and choosing as they move, as in any group of choices; F6 and
     Shift+F6 go round the chat screen's regions (the sidebar, the page, the transcript, the
     composer), and Escape in the transcript goes back to the composer; inline Rename's confirm
     and cancel buttons take the keyboard from its field without committing, and press."""
@@ -7035,9 +7036,8 @@ def fewer_keys(j):
         wanted = PROJECT_COLOURS[at + (1 if step == "Right" else -1)]
         if focus_entry(nxt)[1] != wanted:
             raise JourneyFailed(f"{step} from {chosen} went to {focus_entry(nxt)}, not {wanted}")
-        j.key("space")
         j.wait(lambda: j.state(j.node("radio button", wanted, within=sheet), "checked"),
-               f"Space choosing {wanted}")
+               f"{step} choosing {wanted}")
         # The icons: Down goes to the tile below, Right to the next one.
         folder = keys_land(j, watch, ["Tab"], "Tab from the colours", ("radio button", "Folder"))
         below = keys_land(j, watch, ["Down"], "Down in the icons")
@@ -7046,7 +7046,16 @@ def fewer_keys(j):
         if not (by >= fy + fh and abs(bx - fx) < 20):
             raise JourneyFailed(f"Down from Folder at {(fx, fy)} went to {focus_entry(below)} at "
                                 f"{(bx, by)}, not the tile below")
+        j.wait(lambda: j.state(below, "checked"), "Down choosing the tile below")
         right = keys_land(j, watch, ["Right"], "Right in the icons")
+        j.wait(lambda: j.state(right, "checked") and not j.state(below, "checked"),
+               "Right choosing the next tile")
+        # Out of the icons and back: the keyboard comes back to the chosen one.
+        keys_land(j, watch, ["Tab"], "Tab from the icons", ("text", "Instructions"))
+        back = keys_land(j, watch, ["shift+Tab"], "Shift+Tab into the icons")
+        if focus_entry(back) != focus_entry(right):
+            raise JourneyFailed(f"Shift+Tab into the icons lands on {focus_entry(back)}, not "
+                                f"the chosen {focus_entry(right)}")
         j.shot("icons-arrowed")
         names = PROJECT_ICONS
         if names.index(focus_entry(right)[1]) != names.index(focus_entry(below)[1]) + 1:

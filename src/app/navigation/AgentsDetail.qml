@@ -30,6 +30,8 @@ Item {
             onIsDirtyChanged: if (detail.shell.globalAgentSettingsDirty !== isDirty)
                                   detail.shell.globalAgentSettingsDirty = isDirty
             onBack: detail.shell.globalAgentSettingsBack()
+            onIsSavingChanged: detail.shell.globalAgentSettingsSaving = isSaving
+            Component.onDestruction: detail.shell.globalAgentSettingsSaving = false
         }
     }
 
@@ -86,7 +88,7 @@ Item {
                 active: detail.shell.chatModel !== null && detail.shell.chatModel.showCreateAgent
                 sourceComponent: CreateAgentSheet {
                     viewModel: detail.shell.chatModel
-                    keyboardAfterCreating: () => listPage.editorFirstControl()
+                    keyboardAfterCreating: () => listPage.editorForNewAgent()
                     onCreated: (name) => detail.shell.agentCreated(name)
                     onDismissed: detail.shell.dismissCreateAgent()
                 }

@@ -90,6 +90,10 @@ NavigationShell::NavigationShell(Environment environment, QObject *parent)
     });
     connect(m_agentEditor, &AgentEditorViewModel::hasUnsavedChangesChanged, this,
             &NavigationShell::agentEditingChanged);
+    connect(m_agentEditor, &AgentEditorViewModel::isSavingChanged, this, [this] {
+        if (!m_agentEditor->isSaving())
+            agentSaveEnded();
+    });
     // What came for the person after they had left the page that asked
     // (a billing page kept for them, an authorization not opened): said
     // quietly, wherever they are now.
@@ -159,6 +163,9 @@ void NavigationShell::setShowingGlobalAgentSettings(bool showing)
     if (m_showingGlobalAgentSettings == showing)
         return;
     m_showingGlobalAgentSettings = showing;
+    // A page that is no longer shown saves nothing the shell waits for.
+    if (!showing)
+        m_globalAgentSettingsSaving = false;
     Q_EMIT agentEditingChanged();
 }
 
@@ -168,6 +175,16 @@ void NavigationShell::setGlobalAgentSettingsDirty(bool dirty)
         return;
     m_globalAgentSettingsDirty = dirty;
     Q_EMIT agentEditingChanged();
+}
+
+void NavigationShell::setGlobalAgentSettingsSaving(bool saving)
+{
+    if (m_globalAgentSettingsSaving == saving)
+        return;
+    m_globalAgentSettingsSaving = saving;
+    Q_EMIT agentEditingChanged();
+    if (!saving)
+        agentSaveEnded();
 }
 
 void NavigationShell::setShowNavigationUnsavedAlert(bool show)
@@ -329,8 +346,28 @@ bool NavigationShell::guard(PendingNavigation navigation)
     if (!hasUnsavedAgentChanges())
         return false;
     m_pending = std::move(navigation);
+    // A save under way cannot be called back once the engine has it: no
+    // Discard is offered while it runs. The navigation waits for its end.
+    const bool saving = m_showingGlobalAgentSettings ? m_globalAgentSettingsSaving
+                                                     : m_editingAgent && m_agentEditor->isSaving();
+    if (saving) {
+        m_pendingAfterSave = true;
+        return true;
+    }
     setShowNavigationUnsavedAlert(true);
     return true;
+}
+
+void NavigationShell::agentSaveEnded()
+{
+    if (!std::exchange(m_pendingAfterSave, false) || !m_pending)
+        return;
+    // Refused: what was typed is still there, and the navigation is asked
+    // about as any other. Saved: nothing is left to lose, and it goes on.
+    if (hasUnsavedAgentChanges())
+        setShowNavigationUnsavedAlert(true);
+    else
+        discardChangesAndNavigate();
 }
 
 void NavigationShell::selectSection(ShellSection s)
@@ -542,6 +579,7 @@ void NavigationShell::applyPending(const PendingNavigation &navigation)
 void NavigationShell::cancelPendingNavigation()
 {
     setShowNavigationUnsavedAlert(false);
+    m_pendingAfterSave = false;
     m_pending.reset();
 }
 

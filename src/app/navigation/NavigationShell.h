@@ -146,6 +146,10 @@ class NavigationShell : public QObject
                        setShowingGlobalAgentSettings NOTIFY agentEditingChanged)
     Q_PROPERTY(bool globalAgentSettingsDirty READ globalAgentSettingsDirty WRITE
                        setGlobalAgentSettingsDirty NOTIFY agentEditingChanged)
+    // The global agent settings' save is under way: it cannot be called
+    // back, and a navigation asked for meanwhile waits for its end.
+    Q_PROPERTY(bool globalAgentSettingsSaving READ globalAgentSettingsSaving WRITE
+                       setGlobalAgentSettingsSaving NOTIFY agentEditingChanged)
     Q_PROPERTY(QString globalAgentSettingsReloadTrigger READ globalAgentSettingsReloadTriggerText
                        NOTIFY agentEditingChanged)
     // The agent the agents list edits; closed while none is.
@@ -222,6 +226,8 @@ public:
     bool showingGlobalAgentSettings() const { return m_showingGlobalAgentSettings; }
     void setShowingGlobalAgentSettings(bool showing);
     bool globalAgentSettingsDirty() const { return m_globalAgentSettingsDirty; }
+    bool globalAgentSettingsSaving() const { return m_globalAgentSettingsSaving; }
+    void setGlobalAgentSettingsSaving(bool saving);
     void setGlobalAgentSettingsDirty(bool dirty);
     QUuid globalAgentSettingsReloadTrigger() const { return m_reloadTrigger; }
     const std::optional<PendingNavigation> &pendingNavigation() const { return m_pending; }
@@ -405,6 +411,9 @@ Q_SIGNALS:
 
 private:
     bool guard(PendingNavigation navigation);
+    // The agent editor's save has ended: a navigation that waited for it goes
+    // on, or is asked about when changes are left.
+    void agentSaveEnded();
     void applySection(ShellSection section);
     void applySubmenuSection(ShellSection section);
     void applyReturnToChat();
@@ -439,8 +448,11 @@ private:
     std::optional<EditingAgent> m_editingAgent;
     bool m_showingGlobalAgentSettings = false;
     bool m_globalAgentSettingsDirty = false;
+    bool m_globalAgentSettingsSaving = false;
     QUuid m_reloadTrigger = QUuid::createUuid();
     std::optional<PendingNavigation> m_pending;
+    // m_pending waits for the agent editor's save, not for an answer.
+    bool m_pendingAfterSave = false;
     bool m_showUnsavedAlert = false;
     std::optional<int> m_pendingSettingsTab;
     bool m_showCommandPalette = false;

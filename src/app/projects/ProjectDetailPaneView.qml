@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantor.Design
 import Vantor.Chat
@@ -168,10 +167,7 @@ Item {
                     ProjectFolderControl {
                         objectName: "projectFolderControl"
                         folderName: pane.pickedFolderName
-                        onChooseRequested: {
-                            folderDialogLoader.active = true
-                            folderDialogLoader.item.open()
-                        }
+                        onChooseRequested: folderChooser.open()
                     }
                     Item { Layout.fillWidth: true }
                     Rectangle {
@@ -376,14 +372,28 @@ Item {
     }
 
     // ---- The folder panel: only an accepted local folder is kept.
+    // The desktop's own chooser where it has one, else the application's,
+    // which opens with the keyboard in its name field.
+    FileChooser {
+        id: folderChooser
+        objectName: "projectFolderChooser"
+        title: qsTrId("Choose a project folder for this session")
+        selectFolder: true
+        multiple: false
+        window: view.Window.window
+        toast: view.toast
+        requiredModules: ["Qt.labs.folderlistmodel"]
+        onChosen: (urls) => { if (urls.length > 0) pane.chooseFolder(urls[0]) }
+        onFallbackRequested: folderDialogLoader.show()
+    }
+    // Loaded by its file the first time it is needed, as the chat's.
     Loader {
         id: folderDialogLoader
-        active: false
-        sourceComponent: FolderDialog {
-            objectName: "projectFolderDialog"
-            title: qsTrId("Choose a project folder for this session")
-            modality: Qt.WindowModal
-            onAccepted: pane.chooseFolder(selectedFolder)
+        function show() {
+            if (status === Loader.Null)
+                setSource(Qt.resolvedUrl("../../Chat/composer/BuiltInFileChooser.qml"),
+                          { objectName: "projectFolderDialog", chooser: folderChooser })
+            item.show()
         }
     }
 

@@ -2,8 +2,10 @@
 
 #include "app/projects/ProjectColorPanel.h"
 #include "core/Text.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/projects/ProjectAppearanceStore.h"
 #include "engine/projects/ProjectsStore.h"
+#include "engine/records/DaemonClientError.h"
 
 #include <QRandomGenerator>
 
@@ -91,8 +93,85 @@ void ProjectEditor::openProject(const QString &projectID)
         open(ProjectEditorMode::create());
         return;
     }
-    if (const auto project = store()->project(projectID))
-        open(ProjectEditorMode::edit(*project));
+    const auto project = store()->project(projectID);
+    if (!project)
+        return;
+    open(ProjectEditorMode::edit(*project));
+    if (std::optional<KeptEdit> kept = takeKeptEdit(projectID)) {
+        m_original = kept->original;
+        m_form = kept->form;
+        setSaveError(kept->error);
+        Q_EMIT formChanged();
+        if (canSave() != m_lastCanSave) {
+            m_lastCanSave = canSave();
+            Q_EMIT canSaveChanged();
+        }
+        Q_EMIT dirtyChange(!(m_form == m_original));
+    }
+}
+
+namespace {
+
+// The edits kept after a refusal, by project id: for the whole process,
+// as the stores the editor saves through.
+QHash<QString, ProjectEditor::KeptEdit> &keptEdits()
+{
+    static QHash<QString, ProjectEditor::KeptEdit> edits;
+    return edits;
+}
+
+} // namespace
+
+QStringList ProjectEditor::keptEditProjectIDs()
+{
+    return keptEdits().keys();
+}
+
+std::optional<ProjectEditor::KeptEdit> ProjectEditor::takeKeptEdit(const QString &projectID)
+{
+    const auto found = keptEdits().constFind(projectID);
+    if (found == keptEdits().cend())
+        return std::nullopt;
+    KeptEdit kept = *found;
+    keptEdits().erase(found);
+    return kept;
+}
+
+void ProjectEditor::setToast(design::ToastManager *toast)
+{
+    if (toast == m_toast)
+        return;
+    m_toast = toast;
+    Q_EMIT toastChanged();
+}
+
+void ProjectEditor::refusedAfterLeaving(design::ToastManager *toast, const ProjectEditorMode &mode,
+                                        const ProjectEditorForm &original,
+                                        const ProjectEditorForm &form, const QString &error,
+                                        const QString &reason)
+{
+    QString message;
+    if (const std::optional<ProjectEntity> &project = mode.project()) {
+        keptEdits().insert(project->id, KeptEdit {original, form, error});
+        //: A project's edit saved as the person left Projects was refused:
+        //: %1 is the project's name as typed, %2 why.
+        //% "Changes to “%1” were not saved: %2. They wait for you in Projects."
+        message = qtTrId("Projects.Editor.RefusedAfterLeaving").arg(form.name.trimmed(), reason);
+    } else {
+        //: A new project being made as the person left was refused: %1 is its
+        //: name, %2 why.
+        //% "The project “%1” was not made: %2"
+        message = qtTrId("Projects.Editor.CreateRefusedAfterLeaving")
+                          .arg(form.name.trimmed(), reason);
+    }
+    if (!toast)
+        return;
+    // The words are the editor's own; the class of the refusal is the one
+    // its text carries.
+    design::PresentedError presented = design::ErrorPresenter::present(error);
+    presented.title = message;
+    presented.originalText = error;
+    toast->showError(presented);
 }
 
 ProjectEditorForm ProjectEditor::formOf(const ProjectEntity &project,
@@ -275,7 +354,7 @@ QCoro::Task<> ProjectEditor::saveNow()
 {
     setSaving(true);
     setSaveError(std::nullopt);
-    return runSave(this, store(), appearance(), m_mode, m_original, m_form);
+    return runSave(this, store(), appearance(), m_toast, m_mode, m_original, m_form);
 }
 
 void ProjectEditor::storeAppearance(ProjectAppearanceStore *appearance,
@@ -290,13 +369,28 @@ void ProjectEditor::storeAppearance(ProjectAppearanceStore *appearance,
 
 QCoro::Task<> ProjectEditor::runSave(QPointer<ProjectEditor> self, QPointer<ProjectsStore> store,
                                      QPointer<ProjectAppearanceStore> appearance,
-                                     ProjectEditorMode mode, ProjectEditorForm original,
-                                     ProjectEditorForm form)
+                                     QPointer<design::ToastManager> toast, ProjectEditorMode mode,
+                                     ProjectEditorForm original, ProjectEditorForm form)
 {
     auto failedText = [&store]() {
         if (store && store->lastError())
             return *store->lastError();
         return qtTrId("Projects.Editor.SaveFailed");
+    };
+    // The engine's own reason ("disk full"), without the wire's status
+    // before it, for the words of a notice of this editor's own.
+    auto plainReason = [&store, &failedText]() {
+        if (store && store->lastFailure()) {
+            try {
+                std::rethrow_exception(store->lastFailure());
+            } catch (const DaemonClientError &error) {
+                if (error.errorCase() == DaemonClientError::Case::serverError
+                    && !error.text().trimmed().isEmpty())
+                    return error.text().trimmed();
+            } catch (...) {
+            }
+        }
+        return failedText();
     };
 
     if (!mode.isEdit()) {
@@ -310,8 +404,11 @@ QCoro::Task<> ProjectEditor::runSave(QPointer<ProjectEditor> self, QPointer<Proj
         // The new project keeps its look even when its editor went away.
         if (created)
             storeAppearance(appearance, form, created->id);
-        if (!self)
+        if (!self) {
+            if (!created)
+                refusedAfterLeaving(toast, mode, original, form, failedText(), plainReason());
             co_return;
+        }
         if (created)
             self->finishSaved(*created);
         else
@@ -345,8 +442,11 @@ QCoro::Task<> ProjectEditor::runSave(QPointer<ProjectEditor> self, QPointer<Proj
                 store->updateProject(project.id, patch);
         updated = co_await updating;
     }
-    if (!self)
+    if (!self) {
+        if (!updated)
+            refusedAfterLeaving(toast, mode, original, form, failedText(), plainReason());
         co_return;
+    }
     if (updated)
         self->finishSaved(*updated);
     else

@@ -18,6 +18,10 @@ class ProjectAppearanceStore;
 class ProjectsStore;
 } // namespace vantor
 
+namespace vantor::design {
+class ToastManager;
+} // namespace vantor::design
+
 namespace vantor::app {
 
 class ProjectColorPanel;
@@ -99,6 +103,9 @@ class ProjectEditor : public QObject
     Q_PROPERTY(bool customColorSelected READ customColorSelected NOTIFY formChanged)
     // The icons in their order, the chosen one selected; changed in place.
     Q_PROPERTY(vantor::app::ProjectChoiceListModel *icons READ iconRows CONSTANT)
+    // Where a save that the engine refuses after the editor has gone says
+    // so; may be null.
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY toastChanged)
 
 public:
     enum class Presentation { sheet, inlined };
@@ -119,8 +126,24 @@ public:
     // Builds the form for the mode; edit mode reads the appearance once here.
     void open(ProjectEditorMode mode);
     // The view's form of it: the id of a project the store holds, or empty to
-    // create one.
+    // create one. An edit of that project kept after a refusal (below) comes
+    // back in it, with the refusal.
     Q_INVOKABLE void openProject(const QString &projectID);
+
+    // An edit the engine refused after its editor had gone (the person left
+    // the page while it saved): what was typed, kept for the next editor of
+    // that project, with why it was refused.
+    struct KeptEdit
+    {
+        ProjectEditorForm original;
+        ProjectEditorForm form;
+        QString error;
+    };
+    static QStringList keptEditProjectIDs();
+    static std::optional<KeptEdit> takeKeptEdit(const QString &projectID);
+
+    design::ToastManager *toast() const { return m_toast; }
+    void setToast(design::ToastManager *toast);
 
     const ProjectEditorMode &mode() const { return m_mode; }
     Presentation presentation() const { return m_presentation; }
@@ -191,6 +214,7 @@ public:
 
 Q_SIGNALS:
     void formChanged();
+    void toastChanged();
     void presentationChanged();
     void modeChanged();
     void isSavingChanged();
@@ -209,8 +233,14 @@ Q_SIGNALS:
 private:
     static QCoro::Task<> runSave(QPointer<ProjectEditor> self, QPointer<ProjectsStore> store,
                                  QPointer<ProjectAppearanceStore> appearance,
-                                 ProjectEditorMode mode, ProjectEditorForm original,
-                                 ProjectEditorForm form);
+                                 QPointer<design::ToastManager> toast, ProjectEditorMode mode,
+                                 ProjectEditorForm original, ProjectEditorForm form);
+    // A refusal that came after the editor went: told where the person is,
+    // and an edit's form kept.
+    static void refusedAfterLeaving(design::ToastManager *toast, const ProjectEditorMode &mode,
+                                    const ProjectEditorForm &original,
+                                    const ProjectEditorForm &form, const QString &error,
+                                    const QString &reason);
     static void storeAppearance(ProjectAppearanceStore *appearance, const ProjectEditorForm &form,
                                 const QString &projectID);
     void finishSaved(const ProjectEntity &project);
@@ -224,6 +254,7 @@ private:
     ProjectColorPanel *colorPanel() const;
 
     Environment m_env;
+    QPointer<design::ToastManager> m_toast;
     ProjectEditorMode m_mode;
     Presentation m_presentation = Presentation::sheet;
     bool m_hasDeleteAction = false;

@@ -18,6 +18,8 @@ Item {
     // The project to edit; empty creates one.
     property string projectID: ""
     property bool hasDeleteAction: false
+    // Where a save the engine refuses after this form has gone says so.
+    property ToastManager toast: null
     readonly property ProjectEditor editor: editorState
     readonly property bool isSheet: presentation === 0
     // A save is under way: the form cannot be left until it ends.
@@ -37,6 +39,7 @@ Item {
         id: editorState
         presentation: view.presentation
         hasDeleteAction: view.hasDeleteAction
+        toast: view.toast
         onSaved: (project) => view.saved(project)
         onCancelled: view.cancelled()
         onDeleteRequested: view.deleteRequested()
@@ -44,6 +47,31 @@ Item {
         onDismissRequested: view.dismissRequested()
     }
     Component.onCompleted: editorState.openProject(view.projectID)
+
+    // Save pressed from the keys is dimmed while it saves, and a dimmed
+    // control keeps no keyboard: it waits on the name, which stays editable,
+    // rather than nowhere (a screen reader would read nothing, or a control
+    // on its way out); a refusal gives it back to Save.
+    property bool keyboardAwayForSave: false
+    Connections {
+        target: editorState
+        function onIsSavingChanged() {
+            if (editorState.isSaving) {
+                if (saveButton.activeFocus) {
+                    view.keyboardAwayForSave = true
+                    nameField.forceActiveFocus(Qt.TabFocusReason)
+                }
+            } else if (view.keyboardAwayForSave) {
+                view.keyboardAwayForSave = false
+                // Once Save is lit again.
+                Qt.callLater(view.keyboardBackToSave)
+            }
+        }
+    }
+    function keyboardBackToSave() {
+        if (nameField.activeFocus && saveButton.enabled)
+            saveButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     // The sheet hands the keyboard to the form as it opens: what the person
     // types first is the new project's name.
@@ -70,11 +98,11 @@ Item {
         notebook: qsTrId("Notebook"), target: qsTrId("Target")
     })
 
-    // The colours and the icons are each one Tab stop: the cell the
-    // keyboard was on last, at first the chosen one. The arrow keys move
-    // among the cells as they lie (no wrapping at an edge), Home and End to
-    // the first and the last; Space or Return chooses the one with the
-    // keyboard.
+    // The colours and the icons are each one group of choices and one Tab
+    // stop, the chosen cell. The arrow keys move among the cells as they lie
+    // (no wrapping at an edge), Home and End to the first and the last, and
+    // choose the cell they move to, as in any group of choices; the custom
+    // colour, a button that opens the colour panel, is only moved to.
     property int swatchStop: 0
     property int iconStop: 0
     // The cell the key goes to from `from` among `cells` (their clickables,
@@ -111,7 +139,7 @@ Item {
         }
         return -2
     }
-    function moveInGrid(cells, from, event) {
+    function moveInGrid(cells, from, event, choosable) {
         if (event.modifiers !== Qt.NoModifier && event.modifiers !== Qt.KeypadModifier)
             return
         const target = cellFor(cells, from, event.key)
@@ -119,8 +147,17 @@ Item {
             return
         // Handled at an edge too: nothing else moves.
         event.accepted = true
-        if (target >= 0 && target < cells.length)
-            cells[target].forceActiveFocus(Qt.TabFocusReason)
+        if (target < 0 || target >= cells.length)
+            return
+        if (choosable(target))
+            cells[target].activate()
+        cells[target].forceActiveFocus(Qt.TabFocusReason)
+    }
+    function isSwatch(index) {
+        return index < swatchRepeater.count
+    }
+    function isIcon(index) {
+        return true
     }
     function swatchCells() {
         const cells = []
@@ -224,7 +261,20 @@ Item {
             contentHeight: fields.implicitHeight + 2
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            interactive: contentHeight > height
+            // Shown whenever the fields do not fit, so that a person sees
+            // there is more.
+            ScrollBar.vertical: ScrollBar {
+                policy: scroller.interactive ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            }
+            // The field the keyboard moved to comes into view, and stays in
+            // view as the area grows or shrinks around it (the reason a save
+            // was refused shown under it).
+            readonly property VdFocusInView focusInView: VdFocusInView {
+                flickable: scroller
+            }
+            onHeightChanged: focusInView.reveal()
+            onContentHeightChanged: focusInView.reveal()
 
             ColumnLayout {
                 id: fields
@@ -305,8 +355,8 @@ Item {
                                 checked: swatch.selected
                                 focusRadius: width / 2
                                 tabStop: view.swatchStop === swatch.index
-                                onActiveFocusChanged: if (activeFocus) view.swatchStop = swatch.index
-                                Keys.onPressed: (event) => view.moveInGrid(view.swatchCells(), swatch.index, event)
+                                Keys.onPressed: (event) => view.moveInGrid(view.swatchCells(), swatch.index, event,
+                                                                           view.isSwatch)
                                 onClicked: editorState.selectSwatch(swatch.name)
                                 PointerCursor {}
                             }
@@ -357,8 +407,8 @@ Item {
                             anchors.fill: parent
                             accessibleName: qsTrId("Projects.Editor.CustomColor")
                             tabStop: view.swatchStop === customButton.index
-                            onActiveFocusChanged: if (activeFocus) view.swatchStop = customButton.index
-                            Keys.onPressed: (event) => view.moveInGrid(view.swatchCells(), customButton.index, event)
+                            Keys.onPressed: (event) => view.moveInGrid(view.swatchCells(), customButton.index, event,
+                                                                       view.isSwatch)
                             onClicked: editorState.openColorPanel()
                         }
                     }
@@ -413,8 +463,8 @@ Item {
                                 checked: tile.selected
                                 focusRadius: tile.radius
                                 tabStop: view.iconStop === tile.index
-                                onActiveFocusChanged: if (activeFocus) view.iconStop = tile.index
-                                Keys.onPressed: (event) => view.moveInGrid(view.iconCells(), tile.index, event)
+                                Keys.onPressed: (event) => view.moveInGrid(view.iconCells(), tile.index, event,
+                                                                           view.isIcon)
                                 onClicked: editorState.selectIcon(tile.name)
                                 PointerCursor {}
                             }
@@ -493,6 +543,7 @@ Item {
                 onClicked: editorState.close()
             }
             VdButton {
+                id: saveButton
                 objectName: "projectEditorSave"
                 variant: VdButton.Primary
                 enabled: editorState.canSave

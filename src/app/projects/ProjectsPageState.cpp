@@ -1,4 +1,5 @@
 #include "app/projects/ProjectsPageState.h"
+#include "app/projects/ProjectEditor.h"
 
 #include "chat/model/DaemonChatViewModel.h"
 #include "core/RelativeDate.h"
@@ -244,6 +245,7 @@ bool ProjectsPageState::showsEditButton() const
 void ProjectsPageState::start()
 {
     ensureSelection();
+    reopenKeptEdit();
     m_startToken = std::make_shared<int>(0);
     runStart(this, m_startToken);
 }
@@ -266,6 +268,7 @@ QCoro::Task<> ProjectsPageState::runStart(QPointer<ProjectsPageState> self,
     if (!self || alive.expired())
         co_return;
     self->ensureSelection();
+    self->reopenKeptEdit();
     Q_EMIT self->startEnded();
 }
 
@@ -315,12 +318,37 @@ void ProjectsPageState::requestSelection(const QString &id)
     if (m_selectedProjectID == id)
         return;
     if (m_editingProjectID && m_editorIsDirty) {
-        setPendingSelectionID(id);
-        setShowUnsavedAlert(true);
+        holdSelection(id);
         return;
     }
     setEditing(std::nullopt, false);
     setSelectedProjectID(id);
+}
+
+// An edit the engine refused after the person had left the page comes back
+// as they left it: the project selected, its editor open on what they typed,
+// with the refusal.
+void ProjectsPageState::reopenKeptEdit()
+{
+    if (m_editingProjectID)
+        return;
+    for (const QString &id : ProjectEditor::keptEditProjectIDs()) {
+        if (!store()->project(id))
+            continue;
+        setSelectedProjectID(id);
+        setEditing(id, true);
+        return;
+    }
+}
+
+void ProjectsPageState::holdSelection(const QString &id)
+{
+    setPendingSelectionID(id);
+    if (m_editorIsSaving) {
+        m_selectionAfterSave = true;
+        return;
+    }
+    setShowUnsavedAlert(true);
 }
 
 void ProjectsPageState::beginEditing(const QString &id)
@@ -338,8 +366,7 @@ void ProjectsPageState::beginEditing(const std::optional<ProjectEntity> &project
     if (project && m_selectedProjectID != project->id) {
         if (m_editingProjectID && m_editorIsDirty) {
             // After "Discard" the project is selected, not opened.
-            setPendingSelectionID(project->id);
-            setShowUnsavedAlert(true);
+            holdSelection(project->id);
             return;
         }
         setEditing(std::nullopt, false);
@@ -379,6 +406,7 @@ void ProjectsPageState::handleProjectIDsChange(const QStringList &ids)
 void ProjectsPageState::discardChanges()
 {
     setShowUnsavedAlert(false);
+    m_selectionAfterSave = false;
     setEditing(std::nullopt, false);
     if (m_pendingSelectionID) {
         const QString id = *m_pendingSelectionID;
@@ -390,6 +418,7 @@ void ProjectsPageState::discardChanges()
 void ProjectsPageState::keepEditing()
 {
     setShowUnsavedAlert(false);
+    m_selectionAfterSave = false;
     setPendingSelectionID(std::nullopt);
 }
 
@@ -475,14 +504,38 @@ void ProjectsPageState::inlineEditorSaved(const QString &editorProjectID)
 {
     if (m_editingProjectID != editorProjectID)
         return;
-    setEditing(std::nullopt, false);
+    inlineEditorClosed();
 }
 
 void ProjectsPageState::inlineEditorCancelled(const QString &editorProjectID)
 {
     if (m_editingProjectID != editorProjectID)
         return;
+    inlineEditorClosed();
+}
+
+// Saved (or with nothing to save): a project asked for while it saved is
+// selected now.
+void ProjectsPageState::inlineEditorClosed()
+{
     setEditing(std::nullopt, false);
+    if (!std::exchange(m_selectionAfterSave, false) || !m_pendingSelectionID)
+        return;
+    const QString id = *m_pendingSelectionID;
+    setPendingSelectionID(std::nullopt);
+    setSelectedProjectID(id);
+}
+
+void ProjectsPageState::inlineEditorSavingChanged(const QString &editorProjectID, bool saving)
+{
+    if (m_editingProjectID != editorProjectID || saving == m_editorIsSaving)
+        return;
+    m_editorIsSaving = saving;
+    // Refused: what was typed is still there, and the project asked for
+    // meanwhile is asked about as any other.
+    if (!saving && std::exchange(m_selectionAfterSave, false) && m_pendingSelectionID
+        && m_editingProjectID && m_editorIsDirty)
+        setShowUnsavedAlert(true);
 }
 
 void ProjectsPageState::inlineEditorDirtyChanged(const QString &editorProjectID, bool dirty)
@@ -524,6 +577,8 @@ void ProjectsPageState::setEditing(std::optional<QString> id, bool dirty)
     if (id == m_editingProjectID && dirty == m_editorIsDirty)
         return;
     const bool idChanged = id != m_editingProjectID;
+    if (idChanged)
+        m_editorIsSaving = false;
     m_editingProjectID = std::move(id);
     m_editorIsDirty = dirty;
     Q_EMIT editingChanged();

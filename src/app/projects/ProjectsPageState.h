@@ -149,6 +149,9 @@ public:
     Q_INVOKABLE void inlineEditorSaved(const QString &editorProjectID);
     Q_INVOKABLE void inlineEditorCancelled(const QString &editorProjectID);
     Q_INVOKABLE void inlineEditorDirtyChanged(const QString &editorProjectID, bool dirty);
+    // A save of the inline editor started or ended: while it runs, another
+    // project asked for waits for its end (it cannot be called back).
+    Q_INVOKABLE void inlineEditorSavingChanged(const QString &editorProjectID, bool saving);
     Q_INVOKABLE void inlineEditorDeleteRequested(const QString &editorProjectID);
     // The create sheet's; ignored once the sheet is no longer up.
     Q_INVOKABLE void sheetSaved(const QString &savedProjectID);
@@ -186,6 +189,11 @@ private:
     void setSelectedProjectID(std::optional<QString> id);
     void setEditing(std::optional<QString> id, bool dirty);
     void setPendingSelectionID(std::optional<QString> id);
+    // The dirty inline editor is not left for `id` without the person's
+    // answer, nor while its save runs.
+    void holdSelection(const QString &id);
+    void reopenKeptEdit();
+    void inlineEditorClosed();
     void setShowUnsavedAlert(bool show);
     void setDeleteTarget(std::optional<ProjectEntity> target);
     void setDeleting(bool deleting);
@@ -200,6 +208,10 @@ private:
     std::optional<QString> m_editingProjectID;
     bool m_editorIsDirty = false;
     std::optional<QString> m_pendingSelectionID;
+    bool m_editorIsSaving = false;
+    // m_pendingSelectionID waits for the inline editor's save, not for an
+    // answer.
+    bool m_selectionAfterSave = false;
     bool m_showUnsavedAlert = false;
     bool m_isAddingNew = false;
     std::optional<ProjectEntity> m_deleteTarget;

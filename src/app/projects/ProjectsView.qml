@@ -35,8 +35,17 @@ Rectangle {
     Component.onDestruction: pageState.stop()
 
     // The arrows are handled in every case, even with nothing to move to.
-    Keys.onUpPressed: (event) => { pageState.moveSelection(-1); event.accepted = true }
-    Keys.onDownPressed: (event) => { pageState.moveSelection(1); event.accepted = true }
+    // On a row, the keyboard goes with the selection to the row selected.
+    Keys.onUpPressed: (event) => { root.moveFromKeys(-1); event.accepted = true }
+    Keys.onDownPressed: (event) => { root.moveFromKeys(1); event.accepted = true }
+    function moveFromKeys(offset) {
+        let onRow = false
+        for (let at = Window.activeFocusItem; at && !onRow; at = at.parent)
+            onRow = at === projectList
+        pageState.moveSelection(offset)
+        if (onRow && pageState.selectedProjectID !== "")
+            root.focusProjectRow(pageState.selectedProjectID)
+    }
 
     // Where the keyboard goes once the list has changed under it, rather
     // than nowhere: the row of a project whose edit was saved; the row that
@@ -331,7 +340,11 @@ Rectangle {
                             id: projectRow
                             width: projectList.width
                             onTapped: {
-                                root.forceActiveFocus()
+                                // Space or Return on the row keeps the
+                                // keyboard on it; a click puts it on the page
+                                // (the arrows move from the row selected).
+                                if (!projectRow.activeFocus)
+                                    root.forceActiveFocus()
                                 pageState.requestSelection(projectRow.projectId)
                             }
                             onEdit: pageState.beginEditing(projectRow.projectId)
@@ -423,6 +436,9 @@ Rectangle {
                                 presentation: 1
                                 projectID: pageState.editingProjectID
                                 hasDeleteAction: true
+                                toast: root.toast
+                                onSavingChanged: pageState.inlineEditorSavingChanged(
+                                                     inlineEditor.editor.projectID, inlineEditor.saving)
                                 onSaved: {
                                     //% "Saved “%1”"
                                     root.announceSaved(qsTrId("Projects.SavedNotice")
@@ -474,6 +490,9 @@ Rectangle {
         anchors.centerIn: parent
         modal: true
         padding: 0
+        // Within a low window, 12 from its top and bottom: the fields scroll
+        // between the header and the footer, which stay in view.
+        height: Math.min(implicitHeight, heightInWindow)
         visible: pageState.isAddingNew
         // Escape cancels it as Cancel does; a click outside does not. While
         // the project is being made neither leaves it: the engine's answer
@@ -481,7 +500,14 @@ Rectangle {
         closePolicy: creating ? Popup.NoAutoClose : Popup.CloseOnEscape
         // The form's save is under way.
         property bool creating: false
-        onAboutToShow: creating = false
+        // Its form is made as it opens, and goes only once it has closed and
+        // given the keyboard back: the control that had it (Save, as a
+        // project is made) is still itself, named, as it lets it go.
+        property bool formMade: false
+        onAboutToShow: {
+            creating = false
+            formMade = true
+        }
         background: Rectangle {
             radius: 12
             color: Theme.vdSurface
@@ -490,14 +516,12 @@ Rectangle {
         contentItem: Loader {
             // What the sheet loads has the keyboard the sheet takes.
             focus: true
-            active: newSheet.visible
+            active: newSheet.formMade
             sourceComponent: ProjectEditorView {
                 width: 560
-                // Within a low window, 12 from its top and bottom: the
-                // fields scroll between the header and the footer.
-                height: Math.min(implicitHeight, newSheet.heightInWindow)
                 presentation: 0
                 projectID: ""
+                toast: root.toast
                 focus: true
                 onSaved: (project) => {
                     const opener = newSheet.focusReturn.focusBefore
@@ -516,6 +540,10 @@ Rectangle {
         onClosed: {
             pageState.sheetCancelled()
             root.focusCreatedLater()
+            Qt.callLater(function () {
+                if (!newSheet.visible)
+                    newSheet.formMade = false
+            })
         }
     }
 

@@ -21,7 +21,10 @@ VdSheet {
     property FileChooser chooser: null
     readonly property bool folderMode: chooser ? chooser.selectFolder : false
     readonly property bool multiple: chooser ? chooser.multiple : false
-    readonly property string title: chooser ? chooser.title : ""
+    // Untitled (the desktop's own words asked for), it says what it chooses.
+    readonly property string title: chooser && chooser.title !== "" ? chooser.title
+                                    : folderMode ? qsTrId("A11y.Dialog.ChooseFolder")
+                                                 : qsTrId("A11y.Dialog.ChooseFile")
 
     // The folder shown, a file URL.
     property url folder: chooser ? chooser.startFolder : ""

@@ -75,9 +75,16 @@ QCoro::Task<ChatAgents::CreateAgentResult> ChatAgents::createAgent(QString displ
         result.succeeded = true;
         result.name = created.name;
     } catch (const DaemonClientError &error) {
-        result.message = error.errorCase() == DaemonClientError::Case::validation
-                ? localizedAgentDisplayNameError(error.code(), error.text())
-                : error.errorDescription();
+        const QString reason = error.text().trimmed();
+        if (error.errorCase() == DaemonClientError::Case::validation)
+            result.message = localizedAgentDisplayNameError(error.code(), error.text());
+        else if (error.errorCase() == DaemonClientError::Case::serverError && !reason.isEmpty())
+            // The engine is there and said why it did not make the agent:
+            // that, in words, not the wire's "Daemon error (500): ".
+            //% "Couldn't create the agent: %1"
+            result.message = qtTrId("Agent.Create.Failed").arg(reason);
+        else
+            result.message = error.errorDescription();
     } catch (const std::exception &error) {
         result.message = describeError(error);
     }

@@ -6,7 +6,7 @@ import Vantor.App
 // The body of the editor's "Skills" section: the agent's skills as chips in
 // the installed order (the default agent's are on unless switched off, a
 // named agent's only once attached) with "Select Skills…" at the trailing
-// edge; "No skills selected" beside the button when none is on; only
+// edge under them; "No skills selected" beside the button when none is on; only
 // "No skills installed — …" when nothing is installed.
 ColumnLayout {
     id: section
@@ -43,18 +43,6 @@ ColumnLayout {
         Layout.fillWidth: true
         text: qsTrId("No skills installed — install skills from the Skills page")
     }
-    RowLayout {
-        visible: section.installedCount > 0 && section.shownCount === 0
-        Layout.fillWidth: true
-        BodyText {
-            objectName: "noSkillsSelected"
-            text: qsTrId("No skills selected")
-        }
-        Item {
-            Layout.fillWidth: true
-        }
-        SelectButton {}
-    }
     AgentSkillsFlow {
         objectName: "skillChips"
         visible: section.shownCount > 0
@@ -86,9 +74,17 @@ ColumnLayout {
             }
         }
     }
+    // One button, beside "No skills selected" or under the chips: the
+    // keyboard that opened the picker comes back to it however the choice
+    // changed what shows.
     RowLayout {
-        visible: section.shownCount > 0
+        visible: section.installedCount > 0
         Layout.fillWidth: true
+        BodyText {
+            objectName: "noSkillsSelected"
+            visible: section.shownCount === 0
+            text: qsTrId("No skills selected")
+        }
         Item {
             Layout.fillWidth: true
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Vantor.Design
 import Vantor.Chat
@@ -51,9 +50,16 @@ Item {
     readonly property string editingAgentIdentity: editingAgent.identity
     readonly property bool isDefaultAgent: viewModel !== null && viewModel.isDefaultAgent
     readonly property string title: viewModel ? viewModel.effectiveDisplayName : ""
-    // Off while saving, and while any of the form's four messages is set.
+    // Off while saving, while the agent is still being read (an empty form
+    // saved then would clear what the engine holds), and while any of the
+    // form's four messages is set.
     readonly property bool saveEnabled: viewModel !== null && !viewModel.isSaving
-                                        && !viewModel.hasValidationMessage
+                                        && !viewModel.isLoading && !viewModel.hasValidationMessage
+    // A save under way cannot be called back once the engine has it: the
+    // editor is not left until it ends (it closes on success, and stays
+    // with the reason and what was typed when it is refused), so that no
+    // Discard is offered that the engine would not keep.
+    readonly property bool canLeave: viewModel === null || !viewModel.isSaving
 
     objectName: "agentEditorView"
     implicitWidth: 640
@@ -99,10 +105,34 @@ Item {
 
     // Back, from the button or Escape: asks first when the form has changes.
     function goBack() {
+        if (!canLeave)
+            return
         if (viewModel && viewModel.hasUnsavedChanges)
             showUnsavedAlert = true
         else
             root.back()
+    }
+    // An agent just made in the New Agent sheet: the editor opened on it
+    // has the keyboard on Back until the agent has been read, and Back
+    // takes one Return that comes meanwhile for the tail of the Return that
+    // made the agent (pressed twice at once), not for a wish to leave it.
+    property bool justMade: false
+    function keyboardForNewAgent() {
+        justMade = !formShowsEditedAgent()
+        return backButton
+    }
+    // The form shows the agent being edited (not, a moment longer, the one
+    // before it, nor nothing while it is read).
+    function formShowsEditedAgent() {
+        return viewModel !== null && !viewModel.isLoading && !editingAgent.isDefault
+                && viewModel.agentName === editingAgent.name
+    }
+    Connections {
+        target: root.viewModel
+        function onIsLoadingChanged() {
+            if (root.justMade && root.formShowsEditedAgent())
+                root.justMade = false
+        }
     }
     // Save pressed from the keys is dimmed while it saves: the keyboard goes
     // aside for that time (to the agent's row, where it stays once the editor
@@ -217,7 +247,20 @@ Item {
                     iconName: "chevron.left"
                     spacing: 4
                     text: qsTrId("Back")
+                    enabled: root.canLeave
                     onClicked: root.goBack()
+                    // One Return while a new agent is read (justMade).
+                    property bool returnTaken: false
+                    function pressFromKeyboard(event) {
+                        event.accepted = true
+                        if (event.isAutoRepeat)
+                            return
+                        if (root.justMade && !returnTaken) {
+                            returnTaken = true
+                            return
+                        }
+                        activate()
+                    }
                 }
                 Item {
                     Layout.fillWidth: true
@@ -547,8 +590,8 @@ Item {
     }
 
     // The desktop's folder chooser: folders only, one at a time, with the
-    // chooser's own title and buttons; the Qt Quick dialog where the desktop
-    // has none.
+    // chooser's own title and buttons; where the desktop has none, the
+    // application's own, which opens with the keyboard in its name field.
     FileChooser {
         id: desktopFolderChooser
         objectName: "agentEditorFolderChooser"
@@ -556,21 +599,17 @@ Item {
         multiple: false
         window: root.Window.window
         toast: root.toast
-        onFallbackRequested: {
-            folderDialogLoader.active = true
-            folderDialogLoader.item.open()
-        }
+        requiredModules: ["Qt.labs.folderlistmodel"]
+        onFallbackRequested: folderDialogLoader.show()
     }
+    // Loaded by its file the first time it is needed, as the chat's.
     Loader {
         id: folderDialogLoader
-        active: false
-        sourceComponent: FolderDialog {
-            objectName: "agentEditorFolderDialog"
-            title: desktopFolderChooser.title
-            currentFolder: desktopFolderChooser.startFolder
-            modality: Qt.WindowModal
-            onAccepted: desktopFolderChooser.deliver([selectedFolder])
-            onRejected: desktopFolderChooser.finish()
+        function show() {
+            if (status === Loader.Null)
+                setSource(Qt.resolvedUrl("../../../Chat/composer/BuiltInFileChooser.qml"),
+                          { objectName: "agentEditorFolderDialog", chooser: desktopFolderChooser })
+            item.show()
         }
     }
     Connections {

@@ -355,6 +355,10 @@ bool AgentEditorViewModel::cwdIsInvalid() const
 
 quint64 AgentEditorViewModel::beginLoad()
 {
+    // What the last agent's form was compared with goes with it: while the
+    // next one is read, nothing in the form is the person's own, and
+    // nothing counts as unsaved.
+    setSnapshot(std::nullopt);
     return ++m_loadGeneration;
 }
 

@@ -228,10 +228,10 @@ VdSheet {
                         font.pixelSize: 13
                         color: Theme.vdTextSecondary
                     }
-                    // The colours are one Tab stop: the cell the keyboard was
-                    // on last, at first the chosen one; the arrow keys move
-                    // among them as they lie, Home and End to the first and
-                    // the last, Space or Return chooses.
+                    // The colours are one group of choices and one Tab stop,
+                    // the chosen cell; the arrow keys move among them as they
+                    // lie, Home and End to the first and the last, choosing
+                    // the one they move to.
                     Grid {
                         id: hueGrid
                         Layout.alignment: Qt.AlignHCenter
@@ -263,9 +263,13 @@ VdSheet {
                             default: return
                             }
                             // Handled at an edge too: nothing else moves.
+                            // An arrow chooses the colour it moves to, as in
+                            // any group of choices.
                             event.accepted = true
-                            if (to >= 0)
-                                hueRepeater.itemAt(to).forceActiveFocus(Qt.TabFocusReason)
+                            if (to < 0)
+                                return
+                            picker.selectHue(to)
+                            hueRepeater.itemAt(to).forceActiveFocus(Qt.TabFocusReason)
                         }
                         Repeater {
                             id: hueRepeater
@@ -279,15 +283,15 @@ VdSheet {
                                 height: 60
                                 // Read as one of a set of choices, named by its
                                 // colour, checked while it is the one chosen.
-                                // Space chooses; Return stays the sheet's Done.
+                                // Space and the arrows choose; Return stays the
+                                // sheet's Done.
                                 readonly property int accessibleRole: Accessible.RadioButton
                                 readonly property bool accessibleChecked: cell.selected
                                 Accessible.name: sheet.hueNames[cell.index] || ""
-                                // Tab stops at one cell of the grid; a click
-                                // takes the keyboard on any.
+                                // Tab stops at the chosen cell of the grid; a
+                                // click takes the keyboard on any.
                                 focusPolicy: hueGrid.tabStop === cell.index || activeFocus
                                              ? Qt.StrongFocus : Qt.ClickFocus
-                                onActiveFocusChanged: if (activeFocus) hueGrid.tabStop = cell.index
                                 Keys.onPressed: (event) => hueGrid.step(cell.index, event)
                                 onClicked: picker.selectHue(index)
                                 background: Item {}

@@ -153,7 +153,9 @@ VdClickable {
             anchors.verticalCenter: parent.verticalCenter
             visible: row.isHovering
             text: qsTrId("Chat")
-            Accessible.name: text
+            // Read among the rows, the button says whose chat it opens.
+            //% "Chat with %1"
+            Accessible.name: qsTrId("AgentRow.ChatWith").arg(row.displayName)
             leftPadding: 10
             rightPadding: 10
             topPadding: 4

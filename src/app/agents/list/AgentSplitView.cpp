@@ -87,11 +87,16 @@ void AgentSplitView::setAgentEditorVM(AgentEditorViewModel *editor)
     if (m_editor == editor)
         return;
     if (m_editor)
-        disconnect(m_editor, &AgentEditorViewModel::agentWritten, this, nullptr);
+        disconnect(m_editor, nullptr, this, nullptr);
     m_editor = editor;
-    if (m_editor)
+    if (m_editor) {
         connect(m_editor, &AgentEditorViewModel::agentWritten, this,
                 &AgentSplitView::editorWroteAgent);
+        connect(m_editor, &AgentEditorViewModel::isSavingChanged, this, [this] {
+            if (m_editor && !m_editor->isSaving())
+                editorSaveEnded();
+        });
+    }
     emit agentEditorVMChanged();
 }
 
@@ -321,16 +326,91 @@ void AgentSplitView::requestSelection(const QString &id)
 {
     if (m_selectedID == id)
         return;
-    if (m_editingAgent && m_editor && m_editor->hasUnsavedChanges()) {
-        m_switchDestinationID = id;
-        m_switchOpensEditor = false;
-        if (!m_showSwitchAlert) {
-            m_showSwitchAlert = true;
-            emit switchAlertChanged();
-        }
+    if (holdLeavingEditor(Leaving::select, id))
+        return;
+    writeSelection(id, true);
+}
+
+bool AgentSplitView::holdLeavingEditor(Leaving leaving, const std::optional<QString> &destination)
+{
+    if (!m_editingAgent || !m_editor || !m_editor->hasUnsavedChanges())
+        return false;
+    m_switchDestinationID = destination;
+    m_switchOpensEditor = leaving == Leaving::edit;
+    m_switchToGlobalSettings = leaving == Leaving::globalSettings;
+    m_switchToCreate = leaving == Leaving::create;
+    if (m_editor->isSaving()) {
+        m_switchAfterSave = true;
+        return true;
+    }
+    if (!m_showSwitchAlert) {
+        m_showSwitchAlert = true;
+        emit switchAlertChanged();
+    }
+    return true;
+}
+
+// The save that a move waited for has ended: saved, the editor has closed
+// and the move is made; refused, what was typed is still there, and the
+// move is asked about as any other.
+void AgentSplitView::editorSaveEnded()
+{
+    if (!std::exchange(m_switchAfterSave, false))
+        return;
+    const std::optional<QString> destination = std::exchange(m_switchDestinationID, std::nullopt);
+    const Leaving leaving = takeLeaving();
+    if (leaving == Leaving::select && destination && m_selectedID == destination)
+        return;
+    if (holdLeavingEditor(leaving, destination))
+        return;
+    carryOut(leaving, destination);
+}
+
+AgentSplitView::Leaving AgentSplitView::takeLeaving()
+{
+    const bool global = std::exchange(m_switchToGlobalSettings, false);
+    const bool create = std::exchange(m_switchToCreate, false);
+    const bool edit = std::exchange(m_switchOpensEditor, false);
+    return global    ? Leaving::globalSettings
+            : create ? Leaving::create
+            : edit   ? Leaving::edit
+                     : Leaving::select;
+}
+
+void AgentSplitView::carryOut(Leaving leaving, const std::optional<QString> &destination)
+{
+    switch (leaving) {
+    case Leaving::create:
+        writeEditingAgent(std::nullopt);
+        emit create();
+        return;
+    case Leaving::globalSettings:
+        writeEditingAgent(std::nullopt);
+        emit globalSettings();
+        return;
+    case Leaving::edit:
+        if (destination)
+            editAgent(*destination);
+        return;
+    case Leaving::select:
+        if (destination)
+            writeSelection(*destination, true);
         return;
     }
-    writeSelection(id, true);
+}
+
+void AgentSplitView::openGlobalSettings()
+{
+    if (holdLeavingEditor(Leaving::globalSettings, std::nullopt))
+        return;
+    emit globalSettings();
+}
+
+void AgentSplitView::openCreate()
+{
+    if (holdLeavingEditor(Leaving::create, std::nullopt))
+        return;
+    emit create();
 }
 
 void AgentSplitView::moveSelection(int offset)
@@ -410,15 +490,8 @@ void AgentSplitView::editAgent(const QString &id)
         return;
     // Another agent's unsaved changes are asked about first; after Discard
     // the editor opens on this one.
-    if (m_editingAgent && m_editor && m_editor->hasUnsavedChanges() && m_selectedID != id) {
-        m_switchDestinationID = id;
-        m_switchOpensEditor = true;
-        if (!m_showSwitchAlert) {
-            m_showSwitchAlert = true;
-            emit switchAlertChanged();
-        }
+    if (m_selectedID != id && holdLeavingEditor(Leaving::edit, id))
         return;
-    }
     writeSelection(id, false);
     writeEditingAgent(agent->id.isEmpty() ? EditingAgent::defaultAgent()
                                           : EditingAgent::named(agent->name));
@@ -447,24 +520,23 @@ void AgentSplitView::createInChat()
 void AgentSplitView::discardAndSwitch()
 {
     const std::optional<QString> destination = std::exchange(m_switchDestinationID, std::nullopt);
-    const bool opensEditor = std::exchange(m_switchOpensEditor, false);
+    const Leaving leaving = takeLeaving();
+    m_switchAfterSave = false;
     if (m_showSwitchAlert) {
         m_showSwitchAlert = false;
         emit switchAlertChanged();
     }
     writeEditingAgent(std::nullopt);
-    if (!destination)
-        return;
-    if (opensEditor)
-        editAgent(*destination);
-    else
-        writeSelection(*destination, true);
+    carryOut(leaving, destination);
 }
 
 void AgentSplitView::cancelSwitch()
 {
     m_switchDestinationID.reset();
     m_switchOpensEditor = false;
+    m_switchToGlobalSettings = false;
+    m_switchToCreate = false;
+    m_switchAfterSave = false;
     if (m_showSwitchAlert) {
         m_showSwitchAlert = false;
         emit switchAlertChanged();

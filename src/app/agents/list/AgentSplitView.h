@@ -210,6 +210,11 @@ public:
     Q_INVOKABLE void startChatWithPromptFor(const QString &id, const QString &prompt);
     // Opens a new chat that helps build an agent, its seed prompt not sent.
     Q_INVOKABLE void createInChat();
+    // "Global Defaults" and the menu's "Create manually": each asks first
+    // when the open editor has changes (the new agent's editor would take
+    // the place of this one).
+    Q_INVOKABLE void openGlobalSettings();
+    Q_INVOKABLE void openCreate();
     // The "Unsaved Changes" alert's buttons.
     Q_INVOKABLE void discardAndSwitch();
     Q_INVOKABLE void cancelSwitch();
@@ -278,6 +283,15 @@ signals:
     void saved();
 
 private:
+    enum class Leaving { select, edit, globalSettings, create };
+    // Whether leaving the open editor for `destination` has to wait: for the
+    // person's answer to "Unsaved Changes", or for a save under way to end
+    // (it cannot be called back, so no Discard is offered meanwhile).
+    bool holdLeavingEditor(Leaving leaving, const std::optional<QString> &destination);
+    void editorSaveEnded();
+    // The move waiting behind the alert or the save, taken.
+    Leaving takeLeaving();
+    void carryOut(Leaving leaving, const std::optional<QString> &destination);
     std::optional<AgentItem> agentWithID(const QString &id) const;
     // Writes the selection; `closesEditor` for the user's moves, which end
     // an open editor.
@@ -310,6 +324,11 @@ private:
     std::optional<QString> m_switchDestinationID;
     // The waiting agent opens in the editor once the changes are discarded.
     bool m_switchOpensEditor = false;
+    // What waits is the global settings, or the New Agent sheet, not an agent.
+    bool m_switchToGlobalSettings = false;
+    bool m_switchToCreate = false;
+    // The move waits for the editor's save to end before it is asked about.
+    bool m_switchAfterSave = false;
     bool m_showSwitchAlert = false;
     std::shared_ptr<AgentEditorClient> m_detailClient;
     QString m_engineHome;

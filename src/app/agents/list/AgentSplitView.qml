@@ -40,13 +40,12 @@ FocusScope {
     function focusSavedAgent() {
         return agentList.focusSelectedRow()
     }
-    // The first control of the open editor (its Back), or null while no
-    // editor shows: where the keyboard goes as the sheet that made a new
-    // agent closes over the editor opened on it.
-    function editorFirstControl() {
+    // Where the keyboard goes as the sheet that made a new agent closes
+    // over the editor opened on it: its Back, or null while no editor shows.
+    function editorForNewAgent() {
         const slot = detailFaceLoader.item as Item
         return slot && slot.objectName === "agentEditorSlot" && slot.visible
-                ? page.firstControlIn(slot) : null
+                ? slot.keyboardForNewAgent() : null
     }
     // The first control inside `holder` that shows, in the Tab order.
     function firstControlIn(holder) {
@@ -144,7 +143,7 @@ FocusScope {
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: qsTrId("Instructions, model, and permissions applied to all agents")
-                onClicked: pageModel.globalSettings()
+                onClicked: pageModel.openGlobalSettings()
             }
             VdButton {
                 objectName: "agentsEdit"
@@ -196,7 +195,7 @@ FocusScope {
                         objectName: "agentsCreateManually"
                         text: qsTrId("Create manually")
                         iconName: "plus"
-                        onTriggered: pageModel.create()
+                        onTriggered: pageModel.openCreate()
                     }
                 }
             }
@@ -312,6 +311,13 @@ FocusScope {
                 }
                 return false
             }
+            function editorView() {
+                return editorRepeater.count > 0 ? editorRepeater.itemAt(0) : null
+            }
+            function keyboardForNewAgent() {
+                const view = editorSlot.editorView()
+                return view ? view.keyboardForNewAgent() : null
+            }
             function takeKeyboard() {
                 const window = editorSlot.Window.window
                 const now = window ? window.activeFocusItem : null
@@ -347,6 +353,7 @@ FocusScope {
             // view, with none of the last one's view state.
             readonly property string identity: editingAgent.identity
             Repeater {
+                id: editorRepeater
                 model: [editorSlot.identity]
                 AgentEditorView {
                     width: editorSlot.width

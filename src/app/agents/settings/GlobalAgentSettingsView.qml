@@ -43,8 +43,14 @@ Item {
     onIsDirtyChanged: if (settingsModel.isDirty !== isDirty) settingsModel.isDirty = isDirty
     Component.onCompleted: settingsModel.start()
 
+    // A save under way cannot be called back once the engine has it: the
+    // page is not left until it ends (its outcome is told here), so that no
+    // Discard is offered that the engine would not keep.
+    readonly property bool isSaving: settingsModel.isSaving
     // Back, from the button or Escape: asks first when the form has changes.
     function goBack() {
+        if (isSaving)
+            return
         if (settingsModel.hasUnsavedChanges)
             showUnsavedAlert = true
         else
@@ -87,6 +93,7 @@ Item {
                 spacing: 4
                 text: qsTrId("Back")
                 font: VdFont.poppins(13)
+                enabled: !root.isSaving
                 onClicked: root.goBack()
             }
             Item {
