@@ -700,6 +700,82 @@ private Q_SLOTS:
         wait(std::move(running));
     }
 
+    // A program of this user that takes connections on the port and never
+    // answers is named within the health probe's limit, not after the
+    // minute a request may wait; once it is gone the engine starts by itself.
+    void portHeldByAListenerThatNeverAnswers()
+    {
+        auto holder = std::make_unique<QTcpServer>();
+        QVERIFY(holder->listen(QHostAddress::LocalHost, quint16(m_port)));
+        // Accepted and kept open, never read nor answered.
+        connect(holder.get(), &QTcpServer::newConnection, holder.get(), [&holder] {
+            while (QTcpSocket *socket = holder->nextPendingConnection())
+                socket->setParent(holder.get());
+        });
+        DaemonManager manager(options(false));
+        m_record.attach(manager);
+        auto running = manager.start();
+        const QString message = u"Port %1 is in use by %2"_qs.arg(m_port).arg(ownProgramName());
+        // Half the minute an unanswered request would have taken.
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::failed(message),
+                                  int(DaemonClient::requestTimeout.count() / 2));
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::portHeldByProgram);
+        QVERIFY(m_record.launches.isEmpty());
+
+        holder.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
+        QCOMPARE(m_record.launches.size(), 1);
+        manager.stop();
+        wait(std::move(running));
+    }
+
+    // A connection of this user bound to the engine's port (nothing listens
+    // there) keeps the engine from binding it: the start is told as the port
+    // in use, at once and by the program's name, never as a crash; it counts
+    // nothing towards the restart limit, no engine is launched while the
+    // connection stays, and the engine starts by itself once it has gone.
+    void portHeldByAConnectionIsNamedAndFreedByItself()
+    {
+        QTcpServer far;
+        QVERIFY(far.listen(QHostAddress::LocalHost));
+        auto connection = std::make_unique<QTcpSocket>();
+        QVERIFY(connection->bind(QHostAddress::LocalHost, quint16(m_port),
+                                 QAbstractSocket::DontShareAddress));
+        connection->connectToHost(QHostAddress::LocalHost, far.serverPort());
+        QVERIFY(connection->waitForConnected(10000));
+        QVERIFY(platform::loopbackListeners(quint16(m_port)).isEmpty());
+
+        DaemonManager manager(options(false));
+        m_record.attach(manager);
+        auto running = manager.start();
+        const QString message = u"Port %1 is in use by %2"_qs.arg(m_port).arg(ownProgramName());
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::failed(message), 60000);
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::portHeldByProgram);
+        QCOMPARE(manager.startFailure().program, ownProgramName());
+        // The one launch (its two attempts) that found the port taken.
+        QCOMPARE(m_record.launches.size(), 2);
+        QCOMPARE(manager.restartCount(), 0);
+        QVERIFY(!m_record.states.contains(u"failed(Engine not responding)"_qs));
+        // Passes go on without launching into the taken port.
+        const int rows = m_record.failureRows;
+        QTRY_VERIFY_WITH_TIMEOUT(m_record.failureRows >= rows + 3, 60000);
+        QCOMPARE(manager.state(), DaemonManager::State::failed(message));
+        QCOMPARE(m_record.launches.size(), 2);
+        QCOMPARE(manager.restartCount(), 0);
+
+        // Closed by the far end first, so that the system keeps nothing of
+        // it on the engine's port (the closing side's socket lingers).
+        QTRY_VERIFY(far.hasPendingConnections());
+        far.nextPendingConnection()->close();
+        QTRY_COMPARE(connection->state(), QAbstractSocket::UnconnectedState);
+        connection.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
+        QCOMPARE(m_record.launches.size(), 3);
+        QVERIFY(!m_record.states.join(u' ').contains(u"crashed"_qs));
+        manager.stop();
+        wait(std::move(running));
+    }
+
     // Another user's listener is never sent anything: no health check, no
     // status, no shutdown, no launch into it; the supervisor says so and
     // looks again on its usual cadence.

@@ -1,0 +1,97 @@
+# Journeys of the engine's supervision, the masked addresses and the texts around them. Read
+# into journeys.py's namespace: its helpers (journey, JourneyFailed, free_port, new_task...) are
+# at hand here.
+
+
+def port_taken_line(j):
+    """The window's line that names the engine's port as taken by a program."""
+    return re.compile(r"^Port %s is in use by " % re.escape(j.env["VANTOR_ENGINE_PORT"]))
+
+
+def engine_started_with_port_freed(j, what):
+    """Waits, without a restart, for the window the engine's start opens, and checks that no
+    crash was told on the way."""
+    j.wait_node("push button", "New Task", timeout=25)
+    shown = " ".join(node.name for node in j.nodes("label"))
+    if "crashed" in shown or "Retry" in shown:
+        raise JourneyFailed(f"{what}: the window told a crash: {shown[:300]}")
+
+
+@journey("engine_port_never_answers")
+def engine_port_never_answers(j):
+    """A program that takes connections on the engine's port and never answers them is named
+    in the window within the engine's health window, not after the minute a request may wait;
+    once it has gone the engine starts by itself, with no Retry pressed."""
+    import threading
+    held = socket.socket()
+    held.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    held.bind(("127.0.0.1", int(j.env["VANTOR_ENGINE_PORT"])))
+    held.listen(16)
+    taken = []
+    stop = threading.Event()
+
+    def accept():
+        held.settimeout(0.2)
+        while not stop.is_set():
+            try:
+                taken.append(held.accept()[0])
+            except OSError:
+                pass
+
+    acceptor = threading.Thread(target=accept, daemon=True)
+    acceptor.start()
+    try:
+        began = time.monotonic()
+        j.start(until=("label", port_taken_line(j)))
+        told = time.monotonic() - began
+        j.shot("named")
+        # The application's start takes some seconds of its own; the minute a request may wait
+        # is far beyond.
+        if told > 30:
+            raise JourneyFailed(f"the taken port was told after {told:.0f} s")
+        if not j.node("label", re.compile(r"^The engine cannot start while another program")):
+            raise JourneyFailed("no word of what to do beside the taken port")
+    finally:
+        stop.set()
+        acceptor.join()
+        for each in taken:
+            each.close()
+        held.close()
+    engine_started_with_port_freed(j, "after the silent program went")
+    j.shot("started")
+    j.stop()
+
+
+@journey("engine_port_busy_at_start")
+def engine_port_busy_at_start(j):
+    """A connection of another program bound to the engine's port at start (nothing listens
+    there, yet the engine cannot bind it) is told as the port in use, by the program's name,
+    never as a crash; once the connection has gone the engine starts by itself, with no Retry
+    pressed."""
+    far = socket.socket()
+    far.bind(("127.0.0.1", free_port()))
+    far.listen(1)
+    holder = socket.socket()
+    holder.bind(("127.0.0.1", int(j.env["VANTOR_ENGINE_PORT"])))
+    holder.connect(far.getsockname())
+    far_end = far.accept()[0]
+    try:
+        j.start(until=("label", port_taken_line(j)))
+        j.shot("named")
+        # Passes go on while the connection stays, and never count it as a crash.
+        deadline = time.monotonic() + 8
+        while time.monotonic() < deadline:
+            shown = " ".join(node.name for node in j.nodes("label"))
+            if "crashed" in shown or not j.node("label", port_taken_line(j)):
+                raise JourneyFailed(f"the taken port gave way to: {shown[:300]}")
+            time.sleep(0.5)
+    finally:
+        # Closed by the far end first: the system then keeps nothing of the connection on the
+        # engine's port, as when a server ends a client's connection.
+        far_end.close()
+        holder.recv(1)
+        holder.close()
+        far.close()
+    engine_started_with_port_freed(j, "after the connection went")
+    j.shot("started")
+    j.stop()
