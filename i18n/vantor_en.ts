@@ -10648,5 +10648,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the agent: %1</source>
         <translation>Couldn't save the agent: %1</translation>
     </message>
+    <message id="Sessions.Untitled">
+        <source>Untitled task</source>
+        <translation>Untitled task</translation>
+    </message>
 </context>
 </TS>

@@ -10635,5 +10635,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the agent: %1</source>
         <translation>エージェントを保存できませんでした: %1</translation>
     </message>
+    <message id="Sessions.Untitled">
+        <source>Untitled task</source>
+        <translation>無題のタスク</translation>
+    </message>
 </context>
 </TS>

@@ -95,3 +95,44 @@ def engine_port_busy_at_start(j):
     engine_started_with_port_freed(j, "after the connection went")
     j.shot("started")
     j.stop()
+
+
+@journey("session_index_untitled")
+def session_index_untitled(j):
+    """Tasks the engine keeps with a title that is no text (null, a number, a list) or with a
+    message count written as text are listed beside the others, the untitled ones as "Untitled
+    task", and open their conversation from the list as every task does."""
+    import datetime
+    import json
+    folder = os.path.join(j.work, "home", ".morvane", "sessions")
+    os.makedirs(folder, exist_ok=True)
+    at = "2027-01-01T10:00:00.000Z"
+    now = datetime.datetime.now(datetime.timezone.utc)
+    entries = {}
+    titles = {1: "Chore A", 2: None, 3: 42, 4: ["a", "b"], 5: "Counted in words"}
+    for n, title in titles.items():
+        id_ = f"idx-{n}"
+        # The conversation's own file says what it is about, whatever its title.
+        messages = [{"role": "user", "content": f"Question number {n}"},
+                    {"role": "assistant", "content": [{"type": "text", "text": "Done."}]}]
+        with open(os.path.join(folder, id_ + ".json"), "w") as f:
+            json.dump({"id": id_, "title": title, "messages": messages,
+                       "message_meta": [{"timestamp": at}] * 2, "created_at": at,
+                       "updated_at": at}, f)
+        created = (now - datetime.timedelta(seconds=60 - n)).strftime("%Y-%m-%dT%H:%M:%S.000Z")
+        entries[id_] = {"id": id_, "title": title, "created_at": created,
+                        "msg_count": "two" if n == 5 else 2}
+    write_session_index(j, entries)
+    j.start()
+    for title in ("Chore A", "Counted in words"):
+        j.wait_node("list item", re.compile("^" + title), within=j.window, timeout=20)
+    j.wait(lambda: len(j.nodes("list item", "Untitled task", within=j.window)) == 3,
+           "three untitled tasks in the list")
+    j.shot("listed")
+    # Each opens its own conversation: newest first, the list title, the number, the null.
+    for row, n in zip(j.nodes("list item", "Untitled task", within=j.window), (4, 3, 2)):
+        j.click_node(row)
+        j.wait(lambda: f"Question number {n}" in j.transcript_text(),
+               f"the conversation of untitled task {n}", 15)
+    j.shot("opened")
+    j.stop()
