@@ -136,3 +136,55 @@ def session_index_untitled(j):
                f"the conversation of untitled task {n}", 15)
     j.shot("opened")
     j.stop()
+
+
+def everything_said(j, within):
+    """What the nodes below `within` show and tell a screen reader: their texts, names and
+    descriptions, also of those not on screen."""
+    said = [j.text_of(within)]
+    for node in [within] + j.nodes(within=within, showing=False):
+        try:
+            said += [node.name or "", node.description or ""]
+        except Exception:
+            pass
+    return "\n".join(said)
+
+
+@journey("mcp_list_masks_secrets")
+def mcp_list_masks_secrets(j):
+    """MCP servers saved with a password and a token in their address, and a key in the link of
+    their arguments, are listed by their host and path with those masked, on screen and in the
+    accessibility tree, light and dark alike; the engine's configuration keeps them as typed."""
+    import json
+    secrets = ("s3cret", "abc123", "k3y999")
+    servers = {
+        "remote-notes": {"type": "http",
+                         "url": "https://user:s3cret@host.example/x?token=abc123&q=1"},
+        "remote-bridge": {"command": "npx",
+                          "args": ["-y", "mcp-remote", "https://host.example/sse?key=k3y999"]},
+    }
+    folder = os.path.join(j.env["XDG_DATA_HOME"], "orlo-stub")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "config.json"), "w") as f:
+        json.dump({"global": {"mcp_servers": servers}}, f)
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    # The configured servers, below the catalogue's: found by their name.
+    j.click_node(j.wait_node("text", "Search MCP servers", within=j.window))
+    j.type("remote")
+    shown_url = "https://user:••••@host.example/x?token=••••&q=••••"
+    j.wait(lambda: names_show(j, "remote-notes", "remote-bridge", shown_url,
+                              "https://host.example/sse?key=••••"), "the two servers, masked")
+    j.shot("masked")
+    said = everything_said(j, j.window)
+    for secret in secrets:
+        if secret in said:
+            line = next(line for line in said.split("\n") if secret in line)
+            raise JourneyFailed(f"the MCP list tells {secret!r}: {line[:200]}")
+    # What is kept is what was typed.
+    with open(os.path.join(folder, "config.json")) as f:
+        kept = json.load(f)["global"]["mcp_servers"]
+    if kept["remote-notes"]["url"] != servers["remote-notes"]["url"]:
+        raise JourneyFailed(f"the engine's configuration changed: {kept['remote-notes']}")
+    j.stop()
