@@ -29,25 +29,42 @@ bool isTrailingPunctuation(QChar c)
     return QStringView(u".,;:!?)]}").contains(c);
 }
 
+// Where the parts of a link end: the authority at the first "/", "?" or "#"
+// after "://", its user information at its last "@", the path at the first
+// "?" or "#".
+struct LinkParts
+{
+    qsizetype authorityStart = 0;
+    qsizetype authorityEnd = 0;
+    // In the authority; -1 without user information.
+    qsizetype at = -1;
+    qsizetype pathEnd = 0;
+
+    explicit LinkParts(QStringView link)
+        : authorityStart(link.indexOf(u"://") + 3)
+        , authorityEnd(authorityStart)
+    {
+        while (authorityEnd < link.size() && !QStringView(u"/?#").contains(link.at(authorityEnd)))
+            ++authorityEnd;
+        at = link.sliced(authorityStart, authorityEnd - authorityStart).lastIndexOf(u'@');
+        pathEnd = authorityEnd;
+        while (pathEnd < link.size() && link.at(pathEnd) != u'?' && link.at(pathEnd) != u'#')
+            ++pathEnd;
+    }
+};
+
 // The link without its user information, query and fragment, with the
-// marker; none when it has none of them. The authority ends at the first
-// "/", "?" or "#" after "://", its user information at its last "@", the
-// path at the first "?" or "#".
+// marker; none when it has none of them.
 std::optional<QString> shortened(QStringView link)
 {
-    const qsizetype authorityStart = link.indexOf(u"://") + 3;
-    qsizetype authorityEnd = authorityStart;
-    while (authorityEnd < link.size() && !QStringView(u"/?#").contains(link.at(authorityEnd)))
-        ++authorityEnd;
-    const QStringView authority = link.sliced(authorityStart, authorityEnd - authorityStart);
-    const qsizetype at = authority.lastIndexOf(u'@');
-    qsizetype pathEnd = authorityEnd;
-    while (pathEnd < link.size() && link.at(pathEnd) != u'?' && link.at(pathEnd) != u'#')
-        ++pathEnd;
-    if (at < 0 && pathEnd == link.size())
+    const LinkParts parts(link);
+    if (parts.at < 0 && parts.pathEnd == link.size())
         return std::nullopt;
-    return link.first(authorityStart).toString() + authority.sliced(at + 1)
-            + link.sliced(authorityEnd, pathEnd - authorityEnd) + redactedLinkMarker;
+    return link.first(parts.authorityStart).toString()
+            + link.sliced(parts.authorityStart + parts.at + 1,
+                          parts.authorityEnd - parts.authorityStart - parts.at - 1)
+            + link.sliced(parts.authorityEnd, parts.pathEnd - parts.authorityEnd)
+            + redactedLinkMarker;
 }
 
 // "Bearer <credential>" and "Basic <credential>", as an Authorization
@@ -229,23 +246,13 @@ QString maskedParts(QStringView parts)
 }
 
 // The link as it may be shown (see maskSecrets); none when nothing in it is
-// masked. The authority ends at the first "/", "?" or "#" after "://", its
-// user information at its last "@", the path at the first "?" or "#", the
-// query at the first "#".
+// masked. The query ends at the first "#".
 std::optional<QString> masked(QStringView link)
 {
-    const qsizetype authorityStart = link.indexOf(u"://") + 3;
-    qsizetype authorityEnd = authorityStart;
-    while (authorityEnd < link.size() && !QStringView(u"/?#").contains(link.at(authorityEnd)))
-        ++authorityEnd;
-    const QStringView authority = link.sliced(authorityStart, authorityEnd - authorityStart);
-    const qsizetype at = authority.lastIndexOf(u'@');
-    qsizetype pathEnd = authorityEnd;
-    while (pathEnd < link.size() && link.at(pathEnd) != u'?' && link.at(pathEnd) != u'#')
-        ++pathEnd;
-    QString out = link.first(authorityStart).toString();
-    if (at >= 0) {
-        const QStringView user = authority.first(at);
+    const LinkParts parts(link);
+    QString out = link.first(parts.authorityStart).toString();
+    if (parts.at >= 0) {
+        const QStringView user = link.sliced(parts.authorityStart, parts.at);
         const qsizetype colon = user.indexOf(u':');
         if (colon >= 0)
             out += user.first(colon + 1) + (colon + 1 < user.size() ? maskedValueMarker : u"");
@@ -253,16 +260,18 @@ std::optional<QString> masked(QStringView link)
             out += maskedValueMarker;
         out += u'@';
     }
-    out += authority.sliced(at + 1) + link.sliced(authorityEnd, pathEnd - authorityEnd);
-    if (pathEnd < link.size() && link.at(pathEnd) == u'?') {
-        qsizetype queryEnd = link.indexOf(u'#', pathEnd);
+    out += link.sliced(parts.authorityStart + parts.at + 1,
+                       parts.pathEnd - parts.authorityStart - parts.at - 1);
+    qsizetype from = parts.pathEnd;
+    if (from < link.size() && link.at(from) == u'?') {
+        qsizetype queryEnd = link.indexOf(u'#', from);
         if (queryEnd < 0)
             queryEnd = link.size();
-        out += u'?' + maskedParts(link.sliced(pathEnd + 1, queryEnd - pathEnd - 1));
-        pathEnd = queryEnd;
+        out += u'?' + maskedParts(link.sliced(from + 1, queryEnd - from - 1));
+        from = queryEnd;
     }
-    if (pathEnd < link.size())
-        out += u'#' + maskedParts(link.sliced(pathEnd + 1));
+    if (from < link.size())
+        out += u'#' + maskedParts(link.sliced(from + 1));
     if (out == link)
         return std::nullopt;
     return out;
