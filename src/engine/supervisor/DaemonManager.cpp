@@ -879,7 +879,7 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
     setRestartCount(m_restartCount + 1);
     m_adoptedPid = 0;
     m_lastSpawn = {};
-    m_portTaken = false;
+    const bool portWasTaken = std::exchange(m_portTaken, false);
 
     QStringList rpcArguments;
     if (m_options.rpcEnabled()) {
@@ -932,12 +932,14 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
         // could not bind it: it never ran, so this is no crash and counts
         // nothing towards the restart limit, and the window names the port
         // at once. The next passes launch again once the port is free.
-        // A socket closed a moment ago counts too: the system keeps it for
-        // up to a minute (TIME_WAIT), and a port held that way cannot be
-        // bound either.
+        // Once a connection held the port, what the system keeps of it for
+        // up to a minute after its close (TIME_WAIT) counts too: a port held
+        // that way cannot be bound either. Not before: an engine killed a
+        // moment ago leaves such sockets of its own, which do not keep the
+        // next from binding, and whose start fails for another reason.
         const std::optional<EngineStartFailure> taken =
                 m_lastSpawn.exited && failure.kind == EngineStartFailure::Kind::exitedAtStart
-                ? portTakenByConnection(true)
+                ? portTakenByConnection(portWasTaken)
                 : std::nullopt;
         m_portTaken = taken.has_value();
         if (taken) {
