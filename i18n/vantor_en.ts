@@ -6859,13 +6859,19 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Draft</source>
         <translation>Draft</translation>
     </message>
-    <message id="TaskInspector.Artifacts">
+    <message id="TaskInspector.Artifacts" numerus="yes">
         <source>Artifacts</source>
-        <translation>Artifacts</translation>
+        <translation>
+            <numerusform>Artifact</numerusform>
+            <numerusform>Artifacts</numerusform>
+        </translation>
     </message>
-    <message id="TaskInspector.Sources">
+    <message id="TaskInspector.Sources" numerus="yes">
         <source>Sources</source>
-        <translation>Sources</translation>
+        <translation>
+            <numerusform>Source</numerusform>
+            <numerusform>Sources</numerusform>
+        </translation>
     </message>
     <message id="TaskInspector.WorkPlan">
         <source>Work plan</source>
@@ -10663,6 +10669,34 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Agent.Create.Failed">
         <source>Couldn't create the agent: %1</source>
         <translation>Couldn't create the agent: %1</translation>
+    </message>
+    <message id="Sessions.Untitled">
+        <source>Untitled task</source>
+        <translation>Untitled task</translation>
+    </message>
+    <message id="Clean">
+        <source>Clean</source>
+        <translation>Clean</translation>
+    </message>
+    <message id="No Findings">
+        <source>No Findings</source>
+        <translation>No Findings</translation>
+    </message>
+    <message id="Pending">
+        <source>Pending</source>
+        <translation>Pending</translation>
+    </message>
+    <message id="Suspicious">
+        <source>Suspicious</source>
+        <translation>Suspicious</translation>
+    </message>
+    <message id="Malicious">
+        <source>Malicious</source>
+        <translation>Malicious</translation>
+    </message>
+    <message id="Island.WindowTitle">
+        <source>Vantor Island</source>
+        <translation>Vantor Island</translation>
     </message>
 </context>
 </TS>

@@ -767,7 +767,7 @@
     </message>
     <message id="Calendar.Consent.Message">
         <source>An agent asks to read and change the calendars on this computer. Allow Vantor Dadeziz to give agents access to your calendars?</source>
-        <translation>エージェントがこのコンピュータのカレンダーの閲覧と変更を求めています。Vantor Dadeziz がエージェントにカレンダーへのアクセスを許可しますか?</translation>
+        <translation>エージェントがこのコンピュータのカレンダーの閲覧と変更を求めています。Vantor Dadeziz がエージェントにカレンダーへのアクセスを許可しますか？</translation>
     </message>
     <message id="Calendar.Consent.Allow">
         <source>Allow</source>
@@ -1123,7 +1123,7 @@ Requirements:
     </message>
     <message id="PromptPool.Browser.XBuzzTrend.Prompt">
         <source>Search X for the hashtag #EC経営 and collect the 20 posts with the most engagement (likes + reposts) from the past 30 days. For each, note the author, the engagement numbers, and the post's hook in one line. Then group the posts by pitch style (numbers first, personal story, contrarian take, how-to thread, and so on) and tell me which 3 styles are winning and why.</source>
-        <translation>Xでハッシュタグ #EC経営 を検索し、過去30日間でエンゲージメント（いいね＋リポスト）が最も多い投稿を20件集めてください。それぞれについて、投稿者、エンゲージメント数、投稿のフックを1行で記録してください。そのうえで、投稿を訴求スタイル（数字先行、体験談、逆張り、ハウツースレッドなど）ごとにまとめ、いま伸びているスタイル上位3つとその理由を教えてください。</translation>
+        <translation>Xでハッシュタグ「#EC経営」を検索し、過去30日間でエンゲージメント（いいね＋リポスト）が最も多い投稿を20件集めてください。それぞれについて、投稿者、エンゲージメント数、投稿のフックを1行で記録してください。そのうえで、投稿を訴求スタイル（数字先行、体験談、逆張り、ハウツースレッドなど）ごとにまとめ、いま伸びているスタイル上位3つとその理由を教えてください。</translation>
     </message>
     <message id="PromptPool.Browser.SelfVs3Scorecard.Title">
         <source>Score 4 sneaker LPs (Allbirds, Nike, Adidas, New Balance) on a 4-axis scorecard</source>
@@ -2277,7 +2277,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.SignIn.Forgot">
         <source>Forgot password?</source>
-        <translation>パスワードをお忘れですか?</translation>
+        <translation>パスワードをお忘れですか？</translation>
     </message>
     <message id="Auth.SignIn.CapsLockOn">
         <source>Caps Lock is on</source>
@@ -2417,7 +2417,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.SignIn.NoAccount.HaveAccount">
         <source>Already have an account? Sign in</source>
-        <translation>アカウントをお持ちですか?サインイン</translation>
+        <translation>アカウントをお持ちですか？サインイン</translation>
     </message>
     <message id="Auth.SignUp.Error.EmailTaken">
         <source>This email is already registered.</source>
@@ -2437,7 +2437,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.SignUp.Password.Strength.TooShort">
         <source>Too short: use at least 8 characters.</source>
-        <translation>短すぎます:8 文字以上にしてください。</translation>
+        <translation>短すぎます。8 文字以上にしてください。</translation>
     </message>
     <message id="Auth.SignUp.Password.Strength.MissingLetter">
         <source>Add at least one letter.</source>
@@ -2501,7 +2501,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.CheckEmail.VerifiedQuestion">
         <source>Already confirmed?</source>
-        <translation>確認済みですか?</translation>
+        <translation>確認済みですか？</translation>
     </message>
     <message id="Auth.CheckEmail.ContinueVerify">
         <source>I&apos;ve confirmed, sign in</source>
@@ -3189,7 +3189,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Computer Use is ready. You can turn it off in Settings → Permissions.">
         <source>Computer Use is ready. You can turn it off in Settings → Permissions.</source>
-        <translation>コンピューター操作の準備ができました。設定 → 権限 でオフにできます。</translation>
+        <translation>コンピューター操作の準備ができました。「設定」→「権限」でオフにできます。</translation>
     </message>
     <message id="Select an agent to start a task">
         <source>Select an agent to start a task</source>
@@ -3479,7 +3479,7 @@ Compare it with the installed skill: what each does, and how their descriptions 
 3. **Contract renewal**: your agency needs a yes or no by Friday.
 
 The other 11 are newsletters and notifications; none of them needs action.</source>
-        <translation>今日の未読メール14件を確認しました。**返信が必要なのは3件です:**
+        <translation>今日の未読メール14件を確認しました。**返信が必要なのは3件です：**
 
 1. **注文 #4821 の配送遅延**: お客様が新しいお届け日を尋ねています。
 2. **卸売りの問い合わせ**: 小売店が200個分の価格表を求めています。
@@ -5762,7 +5762,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.">
         <source>This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.</source>
-        <translation>グローバルの既定ルートだけを変更します。名前付きエージェントは個別の上書きを保ち、Zop は Fast または Full の実行プロファイルを保ちます。</translation>
+        <translation>グローバルの既定ルートだけを変更します。名前付きエージェントは個別の上書きを保ち、Zop は高速またはフルの実行プロファイルを保ちます。</translation>
     </message>
     <message id="zop.developer.routing.mode.openai">
         <source>Force OpenAI</source>
@@ -6546,7 +6546,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="PublishedFiles.PageSize.OptionFormat">
         <source>%1 per page</source>
-        <translation>1ページ %1 件</translation>
+        <translation>%1 件ずつ表示</translation>
     </message>
     <message id="PublishedFiles.Pagination.Previous">
         <source>Previous</source>
@@ -6812,13 +6812,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Draft</source>
         <translation>下書き</translation>
     </message>
-    <message id="TaskInspector.Artifacts">
+    <message id="TaskInspector.Artifacts" numerus="yes">
         <source>Artifacts</source>
-        <translation>成果物</translation>
+        <translation>
+            <numerusform>成果物</numerusform>
+        </translation>
     </message>
-    <message id="TaskInspector.Sources">
+    <message id="TaskInspector.Sources" numerus="yes">
         <source>Sources</source>
-        <translation>ソース</translation>
+        <translation>
+            <numerusform>ソース</numerusform>
+        </translation>
     </message>
     <message id="TaskInspector.WorkPlan">
         <source>Work plan</source>
@@ -6954,7 +6958,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="island.approval.prompt">
         <source>Allow %1? %2</source>
-        <translation>%1 を許可しますか? %2</translation>
+        <translation>%1 を許可しますか？%2</translation>
     </message>
     <message id="island.question.openInChat">
         <source>Open in chat</source>
@@ -8134,11 +8138,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Engine offline">
         <source>Engine offline</source>
-        <translation>エンジン オフライン</translation>
+        <translation>エンジンはオフライン</translation>
     </message>
     <message id="Engine online">
         <source>Engine online</source>
-        <translation>エンジン オンライン</translation>
+        <translation>エンジンはオンライン</translation>
     </message>
     <message id="Failed">
         <source>Failed</source>
@@ -8330,15 +8334,15 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Computer Use permission unavailable — update or restart the engine">
         <source>Computer Use permission unavailable — update or restart the engine</source>
-        <translation>Computer Use の権限を取得できません — エンジンを更新または再起動してください</translation>
+        <translation>コンピューター操作の権限を取得できません — エンジンを更新または再起動してください</translation>
     </message>
     <message id="Could not update the Computer Use permission">
         <source>Could not update the Computer Use permission</source>
-        <translation>Computer Use の権限を更新できませんでした</translation>
+        <translation>コンピューター操作の権限を更新できませんでした</translation>
     </message>
     <message id="Could not clear saved Computer Use app blocks">
         <source>Could not clear saved Computer Use app blocks</source>
-        <translation>保存された Computer Use のアプリブロックを解除できませんでした</translation>
+        <translation>保存されたコンピューター操作のアプリブロックを解除できませんでした</translation>
     </message>
     <message id="Not required on this system">
         <source>Not required on this system</source>
@@ -8358,7 +8362,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Permissions.ComputerControl.Footer">
         <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
-        <translation>Computer Use にはエンジンの画面キャプチャとアクセシビリティの権限が必要です。</translation>
+        <translation>コンピューター操作にはエンジンの画面キャプチャとアクセシビリティの権限が必要です。</translation>
     </message>
     <message id="App Access">
         <source>App Access</source>
@@ -8382,7 +8386,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Always Allow Computer Use">
         <source>Always Allow Computer Use</source>
-        <translation>Computer Use を常に許可</translation>
+        <translation>コンピューター操作を常に許可</translation>
     </message>
     <message id="Enabled for permitted apps and automated tasks">
         <source>Enabled for permitted apps and automated tasks</source>
@@ -9276,7 +9280,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="WhatsNew.0_4_9.Highlight2">
         <source>Choose Auto, OpenAI, or Qwen for realtime voice from the developer routing controls</source>
-        <translation>開発者向けのルーティング設定で、リアルタイム音声に Auto・OpenAI・Qwen を選択できます</translation>
+        <translation>開発者向けのルーティング設定で、リアルタイム音声に自動・OpenAI・Qwen を選択できます</translation>
     </message>
     <message id="WhatsNew.0_4_9.Highlight3">
         <source>Voice settings now apply to the running engine immediately and no longer revive an old mini model</source>
@@ -9408,7 +9412,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="WhatsNew.0_3_5.Highlight3">
         <source>Preview published files instantly with Quick Look</source>
-        <translation>公開したファイルを Quick Look ですぐにプレビュー</translation>
+        <translation>公開したファイルをクイックルックですぐにプレビュー</translation>
     </message>
     <message id="WhatsNew.0_3_5.Highlight4">
         <source>Steadier voice, safer drafts, and a snappier interface</source>
@@ -9626,7 +9630,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="zop.mic.refusal.denied">
         <source>Microphone is off for Vantor Dadeziz — turn it on in Settings → Permissions</source>
-        <translation>Vantor Dadeziz のマイクはオフです。設定 → 権限 でオンにしてください</translation>
+        <translation>Vantor Dadeziz のマイクはオフです。「設定」→「権限」でオンにしてください</translation>
     </message>
     <message id="zop.mic.refusal.missing">
         <source>No microphone found — connect one or choose it in the sound settings</source>
@@ -10650,6 +10654,34 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Agent.Create.Failed">
         <source>Couldn't create the agent: %1</source>
         <translation>エージェントを作成できませんでした: %1</translation>
+    </message>
+    <message id="Sessions.Untitled">
+        <source>Untitled task</source>
+        <translation>無題のタスク</translation>
+    </message>
+    <message id="Clean">
+        <source>Clean</source>
+        <translation>問題なし</translation>
+    </message>
+    <message id="No Findings">
+        <source>No Findings</source>
+        <translation>検出なし</translation>
+    </message>
+    <message id="Pending">
+        <source>Pending</source>
+        <translation>確認中</translation>
+    </message>
+    <message id="Suspicious">
+        <source>Suspicious</source>
+        <translation>疑わしい</translation>
+    </message>
+    <message id="Malicious">
+        <source>Malicious</source>
+        <translation>悪意あり</translation>
+    </message>
+    <message id="Island.WindowTitle">
+        <source>Vantor Island</source>
+        <translation>Vantor アイランド</translation>
     </message>
 </context>
 </TS>

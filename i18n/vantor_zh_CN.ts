@@ -57,7 +57,7 @@
     </message>
     <message id="Errors.Action.RestartApp">
         <source>Restart app</source>
-        <translation>重启 App</translation>
+        <translation>重启应用</translation>
     </message>
     <message id="Errors.Action.SelectFolder">
         <source>Choose folder</source>
@@ -581,7 +581,7 @@
     </message>
     <message id="The application&apos;s web component could not be loaded. Reinstalling the application may fix it.">
         <source>The application&apos;s web component could not be loaded. Reinstalling the application may fix it.</source>
-        <translation>无法加载应用程序的 Web 组件。重新安装应用程序可能会解决此问题。</translation>
+        <translation>无法加载应用程序的网页组件。重新安装应用程序可能会解决此问题。</translation>
     </message>
     <message id="Response sent">
         <source>Response sent</source>
@@ -767,7 +767,7 @@
     </message>
     <message id="Calendar.Consent.Message">
         <source>An agent asks to read and change the calendars on this computer. Allow Vantor Dadeziz to give agents access to your calendars?</source>
-        <translation>智能体请求读取和更改此电脑上的日历。是否允许 Vantor Dadeziz 让智能体访问你的日历?</translation>
+        <translation>智能体请求读取和更改此电脑上的日历。是否允许 Vantor Dadeziz 让智能体访问你的日历？</translation>
     </message>
     <message id="Calendar.Consent.Allow">
         <source>Allow</source>
@@ -1266,7 +1266,7 @@ How the playbook differs across retail and e-commerce, beauty, food and beverage
 What to copy, what does not carry over between industries, and the most common reasons private-traffic programs stall.
 
 Cite sources for every case and figure.</source>
-        <translation>/research quick 对私域流量运营（通过微信群、LINE官方账号、会员App和邮件社群等渠道，建立并变现品牌自有用户）做一份系统分析。
+        <translation>/research quick 对私域流量运营（通过微信群、LINE官方账号、会员应用和邮件社群等渠道，建立并变现品牌自有用户）做一份系统分析。
 
 **1. 通用规律**
 在各行业都适用的获客、留存和转化机制，以及每个阶段最关键的指标。
@@ -2277,7 +2277,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.SignIn.Forgot">
         <source>Forgot password?</source>
-        <translation>忘记密码?</translation>
+        <translation>忘记密码？</translation>
     </message>
     <message id="Auth.SignIn.CapsLockOn">
         <source>Caps Lock is on</source>
@@ -2293,7 +2293,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.SignIn.NoAccount">
         <source>Don't have an account? Sign up</source>
-        <translation>还没有账户?注册</translation>
+        <translation>还没有账户？注册</translation>
     </message>
     <message id="Auth.SignIn.EmailPlaceholder">
         <source>you@example.com</source>
@@ -2325,7 +2325,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.Forgot.Body">
         <source>Enter the email address of your account and we will send you a link to reset your password.</source>
-        <translation>输入您账户的电子邮件地址,我们会向您发送重置密码的链接。</translation>
+        <translation>输入您账户的电子邮件地址，我们会向您发送重置密码的链接。</translation>
     </message>
     <message id="Auth.Forgot.Submit">
         <source>Send reset link</source>
@@ -2417,7 +2417,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.SignIn.NoAccount.HaveAccount">
         <source>Already have an account? Sign in</source>
-        <translation>已有账户?登录</translation>
+        <translation>已有账户？登录</translation>
     </message>
     <message id="Auth.SignUp.Error.EmailTaken">
         <source>This email is already registered.</source>
@@ -2433,11 +2433,11 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.SignUp.Password.Strength.Hint">
         <source>At least 8 characters, with a letter and a number or symbol.</source>
-        <translation>至少 8 个字符,包含字母以及数字或符号。</translation>
+        <translation>至少 8 个字符，包含字母以及数字或符号。</translation>
     </message>
     <message id="Auth.SignUp.Password.Strength.TooShort">
         <source>Too short: use at least 8 characters.</source>
-        <translation>太短:至少使用 8 个字符。</translation>
+        <translation>太短：至少使用 8 个字符。</translation>
     </message>
     <message id="Auth.SignUp.Password.Strength.MissingLetter">
         <source>Add at least one letter.</source>
@@ -2501,11 +2501,11 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Auth.CheckEmail.VerifiedQuestion">
         <source>Already confirmed?</source>
-        <translation>已完成确认?</translation>
+        <translation>已完成确认？</translation>
     </message>
     <message id="Auth.CheckEmail.ContinueVerify">
         <source>I&apos;ve confirmed, sign in</source>
-        <translation>我已确认,去登录</translation>
+        <translation>我已确认，去登录</translation>
     </message>
     <message id="Channel.All">
         <source>All channels</source>
@@ -2877,7 +2877,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="Training the model doesn&apos;t use any of your tokens">
         <source>Training the model doesn&apos;t use any of your tokens</source>
-        <translation>训练模型不会消耗你的任何 token</translation>
+        <translation>训练模型不会消耗你的任何词元</translation>
     </message>
     <message id="•">
         <source>•</source>
@@ -3033,7 +3033,7 @@ Research how AI agents will reshape marketing workflows over the next 3 years in
     </message>
     <message id="无法获取登录配置,请稍后重试">
         <source>The sign-in configuration could not be fetched. Please try again later.</source>
-        <translation>无法获取登录配置,请稍后重试</translation>
+        <translation>无法获取登录配置，请稍后重试</translation>
     </message>
     <message id="Failed to update profile">
         <source>Failed to update profile</source>
@@ -5762,7 +5762,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.">
         <source>This changes the global default route only. Named agents keep their own overrides, and Zop keeps its Fast or Full execution profile.</source>
-        <translation>这只会更改全局默认路由。具名智能体保留各自的覆盖设置，Zop 保留其 Fast 或 Full 执行配置。</translation>
+        <translation>这只会更改全局默认路由。具名智能体保留各自的覆盖设置，Zop 保留其快速或完整执行配置。</translation>
     </message>
     <message id="zop.developer.routing.mode.openai">
         <source>Force OpenAI</source>
@@ -6812,13 +6812,17 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Draft</source>
         <translation>草稿</translation>
     </message>
-    <message id="TaskInspector.Artifacts">
+    <message id="TaskInspector.Artifacts" numerus="yes">
         <source>Artifacts</source>
-        <translation>产物</translation>
+        <translation>
+            <numerusform>产物</numerusform>
+        </translation>
     </message>
-    <message id="TaskInspector.Sources">
+    <message id="TaskInspector.Sources" numerus="yes">
         <source>Sources</source>
-        <translation>来源</translation>
+        <translation>
+            <numerusform>来源</numerusform>
+        </translation>
     </message>
     <message id="TaskInspector.WorkPlan">
         <source>Work plan</source>
@@ -6946,7 +6950,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="island.row.youPrefix">
         <source>You: %1</source>
-        <translation>你: %1</translation>
+        <translation>你：%1</translation>
     </message>
     <message id="island.suggestion.accept">
         <source>Send this reply</source>
@@ -6974,23 +6978,23 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="island.question.error">
         <source>Couldn’t send your answer. Try again.</source>
-        <translation>无法发送你的回答,请重试。</translation>
+        <translation>无法发送你的回答，请重试。</translation>
     </message>
     <message id="island.question.defer.multipleQuestions">
         <source>%1 questions: answer them in the chat</source>
-        <translation>%1 个问题:请在聊天中回答</translation>
+        <translation>%1 个问题：请在聊天中回答</translation>
     </message>
     <message id="island.question.defer.multiSelect">
         <source>Several answers allowed: answer in the chat</source>
-        <translation>可多选:请在聊天中回答</translation>
+        <translation>可多选：请在聊天中回答</translation>
     </message>
     <message id="island.question.defer.hasPreview">
         <source>Options with previews: answer in the chat</source>
-        <translation>选项带有预览:请在聊天中回答</translation>
+        <translation>选项带有预览：请在聊天中回答</translation>
     </message>
     <message id="island.question.defer.tooManyOptions">
         <source>Too many options to show here: answer in the chat</source>
-        <translation>选项太多:请在聊天中回答</translation>
+        <translation>选项太多：请在聊天中回答</translation>
     </message>
     <message id="island.startNewTask">
         <source>Start a new task</source>
@@ -7222,7 +7226,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Voice.TokenUsage.Note">
         <source>Voice calls use tokens only during actual conversation — when you speak and Vantor responds. Staying on a call in silence costs nothing.</source>
-        <translation>语音通话只在实际对话时消耗 token——也就是你说话、Vantor 回应的时候。在通话中保持沉默不产生费用。</translation>
+        <translation>语音通话只在实际对话时消耗词元——也就是你说话、Vantor 回应的时候。在通话中保持沉默不产生费用。</translation>
     </message>
     <message id="Connect to LINE">
         <source>Connect to LINE</source>
@@ -7466,15 +7470,15 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Credits.Footer.Format">
         <source>Credits extend your monthly quota at %1 per 1M tokens. Unused credits roll over.</source>
-        <translation>Credits 按每 100 万 token %1 的价格扩充你的每月额度，未用完的 Credits 会累计到下期。</translation>
+        <translation>Credits 按每 100 万词元 %1 的价格扩充你的每月额度，未用完的 Credits 会累计到下期。</translation>
     </message>
     <message id="Credits.TokenEquiv.AmountOnly">
         <source>~%1 tokens</source>
-        <translation>约 %1 token</translation>
+        <translation>约 %1 词元</translation>
     </message>
     <message id="Credits.TokenEquiv.Format">
         <source>~%1 tokens · %2 per 1M token rate</source>
-        <translation>约 %1 token · 每 100 万 token %2</translation>
+        <translation>约 %1 词元 · 每 100 万词元 %2</translation>
     </message>
     <message id="Current">
         <source>Current</source>
@@ -7550,11 +7554,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.">
         <source>Your plan changes to %1 immediately, with a higher monthly token allotment. The prorated difference for the rest of this billing period is charged to your card now.</source>
-        <translation>你的套餐将立即变更为 %1，每月 token 额度随之提高。本计费周期剩余时间按比例计算的差价将立即从你的卡中扣除。</translation>
+        <translation>你的套餐将立即变更为 %1，每月词元额度随之提高。本计费周期剩余时间按比例计算的差价将立即从你的卡中扣除。</translation>
     </message>
     <message id="Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.">
         <source>Your plan will downgrade to %1 at the end of your current billing period. Until then you stay on your current plan and can keep using it normally; the next period bills at the lower rate with a smaller monthly token allotment.</source>
-        <translation>你的套餐将在当前计费周期结束时降级为 %1。在此之前你仍使用当前套餐，可以照常使用；下一周期将按较低的价格计费，每月 token 额度也会相应减少。</translation>
+        <translation>你的套餐将在当前计费周期结束时降级为 %1。在此之前你仍使用当前套餐，可以照常使用；下一周期将按较低的价格计费，每月词元额度也会相应减少。</translation>
     </message>
     <message id="billing.plan.yourPlan">
         <source>Your plan</source>
@@ -7586,7 +7590,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="billing.credits.detail">
         <source>Prepaid credits keep you going after your monthly tokens run out.</source>
-        <translation>预付的 Credits 让你在每月 token 用完后仍可继续使用。</translation>
+        <translation>预付的 Credits 让你在每月词元用完后仍可继续使用。</translation>
     </message>
     <message id="Credit Balance">
         <source>Credit Balance</source>
@@ -8330,15 +8334,15 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Computer Use permission unavailable — update or restart the engine">
         <source>Computer Use permission unavailable — update or restart the engine</source>
-        <translation>无法获取 Computer Use 权限 — 请更新或重启引擎</translation>
+        <translation>无法获取电脑操控权限 — 请更新或重启引擎</translation>
     </message>
     <message id="Could not update the Computer Use permission">
         <source>Could not update the Computer Use permission</source>
-        <translation>无法更新 Computer Use 权限</translation>
+        <translation>无法更新电脑操控权限</translation>
     </message>
     <message id="Could not clear saved Computer Use app blocks">
         <source>Could not clear saved Computer Use app blocks</source>
-        <translation>无法清除已保存的 Computer Use 应用屏蔽</translation>
+        <translation>无法清除已保存的电脑操控应用屏蔽</translation>
     </message>
     <message id="Not required on this system">
         <source>Not required on this system</source>
@@ -8358,7 +8362,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Permissions.ComputerControl.Footer">
         <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
-        <translation>Computer Use 需要引擎的屏幕捕获和辅助功能权限。</translation>
+        <translation>电脑操控需要引擎的屏幕捕获和辅助功能权限。</translation>
     </message>
     <message id="App Access">
         <source>App Access</source>
@@ -8382,7 +8386,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Always Allow Computer Use">
         <source>Always Allow Computer Use</source>
-        <translation>始终允许 Computer Use</translation>
+        <translation>始终允许电脑操控</translation>
     </message>
     <message id="Enabled for permitted apps and automated tasks">
         <source>Enabled for permitted apps and automated tasks</source>
@@ -8572,7 +8576,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Send to Campaign Planning">
         <source>Send to Campaign Planning</source>
-        <translation>发送到 活动策划</translation>
+        <translation>发送到“活动策划”</translation>
     </message>
     <message id="Ilvo">
         <source>Ilvo</source>
@@ -8616,7 +8620,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Send to Launch Daily">
         <source>Send to Launch Daily</source>
-        <translation>发送到 发布日报</translation>
+        <translation>发送到“发布日报”</translation>
     </message>
     <message id="Pavo">
         <source>Pavo</source>
@@ -8964,7 +8968,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Conversation.SideChat.Temporary">
         <source>Temporary conversation. It disappears when you quit the app.</source>
-        <translation>临时对话，退出 App 后即会消失。</translation>
+        <translation>临时对话，退出应用后即会消失。</translation>
     </message>
     <message id="Conversation.SideChat.Back">
         <source>Back</source>
@@ -9276,7 +9280,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="WhatsNew.0_4_9.Highlight2">
         <source>Choose Auto, OpenAI, or Qwen for realtime voice from the developer routing controls</source>
-        <translation>可在开发者路由控制中为实时语音选择 Auto、OpenAI 或 Qwen</translation>
+        <translation>可在开发者路由控制中为实时语音选择自动、OpenAI 或 Qwen</translation>
     </message>
     <message id="WhatsNew.0_4_9.Highlight3">
         <source>Voice settings now apply to the running engine immediately and no longer revive an old mini model</source>
@@ -9408,7 +9412,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="WhatsNew.0_3_5.Highlight3">
         <source>Preview published files instantly with Quick Look</source>
-        <translation>使用 Quick Look 即时预览已发布的文件</translation>
+        <translation>使用快速查看即时预览已发布的文件</translation>
     </message>
     <message id="WhatsNew.0_3_5.Highlight4">
         <source>Steadier voice, safer drafts, and a snappier interface</source>
@@ -9902,27 +9906,27 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Could not load skills list: ">
         <source>Could not load skills list: </source>
-        <translation>无法加载技能列表: </translation>
+        <translation>无法加载技能列表：</translation>
     </message>
     <message id="Failed to update keep-alive: ">
         <source>Failed to update keep-alive: </source>
-        <translation>无法更新保持连接设置: </translation>
+        <translation>无法更新保持连接设置：</translation>
     </message>
     <message id="Failed to update source profile: ">
         <source>Failed to update source profile: </source>
-        <translation>无法更新源配置文件: </translation>
+        <translation>无法更新源配置文件：</translation>
     </message>
     <message id="Failed to refresh browser clone: ">
         <source>Failed to refresh browser clone: </source>
-        <translation>无法刷新浏览器副本: </translation>
+        <translation>无法刷新浏览器副本：</translation>
     </message>
     <message id="Failed to reach engine: ">
         <source>Failed to reach engine: </source>
-        <translation>无法连接引擎: </translation>
+        <translation>无法连接引擎：</translation>
     </message>
     <message id="Failed to configure: ">
         <source>Failed to configure: </source>
-        <translation>配置失败: </translation>
+        <translation>配置失败：</translation>
     </message>
     <message id="Cannot reach Vantor Engine: ">
         <source>Cannot reach Vantor Engine: </source>
@@ -9938,15 +9942,15 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Failed to load MCP config: ">
         <source>Failed to load MCP config: </source>
-        <translation>无法加载 MCP 配置: </translation>
+        <translation>无法加载 MCP 配置：</translation>
     </message>
     <message id="Failed to refresh MCP status: ">
         <source>Failed to refresh MCP status: </source>
-        <translation>无法刷新 MCP 状态: </translation>
+        <translation>无法刷新 MCP 状态：</translation>
     </message>
     <message id="OAuth timed out — if the workspace is already connected, it should appear above">
         <source>OAuth timed out — if the workspace is already connected, it should appear above</source>
-        <translation>OAuth 超时 — 如果工作区已连接,它会显示在上方</translation>
+        <translation>OAuth 超时 — 如果工作区已连接，它会显示在上方</translation>
     </message>
     <message id="OAuth timed out — try again">
         <source>OAuth timed out — try again</source>
@@ -9962,7 +9966,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Failed to load skills: ">
         <source>Failed to load skills: </source>
-        <translation>无法加载技能: </translation>
+        <translation>无法加载技能：</translation>
     </message>
     <message id="Couldn&#x27;t check skill usage — try again">
         <source>Couldn't check skill usage — try again</source>
@@ -9970,7 +9974,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Uninstall failed: ">
         <source>Uninstall failed: </source>
-        <translation>卸载失败: </translation>
+        <translation>卸载失败：</translation>
     </message>
     <message id="Failed to read HEARTBEAT.md: ">
         <source>Failed to read HEARTBEAT.md: </source>
@@ -9978,11 +9982,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="The agent&#x27;s configuration cannot be written">
         <source>The agent's configuration cannot be written</source>
-        <translation>无法写入 Agent 的配置</translation>
+        <translation>无法写入智能体的配置</translation>
     </message>
     <message id="Daemon: ">
         <source>Daemon: </source>
-        <translation>引擎: </translation>
+        <translation>引擎：</translation>
     </message>
     <message id="Window not found (%1)">
         <source>Window not found (%1)</source>
@@ -9990,11 +9994,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Capture failed: ">
         <source>Capture failed: </source>
-        <translation>截取失败: </translation>
+        <translation>截取失败：</translation>
     </message>
     <message id="Agent is busy, try again in a moment">
         <source>Agent is busy, try again in a moment</source>
-        <translation>Agent 正忙,请稍后再试</translation>
+        <translation>智能体正忙，请稍后再试</translation>
     </message>
     <message id="Screenshot not supported by the current engine version">
         <source>Screenshot not supported by the current engine version</source>
@@ -10014,7 +10018,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Stopped after %1 s without finishing">
         <source>Stopped after %1 s without finishing</source>
-        <translation>%1 秒后仍未完成,已停止</translation>
+        <translation>%1 秒后仍未完成，已停止</translation>
     </message>
     <message id="Browser automation clone refreshed">
         <source>Browser automation clone refreshed</source>
@@ -10054,7 +10058,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Slack authorization failed: ">
         <source>Slack authorization failed: </source>
-        <translation>Slack 授权失败: </translation>
+        <translation>Slack 授权失败：</translation>
     </message>
     <message id="The file could not be read.">
         <source>The file could not be read.</source>
@@ -10122,11 +10126,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="The connection closed before the answer was complete">
         <source>The connection closed before the answer was complete</source>
-        <translation>应答尚未完成,连接已关闭</translation>
+        <translation>应答尚未完成，连接已关闭</translation>
     </message>
     <message id="Malformed answer from the engine: %1">
         <source>Malformed answer from the engine: %1</source>
-        <translation>引擎的应答格式有误: %1</translation>
+        <translation>引擎的应答格式有误：%1</translation>
     </message>
     <message id="Previous page">
         <source>Previous page</source>
@@ -10421,7 +10425,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Login failed: ">
         <source>Login failed: </source>
-        <translation>登录失败: </translation>
+        <translation>登录失败：</translation>
     </message>
     <message id="OAuth state mismatch">
         <source>OAuth state mismatch</source>
@@ -10429,7 +10433,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Google login denied: ">
         <source>Google login denied: </source>
-        <translation>Google 登录被拒绝: </translation>
+        <translation>Google 登录被拒绝：</translation>
     </message>
     <message id="Missing authorization code">
         <source>Missing authorization code</source>
@@ -10449,7 +10453,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Failed to start: ">
         <source>Failed to start: </source>
-        <translation>启动失败: </translation>
+        <translation>启动失败：</translation>
     </message>
     <message id="Engine crashed %1 times, stopped restarting">
         <source>Engine crashed %1 times, stopped restarting</source>
@@ -10629,7 +10633,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Failed to load connectors: ">
         <source>Failed to load connectors: </source>
-        <translation>无法加载连接器: </translation>
+        <translation>无法加载连接器：</translation>
     </message>
     <message id="AgentEditor.Save.Failed">
         <source>Couldn't save the agent: %1</source>
@@ -10650,6 +10654,34 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     <message id="Agent.Create.Failed">
         <source>Couldn't create the agent: %1</source>
         <translation>无法创建智能体：%1</translation>
+    </message>
+    <message id="Sessions.Untitled">
+        <source>Untitled task</source>
+        <translation>未命名任务</translation>
+    </message>
+    <message id="Clean">
+        <source>Clean</source>
+        <translation>安全</translation>
+    </message>
+    <message id="No Findings">
+        <source>No Findings</source>
+        <translation>未发现问题</translation>
+    </message>
+    <message id="Pending">
+        <source>Pending</source>
+        <translation>检测中</translation>
+    </message>
+    <message id="Suspicious">
+        <source>Suspicious</source>
+        <translation>可疑</translation>
+    </message>
+    <message id="Malicious">
+        <source>Malicious</source>
+        <translation>恶意</translation>
+    </message>
+    <message id="Island.WindowTitle">
+        <source>Vantor Island</source>
+        <translation>Vantor 灵动岛</translation>
     </message>
 </context>
 </TS>

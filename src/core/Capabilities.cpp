@@ -1,5 +1,7 @@
 #include "core/Capabilities.h"
 
+#include "platform/LogRedaction.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -184,9 +186,9 @@ namespace {
 
 QString shownEndpoint(const QString &endpoint)
 {
-    // Never repeat a password that was written into the address.
-    const QUrl url(endpoint);
-    return url.isValid() ? url.toDisplayString(QUrl::RemoveUserInfo) : endpoint;
+    // Never repeat a password or a query secret that was written into the
+    // address, also one no parser accepts.
+    return platform::maskSecrets(endpoint);
 }
 
 } // namespace
@@ -217,8 +219,8 @@ QUrl checkedBaseUrl(const QString &endpoint)
 {
     const QUrl url(endpoint, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        throw CloudEndpointError(
-                qtTrId("The cloud endpoint \"%1\" is not a valid address.").arg(endpoint));
+        throw CloudEndpointError(qtTrId("The cloud endpoint \"%1\" is not a valid address.")
+                                         .arg(shownEndpoint(endpoint)));
     }
     const QString scheme = url.scheme().toLower();
     if (scheme == u"https" || (scheme == u"http" && isLoopback(endpoint)))

@@ -204,4 +204,28 @@ QString multiLineText(const QString &text)
     return withoutControls(text, true, nullptr);
 }
 
+bool isCJK(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x3000 && u <= 0x30ff) || (u >= 0x3400 && u <= 0x4dbf)
+            || (u >= 0x4e00 && u <= 0x9fff) || (u >= 0xf900 && u <= 0xfaff)
+            || (u >= 0xff00 && u <= 0xffef);
+}
+
+QString argJoined(const QString &format, const QString &value)
+{
+    const qsizetype at = format.indexOf(u"%1");
+    if (at < 0 || (at + 2 < format.size() && format.at(at + 2).isDigit()))
+        return format.arg(value);
+    QString before = format.first(at);
+    QString after = format.sliced(at + 2);
+    if (!value.isEmpty() && before.size() >= 2 && before.back() == u' '
+        && isCJK(before.at(before.size() - 2)) && isCJK(value.front()))
+        before.chop(1);
+    if (!value.isEmpty() && after.size() >= 2 && after.front() == u' ' && isCJK(after.at(1))
+        && isCJK(value.back()))
+        after.remove(0, 1);
+    return before + value + after;
+}
+
 } // namespace vantor::text

@@ -49,4 +49,15 @@ QString oneLineText(const QString &text);
 QString oneLineText(const QString &text, qsizetype *cursor);
 QString multiLineText(const QString &text);
 
+// Whether `c` is a Chinese or Japanese character (kana, ideographs, CJK
+// punctuation, full-width forms): text that sets no space beside its own.
+bool isCJK(QChar c);
+
+// `format` with its "%1" replaced by `value` (QString::arg for a format
+// without one), without the space beside the placeholder where the text on
+// both sides of that space is Chinese or Japanese: a label such as
+// "左 Alt をダブルタップ" put into "%1 で通話を開始" reads
+// "左 Alt をダブルタップで通話を開始", while "Ctrl+K" keeps its space.
+QString argJoined(const QString &format, const QString &value);
+
 } // namespace vantor::text

@@ -51,6 +51,9 @@ struct AudioDeviceService::Impl
     pa_context *context = nullptr;
     // Used on the service's thread only.
     bool reconnectQueued = false;
+    // The server's state as last logged, on the main loop's thread: a state
+    // is logged when it changes, not on every attempt to reconnect.
+    std::optional<bool> loggedConnected;
 
     mutable std::mutex lock;
     std::optional<AudioDeviceInfo> input;
@@ -293,18 +296,28 @@ struct AudioDeviceService::Impl
                 pa_operation_unref(op);
             impl->refresh(c);
             impl->setConnected(true);
-            qCInfo(lcAudioDevices).noquote()
-                    << LogLine(QStringLiteral("audio"), QStringLiteral("sound server connected"))
-                               .kv(u"server", fromC(pa_context_get_server(c)));
+            if (impl->loggedConnected != true)
+                qCInfo(lcAudioDevices).noquote()
+                        << LogLine(QStringLiteral("audio"),
+                                   QStringLiteral("sound server connected"))
+                                   .kv(u"server", fromC(pa_context_get_server(c)));
+            impl->loggedConnected = true;
             break;
         }
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED:
             if (c != impl->context)
                 break;
-            qCInfo(lcAudioDevices).noquote()
-                    << LogLine(QStringLiteral("audio"), QStringLiteral("sound server unavailable"))
-                               .kv(u"error", fromC(pa_strerror(pa_context_errno(c))));
+            if (impl->loggedConnected != false)
+                qCInfo(lcAudioDevices).noquote()
+                        << LogLine(QStringLiteral("audio"),
+                                   QStringLiteral("sound server unavailable"))
+                                   .kv(u"error", fromC(pa_strerror(pa_context_errno(c))))
+                                   .kv(u"retry_every_s", reconnectDelayMs / 1000);
+            else
+                qCDebug(lcAudioDevices).noquote() << LogLine(
+                        QStringLiteral("audio"), QStringLiteral("sound server still unavailable"));
+            impl->loggedConnected = false;
             impl->setConnected(false);
             impl->commit(std::nullopt, std::nullopt);
             impl->commitLists({}, {});

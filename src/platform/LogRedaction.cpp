@@ -10,13 +10,6 @@ namespace vantor::platform {
 
 namespace {
 
-// Where a link starts: a scheme and "://".
-const QRegularExpression &schemePattern()
-{
-    static const QRegularExpression pattern(QStringLiteral(R"([A-Za-z][A-Za-z0-9+.\-]*://)"));
-    return pattern;
-}
-
 // White space and control characters, which no link holds.
 bool endsLink(QChar c)
 {
@@ -36,25 +29,42 @@ bool isTrailingPunctuation(QChar c)
     return QStringView(u".,;:!?)]}").contains(c);
 }
 
+// Where the parts of a link end: the authority at the first "/", "?" or "#"
+// after "://", its user information at its last "@", the path at the first
+// "?" or "#".
+struct LinkParts
+{
+    qsizetype authorityStart = 0;
+    qsizetype authorityEnd = 0;
+    // In the authority; -1 without user information.
+    qsizetype at = -1;
+    qsizetype pathEnd = 0;
+
+    explicit LinkParts(QStringView link)
+        : authorityStart(link.indexOf(u"://") + 3)
+        , authorityEnd(authorityStart)
+    {
+        while (authorityEnd < link.size() && !QStringView(u"/?#").contains(link.at(authorityEnd)))
+            ++authorityEnd;
+        at = link.sliced(authorityStart, authorityEnd - authorityStart).lastIndexOf(u'@');
+        pathEnd = authorityEnd;
+        while (pathEnd < link.size() && link.at(pathEnd) != u'?' && link.at(pathEnd) != u'#')
+            ++pathEnd;
+    }
+};
+
 // The link without its user information, query and fragment, with the
-// marker; none when it has none of them. The authority ends at the first
-// "/", "?" or "#" after "://", its user information at its last "@", the
-// path at the first "?" or "#".
+// marker; none when it has none of them.
 std::optional<QString> shortened(QStringView link)
 {
-    const qsizetype authorityStart = link.indexOf(u"://") + 3;
-    qsizetype authorityEnd = authorityStart;
-    while (authorityEnd < link.size() && !QStringView(u"/?#").contains(link.at(authorityEnd)))
-        ++authorityEnd;
-    const QStringView authority = link.sliced(authorityStart, authorityEnd - authorityStart);
-    const qsizetype at = authority.lastIndexOf(u'@');
-    qsizetype pathEnd = authorityEnd;
-    while (pathEnd < link.size() && link.at(pathEnd) != u'?' && link.at(pathEnd) != u'#')
-        ++pathEnd;
-    if (at < 0 && pathEnd == link.size())
+    const LinkParts parts(link);
+    if (parts.at < 0 && parts.pathEnd == link.size())
         return std::nullopt;
-    return link.first(authorityStart).toString() + authority.sliced(at + 1)
-            + link.sliced(authorityEnd, pathEnd - authorityEnd) + redactedLinkMarker;
+    return link.first(parts.authorityStart).toString()
+            + link.sliced(parts.authorityStart + parts.at + 1,
+                          parts.authorityEnd - parts.authorityStart - parts.at - 1)
+            + link.sliced(parts.authorityEnd, parts.pathEnd - parts.authorityEnd)
+            + redactedLinkMarker;
 }
 
 // "Bearer <credential>" and "Basic <credential>", as an Authorization
@@ -92,15 +102,28 @@ void redactingHandler(QtMsgType type, const QMessageLogContext &context, const Q
     next(type, context, redactSecrets(message));
 }
 
-} // namespace
-
-QString redactURLs(const QString &text)
+// Where a link starts that reaches "://" at `marker`, looking no further
+// back than `from`: the first character of the run before it that a link may
+// hold. What stands there is the scheme, whatever it is ("https", a word
+// outside ASCII, bytes read as U+FFFD, or nothing): the link is cut by what
+// follows "://" all the same.
+qsizetype linkStart(const QString &text, qsizetype marker, qsizetype from)
 {
-    struct Match
-    {
-        qsizetype start;
-        qsizetype length;
-    };
+    qsizetype start = marker;
+    while (start > from && !endsLinkInText(text.at(start - 1)))
+        --start;
+    return start;
+}
+
+struct LinkRange
+{
+    qsizetype start;
+    qsizetype length;
+};
+
+// The links of `text`, first to last (see redactURLs).
+QList<LinkRange> linksIn(const QString &text)
+{
     // Punctuation after the link ends the sentence, not the link; a
     // shortened link keeps the bracket of its marker.
     const auto withoutTrailing = [](QStringView link) {
@@ -110,17 +133,18 @@ QString redactURLs(const QString &text)
             --length;
         return length;
     };
-    QList<Match> matches;
+    QList<LinkRange> matches;
     qsizetype from = 0;
     while (from < text.size()) {
-        const QRegularExpressionMatch match = schemePattern().match(text, from);
-        if (!match.hasMatch())
+        const qsizetype marker = text.indexOf(u"://", from);
+        if (marker < 0)
             break;
-        const qsizetype start = match.capturedStart();
-        qsizetype end = match.capturedEnd();
+        const qsizetype start = linkStart(text, marker, from);
+        const qsizetype afterMarker = marker + 3;
+        qsizetype end = afterMarker;
         while (end < text.size() && !endsLinkInText(text.at(end)))
             ++end;
-        if (end == match.capturedEnd()) {
+        if (end == afterMarker) {
             from = end;
             continue;
         }
@@ -149,18 +173,119 @@ QString redactURLs(const QString &text)
             }
         }
         const qsizetype length = withoutTrailing(QStringView(text).sliced(start, end - start));
+        // Another link in what the cut keeps (its authority and path) is a
+        // link of its own, cut as it would be alone: this one ends where
+        // that one's scheme begins.
+        const qsizetype own = marker + 3;
+        qsizetype keptEnd = own;
+        while (keptEnd < start + length && text.at(keptEnd) != u'?' && text.at(keptEnd) != u'#')
+            ++keptEnd;
+        const qsizetype inner = text.indexOf(u"://", own);
+        if (inner >= 0 && inner < keptEnd) {
+            qsizetype innerStart = inner;
+            while (innerStart > own && !QStringView(u"/?#&=@:;,").contains(text.at(innerStart - 1)))
+                --innerStart;
+            matches.append({start, innerStart - start});
+            from = innerStart;
+            continue;
+        }
         if (QStringView(text).sliced(start, length).contains(u"://"))
             matches.append({start, length});
         from = end;
     }
+    return matches;
+}
+
+// `text` with every link replaced by what `transform` makes of it (none:
+// the link stays).
+template<typename Transform>
+QString replaceLinks(const QString &text, Transform transform)
+{
+    const QList<LinkRange> matches = linksIn(text);
     QString result = text;
     // Last to first, so the earlier ranges stay where they are.
     for (auto m = matches.crbegin(); m != matches.crend(); ++m) {
-        const std::optional<QString> cut =
-                shortened(QStringView(result).sliced(m->start, m->length));
-        if (cut)
-            result.replace(m->start, m->length, *cut);
+        const std::optional<QString> replaced =
+                transform(QStringView(result).sliced(m->start, m->length));
+        if (replaced)
+            result.replace(m->start, m->length, *replaced);
     }
+    return result;
+}
+
+} // namespace
+
+QString redactURLs(const QString &text)
+{
+    return replaceLinks(text, [](QStringView link) { return shortened(link); });
+}
+
+namespace {
+
+// The parts of a query or fragment ("a=1&b=2"): a value masked after its
+// name, a part without one masked whole.
+QString maskedParts(QStringView parts)
+{
+    QString out;
+    qsizetype from = 0;
+    while (from <= parts.size()) {
+        qsizetype end = from;
+        while (end < parts.size() && parts.at(end) != u'&' && parts.at(end) != u';')
+            ++end;
+        const QStringView part = parts.sliced(from, end - from);
+        const qsizetype equals = part.indexOf(u'=');
+        if (equals >= 0)
+            out += part.first(equals + 1) + (equals + 1 < part.size() ? maskedValueMarker : u"");
+        else if (!part.isEmpty())
+            out += maskedValueMarker;
+        if (end < parts.size())
+            out += parts.at(end);
+        from = end + 1;
+    }
+    return out;
+}
+
+// The link as it may be shown (see maskSecrets); none when nothing in it is
+// masked. The query ends at the first "#".
+std::optional<QString> masked(QStringView link)
+{
+    const LinkParts parts(link);
+    QString out = link.first(parts.authorityStart).toString();
+    if (parts.at >= 0) {
+        const QStringView user = link.sliced(parts.authorityStart, parts.at);
+        const qsizetype colon = user.indexOf(u':');
+        if (colon >= 0)
+            out += user.first(colon + 1) + (colon + 1 < user.size() ? maskedValueMarker : u"");
+        else if (!user.isEmpty())
+            out += maskedValueMarker;
+        out += u'@';
+    }
+    out += link.sliced(parts.authorityStart + parts.at + 1,
+                       parts.pathEnd - parts.authorityStart - parts.at - 1);
+    qsizetype from = parts.pathEnd;
+    if (from < link.size() && link.at(from) == u'?') {
+        qsizetype queryEnd = link.indexOf(u'#', from);
+        if (queryEnd < 0)
+            queryEnd = link.size();
+        out += u'?' + maskedParts(link.sliced(from + 1, queryEnd - from - 1));
+        from = queryEnd;
+    }
+    if (from < link.size())
+        out += u'#' + maskedParts(link.sliced(from + 1));
+    if (out == link)
+        return std::nullopt;
+    return out;
+}
+
+} // namespace
+
+QString maskSecrets(const QString &text)
+{
+    QString result = text.contains(u"://")
+            ? replaceLinks(text, [](QStringView link) { return masked(link); })
+            : text;
+    result.replace(schemeCredentialPattern(), u"\\1\\2"_qs + maskedValueMarker);
+    result.replace(namedCredentialPattern(), u"\\1\\2\\3"_qs + maskedValueMarker);
     return result;
 }
 

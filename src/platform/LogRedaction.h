@@ -30,6 +30,21 @@ inline constexpr QStringView redactedValueMarker = u"[redacted]";
 // ("max_tokens=5"). Redacting the result again changes nothing.
 QString redactSecrets(const QString &text);
 
+// What stands for a masked part of a text shown on screen.
+inline constexpr QStringView maskedValueMarker = u"••••";
+
+// `text` fit to be shown on screen (a saved address, a text from outside),
+// where the person needs to recognise it: every link keeps its scheme, host,
+// port, path and the names of its query, while its password (or a user
+// information without one, which may be a token), every query value and its
+// fragment are masked ("https://me:••••@host/x?token=••••&q=••••"); the value
+// of every credential the text spells out is masked where redactSecrets cuts
+// it ("Bearer ••••", "API_KEY=••••"). Links are found as redactURLs finds
+// them, so one that no parser accepts is masked as well. Masking the result
+// again changes nothing. What is shown is masked; what is kept and sent stays
+// as it is.
+QString maskSecrets(const QString &text);
+
 // From now on every message the process logs through Qt passes through
 // redactSecrets before it reaches the handler installed before this one:
 // error texts of the engine, the cloud and the network often quote the links

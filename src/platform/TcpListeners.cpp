@@ -127,13 +127,17 @@ std::optional<QList<TcpListener>> diagnosedListeners(int fd, quint8 family)
 
 } // namespace
 
-QList<TcpListener> parseProcNetTcp(QByteArrayView text)
+namespace {
+
+// The rows of a /proc/net/tcp text whose state `wanted` accepts.
+template<typename Wanted>
+QList<TcpListener> parseRows(QByteArrayView text, Wanted wanted)
 {
     QList<TcpListener> found;
     for (const QByteArray &line : text.toByteArray().split('\n')) {
         // sl local_address rem_address st tx:rx tr:when retrnsmt uid timeout inode ...
         const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 10 || !fields[0].endsWith(':') || fields[3] != kListenState)
+        if (fields.size() < 10 || !fields[0].endsWith(':'))
             continue;
         const qsizetype colon = fields[1].indexOf(':');
         if (colon < 0)
@@ -147,9 +151,38 @@ QList<TcpListener> parseProcNetTcp(QByteArrayView text)
         const quint64 inode = fields[9].toULongLong(&inodeOk);
         if (!address || !portOk || port > 0xffff || !uidOk || !inodeOk)
             continue;
-        found.append({*address, quint16(port), uid, inode});
+        const TcpListener socket {*address, quint16(port), uid, inode};
+        if (wanted(fields[3], socket))
+            found.append(socket);
     }
     return found;
+}
+
+template<typename Parse>
+QList<TcpListener> onLoopback(quint16 port, const QString &procNet, Parse parse)
+{
+    QList<TcpListener> found;
+    for (const char *name : {"/tcp", "/tcp6"}) {
+        for (const TcpListener &socket : parse(readAll(procNet + QLatin1String(name)))) {
+            if (socket.port == port && takesLoopbackConnections(socket.address))
+                found.append(socket);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+QList<TcpListener> parseProcNetTcp(QByteArrayView text)
+{
+    return parseRows(
+            text, [](QByteArrayView state, const TcpListener &) { return state == kListenState; });
+}
+
+QList<TcpListener> parseProcNetTcpConnections(QByteArrayView text)
+{
+    return parseRows(
+            text, [](QByteArrayView state, const TcpListener &) { return state != kListenState; });
 }
 
 std::optional<QList<TcpListener>> kernelLoopbackListeners(quint16 port)
@@ -188,15 +221,13 @@ QList<TcpListener> loopbackListeners(quint16 port, const QString &procNet)
         if (std::optional<QList<TcpListener>> listeners = kernelLoopbackListeners(port))
             return *listeners;
     }
-    QList<TcpListener> found;
-    for (const char *name : {"/tcp", "/tcp6"}) {
-        for (const TcpListener &listener :
-             parseProcNetTcp(readAll(procNet + QLatin1String(name)))) {
-            if (listener.port == port && takesLoopbackConnections(listener.address))
-                found.append(listener);
-        }
-    }
-    return found;
+    return onLoopback(port, procNet, [](QByteArrayView text) { return parseProcNetTcp(text); });
+}
+
+QList<TcpListener> loopbackConnections(quint16 port, const QString &procNet)
+{
+    return onLoopback(port, procNet,
+                      [](QByteArrayView text) { return parseProcNetTcpConnections(text); });
 }
 
 std::optional<SocketHolder> socketHolder(quint64 inode)

@@ -29,6 +29,11 @@ struct TcpListener
 // text, as the kernel writes them.
 QList<TcpListener> parseProcNetTcp(QByteArrayView text);
 
+// The other sockets of the same text: connections, and sockets connecting or
+// closing (any state but listening). Those the kernel keeps after their
+// program let them go (TIME_WAIT, orphans) have the inode 0 and no owner.
+QList<TcpListener> parseProcNetTcpConnections(QByteArrayView text);
+
 // The running system's tables.
 inline constexpr QStringView kSystemProcNet = u"/proc/net";
 
@@ -42,6 +47,14 @@ inline constexpr QStringView kSystemProcNet = u"/proc/net";
 // check before each request.
 QList<TcpListener> loopbackListeners(quint16 port,
                                      const QString &procNet = QStringLiteral("/proc/net"));
+
+// The sockets that hold `port` on a loopback or wildcard address without
+// listening, as parseProcNetTcpConnections reads them from `procNet`/tcp and
+// tcp6: an outgoing connection bound to the port keeps a server from binding
+// it, while nothing listens there. Reads the tables (milliseconds): for a look
+// after a start has failed, not before every request.
+QList<TcpListener> loopbackConnections(quint16 port,
+                                       const QString &procNet = QStringLiteral("/proc/net"));
 
 // The same listeners, from the kernel's socket diagnostics (netlink), which
 // list listening sockets alone; nothing when the kernel does not offer them.

@@ -55,6 +55,15 @@ private Q_SLOTS:
                 << u"stdio"_qs << QString() << u"-y @scope/package-name"_qs
                 << u"@scope/package-name"_qs;
         QTest::newRow("blank args") << u"stdio"_qs << QString() << u"   "_qs << u"-"_qs;
+        // What is shown masks the secrets of what was typed.
+        QTest::newRow("http with a password and a token")
+                << u"http"_qs << u"https://user:s3cret@host/x?token=abc&q=1"_qs << QString()
+                << u"https://user:••••@host/x?token=••••&q=••••"_qs;
+        QTest::newRow("a link as the last argument")
+                << u"stdio"_qs << QString() << u"-y mcp-remote https://h/sse?key=abc"_qs
+                << u"https://h/sse?key=••••"_qs;
+        QTest::newRow("a key as the last argument")
+                << u"stdio"_qs << QString() << u"server --api-key=abc"_qs << u"--api-key=••••"_qs;
         QTest::newRow("no args") << u"stdio"_qs << QString() << QString() << u"-"_qs;
     }
     void lines()

@@ -1,7 +1,10 @@
+#include "app/dashboard/DashboardVoiceCallPill.h"
 #include "app/shell/AppSetup.h"
 #include "app/sidebar/DaemonSidebarView.h"
+#include "app/skills/SkillsPresentation.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "core/Capabilities.h"
+#include "core/Text.h"
 #include "island/panel/IslandListPresentation.h"
 #include "platform/Defaults.h"
 
@@ -208,6 +211,51 @@ private Q_SLOTS:
         QCOMPARE((QStringList {qtTrId("Voice.CallCTA.Talk").arg(u"Writer"_qs),
                                qtTrId("Monthly Tokens")}),
                  small.value(loaded));
+        // Texts the code makes of others and of what it is sent, in the
+        // language: the scanners' usual verdicts, the island window's name
+        // (what a screen reader and the task switcher read), a trigger's
+        // label put into the call hint without a space where Chinese or
+        // Japanese meets its own, the page size of the Artifacts pager.
+        vantor::app::DashboardVoiceCallPill::Inputs idle;
+        idle.triggerLabel = qtTrId("zop.gesture.doubletap.left");
+        vantor::app::DashboardVoiceCallPill::Inputs shortcut;
+        shortcut.triggerLabel = u"Ctrl+Shift+K"_qs;
+        const QHash<QString, QStringList> made {
+                {u"en"_qs,
+                 {u"VirusTotal: Clean · Yarnbeck: No Findings"_qs, u"Vantor Island"_qs,
+                  u"Double-tap left Alt to start a call"_qs, u"Ctrl+Shift+K to start a call"_qs,
+                  u"20 per page"_qs}},
+                {u"ja"_qs,
+                 {u"VirusTotal: 問題なし · Yarnbeck: 検出なし"_qs, u"Vantor アイランド"_qs,
+                  u"左 Alt をダブルタップで通話を開始"_qs, u"Ctrl+Shift+K で通話を開始"_qs,
+                  u"20 件ずつ表示"_qs}},
+                {u"zh_CN"_qs,
+                 {u"VirusTotal: 安全 · Yarnbeck: 未发现问题"_qs, u"Vantor 灵动岛"_qs,
+                  u"双击左 Alt 键开始通话"_qs, u"Ctrl+Shift+K 开始通话"_qs, u"每页 20 个"_qs}}};
+        QCOMPARE((QStringList {
+                         vantor::app::SkillsPresentation::securityLine(vantor::SecurityScan {
+                                 u"clean"_qs, u"no findings"_qs, std::nullopt}),
+                         qtTrId("Island.WindowTitle"),
+                         vantor::app::DashboardVoiceCallPill::startHint(idle).value_or(QString()),
+                         vantor::app::DashboardVoiceCallPill::startHint(shortcut).value_or(
+                                 QString()),
+                         qtTrId("PublishedFiles.PageSize.OptionFormat").arg(20)}),
+                 made.value(loaded));
+        // A count's label takes the plural its number asks for.
+        const QHash<QString, QStringList> counted {
+                {u"en"_qs,
+                 {u"Artifacts"_qs, u"Artifact"_qs, u"Artifacts"_qs, u"Sources"_qs, u"Source"_qs,
+                  u"Sources"_qs}},
+                {u"ja"_qs,
+                 {u"成果物"_qs, u"成果物"_qs, u"成果物"_qs, u"ソース"_qs, u"ソース"_qs,
+                  u"ソース"_qs}},
+                {u"zh_CN"_qs,
+                 {u"产物"_qs, u"产物"_qs, u"产物"_qs, u"来源"_qs, u"来源"_qs, u"来源"_qs}}};
+        QCOMPARE((QStringList {
+                         qtTrId("TaskInspector.Artifacts", 0), qtTrId("TaskInspector.Artifacts", 1),
+                         qtTrId("TaskInspector.Artifacts", 21), qtTrId("TaskInspector.Sources", 0),
+                         qtTrId("TaskInspector.Sources", 1), qtTrId("TaskInspector.Sources", 2)}),
+                 counted.value(loaded));
         // Qt's own words, which the built-in file dialogs' buttons read, come
         // in the same language.
         const QHash<QString, QStringList> qtWords {{u"en"_qs, {u"Open"_qs, u"Cancel"_qs}},
@@ -321,61 +369,148 @@ private Q_SLOTS:
             found.sort();
             return found;
         };
-        QStringList problems;
-        int messages = 0;
+        struct Message
+        {
+            QString id;
+            QString source;
+            QString type;
+            QStringList texts;
+            bool numerus = false;
+        };
+        QList<Message> messages;
         QXmlStreamReader xml(&ts);
-        QString id, source, type, translation;
-        QStringList forms;
-        bool numerus = false;
+        Message current;
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == u"message") {
-                id = xml.attributes().value(u"id"_qs).toString();
-                numerus = xml.attributes().value(u"numerus"_qs) == u"yes";
-                source.clear();
-                translation.clear();
-                type.clear();
-                forms.clear();
+                current = {};
+                current.id = xml.attributes().value(u"id"_qs).toString();
+                current.numerus = xml.attributes().value(u"numerus"_qs) == u"yes";
             } else if (xml.isStartElement() && xml.name() == u"source") {
-                source = xml.readElementText();
+                current.source = xml.readElementText();
             } else if (xml.isStartElement() && xml.name() == u"translation") {
-                type = xml.attributes().value(u"type"_qs).toString();
-                if (!numerus)
-                    translation = xml.readElementText();
+                current.type = xml.attributes().value(u"type"_qs).toString();
+                if (!current.numerus)
+                    current.texts = {xml.readElementText()};
             } else if (xml.isStartElement() && xml.name() == u"numerusform") {
-                forms << xml.readElementText();
+                current.texts << xml.readElementText();
             } else if (xml.isEndElement() && xml.name() == u"message") {
-                ++messages;
-                if (type == u"vanished" || type == u"obsolete")
-                    continue;
-                const QString where = u"%1: \"%2\""_qs.arg(file, id);
-                const QStringList texts = numerus ? forms : QStringList {translation};
-                if (type == u"unfinished")
-                    problems << where + u" is unfinished"_qs;
-                for (const QString &text : texts) {
-                    if (text.trimmed().isEmpty()) {
-                        problems << where + u" has no translation"_qs;
-                        continue;
-                    }
-                    QString letters = source;
-                    letters.remove(placeholder);
-                    if (!numerus && text == source && letters.contains(word)
-                        && !source.contains(cjk) && !sameEverywhere.contains(source))
-                        problems << where + u" is left in English"_qs;
-                    if (!numerus && placeholders(text) != placeholders(source))
-                        problems << where + u" changes the placeholders of \""_qs + source + u'"';
-                    for (auto w = otherWords.cbegin(); w != otherWords.cend(); ++w)
-                        if (file == w.key().first && text.contains(w.key().second))
-                            problems << where + u" says "_qs + w.key().second
-                                            + u" where the table says "_qs + w.value();
-                }
+                messages.append(current);
             }
         }
+        // The names the table gives a thing: a message whose source is a
+        // capitalised name and whose translation holds no Latin letter.
+        static const QRegularExpression capitalisedName(u"^[A-Z][a-z]+(?: [A-Z][a-z]+)*$"_qs);
+        static const QRegularExpression latin(u"[A-Za-z]"_qs);
+        QHash<QString, QString> names;
+        for (const Message &message : std::as_const(messages)) {
+            if (!message.numerus && message.type.isEmpty() && message.texts.size() == 1
+                && capitalisedName.match(message.source).hasMatch()
+                && !message.texts.first().contains(latin) && !names.contains(message.source))
+                names.insert(message.source, message.texts.first());
+        }
+        static const QRegularExpression lowerWord(u"(?<![A-Za-z])[a-z]{3,}(?![A-Za-z])"_qs);
+        const auto wholeWord = [](const QString &text, const QString &w) {
+            return QRegularExpression(u"(?<![A-Za-z])"_qs + QRegularExpression::escape(w)
+                                      + u"(?![A-Za-z])"_qs)
+                    .globalMatch(text);
+        };
+        const auto asciiNamePart = [](QChar c) {
+            return c.unicode() < 0x80
+                    && (c.isLetterOrNumber() || QStringView(u"/~._-`").contains(c));
+        };
+        QStringList problems;
+        for (const Message &message : std::as_const(messages)) {
+            if (message.type == u"vanished" || message.type == u"obsolete")
+                continue;
+            const QString where = u"%1: \"%2\""_qs.arg(file, message.id);
+            const QString &source = message.source;
+            if (message.type == u"unfinished")
+                problems << where + u" is unfinished"_qs;
+            for (const QString &text : message.texts) {
+                if (text.trimmed().isEmpty()) {
+                    problems << where + u" has no translation"_qs;
+                    continue;
+                }
+                QString letters = source;
+                letters.remove(placeholder);
+                if (!message.numerus && text == source && letters.contains(word)
+                    && !source.contains(cjk) && !sameEverywhere.contains(source))
+                    problems << where + u" is left in English"_qs;
+                if (!message.numerus && placeholders(text) != placeholders(source))
+                    problems << where + u" changes the placeholders of \""_qs + source + u'"';
+                for (auto w = otherWords.cbegin(); w != otherWords.cend(); ++w)
+                    if (file == w.key().first && text.contains(w.key().second))
+                        problems << where + u" says "_qs + w.key().second
+                                        + u" where the table says "_qs + w.value();
+                if (!text.contains(cjk))
+                    continue;
+                QString bare = text;
+                bare.replace(placeholder, u" "_qs);
+                // An English word the source does not have as it is: a word
+                // left untranslated ("token"), not a command or a name kept.
+                for (const auto &match : lowerWord.globalMatch(bare)) {
+                    if (!wholeWord(source, match.captured()).hasNext())
+                        problems << where + u" keeps the English word \""_qs + match.captured()
+                                        + u'"';
+                }
+                // A name the table translates, left in English: one name
+                // for one thing ("Computer Use" where the table says
+                // コンピューター操作), unless it is part of a longer name or
+                // of a path.
+                for (auto name = names.cbegin(); name != names.cend(); ++name) {
+                    for (auto found = wholeWord(bare, name.key()); found.hasNext();) {
+                        const QRegularExpressionMatch match = found.next();
+                        const QStringView before = QStringView(bare).first(match.capturedStart());
+                        const QStringView after = QStringView(bare).sliced(match.capturedEnd());
+                        const QStringView beforeWord =
+                                before.endsWith(u' ') ? before.chopped(1) : before;
+                        const QStringView afterWord =
+                                after.startsWith(u' ') ? after.sliced(1) : after;
+                        if ((!beforeWord.isEmpty()
+                             && (asciiNamePart(beforeWord.back())
+                                 || (before.endsWith(u' ') && beforeWord.back().isUpper())))
+                            || (!afterWord.isEmpty() && afterWord.front().unicode() < 0x80
+                                && afterWord.front().isUpper()))
+                            continue;
+                        problems << where + u" says "_qs + name.key() + u" where the table says "_qs
+                                        + name.value();
+                    }
+                }
+                // Set as Chinese and Japanese are set: no space between two
+                // of their characters, their own punctuation beside them,
+                // no run of spaces.
+                for (qsizetype i = 1; i + 1 < text.size(); ++i) {
+                    if (text.at(i) == u' ' && text::isCJK(text.at(i - 1))
+                        && text::isCJK(text.at(i + 1)))
+                        problems << where + u" has a space inside \""_qs + text.mid(i - 1, 3)
+                                        + u'"';
+                }
+                const bool chinese = file.contains(u"zh"_qs);
+                for (qsizetype i = 0; i < text.size(); ++i) {
+                    const QChar c = text.at(i);
+                    const bool mark = QStringView(u",;!?").contains(c) || (c == u':' && chinese);
+                    const bool tightColon = c == u':' && !chinese && i + 1 < text.size()
+                            && !text.at(i + 1).isSpace();
+                    if (!mark && !tightColon)
+                        continue;
+                    if ((i > 0 && text::isCJK(text.at(i - 1)))
+                        || (i + 1 < text.size() && text::isCJK(text.at(i + 1))))
+                        problems << where + u" has the ASCII \""_qs + c
+                                        + u"\" beside Chinese or Japanese"_qs;
+                }
+                if (text.contains(u"  "))
+                    problems << where + u" has a run of spaces"_qs;
+            }
+        }
+        const qsizetype count = messages.size();
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
-        QVERIFY(messages > 1000);
+        QVERIFY(count > 1000);
+        // Each on a line of its own: a failure message is cut after a kilobyte.
+        for (const QString &problem : std::as_const(problems))
+            qWarning().noquote() << problem;
         QVERIFY2(problems.isEmpty(),
-                 qPrintable(u"%1 messages to translate:\n"_qs.arg(problems.size())
-                            + problems.mid(0, 40).join(u'\n')));
+                 qPrintable(u"%1 messages to translate (above)"_qs.arg(problems.size())));
     }
 };
 

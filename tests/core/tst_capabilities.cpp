@@ -286,14 +286,25 @@ private Q_SLOTS:
         }
     }
 
+    // The refusal names the endpoint without its secrets, also one no
+    // parser accepts.
+    void refusalHidesPassword_data()
+    {
+        QTest::addColumn<QString>("endpoint");
+        QTest::newRow("password, plain http") << u"http://user:secret@cloud.example.com"_qs;
+        QTest::newRow("query token, plain http") << u"http://cloud.example.com/?token=secret"_qs;
+        QTest::newRow("password, not a valid address")
+                << u"https://user:secret@cloud.example.com:x"_qs;
+    }
     void refusalHidesPassword()
     {
+        QFETCH(QString, endpoint);
         try {
-            MorvaneEndpoint::checkedBaseUrl(u"http://user:secret@cloud.example.com"_qs);
-            QFAIL("accepted plain http to a remote host");
+            MorvaneEndpoint::checkedBaseUrl(endpoint);
+            QFAIL("accepted an endpoint it should refuse");
         } catch (const CloudEndpointError &e) {
             QVERIFY(e.message().contains(u"cloud.example.com"));
-            QVERIFY(!e.message().contains(u"secret"));
+            QVERIFY2(!e.message().contains(u"secret"), qPrintable(e.message()));
         }
     }
 

@@ -124,6 +124,41 @@ private Q_SLOTS:
         QCOMPARE(text::oneLineText(name).constData(), name.constData());
         QCOMPARE(text::multiLineText(name).constData(), name.constData());
     }
+
+    // A value put into a format keeps the format's space only where a
+    // Chinese or Japanese text does not meet another across it.
+    void argJoined_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const QString &format, const QString &value,
+                            const QString &expected) {
+            QTest::newRow(name) << format << value << expected;
+        };
+        row("japanese label before japanese", u"%1 で通話を開始"_qs, u"左 Alt をダブルタップ"_qs,
+            u"左 Alt をダブルタップで通話を開始"_qs);
+        row("chinese label before chinese", u"%1 开始通话"_qs, u"双击左 Alt 键"_qs,
+            u"双击左 Alt 键开始通话"_qs);
+        row("shortcut before japanese", u"%1 で通話を開始"_qs, u"Ctrl+Shift+K"_qs,
+            u"Ctrl+Shift+K で通話を開始"_qs);
+        row("chinese after chinese", u"按 %1 恢复"_qs, u"双击左 Alt 键"_qs,
+            u"按双击左 Alt 键恢复"_qs);
+        row("chinese around a shortcut", u"按 %1 恢复"_qs, u"Ctrl+K"_qs, u"按 Ctrl+K 恢复"_qs);
+        row("english", u"%1 to start a call"_qs, u"Double-tap left Alt"_qs,
+            u"Double-tap left Alt to start a call"_qs);
+        row("japanese middle dot", u"マイクオフ · %1 で再開"_qs, u"左 Alt をダブルタップ"_qs,
+            u"マイクオフ · 左 Alt をダブルタップで再開"_qs);
+        row("empty value", u"%1 で通話を開始"_qs, QString(), u" で通話を開始"_qs);
+        row("a later placeholder number", u"%10 で"_qs, u"左"_qs, u"%10 で"_qs.arg(u"左"_qs));
+    }
+    void argJoined()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        QCOMPARE(text::argJoined(format, value), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestText)

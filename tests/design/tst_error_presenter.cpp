@@ -128,6 +128,33 @@ private Q_SLOTS:
         QVERIFY(!presented.detail);
     }
 
+    // An error text from outside is shown, and kept for its details, with
+    // the secrets of its links and credentials masked.
+    void secretsOfTheRawTextAreMasked_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("original");
+        QTest::newRow("refused address")
+                << u"Daemon error (400): invalid url https://u:SECRET123@h/x?k=SECRET123"_qs
+                << u"invalid url https://u:••••@h/x?k=••••"_qs << QString();
+        QTest::newRow("unknown with a header")
+                << u"upstream said Authorization: Bearer SECRET123"_qs
+                << u"upstream said Authorization: Bearer ••••"_qs << QString();
+        QTest::newRow("translated keeps a masked original")
+                << u"Daemon error (503): https://h/p?sig=SECRET123 down"_qs
+                << u"Engine unavailable"_qs << u"Daemon error (503): https://h/p?sig=•••• down"_qs;
+    }
+    void secretsOfTheRawTextAreMasked()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, title);
+        QFETCH(QString, original);
+        const PresentedError presented = ErrorPresenter::present(raw);
+        QCOMPARE(presented.title, title);
+        QCOMPARE(presented.originalText, original);
+    }
+
     void languageFollowsFirstPreferredLanguage_data()
     {
         QTest::addColumn<QLocale>("locale");

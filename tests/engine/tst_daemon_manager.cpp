@@ -111,22 +111,25 @@ struct Recorder
 };
 
 // A listener of this user that is not the engine: it answers every request
-// with a plain page and remembers what it was asked.
+// with a plain page (or, `silent`, takes it and never answers) and remembers
+// what it was asked.
 class PlainListener : public QTcpServer
 {
 public:
     QList<QByteArray> requests;
     int connections = 0;
 
-    explicit PlainListener(quint16 port = 0)
+    explicit PlainListener(quint16 port = 0, bool silent = false)
     {
         listen(QHostAddress::LocalHost, port);
-        connect(this, &QTcpServer::newConnection, this, [this] {
+        connect(this, &QTcpServer::newConnection, this, [this, silent] {
             while (QTcpSocket *socket = nextPendingConnection()) {
                 ++connections;
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, silent] {
                     const QByteArray head = socket->readAll();
                     requests << head.left(head.indexOf("\r\n"));
+                    if (silent)
+                        return;
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
                                   "Content-Length: 5\r\nConnection: close\r\n\r\nhello");
                     socket->disconnectFromHost();
@@ -673,16 +676,27 @@ private Q_SLOTS:
 
     // A program of this user that holds the port but is not the engine is
     // named, never sent "/shutdown" (nor launched beside), and the
-    // supervisor looks again on its usual cadence.
+    // supervisor looks again on its usual cadence. One that takes the
+    // connection and never answers is named within the health probe's limit,
+    // not after the minute a request may wait.
+    void portHeldByAnotherProgramOfThisUser_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("answers a plain page") << false;
+        QTest::newRow("never answers") << true;
+    }
     void portHeldByAnotherProgramOfThisUser()
     {
-        auto holder = std::make_unique<PlainListener>(quint16(m_port));
+        QFETCH(bool, silent);
+        auto holder = std::make_unique<PlainListener>(quint16(m_port), silent);
         QVERIFY(holder->isListening());
         DaemonManager manager(options(false));
         m_record.attach(manager);
         auto running = manager.start();
         const QString message = u"Port %1 is in use by %2"_qs.arg(m_port).arg(ownProgramName());
-        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::failed(message), 60000);
+        // Half the minute an unanswered request would have taken.
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::failed(message),
+                                  int(DaemonClient::requestTimeout.count() / 2));
         QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::portHeldByProgram);
         QCOMPARE(manager.startFailure().port, m_port);
         QCOMPARE(manager.startFailure().program, ownProgramName());
@@ -696,6 +710,53 @@ private Q_SLOTS:
         holder.reset();
         QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
         QCOMPARE(m_record.launches.size(), 1);
+        manager.stop();
+        wait(std::move(running));
+    }
+
+    // A connection of this user bound to the engine's port (nothing listens
+    // there) keeps the engine from binding it: the start is told as the port
+    // in use, at once and by the program's name, never as a crash; it counts
+    // nothing towards the restart limit, no engine is launched while the
+    // connection stays, and the engine starts by itself once it has gone.
+    void portHeldByAConnectionIsNamedAndFreedByItself()
+    {
+        QTcpServer far;
+        QVERIFY(far.listen(QHostAddress::LocalHost));
+        auto connection = std::make_unique<QTcpSocket>();
+        QVERIFY(connection->bind(QHostAddress::LocalHost, quint16(m_port),
+                                 QAbstractSocket::DontShareAddress));
+        connection->connectToHost(QHostAddress::LocalHost, far.serverPort());
+        QVERIFY(connection->waitForConnected(10000));
+        QVERIFY(platform::loopbackListeners(quint16(m_port)).isEmpty());
+
+        DaemonManager manager(options(false));
+        m_record.attach(manager);
+        auto running = manager.start();
+        const QString message = u"Port %1 is in use by %2"_qs.arg(m_port).arg(ownProgramName());
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::failed(message), 60000);
+        QCOMPARE(manager.startFailure().kind, EngineStartFailure::Kind::portHeldByProgram);
+        QCOMPARE(manager.startFailure().program, ownProgramName());
+        // The one launch (its two attempts) that found the port taken.
+        QCOMPARE(m_record.launches.size(), 2);
+        QCOMPARE(manager.restartCount(), 0);
+        QVERIFY(!m_record.states.contains(u"failed(Engine not responding)"_qs));
+        // Passes go on without launching into the taken port.
+        const int rows = m_record.failureRows;
+        QTRY_VERIFY_WITH_TIMEOUT(m_record.failureRows >= rows + 3, 60000);
+        QCOMPARE(manager.state(), DaemonManager::State::failed(message));
+        QCOMPARE(m_record.launches.size(), 2);
+        QCOMPARE(manager.restartCount(), 0);
+
+        // Closed by the far end first, so that the system keeps nothing of
+        // it on the engine's port (the closing side's socket lingers).
+        QTRY_VERIFY(far.hasPendingConnections());
+        far.nextPendingConnection()->close();
+        QTRY_COMPARE(connection->state(), QAbstractSocket::UnconnectedState);
+        connection.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(manager.state(), DaemonManager::State::running(true), 60000);
+        QCOMPARE(m_record.launches.size(), 3);
+        QVERIFY(!m_record.states.join(u' ').contains(u"crashed"_qs));
         manager.stop();
         wait(std::move(running));
     }

@@ -153,6 +153,59 @@ private Q_SLOTS:
         QVERIFY(!decodes<SessionsResponse>(R"({"total":1})"));
     }
 
+    // A session whose title is no text, or whose message count is no number,
+    // is listed untitled (the empty title) with the count its text gives or
+    // none, beside the others; a row without a title, or with nothing to
+    // date it by, is still left out.
+    void unreadableTitleOrCountIsListedUntitled_data()
+    {
+        QTest::addColumn<QByteArray>("fields");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<qint64>("count");
+        const auto row = [](const char *name, const char *fields, bool listed, const char *title,
+                            qint64 count) {
+            QTest::newRow(name) << QByteArray(fields) << listed << QString::fromUtf8(title)
+                                << count;
+        };
+        row("null title", R"("title":null,"msg_count":3)", true, "", 3);
+        row("number title", R"("title":42,"msg_count":3)", true, "", 3);
+        row("list title", R"("title":["a","b"],"msg_count":3)", true, "", 3);
+        row("object title", R"("title":{"text":"a"},"msg_count":3)", true, "", 3);
+        row("no title", R"("msg_count":3)", false, "", 0);
+        row("count as digits", R"("title":"T","msg_count":"7")", true, "T", 7);
+        row("count as words", R"("title":"T","msg_count":"many")", true, "T", 0);
+        row("negative count as text", R"("title":"T","msg_count":"-2")", true, "T", 0);
+        row("null count", R"("title":"T","msg_count":null)", true, "T", 0);
+        row("camel-case count as text", R"("title":"T","msgCount":"4")", true, "T", 4);
+        row("both", R"("title":null,"msg_count":"5")", true, "", 5);
+        row("no date either", R"("title":null,"msg_count":3,"created_at":null)", false, "", 0);
+        row("a title and no date, dated by its last change",
+            R"("title":7,"msg_count":"2","created_at":"soon","updated_at":"2025-02-03T04:05:06Z")",
+            true, "", 2);
+        row("no id", R"("id":null,"title":null,"msg_count":3)", false, "", 0);
+    }
+    void unreadableTitleOrCountIsListedUntitled()
+    {
+        QFETCH(QByteArray, fields);
+        QFETCH(bool, listed);
+        QFETCH(QString, title);
+        QFETCH(qint64, count);
+        QByteArray odd = R"({"id":"odd","created_at":"2025-01-01T00:00:00Z",)" + fields + '}';
+        // The fields given stand after those above: a later key of the same
+        // name is the one read.
+        const QByteArray body = R"({"sessions":[)" + kSession + ',' + odd + "]}";
+        const SessionsResponse response = decode<SessionsResponse>(body);
+        QCOMPARE(response.sessions.first().id, u"s1"_qs);
+        QCOMPARE(response.sessions.size(), listed ? 2 : 1);
+        if (!listed)
+            return;
+        const DaemonSession &session = response.sessions.at(1);
+        QCOMPARE(session.id, u"odd"_qs);
+        QCOMPARE(session.title, title);
+        QCOMPARE(session.msgCount, count);
+    }
+
     void searchResultIdentity()
     {
         const auto response = decode<SearchResponse>(

@@ -95,6 +95,8 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void tolerantReading();
+    void titleThatIsNoTextLeavesTheFileUntitled_data();
+    void titleThatIsNoTextLeavesTheFileUntitled();
     void camelCaseKeysMatchToo();
     void longFileKeepsOrderAndMeta();
     void longFileMetaOfAnotherLength_data();
@@ -204,6 +206,30 @@ void TestSessionHistoryFile::tolerantReading()
     QCOMPARE(file.messageMeta->at(1).systemInjected, std::optional(false));
     // Three entries of metadata for five messages: the others have none.
     QCOMPARE(file.messageMeta->size(), 3);
+}
+
+// A title that is there but no text leaves the file untitled, its messages
+// read all the same (the list shows such a session untitled, and it opens).
+void TestSessionHistoryFile::titleThatIsNoTextLeavesTheFileUntitled_data()
+{
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text") << QByteArray(R"("Trip")") << u"Trip"_qs;
+    QTest::newRow("null") << QByteArray("null") << QString();
+    QTest::newRow("number") << QByteArray("42") << QString();
+    QTest::newRow("list") << QByteArray(R"(["a"])") << QString();
+    QTest::newRow("object") << QByteArray(R"({"a":1})") << QString();
+}
+
+void TestSessionHistoryFile::titleThatIsNoTextLeavesTheFileUntitled()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QString, expected);
+    const SessionFile file =
+            SessionFile::decode(R"({"id":"s","title":)" + title
+                                + R"(,"messages":[{"role":"user","content":"Question"}]})");
+    QCOMPARE(file.title, expected);
+    QCOMPARE(file.messages.size(), 1);
 }
 
 void TestSessionHistoryFile::camelCaseKeysMatchToo()

@@ -4,12 +4,39 @@
 #include "platform/AudioDevices.h"
 #include "support/SoundServer.h"
 
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using vantor::platform::AudioDeviceInfo;
 using vantor::platform::AudioDeviceService;
 using vantor::test::SoundServer;
+
+namespace {
+
+// The service's log lines, from whichever thread wrote them.
+QMutex logLock;
+QStringList logLines;
+
+void keepAudioLine(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QByteArrayView(context.category) != "run.morvane.quillmar.audio")
+        return;
+    const QMutexLocker locker(&logLock);
+    logLines.append(message);
+}
+
+qsizetype logged(QStringView what)
+{
+    const QMutexLocker locker(&logLock);
+    return std::count_if(logLines.cbegin(), logLines.cend(),
+                         [what](const QString &line) { return line.contains(what); });
+}
+
+} // namespace
 
 class TestAudioDevices : public QObject
 {
@@ -106,6 +133,36 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.error()));
         QTRY_VERIFY_WITH_TIMEOUT(devices.defaultInputDevice().has_value(), 15000);
         QCOMPARE(devices.defaultInputDevice()->uid, u"vmicA"_qs);
+    }
+
+    // The server's state is logged when it changes: once while it is not
+    // there, however often the service tries again, and once each time it
+    // comes and goes.
+    void logsEachStateOnce()
+    {
+        QLoggingCategory::setFilterRules(u"run.morvane.quillmar.audio.debug=true"_qs);
+        logLines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepAudioLine);
+        {
+            SoundServer server;
+            AudioDeviceService devices(server.server());
+            // Two attempts after the first, each found the server missing.
+            QTRY_VERIFY_WITH_TIMEOUT(logged(u"sound server still unavailable") >= 2, 30000);
+            QCOMPARE(logged(u"sound server unavailable"), 1);
+
+            QVERIFY2(server.start(), qPrintable(server.error()));
+            QTRY_VERIFY_WITH_TIMEOUT(devices.isConnected(), 15000);
+            QCOMPARE(logged(u"sound server connected"), 1);
+
+            server.stop();
+            QTRY_VERIFY_WITH_TIMEOUT(!devices.isConnected(), 15000);
+            const qsizetype still = logged(u"sound server still unavailable");
+            QTRY_VERIFY_WITH_TIMEOUT(logged(u"sound server still unavailable") > still, 30000);
+            QCOMPARE(logged(u"sound server unavailable"), 2);
+            QCOMPARE(logged(u"sound server connected"), 1);
+        }
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
     }
 };
 

@@ -100,6 +100,19 @@ private Q_SLOTS:
         QTest::newRow("a link in a query after a quote")
                 << u"https://h/p?next='https://x'&token=SECRET123"_qs
                 << u"https://h/p?[redacted]"_qs;
+        // What stands before "://" plays no part in how the link is cut.
+        QTest::newRow("scheme outside ASCII")
+                << u"htt\uFFFD\uFFFD://u.example/x?token=SECRET123&q={x}"_qs
+                << u"htt\uFFFD\uFFFD://u.example/x?[redacted]}"_qs;
+        QTest::newRow("no scheme")
+                << u"see ://h/p?t=SECRET123 now"_qs << u"see ://h/p?[redacted] now"_qs;
+        QTest::newRow("a link in a link's path")
+                << u"https://h/x=https://u:SECRET123@h2/y?t=SECRET123"_qs
+                << u"https://h/x=https://h2/y?[redacted]"_qs;
+        QTest::newRow("a link right after a link's scheme")
+                << u"https://://u:SECRET123@h/y"_qs << u"https://://h/y?[redacted]"_qs;
+        QTest::newRow("a word joined to the scheme")
+                << u"url=https://me:SECRET123@h/p"_qs << u"url=https://h/p?[redacted]"_qs;
         QTest::newRow("user information before a quote and a link")
                 << u"https://u:SECRET123@h/a'https://x/y?t=SECRET123"_qs
                 << u"https://h/a?[redacted]'https://x/y?[redacted]"_qs;
@@ -113,6 +126,58 @@ private Q_SLOTS:
         QCOMPARE(vantor::platform::redactURLs(redacted), redacted);
         if (text.contains(u"://"))
             QVERIFY(!redacted.contains(u"SECRET123"));
+    }
+
+    // What a saved address or a text from outside shows on screen: the
+    // place it leads to, never its secrets.
+    void maskSecrets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *name, const QString &text, const QString &expected) {
+            QTest::newRow(name) << text << expected;
+        };
+        row("password and query token", u"https://user:SECRET123@host/x?token=SECRET123"_qs,
+            u"https://user:••••@host/x?token=••••"_qs);
+        row("user information alone, which may be a token",
+            u"https://SECRET123@github.com/o/r.git"_qs, u"https://••••@github.com/o/r.git"_qs);
+        row("empty password", u"https://user:@h/x"_qs, u"https://user:@h/x"_qs);
+        row("plain address", u"https://mcp.example.com/sse"_qs, u"https://mcp.example.com/sse"_qs);
+        row("port, path and every query value", u"http://127.0.0.1:8080/mcp?key=SECRET123&v=2"_qs,
+            u"http://127.0.0.1:8080/mcp?key=••••&v=••••"_qs);
+        row("a query part without a name", u"https://h/p?SECRET123"_qs, u"https://h/p?••••"_qs);
+        row("empty query values", u"https://h/p?a=&&b"_qs, u"https://h/p?a=&&••••"_qs);
+        row("fragment", u"https://h/cb#access_token=SECRET123&state=x"_qs,
+            u"https://h/cb#access_token=••••&state=••••"_qs);
+        // Links that a strict URL parser refuses are masked all the same.
+        row("vertical bar in the query", u"https://u.example/x?token=SECRET123&q=a|b"_qs,
+            u"https://u.example/x?token=••••&q=••••"_qs);
+        row("braces in the query", u"https://u.example/x?token=SECRET123&q={x}"_qs,
+            u"https://u.example/x?token=••••&q=••••}"_qs);
+        row("user information a parser refuses", u"https://me:SECRET123|x@u.example/x"_qs,
+            u"https://me:••••@u.example/x"_qs);
+        row("scheme outside ASCII", u"htt\uFFFD\uFFFD://u.example/x?token=SECRET123"_qs,
+            u"htt\uFFFD\uFFFD://u.example/x?token=••••"_qs);
+        row("quote in the query", u"https://h/p?name=O'Brien&token=SECRET123"_qs,
+            u"https://h/p?name=••••&token=••••"_qs);
+        row("words outside ASCII", u"https://例え.jp/パス?鍵=SECRET123"_qs,
+            u"https://例え.jp/パス?鍵=••••"_qs);
+        // The arguments of a command.
+        row("a command with a link and a header",
+            u"npx mcp-remote https://h/sse?key=SECRET123 --header Authorization:Bearer SECRET123"_qs,
+            u"npx mcp-remote https://h/sse?key=•••• --header Authorization:Bearer ••••"_qs);
+        row("a key in an argument", u"--api-key=SECRET123"_qs, u"--api-key=••••"_qs);
+        row("an environment variable", u"API_KEY=SECRET123"_qs, u"API_KEY=••••"_qs);
+        row("no link and no secret", u"-y @scope/package-name"_qs, u"-y @scope/package-name"_qs);
+    }
+    void maskSecrets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const QString shown = vantor::platform::maskSecrets(text);
+        QCOMPARE(shown, expected);
+        QCOMPARE(vantor::platform::maskSecrets(shown), shown);
+        QVERIFY(!shown.contains(u"SECRET123"));
     }
 
     // Credentials spelled out in a text, beside its links.

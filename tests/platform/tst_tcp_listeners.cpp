@@ -105,6 +105,28 @@ private Q_SLOTS:
         QVERIFY(loopbackListeners(7533, procNet.filePath(u"missing"_qs)).isEmpty());
     }
 
+    // The sockets on the port that do not listen: connections a program
+    // holds (with their inode) and those the system keeps after a close
+    // (inode 0), on loopback or wildcard addresses only.
+    void loopbackConnectionsOfAFixture()
+    {
+        QTemporaryDir procNet;
+        writeText(procNet.filePath(u"tcp"_qs),
+                  kHeader4 + row("0100007F:1D6D", "0A", 1000, 1)
+                          + row("0100007F:1D6D", "01", 1000, 2, "0100007F:9C40")
+                          + row("0100007F:1D6D", "06", 0, 0, "0100007F:9C41")
+                          + row("0500A8C0:1D6D", "01", 1000, 3, "0100007F:9C42")
+                          + row("0100007F:1D6E", "01", 1000, 4, "0100007F:9C43")
+                          + row("00000000:1D6D", "02", 1001, 5));
+        writeText(procNet.filePath(u"tcp6"_qs),
+                  kHeader6 + row6("00000000000000000000000001000000:1D6D", "08", 1002, 6));
+        QList<quint64> inodes;
+        for (const TcpListener &socket : loopbackConnections(7533, procNet.path()))
+            inodes << socket.inode;
+        QCOMPARE(inodes, (QList<quint64> {2, 0, 5, 6}));
+        QCOMPARE(loopbackListeners(7533, procNet.path()).size(), 1);
+    }
+
     // Real sockets of this process: found with this user's uid, and the
     // process that holds them is this one.
     void realListenersOfThisUser_data()

@@ -591,7 +591,10 @@ private Q_SLOTS:
         QCOMPARE(ui.triggerKey(), u"left_option"_qs);
         controller.armTriggerMonitor(parseOptionSide(u"left_option"_qs));
         QVERIFY(controller.triggerMonitor()->isArmed());
-        QCOMPARE(linesContaining(u"[ZopController] monitors armed; AXIsProcessTrusted="_qs), 1);
+        QCOMPARE(
+                linesContaining(
+                        u"[ZopController] monitors armed; keys of other windows reach them (X11 input)="_qs),
+                1);
         press(KeyEvent::Key::leftAlt);
         clock.advance(300);
         press(KeyEvent::Key::leftAlt);

@@ -103,7 +103,8 @@ private Q_SLOTS:
         controller.applyTriggerKey(u"left_option"_qs);
         controller.armTriggerMonitor(OptionSide::left);
         // X11 has no accessibility gate: other applications' keys arrive.
-        QVERIFY(m_lines.contains(u"[ZopController] monitors armed; AXIsProcessTrusted=true"_qs));
+        QVERIFY(m_lines.contains(
+                u"[ZopController] monitors armed; keys of other windows reach them (X11 input)=true"_qs));
         QVERIFY(controller.triggerMonitor()->source() == platform::KeyMonitor::Source::x11Raw);
         const auto countOf = [&](const QString &call) {
             return controller.recordedCalls().count(call);

@@ -1,5 +1,6 @@
 #include "app/dashboard/DashboardVoiceCallPill.h"
 
+#include "core/Text.h"
 #include "island/store/IslandStateStore.h"
 #include "voice/call/ZopController.h"
 
@@ -35,7 +36,7 @@ std::optional<QString> DashboardVoiceCallPill::startHint(const Inputs &in)
 {
     if (in.phase != ZopCallState::idle || !in.triggerLabel)
         return std::nullopt;
-    return qtTrId("Dashboard.VoicePill.Hint.Start").arg(*in.triggerLabel);
+    return text::argJoined(qtTrId("Dashboard.VoicePill.Hint.Start"), *in.triggerLabel);
 }
 
 std::optional<QString> DashboardVoiceCallPill::inCallHint(const Inputs &in)

@@ -69,6 +69,11 @@ Item {
     readonly property bool editingFocused: titleField.activeFocus || confirmRenameButton.activeFocus
                                            || cancelRenameButton.activeFocus
 
+    // What the row is called: its title, or the untitled name for a task
+    // the engine keeps without a readable one.
+    readonly property string shownTitle: (row.title || "").trim() !== "" ? row.title
+                                                                       : qsTrId("Sessions.Untitled")
+
     // Draws the row as hovered without a pointer (the design gallery).
     property bool previewHovered: false
     readonly property bool isHovered: hover.hovered || previewHovered
@@ -232,7 +237,7 @@ Item {
     implicitWidth: 280
 
     Accessible.role: Accessible.ListItem
-    Accessible.name: row.title || ""
+    Accessible.name: shownTitle
     Accessible.description: accessibilitySummary
     Accessible.focusable: true
     Accessible.selectable: true
@@ -407,7 +412,7 @@ Item {
                 visible: !root.isEditing
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                text: root.row.title || ""
+                text: root.shownTitle
                 textFormat: Text.PlainText
                 font.pixelSize: 14
                 color: Theme.vdTextPrimary
@@ -697,10 +702,10 @@ Item {
     // Named by the task it acts on.
     SidebarEntryMenu {
         id: moreMenu
-        title: root.row.title || ""
+        title: root.shownTitle
     }
     SidebarEntryMenu {
         id: contextMenu
-        title: root.row.title || ""
+        title: root.shownTitle
     }
 }

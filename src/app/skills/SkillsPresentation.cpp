@@ -169,6 +169,19 @@ QString verdictText(const std::optional<QString> &verdict)
 {
     if (!verdict)
         return u"—"_qs;
+    // The scanners' usual words, in the person's language; any other comes
+    // as the scanner wrote it, capitalised.
+    const QString known = verdict->simplified().toLower();
+    if (known == u"clean")
+        return qtTrId("Clean");
+    if (known == u"no findings")
+        return qtTrId("No Findings");
+    if (known == u"pending")
+        return qtTrId("Pending");
+    if (known == u"suspicious")
+        return qtTrId("Suspicious");
+    if (known == u"malicious")
+        return qtTrId("Malicious");
     QString out = verdict->toLower();
     bool wordStart = true;
     for (qsizetype i = 0; i < out.size(); ++i) {

@@ -86,8 +86,9 @@ struct PaneButtons
 };
 PaneButtons installedPaneButtons(InstalledSkillCategory category, SkillSecretsStatus status);
 
-// Each word with its first letter in upper case and the rest in lower case;
-// "—" for an absent verdict.
+// Each word with its first letter in upper case and the rest in lower case,
+// the scanners' usual words ("clean", "no findings", "pending", "suspicious",
+// "malicious") in the person's language; "—" for an absent verdict.
 QString verdictText(const std::optional<QString> &verdict);
 // "VirusTotal: <verdict> · Yarnbeck: <verdict>".
 QString securityLine(const std::optional<SecurityScan> &scan);

@@ -78,10 +78,12 @@ ListView {
             spacing: 8
             Repeater {
                 model: [
+                    // Each label in the plural its number takes ("1 Artifact").
                     { symbol: "doc.richtext", count: root.inspector?.overview.artifactCount || 0,
-                      label: qsTrId("TaskInspector.Artifacts") },
+                      label: qsTrId("TaskInspector.Artifacts",
+                                    root.inspector?.overview.artifactCount || 0) },
                     { symbol: "link", count: root.inspector?.overview.sourceCount || 0,
-                      label: qsTrId("TaskInspector.Sources") }
+                      label: qsTrId("TaskInspector.Sources", root.inspector?.overview.sourceCount || 0) }
                 ]
                 delegate: Rectangle {
                     required property var modelData

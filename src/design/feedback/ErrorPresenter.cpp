@@ -1,6 +1,7 @@
 #include "design/feedback/ErrorPresenter.h"
 
 #include "platform/Error.h"
+#include "platform/LogRedaction.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -313,22 +314,26 @@ ErrorKind classify(const QString &text)
     return {Kind::unknown};
 }
 
+// The raw text of an engine's or the cloud's error is shown with the secrets
+// of its links and credentials masked: such texts often quote the address
+// they failed on, a password or a signed query in it.
 PresentedError translated(const ErrorKind &kind, const QString &raw)
 {
     auto [key, action] = kind.keyAndAction();
-    return {ErrorPresenter::localized(key), std::nullopt, action, raw, kind.classKey()};
+    return {ErrorPresenter::localized(key), std::nullopt, action, platform::maskSecrets(raw),
+            kind.classKey()};
 }
 
 PresentedError stripped(const QString &raw, const QRegularExpression &pattern)
 {
     QString title = raw;
     title.remove(pattern);
-    return {title, std::nullopt, std::nullopt, QString(), u"unknown"_qs};
+    return {platform::maskSecrets(title), std::nullopt, std::nullopt, QString(), u"unknown"_qs};
 }
 
 PresentedError rawPath(const QString &raw)
 {
-    return {raw, std::nullopt, std::nullopt, QString(), u"unknown"_qs};
+    return {platform::maskSecrets(raw), std::nullopt, std::nullopt, QString(), u"unknown"_qs};
 }
 
 } // namespace

@@ -136,6 +136,7 @@ QCoro::Task<> DaemonClient::checkTokenListener(QUrl url)
     probe.verb = "GET";
     probe.url = health;
     probe.session = &TransferSession::shared();
+    probe.timeout = healthTimeout;
     bool engine = false;
     try {
         QCoro::Task<EngineAnswer> asking = exchange(std::move(probe));
@@ -364,9 +365,12 @@ QCoro::Task<bool> DaemonClient::health() const
 
 QCoro::Task<bool> DaemonClient::answersLikeEngine() const
 {
+    // Within the health probe's limit: a program that takes the connection
+    // and never answers is told apart from the engine in seconds.
+    EngineRequest request = plainRequest("GET", makeURL(EnginePath(u"/health")));
+    request.timeout = healthTimeout;
     try {
-        const EngineAnswer answer =
-                co_await exchange(plainRequest("GET", makeURL(EnginePath(u"/health"))));
+        const EngineAnswer answer = co_await exchange(std::move(request));
         co_return answer.response.isHttp &&isEngineHealthAnswer(answer.response.statusCode,
                                                                 answer.body);
     } catch (const DaemonTransportError &) {

@@ -645,7 +645,13 @@ SessionFile decodeFile(QByteArray bytes, const Begin &begin, const Read &readOne
     bytes = QByteArray();
     SessionFile file;
     file.id = reader.string(u"id");
-    file.title = reader.string(u"title");
+    // A title that is there but no text (null, a number, a list) leaves the
+    // file untitled; its messages are read all the same, as the list shows
+    // the session untitled rather than not at all.
+    const std::optional<json::Value> title = reader.optValue(u"title");
+    file.title = reader.contains(u"title") && !(title && title->isString())
+            ? QString()
+            : reader.string(u"title");
     const json::Array messages = reader.array(u"messages");
     const qsizetype count = messages.size();
     if (count > 0)

@@ -3,6 +3,7 @@
 #include "engine/records/EngineJson.h"
 #include "platform/Log.h"
 
+#include <QMutex>
 #include <QSet>
 
 namespace vantor {
@@ -11,10 +12,49 @@ VANTOR_DEFINE_LOG(lcSessionList, "engine.sessions")
 
 namespace {
 
-// One row of the session list. A row the engine stored without a creation
-// date (an older engine's, or a damaged one) is dated by its last change; a
-// row that cannot be read at all is logged and left out, so that it never
-// hides the others.
+// A row the engine stored with a title that is no text (null, a number, a
+// list) or a message count that is no number has the rest of a session: it
+// is listed untitled (the empty title, which the list shows as such) and with
+// the count its text gives, or none. The fields mended, by their names.
+QStringList mendTitleAndCount(QJsonObject &row)
+{
+    QStringList mended;
+    if (row.contains(u"title") && !row.value(u"title").isString()) {
+        row.insert(u"title"_qs, QString());
+        mended << u"title"_qs;
+    }
+    for (const QString &key : {u"msg_count"_qs, u"msgCount"_qs}) {
+        const QJsonValue count = row.value(key);
+        if (!row.contains(key) || count.isDouble())
+            continue;
+        bool number = false;
+        const qint64 parsed = count.isString() ? count.toString().trimmed().toLongLong(&number) : 0;
+        row.insert(key, number && parsed >= 0 ? parsed : 0);
+        mended << key;
+    }
+    return mended;
+}
+
+// Whether the mending of session `id` is to be logged: once a run, as the
+// list is read again on every refresh. At most a few thousand ids are kept.
+bool firstMending(const QString &id)
+{
+    static QMutex lock;
+    static QSet<QString> noted;
+    const QMutexLocker locker(&lock);
+    if (noted.contains(id))
+        return false;
+    if (noted.size() >= 4096)
+        noted.clear();
+    noted.insert(id);
+    return true;
+}
+
+// One row of the session list. A row whose title or message count cannot be
+// read is listed as untitled; one the engine stored without a creation date
+// (an older engine's, or a damaged one) is dated by its last change; a row
+// that cannot be read even so is logged and left out, so that it never hides
+// the others.
 std::optional<DaemonSession> listedSession(const json::Array &list, qsizetype index)
 {
     try {
@@ -22,16 +62,23 @@ std::optional<DaemonSession> listedSession(const json::Array &list, qsizetype in
     } catch (const json::DecodeError &error) {
         try {
             QJsonObject row = list.object(index).toQJson();
-            const QJsonValue updated = row.value(u"updated_at");
-            if (updated.isString()) {
+            QStringList mended = mendTitleAndCount(row);
+            std::optional<DaemonSession> session;
+            try {
+                session = DaemonSession::fromJson(json::Reader(row));
+            } catch (const json::DecodeError &) {
+                const QJsonValue updated = row.value(u"updated_at");
+                if (!updated.isString())
+                    throw;
                 row.insert(u"created_at"_qs, updated);
-                DaemonSession session = DaemonSession::fromJson(json::Reader(row));
-                qCWarning(lcSessionList).noquote()
-                        << "session" << session.id
-                        << "has no readable creation date; listed by its last change:"
-                        << error.message();
-                return session;
+                session = DaemonSession::fromJson(json::Reader(row));
+                mended << u"created_at"_qs;
             }
+            if (firstMending(session->id))
+                qCWarning(lcSessionList).noquote()
+                        << "session" << session->id << "listed with its unreadable"
+                        << mended.join(u", ") << "mended:" << error.message();
+            return session;
         } catch (const json::DecodeError &) {
         }
         qCWarning(lcSessionList).noquote()

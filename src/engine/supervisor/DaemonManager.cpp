@@ -597,6 +597,58 @@ QCoro::Task<DaemonManager::PortCheck> DaemonManager::checkPortBeforeLaunch()
     co_return PortCheck::blocked;
 }
 
+std::optional<EngineStartFailure> DaemonManager::portTakenByConnection(bool lingering) const
+{
+    const QString procNet =
+            m_options.procNet ? *m_options.procNet : engine::EnginePortGuard::shared().procNet();
+    QList<platform::TcpListener> sockets =
+            platform::loopbackConnections(quint16(m_options.port), procNet);
+    // The kernel's own (no inode, no owner to name) only when asked for.
+    if (!lingering)
+        sockets.removeIf([](const platform::TcpListener &socket) { return socket.inode == 0; });
+    if (sockets.isEmpty())
+        return std::nullopt;
+    EngineStartFailure failure;
+    failure.port = m_options.port;
+    failure.kind = EngineStartFailure::Kind::portHeldByProgram;
+    for (const platform::TcpListener &socket : std::as_const(sockets)) {
+        if (socket.inode != 0 && socket.uid != platform::currentUid()) {
+            failure.kind = EngineStartFailure::Kind::portHeldByOtherUser;
+            return failure;
+        }
+    }
+    for (const platform::TcpListener &socket : std::as_const(sockets)) {
+        if (socket.inode == 0)
+            continue;
+        if (const std::optional<platform::SocketHolder> holder =
+                    platform::socketHolder(socket.inode)) {
+            failure.program = holder->name;
+            break;
+        }
+    }
+    return failure;
+}
+
+void DaemonManager::reportTakenPort(const EngineStartFailure &taken)
+{
+    const engine::EnginePortError error =
+            taken.kind == EngineStartFailure::Kind::portHeldByOtherUser
+            ? engine::EnginePortError::otherUser(m_options.port)
+            : engine::EnginePortError::otherProgram(m_options.port, taken.program);
+    reportFailure(taken, error.message());
+}
+
+bool DaemonManager::waitsForTakenPort()
+{
+    if (!m_portTaken)
+        return false;
+    const std::optional<EngineStartFailure> taken = portTakenByConnection(false);
+    if (!taken)
+        return false;
+    reportTakenPort(*taken);
+    return true;
+}
+
 void DaemonManager::stopAdoptedEngine()
 {
     const qint64 pid = std::exchange(m_adoptedPid, 0);
@@ -823,9 +875,11 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
         setLocalEndpoint(LocalEndpointHealth::reconnecting);
         setState(State::running(false));
     }
+    const int restartsBefore = m_restartCount;
     setRestartCount(m_restartCount + 1);
     m_adoptedPid = 0;
     m_lastSpawn = {};
+    const bool portWasTaken = std::exchange(m_portTaken, false);
 
     QStringList rpcArguments;
     if (m_options.rpcEnabled()) {
@@ -874,7 +928,30 @@ QCoro::Task<> DaemonManager::launchEngine(QString executable, Token token)
         } else {
             failure.kind = EngineStartFailure::Kind::notResponding;
         }
-        reportFailure(failure, qtTrId("Engine not responding"));
+        // An engine that ended at once while a connection held its port
+        // could not bind it: it never ran, so this is no crash and counts
+        // nothing towards the restart limit, and the window names the port
+        // at once. The next passes launch again once the port is free.
+        // Once a connection held the port, what the system keeps of it for
+        // up to a minute after its close (TIME_WAIT) counts too: a port held
+        // that way cannot be bound either. Not before: an engine killed a
+        // moment ago leaves such sockets of its own, which do not keep the
+        // next from binding, and whose start fails for another reason.
+        const std::optional<EngineStartFailure> taken =
+                m_lastSpawn.exited && failure.kind == EngineStartFailure::Kind::exitedAtStart
+                ? portTakenByConnection(portWasTaken)
+                : std::nullopt;
+        m_portTaken = taken.has_value();
+        if (taken) {
+            setRestartCount(restartsBefore);
+            qCInfo(lcSupervisor).noquote()
+                    << logLine(QStringLiteral("engine port held by a connection"))
+                               .kv(u"port", m_options.port)
+                               .kv(u"program", taken->program);
+            reportTakenPort(*taken);
+        } else {
+            reportFailure(failure, qtTrId("Engine not responding"));
+        }
     }
     setBootstrapping(false);
 }
@@ -1105,6 +1182,8 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
             co_await refreshEngineStatus();
             co_return;
         }
+        if (waitsForTakenPort())
+            co_return;
         const std::optional<QString> path = co_await lookUpBinary();
         if (stopped(token))
             co_return;
@@ -1162,6 +1241,8 @@ QCoro::Task<> DaemonManager::runSupervisionPass(Token token)
         reportNotFound();
         co_return;
     }
+    if (waitsForTakenPort())
+        co_return;
     if (m_restartCount >= maxRestarts) {
         EngineStartFailure failure;
         failure.kind = EngineStartFailure::Kind::restartLimit;

@@ -289,6 +289,15 @@ private:
     // window says so, instead of anything being sent.
     void refusePortOfOtherUser();
     QCoro::Task<PortCheck> checkPortBeforeLaunch();
+    // A socket holds the engine's port without listening there (an outgoing
+    // connection bound to it; with `lingering`, also one closed a moment ago
+    // that the system keeps): the failure that names it, else none.
+    std::optional<EngineStartFailure> portTakenByConnection(bool lingering) const;
+    void reportTakenPort(const EngineStartFailure &taken);
+    // After a start that failed on such a socket, true (and the failure told)
+    // while a program still holds it open: nothing is launched into a port
+    // that cannot be bound.
+    bool waitsForTakenPort();
     void reportFailure(EngineStartFailure failure, const QString &message);
     // The last spawn ended at once: the failure that says so.
     EngineStartFailure exitAtStart() const;
@@ -350,6 +359,8 @@ private:
     // A start asked for supervision and its first launch has not begun yet.
     bool m_startRequested = false;
     qint64 m_adoptedPid = 0;
+    // The last start failed because a connection held the port.
+    bool m_portTaken = false;
     // Opens when the newest supervision pass has ended.
     std::shared_ptr<platform::AsyncGate> m_passDone;
     // Cancelled on destruction: every pause and every engine request still

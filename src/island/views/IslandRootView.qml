@@ -9,7 +9,8 @@ Window {
     property IslandController controller: null
     property IslandStateStore store: null
 
-    title: "Vantor Island"
+    // What a screen reader and the task switcher call the window.
+    title: qsTrId("Island.WindowTitle")
     color: "transparent"
 
     // The application's Quit, as the main window's menu binds it: the

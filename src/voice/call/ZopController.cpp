@@ -322,7 +322,8 @@ void ZopController::armTriggerMonitor(OptionSide side)
             m_clock);
     m_dtMonitor->start();
     qCInfo(lcZopController).noquote()
-            << QStringLiteral("[ZopController] monitors armed; AXIsProcessTrusted=%1")
+            << QStringLiteral("[ZopController] monitors armed; keys of other windows reach them "
+                              "(X11 input)=%1")
                        .arg(platform::isAccessibilityTrusted() ? u"true"_qs : u"false"_qs);
 }
 

@@ -3,6 +3,7 @@
 // microphone access.
 #include "voice/call/ZopController.h"
 
+#include "core/Text.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/AppNotifications.h"
 #include "platform/ClockSleep.h"
@@ -583,7 +584,7 @@ void ZopController::updateMicOffHint(bool taskPending, bool micOff)
         const std::optional<QString> label = m_ui.triggerLabel();
         if (!label)
             return;
-        setBloomText(qtTrId("zop.micoff.bloom.hint").arg(*label));
+        setBloomText(text::argJoined(qtTrId("zop.micoff.bloom.hint"), *label));
         m_bloom.showing = true;
         m_bloom.call = m_clock.callAfter(micOffHintShownMs, this, [this] {
             m_bloom.showing = false;

@@ -1,5 +1,7 @@
 #include "voice/call/ZopVoiceHud.h"
 
+#include "core/Text.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -45,11 +47,11 @@ QString ZopVoicePopupState::hintText(bool micOff, bool taskPending, const QStrin
 {
     const bool labelled = !triggerLabel.isEmpty();
     if (micOff) {
-        return labelled ? qtTrId("zop.micoff.hud.off").arg(triggerLabel)
+        return labelled ? text::argJoined(qtTrId("zop.micoff.hud.off"), triggerLabel)
                         : qtTrId("zop.micoff.hud.off.click");
     }
     if (taskPending) {
-        return labelled ? qtTrId("zop.micoff.hud.hint").arg(triggerLabel)
+        return labelled ? text::argJoined(qtTrId("zop.micoff.hud.hint"), triggerLabel)
                         : qtTrId("zop.micoff.hud.hint.click");
     }
     return {};

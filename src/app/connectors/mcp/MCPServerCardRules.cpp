@@ -1,5 +1,7 @@
 #include "app/connectors/mcp/MCPServerCardRules.h"
 
+#include "platform/LogRedaction.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -47,12 +49,16 @@ std::optional<QString> MCPServerCardRules::lastArgument(const QString &args)
 
 std::optional<QString> MCPServerCardRules::detailLine(const MCPServerItem &server)
 {
+    // What is shown keeps the address's secrets masked (its password, query
+    // values and fragment, a token in an argument); the configuration keeps
+    // them as typed.
     if (server.type == u"http")
-        return server.url.isEmpty() ? qtTrId("No URL configured") : server.url;
+        return server.url.isEmpty() ? qtTrId("No URL configured")
+                                    : platform::maskSecrets(server.url);
     const std::optional<QString> last = lastArgument(server.args);
     if (!last || last->isEmpty())
         return std::nullopt;
-    return last;
+    return platform::maskSecrets(*last);
 }
 
 bool MCPServerCardRules::hasMissingCredentials(const MCPServerItem &server)

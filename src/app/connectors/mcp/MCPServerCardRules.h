@@ -22,7 +22,8 @@ struct MCPServerCardRules
     // The name, or "unnamed".
     static QString title(const MCPServerItem &server);
     // "http": the address, or "No URL configured"; any other transport:
-    // the last word of the arguments, absent without one.
+    // the last word of the arguments, absent without one. Secrets in them
+    // are masked (platform::maskSecrets).
     static std::optional<QString> detailLine(const MCPServerItem &server);
     // The last space-separated word of `args`, absent when it holds none.
     static std::optional<QString> lastArgument(const QString &args);

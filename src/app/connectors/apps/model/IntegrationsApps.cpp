@@ -10,6 +10,7 @@
 #include "engine/records/EngineCapabilities.h"
 #include "platform/Error.h"
 #include "platform/Log.h"
+#include "platform/LogRedaction.h"
 
 #include <QHostAddress>
 #include <QPointer>
@@ -624,8 +625,10 @@ void IntegrationsApps::reportIntegrationConnectFailure(const QString &provider,
     const QString shown = cutText(message, kMaxFailureMessage);
     if (m_connectParamProvider && m_connectParamProvider->id == provider) {
         setConnectParamFormError(shown);
-        setConnectParamFormErrorDetail(detail ? std::optional(cutText(*detail, kMaxFailureDetail))
-                                              : std::nullopt);
+        // The engine's own words may quote the address with its secrets.
+        setConnectParamFormErrorDetail(
+                detail ? std::optional(cutText(platform::maskSecrets(*detail), kMaxFailureDetail))
+                       : std::nullopt);
         return;
     }
     m_host.setError(shown);
