@@ -4,6 +4,7 @@
 
 #include "chat/model/ChatTurnRunner.h"
 
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/model/AgentAvatar.h"
@@ -225,6 +226,9 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
                                                                                 : std::nullopt;
     DaemonClient::StreamHandle handle;
     std::exception_ptr startError;
+    // Until the engine answers, the words live only here: a quit meanwhile
+    // puts them back into the conversation's draft.
+    m_model.queuedDrafts()->noteSendAwaitingEngine(turn.token, turn.streamKey, turn.sentText);
     try {
         auto opening = m_model.client().streamMessage(text, contentBlocks, turn.agentName,
                                                       turn.requestSessionID, turn.newSession, cwd,
@@ -233,6 +237,8 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     } catch (...) {
         startError = std::current_exception();
     }
+    if (self)
+        m_model.queuedDrafts()->noteSendAnswered(turn.token);
     if (!self) {
         if (handle.cancel)
             handle.cancel();
