@@ -76,3 +76,66 @@ def held_send_kept_at_sigterm(j):
 def held_send_kept_at_window_close(j):
     """The same when the person closes the window (with no tray to keep the application)."""
     held_send_kept_across_quit(j, "alt+F4")
+
+
+# ---- Text over the composer's cap ------------------------------------------------------------
+
+@journey("paste_over_limit_told")
+def paste_over_limit_told(j):
+    """102,400 characters pasted into the composer: the first 30,000 (a message's most) arrive,
+    and the composer says, on screen and to a screen reader, how many were kept and how many left
+    out; every key typed into the full message after that is refused and told the same way; a
+    key that makes room again takes the notice away."""
+    if shutil.which("xclip") is None:
+        raise JourneyFailed("xclip is missing (scripts/setup installs it)")
+    line = "Line of the long paste, with words enough to fill it up nicely.\n"
+    words = (line * (102400 // len(line) + 1))[:102400]
+    set_clipboard(j, words)
+    j.start()
+    new_task(j)
+    field = j.composer()
+    j.click_node(field)
+    j.wait(lambda: j.state(field, "focused"), "the keyboard in the composer", 10)
+    shows = NoticeWatch(j)
+    try:
+        told_paste_and_keys(j, field, words, shows)
+    finally:
+        shows.close()
+    j.stop()
+
+
+def shown_words(j, words):
+    """A node on screen that shows `words` (a pattern) to the eye: not a notice, which a screen
+    reader reads and nothing draws."""
+    return next((n for n in j.nodes(None, words, within=j.window)
+                 if n.getRoleName() not in ("notification", "alert")), None)
+
+
+def told_paste_and_keys(j, field, words, shows):
+    part = re.compile(r"the first 30,000 of the 102,400 you added were kept, and the last "
+                      r"72,400 were left out")
+    mark = shows.mark()
+    j.key("ctrl+v")
+    try:
+        j.wait(lambda: field.queryText().characterCount == 30000, "the paste cut to 30,000", 20)
+        j.wait(lambda: shown_words(j, part), "the cut told on screen", 10)
+        j.wait(lambda: any(part.search(n) for n in shows.since(mark)),
+               "the cut told to the screen reader", 10)
+    finally:
+        j.shot("pasted")
+    if not words.startswith(composer_text(j).replace("\u2029", "\n")):
+        raise JourneyFailed("the composer does not hold the paste's first characters")
+    full = re.compile(r"This message is full \(a message holds at most 30,000 characters\)")
+    for n in (1, 2):
+        mark = shows.mark()
+        j.type("x")
+        j.wait(lambda: any(full.search(n) for n in shows.since(mark)),
+               f"refused key {n} told to the screen reader", 10)
+        if not shown_words(j, full):
+            raise JourneyFailed("the refused key is not told on screen")
+        if field.queryText().characterCount != 30000 or "x" in composer_text(j)[-3:]:
+            raise JourneyFailed("the refused key went into the message")
+    j.shot("refused")
+    j.key("BackSpace")
+    j.wait(lambda: shown_words(j, full) is None and shown_words(j, part) is None,
+           "the notice gone with room", 10)

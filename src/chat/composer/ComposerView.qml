@@ -253,6 +253,12 @@ Item {
                     editor.cursorPosition = editor.length
                 }
             }
+            // A cut change leaves the cursor after what was kept of it, not
+            // at the end of the message.
+            function onLengthCapped(notice, cursorPosition) {
+                editor.cursorPosition = Math.min(cursorPosition, editor.length)
+                lengthAnnouncer.announce(notice)
+            }
             // The focus value set elsewhere (the initial focus, an image
             // injection, the owner) moves the keyboard focus.
             function onFocusedChanged() {
@@ -261,6 +267,11 @@ Item {
                 else if (!editorRoot.composer.focused && editor.activeFocus)
                     editor.focus = false
             }
+        }
+
+        VdAnnouncer {
+            id: lengthAnnouncer
+            alert: true
         }
 
         // Takes files dropped on the text; anything else falls through to the
@@ -428,6 +439,25 @@ Item {
                     objectName: "composerTextEditor"
                     composer: composer
                     width: parent.width - 24
+                }
+
+                // What the length cap left out of the last paste or key,
+                // under the text it concerns, until the text changes within
+                // the cap again; each cut is also told to a screen reader.
+                Text {
+                    id: lengthNotice
+                    objectName: "composerLengthNotice"
+                    width: parent.width - 24
+                    visible: composer.lengthNotice !== ""
+                    text: composer.lengthNotice
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    leftPadding: 8
+                    rightPadding: 8
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                 }
 
                 // The controls on one line where they fit; in a narrow
