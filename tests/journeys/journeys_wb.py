@@ -139,3 +139,67 @@ def told_paste_and_keys(j, field, words, shows):
     j.key("BackSpace")
     j.wait(lambda: shown_words(j, full) is None and shown_words(j, part) is None,
            "the notice gone with room", 10)
+
+
+# ---- Retry under an agent's reply ------------------------------------------------------------
+
+def edits_asked(j):
+    """The bodies of the edit requests the stand-in engine has had, in order."""
+    import json
+    return [json.loads(r.get("body") or "{}") for r in j.stub_control("GET", "/control/requests")
+            if r["method"] == "POST" and r["path"].endswith("/edit")]
+
+
+def retry_under(j, reply, asked, what):
+    """Presses Retry under the reply with the text `reply`; the engine is asked to make the
+    answer to the person's message `asked` anew (an edit of that message with its own words)."""
+    before = len(edits_asked(j))
+    hover_message(j, reply)
+    j.click(*j.wait(action_of_message(j, reply, "Retry"), f"Retry under {what}", 15))
+    j.wait(lambda: len(edits_asked(j)) > before, f"the engine asked again after {what}", 15)
+    edit = edits_asked(j)[-1]
+    if edit.get("new_content") != asked or not isinstance(edit.get("message_index"), int):
+        raise JourneyFailed(f"Retry under {what} asked the engine {edit}, not the answer to "
+                            f"{asked!r} anew")
+
+
+@journey("retry_under_reply")
+def retry_under_reply(j):
+    """Retry under an agent's reply makes that reply anew from the person's message before it:
+    under a finished reply the engine answers the message again and the conversation reads the
+    message once with one answer; under a reply the person stopped half-way the message it
+    answers is asked again."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("First question")
+    j.wait(lambda: "Hello, world" in j.transcript_text(), "the reply")
+    wait_turn_done(j)
+    # The page offers its actions once the engine has the turn (its stored messages).
+    retry_under(j, "Hello, world", "First question", "the finished reply")
+    wait_turn_done(j)
+
+    def once_answered():
+        text = j.transcript_text()
+        return text.count("First question") == 1 and text.count("Hello, world") == 1
+    try:
+        wait_transcript(j, once_answered, "the question once, with its answer made anew")
+    finally:
+        j.shot("regenerated")
+
+    slow = "Tell me slowly [slow-stream]"
+    j.send(slow)
+    wait_transcript(j, lambda: len(pieces(j.transcript_text())) >= 3, "the reply under way")
+    j.click_node(j.wait_node("push button", re.compile(r"^Stop"), timeout=20))
+    wait_turn_done(j)
+    wait_transcript(j, lambda: "Stopped" in j.transcript_text(), "the reply stopped")
+    retry_under(j, re.compile(r"^Piece 1 of the reply"), slow, "the stopped reply")
+    j.wait(lambda: j.node("push button", re.compile(r"^Stop")) is not None
+           or len(pieces(j.transcript_text())) >= 30, "the reply made anew", 20)
+    try:
+        wait_transcript(j, lambda: j.transcript_text().count(slow) == 1
+                        and j.transcript_text().count("First question") == 1,
+                        "each question once after the second Retry")
+    finally:
+        j.shot("stopped-regenerated")
+    j.stop()
