@@ -203,3 +203,38 @@ def retry_under_reply(j):
     finally:
         j.shot("stopped-regenerated")
     j.stop()
+
+
+# ---- Stop pressed twice ----------------------------------------------------------------------
+
+@journey("stop_twice_types_nothing")
+def stop_twice_types_nothing(j):
+    """Stop reached with the keys and pressed twice quickly (Space, Space): the turn stops, and
+    the second press types nothing into the message; the first letter typed afterwards goes
+    into the message."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.send("Take a while [held]")
+    stop = j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.wait(lambda: "Let me check that." in j.transcript_text(), "the turn under way")
+    field = j.composer()
+    j.click_node(field)
+    for _ in range(12):
+        if j.state(stop, "focused"):
+            break
+        j.key("Tab")
+        j.wait(lambda: not j.state(field, "focused"), "the keyboard off the message", 5)
+    else:
+        raise JourneyFailed("Tab never reached Stop")
+    j.xdo("key", "--delay", "30", "space", "space")
+    try:
+        wait_transcript(j, lambda: "Stopped" in j.transcript_text(), "the turn stopped")
+        wait_turn_done(j)
+        j.type("w")
+        j.wait(lambda: composer_text(j) != "", "typing after the stop", 10)
+    finally:
+        j.shot("stopped")
+    if composer_text(j) != "w":
+        raise JourneyFailed(f"the message reads {composer_text(j)!r} after Stop pressed twice")
+    j.stop()

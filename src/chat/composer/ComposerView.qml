@@ -290,13 +290,39 @@ Item {
         id: control
 
         required property ComposerModel composer
+        // The message's editor, which typing on the control goes on to.
+        required property Item message
         readonly property bool isStop: composer.showsStop
+        // Whether a press acts. Pressed from the keys, Stop turns into a
+        // dimmed control that keeps the keyboard: a second press made
+        // quickly does nothing, where it would have landed in the message
+        // as a space; the first other key typed goes on to the message.
+        readonly property bool actionable: isStop ? !composer.isStopDisabled
+                                                  : !composer.isSendBlocked
 
         objectName: isStop ? "composerStopButton" : "composerSendButton"
         variant: VdButton.Icon
         implicitWidth: 28
         implicitHeight: 28
-        enabled: isStop ? !composer.isStopDisabled : !composer.isSendBlocked
+        enabled: actionable || activeFocus
+
+        Keys.onPressed: (event) => {
+            if (control.actionable)
+                return
+            const own = event.key === Qt.Key_Space || event.key === Qt.Key_Return
+                    || event.key === Qt.Key_Enter
+            if (own) {
+                event.accepted = true
+                return
+            }
+            const typed = event.text
+            if (typed === "" || typed < " " || typed === "\u007f"
+                    || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
+                return
+            event.accepted = true
+            control.message.forceActiveFocus()
+            control.message.insert(control.message.cursorPosition, typed)
+        }
 
         contentItem: Item {
             Rectangle {
@@ -338,7 +364,14 @@ Item {
         ToolTip.text: composer.isStopDisabled ? qsTrId("Stopping…") : qsTrId("Stop agent")
         Accessible.name: isStop ? ToolTip.text : qsTrId("Send")
 
-        onClicked: isStop ? composer.requestStop() : composer.submit()
+        onClicked: {
+            if (!actionable)
+                return
+            if (isStop)
+                composer.requestStop()
+            else
+                composer.submit()
+        }
     }
 
     ComposerModel {
@@ -530,6 +563,7 @@ Item {
                     SendOrStopControl {
                         id: sendControl
                         composer: composer
+                        message: textEditor.editor
                         Layout.row: controlsRow.oneLine ? 0 : 1
                         Layout.column: 4
                         Layout.preferredWidth: 28
