@@ -226,7 +226,9 @@ Item {
         function test_sendAndStopControl() {
             let stops = 0
             let sent = null
-            const composer = createComposer({
+            // Its initial focus landed: a key typed before it would go to
+            // the message by itself.
+            const composer = focusedComposer({
                 "showsStopButton": true,
                 "stopHandler": () => stops++,
                 "sendHandler": (message) => sent = message
@@ -243,10 +245,32 @@ Item {
             compare(sent.text, "x")
             compare(stop.objectName, "composerStopButton")
             composer.isStopDisabled = true
-            verify(!stop.enabled)
+            verify(!stop.actionable)
+            // Dimmed while it has the keyboard (the clicks gave it), it keeps
+            // it: a second press does nothing, where it would have typed
+            // into the message.
+            verify(stop.activeFocus)
+            verify(stop.enabled)
+            keyClick(Qt.Key_Space)
+            compare(stops, 1)
+            compare(composer.text, "")
+            verify(stop.activeFocus)
             composer.showsStopButton = false
             compare(stop.objectName, "composerSendButton")
+            verify(!stop.actionable)
+            keyClick(Qt.Key_Return)
+            compare(composer.text, "")
+            // The first other key goes on into the message.
+            keyClick(Qt.Key_W)
+            compare(composer.text, "w")
+            verify(composer.editor.activeFocus)
+            verify(stop.actionable)
+            composer.text = ""
             verify(!stop.enabled)
+            // Nor does a click on it while dimmed.
+            composer.showsStopButton = true
+            mouseClick(stop)
+            compare(stops, 1)
         }
 
         function test_chips() {
