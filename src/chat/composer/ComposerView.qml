@@ -169,6 +169,10 @@ Item {
             TextArea.flickable: TextArea {
                 id: editor
                 objectName: "composerEditor"
+                // Set by a stop, which hands the keyboard here as it dims:
+                // Space in the empty message is the stop pressed again, until
+                // another key is typed or the keyboard leaves.
+                property bool spaceRepeatsStop: false
                 Accessible.name: qsTrId("Message")
                 Accessible.description: editorRoot.composer.placeholderText
                 font: editorRoot.textFont
@@ -203,7 +207,11 @@ Item {
                             Qt.callLater(editorRoot.takeFocusIfWanted)
                     }
                 }
-                onActiveFocusChanged: editorRoot.composer.focused = activeFocus
+                onActiveFocusChanged: {
+                    editorRoot.composer.focused = activeFocus
+                    if (!activeFocus)
+                        spaceRepeatsStop = false
+                }
                 onPreeditTextChanged: {
                     if (editorRoot.composer.focused && activeFocus)
                         editorRoot.composer.preeditText = preeditText
@@ -235,6 +243,14 @@ Item {
                     const next = editor.nextItemInFocusChain(true)
                     if (next && next !== editor)
                         next.forceActiveFocus(Qt.TabFocusReason)
+                }
+                Keys.onSpacePressed: (event) => {
+                    event.accepted = spaceRepeatsStop && text === "" && preeditText === ""
+                            && !inputMethodComposing
+                }
+                Keys.onPressed: (event) => {
+                    spaceRepeatsStop = false
+                    event.accepted = false
                 }
                 Keys.onEscapePressed: (event) => {
                     event.accepted = !event.isAutoRepeat && editorRoot.composer.handleEscape(event.modifiers)
@@ -290,39 +306,16 @@ Item {
         id: control
 
         required property ComposerModel composer
-        // The message's editor, which typing on the control goes on to.
+        // The message's editor, which a stop pressed from the keys hands the
+        // keyboard to.
         required property Item message
         readonly property bool isStop: composer.showsStop
-        // Whether a press acts. Pressed from the keys, Stop turns into a
-        // dimmed control that keeps the keyboard: a second press made
-        // quickly does nothing, where it would have landed in the message
-        // as a space; the first other key typed goes on to the message.
-        readonly property bool actionable: isStop ? !composer.isStopDisabled
-                                                  : !composer.isSendBlocked
 
         objectName: isStop ? "composerStopButton" : "composerSendButton"
         variant: VdButton.Icon
         implicitWidth: 28
         implicitHeight: 28
-        enabled: actionable || activeFocus
-
-        Keys.onPressed: (event) => {
-            if (control.actionable)
-                return
-            const own = event.key === Qt.Key_Space || event.key === Qt.Key_Return
-                    || event.key === Qt.Key_Enter
-            if (own) {
-                event.accepted = true
-                return
-            }
-            const typed = event.text
-            if (typed === "" || typed < " " || typed === "\u007f"
-                    || (event.modifiers & (Qt.ControlModifier | Qt.AltModifier | Qt.MetaModifier)))
-                return
-            event.accepted = true
-            control.message.forceActiveFocus()
-            control.message.insert(control.message.cursorPosition, typed)
-        }
+        enabled: isStop ? !composer.isStopDisabled : !composer.isSendBlocked
 
         contentItem: Item {
             Rectangle {
@@ -365,12 +358,15 @@ Item {
         Accessible.name: isStop ? ToolTip.text : qsTrId("Send")
 
         onClicked: {
-            if (!actionable)
-                return
-            if (isStop)
-                composer.requestStop()
-            else
+            if (!isStop) {
                 composer.submit()
+                return
+            }
+            // Stopped, the control dims and the keyboard goes on to the
+            // message: a second press of Space made quickly lands there, and
+            // is the stop's, not a space of the message.
+            message.spaceRepeatsStop = true
+            composer.requestStop()
         }
     }
 

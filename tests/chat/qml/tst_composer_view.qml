@@ -226,9 +226,7 @@ Item {
         function test_sendAndStopControl() {
             let stops = 0
             let sent = null
-            // Its initial focus landed: a key typed before it would go to
-            // the message by itself.
-            const composer = focusedComposer({
+            const composer = createComposer({
                 "showsStopButton": true,
                 "stopHandler": () => stops++,
                 "sendHandler": (message) => sent = message
@@ -245,32 +243,49 @@ Item {
             compare(sent.text, "x")
             compare(stop.objectName, "composerStopButton")
             composer.isStopDisabled = true
-            verify(!stop.actionable)
-            // Dimmed while it has the keyboard (the clicks gave it), it keeps
-            // it: a second press does nothing, where it would have typed
-            // into the message.
-            verify(stop.activeFocus)
-            verify(stop.enabled)
-            keyClick(Qt.Key_Space)
-            compare(stops, 1)
-            compare(composer.text, "")
-            verify(stop.activeFocus)
+            verify(!stop.enabled)
             composer.showsStopButton = false
             compare(stop.objectName, "composerSendButton")
-            verify(!stop.actionable)
-            keyClick(Qt.Key_Return)
-            compare(composer.text, "")
-            // The first other key goes on into the message.
-            keyClick(Qt.Key_W)
-            compare(composer.text, "w")
-            verify(composer.editor.activeFocus)
-            verify(stop.actionable)
-            composer.text = ""
             verify(!stop.enabled)
-            // Nor does a click on it while dimmed.
-            composer.showsStopButton = true
-            mouseClick(stop)
+        }
+
+        // Stop pressed from the keys hands the keyboard to the message (the
+        // window's focus keeper does, as the stop dims): a second press of
+        // Space made quickly lands there and is the stop's, not a space of
+        // the message; once another key is typed, Space types again.
+        function test_stopPressedTwiceFromTheKeys() {
+            let stops = 0
+            const composer = focusedComposer({
+                "showsStopButton": true,
+                "stopHandler": () => stops++
+            })
+            const stop = findChild(composer, "composerStopButton")
+            const attach = findChild(composer, "composerAttachButton")
+            const stopFromTheKeys = () => {
+                composer.isStopDisabled = false
+                stop.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                composer.isStopDisabled = true
+                composer.editor.forceActiveFocus(Qt.TabFocusReason)
+            }
+            stopFromTheKeys()
             compare(stops, 1)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Space)
+            compare(composer.text, "")
+            // Once the keyboard has left the message, Space types again.
+            attach.forceActiveFocus(Qt.TabFocusReason)
+            composer.editor.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(composer.text, " ")
+            // And once another key is typed.
+            composer.text = ""
+            stopFromTheKeys()
+            compare(stops, 2)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Space)
+            compare(composer.text, "a ")
         }
 
         function test_chips() {
