@@ -150,6 +150,10 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     turn.snapshotMessages = m_model.messages();
     turn.snapshotCitations = m_model.messageCitations();
     turn.localEcho = localEchoMessage(turn.displayText, text, attachments);
+    // From here until the engine answers, the words live only in this
+    // process (the draft is gone): a quit meanwhile puts them back into the
+    // conversation's draft.
+    m_model.queuedDrafts()->noteSendAwaitingEngine(turn.token, turn.streamKey, turn.sentText);
 
     // What the request says of the conversation is read before the wait.
     const OptionalString cwd = m_model.workFolderSelection().path;
@@ -226,9 +230,6 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
                                                                                 : std::nullopt;
     DaemonClient::StreamHandle handle;
     std::exception_ptr startError;
-    // Until the engine answers, the words live only here: a quit meanwhile
-    // puts them back into the conversation's draft.
-    m_model.queuedDrafts()->noteSendAwaitingEngine(turn.token, turn.streamKey, turn.sentText);
     try {
         auto opening = m_model.client().streamMessage(text, contentBlocks, turn.agentName,
                                                       turn.requestSessionID, turn.newSession, cwd,
