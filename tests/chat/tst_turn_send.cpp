@@ -139,6 +139,14 @@ class TestTurnSend : public QObject
     std::unique_ptr<test::StubEngineProcess> m_stub;
 
     QJsonArray messageRequests() { return m_stub->requests(u"/message"_qs); }
+    // A draft store in `dir` that only the quit's own flush writes.
+    static DraftStorage::Configuration quitDraftsConfig(const QTemporaryDir &dir)
+    {
+        DraftStorage::Configuration config;
+        config.fileURL = QUrl::fromLocalFile(dir.filePath(u"drafts.json"_qs));
+        config.debounce = 3600;
+        return config;
+    }
     // The turn requests (not the injections).
     QList<QJsonObject> turnBodies()
     {
@@ -1485,10 +1493,7 @@ private Q_SLOTS:
     void queuedDraftsKeptAtQuit()
     {
         QTemporaryDir dir;
-        DraftStorage::Configuration config;
-        config.fileURL = QUrl::fromLocalFile(dir.filePath(u"drafts.json"_qs));
-        // Only the quit's own flush writes the file.
-        config.debounce = 3600;
+        const DraftStorage::Configuration config = quitDraftsConfig(dir);
         auto drafts = std::make_unique<DraftStorage>(config);
         drafts->setDraft(u"another conversation's words"_qs, u"session:quit-other"_qs);
         SendFixture f(m_engineHome.path(), drafts.get());
@@ -1541,9 +1546,7 @@ private Q_SLOTS:
     void unansweredSendKeptAtQuit()
     {
         QTemporaryDir dir;
-        DraftStorage::Configuration config;
-        config.fileURL = QUrl::fromLocalFile(dir.filePath(u"drafts.json"_qs));
-        config.debounce = 3600;
+        const DraftStorage::Configuration config = quitDraftsConfig(dir);
         auto drafts = std::make_unique<DraftStorage>(config);
         SendFixture f(m_engineHome.path(), drafts.get());
         Model &m = f.model;

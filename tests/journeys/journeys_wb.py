@@ -26,19 +26,7 @@ def held_send_kept_across_quit(j, keys):
     j.stop(keys)
     j.start()
     new_task(j)
-    kept = "Held words\n\nQueued words"
-
-    def composer_lines():
-        # The text field tells its line breaks as paragraph separators.
-        return composer_text(j).replace("\u2029", "\n")
-    try:
-        j.wait(lambda: composer_lines() == kept, "both messages in the composer after the start",
-               20)
-    except JourneyFailed:
-        raise JourneyFailed(f"the composer reads {composer_lines()!r} after the start, not "
-                            f"{kept!r}")
-    finally:
-        j.shot("kept")
+    wait_composer_reads(j, "Held words\n\nQueued words", "both messages")
     sent = [r for r in j.stub_control("GET", "/control/requests?path=/message")
             if "words" in (r.get("body") or "")]
     if sent:
@@ -92,10 +80,7 @@ def paste_over_limit_told(j):
     words = (line * (102400 // len(line) + 1))[:102400]
     set_clipboard(j, words)
     j.start()
-    new_task(j)
-    field = j.composer()
-    j.click_node(field)
-    j.wait(lambda: j.state(field, "focused"), "the keyboard in the composer", 10)
+    field = new_task_composer_focused(j)
     shows = NoticeWatch(j)
     try:
         told_paste_and_keys(j, field, words, shows)
