@@ -23,6 +23,9 @@ def held_send_kept_across_quit(j, keys):
         j.wait(lambda: queued_notice(j), "the message queued")
     finally:
         j.shot("queued")
+    # What the engine has had so far is forgotten: an engine that outlives the quit would still
+    # list the held request after the start.
+    j.stub_control("DELETE", "/control/requests")
     j.stop(keys)
     j.start()
     new_task(j)
