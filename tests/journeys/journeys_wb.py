@@ -226,3 +226,31 @@ def stop_twice_types_nothing(j):
     if composer_text(j) != "w":
         raise JourneyFailed(f"the message reads {composer_text(j)!r} after Stop pressed twice")
     j.stop()
+
+
+@journey("held_send_kept_after_engine_killed")
+def held_send_kept_after_engine_killed(j):
+    """A message whose request the engine held when it was killed (it never answered, nor kept
+    it) still reads in the conversation as cut off; after Ctrl+Q and a new start it waits in
+    the new task's composer, not sent again."""
+    j.use_stub_control()
+    j.start()
+    new_task(j)
+    j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
+                                              "timeout_ms": 60000})
+    j.send("Held words")
+    j.wait(lambda: j.stub_control("GET", "/control/requests?path=/message"),
+           "the message's request held")
+    for pid in j.wait(lambda: engine_pids(j), "the engine's process"):
+        os.kill(pid, signal.SIGKILL)
+    wait_transcript(j, lambda: "Interrupted" in j.transcript_text(), "the send cut off", 30)
+    wait_turn_done(j)
+    j.stop("ctrl+q")
+    j.start()
+    new_task(j)
+    wait_composer_reads(j, "Held words", "the words the engine never had")
+    sent = [r for r in j.stub_control("GET", "/control/requests?path=/message")
+            if "Held words" in (r.get("body") or "")]
+    if sent:
+        raise JourneyFailed(f"the message was sent again after the start: {sent}")
+    j.stop()

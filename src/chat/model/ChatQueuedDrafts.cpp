@@ -232,6 +232,9 @@ void ChatQueuedDrafts::noteSendAwaitingEngine(const QUuid &token, const QString 
 {
     noteSendAnswered(token);
     m_awaitingSends.append(AwaitingSend {token, scopeKey, text});
+    // Sends an engine broke off stay noted; the oldest go past a bound.
+    while (m_awaitingSends.size() > maxAwaitingSends)
+        m_awaitingSends.removeFirst();
 }
 
 void ChatQueuedDrafts::noteSendAnswered(const QUuid &token)

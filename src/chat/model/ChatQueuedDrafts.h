@@ -62,7 +62,7 @@ public:
     // only this process has its words (the composer was emptied for it). The
     // turn runner notes it, under the conversation's scope key (as a queue's),
     // before the request and forgets it once any answer came, an error
-    // included.
+    // included; one whose connection broke before an answer stays noted.
     void noteSendAwaitingEngine(const QUuid &token, const QString &scopeKey, const QString &text);
     void noteSendAnswered(const QUuid &token);
     // At quit: the queues live in this process only, so every conversation's
@@ -92,8 +92,11 @@ private:
         QString text;
     };
 
+    static constexpr qsizetype maxAwaitingSends = 50;
+
     DaemonChatViewModel &m_model;
-    // In the order sent; one for each turn still opening.
+    // In the order sent: each turn still opening, and each the engine broke
+    // off before it answered.
     QList<AwaitingSend> m_awaitingSends;
 };
 
