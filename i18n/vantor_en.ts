@@ -10698,5 +10698,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Island</source>
         <translation>Vantor Island</translation>
     </message>
+    <message id="Composer.Limit.Full">
+        <source>This message is full (a message holds at most %1 characters): what you added was not kept.</source>
+        <translation>This message is full (a message holds at most %1 characters): what you added was not kept.</translation>
+    </message>
+    <message id="Composer.Limit.PartKept">
+        <source>A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the last %4 were left out.</source>
+        <translation>A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the last %4 were left out.</translation>
+    </message>
 </context>
 </TS>

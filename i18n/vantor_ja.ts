@@ -10683,5 +10683,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Island</source>
         <translation>Vantor アイランド</translation>
     </message>
+    <message id="Composer.Limit.Full">
+        <source>This message is full (a message holds at most %1 characters): what you added was not kept.</source>
+        <translation>このメッセージはいっぱいです（1 件のメッセージに入るのは %1 文字までです）。追加した内容は入りませんでした。</translation>
+    </message>
+    <message id="Composer.Limit.PartKept">
+        <source>A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the last %4 were left out.</source>
+        <translation>1 件のメッセージに入るのは %1 文字までです。追加した %3 文字のうち、最初の %2 文字を残し、残りの %4 文字は入れませんでした。</translation>
+    </message>
 </context>
 </TS>

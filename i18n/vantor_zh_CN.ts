@@ -10683,5 +10683,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Vantor Island</source>
         <translation>Vantor 灵动岛</translation>
     </message>
+    <message id="Composer.Limit.Full">
+        <source>This message is full (a message holds at most %1 characters): what you added was not kept.</source>
+        <translation>此消息已满（每条消息最多 %1 个字符）：您添加的内容未保留。</translation>
+    </message>
+    <message id="Composer.Limit.PartKept">
+        <source>A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the last %4 were left out.</source>
+        <translation>每条消息最多 %1 个字符：您添加的 %3 个字符中，保留了前 %2 个，后 %4 个未加入。</translation>
+    </message>
 </context>
 </TS>

@@ -200,25 +200,39 @@
         return box;
     }
 
-    // The one argument that says what a call works on ("notes.md" of
-    // {"path":"notes.md"}); the text itself when it is not a JSON object.
-    var argumentKeys = ['command', 'cmd', 'path', 'file_path', 'filePath', 'file', 'url', 'query',
-        'pattern', 'description', 'name', 'text', 'prompt'];
-    function argumentSummary(args) {
-        if (typeof args !== 'string' || !args.trim()) return '';
+    // What a call works on, in words rather than as the JSON its arguments
+    // come in: the one argument that says it ("notes.md" of
+    // {"path":"notes.md"}, the question a question asks), else each plain
+    // argument as "name: value"; the text itself when it is not a JSON
+    // object. `code` tells a command, a path or an address (drawn as such)
+    // from words (drawn as the message's text is).
+    var codeKeys = ['command', 'cmd', 'path', 'file_path', 'filePath', 'file', 'url', 'pattern'];
+    var wordKeys = ['question', 'description', 'query', 'name', 'text', 'prompt'];
+    function argumentReading(args) {
+        var none = { text: '', code: false };
+        if (typeof args !== 'string' || !args.trim()) return none;
         var value;
-        try { value = JSON.parse(args); } catch (e) { return args.trim(); }
-        if (!value || typeof value !== 'object' || Array.isArray(value)) return args.trim();
-        for (var i = 0; i < argumentKeys.length; i++) {
-            var v = value[argumentKeys[i]];
-            if (typeof v === 'string' && v.trim()) return v.trim();
+        try { value = JSON.parse(args); } catch (e) { return { text: args.trim(), code: true }; }
+        if (!value || typeof value !== 'object' || Array.isArray(value)) return { text: args.trim(), code: true };
+        var asked = Array.isArray(value.questions) && value.questions[0] && value.questions[0].question;
+        if (typeof asked === 'string' && asked.trim()) return { text: asked.trim(), code: false };
+        for (var i = 0; i < codeKeys.length; i++) {
+            var c = value[codeKeys[i]];
+            if (typeof c === 'string' && c.trim()) return { text: c.trim(), code: true };
         }
-        var keys = Object.keys(value);
-        for (var k = 0; k < keys.length; k++) {
-            if (typeof value[keys[k]] === 'string' && value[keys[k]].trim()) return value[keys[k]].trim();
+        for (var w = 0; w < wordKeys.length; w++) {
+            var v = value[wordKeys[w]];
+            if (typeof v === 'string' && v.trim()) return { text: v.trim(), code: false };
         }
-        return '';
+        var parts = [];
+        Object.keys(value).forEach(function (key) {
+            var member = value[key];
+            if (typeof member === 'string' && member.trim()) parts.push(key + ': ' + member.trim());
+            else if (typeof member === 'number' || typeof member === 'boolean') parts.push(key + ': ' + String(member));
+        });
+        return { text: parts.join(' \u00b7 '), code: false };
     }
+    function argumentSummary(args) { return argumentReading(args).text; }
 
     function renderToolBlock(block) {
         var box = el('details', 'tools');
@@ -254,10 +268,11 @@
             }
             line.appendChild(el('span', 'state ' + status));
             line.appendChild(el('span', 'name', tool.friendlyName || tool.name));
-            var detail = argumentSummary(tool.args);
-            if (detail) {
-                var arg = el('span', 'arg', detail);
-                if (tool.args) arg.title = tool.args;
+            var reading = argumentReading(tool.args);
+            if (reading.text) {
+                var arg = el('span', 'arg' + (reading.code ? ' code' : ''), reading.text);
+                // Whole on hover when the line has to cut it.
+                arg.title = reading.text;
                 line.appendChild(arg);
             }
             line.appendChild(el('span', 'time', formatElapsed(tool.elapsed)));
@@ -564,8 +579,9 @@
         if (message.canBranch) {
             var branch = actionButton(t('branch', 'Continue in new chat'), function () { post({ action: 'branch', messageId: message.id }); });
             branch.classList.add('branch');
-            // Its label may give up its end in a narrow column: whole on hover.
+            // Drawn as an icon in a narrow column: its name and tooltip stay.
             branch.title = branch.textContent;
+            branch.setAttribute('aria-label', branch.textContent);
             bar.appendChild(branch);
             var others = state.branchAgents.filter(function (a) { return !a.isCurrent; });
             if (others.length) {
@@ -573,8 +589,9 @@
                     event.stopPropagation();
                     openBranchMenu(message, more);
                 });
-                more.classList.add('branch');
+                more.classList.add('branch', 'other');
                 more.title = more.textContent;
+                more.setAttribute('aria-label', more.textContent);
                 bar.appendChild(more);
             }
         }
@@ -583,6 +600,30 @@
         });
         return bar;
     }
+
+    // A bar whose long labels would give up their ends in its column (beside
+    // the task inspector or the side chat, in a narrow window, in a language
+    // of longer words) draws those actions as icons instead; their names stay
+    // whole for a screen reader, and their tooltips say them. Fitted as the
+    // bar is about to show (the pointer onto its message, the keyboard into
+    // it), and again once the column's width has changed.
+    function fitActions(bar) {
+        if (!bar) return;
+        var width = bar.parentNode ? bar.parentNode.getBoundingClientRect().width : 0;
+        if (bar.fittedWidth === width) return;
+        bar.classList.remove('compact');
+        var cut = Array.prototype.some.call(bar.querySelectorAll('.btn-ghost.branch'), function (b) {
+            return b.scrollWidth > b.clientWidth + 1;
+        });
+        bar.classList.toggle('compact', cut);
+        bar.fittedWidth = width;
+    }
+    function fitActionsOf(target) {
+        var node = target && target.closest ? target.closest('.msg') : null;
+        if (node) fitActions(node.querySelector(':scope > .body > .actions'));
+    }
+    document.addEventListener('mouseover', function (e) { fitActionsOf(e.target); });
+    document.addEventListener('focusin', function (e) { fitActionsOf(e.target); });
 
     // --- editing a message of one's own ----------------------------------------
     // Edit opens an editor in place of the message's text; only Send hands

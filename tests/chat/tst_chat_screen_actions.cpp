@@ -206,7 +206,39 @@ private Q_SLOTS:
         QFETCH(QString, id);
         QFETCH(bool, offered);
         model().setCurrentSessionID(session.isNull() ? OptionalString() : OptionalString(session));
+        Message own = chattest::message(id, u"Why?"_qs);
+        own.author.id = u"local"_qs;
+        model().setMessages({own});
         QCOMPARE(page().canRetryProvider(id), offered);
+    }
+
+    // Under an agent's reply Retry makes the reply anew from the person's
+    // message before it; under a step, or a reply whose message the engine
+    // has not stored yet, it is not offered.
+    void retryUnderAReply_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("the reply") << u"S-1"_qs << true;
+        QTest::newRow("a later reply of the turn") << u"S-3"_qs << true;
+        QTest::newRow("a tool's step") << u"S-2"_qs << false;
+        QTest::newRow("the reply to a message not yet stored") << u"S-5"_qs << false;
+    }
+    void retryUnderAReply()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(bool, offered);
+        model().setCurrentSessionID(u"S"_qs);
+        Message asked = chattest::message(u"S-0"_qs, u"Question 0"_qs);
+        asked.author.id = u"local"_qs;
+        Message step = chattest::message(u"S-2"_qs);
+        step.toolBlock = ToolBlockSnapshot {};
+        Message echo = chattest::message(u"local-4"_qs, u"Later"_qs);
+        echo.author.id = u"local"_qs;
+        model().setMessages({asked, chattest::message(u"S-1"_qs, u"Answer"_qs), step,
+                             chattest::message(u"S-3"_qs, u"More"_qs), echo,
+                             chattest::message(u"S-5"_qs, u"Answer to later"_qs)});
+        QCOMPARE(page().canRetryProvider(pressed), offered);
     }
 
     void branchingIsOfferedOnlyWithContextActionsAndNoTurn()
@@ -395,6 +427,29 @@ private Q_SLOTS:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(edit().contains(first.content.toUtf8()), edit().constData(),
                                   20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 10000);
+    }
+
+    // Retry under the reply sends the person's message before it again: the
+    // engine is asked to make the answer to that message anew.
+    void retryUnderAReplyAsksForItAnew()
+    {
+        openWriterSession();
+        const QList<Message> shown = model().messages();
+        const auto reply = std::find_if(shown.crbegin(), shown.crend(), [](const Message &m) {
+            return m.author.id != u"local"_qs && m.content == u"Answer 1"_qs;
+        });
+        QVERIFY(reply != shown.crend());
+        const auto asked = std::find_if(
+                reply, shown.crend(), [](const Message &m) { return m.author.id == u"local"_qs; });
+        QVERIFY(asked != shown.crend());
+        QVERIFY(page().canRetryProvider(reply->id));
+        stub().clearRequests();
+        page().onRetry(reply->id);
+        const auto edit = [this] { return bodyOf(stub().lastRequest(u"/sessions/S/edit"_qs)); };
+        QTRY_COMPARE_WITH_TIMEOUT(edit().value(u"new_content"_qs).toString(), asked->content,
+                                  20000);
+        QCOMPARE(u"S-"_qs + QString::number(edit().value(u"message_index"_qs).toInt()), asked->id);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSending(), 10000);
     }
 

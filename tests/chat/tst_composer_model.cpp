@@ -552,6 +552,80 @@ private Q_SLOTS:
         rig.model.disappear();
     }
 
+    // What a change over the cap keeps: its own first characters, never the
+    // rest of the message, whatever place in the text it was made at.
+    void capChange_data()
+    {
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("capped");
+        QTest::addColumn<qint64>("added");
+        QTest::addColumn<qint64>("kept");
+        QTest::addColumn<int>("cursor");
+        // A limit of 10 characters.
+        QTest::newRow("paste at the end") << u"abc"_qs << u"abc123456789"_qs << u"abc1234567"_qs
+                                          << qint64(9) << qint64(7) << 10;
+        QTest::newRow("key in a full message") << u"abcdefghij"_qs << u"abcdefghijx"_qs
+                                               << u"abcdefghij"_qs << qint64(1) << qint64(0) << 10;
+        QTest::newRow("key in the middle of a full message")
+                << u"abcdefghij"_qs << u"abcxdefghij"_qs << u"abcdefghij"_qs << qint64(1)
+                << qint64(0) << 3;
+        QTest::newRow("paste in the middle keeps the end")
+                << u"ab|yz"_qs << u"ab123456789|yz"_qs << u"ab12345|yz"_qs << qint64(9) << qint64(5)
+                << 7;
+        QTest::newRow("a selection pasted over") << u"abSELyz"_qs << u"ab123456789yz"_qs
+                                                 << u"ab123456yz"_qs << qint64(9) << qint64(6) << 8;
+        QTest::newRow("characters kept whole")
+                << u"abcdefgh"_qs << u"abcdefgh\U0001F44D\U0001F3FDxy"_qs
+                << u"abcdefgh\U0001F44D\U0001F3FDx"_qs << qint64(3) << qint64(2) << 13;
+        QTest::newRow("over already without the change")
+                << u"abcdefghijkl"_qs << u"abcdefghijklm"_qs << u"abcdefghij"_qs << qint64(1)
+                << qint64(0) << 10;
+    }
+    void capChange()
+    {
+        QFETCH(QString, previous);
+        QFETCH(QString, text);
+        QFETCH(QString, capped);
+        QFETCH(qint64, added);
+        QFETCH(qint64, kept);
+        QFETCH(int, cursor);
+        const ComposerModel::CappedChange change = ComposerModel::capChange(previous, text, 10);
+        QCOMPARE(change.text, capped);
+        QCOMPARE(change.added, added);
+        QCOMPARE(change.kept, kept);
+        QCOMPARE(change.cursor, cursor);
+    }
+
+    // A cut is told: what was kept of a paste, then each key refused in the
+    // full message, and nothing once the text is within the cap again.
+    void capTold()
+    {
+        Rig rig;
+        rig.model.appear();
+        QSignalSpy told(&rig.model, &ComposerModel::lengthCapped);
+        rig.model.setText(u"Hi "_qs);
+        rig.model.setText(u"Hi "_qs + QString(40000, u'p'));
+        QCOMPARE(rig.model.text(), u"Hi "_qs + QString(29997, u'p'));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(rig.model.lengthNotice(), ComposerModel::lengthNoticeText(40000, 29997, 30000));
+        QCOMPARE(told.first().at(0).toString(), rig.model.lengthNotice());
+        QCOMPARE(told.first().at(1).toInt(), 30000);
+        const QString full = ComposerModel::lengthNoticeText(1, 0, 30000);
+        for (int key = 0; key < 2; ++key) {
+            rig.model.setText(rig.model.text() + u'x');
+            QCOMPARE(rig.model.text().size(), 30000);
+            QCOMPARE(rig.model.lengthNotice(), full);
+        }
+        // Told each time, the same words again.
+        QCOMPARE(told.size(), 3);
+        rig.model.setText(rig.model.text().chopped(1));
+        QVERIFY(rig.model.lengthNotice().isEmpty());
+        rig.model.setText(QString());
+        QCOMPARE(told.size(), 3);
+        rig.model.disappear();
+    }
+
     void focusAndReadinessReports()
     {
         Rig rig;

@@ -462,6 +462,32 @@ private Q_SLOTS:
         QVERIFY(!f.model.isSending());
     }
 
+    // A second message sent while the first is still getting ready to go
+    // (before its turn shows as running) is queued behind it and sent once
+    // the first turn has ended, not refused and lost.
+    void sendWhileTheFirstIsPreparingIsQueued()
+    {
+        PaneFixture f(m_engineHome.path());
+        f.moveTo(u"session:quick"_qs);
+        f.pane.setViewModel(&f.model);
+        auto first = f.pane.send(u"first words"_qs);
+        QVERIFY(f.model.turnRunner()->isPreparingSend());
+        auto second = f.pane.send(u"second words"_qs);
+        test::wait(std::move(first));
+        test::wait(std::move(second));
+        const auto sent = [this](const QString &words) {
+            const QList<QJsonObject> bodies = messageBodies();
+            return std::count_if(bodies.cbegin(), bodies.cend(), [&](const QJsonObject &b) {
+                return b.value(u"text").toString().endsWith(words);
+            });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sent(u"second words"_qs), 1, 20000);
+        QCOMPARE(sent(u"first words"_qs), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.model.isSending(), 20000);
+        QVERIFY(f.model.queuedDraftMessageStore().items(u"session:quick"_qs).isEmpty());
+        QVERIFY(!f.model.error());
+    }
+
     void escapeStopsTheTurn()
     {
         PaneFixture f(m_engineHome.path());

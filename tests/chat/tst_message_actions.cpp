@@ -56,6 +56,41 @@ private Q_SLOTS:
         QCOMPARE(MessageActions::isStoredMessageID(session, id), stored);
     }
 
+    // What Retry under a message sends again: the person's own message, or
+    // the one a reply answers; nothing under a step, a card or a line.
+    void retriedMessage_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("retried");
+        QTest::newRow("the person's message") << u"s-0"_qs << u"s-0"_qs;
+        QTest::newRow("its reply") << u"s-2"_qs << u"s-0"_qs;
+        QTest::newRow("a later turn's reply") << u"s-6"_qs << u"s-5"_qs;
+        QTest::newRow("a tool's step") << u"s-tu-1"_qs << QString();
+        QTest::newRow("a card") << u"card"_qs << QString();
+        QTest::newRow("the stopped line") << u"s-7"_qs << QString();
+        QTest::newRow("a reply nothing of the person's comes before") << u"s-1"_qs << QString();
+        QTest::newRow("not in the conversation") << u"s-9"_qs << QString();
+    }
+    void retriedMessage()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(QString, retried);
+        Message step = actionMessage(u"s-tu-1"_qs, u"agent-Vantor"_qs);
+        step.toolBlock = ToolBlockSnapshot {};
+        Message card = actionMessage(u"card"_qs, u"agent-Vantor"_qs);
+        card.agentAction = AgentAction {};
+        const QList<Message> messages {actionMessage(u"s-1"_qs, u"agent-Vantor"_qs),
+                                       actionMessage(u"s-0"_qs),
+                                       step,
+                                       actionMessage(u"s-2"_qs, u"agent-Vantor"_qs),
+                                       card,
+                                       actionMessage(u"s-5"_qs),
+                                       actionMessage(u"s-6"_qs, u"agent-Vantor"_qs),
+                                       actionMessage(u"s-7"_qs, u"system"_qs)};
+        const Message *found = MessageActions::retriedMessage(messages, pressed);
+        QCOMPARE(found ? found->id : QString(), retried);
+    }
+
     void offers()
     {
         QStringList retried;

@@ -437,32 +437,50 @@ private Q_SLOTS:
         QCOMPARE(state.citationModel(), model);
     }
 
-    void toolArgumentSummary_data()
+    // A call's arguments read as words on its step, never as the JSON they
+    // come in; a command, a path or an address is drawn as code.
+    void toolArgumentReading_data()
     {
         QTest::addColumn<QString>("arguments");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("empty") << QString() << QString();
-        QTest::newRow("blank") << u"  \n"_qs << QString();
-        QTest::newRow("a known key") << u"{\"path\": \" notes.md \"}"_qs << u"notes.md"_qs;
+        QTest::addColumn<bool>("isCode");
+        QTest::newRow("empty") << QString() << QString() << false;
+        QTest::newRow("blank") << u"  \n"_qs << QString() << false;
+        QTest::newRow("a known key") << u"{\"path\": \" notes.md \"}"_qs << u"notes.md"_qs << true;
         // The known keys in their order, whatever the object's own order.
         QTest::newRow("command before path")
-                << u"{\"path\": \"a\", \"command\": \"ls\"}"_qs << u"ls"_qs;
+                << u"{\"path\": \"a\", \"command\": \"ls\"}"_qs << u"ls"_qs << true;
+        QTest::newRow("a description is words")
+                << u"{\"description\": \"Tidy the folder\"}"_qs << u"Tidy the folder"_qs << false;
+        QTest::newRow("a question asks in words")
+                << u"{\"questions\": [{\"header\": \"Colour\", \"question\": \"Which colour?\"}]}"_qs
+                << u"Which colour?"_qs << false;
+        QTest::newRow("no known key: each argument by its name")
+                << u"{\"action\": \"type_text\", \"app\": \"Mail\"}"_qs
+                << u"action: type_text \u00b7 app: Mail"_qs << false;
         QTest::newRow("a known key that is no text")
-                << u"{\"path\": 3, \"zeta\": \"z\"}"_qs << u"z"_qs;
-        QTest::newRow("no text at all") << u"{\"n\": 3, \"b\": true}"_qs << QString();
-        QTest::newRow("not an object") << u" [1, 2] "_qs << u"[1, 2]"_qs;
-        QTest::newRow("not JSON") << u"plain words"_qs << u"plain words"_qs;
+                << u"{\"path\": 3, \"zeta\": \"z\"}"_qs << u"path: 3 \u00b7 zeta: z"_qs << false;
+        QTest::newRow("nothing plain") << u"{\"n\": [3], \"b\": {}}"_qs << QString() << false;
+        QTest::newRow("not an object") << u" [1, 2] "_qs << u"[1, 2]"_qs << true;
+        QTest::newRow("not JSON") << u"plain words"_qs << u"plain words"_qs << true;
         QTest::newRow("a long text is cut")
-                << (u"{\"text\": \""_qs + QString(400, u'x') + u"\"}"_qs) << QString(300, u'x');
+                << (u"{\"text\": \""_qs + QString(400, u'x') + u"\"}"_qs) << QString(300, u'x')
+                << false;
         // Not read: its beginning stands for it.
         const QString unread =
                 u"{\"path\": \"p\", \"content\": \""_qs + QString(70000, u'y') + u"\"}"_qs;
-        QTest::newRow("too long to read") << unread << unread.left(300);
+        QTest::newRow("too long to read") << unread << unread.left(300) << true;
     }
-    void toolArgumentSummary()
+    void toolArgumentReading()
     {
         QFETCH(QString, arguments);
         QFETCH(QString, summary);
+        QFETCH(bool, isCode);
+        const MessageRowState::ToolArgumentReading reading =
+                MessageRowState::toolArgumentReading(arguments);
+        QCOMPARE(reading.text, summary);
+        if (!summary.isEmpty())
+            QCOMPARE(reading.isCode, isCode);
         QCOMPARE(MessageRowState::toolArgumentSummary(arguments), summary);
     }
 

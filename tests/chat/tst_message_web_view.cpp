@@ -590,7 +590,10 @@ private Q_SLOTS:
                                    0.1, false, u"{\"path\":\"notes.md\"}"_qs,
                                    u"# Notes\n- buy milk"_qs, u"tu-1"_qs},
                 ToolEntrySnapshot {u"web_search#1"_qs, u"web_search"_qs, ToolRunStatus::completed,
-                                   0.2, false, std::nullopt, std::nullopt, u"tu-2"_qs}};
+                                   0.2, false, std::nullopt, std::nullopt, u"tu-2"_qs},
+                ToolEntrySnapshot {u"computer#2"_qs, u"computer"_qs, ToolRunStatus::completed, 0.3,
+                                   false, u"{\"action\":\"type_text\",\"app\":\"Mail\"}"_qs,
+                                   std::nullopt, u"tu-3"_qs}};
         tools.toolBlock = block; // open, its call done
         Message card = from(u"approval-ap-1"_qs, speaker);
         AgentAction action;
@@ -626,16 +629,26 @@ private Q_SLOTS:
                         .toString(),
                 u"0110"_qs);
         QCOMPARE(text_(u".tools li .name"_qs), u"Reading file"_qs);
-        QCOMPARE(text_(u".tools li .arg"_qs), u"notes.md"_qs);
+        QCOMPARE(text_(u".tools li .arg.code"_qs), u"notes.md"_qs);
+        // Arguments with none that says what the call works on read as words,
+        // each by its name, not as their JSON.
+        QCOMPARE(text_(u".tools li:nth-child(3) .arg"_qs),
+                 u"action: type_text \u00b7 app: Mail"_qs);
+        QVERIFY(!page.eval(u"document.querySelector('.tools li:nth-child(3) .arg')"
+                           ".classList.contains('code')"_qs)
+                         .toBool());
+        QCOMPARE(page.eval(u"document.querySelector('.tools li:nth-child(3) .arg').title"_qs)
+                         .toString(),
+                 u"action: type_text \u00b7 app: Mail"_qs);
         QCOMPARE(page.eval(u"document.querySelectorAll('.tools .state.running').length"_qs).toInt(),
                  0);
-        QCOMPARE(text_(u".tools > summary .label"_qs), u"2 steps"_qs);
+        QCOMPARE(text_(u".tools > summary .label"_qs), u"3 steps"_qs);
         // A call with arguments or a result opens to them from its line; a
         // call with neither is a plain line, nothing to click.
-        QCOMPARE(page.eval(u"document.querySelectorAll('.tools li').length"_qs).toInt(), 2);
+        QCOMPARE(page.eval(u"document.querySelectorAll('.tools li').length"_qs).toInt(), 3);
         QCOMPARE(page.eval(u"document.querySelectorAll('.tools li > details.call').length"_qs)
                          .toInt(),
-                 1);
+                 2);
         QCOMPARE(text_(u".tools li:nth-child(2) .name"_qs), u"Searching web"_qs);
         page.eval(u"document.querySelector('details.tools').open = true; "
                   "document.querySelector('.tools li > details.call > summary').click(); true"_qs);
@@ -1391,6 +1404,8 @@ private Q_SLOTS:
             const auto row = [&language](const char *name) -> QTestData & {
                 return QTest::addRow("%s, %s", language.first, name);
             };
+            row("a window 1100 wide") << labels << QSize(780, 560) << false << false << true;
+            row("a window 900 by 500") << labels << QSize(580, 330) << false << false << true;
             row("beside the inspector") << labels << QSize(319, 273) << false << false << true;
             row("beside the side chat") << labels << QSize(239, 273) << false << false << true;
             row("beside the side chat, branch menu open")
@@ -1489,6 +1504,21 @@ private Q_SLOTS:
                           "  height: d.clientHeight, scrollHeight: d.scrollHeight,"
                           "  past: past.join(' | ') }; })()"_qs)
                         .toMap();
+        // Every action a message shows as the pointer comes onto it says its
+        // whole label, or is drawn as an icon that keeps its name.
+        const QString cut =
+                page.eval(u"(function () { var cut = [];"
+                          "document.querySelectorAll('#messages .msg').forEach(function (m) {"
+                          "  m.dispatchEvent(new MouseEvent('mouseover', {bubbles: true})); });"
+                          "document.querySelectorAll('.actions button').forEach(function (b) {"
+                          "  var r = b.getBoundingClientRect();"
+                          "  if (b.scrollWidth > b.clientWidth + 1 || r.width < 1"
+                          "      || (b.getAttribute('aria-label') || b.textContent) === '')"
+                          "    cut.push(b.textContent + ' ' + b.scrollWidth + '/' + b.clientWidth);"
+                          "});"
+                          "return cut.join(' | '); })()"_qs)
+                        .toString();
+        QVERIFY2(cut.isEmpty(), qPrintable(u"actions cut: "_qs + cut));
         QVERIFY2(fit.value(u"scrollWidth"_qs).toInt() <= fit.value(u"width"_qs).toInt(),
                  qPrintable(u"the page is %1 wide in a view of %2; past its side: %3"_qs.arg(
                          fit.value(u"scrollWidth"_qs).toString(), fit.value(u"width"_qs).toString(),

@@ -139,6 +139,14 @@ class TestTurnSend : public QObject
     std::unique_ptr<test::StubEngineProcess> m_stub;
 
     QJsonArray messageRequests() { return m_stub->requests(u"/message"_qs); }
+    // A draft store in `dir` that only the quit's own flush writes.
+    static DraftStorage::Configuration quitDraftsConfig(const QTemporaryDir &dir)
+    {
+        DraftStorage::Configuration config;
+        config.fileURL = QUrl::fromLocalFile(dir.filePath(u"drafts.json"_qs));
+        config.debounce = 3600;
+        return config;
+    }
     // The turn requests (not the injections).
     QList<QJsonObject> turnBodies()
     {
@@ -1065,9 +1073,8 @@ private Q_SLOTS:
         // The island's row says what happened: a message the engine refused
         // never became a task that stopped.
         QCOMPARE(f.island.finishes.last().text,
-                 std::optional(how == u"refused"
-                                       ? qtTrId("The engine couldn't take this message.")
-                                       : u"This task didn't finish."_qs));
+                 std::optional(how == u"refused" ? qtTrId("The engine couldn't take this message.")
+                                                 : u"This task didn't finish."_qs));
         QVERIFY(!m.streamingStatus());
         const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"fails"_qs);
         if (how == u"refused") {
@@ -1486,10 +1493,7 @@ private Q_SLOTS:
     void queuedDraftsKeptAtQuit()
     {
         QTemporaryDir dir;
-        DraftStorage::Configuration config;
-        config.fileURL = QUrl::fromLocalFile(dir.filePath(u"drafts.json"_qs));
-        // Only the quit's own flush writes the file.
-        config.debounce = 3600;
+        const DraftStorage::Configuration config = quitDraftsConfig(dir);
         auto drafts = std::make_unique<DraftStorage>(config);
         drafts->setDraft(u"another conversation's words"_qs, u"session:quit-other"_qs);
         SendFixture f(m_engineHome.path(), drafts.get());
@@ -1532,6 +1536,49 @@ private Q_SLOTS:
         for (const QJsonObject &body : turnBodies())
             QVERIFY2(!body.value(u"text").toString().contains(u"message"),
                      qPrintable(body.value(u"text").toString()));
+        verifyNothingHeld(f);
+    }
+
+    // A send the engine has not answered when the application quits lives
+    // nowhere else: it goes into its conversation's draft before what was
+    // queued behind it, and once the engine answers after all, nothing more
+    // is sent of either.
+    void unansweredSendKeptAtQuit()
+    {
+        QTemporaryDir dir;
+        const DraftStorage::Configuration config = quitDraftsConfig(dir);
+        auto drafts = std::make_unique<DraftStorage>(config);
+        SendFixture f(m_engineHome.path(), drafts.get());
+        Model &m = f.model;
+        f.selectWriter();
+        m.setCurrentSessionID(u"quit-held"_qs);
+        const QString key = u"session:quit-held"_qs;
+        m_stub->hold(u"send"_qs, u"POST"_qs, u"/message"_qs);
+        auto sending = m.turnRunner()->sendMessage(u"held words"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!messageRequests().isEmpty(), 20000);
+        test::wait(m.turnRunner()->enqueueDraftMessage(u"behind it"_qs, {}, std::nullopt, {}));
+        // Its injection into the turn is held as well.
+        QTRY_COMPARE_WITH_TIMEOUT(messageRequests().size(), 2, 20000);
+        m.composerDrafts()->setDraftText(u"typed since"_qs, key);
+
+        m.queuedDrafts()->keepQueuedDraftsAsComposerDrafts();
+        drafts->flushNow();
+        const QString kept = u"typed since\n\nheld words\n\nbehind it"_qs;
+        QCOMPARE(DraftStorage(config).draft(key), kept);
+        // Kept once: a second call (the quit's flush runs once, but the
+        // window's close and the quit may both come) adds nothing.
+        m.queuedDrafts()->keepQueuedDraftsAsComposerDrafts();
+        QCOMPARE(m.composerDrafts()->draftText(key), OptionalString(kept));
+
+        const qsizetype before = messageRequests().size();
+        m_stub->release(u"send"_qs);
+        test::wait(std::move(sending));
+        QTRY_VERIFY_WITH_TIMEOUT(!m.isSending(), 20000);
+        for (qsizetype i = before; i < messageRequests().size(); ++i) {
+            const QJsonObject body = bodyOf(messageRequests().at(i));
+            QVERIFY2(!body.value(u"text").toString().contains(u"behind it"),
+                     QJsonDocument(body).toJson().constData());
+        }
         verifyNothingHeld(f);
     }
 

@@ -943,6 +943,15 @@ def new_task(j):
     j.wait(j.composer, "the New Task composer")
 
 
+def new_task_composer_focused(j):
+    """A new task whose composer has the keyboard, clicked into; the composer's field."""
+    new_task(j)
+    field = j.composer()
+    j.click_node(field)
+    j.wait(lambda: j.state(field, "focused"), "the keyboard in the composer", 10)
+    return field
+
+
 def wait_turn_done(j, timeout=30):
     """The turn is over when the composer offers Send again, not Stop: Send is there, not only
     Stop gone (the button is read as neither while the tree is being made again)."""
@@ -6550,6 +6559,21 @@ def composer_text(j):
     return text.getText(0, text.characterCount)
 
 
+def wait_composer_reads(j, kept, what):
+    """Waits until the composer reads `kept` (its line breaks as line feeds) after a start, and
+    keeps a picture of it; a failure says what it read."""
+    def composer_lines():
+        # The text field tells its line breaks as paragraph separators.
+        return composer_text(j).replace("\u2029", "\n")
+    try:
+        j.wait(lambda: composer_lines() == kept, f"{what} in the composer after the start", 20)
+    except JourneyFailed:
+        raise JourneyFailed(f"the composer reads {composer_lines()!r} after the start, not "
+                            f"{kept!r}")
+    finally:
+        j.shot("kept")
+
+
 @journey("queued_after_stopped_send")
 def queued_after_stopped_send(j):
     """A message queued while the first one's request is still held, then Stop: once the
@@ -9044,19 +9068,7 @@ def queued_kept_across_quit(j, keys):
         j.shot("queued")
     j.restart(keys=keys)
     j.click_on("list item", re.compile(r"^Opening message"), within=j.window)
-    kept = "Typed after\n\nQueued words"
-
-    def composer_lines():
-        # The text field tells its line breaks as paragraph separators.
-        return composer_text(j).replace("\u2029", "\n")
-    try:
-        j.wait(lambda: composer_lines() == kept, "the queued words in the composer after the start",
-               20)
-    except JourneyFailed:
-        raise JourneyFailed(f"the composer reads {composer_lines()!r} after the start, not "
-                            f"{kept!r}")
-    finally:
-        j.shot("kept")
+    wait_composer_reads(j, "Typed after\n\nQueued words", "the queued words")
     if "Queued words" in j.transcript_text():
         raise JourneyFailed("the queued words read as sent as well:\n" + j.transcript_text())
     sent = [r for r in j.stub_control("GET", "/control/requests?path=/message")
@@ -9279,10 +9291,7 @@ def long_paste_told_in_time(j):
                     for n in range(1600))
     set_clipboard(j, words)
     j.start()
-    new_task(j)
-    field = j.composer()
-    j.click_node(field)
-    j.wait(lambda: j.state(field, "focused"), "the keyboard in the composer", 10)
+    field = new_task_composer_focused(j)
     box = j.box(field)
     watch = ChangeWatch(j)
     told = []

@@ -1,6 +1,7 @@
 #include "chat/composer/ComposerModel.h"
 
 #include "chat/composer/ComposerShortcuts.h"
+#include "core/Text.h"
 #include "platform/AppNotifications.h"
 #include "platform/Log.h"
 #include "platform/Thumbnails.h"
@@ -11,10 +12,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTextBoundaryFinder>
+
+#include <utility>
 
 VANTOR_DEFINE_LOG(lcComposer, "chat.composer")
 
@@ -224,23 +228,109 @@ void ComposerModel::setText(const QString &text)
 {
     if (text == m_text)
         return;
-    m_text = text;
+    const QString previous = std::exchange(m_text, text);
     Q_EMIT textChanged();
     if (m_fixedLines < 1)
         Q_EMIT sizingTextChanged();
     refreshState();
-    applyCap();
+    applyCap(previous);
 }
 
-void ComposerModel::applyCap()
+ComposerModel::CappedChange ComposerModel::capChange(const QString &previous, const QString &text,
+                                                     int limit)
 {
+    // The change is what lies between the text both share at the start and
+    // at the end; it is cut, not the end of the message, so that a key
+    // pressed or a paste made in the middle of a full message cannot push
+    // the person's own last words out.
+    const qsizetype shortest = std::min(previous.size(), text.size());
+    qsizetype head = 0;
+    while (head < shortest && previous[head] == text[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head
+           && previous[previous.size() - 1 - tail] == text[text.size() - 1 - tail])
+        ++tail;
+    // Never between the two halves of a pair of code units.
+    if (head > 0 && text[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && text[text.size() - tail].isLowSurrogate())
+        --tail;
+    const QString before = text.left(head);
+    const QString after = text.right(tail);
+    const QString added = text.mid(head, text.size() - head - tail);
+    const qint64 room = limit - text::graphemeCount(before) - text::graphemeCount(after);
+    CappedChange capped;
+    capped.added = text::graphemeCount(added);
+    if (room < 0) {
+        // Already over without the change (a value set before the composer
+        // appeared): only the first characters fit.
+        capped.text = firstCharacters(text, limit);
+        capped.kept = std::max<qint64>(0, capped.added + room);
+        capped.cursor = int(capped.text.size());
+    } else {
+        const QString kept = text::leftGraphemes(added, room);
+        capped.text = before + kept + after;
+        capped.kept = std::min(capped.added, room);
+        capped.cursor = int(before.size() + kept.size());
+    }
+    return capped;
+}
+
+QString ComposerModel::lengthNoticeText(qint64 added, qint64 kept, int limit)
+{
+    const QLocale locale;
+    const QString most = locale.toString(limit);
+    if (kept <= 0) {
+        //: The key typed (or the text pasted) into a message that already
+        //: holds as many characters as a message may. %1: that most.
+        //% "This message is full (a message holds at most %1 characters): what you added was not
+        //kept."
+        return qtTrId("Composer.Limit.Full").arg(most);
+    }
+    //: Only part of a paste fitted in the message. %1: the most a message
+    //: holds, %2: the characters kept, %3: those added, %4: those left out.
+    //% "A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the
+    //last %4 were left out."
+    return qtTrId("Composer.Limit.PartKept")
+            .arg(most, locale.toString(kept), locale.toString(added),
+                 locale.toString(added - kept));
+}
+
+void ComposerModel::applyCap(const QString &previous)
+{
+    // The cut's own change.
+    if (m_applyingCap)
+        return;
     // The initial value is left alone; an open composition is cut once
     // committed, at the next change.
-    if (!m_hasAppeared || m_text.size() <= maxTextLength || hasMarkedText())
+    if (!m_hasAppeared || hasMarkedText())
         return;
-    // Characters of two or more code units may leave the cut text above the
-    // limit; it is then unchanged and setText stops.
-    setText(firstCharacters(m_text, maxTextLength));
+    if (m_text.size() <= maxTextLength || text::graphemeCount(m_text) <= maxTextLength) {
+        // A change within the cap: what was told of an earlier one is over.
+        setLengthNotice(QString());
+        return;
+    }
+    const CappedChange capped = capChange(previous, m_text, maxTextLength);
+    const QString notice = lengthNoticeText(capped.added, capped.kept, maxTextLength);
+    qCInfo(lcComposer).noquote() << platform::LogLine(QStringLiteral("composer"),
+                                                      QStringLiteral("text over the cap"))
+                                            .kv(u"added", capped.added)
+                                            .kv(u"kept", capped.kept)
+                                            .text();
+    m_applyingCap = true;
+    setText(capped.text);
+    m_applyingCap = false;
+    setLengthNotice(notice);
+    Q_EMIT lengthCapped(notice, capped.cursor);
+}
+
+void ComposerModel::setLengthNotice(const QString &notice)
+{
+    if (notice == m_lengthNotice)
+        return;
+    m_lengthNotice = notice;
+    Q_EMIT lengthNoticeChanged();
 }
 
 void ComposerModel::setFocused(bool focused)

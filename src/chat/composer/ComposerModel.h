@@ -113,6 +113,9 @@ class ComposerModel : public QObject
     Q_PROPERTY(int fixedLines READ fixedLines WRITE setFixedLines NOTIFY fixedLinesChanged)
     // The hidden copy of the text that gives the editor its height.
     Q_PROPERTY(QString sizingText READ sizingText NOTIFY sizingTextChanged)
+    // What the length cap left out of the last change (a paste cut short, a
+    // key refused in a full message); empty once the text changes within it.
+    Q_PROPERTY(QString lengthNotice READ lengthNotice NOTIFY lengthNoticeChanged)
 
     Q_PROPERTY(bool isDisabled READ isDisabled WRITE setDisabled NOTIFY flagsChanged)
     Q_PROPERTY(bool allowsEmptySubmit READ allowsEmptySubmit WRITE setAllowsEmptySubmit NOTIFY
@@ -167,6 +170,20 @@ class ComposerModel : public QObject
 
 public:
     static constexpr int maxTextLength = 30000;
+    // A change that took the text over `limit` characters, cut: the change
+    // (what replaced the part the two texts do not share) keeps as many of
+    // its characters as fit, the rest of the text stays.
+    struct CappedChange
+    {
+        QString text;
+        qint64 added = 0;
+        qint64 kept = 0;
+        // Where the kept part of the change ends (UTF-16 index).
+        int cursor = 0;
+    };
+    static CappedChange capChange(const QString &previous, const QString &text, int limit);
+    // What the person is told of a cut change.
+    static QString lengthNoticeText(qint64 added, qint64 kept, int limit);
     static constexpr int sizingPrefixLength = 2000;
     static constexpr int maxVisibleLines = 6;
     static constexpr qint64 initialFocusDelayMs = 150;
@@ -199,6 +216,7 @@ public:
     int fixedLines() const { return m_fixedLines; }
     void setFixedLines(int lines);
     QString sizingText() const;
+    QString lengthNotice() const { return m_lengthNotice; }
 
     bool isDisabled() const { return m_disabled; }
     void setDisabled(bool value);
@@ -301,6 +319,11 @@ Q_SIGNALS:
     void ghostSuggestionChanged();
     void fixedLinesChanged();
     void sizingTextChanged();
+    void lengthNoticeChanged();
+    // The cap left something out, told each time (the same notice again for
+    // every key refused in a full message). `cursorPosition` is where the
+    // kept part of the change ends, for the editor's cursor.
+    void lengthCapped(const QString &notice, int cursorPosition);
     void flagsChanged();
     void hostWindowChanged();
     void visibleOnScreenChanged();
@@ -338,7 +361,9 @@ private:
     QString defaultPrompt() const;
     bool hasMarkedText() const;
     void refreshState();
-    void applyCap();
+    // Applies the length cap to `m_text`, which replaced `previous`.
+    void applyCap(const QString &previous);
+    void setLengthNotice(const QString &notice);
     void showAttachmentError();
     void applyImageInjection();
     // Stores an injection record; true when one with a new id arrived while
@@ -353,6 +378,8 @@ private:
     platform::Clock &m_clock;
     AttachmentState *m_attachments;
     QString m_text;
+    QString m_lengthNotice;
+    bool m_applyingCap = false;
     bool m_focused = false;
     bool m_imeComposing = false;
     QString m_preeditText;

@@ -169,6 +169,10 @@ Item {
             TextArea.flickable: TextArea {
                 id: editor
                 objectName: "composerEditor"
+                // Set by a stop, which hands the keyboard here as it dims:
+                // Space in the empty message is the stop pressed again, until
+                // another key is typed or the keyboard leaves.
+                property bool spaceRepeatsStop: false
                 Accessible.name: qsTrId("Message")
                 Accessible.description: editorRoot.composer.placeholderText
                 font: editorRoot.textFont
@@ -203,7 +207,11 @@ Item {
                             Qt.callLater(editorRoot.takeFocusIfWanted)
                     }
                 }
-                onActiveFocusChanged: editorRoot.composer.focused = activeFocus
+                onActiveFocusChanged: {
+                    editorRoot.composer.focused = activeFocus
+                    if (!activeFocus)
+                        spaceRepeatsStop = false
+                }
                 onPreeditTextChanged: {
                     if (editorRoot.composer.focused && activeFocus)
                         editorRoot.composer.preeditText = preeditText
@@ -236,6 +244,14 @@ Item {
                     if (next && next !== editor)
                         next.forceActiveFocus(Qt.TabFocusReason)
                 }
+                Keys.onSpacePressed: (event) => {
+                    event.accepted = spaceRepeatsStop && text === "" && preeditText === ""
+                            && !inputMethodComposing
+                }
+                Keys.onPressed: (event) => {
+                    spaceRepeatsStop = false
+                    event.accepted = false
+                }
                 Keys.onEscapePressed: (event) => {
                     event.accepted = !event.isAutoRepeat && editorRoot.composer.handleEscape(event.modifiers)
                 }
@@ -253,6 +269,12 @@ Item {
                     editor.cursorPosition = editor.length
                 }
             }
+            // A cut change leaves the cursor after what was kept of it, not
+            // at the end of the message.
+            function onLengthCapped(notice, cursorPosition) {
+                editor.cursorPosition = Math.min(cursorPosition, editor.length)
+                lengthAnnouncer.announce(notice)
+            }
             // The focus value set elsewhere (the initial focus, an image
             // injection, the owner) moves the keyboard focus.
             function onFocusedChanged() {
@@ -261,6 +283,11 @@ Item {
                 else if (!editorRoot.composer.focused && editor.activeFocus)
                     editor.focus = false
             }
+        }
+
+        VdAnnouncer {
+            id: lengthAnnouncer
+            alert: true
         }
 
         // Takes files dropped on the text; anything else falls through to the
@@ -279,6 +306,9 @@ Item {
         id: control
 
         required property ComposerModel composer
+        // The message's editor, which a stop pressed from the keys hands the
+        // keyboard to.
+        required property Item message
         readonly property bool isStop: composer.showsStop
 
         objectName: isStop ? "composerStopButton" : "composerSendButton"
@@ -327,7 +357,17 @@ Item {
         ToolTip.text: composer.isStopDisabled ? qsTrId("Stopping…") : qsTrId("Stop agent")
         Accessible.name: isStop ? ToolTip.text : qsTrId("Send")
 
-        onClicked: isStop ? composer.requestStop() : composer.submit()
+        onClicked: {
+            if (!isStop) {
+                composer.submit()
+                return
+            }
+            // Stopped, the control dims and the keyboard goes on to the
+            // message: a second press of Space made quickly lands there, and
+            // is the stop's, not a space of the message.
+            message.spaceRepeatsStop = true
+            composer.requestStop()
+        }
     }
 
     ComposerModel {
@@ -430,6 +470,25 @@ Item {
                     width: parent.width - 24
                 }
 
+                // What the length cap left out of the last paste or key,
+                // under the text it concerns, until the text changes within
+                // the cap again; each cut is also told to a screen reader.
+                Text {
+                    id: lengthNotice
+                    objectName: "composerLengthNotice"
+                    width: parent.width - 24
+                    visible: composer.lengthNotice !== ""
+                    text: composer.lengthNotice
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    leftPadding: 8
+                    rightPadding: 8
+                    font: VdFont.poppins(13)
+                    color: Theme.vdTextSecondary
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+
                 // The controls on one line where they fit; in a narrow
                 // composer the leading ones take a line of their own above
                 // the others, so that the send button keeps its place inside
@@ -500,6 +559,7 @@ Item {
                     SendOrStopControl {
                         id: sendControl
                         composer: composer
+                        message: textEditor.editor
                         Layout.row: controlsRow.oneLine ? 0 : 1
                         Layout.column: 4
                         Layout.preferredWidth: 28

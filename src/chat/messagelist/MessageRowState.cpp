@@ -10,6 +10,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextBlock>
@@ -331,8 +332,8 @@ QList<ToolStepRow> MessageRowState::toolStepRows() const
                 : tool.status == ToolRunStatus::running ? QStringLiteral("running")
                 : tool.status == ToolRunStatus::denied  ? QStringLiteral("denied")
                                                         : QString();
-        steps.append({tool.id, toolName(tool), state,
-                      toolArgumentSummary(tool.args.value_or(QString())),
+        const ToolArgumentReading reading = toolArgumentReading(tool.args.value_or(QString()));
+        steps.append({tool.id, toolName(tool), state, reading.text, reading.isCode,
                       formattedElapsed(tool.elapsed)});
     }
     return steps;
@@ -365,7 +366,7 @@ QString MessageRowState::formattedElapsed(std::optional<double> seconds)
     return QStringLiteral("%1m %2s").arg(minutes).arg(qint64(std::fmod(s, 60)));
 }
 
-QString MessageRowState::toolArgumentSummary(const QString &arguments)
+MessageRowState::ToolArgumentReading MessageRowState::toolArgumentReading(const QString &arguments)
 {
     const QString trimmed = arguments.trimmed();
     if (trimmed.isEmpty())
@@ -373,27 +374,42 @@ QString MessageRowState::toolArgumentSummary(const QString &arguments)
     // Larger arguments (a file's whole text being written) are not read for
     // it: their beginning stands for them.
     if (trimmed.size() > toolArgumentsReadLimit)
-        return trimmed.left(toolArgumentTextLimit);
+        return {trimmed.left(toolArgumentTextLimit), true};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return trimmed.left(toolArgumentTextLimit);
+        return {trimmed.left(toolArgumentTextLimit), true};
     const QJsonObject object = document.object();
-    static constexpr QStringView known[] = {
-            u"command", u"cmd",     u"path",        u"file_path", u"filePath", u"file",  u"url",
-            u"query",   u"pattern", u"description", u"name",      u"text",     u"prompt"};
     const auto shown = [](const QJsonValue &value) {
         return value.toString().trimmed().left(toolArgumentTextLimit);
     };
-    for (const QStringView key : known) {
+    const QJsonArray questions = object.value(u"questions").toArray();
+    if (const QString asked = shown(questions.first().toObject().value(u"question"));
+        !questions.isEmpty() && !asked.isEmpty())
+        return {asked, false};
+    static constexpr QStringView code[] = {u"command",  u"cmd",  u"path", u"file_path",
+                                           u"filePath", u"file", u"url",  u"pattern"};
+    static constexpr QStringView words[] = {u"question", u"description", u"query",
+                                            u"name",     u"text",        u"prompt"};
+    for (const QStringView key : code) {
         if (const QString value = shown(object.value(key)); !value.isEmpty())
-            return value;
+            return {value, true};
     }
+    for (const QStringView key : words) {
+        if (const QString value = shown(object.value(key)); !value.isEmpty())
+            return {value, false};
+    }
+    QStringList parts;
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (const QString value = shown(it.value()); !value.isEmpty())
-            return value;
+        const QJsonValue &value = it.value();
+        if (value.isString() && !value.toString().trimmed().isEmpty())
+            parts.append(it.key() + u": " + shown(value));
+        else if (value.isDouble())
+            parts.append(it.key() + u": " + QString::number(value.toDouble()));
+        else if (value.isBool())
+            parts.append(it.key() + (value.toBool() ? u": true" : u": false"));
     }
-    return {};
+    return {parts.join(u" \u00b7 ").left(toolArgumentTextLimit), false};
 }
 
 bool MessageRowState::isStreaming() const

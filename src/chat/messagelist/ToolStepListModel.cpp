@@ -18,6 +18,8 @@ QVariant ToolStepListModel::data(const QModelIndex &index, int role) const
         return row->state;
     case DetailRole:
         return row->detail;
+    case DetailIsCodeRole:
+        return row->detailIsCode;
     case ElapsedRole:
         return row->elapsed;
     default:
@@ -31,6 +33,7 @@ QHash<int, QByteArray> ToolStepListModel::roleNames() const
             {NameRole, "name"},
             {StepStateRole, "stepState"},
             {DetailRole, "detail"},
+            {DetailIsCodeRole, "detailIsCode"},
             {ElapsedRole, "elapsed"}};
 }
 

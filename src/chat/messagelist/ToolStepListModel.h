@@ -16,8 +16,11 @@ struct ToolStepRow
     QString name;
     // "running", "error", "denied" or "" once done.
     QString state;
-    // What the call works on (MessageRowState::toolArgumentSummary).
+    // What the call works on (MessageRowState::toolArgumentReading), and
+    // whether it is a command, a path or an address (drawn as code) rather
+    // than words.
     QString detail;
+    bool detailIsCode = false;
     // "0.4s", "2m 5s"; empty while it runs.
     QString elapsed;
 
@@ -39,6 +42,7 @@ public:
         NameRole,
         StepStateRole,
         DetailRole,
+        DetailIsCodeRole,
         ElapsedRole,
     };
     Q_ENUM(Role)

@@ -106,6 +106,7 @@ Rectangle {
                     required property string name
                     required property string stepState
                     required property string detail
+                    required property bool detailIsCode
                     required property string elapsed
                     Layout.fillWidth: true
                     implicitHeight: 26
@@ -125,8 +126,10 @@ Rectangle {
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         textFormat: Text.PlainText
-                        font.family: "monospace"
-                        font.pixelSize: 12
+                        // A command or a path as code; words (a question, a
+                        // description) as the message's text.
+                        font: step.detailIsCode ? Qt.font({family: "monospace", pixelSize: 12})
+                                                 : VdFont.poppins(12)
                         color: Theme.vdTextSecondary
                         // The call's arguments in one line, as the run's
                         // list keeps a line a call: a longer summary shows

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vantor {
@@ -226,14 +227,53 @@ QString ChatQueuedDrafts::composerDraftKeyOfQueue(const QString &queueKey,
     return ComposerDraftKey::pendingNewTask();
 }
 
+void ChatQueuedDrafts::noteSendAwaitingEngine(const QUuid &token, const QString &scopeKey,
+                                              const QString &text)
+{
+    noteSendAnswered(token);
+    m_awaitingSends.append(AwaitingSend {token, scopeKey, text});
+    // Sends an engine broke off stay noted; the oldest go past a bound.
+    while (m_awaitingSends.size() > maxAwaitingSends)
+        m_awaitingSends.removeFirst();
+}
+
+void ChatQueuedDrafts::noteSendAnswered(const QUuid &token)
+{
+    m_awaitingSends.removeIf([&](const AwaitingSend &send) { return send.token == token; });
+}
+
 void ChatQueuedDrafts::keepQueuedDraftsAsComposerDrafts()
 {
     const QHash<QString, QList<QueuedDraftMessage>> queues =
             m_model.queuedDraftMessageStore().itemsByKey;
-    if (queues.isEmpty())
+    const QList<AwaitingSend> unanswered = std::exchange(m_awaitingSends, {});
+    if (queues.isEmpty() && unanswered.isEmpty())
         return;
-    // Conversations in the order their first draft was queued: queues that
-    // end in the one new-task draft keep the order they were written in.
+    // The words each composer draft takes, in the order they were written:
+    // the sends the engine never answered first (what was queued behind them
+    // came later), then the queues of the conversations in the order their
+    // first draft was queued, so that queues that end in the one new-task
+    // draft keep the order they were written in.
+    QStringList draftKeys;
+    QHash<QString, QStringList> additions;
+    const auto add = [&](const QString &draftKey, const QString &words) {
+        if (words.isEmpty())
+            return;
+        if (!additions.contains(draftKey))
+            draftKeys.append(draftKey);
+        additions[draftKey].append(words);
+    };
+    static constexpr QStringView pendingLocalPrefix = u"pending-local:";
+    const auto draftKeyOf = [&](const QString &scopeKey, const QList<QueuedDraftMessage> &queue) {
+        OptionalString realID;
+        if (scopeKey.startsWith(pendingLocalPrefix))
+            realID = m_model.sessionIdentityRegistry()->realID(
+                    scopeKey.mid(pendingLocalPrefix.size()));
+        return composerDraftKeyOfQueue(scopeKey, queue, realID);
+    };
+    // The person's words; the passages travelled beside them.
+    for (const AwaitingSend &send : unanswered)
+        add(draftKeyOf(send.scopeKey, {}), ConversationReplyPrompt::stripReplies(send.text));
     QStringList keys;
     for (auto it = queues.cbegin(); it != queues.cend(); ++it) {
         if (!it.value().isEmpty())
@@ -244,26 +284,19 @@ void ChatQueuedDrafts::keepQueuedDraftsAsComposerDrafts()
         const QDateTime second = queues.value(b).first().enqueuedAt;
         return first != second ? first < second : a < b;
     });
-    static constexpr QStringView pendingLocalPrefix = u"pending-local:";
-    qsizetype kept = 0;
+    qsizetype queued = 0;
     for (const QString &key : std::as_const(keys)) {
         const QList<QueuedDraftMessage> &queue = queues[key];
-        OptionalString realID;
-        if (key.startsWith(pendingLocalPrefix))
-            realID = m_model.sessionIdentityRegistry()->realID(key.mid(pendingLocalPrefix.size()));
-        const QString draftKey = composerDraftKeyOfQueue(key, queue, realID);
+        const QString draftKey = draftKeyOf(key, queue);
+        for (const QueuedDraftMessage &draft : queue)
+            add(draftKey, ConversationReplyPrompt::stripReplies(draft.text));
+        queued += queue.size();
+    }
+    for (const QString &draftKey : std::as_const(draftKeys)) {
         QString text = m_model.composerDrafts()->draftText(draftKey).value_or(QString());
-        const QString before = text;
-        for (const QueuedDraftMessage &draft : queue) {
-            // The person's words; the passages travelled beside them.
-            const QString words = ConversationReplyPrompt::stripReplies(draft.text);
-            if (!words.isEmpty())
-                text = withBlankLineBetween(text, words);
-        }
-        if (text == before)
-            continue;
+        for (const QString &words : std::as_const(additions[draftKey]))
+            text = withBlankLineBetween(text, words);
         m_model.composerDrafts()->setDraftText(text, draftKey);
-        kept += queue.size();
     }
     // Out of the queues: whatever still runs before the process ends
     // cannot send them as well.
@@ -273,8 +306,9 @@ void ChatQueuedDrafts::keepQueuedDraftsAsComposerDrafts()
     qCInfo(lcChatModel).noquote()
             << platform::LogLine(QStringLiteral("chat"),
                                  QStringLiteral("queued drafts kept as composer drafts"))
-                       .kv(u"conversations", qint64(keys.size()))
-                       .kv(u"drafts", qint64(kept))
+                       .kv(u"conversations", qint64(draftKeys.size()))
+                       .kv(u"drafts", qint64(queued))
+                       .kv(u"unanswered", qint64(unanswered.size()))
                        .text();
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QUuid>
 
 #include <qcorotask.h>
 
@@ -57,12 +58,20 @@ public:
     // engine had already committed to the turn.
     QCoro::Task<StringSet> retractInjectedDrafts(QList<QueuedDraftMessage> drafts,
                                                  OptionalString sessionID);
+    // A send whose request the engine has not answered yet: until it does,
+    // only this process has its words (the composer was emptied for it). The
+    // turn runner notes it, under the conversation's scope key (as a queue's),
+    // before the request and forgets it once any answer came, an error
+    // included; one whose connection broke before an answer stays noted.
+    void noteSendAwaitingEngine(const QUuid &token, const QString &scopeKey, const QString &text);
+    void noteSendAnswered(const QUuid &token);
     // At quit: the queues live in this process only, so every conversation's
     // queued drafts go into that conversation's composer draft (memory and
     // draft store), in queue order after the text already there, a blank line
-    // between, and leave their queues; nothing is sent or retracted. The
-    // store keeps text only: attachments, content blocks and quoted passages
-    // stay behind. The caller flushes the store.
+    // between, and leave their queues; nothing is sent or retracted. A send
+    // the engine never answered goes there too, before the drafts queued
+    // behind it. The store keeps text only: attachments, content blocks and
+    // quoted passages stay behind. The caller flushes the store.
     void keepQueuedDraftsAsComposerDrafts();
     // The composer draft key a queue's drafts belong to after a restart: its
     // session's, else (a new task whose session the engine has not named)
@@ -76,7 +85,19 @@ private:
     // retractions run at once; an empty list sends nothing.
     QCoro::Task<StringSet> retractQueuedDrafts(QList<QueuedDraftMessage> drafts);
 
+    struct AwaitingSend
+    {
+        QUuid token;
+        QString scopeKey;
+        QString text;
+    };
+
+    static constexpr qsizetype maxAwaitingSends = 50;
+
     DaemonChatViewModel &m_model;
+    // In the order sent: each turn still opening, and each the engine broke
+    // off before it answered.
+    QList<AwaitingSend> m_awaitingSends;
 };
 
 } // namespace vantor

@@ -4,6 +4,7 @@
 
 #include "chat/model/ChatTurnRunner.h"
 
+#include "chat/model/ChatQueuedDrafts.h"
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/model/AgentAvatar.h"
@@ -15,8 +16,11 @@
 #include "design/markdown/MarkdownCache.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/history/SessionIdentityRegistry.h"
+#include "engine/records/DaemonClientError.h"
 #include "engine/streams/TurnStream.h"
 #include "platform/Defaults.h"
+
+#include <QNetworkReply>
 
 #include <algorithm>
 
@@ -78,6 +82,23 @@ bool ChatTurnRunner::isConversationUnreadable() const
     return sessionID && !sessionID->isEmpty()
             && !m_model.sessionWindows()->readFailureOf(*sessionID).isEmpty();
 }
+
+namespace {
+
+// The request went and the connection broke before any answer: whether the
+// engine has the message is not known.
+bool brokeBeforeAnswer(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DaemonTransportError &failure) {
+        return failure.networkError() != QNetworkReply::ConnectionRefusedError;
+    } catch (...) {
+    }
+    return false;
+}
+
+} // namespace
 
 QCoro::Task<SendOutcome>
 ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
@@ -149,6 +170,10 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     turn.snapshotMessages = m_model.messages();
     turn.snapshotCitations = m_model.messageCitations();
     turn.localEcho = localEchoMessage(turn.displayText, text, attachments);
+    // From here until the engine answers, the words live only in this
+    // process (the draft is gone): a quit meanwhile puts them back into the
+    // conversation's draft.
+    m_model.queuedDrafts()->noteSendAwaitingEngine(turn.token, turn.streamKey, turn.sentText);
 
     // What the request says of the conversation is read before the wait.
     const OptionalString cwd = m_model.workFolderSelection().path;
@@ -242,12 +267,19 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     }
     if (startError) {
         failTurn(turn, startError);
+        // An engine gone before it answered (the connection broke) may never
+        // have had the words, which the transcript still shows: they stay
+        // noted, for a quit to put back into the draft. Words given back
+        // (not taken) or refused are the sender's again.
+        if (turn.notTaken || !brokeBeforeAnswer(startError))
+            m_model.queuedDrafts()->noteSendAnswered(turn.token);
         SendOutcome refused = SendOutcome::failure(turn.failure);
         if (turn.notTaken)
             refused.notTaken =
                     SendOutcome::Unsent {turn.sentText, turn.attachments, turn.contentBlocks};
         co_return refused;
     }
+    m_model.queuedDrafts()->noteSendAnswered(turn.token);
     turn.streamOpened = true;
     if (turn.newSession && turn.pendingLocalIDForRequest)
         m_streams.noteSubmittedPendingSession(*turn.pendingLocalIDForRequest);

@@ -146,6 +146,9 @@ public:
     // read: it takes no new turn (sendMessage, enqueueDraftMessage and
     // forceSendQueuedDrafts refuse with unreadableConversation).
     bool isConversationUnreadable() const;
+    // A send is preparing its echo (isSending goes up after that wait): a
+    // message sent meanwhile waits in the queue rather than being refused.
+    bool isPreparingSend() const { return m_isPreparingSend; }
     QCoro::Task<SendOutcome>
     sendMessage(QString text, QList<Attachment> attachments = {},
                 std::optional<QList<ContentBlockPayload>> contentBlocks = {},

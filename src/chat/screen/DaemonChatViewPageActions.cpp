@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 
 #include "chat/transcript/ConversationReplyPrompt.h"
+#include "chat/transcript/MessageActions.h"
 #include "chat/transcript/MessageWebViewModel.h"
 #include "design/theme/ChatWebViewTheme.h"
 #include "platform/Log.h"
@@ -293,10 +294,12 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         if (const Message *message = findMessage(chat->messages(), messageID))
             runEditAndResend(chat, *message, edited);
     };
+    // Under a reply, the person's message before it is sent again: the
+    // engine makes a message's answer anew from the message.
     model.onRetry = [chat](const QString &messageID) {
         if (!chat)
             return;
-        if (const Message *message = findMessage(chat->messages(), messageID))
+        if (const Message *message = MessageActions::retriedMessage(chat->messages(), messageID))
             runEditAndResend(chat, *message, message->content);
     };
     model.onBranch = [view, chat](const QString &messageID) {
@@ -390,7 +393,13 @@ void DaemonChatView::installMainPageActions(MessageWebViewModel &model)
         const OptionalString session = webModel && webModel->sessionBeingPrepared
                 ? webModel->sessionBeingPrepared
                 : chat->currentSessionID();
-        return session && !session->isEmpty() && Model::isPersistedMessageID(messageID, session);
+        if (!session || session->isEmpty() || !Model::isPersistedMessageID(messageID, session))
+            return false;
+        const QList<Message> &messages = webModel && webModel->messagesBeingPrepared
+                ? *webModel->messagesBeingPrepared
+                : chat->messages();
+        const Message *retried = MessageActions::retriedMessage(messages, messageID);
+        return retried && Model::isPersistedMessageID(retried->id, session);
     };
     model.canBranchProvider = [chat](const QString &messageID) {
         return chat && chat->supportsConversationContextActions() && !chat->isSending()

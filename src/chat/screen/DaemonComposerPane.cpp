@@ -554,7 +554,10 @@ QCoro::Task<> DaemonComposerPane::runSend(QPointer<DaemonComposerPane> pane,
             QCoro::Task<SendOutcome> sending =
                     model->turnRunner()->forceSendQueuedDrafts(text, attachments, contentBlocks);
             outcome = co_await std::move(sending);
-        } else if (model->isSending()) {
+        } else if (model->isSending() || model->turnRunner()->isPreparingSend()) {
+            // A message sent while the one before is still getting ready to
+            // go is queued behind it, not refused (and lost with the
+            // composer emptied for it).
             QCoro::Task<SendOutcome> queueing = model->turnRunner()->enqueueDraftMessage(
                     text, attachments, contentBlocks, anchors);
             outcome = co_await std::move(queueing);

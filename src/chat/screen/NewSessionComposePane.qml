@@ -32,6 +32,7 @@ Rectangle {
     signal composerLoaded(Item item)
 
     color: Theme.vdSurface
+    clip: true
 
     NewSessionGreeting {
         id: greetingSource
@@ -41,9 +42,14 @@ Rectangle {
         id: stack
         x: pane.sideMargin
         width: Math.max(0, pane.width - 2 * pane.sideMargin)
-        // The free height is shared by the two spaces above and below.
-        y: pane.minTopSpace + Math.max(0, (pane.height - pane.minTopSpace - pane.minBottomSpace
-                                           - implicitHeight) / 2)
+        // The free height is shared by the two spaces above and below. A
+        // composer grown taller than the room left (a long message, what it
+        // says under the text) keeps its controls in sight: the stack moves
+        // up, the greeting going out of the top first.
+        readonly property real centredY: pane.minTopSpace
+                + Math.max(0, (pane.height - pane.minTopSpace - pane.minBottomSpace
+                               - implicitHeight) / 2)
+        y: Math.min(centredY, pane.height - 12 - implicitHeight)
         spacing: 18
 
         RowLayout {

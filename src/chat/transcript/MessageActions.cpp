@@ -129,4 +129,26 @@ bool MessageActions::isStoredMessageID(const QString &sessionID, const QString &
     return true;
 }
 
+const Message *MessageActions::retriedMessage(const QList<Message> &messages,
+                                              const QString &messageID)
+{
+    const auto isPersons = [](const Message &m) { return m.author.id == QLatin1String("local"); };
+    // From the end: Retry is pressed under the newest messages mostly.
+    qsizetype at = messages.size() - 1;
+    while (at >= 0 && messages.at(at).id != messageID)
+        --at;
+    if (at < 0)
+        return nullptr;
+    const Message &message = messages.at(at);
+    if (isPersons(message))
+        return &message;
+    if (message.author.id == QLatin1String("system") || message.toolBlock || message.agentAction)
+        return nullptr;
+    while (--at >= 0) {
+        if (isPersons(messages.at(at)))
+            return &messages.at(at);
+    }
+    return nullptr;
+}
+
 } // namespace vantor

@@ -127,6 +127,14 @@ public:
     // The chat screen's test: a message the engine stored, addressable by
     // its index: "<session id>-<decimal number>".
     static bool isStoredMessageID(const QString &sessionID, const QString &messageID);
+    // The message of the person's a Retry under `messageID` sends again: the
+    // message itself when it is the person's; under an agent's reply (its
+    // text, finished, stopped or cut short) the person's message it answers,
+    // the nearest before it, so that the reply is made anew. None under
+    // anything else (a tool's step, a card, a system line), and none when
+    // the message is not in `messages` or no message of the person's comes
+    // before it there.
+    static const Message *retriedMessage(const QList<Message> &messages, const QString &messageID);
 };
 
 } // namespace vantor

@@ -184,8 +184,10 @@ void MessageWebViewCoordinator::prepareMessages(const QString &sessionID,
     const std::span<const Message> newest(messages.constData() + first,
                                           size_t(messages.size() - first));
     m_viewModel->sessionBeingPrepared = sessionID;
+    m_viewModel->messagesBeingPrepared = &messages;
     const QString payloads = m_viewModel->payloadsJSON(newest);
     m_viewModel->sessionBeingPrepared.reset();
+    m_viewModel->messagesBeingPrepared = nullptr;
     windowprobe::mark("page-prepare-sent", QByteArray::number(payloads.size()));
     send(QStringLiteral("prepareMessages(%1)").arg(jsStringLiteral(payloads)));
 }

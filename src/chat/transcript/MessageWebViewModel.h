@@ -118,9 +118,11 @@ public:
 
     // Payload providers; a missing one counts as false or as an empty list.
     // While the coordinator builds the payload of a conversation drawn
-    // ahead (prepareMessages), `sessionBeingPrepared` names it: a provider
-    // that asks about the conversation on screen asks about that one then.
+    // ahead (prepareMessages), `sessionBeingPrepared` names it and
+    // `messagesBeingPrepared` holds its messages: a provider that asks about
+    // the conversation on screen asks about that one then.
     std::optional<QString> sessionBeingPrepared;
+    const QList<Message> *messagesBeingPrepared = nullptr;
     std::function<bool(const QString &messageID)> canRetryProvider;
     std::function<bool(const QString &messageID)> canBranchProvider;
     std::function<QList<ParsedCitation>(const QString &messageID)> citationsProvider;

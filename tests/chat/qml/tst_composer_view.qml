@@ -249,6 +249,45 @@ Item {
             verify(!stop.enabled)
         }
 
+        // Stop pressed from the keys hands the keyboard to the message (the
+        // window's focus keeper does, as the stop dims): a second press of
+        // Space made quickly lands there and is the stop's, not a space of
+        // the message; once another key is typed, Space types again.
+        function test_stopPressedTwiceFromTheKeys() {
+            let stops = 0
+            const composer = focusedComposer({
+                "showsStopButton": true,
+                "stopHandler": () => stops++
+            })
+            const stop = findChild(composer, "composerStopButton")
+            const attach = findChild(composer, "composerAttachButton")
+            const stopFromTheKeys = () => {
+                composer.isStopDisabled = false
+                stop.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                composer.isStopDisabled = true
+                composer.editor.forceActiveFocus(Qt.TabFocusReason)
+            }
+            stopFromTheKeys()
+            compare(stops, 1)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_Space)
+            compare(composer.text, "")
+            // Once the keyboard has left the message, Space types again.
+            attach.forceActiveFocus(Qt.TabFocusReason)
+            composer.editor.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(composer.text, " ")
+            // And once another key is typed.
+            composer.text = ""
+            stopFromTheKeys()
+            compare(stops, 2)
+            keyClick(Qt.Key_Space)
+            keyClick(Qt.Key_A)
+            keyClick(Qt.Key_Space)
+            compare(composer.text, "a ")
+        }
+
         function test_chips() {
             const composer = createComposer()
             const row = findChild(composer, "composerChipRow")
