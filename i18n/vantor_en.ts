@@ -10648,5 +10648,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the agent: %1</source>
         <translation>Couldn't save the agent: %1</translation>
     </message>
+    <message id="settings.unsaved.diskFull">
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message id="settings.unsaved.readOnlyDisk">
+        <source>the disk is read-only</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message id="settings.unsaved.folderLocked">
+        <source>the settings folder cannot be written to</source>
+        <translation>the settings folder cannot be written to</translation>
+    </message>
+    <message id="settings.unsaved.message">
+        <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
+        <translation>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</translation>
+    </message>
 </context>
 </TS>

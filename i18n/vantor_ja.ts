@@ -10635,5 +10635,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the agent: %1</source>
         <translation>エージェントを保存できませんでした: %1</translation>
     </message>
+    <message id="settings.unsaved.diskFull">
+        <source>the disk is full</source>
+        <translation>ディスクがいっぱいです</translation>
+    </message>
+    <message id="settings.unsaved.readOnlyDisk">
+        <source>the disk is read-only</source>
+        <translation>ディスクが読み取り専用です</translation>
+    </message>
+    <message id="settings.unsaved.folderLocked">
+        <source>the settings folder cannot be written to</source>
+        <translation>設定フォルダーに書き込めません</translation>
+    </message>
+    <message id="settings.unsaved.message">
+        <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
+        <translation>設定を保存できませんでした: %1。変更は終了するまで有効です。次に変更したときにもう一度保存を試みます。</translation>
+    </message>
 </context>
 </TS>

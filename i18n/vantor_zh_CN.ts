@@ -10635,5 +10635,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the agent: %1</source>
         <translation>无法保存智能体：%1</translation>
     </message>
+    <message id="settings.unsaved.diskFull">
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message id="settings.unsaved.readOnlyDisk">
+        <source>the disk is read-only</source>
+        <translation>磁盘为只读</translation>
+    </message>
+    <message id="settings.unsaved.folderLocked">
+        <source>the settings folder cannot be written to</source>
+        <translation>无法写入设置文件夹</translation>
+    </message>
+    <message id="settings.unsaved.message">
+        <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
+        <translation>无法保存设置：%1。更改在退出前仍然有效，下次更改时会再次尝试保存。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,154 @@
+# Journeys of Schedules, the MCP servers' sheet and the Settings panes with the settings they keep.
+# Read into journeys.py's namespace: its helpers (j.start, flip, fill, lock_folder, ...) are here.
+
+
+class SmallDisk:
+    """A folder moved onto a tmpfs of its own (64 KB), its files copied in, which fill() takes every
+    free byte of and free() gives back. Where nothing can be mounted (no mount rights) the folder
+    stays where it is and fill() makes it unwritable instead (lock_folder): `full` says which."""
+
+    def __init__(self, folder, size="64k"):
+        self.folder = folder
+        self.filler = os.path.join(folder, ".filler")
+        self.mounted = False
+        aside = tempfile.mkdtemp(prefix="small-disk-")
+        for name in os.listdir(folder):
+            shutil.move(os.path.join(folder, name), aside)
+        done = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=0700", "tmpfs",
+                               folder], capture_output=True, text=True)
+        self.mounted = done.returncode == 0
+        for name in os.listdir(aside):
+            shutil.move(os.path.join(aside, name), folder)
+        os.rmdir(aside)
+        self.locked = False
+
+    @property
+    def full(self):
+        """What the application is to say of it."""
+        return "the disk is full" if self.mounted else "the settings folder cannot be written to"
+
+    def fill(self):
+        if not self.mounted:
+            lock_folder(self.folder, True)
+            self.locked = True
+            return
+        block = b"f" * 4096
+        with open(self.filler, "ab", buffering=0) as f:
+            for size in (4096, 1):
+                try:
+                    while True:
+                        f.write(block[:size])
+                except OSError:
+                    pass
+
+    def free(self):
+        if self.locked:
+            lock_folder(self.folder, False)
+            self.locked = False
+        if os.path.exists(self.filler):
+            os.remove(self.filler)
+
+    def close(self):
+        """Frees it and, when it was mounted, puts the files back on the disk beneath."""
+        self.free()
+        if not self.mounted:
+            return
+        aside = tempfile.mkdtemp(prefix="small-disk-")
+        for name in os.listdir(self.folder):
+            shutil.move(os.path.join(self.folder, name), aside)
+        subprocess.run(["umount", "-l", self.folder], capture_output=True)
+        self.mounted = False
+        for name in os.listdir(aside):
+            shutil.move(os.path.join(aside, name), self.folder)
+        os.rmdir(aside)
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return b""
+
+
+def log_count(j, text):
+    """How many lines of the application's output hold `text`."""
+    try:
+        with open(j.log_path, errors="replace") as f:
+            return sum(text in line for line in f)
+    except OSError:
+        return 0
+
+
+HIDE_COMPLETIONS = "Hide completion notifications while the island is shown"
+
+
+def checked_now(j, role, name):
+    return j.state(j.node(role, name, within=j.window), "checked")
+
+
+@journey("settings_unwritable_told")
+def settings_unwritable_told(j):
+    """With the settings folder on a full 64 KB tmpfs (or a folder that cannot be written, where
+    nothing can be mounted), a switch changed in Settings takes effect, the person is told once
+    that their settings could not be saved and why, and the file keeps its old bytes; a second
+    change (the theme) is not told again. Once there is room, the next change writes every
+    change, and they are there after a restart."""
+    folder = os.path.join(j.env["XDG_CONFIG_HOME"], "run.morvane.quillmar")
+    path = os.path.join(folder, "defaults.ini")
+    disk = SmallDisk(folder)
+    try:
+        j.start()
+        j.listen()
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        # While there is room a change is written.
+        before = read_bytes(path)
+        sounds = flip(j, "check box", "Island sounds")
+        j.wait(lambda: read_bytes(path) != before, "the first change written")
+        kept = read_bytes(path)
+
+        disk.fill()
+        hide = flip(j, "check box", HIDE_COMPLETIONS)
+        told = re.compile(r"^Settings couldn't be saved: " + re.escape(disk.full))
+        try:
+            j.wait(lambda: j.heard("notice", told), "the person told the settings were not saved",
+                   10)
+        finally:
+            j.shot("told")
+        # A second change, not written either. The notices of the first were sent before the
+        # theme changed, and are heard before it reads changed.
+        j.click_on("radio button", "Dark", within=j.window)
+        j.wait(lambda: checked_now(j, "radio button", "Dark"), "the dark theme chosen")
+        heard = len(j.heard("notice", told))
+        j.wait(lambda: log_count(j, "cannot write settings") >= 2, "the second write tried")
+        # A notice of the second write would be sent before the keyboard moves on.
+        moves = len(j.heard("focus:"))
+        j.key("Tab")
+        j.wait(lambda: len(j.heard("focus:")) > moves, "the keyboard moved on")
+        if len(j.heard("notice", told)) != heard:
+            raise JourneyFailed(f"told again: {j.heard('notice', told)}")
+        if read_bytes(path) != kept:
+            raise JourneyFailed("the settings file changed on a full disk")
+        if checked_now(j, "check box", HIDE_COMPLETIONS) != hide:
+            raise JourneyFailed("the change did not apply for the session")
+
+        # Room again: the next change writes all of them.
+        disk.free()
+        sounds = flip(j, "check box", "Island sounds")
+        j.wait(lambda: read_bytes(path) != kept, "the changes written once there was room")
+        j.shot("written")
+
+        j.restart(keys="ctrl+q")
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        wanted = {("check box", "Island sounds"): sounds, ("check box", HIDE_COMPLETIONS): hide,
+                  ("radio button", "Dark"): True}
+        try:
+            j.wait(lambda: all(checked_now(j, *key) == state for key, state in wanted.items()),
+                   f"the settings as they were left, after a restart: {wanted}")
+        finally:
+            j.shot("kept")
+        j.stop()
+    finally:
+        disk.close()
