@@ -655,6 +655,53 @@ private Q_SLOTS:
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
     }
 
+    // The sheet keeps what was typed for either transport while it is open,
+    // but Save writes only the chosen one's fields, the command and address
+    // without blanks around them.
+    void editorSavesOnlyTheChosenTransport_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::newRow("switched to http")
+                << u"http"_qs << u"npx"_qs << u"-y pkg"_qs << u" https://mcp.example/x "_qs
+                << QJsonObject {{u"type"_qs, u"http"_qs},
+                                {u"url"_qs, u"https://mcp.example/x"_qs},
+                                {u"disabled"_qs, false}};
+        QTest::newRow("switched back to stdio")
+                << u"stdio"_qs << u" uvx "_qs << u"-y pkg"_qs << u"https://mcp.example/x"_qs
+                << QJsonObject {{u"command"_qs, u"uvx"_qs},
+                                {u"args"_qs, QJsonArray {u"-y"_qs, u"pkg"_qs}},
+                                {u"disabled"_qs, false}};
+    }
+
+    void editorSavesOnlyTheChosenTransport()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, command);
+        QFETCH(QString, args);
+        QFETCH(QString, url);
+        QFETCH(QJsonObject, stored);
+        model().setMcpServers({});
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        page.addServer();
+        MCPServerEditorForm *form = page.editor();
+        form->setName(u"remote"_qs);
+        // Both transports filled in, one after the other.
+        form->setType(type == u"http" ? u"stdio"_qs : u"http"_qs);
+        form->setCommand(command);
+        form->setArgs(args);
+        form->setURL(url);
+        form->setType(type);
+        page.saveEditorForm();
+        QVERIFY(!page.isEditorOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
+        QCOMPARE(engineServers().value(u"remote").toObject(), stored);
+    }
+
     void enableConfirmationNamesTheServer()
     {
         MCPServersPageState page;

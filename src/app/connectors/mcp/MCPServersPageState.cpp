@@ -21,6 +21,25 @@ bool isServerWordConnected(const QMap<QString, QString> &status, const QString &
     return it != status.cend() && *it == u"connected";
 }
 
+// What an edited server is saved as: the fields of the transport the person
+// chose, and none of the other one they may have filled in before switching
+// (an address kept beside a subprocess, or a command beside an address, would
+// leave the engine's entry saying both); the command and the address without
+// the blanks a paste brings around them.
+MCPServerItem withChosenTransportOnly(MCPServerItem server)
+{
+    if (server.type == u"http") {
+        server.command.clear();
+        server.args.clear();
+        server.entryArgs.reset();
+        server.url = server.url.trimmed();
+    } else {
+        server.url.clear();
+        server.command = server.command.trimmed();
+    }
+    return server;
+}
+
 } // namespace
 
 // ---- The overview.
@@ -482,8 +501,9 @@ void MCPServersPageState::saveEditor(const QVariantMap &fields)
     saveEditedServer(edited);
 }
 
-void MCPServersPageState::saveEditedServer(const MCPServerItem &server)
+void MCPServersPageState::saveEditedServer(const MCPServerItem &edited)
 {
+    const MCPServerItem server = withChosenTransportOnly(edited);
     if (m_viewModel) {
         QList<MCPServerItem> rows = m_viewModel->mcpServers();
         if (m_isAddingNew) {

@@ -227,7 +227,7 @@ public:
     // copy is appended (adding) or put in place of the row with its id,
     // the editor closes and a save starts, also when nothing was replaced.
     Q_INVOKABLE void saveEditor(const QVariantMap &fields);
-    void saveEditedServer(const MCPServerItem &server);
+    void saveEditedServer(const MCPServerItem &edited);
     MCPServerEditorForm *editor() const { return m_editor; }
     // The editor's Save: the form's copy as typed, only while it is valid.
     Q_INVOKABLE void saveEditorForm();
