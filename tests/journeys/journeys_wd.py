@@ -152,3 +152,53 @@ def settings_unwritable_told(j):
         j.stop()
     finally:
         disk.close()
+
+
+def window_at(j, width, height):
+    """The main window made `width` x `height` (the window manager keeps it at least as large
+    as the window allows)."""
+    j.xdo("getactivewindow", "windowsize", "--sync", str(width), str(height))
+    j.wait(lambda: abs(j.box(j.window)[2] - width) < 4 and abs(j.box(j.window)[3] - height) < 4,
+           f"the window at {width}x{height}")
+
+
+@journey("schedule_sheet_low_window")
+def schedule_sheet_low_window(j):
+    """In a window of 900x500 the New Schedule sheet shows its Create inside the sheet and the
+    window as it opens and while a long prompt grows the form (which scrolls above the buttons);
+    Tab reaches Create where it shows, and Create makes the schedule."""
+    j.start()
+    window_at(j, 900, 500)
+    open_section(j, "Schedules")
+    watch = FocusWatch(j)
+    j.click_on("push button", "Create schedule", within=j.window)
+    j.click_on("menu item", "Create manually")
+    sheet = j.wait_node("dialog", "New Schedule", within=j.window)
+
+    def create_in_view():
+        create = j.node("push button", "Create", within=sheet)
+        return (create is not None and j.state(create, "showing")
+                and within_box(j.box(create), j.box(sheet)) and inside(j, create))
+    try:
+        j.wait(create_in_view, "Create inside the sheet and the window as the sheet opens", 10)
+    finally:
+        j.shot("opened")
+    fill(j, j.wait_node("text", "Schedule (cron)", within=sheet), "0 9 * * 1")
+    fill(j, j.wait_node("text", "Prompt", within=sheet), "Water the plants")
+    # A prompt of many lines: the form is higher than the sheet can be.
+    for line in range(8):
+        j.key("shift+Return")
+        j.type(f"Then check bed {line + 1}")
+    try:
+        j.wait(create_in_view, "Create inside the sheet and the window under a long prompt", 10)
+    finally:
+        j.shot("long-prompt")
+    create = tab_to(watch, "push button", "Create")
+    place = watch.landings[-1][2]
+    if place is None or not within_box(place, j.box(sheet)) or not inside(j, create):
+        raise JourneyFailed(f"Create has the keyboard out of view, at {place}")
+    j.click_node(create)
+    j.wait(lambda: j.node("dialog", "New Schedule", within=j.window) is None, "the sheet closed")
+    j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
+    j.shot("made")
+    j.stop()

@@ -42,7 +42,8 @@ FocusScope {
 
     objectName: "scheduleEditor"
     implicitWidth: presentation === ScheduleEditor.Sheet ? 480 : 640
-    implicitHeight: presentation === ScheduleEditor.Sheet ? sheetColumn.implicitHeight + 40 : 720
+    implicitHeight: presentation === ScheduleEditor.Sheet
+                    ? sheetScroll.contentHeight + sheetButtons.implicitHeight + 20 : 720
 
     // Puts the keyboard in the form, on the field an edit starts in: the
     // cron expression (an edited schedule's agent cannot change).
@@ -134,13 +135,18 @@ FocusScope {
     Item {
         anchors.fill: parent
         visible: root.presentation === ScheduleEditor.Sheet
-        // A window too low for the whole sheet scrolls it.
+        // A window too low for the whole sheet scrolls the form above its
+        // buttons, which stay in view.
         Flickable {
             id: sheetScroll
             objectName: "scheduleEditorSheetScroll"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: sheetButtons.top
             contentWidth: width
-            contentHeight: sheetColumn.implicitHeight + 40
+            // The form, 20 from the sheet's top and 16 above the buttons.
+            contentHeight: sheetColumn.implicitHeight + 36
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
             clip: true
@@ -153,7 +159,10 @@ FocusScope {
                 flickable: sheetScroll
                 active: root.presentation === ScheduleEditor.Sheet
             }
-            onContentHeightChanged: focusInView.reveal()
+            // A refusal's reason, the last of the form, is laid out after it
+            // was given: it comes into view once it takes its room.
+            onContentHeightChanged: root.saveError !== "" ? root.revealRefusal() : focusInView.reveal()
+            onHeightChanged: root.saveError !== "" ? root.revealRefusal() : focusInView.reveal()
             ColumnLayout {
                 id: sheetColumn
                 x: 20
@@ -167,6 +176,15 @@ FocusScope {
                     sourceComponent: formContent
                 }
             }
+        }
+        Loader {
+            id: sheetButtons
+            x: 20
+            width: 440
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+            active: root.presentation === ScheduleEditor.Sheet
+            sourceComponent: buttonRow
         }
     }
 
@@ -548,43 +566,52 @@ FocusScope {
                 Accessible.name: text
             }
 
-            // Buttons.
-            RowLayout {
+            // The buttons, inside the scrolled form when inline.
+            Loader {
                 Layout.fillWidth: true
-                spacing: 8
-                VdButton {
-                    objectName: "scheduleEditorDelete"
-                    visible: root.offersDelete
-                    variant: VdButton.Ghost
+                active: root.presentation === ScheduleEditor.Inline
+                sourceComponent: buttonRow
+            }
+        }
+    }
+
+    Component {
+        id: buttonRow
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            VdButton {
+                objectName: "scheduleEditorDelete"
+                visible: root.offersDelete
+                variant: VdButton.Ghost
+                text: qsTrId("Delete")
+                // A destructive action: its text in the destructive colour.
+                contentItem: Text {
                     text: qsTrId("Delete")
-                    // A destructive action: its text in the destructive colour.
-                    contentItem: Text {
-                        text: qsTrId("Delete")
-                        textFormat: Text.PlainText
-                        font: VdFont.poppins(13)
-                        color: Theme.vdDestructive
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    onClicked: root.deleteRequested()
-                    PointerCursor {}
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdDestructive
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                 }
-                Item { Layout.fillWidth: true }
-                VdButton {
-                    objectName: "scheduleEditorCancel"
-                    variant: VdButton.Ghost
-                    text: qsTrId("Cancel")
-                    onClicked: root.cancel()
-                    PointerCursor {}
-                }
-                VdButton {
-                    objectName: "scheduleEditorSave"
-                    variant: VdButton.Primary
-                    text: form.isEditing ? qsTrId("Save") : qsTrId("Create")
-                    enabled: form.canSave
-                    onClicked: root.submit()
-                    PointerCursor {}
-                }
+                onClicked: root.deleteRequested()
+                PointerCursor {}
+            }
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "scheduleEditorCancel"
+                variant: VdButton.Ghost
+                text: qsTrId("Cancel")
+                onClicked: root.cancel()
+                PointerCursor {}
+            }
+            VdButton {
+                objectName: "scheduleEditorSave"
+                variant: VdButton.Primary
+                text: form.isEditing ? qsTrId("Save") : qsTrId("Create")
+                enabled: form.canSave
+                onClicked: root.submit()
+                PointerCursor {}
             }
         }
     }
