@@ -202,3 +202,60 @@ def schedule_sheet_low_window(j):
     j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
     j.shot("made")
     j.stop()
+
+
+@journey("cron_problem_told_once")
+def cron_problem_told_once(j):
+    """Typing a cron expression key by key, a screen reader hears nothing of it being invalid
+    while the expression is being written (the line under the field shows it); leaving the field
+    with an expression cron would not run tells its problem once, and so does Return in it,
+    and Return tells another problem, but not the same one again. A valid expression left is
+    not called invalid."""
+    j.start()
+    j.listen()
+    open_section(j, "Schedules")
+    j.click_on("push button", "Create schedule", within=j.window)
+    j.click_on("menu item", "Create manually")
+    sheet = j.wait_node("dialog", "New Schedule", within=j.window)
+    invalid = re.compile(r"^Invalid cron expression")
+
+    def told():
+        return [event for event in j.heard(name=invalid)
+                if event[0] in ("notice", "object:announcement")]
+    j.click_node(j.wait_node("text", "Schedule (cron)", within=sheet))
+    j.type("0 9 * * mo")
+    # Each key's answer is heard before the field reads what it typed.
+    j.wait(lambda: "0 9 * * mo" in j.text_of(j.node("text", "Schedule (cron)", within=sheet)),
+           "the expression typed")
+    j.wait(lambda: j.node(None, invalid, within=sheet), "the problem shown under the field")
+    j.shot("typed")
+    if told():
+        raise JourneyFailed(f"told while typing: {told()}")
+
+    # Left with the expression as it is: told once.
+    j.key("Tab")
+    j.wait(lambda: told(), "the problem told as the field is left", 10)
+    j.wait(lambda: j.heard("focus:"), "the keyboard moved on")
+    once = told()
+    if len(once) != 1 or "day of week" not in once[0][2]:
+        raise JourneyFailed(f"the problem told as: {once}")
+
+    # Back in the field: Return does not tell the same problem again, it tells another one.
+    j.key("shift+Tab")
+    j.wait(lambda: j.heard("focus:")[-1][2] == "Schedule (cron)", "back in the field")
+    j.key("Return")
+    j.key("ctrl+a")
+    j.type("0 9 *")
+    j.key("Return")
+    j.wait(lambda: len(told()) == 2, "another problem told on Return", 10)
+    if "five fields" not in told()[-1][2]:
+        raise JourneyFailed(f"the second problem told as: {told()[-1]}")
+    # Put right, the expression is left with nothing told.
+    j.key("ctrl+a")
+    j.type("0 9 * * mon")
+    moves = len(j.heard("focus:"))
+    j.key("Tab")
+    j.wait(lambda: len(j.heard("focus:")) > moves, "the field left")
+    if len(told()) != 2:
+        raise JourneyFailed(f"told of a valid expression: {told()}")
+    j.stop()

@@ -103,6 +103,32 @@ FocusScope {
         keeper.reveal()
     }
 
+    // What is wrong with the cron expression shows under the field as it is
+    // typed, and a screen reader hears it once the person is done with the
+    // field (Return, or the keyboard leaving it): not at each key of an
+    // expression still being written, and not again while the problem stays
+    // the same one.
+    property string toldCronError: ""
+    function tellCronProblem() {
+        if (!visible || !enabled || !Window.active || form.cronError === ""
+                || form.cronError === toldCronError)
+            return
+        toldCronError = form.cronError
+        cronAnnouncer.announce(form.cronError)
+    }
+    Connections {
+        target: form
+        // Put right, a problem that comes back is new.
+        function onCronChanged() {
+            if (form.cronError === "")
+                root.toldCronError = ""
+        }
+    }
+    VdAnnouncer {
+        id: cronAnnouncer
+        alert: true
+    }
+
     ScheduleEditorForm {
         id: form
         schedule: root.schedule
@@ -438,7 +464,10 @@ FocusScope {
                     text: form.cron
                     onTextChanged: if (form.cron !== text) form.cron = text
                     Accessible.name: qsTrId("Schedule (cron)")
-                    Accessible.description: form.cronError
+                    // Read with the field once told, not changed at every key.
+                    Accessible.description: form.cronError === root.toldCronError ? form.cronError : ""
+                    // Return, Enter, or the keyboard leaving the field.
+                    onEditingFinished: root.tellCronProblem()
                 }
                 Text {
                     objectName: "scheduleEditorCronError"
@@ -449,7 +478,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                     font: VdFont.poppins(13)
                     color: Theme.vdDestructive
-                    Accessible.role: Accessible.AlertMessage
+                    // Read where it stands; told aloud by tellCronProblem.
                     Accessible.name: text
                 }
                 Text {
