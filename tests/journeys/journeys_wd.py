@@ -259,3 +259,81 @@ def cron_problem_told_once(j):
     if len(told()) != 2:
         raise JourneyFailed(f"told of a valid expression: {told()}")
     j.stop()
+
+
+def stub_config(j):
+    """The configuration the stand-in engine keeps in its file."""
+    import json
+    path = os.path.join(j.work, "home", ".local", "share", "orlo-stub", "config.json")
+    try:
+        with open(path) as f:
+            return json.load(f).get("global", {})
+    except (OSError, ValueError, AttributeError):
+        return {}
+
+
+@journey("mcp_type_switch_saved")
+def mcp_type_switch_saved(j):
+    """A new MCP server switched in the sheet from stdio (its "npx" command filled in) to http,
+    from the keys: the Type group is one Tab stop and the arrow key chooses http; the server is
+    saved in the engine's file with the type and the address (without the blank pasted after it)
+    and nothing of the subprocess transport."""
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    watch = FocusWatch(j)
+    j.click_on("push button", "Add Server", within=j.window)
+    name = j.wait_node("text", "Name", within=j.window)
+    j.wait(lambda: j.state(name, "focused"), "the keyboard in the sheet's name field")
+    j.type("remote-files")
+    stdio, http = "stdio (subprocess)", "http (remote URL)"
+    if focus_entry(watch.next_focus(["Tab"])) != ("radio button", stdio):
+        raise JourneyFailed(f"Tab from the name lands on {watch.landings[-1]}, not the chosen type")
+    if focus_entry(watch.next_focus(["Right"])) != ("radio button", http):
+        raise JourneyFailed(f"Right in the type group lands on {watch.landings[-1]}")
+    j.wait(lambda: j.state(j.node("radio button", http, within=j.window), "checked"),
+           "http chosen by the arrow key")
+    # One stop for the group: the next Tab goes on to the address.
+    if focus_entry(watch.next_focus(["Tab"])) != ("text", "URL"):
+        raise JourneyFailed(f"Tab from the type group lands on {watch.landings[-1]}")
+    j.type("https://files.example/mcp ")
+    j.shot("filled")
+    j.key("Return")
+    j.wait(lambda: "remote-files" in stub_config(j).get("mcp_servers", {}),
+           "the server in the engine's file", 15)
+    entry = stub_config(j)["mcp_servers"]["remote-files"]
+    try:
+        j.wait(lambda: j.nodes("check box", "remote-files", within=j.window, showing=False),
+               "the server listed")
+    finally:
+        j.shot("saved")
+    if entry != {"type": "http", "url": "https://files.example/mcp", "disabled": False}:
+        raise JourneyFailed(f"the engine keeps {entry}")
+    j.stop()
+
+
+@journey("theme_choice_keys")
+def theme_choice_keys(j):
+    """Settings' theme choice is one Tab stop, the chosen theme: with Dark chosen the keyboard
+    lands on Dark, ringed, not on System; Left chooses Light and the window turns light, and the
+    next Tab leaves the choice."""
+    j.start()
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    j.click_on("radio button", "Dark", within=j.window)
+    j.wait(lambda: checked_now(j, "radio button", "Dark"), "the dark theme chosen")
+    watch = FocusWatch(j)
+    landed = tab_to(watch, "radio button", re.compile("."))
+    try:
+        if focus_entry(landed) != ("radio button", "Dark"):
+            raise JourneyFailed(f"the keyboard lands on {focus_entry(landed)} with Dark chosen")
+    finally:
+        j.shot("dark-reached")
+    if focus_entry(watch.next_focus(["Left"])) != ("radio button", "Light"):
+        raise JourneyFailed(f"Left lands on {watch.landings[-1]}")
+    j.wait(lambda: checked_now(j, "radio button", "Light"), "Light chosen by the arrow key")
+    after = focus_entry(watch.next_focus(["Tab"]))
+    if after is None or after[0] == "radio button":
+        raise JourneyFailed(f"Tab from the theme choice lands on {after}")
+    j.shot("light-chosen")
+    j.stop()
