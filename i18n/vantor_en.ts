@@ -10664,5 +10664,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
         <translation>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</translation>
     </message>
+    <message id="shortcutRecorder.accessibleName">
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message id="Voice call shortcut:">
+        <source>Voice call shortcut:</source>
+        <translation>Voice call shortcut:</translation>
+    </message>
 </context>
 </TS>

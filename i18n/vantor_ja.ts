@@ -10651,5 +10651,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
         <translation>設定を保存できませんでした: %1。変更は終了するまで有効です。次に変更したときにもう一度保存を試みます。</translation>
     </message>
+    <message id="shortcutRecorder.accessibleName">
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message id="Voice call shortcut:">
+        <source>Voice call shortcut:</source>
+        <translation>音声通話のショートカット:</translation>
+    </message>
 </context>
 </TS>

@@ -10651,5 +10651,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
         <translation>无法保存设置：%1。更改在退出前仍然有效，下次更改时会再次尝试保存。</translation>
     </message>
+    <message id="shortcutRecorder.accessibleName">
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
+    <message id="Voice call shortcut:">
+        <source>Voice call shortcut:</source>
+        <translation>语音通话快捷键：</translation>
+    </message>
 </context>
 </TS>

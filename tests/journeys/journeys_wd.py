@@ -337,3 +337,29 @@ def theme_choice_keys(j):
         raise JourneyFailed(f"Tab from the theme choice lands on {after}")
     j.shot("light-chosen")
     j.stop()
+
+
+@journey("hotkey_named_for_its_use")
+def hotkey_named_for_its_use(j):
+    """The quick panel's hotkey button is read with what the hotkey is for and its keys; pressed
+    from the keys it records a new combination, which it then shows and is read with, and which
+    is there after a restart."""
+    j.start()
+    j.key("ctrl+comma")
+    j.wait_node("list item", "General", within=j.window)
+    button = j.wait_node("push button", re.compile(r"^Quick panel hotkey: "), within=j.window)
+    if button.name != "Quick panel hotkey: Super+Ctrl+Alt+K":
+        raise JourneyFailed(f"the hotkey button is read as {button.name!r}")
+    watch = FocusWatch(j)
+    tab_to(watch, "push button", "Quick panel hotkey: Super+Ctrl+Alt+K")
+    j.key("space")
+    j.wait_node("push button", "Quick panel hotkey: Type Shortcut", within=j.window)
+    j.key("ctrl+alt+j")
+    try:
+        j.wait_node("push button", "Quick panel hotkey: Ctrl+Alt+J", within=j.window, timeout=10)
+    finally:
+        j.shot("recorded")
+    j.restart(keys="ctrl+q")
+    j.key("ctrl+comma")
+    j.wait_node("push button", "Quick panel hotkey: Ctrl+Alt+J", within=j.window)
+    j.stop()
