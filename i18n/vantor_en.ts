@@ -10672,5 +10672,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Voice call shortcut:</source>
         <translation>Voice call shortcut:</translation>
     </message>
+    <message id="Couldn&#x27;t save the server: %1">
+        <source>Couldn't save the server: %1</source>
+        <translation>Couldn't save the server: %1</translation>
+    </message>
 </context>
 </TS>

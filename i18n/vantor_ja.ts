@@ -10659,5 +10659,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Voice call shortcut:</source>
         <translation>音声通話のショートカット:</translation>
     </message>
+    <message id="Couldn&#x27;t save the server: %1">
+        <source>Couldn't save the server: %1</source>
+        <translation>サーバーを保存できませんでした: %1</translation>
+    </message>
 </context>
 </TS>

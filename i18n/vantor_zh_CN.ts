@@ -10659,5 +10659,9 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Voice call shortcut:</source>
         <translation>语音通话快捷键：</translation>
     </message>
+    <message id="Couldn&#x27;t save the server: %1">
+        <source>Couldn't save the server: %1</source>
+        <translation>无法保存服务器：%1</translation>
+    </message>
 </context>
 </TS>

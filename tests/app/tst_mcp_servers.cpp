@@ -610,9 +610,14 @@ private Q_SLOTS:
         QCOMPARE(page.editingServer()->command, u"npx"_qs);
         QCOMPARE(page.editingServer()->type, u"stdio"_qs);
         page.saveEditor({{u"name"_qs, u"new"_qs}, {u"args"_qs, u"-y pkg"_qs}});
-        QVERIFY(!page.isEditorOpen());
-        QVERIFY(!page.isAddingNew());
+        // Up until the engine took it; Cancel does not take it back meanwhile.
+        QVERIFY(page.isSavingEditor());
         QCOMPARE(model().mcpServers().size(), 2);
+        page.cancelEditor();
+        QVERIFY(page.isEditorOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isEditorOpen(), 20000);
+        QVERIFY(!page.isAddingNew());
+        QVERIFY(!page.isSavingEditor());
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
         QVERIFY(engineServers().contains(u"new"));
         QCOMPARE(model().saveMessage(), u"Saved and applied"_qs);
@@ -626,6 +631,7 @@ private Q_SLOTS:
         page.editServer(id);
         page.saveEditor({{u"command"_qs, u"uvx"_qs}});
         QCOMPARE(model().mcpServers().first().command, u"uvx"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isEditorOpen(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
 
         // An edit whose row is gone changes nothing but still saves.
@@ -697,9 +703,49 @@ private Q_SLOTS:
         form->setURL(url);
         form->setType(type);
         page.saveEditorForm();
-        QVERIFY(!page.isEditorOpen());
-        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isEditorOpen(), 20000);
         QCOMPARE(engineServers().value(u"remote").toObject(), stored);
+    }
+
+    // Refused by the engine, the editor's server is not kept behind the
+    // person's back: the list is as the engine has it, the sheet stays with
+    // what was typed and the engine's reason is told; the next Save that the
+    // engine takes closes it.
+    void editorRefusedKeepsTheSheet()
+    {
+        model().setMcpServers({row(u"a"_qs)});
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
+        model().setError(std::nullopt);
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        page.addServer();
+        page.editor()->setName(u"files"_qs);
+        page.editor()->setArgs(u"-y files-mcp"_qs);
+        m_engine.failNext("PATCH", u"/config"_qs, 500, R"({"error":"disk on fire"})");
+        page.saveEditorForm();
+        QVERIFY(page.isSavingEditor());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isSavingEditor(), 20000);
+        QVERIFY(page.isEditorOpen());
+        QVERIFY(page.isAddingNew());
+        QCOMPARE(page.editor()->name(), u"files"_qs);
+        QCOMPARE(page.editor()->args(), u"-y files-mcp"_qs);
+        QCOMPARE(model().mcpServers().size(), 1);
+        // Told in the sheet, in the engine's words, and not a second time
+        // behind it.
+        QCOMPARE(page.editorSaveError(), u"Couldn't save the server: disk on fire"_qs);
+        QCOMPARE(model().error(), std::nullopt);
+        QVERIFY(!engineServers().contains(u"files"));
+
+        page.saveEditorForm();
+        QCOMPARE(page.editorSaveError(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isEditorOpen(), 20000);
+        QCOMPARE(model().mcpServers().size(), 2);
+        QVERIFY(engineServers().contains(u"files"));
+
+        // Once no sheet waits, a failed save is told through the model again.
+        m_engine.failNext("PATCH", u"/config"_qs, 500, R"({"error":"disk on fire"})");
+        wait(model().saveMCPConfig());
+        QVERIFY(model().error() && model().error()->contains(u"disk on fire"));
     }
 
     void enableConfirmationNamesTheServer()

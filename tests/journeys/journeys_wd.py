@@ -363,3 +363,53 @@ def hotkey_named_for_its_use(j):
     j.key("ctrl+comma")
     j.wait_node("push button", "Quick panel hotkey: Ctrl+Alt+J", within=j.window)
     j.stop()
+
+
+@journey("mcp_sheet_refused_kept")
+def mcp_sheet_refused_kept(j):
+    """The MCP server sheet's Save waits for the engine: while the engine takes 3 s, Escape does
+    not close the sheet and nothing below it can be reached; refused, the sheet stays with the
+    name as typed and the engine's reason, the keyboard back in it and the list without the
+    server; Save again, once the engine takes it, closes the sheet and lists the server."""
+    import json
+    j.use_stub_control()
+    j.start()
+    j.listen()
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    j.stub_control("POST", "/control/fail", {
+        "method": "PATCH", "path": "/config", "status": 500, "count": 1, "delay_ms": 3000,
+        "body": json.dumps({"error": "cannot store the configuration"})})
+    j.click_on("push button", "Add Server", within=j.window)
+    name = j.wait_node("text", "Name", within=j.window)
+    j.wait(lambda: j.state(name, "focused"), "the keyboard in the sheet's name field")
+    j.type("garden-files")
+    j.key("Return")
+    j.wait(lambda: stub_requests(j, "PATCH", "/config"), "the save at the engine")
+    j.key("Escape")
+    j.click_node(j.node("list item", "Skills", within=j.window))
+    try:
+        refusal = j.wait_node("alert", re.compile(r"^Couldn't save the server"), timeout=15)
+    finally:
+        j.shot("refused")
+    if refusal.name != "Couldn't save the server: cannot store the configuration":
+        raise JourneyFailed(f"the refusal reads {refusal.name!r}")
+    sheet = j.node("dialog", "Add MCP Server", within=j.window)
+    if sheet is None:
+        raise JourneyFailed("the sheet went while its save was refused")
+    typed = j.text_of(j.wait_node("text", "Name", within=sheet))
+    if set(typed.split("\n")) != {"garden-files"}:
+        raise JourneyFailed(f"the typed name went: it reads {typed!r}")
+    j.wait(lambda: any(j.state(n, "focused") for n in j.nodes(within=sheet)),
+           "the keyboard back in the sheet")
+    if j.nodes("check box", "garden-files", within=j.window, showing=False):
+        raise JourneyFailed("the refused server is listed")
+
+    j.click_on("push button", "Save & Connect", within=sheet)
+    j.wait(lambda: j.node("dialog", "Add MCP Server", within=j.window) is None, "the sheet closed")
+    j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
+           "the server listed")
+    if "garden-files" not in stub_config(j).get("mcp_servers", {}):
+        raise JourneyFailed("the engine does not keep the server")
+    j.shot("saved")
+    j.stop()
