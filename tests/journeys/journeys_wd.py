@@ -413,3 +413,74 @@ def mcp_sheet_refused_kept(j):
         raise JourneyFailed("the engine does not keep the server")
     j.shot("saved")
     j.stop()
+
+
+def edit_schedule_prompt(j, title, more):
+    """Opens the schedule's editor from its row's menu and types `more` at the end of its
+    prompt."""
+    row = j.wait_node("list item", re.compile(re.escape(title)), within=j.window)
+    j.xdo("mousemove", *[str(int(v)) for v in j.center(row)], "click", "3")
+    j.click_on("menu item", "Edit")
+    prompt = j.wait_node("text", "Prompt", within=j.window)
+    j.click_node(prompt)
+    j.key("ctrl+End")
+    j.type(more)
+
+
+@journey("schedule_edit_left_while_saving")
+def schedule_edit_left_while_saving(j):
+    """A schedule's edit saved while the engine holds it: another schedule chosen meanwhile asks
+    nothing (there is nothing a Discard could keep) and shows once the engine took the edit.
+    Saved again and refused after the person went Home: the refusal is told there, and back on
+    Schedules the schedule's editor holds the edit as typed; saved once the engine takes it."""
+    import json
+    j.use_stub_control()
+    j.start()
+    j.listen()
+    j.stub_control("POST", "/control/schedules", {"schedules": [
+        {"id": "s1", "agent": "default", "cron": "30 7 * * *", "prompt": "Water the plants",
+         "enabled": True, "sync_status": "synced", "created_at": "2026-01-01T00:00:01Z"},
+        {"id": "s2", "agent": "default", "cron": "30 8 * * *", "prompt": "Feed the cat",
+         "enabled": True, "sync_status": "synced", "created_at": "2026-01-01T00:00:02Z"}]})
+    open_section(j, "Schedules")
+
+    # Held by the engine, another schedule chosen meanwhile.
+    edit_schedule_prompt(j, "Water the plants", " daily")
+    j.stub_control("POST", "/control/hold", {"name": "edit", "method": "PATCH",
+                                              "path": "/schedules/s1", "timeout_ms": 60000})
+    j.click_on("push button", "Save", within=j.window)
+    j.wait(lambda: stub_requests(j, "PATCH", "/schedules/s1"), "the edit at the engine")
+    j.click_node(j.wait_node("list item", re.compile(r"Feed the cat"), within=j.window))
+    if j.node("dialog", "Unsaved Changes", within=j.window):
+        raise JourneyFailed("asked to discard an edit the engine is saving")
+    j.stub_control("POST", "/control/release", {"name": "edit"})
+    try:
+        j.wait(lambda: j.state(j.node("list item", re.compile(r"Feed the cat"), within=j.window),
+                               "selected"), "the schedule chosen shown once the edit was taken")
+    finally:
+        j.shot("switched")
+    if j.node("dialog", "Unsaved Changes", within=j.window):
+        raise JourneyFailed("asked to discard an edit the engine took")
+
+    # Refused after 3 s, Home meanwhile.
+    edit_schedule_prompt(j, "Water the plants daily", " and weekly")
+    j.stub_control("POST", "/control/fail", {
+        "method": "PATCH", "path": "/schedules/s1", "status": 500, "count": 1, "delay_ms": 3000,
+        "body": json.dumps({"error": "cannot store the schedule"})})
+    j.click_on("push button", "Save", within=j.window)
+    j.wait(lambda: len(stub_requests(j, "PATCH", "/schedules/s1")) == 2, "the edit at the engine")
+    open_section(j, "Home")
+    told = "Couldn't save the schedule: cannot store the schedule"
+    try:
+        j.wait(lambda: j.heard("notice", told), "the refusal told on Home", 15)
+    finally:
+        j.shot("told-at-home")
+    open_section(j, "Schedules")
+    prompt = j.wait_node("text", "Prompt", within=j.window)
+    j.wait(lambda: set(j.text_of(prompt).split("\n")) == {"Water the plants daily and weekly"},
+           "the edit as typed back in the schedule's editor")
+    j.shot("kept")
+    j.click_on("push button", "Save", within=j.window)
+    j.wait(lambda: names_show(j, "Water the plants daily and weekly")
+           and j.node("text", "Prompt", within=j.window) is None, "the edit saved")
+    j.stop()

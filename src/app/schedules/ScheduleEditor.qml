@@ -137,6 +137,19 @@ FocusScope {
         onDirtyReported: dirty => root.dirtyChange(dirty)
     }
     Component.onCompleted: form.loadFromSchedule()
+
+    // Puts back the values of an edit the engine refused after the page had
+    // gone (cron, prompt, stateful, broadcast): the form then differs from
+    // the schedule, as it did when it was saved.
+    function restoreKept(values) {
+        if (!values || values.cron === undefined)
+            return
+        form.cron = values.cron
+        form.prompt = values.prompt
+        form.stateful = values.stateful
+        if (values.broadcast !== undefined)
+            form.broadcast = values.broadcast
+    }
     Component.onDestruction: form.disappear()
 
     // The sheet is on top of everything while it shows; the inline editor
