@@ -10706,5 +10706,33 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the last %4 were left out.</source>
         <translation>A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the last %4 were left out.</translation>
     </message>
+    <message id="settings.unsaved.diskFull">
+        <source>the disk is full</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message id="settings.unsaved.readOnlyDisk">
+        <source>the disk is read-only</source>
+        <translation>the disk is read-only</translation>
+    </message>
+    <message id="settings.unsaved.folderLocked">
+        <source>the settings folder cannot be written to</source>
+        <translation>the settings folder cannot be written to</translation>
+    </message>
+    <message id="settings.unsaved.message">
+        <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
+        <translation>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</translation>
+    </message>
+    <message id="shortcutRecorder.accessibleName">
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message id="Voice call shortcut:">
+        <source>Voice call shortcut:</source>
+        <translation>Voice call shortcut:</translation>
+    </message>
+    <message id="Couldn&#x27;t save the server: %1">
+        <source>Couldn't save the server: %1</source>
+        <translation>Couldn't save the server: %1</translation>
+    </message>
 </context>
 </TS>

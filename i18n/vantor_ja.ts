@@ -10691,5 +10691,33 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the last %4 were left out.</source>
         <translation>1 件のメッセージに入るのは %1 文字までです。追加した %3 文字のうち、最初の %2 文字を残し、残りの %4 文字は入れませんでした。</translation>
     </message>
+    <message id="settings.unsaved.diskFull">
+        <source>the disk is full</source>
+        <translation>ディスクがいっぱいです</translation>
+    </message>
+    <message id="settings.unsaved.readOnlyDisk">
+        <source>the disk is read-only</source>
+        <translation>ディスクが読み取り専用です</translation>
+    </message>
+    <message id="settings.unsaved.folderLocked">
+        <source>the settings folder cannot be written to</source>
+        <translation>設定フォルダーに書き込めません</translation>
+    </message>
+    <message id="settings.unsaved.message">
+        <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
+        <translation>設定を保存できませんでした: %1。変更は終了するまで有効です。次に変更したときにもう一度保存を試みます。</translation>
+    </message>
+    <message id="shortcutRecorder.accessibleName">
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message id="Voice call shortcut:">
+        <source>Voice call shortcut:</source>
+        <translation>音声通話のショートカット:</translation>
+    </message>
+    <message id="Couldn&#x27;t save the server: %1">
+        <source>Couldn't save the server: %1</source>
+        <translation>サーバーを保存できませんでした: %1</translation>
+    </message>
 </context>
 </TS>

@@ -10691,5 +10691,33 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the last %4 were left out.</source>
         <translation>每条消息最多 %1 个字符：您添加的 %3 个字符中，保留了前 %2 个，后 %4 个未加入。</translation>
     </message>
+    <message id="settings.unsaved.diskFull">
+        <source>the disk is full</source>
+        <translation>磁盘已满</translation>
+    </message>
+    <message id="settings.unsaved.readOnlyDisk">
+        <source>the disk is read-only</source>
+        <translation>磁盘为只读</translation>
+    </message>
+    <message id="settings.unsaved.folderLocked">
+        <source>the settings folder cannot be written to</source>
+        <translation>无法写入设置文件夹</translation>
+    </message>
+    <message id="settings.unsaved.message">
+        <source>Settings couldn't be saved: %1. Your changes stay until you quit, and saving is tried again with your next change.</source>
+        <translation>无法保存设置：%1。更改在退出前仍然有效，下次更改时会再次尝试保存。</translation>
+    </message>
+    <message id="shortcutRecorder.accessibleName">
+        <source>%1 %2</source>
+        <translation>%1%2</translation>
+    </message>
+    <message id="Voice call shortcut:">
+        <source>Voice call shortcut:</source>
+        <translation>语音通话快捷键：</translation>
+    </message>
+    <message id="Couldn&#x27;t save the server: %1">
+        <source>Couldn't save the server: %1</source>
+        <translation>无法保存服务器：%1</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "core/CronSyntax.h"
 
 #include <array>
+#include <utility>
 
 namespace vantor::cron {
 
@@ -28,6 +29,18 @@ bool isBlank(QChar c)
 bool isOuterBlank(QChar c)
 {
     return isBlank(c) || c == u'\n' || c == u'\r';
+}
+
+// Where the expression starts and ends within the blanks around it.
+std::pair<qsizetype, qsizetype> withinOuterBlanks(QStringView expression)
+{
+    qsizetype begin = 0;
+    qsizetype end = expression.size();
+    while (begin < end && isOuterBlank(expression[begin]))
+        ++begin;
+    while (end > begin && isOuterBlank(expression[end - 1]))
+        --end;
+    return {begin, end};
 }
 
 bool isAsciiDigit(QChar c)
@@ -111,14 +124,15 @@ bool fieldIsValid(QStringView text, int field)
 
 } // namespace
 
+QString trimmedCronExpression(QStringView expression)
+{
+    const auto [begin, end] = withinOuterBlanks(expression);
+    return expression.mid(begin, end - begin).toString();
+}
+
 std::optional<CronSyntaxProblem> checkCronSyntax(QStringView expression, QList<QStringView> *fields)
 {
-    qsizetype begin = 0;
-    qsizetype end = expression.size();
-    while (begin < end && isOuterBlank(expression[begin]))
-        ++begin;
-    while (end > begin && isOuterBlank(expression[end - 1]))
-        --end;
+    const auto [begin, end] = withinOuterBlanks(expression);
     // The named schedules cron takes in a crontab's time fields (a start at
     // boot aside); they have no fields of their own.
     static constexpr std::array<const char16_t *, 7> kNamed {

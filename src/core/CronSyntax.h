@@ -47,6 +47,11 @@ struct CronSyntaxProblem
 std::optional<CronSyntaxProblem> checkCronSyntax(QStringView expression,
                                                  QList<QStringView> *fields = nullptr);
 
+// The expression without the blanks (spaces, tabs, line breaks) that may
+// stand around a crontab line's fields: what is kept of a cron text typed or
+// pasted with them.
+QString trimmedCronExpression(QStringView expression);
+
 // The field's name in the messages of checkCronSyntax's problems.
 QString cronFieldName(int fieldIndex);
 

@@ -8,11 +8,15 @@
 #include "platform/SettingsIni.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vantor::platform {
@@ -23,8 +27,10 @@ namespace {
 
 Defaults *standardInstance = nullptr;
 
-// Why the last settings write on this thread failed, for the log line.
+// Why the last settings write on this thread failed, for the log line and
+// the person: the system's words and its error number (0 when none).
 thread_local QString lastWriteFailure;
+thread_local int lastWriteErrno = 0;
 
 QString fileNameOf(const QIODevice &device)
 {
@@ -56,8 +62,9 @@ bool readSettings(QIODevice &device, QSettings::SettingsMap &map)
 bool writeSettings(QIODevice &device, const QSettings::SettingsMap &map)
 {
     const QByteArray bytes = serializeSettingsIni(map);
-    const auto failed = [](const QString &reason) {
+    const auto failed = [](const QString &reason, int code = 0) {
         lastWriteFailure = reason;
+        lastWriteErrno = code;
         return false;
     };
     auto *file = qobject_cast<QFileDevice *>(&device);
@@ -67,19 +74,48 @@ bool writeSettings(QIODevice &device, const QSettings::SettingsMap &map)
         return true;
     }
     if (SimulatedFullDisk::covers(file->fileName()))
-        return failed(systemErrorText(ENOSPC));
+        return failed(systemErrorText(ENOSPC), ENOSPC);
     const int fd = file->handle();
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return failed(systemErrorText(written < 0 ? errno : ENOSPC));
+        if (written <= 0) {
+            const int code = written < 0 ? errno : ENOSPC;
+            return failed(systemErrorText(code), code);
+        }
         done += written;
     }
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
-        return failed(systemErrorText(errno));
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
+        const int code = errno;
+        return failed(systemErrorText(code), code);
+    }
     return true;
+}
+
+// Why nothing could be written into the settings' folder when QSettings gave
+// up before our writer ran (its lock file or its save file could not be
+// made): a file of one byte is made there and removed. 0 when it can be.
+int folderWriteError(const QString &settingsPath)
+{
+    if (SimulatedFullDisk::covers(settingsPath))
+        return ENOSPC;
+    const QFileInfo settings(settingsPath);
+    if (settings.exists() && ::access(QFile::encodeName(settingsPath).constData(), W_OK) != 0)
+        return errno;
+    const QByteArray probe =
+            QFile::encodeName(settings.absolutePath() + QStringLiteral("/.defaults-probe-")
+                              + QString::number(::getpid()));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    const ssize_t written = ::write(fd, "x", 1);
+    if (written != 1)
+        error = written < 0 ? errno : ENOSPC;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return error;
 }
 
 QSettings::Format settingsFormat()
@@ -114,6 +150,10 @@ Defaults::Defaults(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_settings(std::make_unique<QSettings>(filePath, settingsFormat()))
 {
+    // QSettings writes changes on its own a turn of the event loop after
+    // they were made, and keeps to itself whether that worked: the write is
+    // made here instead, where its outcome is seen.
+    m_settings->installEventFilter(this);
     if (m_settings->status() != QSettings::NoError) {
         qCWarning(lcDefaults).noquote()
                 << LogLine(QStringLiteral("defaults"), QStringLiteral("cannot read settings"))
@@ -236,6 +276,7 @@ void Defaults::setValue(const QString &key, const QVariant &newValue)
     if (m_settings->contains(stored) && m_settings->value(stored) == newValue)
         return;
     m_settings->setValue(stored, newValue);
+    m_changedSinceSync = true;
     Q_EMIT changed(key);
 }
 
@@ -245,6 +286,7 @@ void Defaults::remove(const QString &key)
     if (!m_settings->contains(stored))
         return;
     m_settings->remove(stored);
+    m_changedSinceSync = true;
     Q_EMIT changed(key);
 }
 
@@ -258,27 +300,65 @@ QStringList Defaults::keys() const
     return out;
 }
 
+bool Defaults::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_settings.get() && event->type() == QEvent::UpdateRequest) {
+        // What QSettings would do now (its sync() also ends the wait for
+        // the next change), with the outcome told; nothing when the changes
+        // were written since they were asked for.
+        if (m_changedSinceSync)
+            sync();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 bool Defaults::sync()
 {
+    m_changedSinceSync = false;
     lastWriteFailure.clear();
+    lastWriteErrno = 0;
     m_settings->sync();
-    if (m_settings->status() == QSettings::NoError)
+    if (m_settings->status() == QSettings::NoError) {
+        noteWritten();
         return true;
+    }
     // QSettings keeps its first error for good, so after one failure it
     // cannot tell this write's outcome. Another object on the same file
     // shares the unsaved changes, writes them once more as it opens, and
     // reports only that attempt.
-    if (QSettings(m_settings->fileName(), settingsFormat()).status() == QSettings::NoError)
+    if (QSettings(m_settings->fileName(), settingsFormat()).status() == QSettings::NoError) {
+        noteWritten();
         return true;
+    }
+    WriteFailure failure {lastWriteErrno, lastWriteFailure};
+    if (failure.reason.isEmpty()) {
+        failure.code = folderWriteError(m_settings->fileName());
+        failure.reason = failure.code != 0 ? systemErrorText(failure.code)
+                                           : QStringLiteral("cannot lock, read or create the file");
+    }
     qCWarning(lcDefaults).noquote()
             << LogLine(QStringLiteral("defaults"), QStringLiteral("cannot write settings"))
                        .kv(u"path", m_settings->fileName())
-                       .kv(u"reason",
-                           lastWriteFailure.isEmpty()
-                                   ? QStringLiteral("cannot lock, read or create the file")
-                                   : lastWriteFailure)
+                       .kv(u"reason", failure.reason)
                        .text();
+    const bool firstOfRun = !m_writeFailure;
+    m_writeFailure = failure;
+    if (firstOfRun)
+        Q_EMIT writeFailed(failure);
     return false;
+}
+
+void Defaults::noteWritten()
+{
+    if (!m_writeFailure)
+        return;
+    m_writeFailure.reset();
+    qCInfo(lcDefaults).noquote() << LogLine(QStringLiteral("defaults"),
+                                            QStringLiteral("settings written again"))
+                                            .kv(u"path", m_settings->fileName())
+                                            .text();
+    Q_EMIT writtenAgain();
 }
 
 } // namespace vantor::platform

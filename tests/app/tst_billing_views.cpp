@@ -330,11 +330,11 @@ private Q_SLOTS:
 
     // Tab goes through every control of the pane in the order they show,
     // each ringed, named and read with its role, scrolled into view on the
-    // way, and comes round; Shift+Tab goes back the same way. The segments
-    // of the two pack pickers, the same prices in each, are read inside a
-    // group named by the text each picker sits under. A new account
-    // on Free has no credits to buy, so its plans' Upgrade buttons are all
-    // there is.
+    // way, and comes round; Shift+Tab goes back the same way. Each of the
+    // two pack pickers, the same prices in each, is one stop, its chosen
+    // pack, read inside a group named by the text the picker sits under. A
+    // new account on Free has no credits to buy, so its plans' Upgrade
+    // buttons are all there is.
     void tabReachesEveryControl_data()
     {
         QTest::addColumn<bool>("pro");
@@ -347,20 +347,23 @@ private Q_SLOTS:
         const int radio = QAccessible::RadioButton;
         const QString manage = qtTrId("Manage Subscription");
         const QString upgrade = qtTrId("Upgrade");
-        const QStringList packs {u"$10"_qs, u"$25"_qs, u"$50"_qs, u"$100"_qs};
-        const auto repeated = [&](const QString &name) { return QStringList(packs.size(), name); };
+        // The chosen packs of the account seeded.
+        const QString buyPack = u"$25"_qs;
+        const QString refillPack = u"$25"_qs;
         // The plan, its payment trouble, the pack to buy and Buy, the refill
         // and its pack, then the one plan above this one (Free offers none).
         QTest::newRow("pro, past due, with credits")
-                << true
-                << (QStringList {manage, manage} + packs
-                    + QStringList {qtTrId("Buy"), qtTrId("Auto-refill when balance runs out")}
-                    + packs + QStringList {upgrade})
-                << (QList<int> {button, button} + QList<int>(packs.size(), radio)
-                    + QList<int> {button, QAccessible::CheckBox} + QList<int>(packs.size(), radio)
-                    + QList<int> {button})
-                << (QStringList(2) + repeated(qtTrId("Credits")) + QStringList(2)
-                    + repeated(qtTrId("Refill amount:")) + QStringList(1));
+                << true << QStringList {manage,
+                                        manage,
+                                        buyPack,
+                                        qtTrId("Buy"),
+                                        qtTrId("Auto-refill when balance runs out"),
+                                        refillPack,
+                                        upgrade}
+                << QList<int> {button, button, radio, button, QAccessible::CheckBox, radio, button}
+                << QStringList {QString(), QString(), qtTrId("Credits"),
+                                QString(), QString(), qtTrId("Refill amount:"),
+                                QString()};
         QTest::newRow("new account on Free") << false << QStringList {upgrade, upgrade}
                                              << QList<int> {button, button} << QStringList(2);
     }
@@ -459,18 +462,20 @@ private Q_SLOTS:
                                       20000);
             return;
         }
-        // Space on a pack chooses it; Return on Buy opens the checkout; Space
-        // on the switch asks the account to refill.
+        // The arrow key on the chosen pack chooses the next one, the keyboard
+        // with it; Return on Buy opens the checkout; Space on the switch asks
+        // the account to refill.
         QObject *page = tab->property("model").value<QObject *>();
-        reached[4]->forceActiveFocus(Qt::TabFocusReason);
-        QTest::keyClick(m_window.get(), Qt::Key_Space);
+        reached[2]->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window.get(), Qt::Key_Right);
         QCOMPARE(page->property("selectedPack").toInt(), 5000);
-        QVERIFY(accessibleState(reached[4]).checked);
-        reached[6]->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(accessibleName(m_window->activeFocusItem()), u"$50"_qs);
+        QVERIFY(accessibleState(m_window->activeFocusItem()).checked);
+        reached[3]->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(m_window.get(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_opener->opened.size(), 1, 20000);
-        reached[7]->forceActiveFocus(Qt::TabFocusReason);
-        QVERIFY(accessibleState(reached[7]).checked);
+        reached[4]->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(accessibleState(reached[4]).checked);
         QTest::keyClick(m_window.get(), Qt::Key_Space);
         QTRY_COMPARE_WITH_TIMEOUT(m_stub.requests(u"/api/v1/billing/credits/auto-refill"_qs).size(),
                                   1, 20000);

@@ -23,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -316,6 +317,55 @@ private Q_SLOTS:
 
     // Recording and clearing the custom shortcut tell the voice controller;
     // picking a mode does not.
+    // A shortcut button is read with what its shortcut is for, then the
+    // keys (or what pressing it does while none is recorded).
+    void recordersSayWhatTheyAreFor()
+    {
+        QAccessible::setActive(true);
+        const auto inactive = qScopeGuard([] { QAccessible::setActive(false); });
+        TriggerConfig config;
+        config.clearShortcut(config.customShortcutName());
+        std::unique_ptr<QQuickItem> view(test::createInlineItem(
+                m_engine,
+                u"import QtQuick\nimport QtQuick.Layouts\nimport Vantor.App\n"
+                u"ColumnLayout { anchors.fill: parent\n"
+                u"  GeneralSettingsPage { Layout.fillWidth: true; Layout.preferredHeight: 600 }\n"
+                u"  TriggerConfigView { objectName: 'voiceTrigger'; title: 'Voice'; mode: "
+                u"'custom' } }"_qs,
+                m_window.contentItem()));
+        QVERIFY(view);
+        const auto nameOf = [&](const QString &recorder) {
+            QQuickItem *holder = test::visibleItem(view.get(), recorder);
+            QQuickItem *field =
+                    holder ? test::visibleItem(holder, u"shortcutRecorderField"_qs) : nullptr;
+            QAccessibleInterface *face =
+                    field ? QAccessible::queryAccessibleInterface(field) : nullptr;
+            return face ? face->text(QAccessible::Name) : u"<no recorder>"_qs;
+        };
+        const QString keys = config.shortcutText(u"toggleQuickPanel"_qs);
+        QCOMPARE(nameOf(u"quickPanelHotkeyRecorder"_qs),
+                 u"Quick panel hotkey: "_qs + (keys.isEmpty() ? u"Record Shortcut"_qs : keys));
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(u"triggerShortcutRecorder"_qs),
+                                  u"Voice call shortcut: Record Shortcut"_qs, 20000);
+        // Recorded from the keys, as a person does.
+        QQuickItem *voiceField =
+                test::visibleItem(test::visibleItem(view.get(), u"triggerShortcutRecorder"_qs),
+                                  u"shortcutRecorderField"_qs);
+        QVERIFY(voiceField);
+        QTest::mouseClick(
+                &m_window, Qt::LeftButton, {},
+                voiceField->mapToScene(QPointF(voiceField->width() / 2, voiceField->height() / 2))
+                        .toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(u"triggerShortcutRecorder"_qs),
+                                  u"Voice call shortcut: Type Shortcut"_qs, 20000);
+        QTest::keyClick(&m_window, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(nameOf(u"triggerShortcutRecorder"_qs),
+                                  u"Voice call shortcut: "_qs
+                                          + config.shortcutText(config.customShortcutName()),
+                                  20000);
+        config.clearShortcut(config.customShortcutName());
+    }
+
     void recorderAnnouncesChanges()
     {
         TriggerConfig config;

@@ -610,9 +610,14 @@ private Q_SLOTS:
         QCOMPARE(page.editingServer()->command, u"npx"_qs);
         QCOMPARE(page.editingServer()->type, u"stdio"_qs);
         page.saveEditor({{u"name"_qs, u"new"_qs}, {u"args"_qs, u"-y pkg"_qs}});
-        QVERIFY(!page.isEditorOpen());
-        QVERIFY(!page.isAddingNew());
+        // Up until the engine took it; Cancel does not take it back meanwhile.
+        QVERIFY(page.isSavingEditor());
         QCOMPARE(model().mcpServers().size(), 2);
+        page.cancelEditor();
+        QVERIFY(page.isEditorOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isEditorOpen(), 20000);
+        QVERIFY(!page.isAddingNew());
+        QVERIFY(!page.isSavingEditor());
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
         QVERIFY(engineServers().contains(u"new"));
         QCOMPARE(model().saveMessage(), u"Saved and applied"_qs);
@@ -626,6 +631,7 @@ private Q_SLOTS:
         page.editServer(id);
         page.saveEditor({{u"command"_qs, u"uvx"_qs}});
         QCOMPARE(model().mcpServers().first().command, u"uvx"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isEditorOpen(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
 
         // An edit whose row is gone changes nothing but still saves.
@@ -653,6 +659,93 @@ private Q_SLOTS:
         page.confirmDelete(); // nothing pending: nothing happens
         QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
         QCOMPARE(requestCount(u"PATCH"_qs, u"/config"_qs), 1);
+    }
+
+    // The sheet keeps what was typed for either transport while it is open,
+    // but Save writes only the chosen one's fields, the command and address
+    // without blanks around them.
+    void editorSavesOnlyTheChosenTransport_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("args");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QJsonObject>("stored");
+        QTest::newRow("switched to http")
+                << u"http"_qs << u"npx"_qs << u"-y pkg"_qs << u" https://mcp.example/x "_qs
+                << QJsonObject {{u"type"_qs, u"http"_qs},
+                                {u"url"_qs, u"https://mcp.example/x"_qs},
+                                {u"disabled"_qs, false}};
+        QTest::newRow("switched back to stdio")
+                << u"stdio"_qs << u" uvx "_qs << u"-y pkg"_qs << u"https://mcp.example/x"_qs
+                << QJsonObject {{u"command"_qs, u"uvx"_qs},
+                                {u"args"_qs, QJsonArray {u"-y"_qs, u"pkg"_qs}},
+                                {u"disabled"_qs, false}};
+    }
+
+    void editorSavesOnlyTheChosenTransport()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, command);
+        QFETCH(QString, args);
+        QFETCH(QString, url);
+        QFETCH(QJsonObject, stored);
+        model().setMcpServers({});
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        page.addServer();
+        MCPServerEditorForm *form = page.editor();
+        form->setName(u"remote"_qs);
+        // Both transports filled in, one after the other.
+        form->setType(type == u"http" ? u"stdio"_qs : u"http"_qs);
+        form->setCommand(command);
+        form->setArgs(args);
+        form->setURL(url);
+        form->setType(type);
+        page.saveEditorForm();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isEditorOpen(), 20000);
+        QCOMPARE(engineServers().value(u"remote").toObject(), stored);
+    }
+
+    // Refused by the engine, the editor's server is not kept behind the
+    // person's back: the list is as the engine has it, the sheet stays with
+    // what was typed and the engine's reason is told; the next Save that the
+    // engine takes closes it.
+    void editorRefusedKeepsTheSheet()
+    {
+        model().setMcpServers({row(u"a"_qs)});
+        QTRY_VERIFY_WITH_TIMEOUT(!model().isSavingMCP(), 20000);
+        model().setError(std::nullopt);
+        MCPServersPageState page;
+        page.setViewModel(&model());
+        page.addServer();
+        page.editor()->setName(u"files"_qs);
+        page.editor()->setArgs(u"-y files-mcp"_qs);
+        m_engine.failNext("PATCH", u"/config"_qs, 500, R"({"error":"disk on fire"})");
+        page.saveEditorForm();
+        QVERIFY(page.isSavingEditor());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isSavingEditor(), 20000);
+        QVERIFY(page.isEditorOpen());
+        QVERIFY(page.isAddingNew());
+        QCOMPARE(page.editor()->name(), u"files"_qs);
+        QCOMPARE(page.editor()->args(), u"-y files-mcp"_qs);
+        QCOMPARE(model().mcpServers().size(), 1);
+        // Told in the sheet, in the engine's words, and not a second time
+        // behind it.
+        QCOMPARE(page.editorSaveError(), u"Couldn't save the server: disk on fire"_qs);
+        QCOMPARE(model().error(), std::nullopt);
+        QVERIFY(!engineServers().contains(u"files"));
+
+        page.saveEditorForm();
+        QCOMPARE(page.editorSaveError(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isEditorOpen(), 20000);
+        QCOMPARE(model().mcpServers().size(), 2);
+        QVERIFY(engineServers().contains(u"files"));
+
+        // Once no sheet waits, a failed save is told through the model again.
+        m_engine.failNext("PATCH", u"/config"_qs, 500, R"({"error":"disk on fire"})");
+        wait(model().saveMCPConfig());
+        QVERIFY(model().error() && model().error()->contains(u"disk on fire"));
     }
 
     void enableConfirmationNamesTheServer()

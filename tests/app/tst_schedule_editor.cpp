@@ -169,21 +169,35 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cron");
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<bool>("canSave");
-        QTest::newRow("both") << u"0 9 * * *"_qs << u"Do it"_qs << true;
-        QTest::newRow("cron of spaces") << u"   "_qs << u"Do it"_qs << false;
-        QTest::newRow("cron of tabs") << u"\t\t"_qs << u"Do it"_qs << false;
-        QTest::newRow("prompt of line breaks") << u"0 9 * * *"_qs << u"\n\n"_qs << true;
-        QTest::newRow("no prompt") << u"0 9 * * *"_qs << QString() << false;
-        QTest::newRow("undescribable cron") << u"0 9 * * 1,3"_qs << u"p"_qs << true;
+        // The cron text sent: without the blanks around its fields.
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("both") << u"0 9 * * *"_qs << u"Do it"_qs << true << u"0 9 * * *"_qs;
+        QTest::newRow("cron of spaces") << u"   "_qs << u"Do it"_qs << false << QString();
+        QTest::newRow("cron of tabs") << u"\t\t"_qs << u"Do it"_qs << false << QString();
+        QTest::newRow("prompt of line breaks")
+                << u"0 9 * * *"_qs << u"\n\n"_qs << true << u"0 9 * * *"_qs;
+        QTest::newRow("no prompt") << u"0 9 * * *"_qs << QString() << false << u"0 9 * * *"_qs;
+        QTest::newRow("undescribable cron")
+                << u"0 9 * * 1,3"_qs << u"p"_qs << true << u"0 9 * * 1,3"_qs;
         // Only what cron would run can be saved.
-        QTest::newRow("words for a cron") << u"every day at 9"_qs << u"p"_qs << false;
-        QTest::newRow("signed minute") << u"+5 3 * * *"_qs << u"p"_qs << false;
-        QTest::newRow("minus zero") << u"-0 3 * * *"_qs << u"p"_qs << false;
-        QTest::newRow("signed step") << u"*/+5 * * * *"_qs << u"p"_qs << false;
-        QTest::newRow("no-break space") << u"0\u00A09 * * *"_qs << u"p"_qs << false;
-        QTest::newRow("ideographic space") << u"0\u30009 * * *"_qs << u"p"_qs << false;
-        QTest::newRow("line break between fields") << u"0 9\n* * *"_qs << u"p"_qs << false;
-        QTest::newRow("trailing line break") << u"0 9 * * *\n"_qs << u"p"_qs << true;
+        QTest::newRow("words for a cron")
+                << u"every day at 9"_qs << u"p"_qs << false << u"every day at 9"_qs;
+        QTest::newRow("signed minute") << u"+5 3 * * *"_qs << u"p"_qs << false << u"+5 3 * * *"_qs;
+        QTest::newRow("minus zero") << u"-0 3 * * *"_qs << u"p"_qs << false << u"-0 3 * * *"_qs;
+        QTest::newRow("signed step")
+                << u"*/+5 * * * *"_qs << u"p"_qs << false << u"*/+5 * * * *"_qs;
+        QTest::newRow("no-break space")
+                << u"0\u00A09 * * *"_qs << u"p"_qs << false << u"0\u00A09 * * *"_qs;
+        QTest::newRow("ideographic space")
+                << u"0\u30009 * * *"_qs << u"p"_qs << false << u"0\u30009 * * *"_qs;
+        QTest::newRow("line break between fields")
+                << u"0 9\n* * *"_qs << u"p"_qs << false << u"0 9\n* * *"_qs;
+        QTest::newRow("trailing line break")
+                << u"0 9 * * *\n"_qs << u"p"_qs << true << u"0 9 * * *"_qs;
+        QTest::newRow("pasted with blanks around")
+                << u" \t0 9 * * 1 \r\n"_qs << u"p"_qs << true << u"0 9 * * 1"_qs;
+        QTest::newRow("a named schedule with a trailing space")
+                << u"@daily "_qs << u"p"_qs << true << u"@daily"_qs;
     }
 
     void canSave()
@@ -191,6 +205,7 @@ private Q_SLOTS:
         QFETCH(QString, cron);
         QFETCH(QString, prompt);
         QFETCH(bool, canSave);
+        QFETCH(QString, sent);
         ScheduleEditorForm form;
         form.setCron(cron);
         form.setPrompt(prompt);
@@ -198,8 +213,8 @@ private Q_SLOTS:
         // A cron text that cannot be saved says why, unless it is blank.
         const bool blank = cron.trimmed().isEmpty();
         QCOMPARE(form.cronError().isEmpty(), canSave || blank || prompt.isEmpty());
-        // Cron and prompt go on exactly as typed.
-        QCOMPARE(form.saveArguments().cron, cron);
+        // The prompt goes on exactly as typed, the cron without the blanks around it.
+        QCOMPARE(form.saveArguments().cron, sent);
         QCOMPARE(form.saveArguments().prompt, prompt);
     }
 

@@ -4,6 +4,7 @@
 #include "app/shell/AppSetup.h"
 #include "app/shell/NewSessionPayload.h"
 #include "core/SuggestionPrompts.h"
+#include "design/feedback/ToastManager.h"
 #include "platform/AppNotifications.h"
 #include "platform/AsyncGate.h"
 #include "support/StubEngineProcess.h"
@@ -458,6 +459,93 @@ private Q_SLOTS:
                  (QJsonObject {{u"cron"_qs, u"0 10 * * 1"_qs},
                                {u"prompt"_qs, u"Weekly report v2"_qs},
                                {u"stateful"_qs, true}}));
+    }
+
+    // Another schedule chosen (or its Edit) while the inline editor's save
+    // runs asks nothing (the change is the engine's already) and happens
+    // once the engine took it; refused, the editor stays with its edits and
+    // the choice is dropped.
+    void switchWhileSavingWaitsForTheSave_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("taken, another row") << false << false;
+        QTest::newRow("taken, another row's Edit") << false << true;
+        QTest::newRow("refused, another row") << true << false;
+        QTest::newRow("refused, another row's Edit") << true << true;
+    }
+
+    void switchWhileSavingWaitsForTheSave()
+    {
+        QFETCH(bool, refused);
+        QFETCH(bool, edit);
+        seedFour();
+        auto state = page();
+        state->requestSelection(u"s1"_qs);
+        state->beginEditing();
+        state->setEditorIsDirty(true);
+        QSignalSpy ended(state.get(), &SchedulesPageState::saveEnded);
+        if (refused)
+            m_stub.failNext("PATCH", u"/schedules/s1"_qs, 500, R"({"error":"nope"})");
+        state->saveInline(u"0 10 * * 1"_qs, u"Weekly report v2"_qs, true, QVariant());
+        if (edit)
+            state->beginEditing(u"s2"_qs);
+        else
+            state->requestSelection(u"s2"_qs);
+        QVERIFY(!state->showUnsavedAlert());
+        QCOMPARE(state->viewModel()->selectedScheduleIDText(), u"s1"_qs);
+        QVERIFY(ended.wait(60000));
+        QVERIFY(!state->showUnsavedAlert());
+        QVERIFY(!state->pendingSelectionID());
+        if (refused) {
+            QCOMPARE(state->viewModel()->selectedScheduleIDText(), u"s1"_qs);
+            QCOMPARE(state->editingScheduleID(), std::optional<QString>(u"s1"_qs));
+            QVERIFY(state->editorIsDirty());
+        } else {
+            QCOMPARE(state->viewModel()->selectedScheduleIDText(), u"s2"_qs);
+            QCOMPARE(state->editingScheduleID(),
+                     edit ? std::optional<QString>(u"s2"_qs) : std::nullopt);
+        }
+        // Not held any longer: a dirty editor asks again.
+        if (state->editingScheduleID()) {
+            state->setEditorIsDirty(true);
+            state->requestSelection(u"s3"_qs);
+            QVERIFY(state->showUnsavedAlert());
+        }
+    }
+
+    // Left while its edit saved, and refused: the refusal is told in the
+    // window's notices and the edit waits for the page to show again, whose
+    // start opens the schedule's editor with it (handed over once).
+    void editRefusedAfterLeavingIsKept()
+    {
+        seedFour();
+        design::ToastManager toasts;
+        auto state = page();
+        state->setToast(&toasts);
+        state->requestSelection(u"s1"_qs);
+        state->beginEditing();
+        m_stub.failNext("PATCH", u"/schedules/s1"_qs, 500, R"({"error":"cannot store it"})");
+        state->saveInline(u"0 10 * * 1"_qs, u"Weekly report v2"_qs, true, QVariant());
+        state.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
+        QCOMPARE(toasts.items().constFirst().message,
+                 u"Couldn't save the schedule: cannot store it"_qs);
+        QVERIFY(SchedulesPageState::keptEdit());
+
+        auto again = page(false);
+        QSignalSpy ended(again.get(), &SchedulesPageState::startEnded);
+        again->start();
+        QVERIFY(ended.wait(60000));
+        QCOMPARE(again->viewModel()->selectedScheduleIDText(), u"s1"_qs);
+        QCOMPARE(again->editingScheduleID(), std::optional<QString>(u"s1"_qs));
+        QCOMPARE(again->takeKeptEdit(u"s2"_qs), QVariantMap());
+        QCOMPARE(again->takeKeptEdit(u"s1"_qs),
+                 (QVariantMap {{u"cron"_qs, u"0 10 * * 1"_qs},
+                               {u"prompt"_qs, u"Weekly report v2"_qs},
+                               {u"stateful"_qs, true}}));
+        QCOMPARE(again->takeKeptEdit(u"s1"_qs), QVariantMap());
+        QVERIFY(!SchedulesPageState::keptEdit());
     }
 
     void toggleAndDelete()

@@ -914,19 +914,20 @@ private Q_SLOTS:
                 m_window->activeFocusItem() == save,
                 qPrintable(u"the keyboard is on %1"_qs.arg(describe(m_window->activeFocusItem()))),
                 5000);
-        // Inside what the part of the form that scrolls shows, and inside
-        // the window.
+        // Inside what the part of the form that scrolls shows (when it lies
+        // in it: the sheet's buttons stay below it), and inside the window.
         const auto inView = [this](QQuickItem *item) {
             QQuickItem *view = item->parentItem();
             while (view && !view->inherits("QQuickFlickable"))
                 view = view->parentItem();
-            if (!view)
-                return false;
             const QRectF whole(0, 0, item->width(), item->height());
-            const QRectF box = item->mapRectToItem(view, whole);
             const QRectF inWindow = item->mapRectToScene(whole);
-            return box.top() >= -0.5 && box.bottom() <= view->height() + 0.5
-                    && inWindow.top() >= -0.5 && inWindow.bottom() <= m_window->height() + 0.5;
+            const bool inScrolled = !view || [&] {
+                const QRectF box = item->mapRectToItem(view, whole);
+                return box.top() >= -0.5 && box.bottom() <= view->height() + 0.5;
+            }();
+            return inScrolled && inWindow.top() >= -0.5
+                    && inWindow.bottom() <= m_window->height() + 0.5;
         };
         QTRY_VERIFY2_WITH_TIMEOUT(inView(save), "the button pressed is out of view", 5000);
         if (!inlineEdit) {

@@ -6,6 +6,7 @@
 
 #include "app/settings/VoiceTabModel.h"
 #include "app/shell/AppSetup.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/client/ConfigClients.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
@@ -150,6 +151,19 @@ private Q_SLOTS:
         QCOMPARE(failed.count(), 1);
         QVERIFY2(failed[0][0].toString().contains(u"config locked"_qs),
                  qPrintable(failed[0][0].toString()));
+    }
+
+    // Refused after the pane went: told in the window's notices instead.
+    void refusedAfterThePaneWentIsTold()
+    {
+        m_stub.failNext("PATCH", u"/config"_qs, 500, "{\"error\":\"config locked\"}");
+        design::ToastManager toasts;
+        auto model = std::make_unique<VoiceTabModel>(&unreachable, &noAgents, stubApply());
+        model->setToast(&toasts);
+        model->setVoice(u"alloy"_qs);
+        model.reset();
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
+        QVERIFY(toasts.items().constFirst().style == design::ToastStyle::error);
     }
 
     // A load answering after the user picked a voice keeps the user's voice

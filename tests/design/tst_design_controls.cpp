@@ -463,6 +463,77 @@ private Q_SLOTS:
         QCOMPARE(segmented->property("selection").toString(), u"1"_qs);
     }
 
+    // A radio group: one Tab stop, the chosen segment (the first while none
+    // is chosen); the arrow keys choose the segment before or after, round
+    // the ends, and take the keyboard with them; a click on another segment
+    // while the keyboard is in the group takes it there too.
+    void segmentedIsOneTabStop()
+    {
+        QQuickItem *host = create(
+                u"Item {\n"
+                u"    width: 600; height: 200\n"
+                u"    property alias choice: group.selection\n"
+                u"    Item { objectName: 'before'; activeFocusOnTab: true; focus: true }\n"
+                u"    VdSegmentedControl { id: group; x: 20; y: 100; selection: 'dark'\n"
+                u"        options: FixedOptionListModel { values: ['system', 'light', 'dark']\n"
+                u"                                        titles: ['System', 'Light', 'Dark'] } }\n"
+                u"    Item { objectName: 'after'; activeFocusOnTab: true }\n"
+                u"}"_qs);
+        QVERIFY(host);
+        auto *before = host->findChild<QQuickItem *>(u"before"_qs);
+        auto *after = host->findChild<QQuickItem *>(u"after"_qs);
+        QVERIFY(before && after);
+        const auto keyboardOn = [this]() {
+            QQuickItem *focused = m_window->activeFocusItem();
+            return focused ? focused->property("accessibleName").toString() : QString();
+        };
+        before->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(before->hasActiveFocus(), 20000);
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(keyboardOn(), u"Dark"_qs);
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), after);
+        QTest::keyClick(m_window.get(), Qt::Key_Backtab);
+        QCOMPARE(keyboardOn(), u"Dark"_qs);
+
+        const QList<std::tuple<Qt::Key, QString>> steps = {
+                {Qt::Key_Left, u"light"_qs}, {Qt::Key_Up, u"system"_qs},
+                {Qt::Key_Left, u"dark"_qs},  {Qt::Key_Right, u"system"_qs},
+                {Qt::Key_Down, u"light"_qs},
+        };
+        for (const auto &[key, chosen] : steps) {
+            QTest::keyClick(m_window.get(), key);
+            QCOMPARE(host->property("choice").toString(), chosen);
+            QCOMPARE(keyboardOn().toLower(), chosen);
+        }
+        // The keyboard on "Light": Tab leaves the group, Backtab comes back to it.
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), after);
+        QTest::keyClick(m_window.get(), Qt::Key_Backtab);
+        QCOMPARE(keyboardOn(), u"Light"_qs);
+
+        const auto segmentAt = [&](int index) {
+            QQuickItem *segmented = nullptr;
+            for (QQuickItem *child : host->childItems())
+                if (child->property("selectionPill").isValid())
+                    segmented = child;
+            return segmented->mapToScene(QPointF(2 + 56 * index + 2 * index + 28, 14)).toPoint();
+        };
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, segmentAt(2));
+        QCOMPARE(host->property("choice").toString(), u"dark"_qs);
+        QCOMPARE(keyboardOn(), u"Dark"_qs);
+        // Away from the group, a click chooses and leaves the keyboard where it is.
+        after->forceActiveFocus();
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, segmentAt(0));
+        QCOMPARE(host->property("choice").toString(), u"system"_qs);
+        QCOMPARE(m_window->activeFocusItem(), after);
+        // Nothing chosen: the first segment is the stop.
+        host->setProperty("choice", u"none"_qs);
+        before->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(keyboardOn(), u"System"_qs);
+    }
+
     void segmentedControlMetrics()
     {
         QQuickItem *segmented = create(
@@ -1330,8 +1401,8 @@ private Q_SLOTS:
     // A control that has the keyboard goes from sight, itself or with what
     // holds it: it lets the keyboard go without a word from Qt, the window's
     // focus keeper puts the keyboard on the control beside it that shows
-    // (after it; before it for a segment, whose next segment went with it),
-    // and Tab passes it by while it is hidden. A drawn control that comes to
+    // (after it: a segmented control is one Tab stop), and Tab passes it by
+    // while it is hidden. A drawn control that comes to
     // do nothing while it has the keyboard keeps it, quietly, and Tab passes
     // it by.
     void hidingTheFocusedControlHandsTheKeyboardOn_data()
@@ -1351,7 +1422,7 @@ private Q_SLOTS:
                 {"segment",
                  u"VdSegmentedControl { options: FixedOptionListModel { values: ['0', '1']; "
                  u"titles: ['Light', 'Dark'] } }"_qs,
-                 u"before"_qs},
+                 u"after"_qs},
         };
         for (const auto &[kind, qml, lands] : kinds) {
             QTest::addRow("%s hidden", kind) << qml << u"hide"_qs << lands;

@@ -4,7 +4,9 @@
 
 #include "support/FullDisk.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -226,6 +228,72 @@ private Q_SLOTS:
                  QVariant(u"value of setting 7 value of setting 7 "_qs));
         // A sync after the failures that writes nothing new is no failure.
         QVERIFY(defaults.sync());
+    }
+
+    // Changes are written by the event loop on their own. On a full disk the
+    // failure is told once for a run of failed writes, with its reason; each
+    // later change tries again (the file keeping its old bytes meanwhile),
+    // the first that goes through writes every change since and ends the
+    // run, and the next failure is told again.
+    void defaultsTellAFailedWriteOncePerRun_data()
+    {
+        QTest::addColumn<qint64>("leaveFree");
+        QTest::newRow("no room at all") << qint64(0);
+        QTest::newRow("room for the lock file only") << qint64(4096);
+    }
+
+    void defaultsTellAFailedWriteOncePerRun()
+    {
+        QFETCH(qint64, leaveFree);
+        FullDisk disk;
+        const QString path = disk.filePath(u"defaults.ini"_qs);
+        Defaults defaults(path);
+        storeTwentySettings(defaults);
+        QVERIFY(defaults.sync());
+        const QByteArray stored = contents(path);
+        QList<Defaults::WriteFailure> told;
+        int writtenAgain = 0;
+        connect(&defaults, &Defaults::writeFailed, this,
+                [&told](const Defaults::WriteFailure &failure) { told.append(failure); });
+        connect(&defaults, &Defaults::writtenAgain, this, [&writtenAgain] { ++writtenAgain; });
+        const auto change = [&defaults](const QString &key, bool fails) {
+            if (fails)
+                QTest::ignoreMessage(QtWarningMsg,
+                                     QRegularExpression(u"defaults: cannot write settings"_qs));
+            defaults.setValue(key, u"on"_qs);
+            // The write QSettings asks for once the loop turns.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        };
+
+        disk.fill(leaveFree);
+        change(u"first"_qs, true);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].code, ENOSPC);
+        QCOMPARE(told[0].reason, u"No space left on device"_qs);
+        QVERIFY(defaults.isWriteFailing());
+        change(u"second"_qs, true);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(contents(path), stored);
+        QCOMPARE(entries(disk.path()), QStringList {u"defaults.ini"_qs});
+        QCOMPARE(writtenAgain, 0);
+
+        disk.release();
+        change(u"third"_qs, false);
+        QCOMPARE(writtenAgain, 1);
+        QVERIFY(!defaults.isWriteFailing());
+        const QMap<QString, QVariant> written = storedSettings(path);
+        QCOMPARE(written.size(), 23);
+        for (const QString &key : {u"first"_qs, u"second"_qs, u"third"_qs})
+            QCOMPARE(written.value(key), QVariant(u"on"_qs));
+
+        disk.fill(leaveFree);
+        change(u"fourth"_qs, true);
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(writtenAgain, 1);
+        disk.release();
+        change(u"fifth"_qs, false);
+        QCOMPARE(writtenAgain, 2);
+        QCOMPARE(storedSettings(path).size(), 25);
     }
 
     void defaultsKeepStoredSettingsAtSizeLimit()

@@ -1,5 +1,6 @@
 #include "app/root/RootView.h"
 
+#include "app/settings/SettingsSaveNotice.h"
 #include "app/shell/AppSetup.h"
 #include "app/shell/TaskWindowCoordinator.h"
 #include "app/updates/WhatsNewController.h"
@@ -89,6 +90,8 @@ RootView::RootView(Environment environment, QObject *parent)
         m_ownedToasts = std::make_unique<design::ToastManager>();
         m_toasts = m_ownedToasts.get();
     }
+    // Settings that cannot be written are told in the window's notices.
+    new SettingsSaveNotice(*m_env.defaults, *m_toasts, this);
     if (!m_env.networkMonitor) {
         m_ownedNetwork = std::make_unique<platform::NetworkMonitor>();
         m_env.networkMonitor = m_ownedNetwork.get();

@@ -7,6 +7,7 @@
 #include "design/feedback/ErrorPresenter.h"
 #include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
+#include "platform/AppNotifications.h"
 #include "platform/Defaults.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/WorkerPool.h"

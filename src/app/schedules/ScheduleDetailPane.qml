@@ -67,6 +67,12 @@ Item {
                 onCancel: pane.page.cancelInline()
                 onDeleteRequested: pane.page.deleteTarget = pane.selected.id
                 onDirtyChange: (dirty) => pane.page.editorIsDirty = dirty
+                // After the editor loaded the schedule.
+                Component.onCompleted: {
+                    const kept = pane.page.takeKeptEdit(pane.selected.id)
+                    if (kept.cron !== undefined)
+                        Qt.callLater(restoreKept, kept)
+                }
             }
         }
         // A new schedule or a fresh edit starts the form again. Read from

@@ -42,7 +42,8 @@ FocusScope {
 
     objectName: "scheduleEditor"
     implicitWidth: presentation === ScheduleEditor.Sheet ? 480 : 640
-    implicitHeight: presentation === ScheduleEditor.Sheet ? sheetColumn.implicitHeight + 40 : 720
+    implicitHeight: presentation === ScheduleEditor.Sheet
+                    ? sheetScroll.contentHeight + sheetButtons.implicitHeight + 20 : 720
 
     // Puts the keyboard in the form, on the field an edit starts in: the
     // cron expression (an edited schedule's agent cannot change).
@@ -102,6 +103,32 @@ FocusScope {
         keeper.reveal()
     }
 
+    // What is wrong with the cron expression shows under the field as it is
+    // typed, and a screen reader hears it once the person is done with the
+    // field (Return, or the keyboard leaving it): not at each key of an
+    // expression still being written, and not again while the problem stays
+    // the same one.
+    property string toldCronError: ""
+    function tellCronProblem() {
+        if (!visible || !enabled || !Window.active || form.cronError === ""
+                || form.cronError === toldCronError)
+            return
+        toldCronError = form.cronError
+        cronAnnouncer.announce(form.cronError)
+    }
+    Connections {
+        target: form
+        // Put right, a problem that comes back is new.
+        function onCronChanged() {
+            if (form.cronError === "")
+                root.toldCronError = ""
+        }
+    }
+    VdAnnouncer {
+        id: cronAnnouncer
+        alert: true
+    }
+
     ScheduleEditorForm {
         id: form
         schedule: root.schedule
@@ -110,6 +137,19 @@ FocusScope {
         onDirtyReported: dirty => root.dirtyChange(dirty)
     }
     Component.onCompleted: form.loadFromSchedule()
+
+    // Puts back the values of an edit the engine refused after the page had
+    // gone (cron, prompt, stateful, broadcast): the form then differs from
+    // the schedule, as it did when it was saved.
+    function restoreKept(values) {
+        if (!values || values.cron === undefined)
+            return
+        form.cron = values.cron
+        form.prompt = values.prompt
+        form.stateful = values.stateful
+        if (values.broadcast !== undefined)
+            form.broadcast = values.broadcast
+    }
     Component.onDestruction: form.disappear()
 
     // The sheet is on top of everything while it shows; the inline editor
@@ -134,13 +174,18 @@ FocusScope {
     Item {
         anchors.fill: parent
         visible: root.presentation === ScheduleEditor.Sheet
-        // A window too low for the whole sheet scrolls it.
+        // A window too low for the whole sheet scrolls the form above its
+        // buttons, which stay in view.
         Flickable {
             id: sheetScroll
             objectName: "scheduleEditorSheetScroll"
-            anchors.fill: parent
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: sheetButtons.top
             contentWidth: width
-            contentHeight: sheetColumn.implicitHeight + 40
+            // The form, 20 from the sheet's top and 16 above the buttons.
+            contentHeight: sheetColumn.implicitHeight + 36
             interactive: contentHeight > height
             boundsBehavior: Flickable.StopAtBounds
             clip: true
@@ -153,7 +198,10 @@ FocusScope {
                 flickable: sheetScroll
                 active: root.presentation === ScheduleEditor.Sheet
             }
-            onContentHeightChanged: focusInView.reveal()
+            // A refusal's reason, the last of the form, is laid out after it
+            // was given: it comes into view once it takes its room.
+            onContentHeightChanged: root.saveError !== "" ? root.revealRefusal() : focusInView.reveal()
+            onHeightChanged: root.saveError !== "" ? root.revealRefusal() : focusInView.reveal()
             ColumnLayout {
                 id: sheetColumn
                 x: 20
@@ -167,6 +215,15 @@ FocusScope {
                     sourceComponent: formContent
                 }
             }
+        }
+        Loader {
+            id: sheetButtons
+            x: 20
+            width: 440
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 20
+            active: root.presentation === ScheduleEditor.Sheet
+            sourceComponent: buttonRow
         }
     }
 
@@ -420,7 +477,10 @@ FocusScope {
                     text: form.cron
                     onTextChanged: if (form.cron !== text) form.cron = text
                     Accessible.name: qsTrId("Schedule (cron)")
-                    Accessible.description: form.cronError
+                    // Read with the field once told, not changed at every key.
+                    Accessible.description: form.cronError === root.toldCronError ? form.cronError : ""
+                    // Return, Enter, or the keyboard leaving the field.
+                    onEditingFinished: root.tellCronProblem()
                 }
                 Text {
                     objectName: "scheduleEditorCronError"
@@ -431,7 +491,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                     font: VdFont.poppins(13)
                     color: Theme.vdDestructive
-                    Accessible.role: Accessible.AlertMessage
+                    // Read where it stands; told aloud by tellCronProblem.
                     Accessible.name: text
                 }
                 Text {
@@ -548,43 +608,52 @@ FocusScope {
                 Accessible.name: text
             }
 
-            // Buttons.
-            RowLayout {
+            // The buttons, inside the scrolled form when inline.
+            Loader {
                 Layout.fillWidth: true
-                spacing: 8
-                VdButton {
-                    objectName: "scheduleEditorDelete"
-                    visible: root.offersDelete
-                    variant: VdButton.Ghost
+                active: root.presentation === ScheduleEditor.Inline
+                sourceComponent: buttonRow
+            }
+        }
+    }
+
+    Component {
+        id: buttonRow
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            VdButton {
+                objectName: "scheduleEditorDelete"
+                visible: root.offersDelete
+                variant: VdButton.Ghost
+                text: qsTrId("Delete")
+                // A destructive action: its text in the destructive colour.
+                contentItem: Text {
                     text: qsTrId("Delete")
-                    // A destructive action: its text in the destructive colour.
-                    contentItem: Text {
-                        text: qsTrId("Delete")
-                        textFormat: Text.PlainText
-                        font: VdFont.poppins(13)
-                        color: Theme.vdDestructive
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                    }
-                    onClicked: root.deleteRequested()
-                    PointerCursor {}
+                    textFormat: Text.PlainText
+                    font: VdFont.poppins(13)
+                    color: Theme.vdDestructive
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                 }
-                Item { Layout.fillWidth: true }
-                VdButton {
-                    objectName: "scheduleEditorCancel"
-                    variant: VdButton.Ghost
-                    text: qsTrId("Cancel")
-                    onClicked: root.cancel()
-                    PointerCursor {}
-                }
-                VdButton {
-                    objectName: "scheduleEditorSave"
-                    variant: VdButton.Primary
-                    text: form.isEditing ? qsTrId("Save") : qsTrId("Create")
-                    enabled: form.canSave
-                    onClicked: root.submit()
-                    PointerCursor {}
-                }
+                onClicked: root.deleteRequested()
+                PointerCursor {}
+            }
+            Item { Layout.fillWidth: true }
+            VdButton {
+                objectName: "scheduleEditorCancel"
+                variant: VdButton.Ghost
+                text: qsTrId("Cancel")
+                onClicked: root.cancel()
+                PointerCursor {}
+            }
+            VdButton {
+                objectName: "scheduleEditorSave"
+                variant: VdButton.Primary
+                text: form.isEditing ? qsTrId("Save") : qsTrId("Create")
+                enabled: form.canSave
+                onClicked: root.submit()
+                PointerCursor {}
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "app/schedules/ScheduleEditorForm.h"
 
 #include "app/schedules/CronPattern.h"
+#include "core/CronSyntax.h"
 #include "core/SuggestionPrompts.h"
 
 #include <QCoreApplication>
@@ -252,7 +253,8 @@ ScheduleEditorForm::SaveArguments ScheduleEditorForm::saveArguments() const
     SaveArguments out;
     if (!m_agent.isEmpty())
         out.agent = m_agent;
-    out.cron = m_cron;
+    // The blanks a paste brings around the fields are not the schedule's.
+    out.cron = vantor::cron::trimmedCronExpression(m_cron);
     out.prompt = m_prompt;
     out.stateful = m_stateful;
     if (showsBroadcastSection())

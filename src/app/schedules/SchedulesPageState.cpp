@@ -15,6 +15,7 @@
 #include <QStringMatcher>
 #include <QTextBoundaryFinder>
 #include <QTimer>
+#include <utility>
 
 namespace vantor::app {
 
@@ -493,6 +494,8 @@ void SchedulesPageState::requestSelection(const QString &id)
 {
     if (idOrNone(id) == m_viewModel->selectedScheduleID())
         return;
+    if (holdSwitchWhileSaving(id, false))
+        return;
     if (m_editingScheduleID && m_editorIsDirty) {
         setPending(id, false);
         setShowUnsavedAlert(true);
@@ -505,6 +508,8 @@ void SchedulesPageState::requestSelection(const QString &id)
 void SchedulesPageState::beginEditing(const QString &id)
 {
     if (!id.isEmpty() && idOrNone(id) != m_viewModel->selectedScheduleID()) {
+        if (holdSwitchWhileSaving(id, true))
+            return;
         if (m_editingScheduleID && m_editorIsDirty) {
             setPending(id, true);
             setShowUnsavedAlert(true);
@@ -538,9 +543,66 @@ void SchedulesPageState::moveSelection(int delta)
     requestSelection(ids[target]);
 }
 
+// A switch asked for while the inline editor's save runs waits for it: the
+// engine makes the change whatever the page does, so there is nothing a
+// "Discard" could keep. Once the engine took it the switch happens; refused,
+// the editor stays with what was typed and its reason, and the switch is
+// dropped.
+bool SchedulesPageState::holdSwitchWhileSaving(const QString &id, bool editAfter)
+{
+    if (!m_savingInline || !m_editingScheduleID)
+        return false;
+    setPending(id, editAfter);
+    m_switchAfterSave = true;
+    return true;
+}
+
+std::optional<SchedulesPageState::KeptEdit> &SchedulesPageState::keptEdit()
+{
+    static std::optional<KeptEdit> kept;
+    return kept;
+}
+
+QVariantMap SchedulesPageState::takeKeptEdit(const QString &id)
+{
+    std::optional<KeptEdit> &kept = keptEdit();
+    if (!kept || kept->scheduleID != id)
+        return {};
+    QVariantMap values {{u"cron"_qs, kept->cron},
+                        {u"prompt"_qs, kept->prompt},
+                        {u"stateful"_qs, kept->stateful}};
+    if (kept->broadcast)
+        values.insert(u"broadcast"_qs, *kept->broadcast);
+    kept.reset();
+    return values;
+}
+
+void SchedulesPageState::reopenKeptEdit()
+{
+    std::optional<KeptEdit> &kept = keptEdit();
+    if (!kept)
+        return;
+    const QList<Schedule> &schedules = m_viewModel->schedules();
+    const bool listed =
+            std::any_of(schedules.cbegin(), schedules.cend(),
+                        [&kept](const Schedule &s) { return s.id == kept->scheduleID; });
+    if (!listed) {
+        // Deleted meanwhile: nothing left to edit.
+        kept.reset();
+        return;
+    }
+    m_viewModel->setSelectedScheduleID(kept->scheduleID);
+    setEditing(kept->scheduleID, false);
+}
+
 void SchedulesPageState::discardAndSwitch()
 {
     setShowUnsavedAlert(false);
+    switchToPending();
+}
+
+void SchedulesPageState::switchToPending()
+{
     setEditing(std::nullopt, false);
     if (m_pendingSelectionID) {
         const QString id = *m_pendingSelectionID;
@@ -650,6 +712,7 @@ void SchedulesPageState::saveInline(const QString &cron, const QString &prompt, 
     const std::optional<QString> id = m_editingScheduleID;
     if (!id || m_viewModel->isSaving())
         return;
+    m_savingInline = true;
     UpdateScheduleRequest request;
     request.cron = cron;
     request.prompt = prompt;
@@ -664,14 +727,33 @@ QCoro::Task<> SchedulesPageState::runUpdate(QPointer<SchedulesPageState> self,
 {
     if (!model)
         co_return;
+    QPointer<design::ToastManager> toast = self ? self->m_toast : nullptr;
+    KeptEdit edit {id, request.cron.value_or(QString()), request.prompt.value_or(QString()),
+                   request.stateful.value_or(false), request.broadcast};
     QCoro::Task<bool> updating = model->updateSchedule(id, std::move(request));
     const bool updated = co_await updating;
-    if (!self)
+    if (!self) {
+        // Left while it saved: the refusal is told where the person is now,
+        // and what they typed waits for the page to show again.
+        if (!updated) {
+            keptEdit() = std::move(edit);
+            if (toast && model->error())
+                toast->showError(model->errorPresentation(*model->error()));
+            model->setError(std::nullopt);
+        }
         co_return;
+    }
     // The editor closes once the engine took the change; on failure it
     // stays with the values typed.
+    self->m_savingInline = false;
     if (updated && self->m_editingScheduleID == id)
         self->setEditing(std::nullopt, false);
+    if (std::exchange(self->m_switchAfterSave, false)) {
+        if (updated)
+            self->switchToPending();
+        else
+            self->setPending(std::nullopt, false);
+    }
     Q_EMIT self->saveEnded(updated);
 }
 
@@ -824,6 +906,7 @@ QCoro::Task<> SchedulesPageState::runStart(QPointer<SchedulesPageState> self,
     }
     if (!self || *token || !model)
         co_return;
+    self->reopenKeptEdit();
     {
         QCoro::Task<> sessions = model->loadSessions();
         co_await sessions;

@@ -95,6 +95,19 @@ public:
         std::function<void(const TaskWindowRequest &)> openTask;
     };
 
+    // An inline edit the engine refused after its page had gone: the
+    // refusal is told in the window's notices, and the values go back into
+    // the schedule's editor when the page shows again.
+    struct KeptEdit
+    {
+        QString scheduleID;
+        QString cron;
+        QString prompt;
+        bool stateful = false;
+        std::optional<QString> broadcast;
+    };
+    static std::optional<KeptEdit> &keptEdit();
+
     explicit SchedulesPageState(QObject *parent = nullptr);
     explicit SchedulesPageState(Environment env, QObject *parent = nullptr);
     ~SchedulesPageState() override;
@@ -175,6 +188,9 @@ public:
     Q_INVOKABLE void beginEditing(const QString &id = QString());
     Q_INVOKABLE void moveSelection(int delta);
     Q_INVOKABLE void discardAndSwitch();
+    // The values of the edit kept for the schedule `id` (cron, prompt,
+    // stateful, broadcast), handed over once; empty when none is kept.
+    Q_INVOKABLE QVariantMap takeKeptEdit(const QString &id);
     Q_INVOKABLE void cancelSwitch();
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void cancelDelete();
@@ -223,6 +239,10 @@ private:
     void setShowUnsavedAlert(bool showing);
     void setDeleteTarget(std::optional<QString> id);
     void setPending(std::optional<QString> id, bool editAfter);
+    bool holdSwitchWhileSaving(const QString &id, bool editAfter);
+    // Opens the editor of the schedule whose refused edit is kept.
+    void reopenKeptEdit();
+    void switchToPending();
     void schedulesMoved();
     void announceSaveMessage();
     void announceError();
@@ -259,6 +279,9 @@ private:
     bool m_editorIsDirty = false;
     std::optional<QString> m_pendingSelectionID;
     bool m_pendingEditAfterSwitch = false;
+    // The inline editor's save runs; a switch asked for meanwhile waits.
+    bool m_savingInline = false;
+    bool m_switchAfterSave = false;
     bool m_showUnsavedAlert = false;
     std::optional<QString> m_deleteTarget;
     QStringList m_scheduleIDs;

@@ -145,10 +145,11 @@ ColumnLayout {
             objectName: "quickPanelHotkeyRow"
             Layout.fillWidth: true
             spacing: 24
-            RowLabel { text: qsTrId("Quick panel hotkey:") }
+            RowLabel { id: quickPanelHotkeyLabel; text: qsTrId("Quick panel hotkey:") }
             ShortcutRecorder {
                 objectName: "quickPanelHotkeyRecorder"
                 shortcutName: "toggleQuickPanel"
+                purpose: quickPanelHotkeyLabel.text
             }
         }
         TriggerConfigView {

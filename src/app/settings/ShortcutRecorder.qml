@@ -9,13 +9,15 @@ RowLayout {
     id: recorder
 
     property string shortcutName: ""
+    // What the shortcut does, as the label beside the recorder says it
+    // ("Quick panel hotkey:"): a screen reader reads it with the keys.
+    property string purpose: ""
     property bool recording: false
-    // Re-read whenever the chooser says a recording changed.
+    // Re-read whenever the chooser says a recording changed (a read of the
+    // revision that the binding uses, so that compiled bindings keep it).
     property int revision: 0
-    readonly property string shortcutText: {
-        recorder.revision
-        return TriggerConfig.shortcutText(recorder.shortcutName)
-    }
+    readonly property string shortcutText: recorder.revision >= 0
+                                           ? TriggerConfig.shortcutText(recorder.shortcutName) : ""
 
     spacing: 4
 
@@ -35,6 +37,10 @@ RowLayout {
         text: recorder.recording ? qsTrId("Type Shortcut")
                                  : (recorder.shortcutText !== "" ? recorder.shortcutText
                                                                  : qsTrId("Record Shortcut"))
+        //% "%1 %2"
+        Accessible.name: recorder.purpose === "" ? text
+                                                 : qsTrId("shortcutRecorder.accessibleName")
+                                                   .arg(recorder.purpose).arg(text)
         onClicked: { recorder.recording = true; field.forceActiveFocus() }
         onActiveFocusChanged: if (!activeFocus) recorder.recording = false
         Keys.onPressed: (event) => {

@@ -56,6 +56,7 @@ RowLayout {
             objectName: "triggerShortcutRecorder"
             visible: row.mode === "custom"
             shortcutName: row.shortcutName
+            purpose: qsTrId("Voice call shortcut:")
         }
     }
 }

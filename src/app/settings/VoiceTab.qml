@@ -25,7 +25,8 @@ Flickable {
     VoiceTabModel {
         id: voiceState
         daemonManager: tab.daemonManager
-        onFailed: (message) => { if (tab.toast) tab.toast.show(message) }
+        toast: tab.toast
+        onFailed: (message) => { if (tab.toast) tab.toast.showError(message) }
     }
     Component.onCompleted: {
         voiceState.refreshSystemState()

@@ -1,5 +1,6 @@
 #include "app/settings/VoiceTabModel.h"
 
+#include "design/feedback/ToastManager.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/EngineCapabilities.h"
 #include "engine/supervisor/DaemonManager.h"
@@ -271,10 +272,12 @@ void VoiceTabModel::load()
 void VoiceTabModel::applyPartialChange(const ZopConfig &change)
 {
     merge(change);
-    // Not tied to the pane: a change is applied even when the pane goes.
+    // Not tied to the pane: a change is applied even when the pane goes,
+    // and a refusal is told then in the window's notices.
     QPointer<VoiceTabModel> self(this);
     const Apply apply = m_apply;
-    [](Apply apply, ZopConfig change, QPointer<VoiceTabModel> self) -> QCoro::Task<> {
+    [](Apply apply, ZopConfig change, QPointer<VoiceTabModel> self,
+       QPointer<design::ToastManager> toast) -> QCoro::Task<> {
         QString failure;
         try {
             QCoro::Task<> applying = apply(change);
@@ -285,7 +288,22 @@ void VoiceTabModel::applyPartialChange(const ZopConfig &change)
         }
         if (self)
             Q_EMIT self->failed(failure);
-    }(apply, change, self);
+        else if (toast)
+            toast->showError(failure);
+    }(apply, change, self, m_toast);
+}
+
+design::ToastManager *VoiceTabModel::toast() const
+{
+    return m_toast.data();
+}
+
+void VoiceTabModel::setToast(design::ToastManager *toast)
+{
+    if (toast == m_toast)
+        return;
+    m_toast = toast;
+    Q_EMIT changed();
 }
 
 void VoiceTabModel::setVoice(const QString &voice)

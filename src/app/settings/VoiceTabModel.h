@@ -9,11 +9,16 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+
+namespace vantor::design {
+class ToastManager;
+}
 
 namespace vantor::app {
 
@@ -24,6 +29,7 @@ namespace vantor::app {
 class VoiceTabModel : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("design/feedback/ToastManager.h")
     QML_ELEMENT
     Q_PROPERTY(bool voiceEnabled READ voiceEnabled WRITE setVoiceEnabled NOTIFY changed)
     Q_PROPERTY(QString voice READ voice NOTIFY changed)
@@ -52,6 +58,8 @@ class VoiceTabModel : public QObject
     Q_PROPERTY(QString triggerLabel READ triggerLabel NOTIFY changed)
     Q_PROPERTY(vantor::DaemonManager *daemonManager READ daemonManager WRITE setDaemonManager NOTIFY
                        changed)
+    // Where a change the engine refused after the pane had gone is told.
+    Q_PROPERTY(vantor::design::ToastManager *toast READ toast WRITE setToast NOTIFY changed)
     // Audio Devices, Instructions and Advanced: the device pickers' options
     // ({title, value}), the instructions toggle and Save, the processing
     // value shown and both tips' texts, and the keyboard shortcuts' trust.
@@ -116,6 +124,8 @@ public:
     QString fastEffortFooterKey() const;
     DaemonManager *daemonManager() const { return m_daemonManager; }
     void setDaemonManager(DaemonManager *manager);
+    design::ToastManager *toast() const;
+    void setToast(design::ToastManager *toast);
 
     // The load: the voice section, then the agents. A field the user
     // changed since the load began keeps the user's value.
@@ -173,7 +183,8 @@ public:
 
 Q_SIGNALS:
     void changed();
-    // A refused change: the error's description, for the toast.
+    // A refused change: the error's description, for the toast (told
+    // through `toast` itself once the pane is gone).
     void failed(const QString &message);
 
 private:
@@ -183,6 +194,7 @@ private:
     LoadAgents m_loadAgents;
     Apply m_apply;
     DaemonManager *m_daemonManager = nullptr;
+    QPointer<design::ToastManager> m_toast;
     ZopConfig m_zop;
     QList<DaemonAgent> m_agents;
     design::OptionListModel m_voiceOptionRows;

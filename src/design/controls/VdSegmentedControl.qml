@@ -42,8 +42,40 @@ Item {
 
     // The segments read as one group, named by what its owner sets as its
     // Accessible.name (the label a person reads beside it): two pickers of
-    // the same options are told apart by it.
+    // the same options are told apart by it. As a group of radio buttons it
+    // is one Tab stop, the chosen segment (the first while none is), and the
+    // arrow keys choose the segment before or after it.
     Accessible.role: Accessible.Grouping
+
+    function segmentCount() {
+        return repeater.count
+    }
+    // The keyboard on the chosen segment, when it is on one of the others.
+    function keyboardToChosen() {
+        const chosen = root.itemAt(root.selectedIndex, repeater.createdItems)
+        for (let i = 0; chosen && i < repeater.createdItems; ++i) {
+            const segment = repeater.itemAt(i)
+            if (segment && segment !== chosen && segment.clickable.activeFocus) {
+                chosen.clickable.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+    function arrowKey(event, index) {
+        const back = event.key === Qt.Key_Left || event.key === Qt.Key_Up
+        const on = event.key === Qt.Key_Right || event.key === Qt.Key_Down
+        if ((!back && !on) || (event.modifiers & ~Qt.KeypadModifier) !== 0 || segmentCount() < 2) {
+            event.accepted = false
+            return
+        }
+        event.accepted = true
+        const count = segmentCount()
+        const next = (index + (back ? count - 1 : 1)) % count
+        root.choose(next)
+        const segment = root.itemAt(next, repeater.createdItems)
+        if (segment)
+            segment.clickable.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     function choose(index) {
         // The pill slides from where it was; from nowhere it simply appears.
@@ -57,6 +89,9 @@ Item {
         if (root.selection !== segment.value)
             root.selection = segment.value
         settle.restart()
+        // A click on another segment while the keyboard is in the group
+        // takes the keyboard (and its ring) along to the chosen one.
+        root.keyboardToChosen()
     }
 
     implicitWidth: row.implicitWidth + 4
@@ -147,13 +182,18 @@ Item {
                         }
                     }
                 }
+                readonly property alias clickable: clickable
                 VdClickable {
+                    id: clickable
                     anchors.fill: parent
                     accessibleRole: Accessible.RadioButton
                     accessibleName: segment.title
                     checkable: true
                     checked: segment.selected
                     focusRadius: height / 2
+                    tabStop: segment.selected || (root.selectedIndex < 0 && segment.index === 0)
+                    // Ahead of the clickable's own arrow handling (a list's).
+                    Keys.onPressed: (event) => root.arrowKey(event, segment.index)
                     onClicked: root.choose(segment.index)
                 }
                 PointerCursor {}

@@ -16,10 +16,31 @@ VdSheet {
     readonly property MCPServerEditorForm form: page ? page.editor : null
     readonly property bool isNew: form ? form.isNew : false
     readonly property bool canSave: form ? form.isValid : false
+    // The engine has the server to save: the form is dimmed until it took it
+    // (the sheet closes) or refused it (the form is back, as typed).
+    readonly property bool saving: page ? page.isSavingEditor : false
 
     function save() {
-        if (page && canSave)
+        if (page && canSave && !saving) {
+            keyboardBeforeSave = sheet.contentItem.Window.activeFocusItem
             page.saveEditorForm()
+        }
+    }
+    // The dimmed form lets the keyboard go; a refused save gives it back to
+    // the control that had it.
+    property Item keyboardBeforeSave: null
+    onSavingChanged: if (!saving && sheet.opened) Qt.callLater(sheet.keyboardBack)
+    function keyboardBack() {
+        const item = keyboardBeforeSave
+        keyboardBeforeSave = null
+        if (!sheet.opened || sheet.saving)
+            return
+        if (item && item.visible && item.enabled)
+            item.forceActiveFocus(Qt.TabFocusReason)
+        else
+            nameField.forceActiveFocus(Qt.TabFocusReason)
+        if (saveErrorText.visible)
+            scroller.reveal(saveErrorText)
     }
     function cancel() {
         if (page)
@@ -101,20 +122,23 @@ VdSheet {
     onAboutToShow: scroller.contentY = 0
     onOpened: nameField.forceActiveFocus()
 
-    // Escape cancels and Return saves wherever the focus is in the form.
+    // Escape cancels and Return saves wherever the focus is in the form;
+    // neither while a save runs (the engine takes the server whatever the
+    // sheet does, and its answer closes the sheet or gives the form back).
     Shortcut {
-        enabled: sheet.opened
+        enabled: sheet.opened && !sheet.saving
         sequences: [StandardKey.Cancel]
         onActivated: sheet.cancel()
     }
     Shortcut {
-        enabled: sheet.opened && sheet.canSave
+        enabled: sheet.opened && sheet.canSave && !sheet.saving
         sequences: ["Return", "Enter"]
         onActivated: sheet.save()
     }
 
     contentItem: ColumnLayout {
         spacing: 16
+        enabled: !sheet.saving
 
         // The form, scrolled within a low window above the buttons, which
         // stay in view.
@@ -335,6 +359,22 @@ VdSheet {
                 }
             }
 
+            // Why the engine refused the last Save; the form keeps what was
+            // typed. Read out as it shows.
+            Text {
+                id: saveErrorText
+                objectName: "mcpEditorSaveError"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: sheet.page ? sheet.page.editorSaveError : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.vdDestructive
+                font: VdFont.poppins(13)
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+                onVisibleChanged: if (visible) Qt.callLater(scroller.reveal, saveErrorText)
+            }
         }
 
         RowLayout {

@@ -8,6 +8,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <utility>
 
 namespace vantor::app {
 
@@ -19,6 +20,25 @@ bool isServerWordConnected(const QMap<QString, QString> &status, const QString &
 {
     const auto it = status.constFind(name);
     return it != status.cend() && *it == u"connected";
+}
+
+// What an edited server is saved as: the fields of the transport the person
+// chose, and none of the other one they may have filled in before switching
+// (an address kept beside a subprocess, or a command beside an address, would
+// leave the engine's entry saying both); the command and the address without
+// the blanks a paste brings around them.
+MCPServerItem withChosenTransportOnly(MCPServerItem server)
+{
+    if (server.type == u"http") {
+        server.command.clear();
+        server.args.clear();
+        server.entryArgs.reset();
+        server.url = server.url.trimmed();
+    } else {
+        server.url.clear();
+        server.command = server.command.trimmed();
+    }
+    return server;
 }
 
 } // namespace
@@ -129,12 +149,17 @@ MCPServersPageState::MCPServersPageState(QObject *parent)
 MCPServersPageState::~MCPServersPageState()
 {
     disappeared();
+    // No one waits for the save's failure any more: the model tells it.
+    if (m_savingEditor && m_viewModel)
+        m_viewModel->mcp()->setSaveFailuresHeld(false);
 }
 
 void MCPServersPageState::setViewModel(IntegrationsViewModel *model)
 {
     if (model == m_viewModel)
         return;
+    if (m_savingEditor && m_viewModel)
+        m_viewModel->mcp()->setSaveFailuresHeld(false);
     for (const QMetaObject::Connection &connection : m_modelConnections)
         disconnect(connection);
     m_modelConnections.clear();
@@ -154,6 +179,10 @@ void MCPServersPageState::setViewModel(IntegrationsViewModel *model)
                     connect(model, changed, this, &MCPServersPageState::contentChanged));
         m_modelConnections.append(connect(model->mcp(), &IntegrationsMCP::mcpLoadFailureChanged,
                                           this, &MCPServersPageState::contentChanged));
+        m_modelConnections.append(connect(model, &VM::isSavingMCPChanged, this, [this] {
+            if (m_savingEditor && m_viewModel && !m_viewModel->isSavingMCP())
+                editorSaveEnded();
+        }));
         for (void (VM::*changed)() :
              {&VM::connectParamProviderChanged, &VM::connectParamValueChanged,
               &VM::connectParamFieldErrorChanged, &VM::connectParamFormErrorChanged,
@@ -419,6 +448,7 @@ void MCPServersPageState::addServer()
     blank.command = QStringLiteral("npx");
     blank.type = QStringLiteral("stdio");
     m_editingServer = blank;
+    m_editorSaveError.clear();
     m_editor->reset(blank, true, otherServerNames(blank.id));
     Q_EMIT editorChanged();
 }
@@ -430,6 +460,7 @@ void MCPServersPageState::editServer(const QString &id)
         return;
     m_isAddingNew = false;
     m_editingServer = server;
+    m_editorSaveError.clear();
     m_editor->reset(*server, false, otherServerNames(server->id));
     Q_EMIT editorChanged();
 }
@@ -482,33 +513,67 @@ void MCPServersPageState::saveEditor(const QVariantMap &fields)
     saveEditedServer(edited);
 }
 
-void MCPServersPageState::saveEditedServer(const MCPServerItem &server)
+void MCPServersPageState::saveEditedServer(const MCPServerItem &edited)
 {
-    if (m_viewModel) {
-        QList<MCPServerItem> rows = m_viewModel->mcpServers();
-        if (m_isAddingNew) {
-            rows.append(server);
+    if (m_savingEditor)
+        return;
+    const MCPServerItem server = withChosenTransportOnly(edited);
+    if (!m_viewModel) {
+        m_isAddingNew = false;
+        m_editingServer.reset();
+        Q_EMIT editorChanged();
+        return;
+    }
+    QList<MCPServerItem> rows = m_viewModel->mcpServers();
+    m_rowsBeforeSave = rows;
+    if (m_isAddingNew) {
+        rows.append(server);
+        m_viewModel->setMcpServers(std::move(rows));
+    } else {
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&server](const auto &item) { return item.id == server.id; });
+        if (row != rows.end()) {
+            *row = server;
             m_viewModel->setMcpServers(std::move(rows));
-        } else {
-            const auto row = std::find_if(rows.begin(), rows.end(), [&server](const auto &item) {
-                return item.id == server.id;
-            });
-            if (row != rows.end()) {
-                *row = server;
-                m_viewModel->setMcpServers(std::move(rows));
-            }
         }
     }
-    m_isAddingNew = false;
-    m_editingServer.reset();
+    m_savingEditor = true;
+    m_editorSaveError.clear();
+    m_viewModel->mcp()->setSaveFailuresHeld(true);
     Q_EMIT editorChanged();
     startSave();
+    // A save that could not even start has ended already.
+    if (m_savingEditor && m_viewModel && !m_viewModel->isSavingMCP())
+        editorSaveEnded();
+}
+
+void MCPServersPageState::editorSaveEnded()
+{
+    m_savingEditor = false;
+    const std::optional<QString> failure =
+            m_viewModel ? m_viewModel->mcp()->lastMCPSaveFailure() : std::nullopt;
+    if (m_viewModel)
+        m_viewModel->mcp()->setSaveFailuresHeld(false);
+    if (failure) {
+        // The engine keeps what it had; so does the list, and the sheet
+        // keeps what was typed for another Save, with the engine's reason.
+        m_viewModel->setMcpServers(std::exchange(m_rowsBeforeSave, {}));
+        m_editorSaveError = qtTrId("Couldn't save the server: %1").arg(*failure);
+    } else {
+        m_rowsBeforeSave.clear();
+        m_isAddingNew = false;
+        m_editingServer.reset();
+    }
+    Q_EMIT editorChanged();
 }
 
 void MCPServersPageState::cancelEditor()
 {
+    if (m_savingEditor)
+        return;
     m_isAddingNew = false;
     m_editingServer.reset();
+    m_editorSaveError.clear();
     Q_EMIT editorChanged();
 }
 

@@ -165,6 +165,13 @@ class MCPServersPageState : public QObject
             vantor::app::MCPServersOverviewState overview READ overviewState NOTIFY contentChanged)
     Q_PROPERTY(bool isEditorOpen READ isEditorOpen NOTIFY editorChanged)
     Q_PROPERTY(bool isAddingNew READ isAddingNew NOTIFY editorChanged)
+    // The editor's Save waits for the engine: the sheet stays up, dimmed,
+    // until the engine took the server (it closes) or refused it (it stays
+    // with what was typed and the engine's reason).
+    Q_PROPERTY(bool isSavingEditor READ isSavingEditor NOTIFY editorChanged)
+    // Why the engine refused the editor's last Save, shown in the sheet;
+    // empty otherwise.
+    Q_PROPERTY(QString editorSaveError READ editorSaveError NOTIFY editorChanged)
     Q_PROPERTY(vantor::app::MCPEditingServerState editingServer READ editingServerState NOTIFY
                        editorChanged)
     // The editor's private copy with its checks, reset at each add or edit.
@@ -217,6 +224,8 @@ public:
     // ---- The editor.
     bool isEditorOpen() const { return m_editingServer.has_value(); }
     bool isAddingNew() const { return m_isAddingNew; }
+    bool isSavingEditor() const { return m_savingEditor; }
+    const QString &editorSaveError() const { return m_editorSaveError; }
     const std::optional<MCPServerItem> &editingServer() const { return m_editingServer; }
     MCPEditingServerState editingServerState() const;
     // A blank server (command "npx", stdio) in the editor, to be added.
@@ -224,13 +233,17 @@ public:
     // A copy of the server with that id in the editor.
     Q_INVOKABLE void editServer(const QString &id);
     // The editor's Save with its fields (the keys of `editingServer`): the
-    // copy is appended (adding) or put in place of the row with its id,
-    // the editor closes and a save starts, also when nothing was replaced.
+    // copy is appended (adding) or put in place of the row with its id and
+    // a save starts, also when nothing was replaced; the editor closes once
+    // the engine took it. Refused, the rows are as before and the editor
+    // stays with its copy.
     Q_INVOKABLE void saveEditor(const QVariantMap &fields);
-    void saveEditedServer(const MCPServerItem &server);
+    void saveEditedServer(const MCPServerItem &edited);
     MCPServerEditorForm *editor() const { return m_editor; }
     // The editor's Save: the form's copy as typed, only while it is valid.
     Q_INVOKABLE void saveEditorForm();
+    // Nothing while the editor's save runs: the engine takes the server
+    // whatever the sheet does.
     Q_INVOKABLE void cancelEditor();
 
     // ---- Delete and enable.
@@ -317,6 +330,7 @@ private:
     QCoro::Task<> runIntegrationsTask(IntegrationTaskHandle task);
     std::optional<MCPServerItem> serverWithID(const QString &id) const;
     void startSave();
+    void editorSaveEnded();
     QSet<QString> otherServerNames(const QUuid &id) const;
 
     MCPServerListModel m_serverCards;
@@ -328,6 +342,11 @@ private:
     std::optional<MCPServerItem> m_editingServer;
     MCPServerEditorForm *m_editor = new MCPServerEditorForm(this);
     bool m_isAddingNew = false;
+    bool m_savingEditor = false;
+    QString m_editorSaveError;
+    // The rows as the engine had them before the editor's save, put back
+    // when it refuses.
+    QList<MCPServerItem> m_rowsBeforeSave;
     std::optional<QUuid> m_deleteTarget;
     std::optional<IntegrationTaskHandle> m_configurationTask;
     std::optional<IntegrationTaskHandle> m_integrationsTask;

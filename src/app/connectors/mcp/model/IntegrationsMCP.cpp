@@ -72,6 +72,21 @@ QString switchFailureText(bool enable, const QString &name, const std::exception
     return verb + name + QStringLiteral(": ") + describeError(failure);
 }
 
+// Why the engine did not do what it was asked: its own words when it gave a
+// reason, else the words of the failure's kind (the engine not running, the
+// network down).
+QString engineReason(const std::exception_ptr &failure)
+{
+    QString reason;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DaemonClientError &error) {
+        reason = error.text().trimmed();
+    } catch (...) {
+    }
+    return reason.isEmpty() ? design::ErrorPresenter::present(failure).title : reason;
+}
+
 } // namespace
 
 IntegrationsMCP::IntegrationsMCP(Host &host, std::shared_ptr<DaemonClient> engine,
@@ -476,10 +491,12 @@ QCoro::Task<> IntegrationsMCP::saveMCPConfig()
         if (!self)
             co_return;
         if (failure || !reload) {
-            if (failure && !isCancelledRequest(failure))
+            m_lastMCPSaveFailure = failure ? engineReason(failure) : QString();
+            if (failure && !isCancelledRequest(failure) && !m_saveFailuresHeld)
                 m_host.setFailure(describeError(failure), failure);
             continue;
         }
+        m_lastMCPSaveFailure.reset();
 
         setMcpStatusIfChanged(reload->mcpServers.value_or(QMap<QString, QString>()));
         const QString browserWord = m_mcpStatus.value(u"playwright"_qs);
@@ -582,18 +599,8 @@ QCoro::Task<IntegrationsMCP::ConfigRead> IntegrationsMCP::readMCPConfig()
         if (isCancelledRequest(failure))
             co_return ConfigRead::cancelled;
         m_host.setFailure(qtTrId("Failed to load MCP config: ") + describeError(failure), failure);
-        // The list says so in place of the servers: the engine's reason, or
-        // the words of the failure's kind.
-        QString reason;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const DaemonClientError &error) {
-            reason = error.text().trimmed();
-        } catch (...) {
-        }
-        if (reason.isEmpty())
-            reason = design::ErrorPresenter::present(failure).title;
-        setMcpLoadFailure(qtTrId("Failed to load MCP config: ") + reason);
+        // The list says so in place of the servers.
+        setMcpLoadFailure(qtTrId("Failed to load MCP config: ") + engineReason(failure));
         co_return ConfigRead::failed;
     }
     std::optional<ConfigStatusResponse> status;

@@ -88,6 +88,14 @@ public:
     const QMap<QString, QString> &mcpStatus() const { return m_mcpStatus; }
     void setMcpStatus(QMap<QString, QString> value);
     const bool &isSavingMCP() const { return m_isSavingMCP; }
+    // Why the last pass of the last save failed (the engine did not take
+    // the servers, or did not reload them): the engine's own words, else
+    // those of the failure's kind; none when it succeeded. What the editor
+    // that asked for the save waits to hear.
+    const std::optional<QString> &lastMCPSaveFailure() const { return m_lastMCPSaveFailure; }
+    // While held, a failed save is not told through the model's error: the
+    // editor that waits for it tells it where it was asked for.
+    void setSaveFailuresHeld(bool held) { m_saveFailuresHeld = held; }
     void setIsSavingMCP(bool value);
     const QMap<QString, MCPServerInfo> &mcpServerInfoMap() const { return m_mcpServerInfoMap; }
     void setMcpServerInfoMap(QMap<QString, MCPServerInfo> value);
@@ -231,6 +239,8 @@ private:
     QList<MCPServerItem> m_mcpServers {};
     QMap<QString, QString> m_mcpStatus {};
     bool m_isSavingMCP = false;
+    std::optional<QString> m_lastMCPSaveFailure;
+    bool m_saveFailuresHeld = false;
     QMap<QString, MCPServerInfo> m_mcpServerInfoMap {};
     std::optional<QString> m_pendingAuthConfirmServerName {};
     QSet<QString> m_enablingServers {};
