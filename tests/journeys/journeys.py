@@ -9585,12 +9585,14 @@ def agent_save_refused_says_why(j):
 
 
 # The journeys of one area may live in a file of their own beside this one (journeys_<area>.py):
-# each is read into this file's namespace, so that it uses the driver's helpers as the journeys
-# above do and registers with @journey as they do. CTest finds their names the same way.
+# each runs in a namespace of its own that starts with everything this file defines, so that it
+# uses the driver's helpers as the journeys above do and registers with @journey as they do, and
+# a helper of one area can neither replace the driver's nor another area's of the same name.
+# CTest finds their names the same way.
 for _area in sorted(os.listdir(HERE)):
     if _area.startswith("journeys_") and _area.endswith(".py"):
         with open(os.path.join(HERE, _area), encoding="utf-8") as _file:
-            exec(compile(_file.read(), os.path.join(HERE, _area), "exec"), globals())
+            exec(compile(_file.read(), os.path.join(HERE, _area), "exec"), dict(globals()))
 
 
 def main():
