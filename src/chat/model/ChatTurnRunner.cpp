@@ -358,6 +358,10 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
         m_model.setIsCancelling(true);
     if (token)
         m_streams.stopStream(*token);
+    // The engine ends the run with what it asked: a card that can no longer
+    // be answered goes from every surface with the stop.
+    if (key)
+        withdrawConversationRequests(*key);
     const QDateTime now = m_model.clock().now();
     if (key) {
         if (m_model.currentSessionScopeKey() == key) {
