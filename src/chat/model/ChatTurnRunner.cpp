@@ -319,8 +319,9 @@ void ChatTurnRunner::commitInjectedMessage(const QString &messageID, const QStri
     const QDateTime now = m_model.clock().now();
     if (m_model.currentSessionScopeKey() == streamKey
         && m_streams.isCurrentStreamToken(streamKey, token)) {
-        m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
-        m_model.updateMessages([&](MessageList &messages) { messages.append(message); });
+        m_model.updateMessages([&](MessageList &messages) {
+            appendAfterClosingToolBlock(messages, message, now);
+        });
         m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
         return;
     }

@@ -374,7 +374,6 @@ private:
     User turnCardAuthor(const TurnContext &turn) const;
     // The card goes into the shown transcript (once) and the saved state.
     void showTurnRequestCard(TurnContext &turn, const Message &card);
-    static void closeFinishedTrailingToolBlock(MessageList &messages, const QDateTime &now);
     // The user cannot see the turn's conversation: another one is on screen,
     // or the transcript is not shown at all.
     bool isTurnOutOfSight(const TurnContext &turn) const;
