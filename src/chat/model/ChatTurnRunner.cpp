@@ -138,7 +138,19 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
                                     m_model.currentPendingSessionLocalID()));
     turn.loopKey = turn.streamKey;
 
+    const auto pendingTitle = [this]() -> OptionalString {
+        const OptionalString localID = m_model.currentPendingSessionLocalID();
+        if (!localID)
+            return std::nullopt;
+        for (const PendingSession &pending : m_model.pendingSessions())
+            if (pending.id == *localID)
+                return pending.title;
+        return std::nullopt;
+    };
+    const OptionalString titleBefore = pendingTitle();
     m_model.applyFirstPromptToPendingSession(turn.displayText);
+    if (titleBefore && pendingTitle() != titleBefore)
+        turn.namedPendingSession = {*m_model.currentPendingSessionLocalID(), *titleBefore};
     m_model.syncPendingSessionFolder();
 
     // One speaker for the whole turn: the name and avatar the stored

@@ -447,6 +447,18 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         }
         refreshIsCancelling();
     }
+    // A message the engine did not take named nothing: the conversation it
+    // was to begin keeps the name it had (the header and the sidebar would
+    // otherwise show the refused words over the next message's turn).
+    if (turn.notTaken && turn.namedPendingSession) {
+        const auto &[localID, before] = *turn.namedPendingSession;
+        const QString given = firstCharacters(turn.displayText.trimmed(), 50);
+        m_model.updatePendingSessions([&](PendingSessionList &sessions) {
+            for (PendingSession &pending : sessions)
+                if (pending.id == localID && pending.title == given)
+                    pending.title = before;
+        });
+    }
     releaseMovedPendingBinding(turn);
     finalizeStream(turn.token, turn.candidateKeys);
     // The engine keeps a stopped turn as far as it came: reading it back
