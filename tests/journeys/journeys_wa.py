@@ -195,10 +195,13 @@ def decision_ends(j, kind, ending):
                    f"the sidebar row no longer to read {decision['row']!r}", 10)
     finally:
         j.shot("settled")
-    if gone:
-        engine_back(j, gone)
+    # Without waiting for the engine to be back: what it was asking went with it.
     home_counts(j, 0, decision["home"], f"once it is {ending}")
     j.shot("home")
+    if gone:
+        # And the engine started again asks nothing of it.
+        engine_back(j, gone)
+        home_counts(j, 0, decision["home"], "once the engine is back")
     j.stop()
 
 
