@@ -409,6 +409,69 @@ private Q_SLOTS:
         QCOMPARE(m.messages().last().content, u"Thanks"_qs);
     }
 
+    // A question the edit asked no longer waits once the edit ends without
+    // its answer (stopped, or broken off by the engine), as for a message
+    // sent afresh: its card leaves the conversation and the island, its row
+    // waits no longer, whoever counts it is told, and the island's row says
+    // how the edit ended.
+    void editEndedWhileItsQuestionWaits_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("stopped") << true << u"Stopped"_qs;
+        QTest::newRow("broken off") << false << u"Interrupted"_qs;
+    }
+    void editEndedWhileItsQuestionWaits()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(QString, marker);
+        auto f = openStoredSession();
+        Model &m = f->model;
+        const QJsonObject question {
+                {u"request_id"_qs, u"qu-8"_qs},
+                {u"questions"_qs,
+                 QJsonArray {QJsonObject {
+                         {u"id"_qs, u"q1"_qs},
+                         {u"question"_qs, u"Which colour?"_qs},
+                         {u"options"_qs, QJsonArray {QJsonObject {{u"label"_qs, u"Red"_qs}}}}}}}};
+        m_stub->scriptTurns(QJsonArray {
+                turnEvent(u"question"_qs, question),
+                QJsonObject {{u"await_release"_qs, u"asked"_qs}},
+                turnEvent(u"error"_qs,
+                          {{u"error"_qs, u"request failed"_qs},
+                           {u"code"_qs, u"idempotent_request_failed"_qs}}),
+        });
+        QSignalSpy settled(m.engineEvents(), &ChatEngineEvents::requestSettled);
+        auto editing = m.turnRunner()->editMessageAndResend(m.messages()[2], u"ask me"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.containsMessage(u"question-qu-8"_qs), 20000);
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"chat-1"_qs));
+        if (stopped)
+            test::wait(m.turnRunner()->stopCurrentTurn(true, true, false));
+        else
+            m_stub->controlCall("POST", u"/control/turns/release"_qs,
+                                QJsonDocument(QJsonObject {{u"name"_qs, u"asked"_qs}}).toJson());
+        test::wait(std::move(editing));
+        QVERIFY(!m.containsMessage(u"question-qu-8"_qs));
+        QCOMPARE(m.messages().last().content, marker);
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"chat-1"_qs));
+        QVERIFY(!m.engineEvents()->questionRequestRowIDs().contains(u"qu-8"_qs));
+        QVERIFY(f->island.resolvedRequests.contains(u"qu-8"_qs));
+        QVERIFY(std::any_of(settled.cbegin(), settled.cend(), [](const QList<QVariant> &args) {
+            return args.at(0).toString() == u"qu-8"_qs;
+        }));
+        QVERIFY(!f->island.finishes.isEmpty());
+        QCOMPARE(f->island.finishes.last().sessionID, u"chat-1"_qs);
+        QCOMPARE(f->island.finishes.last().kind,
+                 stopped ? RecordingIsland::Finish::Kind::done
+                         : RecordingIsland::Finish::Kind::failed);
+        // Nor does the saved state bring the card back when the
+        // conversation is shown again.
+        const Model::InFlightSessionState saved =
+                m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs);
+        QVERIFY(std::none_of(saved.messages.cbegin(), saved.messages.cend(),
+                             [](const Message &shown) { return shown.id == u"question-qu-8"; }));
+    }
+
     void requestFailures()
     {
         auto f = openStoredSession();

@@ -330,14 +330,15 @@ void DashboardViewModel::followRiskConfirmation()
             if (app.isEmpty())
                 app = presentation.activity->targetAppName.value_or(QString());
         }
-        ActivityItem item =
-                makeItem(QString::fromLatin1(kAwaitingIcon), DashboardTint::warning,
-                         app.isEmpty() ? qtTrId("Confirm consequential action")
-                                       //: Home's entry of a confirmation that waits; %1 is the app.
-                                       //% "Confirm consequential action in %1"
-                                       : qtTrId("computerUse.decision.islandTitle").arg(app),
-                         DashboardEventType::awaitingApproval, ChannelBucket::direct, std::nullopt,
-                         sessionID);
+        //: Home's entry of a confirmation that waits; %1 is the app.
+        //% "Confirm consequential action in %1"
+        const QString inApp = qtTrId("computerUse.decision.islandTitle");
+        const QString text = app.isEmpty() ? qtTrId("Confirm consequential action")
+                : inApp.contains(u"%1")    ? inApp.arg(app)
+                                           : inApp;
+        ActivityItem item = makeItem(QString::fromLatin1(kAwaitingIcon), DashboardTint::warning,
+                                     text, DashboardEventType::awaitingApproval,
+                                     ChannelBucket::direct, std::nullopt, sessionID);
         item.approvalRequestID = wanted;
         insert(std::move(item));
     }
