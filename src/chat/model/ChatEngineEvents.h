@@ -176,6 +176,9 @@ public:
     // and the island, a late repeat of it is ignored, and requestSettled
     // tells whoever else counts it.
     void withdrawRequest(RequestTable table, const QString &requestID);
+    // The engine that asked is gone (it was started again): nothing it asked
+    // waits any more, in any conversation.
+    void withdrawAllRequests();
     bool isKnownPendingSession(const QString &localID) const;
     // Binds `first` as the pending id of `second` when `first` is ours.
     void bindPendingSessionIfNeeded(const QString &first, const QString &second);

@@ -383,6 +383,18 @@ void ChatEngineEvents::clearSessionRequests(const QString &sessionID, const Opti
         setAwaitingApproval(*otherID, false);
 }
 
+void ChatEngineEvents::withdrawAllRequests()
+{
+    QStringList approvals = m_approvalRequestRowIDs.keys();
+    QStringList questions = m_questionRequestRowIDs.keys();
+    approvals.sort();
+    questions.sort();
+    for (const QString &requestID : std::as_const(approvals))
+        withdrawRequest(RequestTable::approvals, requestID);
+    for (const QString &requestID : std::as_const(questions))
+        withdrawRequest(RequestTable::questions, requestID);
+}
+
 void ChatEngineEvents::withdrawRequest(RequestTable table, const QString &requestID)
 {
     if (requestID.isEmpty())
