@@ -45,6 +45,19 @@ QJsonObject turnEvent(const QString &name, const QJsonObject &data)
     return {{u"event"_qs, name}, {u"data"_qs, data}};
 }
 
+// The question "Which colour?" (one choice, "Red") under the request id.
+QJsonObject questionEvent(const QString &requestID)
+{
+    return turnEvent(
+            u"question"_qs,
+            {{u"request_id"_qs, requestID},
+             {u"questions"_qs,
+              QJsonArray {QJsonObject {
+                      {u"id"_qs, u"q1"_qs},
+                      {u"question"_qs, u"Which colour?"_qs},
+                      {u"options"_qs, QJsonArray {QJsonObject {{u"label"_qs, u"Red"_qs}}}}}}}});
+}
+
 QJsonObject doneEvent(const QString &reply, const QString &sessionID)
 {
     return turnEvent(u"done"_qs, {{u"reply"_qs, reply}, {u"session_id"_qs, sessionID}});
@@ -373,17 +386,10 @@ private Q_SLOTS:
     {
         auto f = openStoredSession();
         Model &m = f->model;
-        const QJsonObject question {
-                {u"request_id"_qs, u"qu-7"_qs},
-                {u"questions"_qs,
-                 QJsonArray {QJsonObject {
-                         {u"id"_qs, u"q1"_qs},
-                         {u"question"_qs, u"Which colour?"_qs},
-                         {u"options"_qs, QJsonArray {QJsonObject {{u"label"_qs, u"Red"_qs}}}}}}}};
         m_stub->scriptTurns(QJsonArray {
                 turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Let me ask"_qs}}),
                 QJsonObject {{u"await_release"_qs, u"asked"_qs}},
-                turnEvent(u"question"_qs, question),
+                questionEvent(u"qu-7"_qs),
                 doneEvent(u"Thanks"_qs, u"chat-1"_qs),
         });
         auto editing = m.turnRunner()->editMessageAndResend(m.messages()[2], u"ask me"_qs);
@@ -427,15 +433,8 @@ private Q_SLOTS:
         QFETCH(QString, marker);
         auto f = openStoredSession();
         Model &m = f->model;
-        const QJsonObject question {
-                {u"request_id"_qs, u"qu-8"_qs},
-                {u"questions"_qs,
-                 QJsonArray {QJsonObject {
-                         {u"id"_qs, u"q1"_qs},
-                         {u"question"_qs, u"Which colour?"_qs},
-                         {u"options"_qs, QJsonArray {QJsonObject {{u"label"_qs, u"Red"_qs}}}}}}}};
         m_stub->scriptTurns(QJsonArray {
-                turnEvent(u"question"_qs, question),
+                questionEvent(u"qu-8"_qs),
                 QJsonObject {{u"await_release"_qs, u"asked"_qs}},
                 turnEvent(u"error"_qs,
                           {{u"error"_qs, u"request failed"_qs},
