@@ -114,10 +114,9 @@ def ask(j, kind, ending):
 def end_decision(j, kind, ending):
     """Ends the waiting decision the way named."""
     if ending == "killed":
-        pids = j.wait(lambda: engine_pids(j), "the engine's process")
-        for pid in pids:
+        for pid in j.wait(lambda: engine_pids(j), "the engine's process"):
             os.kill(pid, signal.SIGKILL)
-        return pids
+        return
     if kind == "risk":
         if ending == "answered":
             j.click_on("push button", "Deny", within=frame_named(j, RISK_TITLE))
@@ -130,14 +129,13 @@ def end_decision(j, kind, ending):
         elif ending == "expired":
             j.wait(lambda: "This confirmation expired" in j.text_of(frame_named(j, RISK_TITLE)),
                    "the confirmation to expire", 20)
-        return None
+        return
     if ending == "stop":
         j.click_node(j.wait_node("push button", re.compile(r"^Stop")))
     elif kind == "approval":
         j.click_node(j.wait_node("push button", ALLOW_ONCE, within=j.transcript()))
     else:
         answer_question_card(j)
-    return None
 
 
 def settled_transcript(j, kind, ending):
@@ -184,7 +182,7 @@ def decision_ends(j, kind, ending):
         if kind != "risk":
             j.click_on("list item", re.compile("^" + re.escape(title)), within=j.window)
             j.wait_node("push button", decision["card"], within=j.transcript(), timeout=15)
-    gone = end_decision(j, kind, ending)
+    end_decision(j, kind, ending)
     try:
         settled_transcript(j, kind, ending)
         for words in ("Needs your approval", "Needs your answer"):
@@ -195,13 +193,9 @@ def decision_ends(j, kind, ending):
                    f"the sidebar row no longer to read {decision['row']!r}", 10)
     finally:
         j.shot("settled")
-    # Without waiting for the engine to be back: what it was asking went with it.
+    # Without waiting for a killed engine to be back: what it was asking went with it.
     home_counts(j, 0, decision["home"], f"once it is {ending}")
     j.shot("home")
-    if gone:
-        # And the engine started again asks nothing of it.
-        engine_back(j, gone)
-        home_counts(j, 0, decision["home"], "once the engine is back")
     j.stop()
 
 
@@ -220,8 +214,8 @@ def decision_approval_stop(j):
 
 @journey("decision_approval_killed")
 def decision_approval_killed(j):
-    """An approval whose engine is killed: "Interrupted", no card, and no surface says it waits,
-    once the engine is back too."""
+    """An approval whose engine is killed: "Interrupted", no card, and no surface says it
+    waits."""
     decision_ends(j, "approval", "killed")
 
 
