@@ -248,7 +248,10 @@
         var label = current ? (current.friendlyName || current.name)
             : (count === 1 ? t('oneStep', '1 step') : t('steps', '%d steps').replace('%d', String(count)));
         summary.appendChild(el('span', 'label', label));
-        summary.appendChild(el('span', 'elapsed', formatElapsed(block.totalElapsed)));
+        // While a call runs the group has taken no time yet that any call
+        // reported: no "0.0s" beside it.
+        summary.appendChild(el('span', 'elapsed',
+            formatElapsed(running && !(block.totalElapsed > 0) ? null : block.totalElapsed)));
         box.appendChild(summary);
         var entries = el('ul');
         block.tools.forEach(function (tool) {

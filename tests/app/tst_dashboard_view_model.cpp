@@ -1,4 +1,7 @@
+#include "../computeruse/RuntimeFakes.h"
+
 #include "app/dashboard/DashboardViewModel.h"
+#include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
 
@@ -273,6 +276,94 @@ private Q_SLOTS:
         model.handle(approval(u"early"_qs));
         QCOMPARE(model.recentActivity().size(), 2);
         QCOMPARE(model.awaitingApprovalCount(), 1);
+    }
+
+    // A request that waits no longer, though the engine never resolved it
+    // (its turn stopped, its engine gone), is settled as a resolution is:
+    // no longer counted or listed, and a late repeat shows nothing.
+    void settledWithoutTheEngine()
+    {
+        DashboardViewModel model(m_clock);
+        model.handle(approval(u"a"_qs));
+        model.handle(approval(u"b"_qs));
+        model.settleApproval(u"a"_qs);
+        QCOMPARE(model.awaitingApprovalCount(), 1);
+        QCOMPARE(model.recentActivity().size(), 1);
+        QCOMPARE(model.recentActivity().first().approvalRequestID, u"b"_qs);
+        model.handle(approval(u"a"_qs));
+        QCOMPARE(model.awaitingApprovalCount(), 1);
+        // One Home never heard of changes nothing.
+        model.settleApproval(u"other"_qs);
+        QCOMPARE(model.awaitingApprovalCount(), 1);
+    }
+
+    // A computer-use confirmation counts as a waiting approval, with an entry
+    // that names the app and opens its task, until it is decided or
+    // withdrawn; a failed decision still waits.
+    void computerUseConfirmationWaits()
+    {
+        using namespace vantor::cutest;
+        auto client = std::make_shared<FakeRuntimeClient>();
+        RecordingHooks hooks;
+        ComputerUseControlRuntime runtime {client, hooks.hooks()};
+        ComputerUseActivity active;
+        active.leaseId = u"lease-1"_qs;
+        active.sessionId = u"s1"_qs;
+        active.leaseState = ComputerUseLeaseState::fromRawValue(u"active"_qs);
+        active.executionLane = ComputerUseExecutionLane::fromRawValue(u"background_semantic"_qs);
+        active.targetBundleId = u"org.example.files"_qs;
+        active.targetAppName = u"Files"_qs;
+        active.timestamp = u"2025-06-15T12:00:00Z"_qs;
+        ConsequentialRiskMarkerV1 marker;
+        marker.intentID = u"cri_WlpaWlpaWlpaWlpaWlpaWg"_qs;
+        marker.expiresAt = u"2025-06-15T12:04:00Z"_qs;
+        active.consequentialRisk = marker;
+        client->defaultStatus = FakeRuntimeClient::status(
+                {ComputerUseControlRuntime::controlCapability.toString(),
+                 ComputerUseControlRuntime::riskConfirmationCapability.toString()});
+        client->defaultSnapshot.active = active;
+
+        DashboardViewModel model(m_clock);
+        model.handle(approval(u"a"_qs));
+        model.followWaitingDecisions(nullptr, &runtime);
+        QCOMPARE(model.awaitingApprovalCount(), 1);
+        run(runtime.refreshCapabilities(runtime.rebind()));
+        QTRY_VERIFY(runtime.riskConfirmationViewModel());
+        QCOMPARE(model.awaitingApprovalCount(), 2);
+        const Item &entry = model.recentActivity().first();
+        QCOMPARE(entry.type, DashboardEventType::awaitingApproval);
+        QCOMPARE(entry.icon, u"exclamationmark.circle"_qs);
+        QCOMPARE(entry.sessionID, std::optional<QString>(u"s1"_qs));
+        QVERIFY(entry.approvalRequestID->startsWith(
+                QLatin1String(DashboardViewModel::riskRequestPrefix)));
+
+        // A decision the engine refuses leaves it waiting.
+        client->decisions.push_back(
+                failure<ConsequentialRiskDecisionResponseV1>(std::runtime_error("down")));
+        run(runtime.denyRisk());
+        QVERIFY(runtime.riskConfirmationViewModel());
+        QCOMPARE(model.awaitingApprovalCount(), 2);
+        // Denied, it waits no longer.
+        ConsequentialRiskDecisionResponseV1 denied;
+        denied.intentID = marker.intentID;
+        denied.decision = ConsequentialRiskDecisionResponseV1::Decision::Denied;
+        client->decisions.push_back(value(denied));
+        run(runtime.denyRisk());
+        QVERIFY(!runtime.riskConfirmationViewModel());
+        QCOMPARE(model.awaitingApprovalCount(), 1);
+        QCOMPARE(model.recentActivity().size(), 1);
+        QCOMPARE(model.recentActivity().first().approvalRequestID, u"a"_qs);
+
+        // Withdrawn with the engine's binding (a new engine): the same.
+        client->defaultSnapshot.active = active;
+        marker.expiresAt = u"2025-06-15T12:04:30Z"_qs;
+        client->defaultSnapshot.active->consequentialRisk = marker;
+        run(runtime.refreshCapabilities(runtime.rebind()));
+        QTRY_VERIFY(runtime.riskConfirmationViewModel());
+        QCOMPARE(model.awaitingApprovalCount(), 2);
+        runtime.rebind();
+        QCOMPARE(model.awaitingApprovalCount(), 1);
+        QCOMPARE(model.recentActivity().size(), 1);
     }
 
     void resolvedIDsAreBounded()

@@ -69,6 +69,26 @@ private Q_SLOTS:
         QCOMPARE(&app::TaskSurfaceStore::shared(), &app::TaskSurfaceStore::shared());
     }
 
+    // The inbox's approvals wait as long as the conversations say they do:
+    // one the engine never resolves (its turn stopped, its engine gone)
+    // leaves the inbox, and so the sidebar, when the chat model lets it go.
+    void inboxFollowsTheConversations()
+    {
+        auto f = fixture();
+        app::TaskSurfaceStore &store = f->store;
+        DaemonEvent::ApprovalRequest request;
+        request.requestID = u"ap-1"_qs;
+        request.sessionID = u"s1"_qs;
+        request.tool = u"bash"_qs;
+        store.inboxVM()->handle(DaemonEvent {request});
+        QCOMPARE(store.inboxVM()->todos().size(), 1);
+        Q_EMIT f->model().engineEvents()->requestSettled(u"ap-1"_qs);
+        QVERIFY(store.inboxVM()->todos().isEmpty());
+        // A late repeat stays away.
+        store.inboxVM()->handle(DaemonEvent {request});
+        QVERIFY(store.inboxVM()->todos().isEmpty());
+    }
+
     // A first bind starts the three subscriptions; events reach the inbox.
     void bindStartsTheSubscriptions()
     {

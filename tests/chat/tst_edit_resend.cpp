@@ -45,6 +45,19 @@ QJsonObject turnEvent(const QString &name, const QJsonObject &data)
     return {{u"event"_qs, name}, {u"data"_qs, data}};
 }
 
+// The question "Which colour?" (one choice, "Red") under the request id.
+QJsonObject questionEvent(const QString &requestID)
+{
+    return turnEvent(
+            u"question"_qs,
+            {{u"request_id"_qs, requestID},
+             {u"questions"_qs,
+              QJsonArray {QJsonObject {
+                      {u"id"_qs, u"q1"_qs},
+                      {u"question"_qs, u"Which colour?"_qs},
+                      {u"options"_qs, QJsonArray {QJsonObject {{u"label"_qs, u"Red"_qs}}}}}}}});
+}
+
 QJsonObject doneEvent(const QString &reply, const QString &sessionID)
 {
     return turnEvent(u"done"_qs, {{u"reply"_qs, reply}, {u"session_id"_qs, sessionID}});
@@ -373,17 +386,10 @@ private Q_SLOTS:
     {
         auto f = openStoredSession();
         Model &m = f->model;
-        const QJsonObject question {
-                {u"request_id"_qs, u"qu-7"_qs},
-                {u"questions"_qs,
-                 QJsonArray {QJsonObject {
-                         {u"id"_qs, u"q1"_qs},
-                         {u"question"_qs, u"Which colour?"_qs},
-                         {u"options"_qs, QJsonArray {QJsonObject {{u"label"_qs, u"Red"_qs}}}}}}}};
         m_stub->scriptTurns(QJsonArray {
                 turnEvent(u"assistant_text"_qs, {{u"text"_qs, u"Let me ask"_qs}}),
                 QJsonObject {{u"await_release"_qs, u"asked"_qs}},
-                turnEvent(u"question"_qs, question),
+                questionEvent(u"qu-7"_qs),
                 doneEvent(u"Thanks"_qs, u"chat-1"_qs),
         });
         auto editing = m.turnRunner()->editMessageAndResend(m.messages()[2], u"ask me"_qs);
@@ -407,6 +413,62 @@ private Q_SLOTS:
         QCOMPARE(cards, QStringList {u"question-qu-7=agent-Writer"_qs});
         QCOMPARE(m.messages()[4].id, u"question-qu-7"_qs);
         QCOMPARE(m.messages().last().content, u"Thanks"_qs);
+    }
+
+    // A question the edit asked no longer waits once the edit ends without
+    // its answer (stopped, or broken off by the engine), as for a message
+    // sent afresh: its card leaves the conversation and the island, its row
+    // waits no longer, whoever counts it is told, and the island's row says
+    // how the edit ended.
+    void editEndedWhileItsQuestionWaits_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("stopped") << true << u"Stopped"_qs;
+        QTest::newRow("broken off") << false << u"Interrupted"_qs;
+    }
+    void editEndedWhileItsQuestionWaits()
+    {
+        QFETCH(bool, stopped);
+        QFETCH(QString, marker);
+        auto f = openStoredSession();
+        Model &m = f->model;
+        m_stub->scriptTurns(QJsonArray {
+                questionEvent(u"qu-8"_qs),
+                QJsonObject {{u"await_release"_qs, u"asked"_qs}},
+                turnEvent(u"error"_qs,
+                          {{u"error"_qs, u"request failed"_qs},
+                           {u"code"_qs, u"idempotent_request_failed"_qs}}),
+        });
+        QSignalSpy settled(m.engineEvents(), &ChatEngineEvents::requestSettled);
+        auto editing = m.turnRunner()->editMessageAndResend(m.messages()[2], u"ask me"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(m.containsMessage(u"question-qu-8"_qs), 20000);
+        QVERIFY(m.engineEvents()->awaitingApprovalRowIDs().contains(u"chat-1"_qs));
+        if (stopped)
+            test::wait(m.turnRunner()->stopCurrentTurn(true, true, false));
+        else
+            m_stub->controlCall("POST", u"/control/turns/release"_qs,
+                                QJsonDocument(QJsonObject {{u"name"_qs, u"asked"_qs}}).toJson());
+        test::wait(std::move(editing));
+        QVERIFY(!m.containsMessage(u"question-qu-8"_qs));
+        QCOMPARE(m.messages().last().content, marker);
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"chat-1"_qs));
+        QVERIFY(!m.engineEvents()->questionRequestRowIDs().contains(u"qu-8"_qs));
+        QVERIFY(f->island.resolvedRequests.contains(u"qu-8"_qs));
+        QVERIFY(std::any_of(settled.cbegin(), settled.cend(), [](const QList<QVariant> &args) {
+            return args.at(0).toString() == u"qu-8"_qs;
+        }));
+        QVERIFY(!f->island.finishes.isEmpty());
+        QCOMPARE(f->island.finishes.last().sessionID, u"chat-1"_qs);
+        QCOMPARE(f->island.finishes.last().kind,
+                 stopped ? RecordingIsland::Finish::Kind::done
+                         : RecordingIsland::Finish::Kind::failed);
+        // Nor does the saved state bring the card back when the
+        // conversation is shown again.
+        const Model::InFlightSessionState saved =
+                m.savedLiveStates()->inFlightSessionStates().value(u"session:chat-1"_qs);
+        QVERIFY(std::none_of(saved.messages.cbegin(), saved.messages.cend(),
+                             [](const Message &shown) { return shown.id == u"question-qu-8"; }));
     }
 
     void requestFailures()

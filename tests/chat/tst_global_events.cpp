@@ -628,6 +628,38 @@ private Q_SLOTS:
                  2);
     }
 
+    // An engine started again asks nothing of what the one before it
+    // asked: every request of every conversation waits no longer, each
+    // card goes, each row and the island stop waiting, and each is told
+    // settled once; a late repeat of one shows nothing.
+    void engineStartedAgainWithdrawsEveryRequest()
+    {
+        Events f;
+        f.on(u"s1"_qs);
+        f.dispatch(approval(u"r1"_qs, u"s1"_qs));
+        f.dispatch(approval(u"r2"_qs, u"s2"_qs));
+        f.dispatch(question(u"q3"_qs, u"s3"_qs));
+        QCOMPARE(f.model.engineEvents()->awaitingApprovalRowIDs().size(), 3);
+        QSignalSpy settled(f.model.engineEvents(), &ChatEngineEvents::requestSettled);
+        f.model.engineEvents()->withdrawAllRequests();
+        QVERIFY(f.model.engineEvents()->awaitingApprovalRowIDs().isEmpty());
+        QVERIFY(!f.model.containsMessage(u"approval-r1"_qs));
+        for (const QString &key : {u"session:s2"_qs, u"session:s3"_qs}) {
+            const auto saved = f.model.savedLiveStates()->inFlightSessionStates().value(key);
+            QVERIFY(std::none_of(saved.messages.cbegin(), saved.messages.cend(),
+                                 [](const Message &m) { return m.agentAction.has_value(); }));
+        }
+        QStringList told;
+        for (const QList<QVariant> &args : settled)
+            told.append(args.at(0).toString());
+        QCOMPARE(told, (QStringList {u"r1"_qs, u"r2"_qs, u"q3"_qs}));
+        QCOMPARE(f.island.resolvedRequests, (QStringList {u"r1"_qs, u"r2"_qs, u"q3"_qs}));
+        f.dispatch(approval(u"r1"_qs, u"s1"_qs));
+        f.dispatch(question(u"q3"_qs, u"s3"_qs));
+        QVERIFY(f.model.engineEvents()->awaitingApprovalRowIDs().isEmpty());
+        QVERIFY(!f.model.containsMessage(u"approval-r1"_qs));
+    }
+
     void approvalNoticesArePlainText_data()
     {
         QTest::addColumn<std::optional<QString>>("code");

@@ -312,6 +312,16 @@ private Q_SLOTS:
         QCOMPARE(state.toolSummary(), u"second_tool"_qs);
         QCOMPARE(state.toolSummaryState(), u"running"_qs);
         QCOMPARE(state.toolElapsed(), u"2.3s"_qs);
+        // A running group whose calls have told no time yet shows none, not
+        // "0.0s".
+        {
+            MessageRowState running;
+            MessageRowContent only = content;
+            only.message.toolBlock->tools = {tool(u"slow"_qs, ToolRunStatus::running, {})};
+            running.setContent(only);
+            QCOMPARE(running.toolSummary(), u"slow"_qs);
+            QVERIFY(running.toolElapsed().isEmpty());
+        }
         QVERIFY(state.toolStepsShown());
         const QList<ToolStepRow> steps = state.toolSteps();
         QCOMPARE(steps.size(), 3);

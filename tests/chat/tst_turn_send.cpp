@@ -316,18 +316,38 @@ private Q_SLOTS:
                               {}, {}, kAuthor, now);
         QCOMPARE(messages.last().toolBlock->tools.size(), 3);
 
-        // Interim text closes the block; a result then completes its entry
-        // further up and that block ends once nothing in it runs.
-        Model::appendPreamble(messages, u"meanwhile"_qs, kAuthor, now);
-        QVERIFY(messages.at(2).toolBlock->endedAt);
+        // Interim text while calls still run leaves their block open (it
+        // reads as running, not as a finished step); a result then completes
+        // its entry further up and that block ends once nothing in it runs.
         QList<Message> open = messages;
-        open[2].toolBlock->endedAt.reset();
+        Model::appendPreamble(open, u"meanwhile"_qs, kAuthor, now);
+        QVERIFY(!open.at(2).toolBlock->endedAt);
         Model::applyToolEvent(open, u"bash"_qs, ToolRunStatus::completed, 1.0, false, {}, {},
                               u"t1"_qs, kAuthor, now);
         QVERIFY(!open.at(2).toolBlock->endedAt);
+        // So does one sent into the turn by the person: the result reaches
+        // back past their message to the call it ends.
+        open.append(plain(u"u2"_qs, u"local"_qs, u"and this"_qs));
         Model::applyToolEvent(open, u"grep"_qs, ToolRunStatus::completed, 1.0, false, {}, {},
                               u"t2"_qs, kAuthor, now);
         QVERIFY(open.at(2).toolBlock->endedAt);
+        QCOMPARE(open.size(), 5);
+        // Once every call has its result, interim text closes the block.
+        QList<Message> finished {plain(u"u"_qs, u"local"_qs)};
+        Model::applyToolEvent(finished, u"bash"_qs, ToolRunStatus::running, {}, false, {}, {},
+                              u"t1"_qs, kAuthor, now);
+        Model::applyToolEvent(finished, u"bash"_qs, ToolRunStatus::completed, 0.2, false, {}, {},
+                              u"t1"_qs, kAuthor, now);
+        Model::appendPreamble(finished, u"done with it"_qs, kAuthor, now);
+        QVERIFY(finished.at(1).toolBlock->endedAt);
+        // The turn's end closes every block it left open, not only the last.
+        QList<Message> ended = messages;
+        Model::appendPreamble(ended, u"meanwhile"_qs, kAuthor, now);
+        Model::applyToolEvent(ended, u"read"_qs, ToolRunStatus::running, {}, false, {}, {},
+                              u"t3"_qs, kAuthor, now);
+        Model::endTrailingToolBlock(ended, now);
+        QVERIFY(ended.at(2).toolBlock->endedAt);
+        QVERIFY(ended.last().toolBlock->endedAt);
 
         // The 501st entry drops the oldest.
         QList<Message> many {plain(u"u"_qs, u"local"_qs)};

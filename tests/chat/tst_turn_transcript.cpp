@@ -6,6 +6,7 @@
 #include "chat/ChatModelFixture.h"
 #include "chat/RecordingIsland.h"
 #include "chat/model/DaemonChatViewModel.h"
+#include "chat/model/InterruptedTurns.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/history/SessionIdentityRegistry.h"
 #include "engine/streams/EventStreamClient.h"
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -438,6 +440,97 @@ private Q_SLOTS:
             QVERIFY(m.messages().at(3).content.startsWith(
                     u"Piece 1 of the reply, Piece 2 of the reply"));
     }
+    // A turn stopped while its card waits, in a conversation already kept:
+    // the engine ends the run with what it asked, so the card leaves the
+    // conversation and the island, the row waits no longer, and whoever
+    // counts waiting requests (Home, the message inbox) is told.
+    void stoppedWhileACardWaits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("card");
+        QTest::newRow("an approval") << u"List the folder [approval]"_qs << u"approval"_qs;
+        QTest::newRow("a question") << u"Ask me [question]"_qs << u"question"_qs;
+    }
+    void stoppedWhileACardWaits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, card);
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        chattest::RecordingIsland island;
+        Model &m = f.model;
+        m.setIslandAgentSink(&island);
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
+        m.setCurrentSessionID(u"stop-card"_qs);
+        QSignalSpy settled(m.engineEvents(), &ChatEngineEvents::requestSettled);
+        auto sending = m.turnRunner()->sendMessage(text);
+        QTRY_VERIFY_WITH_TIMEOUT(f.card(card), 20000);
+        const QString requestID = f.card(card)->id.section(u'-', 1);
+        QVERIFY(m.engineEvents()->isRowAwaitingInteraction(u"stop-card"_qs));
+        test::wait(m.turnRunner()->stopCurrentTurn(false, true, false));
+        QVERIFY(!f.card(card));
+        QVERIFY(!m.engineEvents()->isRowAwaitingInteraction(u"stop-card"_qs));
+        QVERIFY(!m.engineEvents()->awaitingApprovalRowIDs().contains(u"stop-card"_qs));
+        QVERIFY(island.resolvedRequests.contains(requestID));
+        QVERIFY(std::any_of(settled.cbegin(), settled.cend(), [&](const QList<QVariant> &args) {
+            return args.at(0).toString() == requestID;
+        }));
+        test::wait(std::move(sending));
+        QCOMPARE(m.messages().last().content, u"Stopped"_qs);
+        // A late repeat of the request from the engine brings no card back.
+        QVERIFY(!f.card(card));
+    }
+
+    // A turn the engine ends with its reason, mid-way, says so where it
+    // ended, and the conversation read again says it too; it is no message
+    // the engine refused, so nothing of it goes.
+    void engineErrorMarksTheTurn()
+    {
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(chattest::agent(u"writer"_qs, u"Writer"_qs)));
+        m.setCurrentSessionID(u"unkept"_qs);
+        m_stub->scriptTurns(QJsonArray {
+                QJsonObject {{u"event"_qs, u"assistant_text"_qs},
+                             {u"data"_qs, QJsonObject {{u"text"_qs, u"On it"_qs}}}},
+                QJsonObject {{u"event"_qs, u"error"_qs},
+                             {u"data"_qs,
+                              QJsonObject {{u"error"_qs, u"cannot store the session"_qs}}}}});
+        test::wait(m.turnRunner()->sendMessage(u"Keep going"_qs));
+        QCOMPARE(f.shape(), (QStringList {u"you"_qs, u"text"_qs, u"marker"_qs}));
+        QCOMPARE(m.messages().last().content, u"Interrupted"_qs);
+        QCOMPARE(m.error(), std::optional<QString>(u"cannot store the session"_qs));
+        const QList<InterruptedTurn> cut = interruptedTurnsOfSession(f.defaults, u"unkept"_qs);
+        QCOMPARE(cut.size(), 1);
+        QCOMPARE(cut.first().text, u"Keep going"_qs);
+    }
+
+    // A first message the engine does not take names nothing: the new task
+    // keeps the name it had, and the next message names it.
+    void refusedFirstMessageNamesNothing()
+    {
+        TurnFixture f(m_engineHome.path(), m_stub->baseUrl());
+        Model &m = f.model;
+        QTRY_VERIFY_WITH_TIMEOUT(f.opened, 15000);
+        test::wait(m.selectAgent(Model::AgentItem::defaultAgent()));
+        QVERIFY(m.currentPendingSessionLocalID());
+        const QString local = *m.currentPendingSessionLocalID();
+        const auto title = [&]() -> std::optional<QString> {
+            for (const Model::PendingSession &pending : m.pendingSessions())
+                if (pending.id == local)
+                    return pending.title;
+            return std::nullopt;
+        };
+        const std::optional<QString> before = title();
+        QVERIFY(before);
+        m_stub->failNext(u"POST"_qs, u"/message"_qs, 500,
+                         "{\"error\":\"cannot store the session\"}");
+        test::wait(m.turnRunner()->sendMessage(u"Not kept here"_qs));
+        QCOMPARE(title(), before);
+        QVERIFY(m.messages().isEmpty());
+    }
+
     // A first turn of a new task whose engine is killed while its card waits
     // for the person, with a message queued behind it: no answer can reach
     // the card any more, so it goes from the conversation and from the

@@ -605,24 +605,30 @@ private Q_SLOTS:
         QCOMPARE(f.store.soundMuted(), !muted);
     }
 
-    // The pill of a finished row says it ended; of a row the person stopped,
-    // that it was stopped, until the row finishes again (also after a stop
-    // held while the row showed a request).
+    // The pill of a finished row says it ended, with a finished row's check;
+    // of a row the person stopped, that it was stopped, with the mark of a
+    // row that stopped short (a stop is no success), until the row finishes
+    // again (also after a stop held while the row showed a request).
     void finishedPill_data()
     {
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("pill");
-        QTest::newRow("finished") << QStringList {u"done"_qs} << u"island.row.finished"_qs;
-        QTest::newRow("stopped") << QStringList {u"stop"_qs} << u"Stopped"_qs;
+        QTest::addColumn<QString>("sprite");
+        QTest::newRow("finished") << QStringList {u"done"_qs} << u"island.row.finished"_qs
+                                  << u"done"_qs;
+        QTest::newRow("stopped") << QStringList {u"stop"_qs} << u"Stopped"_qs << u"partial"_qs;
         QTest::newRow("stopped, then finished")
-                << QStringList {u"stop"_qs, u"work"_qs, u"done"_qs} << u"island.row.finished"_qs;
+                << QStringList {u"stop"_qs, u"work"_qs, u"done"_qs} << u"island.row.finished"_qs
+                << u"done"_qs;
         QTest::newRow("stopped while asking")
-                << QStringList {u"ask"_qs, u"stop"_qs, u"answer"_qs} << u"Stopped"_qs;
+                << QStringList {u"ask"_qs, u"stop"_qs, u"answer"_qs} << u"Stopped"_qs
+                << u"partial"_qs;
     }
     void finishedPill()
     {
         QFETCH(QStringList, steps);
         QFETCH(QString, pill);
+        QFETCH(QString, sprite);
         Fixture f;
         IslandActivityUpdate update;
         update.sessionID = u"s1"_qs;
@@ -641,7 +647,11 @@ private Q_SLOTS:
                 f.store.resolveRequest(u"r1"_qs);
         }
         QTRY_COMPARE_WITH_TIMEOUT(f.controller->pillStatusText(), pill, 20000);
-        QCOMPARE(f.controller->spriteState(), u"done"_qs);
+        QCOMPARE(f.controller->spriteState(), sprite);
+        // The row in the expanded list is drawn alike.
+        IslandRowModel &model = f.controller->rowModel();
+        QTRY_COMPARE(model.rowCount(), 1);
+        QCOMPARE(model.data(model.index(0), IslandRowModel::SpriteStateRole), QVariant(sprite));
     }
 
     // In a call the pill tells how to switch the microphone; without the

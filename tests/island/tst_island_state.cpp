@@ -217,6 +217,17 @@ private Q_SLOTS:
         QCOMPARE(s.spriteState, Sprite::working);
         QCOMPARE(s.interaction, std::nullopt);
         QCOMPARE(s.interactionAt, std::nullopt);
+
+        // One request shown on two rows (under a provisional id and the
+        // engine's, before they were joined): settled, neither waits.
+        state.setPendingInteraction(u"s3"_qs, u"t"_qs, approval(u"r3"_qs), std::nullopt, false,
+                                    std::nullopt, at(6));
+        state.setPendingInteraction(u"s4"_qs, u"t"_qs, approval(u"r3"_qs), std::nullopt, false,
+                                    std::nullopt, at(6));
+        state.resolveInteraction(u"r3"_qs);
+        QVERIFY(!state.sessionWithRequest(u"r3"_qs));
+        QCOMPARE(row(state, u"s3"_qs).spriteState, Sprite::working);
+        QCOMPARE(row(state, u"s4"_qs).spriteState, Sprite::working);
     }
 
     void finishing()

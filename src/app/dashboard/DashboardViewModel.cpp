@@ -1,6 +1,10 @@
 #include "app/dashboard/DashboardViewModel.h"
 
+#include "chat/model/ChatEngineEvents.h"
 #include "chat/streaming/AgentFailureTexts.h"
+#include "computeruse/runtime/ComputerUseActivityStore.h"
+#include "computeruse/runtime/ComputerUseControlRuntime.h"
+#include "engine/computeruse/ComputerUseRiskConfirmationViewModel.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Clock.h"
 
@@ -149,7 +153,8 @@ void DashboardViewModel::insert(ActivityItem item)
 
 void DashboardViewModel::syncAwaitingApprovalCount()
 {
-    const int count = int(m_pendingApprovalRequestIDs.size());
+    const int count =
+            int(m_pendingApprovalRequestIDs.size()) + (m_waitingRiskRequestID.isEmpty() ? 0 : 1);
     if (count == m_awaitingApprovalCount)
         return;
     m_awaitingApprovalCount = count;
@@ -229,17 +234,113 @@ void DashboardViewModel::handleApprovalResolved(const DaemonEvent::ApprovalResol
     if (!resolved.requestID.isEmpty()) {
         m_pendingApprovalRequestIDs.remove(resolved.requestID);
         recordResolvedApproval(resolved.requestID);
-        // Most resolutions find their entry gone or never shown: the list is
-        // only rebuilt when it holds one.
-        const bool shown = std::any_of(m_recentActivity.cbegin(), m_recentActivity.cend(),
-                                       [&](const ActivityItem &item) {
-                                           return item.approvalRequestID == resolved.requestID;
-                                       });
-        if (shown) {
-            m_recentActivity = DashboardActivitySections::removingApproval(resolved.requestID,
-                                                                           m_recentActivity);
-            activityChanged();
+        dropApprovalItems(resolved.requestID);
+    }
+    syncAwaitingApprovalCount();
+}
+
+void DashboardViewModel::dropApprovalItems(const QString &requestID)
+{
+    // Most resolutions find their entry gone or never shown: the list is
+    // only rebuilt when it holds one.
+    const bool shown = std::any_of(
+            m_recentActivity.cbegin(), m_recentActivity.cend(),
+            [&](const ActivityItem &item) { return item.approvalRequestID == requestID; });
+    if (!shown)
+        return;
+    m_recentActivity = DashboardActivitySections::removingApproval(requestID, m_recentActivity);
+    activityChanged();
+}
+
+void DashboardViewModel::settleApproval(const QString &requestID)
+{
+    DaemonEvent::ApprovalResolved resolved;
+    resolved.requestID = requestID;
+    handleApprovalResolved(resolved);
+}
+
+// ---- What waits, as the chat and computer use decide it.
+
+void DashboardViewModel::followWaitingDecisions(ChatEngineEvents *requests,
+                                                ComputerUseControlRuntime *computerUse)
+{
+    for (const QMetaObject::Connection &connection : std::as_const(m_waitingConnections))
+        disconnect(connection);
+    m_waitingConnections.clear();
+    m_requests = requests;
+    m_computerUse = computerUse;
+    if (requests)
+        m_waitingConnections << connect(requests, &ChatEngineEvents::requestSettled, this,
+                                        &DashboardViewModel::settleApproval);
+    if (computerUse) {
+        m_waitingConnections << connect(computerUse,
+                                        &ComputerUseControlRuntime::riskConfirmationChanged, this,
+                                        &DashboardViewModel::followRiskConfirmation)
+                             << connect(&computerUse->activityStore(),
+                                        &ComputerUseActivityStore::presentationChanged, this,
+                                        &DashboardViewModel::followRiskConfirmation);
+    }
+    followRiskConfirmation();
+}
+
+void DashboardViewModel::followRiskConfirmation()
+{
+    using Status = ComputerUseRiskConfirmationStatus;
+    ComputerUseRiskConfirmationViewModel *model =
+            m_computerUse ? m_computerUse->riskConfirmationViewModel() : nullptr;
+    if (model != m_followedRisk) {
+        if (m_followedRisk)
+            disconnect(m_followedRisk, nullptr, this, nullptr);
+        m_followedRisk = model;
+        if (model)
+            connect(model, &ComputerUseRiskConfirmationViewModel::statusChanged, this,
+                    &DashboardViewModel::followRiskConfirmation);
+    }
+    // Waiting until the person decides, it expires or it is withdrawn; a
+    // failed decision still waits for another.
+    bool waits = false;
+    if (model) {
+        switch (model->status()) {
+        case Status::allowed:
+        case Status::denied:
+        case Status::expired:
+        case Status::invalidated:
+            break;
+        default:
+            waits = !model->terminalDecision();
+            break;
         }
+    }
+    const QString wanted =
+            waits ? QLatin1String(riskRequestPrefix) + model->marker().intentID : QString();
+    if (wanted == m_waitingRiskRequestID)
+        return;
+    if (!m_waitingRiskRequestID.isEmpty())
+        dropApprovalItems(std::exchange(m_waitingRiskRequestID, QString()));
+    m_waitingRiskRequestID = wanted;
+    if (!wanted.isEmpty()) {
+        // The task it belongs to, when the activity names one, opens from
+        // the entry; without one the entry still says that something waits.
+        const ComputerUseActivityStore::Presentation presentation =
+                m_computerUse->activityStore().presentation();
+        std::optional<QString> sessionID;
+        QString app = model->expectedTargetAppName();
+        if (presentation.activity) {
+            sessionID = nonEmptySessionID(presentation.activity->sessionId);
+            if (app.isEmpty())
+                app = presentation.activity->targetAppName.value_or(QString());
+        }
+        //: Home's entry of a confirmation that waits; %1 is the app.
+        //% "Confirm consequential action in %1"
+        const QString inApp = qtTrId("computerUse.decision.islandTitle");
+        const QString text = app.isEmpty() ? qtTrId("Confirm consequential action")
+                : inApp.contains(u"%1")    ? inApp.arg(app)
+                                           : inApp;
+        ActivityItem item = makeItem(QString::fromLatin1(kAwaitingIcon), DashboardTint::warning,
+                                     text, DashboardEventType::awaitingApproval,
+                                     ChannelBucket::direct, std::nullopt, sessionID);
+        item.approvalRequestID = wanted;
+        insert(std::move(item));
     }
     syncAwaitingApprovalCount();
 }

@@ -19,6 +19,9 @@
 #include <memory>
 
 namespace vantor {
+class ChatEngineEvents;
+class ComputerUseControlRuntime;
+class ComputerUseRiskConfirmationViewModel;
 namespace platform {
 class Clock;
 } // namespace platform
@@ -96,6 +99,19 @@ public:
     // Remembers a resolved approval, the newest 500.
     void recordResolvedApproval(const QString &requestID);
 
+    // What waits is decided where the request is answered. `requests` says
+    // when a request waits no longer, also one the engine never resolves (a
+    // stopped turn's, or one whose engine went away): it is then settled as
+    // a resolution would settle it. A confirmation the computer-use
+    // runtime waits on counts as a waiting approval, with an entry of its
+    // own, until it is decided, expires or is withdrawn. Either may be null.
+    void followWaitingDecisions(ChatEngineEvents *requests, ComputerUseControlRuntime *computerUse);
+    // The request waits no longer; the same as the engine's resolution.
+    void settleApproval(const QString &requestID);
+    // The entry of a waiting computer-use confirmation carries this prefix
+    // before the confirmation's intent as its approval request id.
+    static constexpr const char *riskRequestPrefix = "computer-use-risk:";
+
     // The entry of a task running now; never stored in the list.
     static ActivityItem runningTaskItem(const ActiveTaskSnapshot &snapshot);
 
@@ -116,6 +132,9 @@ private:
     void handleApprovalRequest(const DaemonEvent::ApprovalRequest &request);
     void handleApprovalResolved(const DaemonEvent::ApprovalResolved &resolved);
     void handleScheduleRun(const DaemonEvent::ScheduleRun &run);
+    // Follows the runtime's confirmation: counted and listed while it waits.
+    void followRiskConfirmation();
+    void dropApprovalItems(const QString &requestID);
     // While the loop works through a burst, one change signal at its end.
     void beginBatch() { m_batching = true; }
     void endBatch();
@@ -128,6 +147,12 @@ private:
     QSet<QString> m_resolvedApprovalRequestIDs;
     QStringList m_resolvedApprovalRequestIDOrder;
     std::shared_ptr<DashboardSubscriptionTask> m_subscriptionTask;
+    QPointer<ChatEngineEvents> m_requests;
+    QPointer<ComputerUseControlRuntime> m_computerUse;
+    QPointer<ComputerUseRiskConfirmationViewModel> m_followedRisk;
+    QList<QMetaObject::Connection> m_waitingConnections;
+    // The approval request id of the listed confirmation, empty while none waits.
+    QString m_waitingRiskRequestID;
     bool m_batching = false;
     bool m_activityChangedInBatch = false;
 };

@@ -1,6 +1,7 @@
 #include "app/root/MainWindowHost.h"
 
 #include "app/agents/editor/AgentEditorViewModel.h"
+#include "app/dashboard/DashboardViewModel.h"
 #include "app/launch/EagerIncubation.h"
 #include "app/navigation/NavigationShell.h"
 #include "app/shell/DesktopSystemNotifier.h"
@@ -187,6 +188,10 @@ void MainWindowHost::windowShown()
     environment.daemonManager = m_supervisor;
     environment.toasts = &m_rootView->toastManager();
     m_shell = std::make_unique<NavigationShell>(std::move(environment));
+    // Home counts what waits as the conversations and computer use decide it.
+    m_shell->dashboardVM()->followWaitingDecisions(
+            m_store.daemonViewModel() ? m_store.daemonViewModel()->engineEvents() : nullptr,
+            m_store.computerUseRuntime());
     connect(&ProjectsStore::shared(), &ProjectsStore::isSupportedChanged, m_shell.get(),
             &NavigationShell::projectsSupportChanged);
     m_shell->setMorvaneClient(m_rootView->morvaneClient());

@@ -501,12 +501,15 @@ int main(int argc, char *argv[])
                         chat->sessionWindows()->prefetchSessionHistory(*request.sessionID,
                                                                        request.sessionScope);
                 });
-        // Each restart of the engine ends the shares it was running.
+        // Each restart of the engine ends the shares it was running, and
+        // what it was asking the person goes with it.
         QObject::connect(supervisor, &DaemonManager::restartCountChanged, chat,
                          [supervisor, chat, last = supervisor->restartCount()]() mutable {
                              const int count = supervisor->restartCount();
-                             if (count > last)
+                             if (count > last) {
                                  chat->shareTasks()->cancelRunningShareTasks();
+                                 chat->engineEvents()->withdrawAllRequests();
+                             }
                              last = count;
                          });
     }

@@ -3,6 +3,7 @@
 
 #include "app/tasks/TaskSurfaceStore.h"
 
+#include "chat/model/ChatEngineEvents.h"
 #include "computeruse/runtime/ComputerUsePointerHighlighter.h"
 #include "core/DraftStorage.h"
 #include "engine/client/DaemonClient.h"
@@ -54,6 +55,11 @@ TaskSurfaceStore::TaskSurfaceStore(Environment environment, QObject *parent)
             environment.draftStorage ? *environment.draftStorage : &appDraftStorage();
     m_daemonViewModel = new DaemonChatViewModel(m_agentConfigCoordinator, m_history.get(), drafts,
                                                 this, environment.chat);
+    // The inbox's approvals (which the sidebar reads) wait as long as the
+    // conversations say they do: also one that the engine never resolves
+    // (its turn stopped, its engine gone) leaves them.
+    connect(m_daemonViewModel->engineEvents(), &ChatEngineEvents::requestSettled, m_inboxVM,
+            &MessagesInboxViewModel::resolve);
 
     m_highlighter = environment.highlighter ? environment.highlighter
                                             : &ComputerUsePointerHighlighter::shared();

@@ -317,7 +317,13 @@ QString MessageRowState::toolSummaryState() const
 QString MessageRowState::toolElapsed() const
 {
     const auto &block = m_content.message.toolBlock;
-    return block ? formattedElapsed(block->totalElapsed()) : QString();
+    if (!block)
+        return {};
+    // While a call runs, no "0.0s" before any call has reported its time.
+    const double total = block->totalElapsed();
+    if (runningTool(*block) && total <= 0)
+        return {};
+    return formattedElapsed(total);
 }
 
 QList<ToolStepRow> MessageRowState::toolStepRows() const

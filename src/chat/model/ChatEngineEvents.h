@@ -159,8 +159,8 @@ public:
     const StringMap &questionRequestRowIDs() const { return m_questionRequestRowIDs; }
     void bindApprovalRequestRow(const QString &requestID, const QString &rowID);
     void bindQuestionRequestRow(const QString &requestID, const QString &rowID);
-    // Forgets the request's row; the row stops waiting once no approval or
-    // question request maps to it any more.
+    // The person answered the request: its row is forgotten (the row stops
+    // waiting once no approval or question request maps to it any more).
     void releaseApprovalRequestRow(const QString &requestID);
     void releaseQuestionRequestRow(const QString &requestID);
     // The requests waiting in row `oldID` wait in `newID` instead.
@@ -168,9 +168,17 @@ public:
     bool isRowAwaitingInteraction(const QString &rowID) const;
     void setAwaitingApproval(const QString &rowID, bool awaiting);
     // Drops the requests of a conversation: one promoted from its pending
-    // id, or whose turn the engine was cut off in (its requests went with
-    // it). Their cards go from the conversation and from the island.
+    // id, one whose turn the person stopped, or whose turn the engine was
+    // cut off in (its requests went with it). Each is withdrawn.
     void clearSessionRequests(const QString &sessionID, const OptionalString &otherID);
+    // A request that no longer waits though no one answered it: its row
+    // stops waiting, its card goes from the conversation, every saved state
+    // and the island, a late repeat of it is ignored, and requestSettled
+    // tells whoever else counts it.
+    void withdrawRequest(RequestTable table, const QString &requestID);
+    // The engine that asked is gone (it was started again): nothing it asked
+    // waits any more, in any conversation.
+    void withdrawAllRequests();
     bool isKnownPendingSession(const QString &localID) const;
     // Binds `first` as the pending id of `second` when `first` is ours.
     void bindPendingSessionIfNeeded(const QString &first, const QString &second);
@@ -211,6 +219,10 @@ Q_SIGNALS:
     void backgroundActivitySessionIDsChanged();
     void backgroundTaskScopesChanged();
     void awaitingApprovalRowIDsChanged();
+    // The request waits no longer: answered here, settled by the engine or
+    // withdrawn. The message inbox and Home follow it, so that no surface
+    // counts what nothing waits for.
+    void requestSettled(const QString &requestID);
 
 private:
     // ---- The dispatch of single events.

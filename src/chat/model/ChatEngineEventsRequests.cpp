@@ -252,6 +252,7 @@ ChatEngineEvents::OptionalString ChatEngineEvents::forgetResolvedRequest(Request
     const OptionalString row =
             rows.contains(requestID) ? OptionalString(rows.value(requestID)) : std::nullopt;
     releaseRequestRow(rows, requestID);
+    Q_EMIT requestSettled(requestID);
     return row;
 }
 
@@ -372,30 +373,44 @@ void ChatEngineEvents::clearSessionRequests(const QString &sessionID, const Opti
         ids.sort();
         return ids;
     };
-    // The island's card of a request no one can answer any more goes too, so
-    // that its row no longer waits for the person.
-    const auto dropFromIsland = [this](const QString &requestID) {
-        if (m_model.islandAgentSink())
-            m_model.islandAgentSink()->resolveRequest(requestID);
-    };
-    for (const QString &requestID : requestsOf(m_approvalRequestRowIDs)) {
-        m_approvalRequestRowIDs.remove(requestID);
-        m_host.forgetRequestMarks(RequestTable::approvals, requestID);
-        m_host.dropRequestCard(RequestTable::approvals, requestID);
-        dropFromIsland(requestID);
-    }
-    for (const QString &requestID : requestsOf(m_questionRequestRowIDs)) {
-        dropFromIsland(requestID);
-        m_questionRequestRowIDs.remove(requestID);
-        m_host.forgetRequestMarks(RequestTable::questions, requestID);
-        // A late repeat of the same question is then ignored.
-        m_model.requestAnswers()->noteResolvedQuestionRequestID(requestID);
-        m_host.dropRequestCard(RequestTable::questions, requestID);
-    }
+    for (const QString &requestID : requestsOf(m_approvalRequestRowIDs))
+        withdrawRequest(RequestTable::approvals, requestID);
+    for (const QString &requestID : requestsOf(m_questionRequestRowIDs))
+        withdrawRequest(RequestTable::questions, requestID);
     if (!isRowAwaitingInteraction(sessionID))
         setAwaitingApproval(sessionID, false);
     if (hasOther && !isRowAwaitingInteraction(*otherID))
         setAwaitingApproval(*otherID, false);
+}
+
+void ChatEngineEvents::withdrawAllRequests()
+{
+    QStringList approvals = m_approvalRequestRowIDs.keys();
+    QStringList questions = m_questionRequestRowIDs.keys();
+    approvals.sort();
+    questions.sort();
+    for (const QString &requestID : std::as_const(approvals))
+        withdrawRequest(RequestTable::approvals, requestID);
+    for (const QString &requestID : std::as_const(questions))
+        withdrawRequest(RequestTable::questions, requestID);
+}
+
+void ChatEngineEvents::withdrawRequest(RequestTable table, const QString &requestID)
+{
+    if (requestID.isEmpty())
+        return;
+    releaseRequestRow(requestRows(table), requestID);
+    m_host.forgetRequestMarks(table, requestID);
+    // A late repeat of the same request is then ignored (an approval's is
+    // recorded with its card's removal).
+    if (table == RequestTable::questions)
+        m_model.requestAnswers()->noteResolvedQuestionRequestID(requestID);
+    m_host.dropRequestCard(table, requestID);
+    // The island's card of a request no one can answer any more goes too,
+    // so that its row no longer waits for the person.
+    if (m_model.islandAgentSink())
+        m_model.islandAgentSink()->resolveRequest(requestID);
+    Q_EMIT requestSettled(requestID);
 }
 
 bool ChatEngineEvents::isKnownPendingSession(const QString &localID) const
@@ -417,11 +432,13 @@ void ChatEngineEvents::bindPendingSessionIfNeeded(const QString &first, const QS
 void ChatEngineEvents::releaseApprovalRequestRow(const QString &requestID)
 {
     releaseRequestRow(m_approvalRequestRowIDs, requestID);
+    Q_EMIT requestSettled(requestID);
 }
 
 void ChatEngineEvents::releaseQuestionRequestRow(const QString &requestID)
 {
     releaseRequestRow(m_questionRequestRowIDs, requestID);
+    Q_EMIT requestSettled(requestID);
 }
 
 void ChatEngineEvents::releaseRequestRow(StringMap &table, const QString &requestID)

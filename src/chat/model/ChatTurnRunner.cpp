@@ -159,7 +159,19 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
                                     m_model.currentPendingSessionLocalID()));
     turn.loopKey = turn.streamKey;
 
+    const auto pendingTitle = [this]() -> OptionalString {
+        const OptionalString localID = m_model.currentPendingSessionLocalID();
+        if (!localID)
+            return std::nullopt;
+        for (const PendingSession &pending : m_model.pendingSessions())
+            if (pending.id == *localID)
+                return pending.title;
+        return std::nullopt;
+    };
+    const OptionalString titleBefore = pendingTitle();
     m_model.applyFirstPromptToPendingSession(turn.displayText);
+    if (titleBefore && pendingTitle() != titleBefore)
+        turn.namedPendingSession = {*m_model.currentPendingSessionLocalID(), *titleBefore};
     m_model.syncPendingSessionFolder();
 
     // One speaker for the whole turn: the name and avatar the stored
@@ -351,8 +363,9 @@ void ChatTurnRunner::commitInjectedMessage(const QString &messageID, const QStri
     const QDateTime now = m_model.clock().now();
     if (m_model.currentSessionScopeKey() == streamKey
         && m_streams.isCurrentStreamToken(streamKey, token)) {
-        m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
-        m_model.updateMessages([&](MessageList &messages) { messages.append(message); });
+        m_model.updateMessages([&](MessageList &messages) {
+            appendAfterClosingToolBlock(messages, message, now);
+        });
         m_model.requestScroll(QString::fromLatin1(m_model.scrollToBottomAnchor));
         return;
     }
@@ -390,6 +403,10 @@ QCoro::Task<> ChatTurnRunner::stopCurrentTurn(bool awaitEngineCancel, bool recon
         m_model.setIsCancelling(true);
     if (token)
         m_streams.stopStream(*token);
+    // The engine ends the run with what it asked: a card that can no longer
+    // be answered goes from every surface with the stop.
+    if (key)
+        withdrawConversationRequests(*key);
     const QDateTime now = m_model.clock().now();
     if (key) {
         if (m_model.currentSessionScopeKey() == key) {

@@ -239,6 +239,12 @@ private:
     // a turn the person stopped, finished with "Stopped" as its line; a
     // message the engine did not take says so.
     void markTurnIslandFailed(const QString &loopKey, bool stopped = false, bool notTaken = false);
+    // The requests of the conversation behind `key` no longer wait: its turn
+    // was stopped, or the engine was cut off in it (sent or edited alike).
+    void withdrawConversationRequests(const QString &key);
+    // What a turn (sent or edited) the engine was cut off in leaves beside
+    // its transcript: its requests withdrawn, its work plan read as closed.
+    void settleCutTurn(const QString &key, const OptionalString &sessionID);
     // The anchor that scrolls the transcript to its end.
     static QString scrollToBottom();
     // The engine cancel of a stop; a failure is only logged.
@@ -371,7 +377,6 @@ private:
     User turnCardAuthor(const TurnContext &turn) const;
     // The card goes into the shown transcript (once) and the saved state.
     void showTurnRequestCard(TurnContext &turn, const Message &card);
-    static void closeFinishedTrailingToolBlock(MessageList &messages, const QDateTime &now);
     // The user cannot see the turn's conversation: another one is on screen,
     // or the transcript is not shown at all.
     bool isTurnOutOfSight(const TurnContext &turn) const;

@@ -539,6 +539,8 @@ void ChatTurnRunner::endFailedEdit(const EditStream &edit, bool current, bool ta
     }
     recordInterruptedTurn(m_model.defaults(), edit.sessionID, edit.newText.trimmed(),
                           edit.startedAt, now);
+    // As a turn sent afresh that the engine was cut off in.
+    settleCutTurn(edit.streamKey, edit.sessionID);
     if (current) {
         m_model.sessionWindows()->expectStoppedTurnReadBack(edit.sessionID);
         m_model.scheduleCurrentSessionRefresh();
@@ -547,10 +549,12 @@ void ChatTurnRunner::endFailedEdit(const EditStream &edit, bool current, bool ta
 
 void ChatTurnRunner::failEdit(EditStream &edit, std::exception_ptr error, bool taken)
 {
-    // A stopped edit ends silently.
+    // A stopped edit ends silently (its island row says so as it ends).
     if (m_streams.isCancelling(edit.token) || isStreamCancellation(error))
         return;
     const bool current = m_model.currentSessionScopeKey() == edit.streamKey;
+    // Its island row tells how it ended, as a sent turn's does.
+    markTurnIslandFailed(edit.streamKey, false, !taken);
     const auto keepOffScreen = [&](const OptionalString &text,
                                    const std::optional<CreditsError> &credits) {
         InFlightSessionState *const state = m_host.savedLiveState(edit.streamKey);
@@ -655,6 +659,9 @@ void ChatTurnRunner::keepRefusedEdit(const QString &newText, const EditRetryTarg
 
 void ChatTurnRunner::endEdit(EditStream &edit)
 {
+    // An edit the person stopped finishes its island row as stopped.
+    if (m_streams.isCancelling(edit.token))
+        markTurnIslandFailed(edit.streamKey, true);
     m_streams.forgetStreamStop(edit.token);
     m_model.releaseStream(edit.streamKey, edit.token);
     refreshIsCancelling();

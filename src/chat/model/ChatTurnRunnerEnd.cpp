@@ -130,6 +130,30 @@ void ChatTurnRunner::markTurnIslandFailed(const QString &loopKey, bool stopped, 
                                                      std::nullopt, std::nullopt);
 }
 
+void ChatTurnRunner::withdrawConversationRequests(const QString &key)
+{
+    const OptionalString localID = key.startsWith(kPendingLocalPrefix)
+            ? OptionalString(key.mid(kPendingLocalPrefix.size()))
+            : std::nullopt;
+    const OptionalString sessionID = m_model.resolveSessionID(key);
+    if (sessionID && !sessionID->isEmpty())
+        m_model.engineEvents()->clearSessionRequests(*sessionID, localID);
+    else if (localID && !localID->isEmpty())
+        m_model.engineEvents()->clearSessionRequests(*localID, std::nullopt);
+}
+
+void ChatTurnRunner::settleCutTurn(const QString &key, const OptionalString &sessionID)
+{
+    // What the turn asked the person went with it: no answer reaches a
+    // request of a turn that is over, so its cards go (the conversation
+    // read again shows what the engine kept of the call), its island row
+    // and its sidebar row no longer wait for one, and Home stops counting it.
+    withdrawConversationRequests(key);
+    // Nor does its work plan go on: it reads as closed, as the plan of a
+    // turn that ended before the engine finished it does.
+    m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
+}
+
 void ChatTurnRunner::completeTurn(TurnContext &turn, const MessageReply &reply, bool visible,
                                   const std::optional<PendingTurnSession> &pendingSession,
                                   const QString &finalMessageID, const QString &body,
@@ -288,20 +312,8 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
         if (sessionID && !sessionID->isEmpty() && !turn.sentText.trimmed().isEmpty())
             recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText,
                                   turn.localEcho.timestamp, now);
-        // What the turn asked the person went with it: no answer reaches a
-        // request of a turn that is over, so its cards go (the conversation
-        // read again shows what the engine kept of the call) and its island
-        // row no longer waits for one.
-        if (currentToken && sessionID && !sessionID->isEmpty())
-            m_model.engineEvents()->clearSessionRequests(
-                    *sessionID,
-                    turn.loopKey.startsWith(kPendingLocalPrefix)
-                            ? OptionalString(turn.loopKey.mid(kPendingLocalPrefix.size()))
-                            : std::nullopt);
-        // Nor does its work plan go on: it reads as closed, as the plan of a
-        // turn that ended before the engine finished it does.
         if (currentToken)
-            m_model.workPlans()->markWorkPlanLocallyClosed(sessionID);
+            settleCutTurn(turn.loopKey, sessionID);
     }
     if (shown) {
         const QString streamed = m_streams.deltaBuffer();
@@ -434,6 +446,18 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
             turn.notTaken = true;
         }
         refreshIsCancelling();
+    }
+    // A message the engine did not take named nothing: the conversation it
+    // was to begin keeps the name it had (the header and the sidebar would
+    // otherwise show the refused words over the next message's turn).
+    if (turn.notTaken && turn.namedPendingSession) {
+        const auto &[localID, before] = *turn.namedPendingSession;
+        const QString given = firstCharacters(turn.displayText.trimmed(), 50);
+        m_model.updatePendingSessions([&](PendingSessionList &sessions) {
+            for (PendingSession &pending : sessions)
+                if (pending.id == localID && pending.title == given)
+                    pending.title = before;
+        });
     }
     releaseMovedPendingBinding(turn);
     finalizeStream(turn.token, turn.candidateKeys);

@@ -243,23 +243,10 @@ void ChatTurnRunner::placeRequestCard(MessageList &messages, const Message &card
     // where it belongs (after what the turn streamed before it), and under
     // which speaker.
     messages.removeIf([&](const Message &shown) { return shown.id == card.id; });
-    closeFinishedTrailingToolBlock(messages, now);
-    messages.append(card);
-}
-
-void ChatTurnRunner::closeFinishedTrailingToolBlock(MessageList &messages, const QDateTime &now)
-{
     // A card ends the tool group above it: no call joins a group that is no
     // longer last. One whose call still runs is closed by that call's result.
-    const std::optional<qsizetype> index = lastOpenToolBlockIndex(messages);
-    if (!index)
-        return;
-    const QList<ToolEntrySnapshot> &tools = messages.at(*index).toolBlock->tools;
-    const bool running = std::any_of(tools.cbegin(), tools.cend(), [](const auto &tool) {
-        return tool.status == ::vantor::ToolRunStatus::running;
-    });
-    if (!running)
-        endTrailingToolBlock(messages, now);
+    endFinishedTrailingToolBlock(messages, now);
+    messages.append(card);
 }
 
 void ChatTurnRunner::showTurnRequestCard(TurnContext &turn, const Message &card)

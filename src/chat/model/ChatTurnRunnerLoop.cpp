@@ -5,6 +5,8 @@
 
 #include "chat/model/ChatTurnRunner.h"
 
+#include "chat/model/InterruptedTurns.h"
+
 #include "chat/model/DaemonChatViewModel.h"
 
 #include "chat/planners/StreamOwnershipPlanner.h"
@@ -204,16 +206,38 @@ void ChatTurnRunner::applyTurnError(TurnContext &turn, const QString &message)
     // owning its conversation: it is told here that the queue may go.
     if (owner && !cancelled)
         turn.endedWithError = true;
+    // The turn the engine ended with its reason did not finish: it says so
+    // where it ended, as a turn cut off does, also once the reason's banner
+    // has gone and when the conversation is read again.
+    const bool marked = owner && !cancelled && !m_streams.isCancelling(turn.token);
+    const TurnRowAuthor author =
+            turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);
     if (shown) {
-        m_model.updateMessages([&](MessageList &messages) { endTrailingToolBlock(messages, now); });
+        const QString streamed = m_streams.deltaBuffer();
+        m_model.updateMessages([&](MessageList &messages) {
+            endTrailingToolBlock(messages, now);
+            if (marked)
+                appendTurnEndMarker(messages, streamed, author, qtTrId("Interrupted"), now);
+        });
         m_model.setStreamingStatus(std::nullopt);
         m_streams.clearDeltaBuffer();
         if (!cancelled)
             m_model.setError(message);
     }
+    if (marked) {
+        // Nor does anything it asked wait any longer.
+        withdrawConversationRequests(turn.loopKey);
+        const OptionalString sessionID = m_model.resolveSessionID(turn.loopKey);
+        if (sessionID && !sessionID->isEmpty() && !turn.sentText.trimmed().isEmpty())
+            recordInterruptedTurn(m_model.defaults(), *sessionID, turn.sentText,
+                                  turn.localEcho.timestamp, now);
+    }
     if (owner) {
         InFlightSessionState *const state = m_host.savedLiveState(turn.loopKey);
         if (state) {
+            if (!shown && marked)
+                appendTurnEndMarker(state->messages, state->deltaBuffer, author,
+                                    qtTrId("Interrupted"), now);
             endTrailingToolBlock(state->messages, now);
             state->streamingStatus.reset();
             state->deltaBuffer.clear();

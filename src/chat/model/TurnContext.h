@@ -71,6 +71,9 @@ struct TurnContext
     // from its "pending-local:" key to the engine session: the identity
     // registry keeps the pair bound until the turn ends.
     std::optional<std::pair<QString, QString>> movedPendingBinding;
+    // The pending conversation this send named after its words, with the
+    // name it had before: a message the engine did not take gives it back.
+    std::optional<std::pair<QString, QString>> namedPendingSession;
     // The engine's session the turn runs in, once the engine has named it.
     QString engineSessionID;
     // The engine answered the request with the turn's stream: it took the

@@ -4,6 +4,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace vantor {
 
 namespace {
@@ -44,10 +46,28 @@ std::optional<qsizetype> TranscriptHelpers::lastOpenToolBlockIndex(const QList<M
 
 void TranscriptHelpers::endTrailingToolBlock(QList<Message> &messages, const QDateTime &endedAt)
 {
+    for (qsizetype i = messages.size() - 1; i >= 0; --i)
+        if (messages.at(i).toolBlock && !messages.at(i).toolBlock->endedAt)
+            closeToolBlock(messages, i, endedAt);
+}
+
+void TranscriptHelpers::endFinishedTrailingToolBlock(QList<Message> &messages,
+                                                     const QDateTime &endedAt)
+{
     const std::optional<qsizetype> index = lastOpenToolBlockIndex(messages);
     if (!index)
         return;
-    const Message &open = messages.at(*index);
+    const QList<ToolEntrySnapshot> &tools = messages.at(*index).toolBlock->tools;
+    if (std::none_of(tools.cbegin(), tools.cend(), [](const ToolEntrySnapshot &tool) {
+            return tool.status == ToolRunStatus::running;
+        }))
+        closeToolBlock(messages, *index, endedAt);
+}
+
+void TranscriptHelpers::closeToolBlock(QList<Message> &messages, qsizetype index,
+                                       const QDateTime &endedAt)
+{
+    const Message &open = messages.at(index);
     ToolBlockSnapshot block = *open.toolBlock;
     block.endedAt = endedAt;
     Message closed;
@@ -57,7 +77,7 @@ void TranscriptHelpers::endTrailingToolBlock(QList<Message> &messages, const QDa
     closed.content = open.content;
     closed.timestamp = open.timestamp;
     closed.toolBlock = std::move(block);
-    messages[*index] = std::move(closed);
+    messages[index] = std::move(closed);
 }
 
 std::optional<qsizetype>
@@ -70,8 +90,6 @@ TranscriptHelpers::runningToolBlockIndex(const QList<Message> &messages, const Q
     const bool byUseID = toolUseID && !toolUseID->isEmpty();
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
         const Message &message = messages.at(i);
-        if (message.author.id == u"local")
-            return std::nullopt;
         if (!message.toolBlock || message.toolBlock->endedAt)
             continue;
         for (const ToolEntrySnapshot &entry : message.toolBlock->tools) {

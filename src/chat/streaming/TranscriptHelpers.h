@@ -22,12 +22,23 @@ struct TranscriptHelpers
 {
     // The last message's index when it carries a tool block that is still open.
     static std::optional<qsizetype> lastOpenToolBlockIndex(const QList<Message> &messages);
-    // Closes the trailing open tool block at `endedAt`. The message is rebuilt
-    // from its id, channel, author, content, time and the closed block only.
+    // The turn is over: closes its open tool blocks at `endedAt`, the
+    // trailing one and any further up that still waited for a call's result.
+    // Each message is rebuilt from its id, channel, author, content, time and
+    // the closed block only.
     static void endTrailingToolBlock(QList<Message> &messages, const QDateTime &endedAt);
+    // Something of the running turn follows its trailing block (interim text,
+    // a card, a message taken into the turn): the block is closed unless one
+    // of its calls still runs. That one stays open, drawn as running, until
+    // its result completes it where it is.
+    static void endFinishedTrailingToolBlock(QList<Message> &messages, const QDateTime &endedAt);
+    // Closes the block of the message at `index` at `endedAt`, rebuilding the
+    // message as above.
+    static void closeToolBlock(QList<Message> &messages, qsizetype index, const QDateTime &endedAt);
     // The message whose open block holds the running call a finishing tool
-    // event ends; absent for a running event. The search stops at the user's
-    // own latest message, so an earlier turn is never touched.
+    // event ends; absent for a running event. Every block of a turn that has
+    // ended is closed, so an open block is the running turn's own, also
+    // across a message the person sent into the turn.
     static std::optional<qsizetype> runningToolBlockIndex(const QList<Message> &messages,
                                                           const QString &toolName,
                                                           ToolRunStatus eventStatus,

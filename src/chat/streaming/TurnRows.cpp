@@ -117,7 +117,7 @@ Message TurnRows::agentMessage(const QString &id, const TurnRowAuthor &author,
 void TurnRows::appendPreamble(QList<Message> &messages, const QString &text,
                               const TurnRowAuthor &author, const QDateTime &now)
 {
-    TranscriptHelpers::endTrailingToolBlock(messages, now);
+    TranscriptHelpers::endFinishedTrailingToolBlock(messages, now);
     if (!messages.isEmpty() && messages.constLast().id.startsWith(kPreamblePrefix)) {
         Message joined = rebuilt(messages.constLast());
         joined.content = joined.content + u"\n\n" + text;
@@ -246,7 +246,7 @@ void TurnRows::upsertCloudAgentRow(CloudProgressSnapshot &progress, const QStrin
 void TurnRows::appendAfterClosingToolBlock(QList<Message> &messages, const Message &message,
                                            const QDateTime &now)
 {
-    TranscriptHelpers::endTrailingToolBlock(messages, now);
+    TranscriptHelpers::endFinishedTrailingToolBlock(messages, now);
     messages.append(message);
 }
 

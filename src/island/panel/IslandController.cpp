@@ -905,7 +905,8 @@ int IslandController::activeSessionCount() const
 QString IslandController::spriteState() const
 {
     const QList<IslandSession> ordered = m_store.state().orderedSessions();
-    return rawValue(ordered.isEmpty() ? IslandSpriteState::done : ordered.first().spriteState);
+    return ordered.isEmpty() ? rawValue(IslandSpriteState::done)
+                             : ordered.first().drawnSpriteState();
 }
 
 int IslandController::spriteVariant() const

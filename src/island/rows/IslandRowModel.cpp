@@ -220,7 +220,7 @@ IslandRowPresentation IslandRowModel::present(const IslandSession &session, cons
     IslandRowPresentation row;
     row.id = session.id;
     row.title = session.title;
-    row.spriteState = rawValue(session.spriteState);
+    row.spriteState = session.drawnSpriteState();
     row.spriteVariant = session.spriteVariant;
     row.scheduled = IslandSessionRow::showsScheduledTag(session);
     row.agentLabel = IslandSessionRow::agentLabel(session, names);

@@ -226,12 +226,14 @@ void IslandState::setPendingInteraction(const QString &id, const QString &title,
 
 void IslandState::resolveInteraction(const QString &requestID)
 {
+    // Every row that shows it: a request presented under two ids (one
+    // provisional) before they were joined must not keep one of them
+    // waiting.
     for (IslandSession &row : sessions) {
         if (row.interaction && row.interaction->requestID() == requestID) {
             row.interaction.reset();
             row.interactionAt.reset();
             row.spriteState = IslandSpriteState::working;
-            return;
         }
     }
 }

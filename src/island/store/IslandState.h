@@ -78,6 +78,15 @@ struct IslandSession
 
     bool isFinished() const { return island::isFinished(spriteState); }
     bool hasInteraction() const { return interaction.has_value(); }
+    // The sprite the row is drawn with: a row the person stopped did not
+    // succeed, so it has the mark of one that stopped short, never the
+    // check of one that finished.
+    QString drawnSpriteState() const
+    {
+        return rawValue(stopped && spriteState == IslandSpriteState::done
+                                ? IslandSpriteState::partial
+                                : spriteState);
+    }
 
     // The 64-bit FNV-1a hash of the id's UTF-8 bytes, modulo 4: the same id
     // always gets the same look.

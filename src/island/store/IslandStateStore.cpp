@@ -577,12 +577,12 @@ void IslandStateStore::resolveRequest(const QString &requestID)
         Q_EMIT decisionsChanged();
     if (dismissed)
         Q_EMIT pendingChanged();
-    QString owner;
+    QStringList owners;
     for (const IslandSession &row : m_state.sessions)
         if (row.interaction && row.interaction->requestID() == requestID)
-            owner = row.id;
+            owners.append(row.id);
     changeState([&](IslandState &state) { state.resolveInteraction(requestID); });
-    if (!owner.isEmpty())
+    for (const QString &owner : std::as_const(owners))
         applyHeldFinish(owner);
     refreshFocusedRequest();
     clearFocusModeWhenNothingIsLive();
