@@ -79,3 +79,185 @@ def questionnaire_answers_across_expiry(j):
     if len(first_prompts()) != 1:
         raise JourneyFailed(f"the first task's prompt sent {len(first_prompts())} times")
     j.stop()
+
+
+@journey("connectors_refresh_expired_once")
+def connectors_refresh_expired_once(j):
+    """Refresh on Connectors met by a session the cloud no longer takes (only Slack's lists
+    refused, so nothing else of the page can have met it): the sign-in screen says that the
+    session expired, from the Refresh itself, with no "Failed to refresh channels" before it or
+    beside it, and the engine is asked to sign out once."""
+    j.use_stub_control()
+    j.start_cloud()
+    j.start()
+    open_section(j, "Customize")
+    open_section(j, "Connectors")
+    refresh = j.wait_node("push button", "Refresh", within=j.window)
+    refuse(j, ["/api/v1/channels/slack/installs", "/api/v1/channels"])
+    j.click_node(refresh)
+    expired_session_shown(j, "connectors-refresh")
+    j.wait(lambda: sign_outs(j) == 1, "the engine asked to sign out")
+    told = j.heard(name="Failed to refresh channels")
+    if told or j.node(None, "Failed to refresh channels"):
+        raise JourneyFailed(f"the expiry was told as a failed refresh as well: {told}")
+    j.cloud_control("DELETE", "/control/fail")
+    sign_in_as_is(j)
+    j.wait_node("push button", "Refresh", within=j.window, timeout=30)
+    if sign_outs(j) != 1 or j.heard(name="Failed to refresh channels"):
+        raise JourneyFailed(f"{sign_outs(j)} sign-outs for one expiry")
+    j.stop()
+
+
+def monthly_tokens(j):
+    """What Home's Monthly Tokens says (the usage block's description), or None."""
+    node = j.node(None, "Monthly Tokens", within=j.window)
+    if node is None:
+        return None
+    try:
+        return node.description
+    except Exception:
+        return None
+
+
+@journey("billing_back_with_the_cloud")
+def billing_back_with_the_cloud(j):
+    """A cloud whose billing cannot serve when the application starts: Home's Monthly Tokens
+    says "—"; once the cloud serves again it shows the month's usage by itself, with nothing
+    opened or pressed. Plans & Billing, shown while the cloud cannot serve, says so in plain
+    words (no status code), and the words go by themselves once the cloud is back, the plan
+    with them."""
+    j.start_cloud()
+
+    def unavailable():
+        for path in ("/api/v1/auth/me", "/api/v1/billing/plans"):
+            j.cloud_control("POST", "/control/fail", {
+                "method": "GET", "path": path, "status": 503,
+                "body": {"error": "unavailable", "message": "Portal temporarily unavailable"}})
+    unavailable()
+    j.start()
+    j.wait(lambda: monthly_tokens(j) == "\u2014", "Home's Monthly Tokens without a figure")
+    j.shot("home-without-cloud")
+    j.cloud_control("DELETE", "/control/fail")
+    try:
+        j.wait(lambda: monthly_tokens(j) == "0 / 3.0M",
+               "Home's Monthly Tokens once the cloud is back", 20)
+    finally:
+        j.shot("home-cloud-back")
+
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your plan", within=j.window)
+    unavailable()
+    # Shown anew, the pane reads the account again: the cloud cannot serve.
+    open_section(j, "General")
+    open_section(j, "Plans & Billing")
+    said = "Service temporarily unavailable"
+    try:
+        j.wait_node(None, said, within=j.window)
+    finally:
+        j.shot("billing-unavailable")
+    raw = [n.name for n in j.nodes(within=j.window) if re.search(r"HTTP \d|\b503\b", n.name or "")]
+    if raw:
+        raise JourneyFailed(f"the failure shows its status: {raw}")
+    j.cloud_control("DELETE", "/control/fail")
+    try:
+        j.wait(lambda: j.node(None, said, within=j.window) is None
+               and j.node(None, "Your plan", within=j.window), "the failure gone by itself", 20)
+    finally:
+        j.shot("billing-cloud-back")
+    j.stop()
+
+
+def waiting_row_in_place(j, kind, lang="en", small=False):
+    """A checkout (kind "checkout") or credit purchase ("credits") page the cloud hands out after
+    the person left Plans & Billing waits there, as a row of its own: back on the page by Home's
+    Monthly Tokens (a page made inside a page being made), the row's label is one line, its icon
+    and Open on that line, above the next section and over no card; Tab reaches Open where it is
+    drawn, and Space opens the page (here, with no browser, as an address to copy)."""
+    credits = kind == "credits"
+    j.start_cloud()
+    if credits:
+        j.cloud_control("POST", "/control/billing", {"tier": "pro", "balance_cents": 500})
+    if lang != "en":
+        j.dark = True
+        use_language(j, lang)
+    j.start()
+    if small:
+        j.xdo("getactivewindow", "windowsize", "900", "500")
+        j.wait(lambda: j.box(j.window)[2:] == (900, 500), "the window at 900x500")
+    j.key("ctrl+comma")
+    page = tr(lang, "Plans & Billing")
+    open_section(j, page)
+    path = "/api/v1/billing/credits/checkout" if credits else "/api/v1/billing/checkout"
+    j.cloud_control("POST", "/control/hold", {"name": "page", "method": "POST", "path": path,
+                                               "timeout_ms": 60000})
+    action = tr(lang, "Buy" if credits else "Upgrade")
+    scroll_to(j, "push button", action, j.wait_node(None, page, within=j.window))
+    j.click_on("push button", action, within=j.window)
+    j.wait(lambda: j.cloud_control("GET", "/control/requests?path=" + path), "the page asked for")
+    j.click_on("push button", tr(lang, "Back"), within=j.window)
+    j.wait_node(None, tr(lang, "Monthly Tokens"), within=j.window)
+    j.cloud_control("POST", "/control/release", {"name": "page"})
+    ready = tr(lang, "Your credit purchase page is ready." if credits
+               else "Your checkout page is ready.")
+    j.wait_node(None, re.compile(re.escape(ready[:-1])), within=j.window)
+    j.click_on(None, tr(lang, "Monthly Tokens"), within=j.window)
+    label = j.wait_node("label", ready, within=j.window)
+    opener = j.wait_node("push button", tr(lang, "Open"), within=j.window)
+    # The next section's heading, scrolled out of view or not.
+    heading = tr(lang, "Credits") if credits else translated(lang, "billing.plan.choose")
+    nxt = j.wait(lambda: (j.nodes("label", heading, within=j.window, showing=False) or [None])[0],
+                 "the next section's heading")
+
+    def laid_out():
+        lx, ly, lw, lh = j.box(label)
+        ox, oy, ow, oh = j.box(opener)
+        nx, ny, _, _ = j.box(nxt)
+        # One line (or two, where the pane is narrow), Open on the label's line and both
+        # above the next section.
+        return (lh < 45 and abs((oy + oh / 2) - (ly + lh / 2)) < 12 and ox > lx
+                and oy + oh <= ny and ly + lh <= ny)
+    try:
+        j.wait(laid_out, "the waiting row laid out in its place", 10)
+    finally:
+        j.shot(f"waiting-row-{kind}-{lang}")
+    cards = [n for n in j.nodes(within=j.window)
+             if n.getRoleName() in ("push button", "label") and n is not opener
+             and boxes_meet(j.box(n), j.box(opener))]
+    if cards:
+        raise JourneyFailed(f"Open lies on {[(n.getRoleName(), n.name) for n in cards]}")
+
+    watch = FocusWatch(j)
+    try:
+        got = tab_to(watch, "push button", tr(lang, "Open"))
+        if not boxes_meet(watch.landing(got)[2], j.box(opener)):
+            raise JourneyFailed(f"the keyboard's Open at {watch.landing(got)[2]}, drawn at "
+                                f"{j.box(opener)}")
+        j.key("space")
+        j.wait_node("dialog", translated(lang, "Browser.Unavailable.Title"))
+    finally:
+        watch.close()
+        j.shot(f"waiting-opened-{kind}-{lang}")
+    j.key("Escape")
+    j.stop()
+
+
+@journey("billing_waiting_checkout_in_place")
+def billing_waiting_checkout_in_place(j):
+    """The waiting checkout page's row, laid out and reached by the keys where it is drawn
+    (waiting_row_in_place)."""
+    waiting_row_in_place(j, "checkout")
+
+
+@journey("billing_waiting_credits_in_place")
+def billing_waiting_credits_in_place(j):
+    """The waiting credit purchase page's row, laid out and reached by the keys where it is
+    drawn (waiting_row_in_place)."""
+    waiting_row_in_place(j, "credits")
+
+
+@journey("billing_waiting_in_place_japanese_small")
+def billing_waiting_in_place_japanese_small(j):
+    """The waiting checkout page's row in Japanese, dark, in a window of 900x500
+    (waiting_row_in_place)."""
+    waiting_row_in_place(j, "checkout", "ja", small=True)
