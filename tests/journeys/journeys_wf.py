@@ -261,3 +261,70 @@ def billing_waiting_in_place_japanese_small(j):
     """The waiting checkout page's row in Japanese, dark, in a window of 900x500
     (waiting_row_in_place)."""
     waiting_row_in_place(j, "checkout", "ja", small=True)
+
+
+@journey("billing_upgrade_stays_put")
+def billing_upgrade_stays_put(j):
+    """Upgrade pressed from the keys while the cloud is slow and then cannot serve: the button
+    stays where it was on the screen as the other card says why it waits and as the failure
+    comes above the plans, and the keyboard stays on it (it did not go to the sidebar); signed
+    out and in again, the plan cards' badges show whole."""
+    j.use_stub_control()
+    j.start_cloud()
+    j.start()
+    j.key("ctrl+comma")
+    open_section(j, "Plans & Billing")
+    j.wait_node(None, "Your plan", within=j.window)
+    checkout = "/api/v1/billing/checkout"
+    j.cloud_control("POST", "/control/fail", {
+        "method": "POST", "path": checkout, "status": 503, "delay_ms": 1500, "count": 1,
+        "body": {"error": "unavailable", "message": "Portal temporarily unavailable"}})
+    watch = FocusWatch(j)
+    try:
+        upgrade = tab_to(watch, "push button", "Upgrade")
+        j.wait(lambda: j.box(upgrade) == j.box(upgrade) and j.box(upgrade)[1] > 0,
+               "Upgrade in view")
+        place = j.box(upgrade)
+        watch.pump()
+        watch.landings.clear()
+        j.key("space")
+        # Max's Upgrade waits for this change (and says why under it).
+        j.wait(lambda: any(not j.state(n, "enabled") for n in
+                           j.nodes("push button", "Upgrade", within=j.window)),
+               "Max's Upgrade waiting for the change")
+        j.shot("waiting")
+        if abs(j.box(upgrade)[1] - place[1]) > 1:
+            raise JourneyFailed(f"Upgrade moved from {place} to {j.box(upgrade)} as the other "
+                                f"card said why")
+        j.wait_node(None, "Service temporarily unavailable", within=j.window, timeout=15)
+        j.wait(lambda: j.state(upgrade, "focused"), "the keyboard back on Upgrade", 10)
+        j.shot("failed")
+        if abs(j.box(upgrade)[1] - place[1]) > 1:
+            raise JourneyFailed(f"Upgrade moved from {place} to {j.box(upgrade)} as the failure "
+                                f"came")
+        sidebar = [landing for landing in watch.landings
+                   if landing[1] in ("Back", "General", "Voice", "Plans & Billing")]
+        if sidebar:
+            raise JourneyFailed(f"the keyboard went to the sidebar: {sidebar}")
+    finally:
+        watch.close()
+
+    refuse(j, ["/api/v1/auth/me"])
+    open_section(j, "General")
+    open_section(j, "Plans & Billing")
+    expired_session_shown(j, "billing")
+    sign_in_again(j)
+    j.wait_node(None, "Your plan", within=j.window, timeout=30)
+    badge = j.wait_node("label", "Current", within=j.window)
+    card = j.wait_node("label", "Get started with basic usage", within=j.window)
+
+    def whole():
+        bx, _, bw, _ = j.box(badge)
+        cx, _, cw, _ = j.box(card)
+        view = j.box(j.window)
+        return bx + bw <= view[0] + view[2] and bx >= cx and bx + bw <= cx + max(cw, 200) + 40
+    try:
+        j.wait(whole, "the Current badge whole in its card", 10)
+    finally:
+        j.shot("signed-in-again")
+    j.stop()

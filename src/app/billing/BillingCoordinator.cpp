@@ -72,6 +72,8 @@ struct BillingCoordinator::CloudFailure
     bool passes = false;
     // The cloud refused the credential.
     bool expired = false;
+    // No answer came at all (not one of an endpoint that could not serve).
+    bool unreachable = false;
 };
 
 BillingCoordinator::CloudFailure BillingCoordinator::failureOf(const std::exception &error)
@@ -95,7 +97,7 @@ BillingCoordinator::CloudFailure BillingCoordinator::failureOf(const std::except
                 ? design::ErrorPresenter::localized(QStringLiteral("Errors.HTTP.Generic"))
                 : presented.title;
     }
-    return {text, unreachable || unavailable, status == 401};
+    return {text, unreachable || unavailable, status == 401, unreachable};
 }
 
 void BillingCoordinator::showFailure(const CloudFailure &failure, bool credits)
@@ -113,16 +115,17 @@ void BillingCoordinator::showFailure(const CloudFailure &failure, bool credits)
         setLoadError(failure.text);
         m_loadErrorPasses = failure.passes;
     }
-    // What says the cloud cannot be reached goes once it can: it is asked
-    // again, quietly, until it answers.
-    if (failure.passes)
-        recoverWhenReachable();
 }
 
 void BillingCoordinator::showActionFailure(const CloudFailure &failure, PendingBillingFlowKind kind,
                                            quint64 visit)
 {
     showFailure(failure);
+    // A cloud that gave no answer at all is asked again until it does, and
+    // what says so goes then. (An endpoint's own failure is the action's:
+    // it stays for the person to read.)
+    if (failure.unreachable)
+        recoverWhenReachable();
     if (failure.expired || m_pageShown || visit == m_pageVisit)
         return;
     // The person left Plans & Billing before the answer came: the failure
@@ -409,6 +412,10 @@ QCoro::Task<> BillingCoordinator::refreshBillingInfo(BillingRefreshReason reason
         // A refused credential ends the session even for a quiet refresh.
         if (!quiet || failure.expired)
             showFailure(failure);
+        // The account is asked for again, quietly, until the cloud serves:
+        // the figures then show, and what said it could not goes.
+        if (failure.passes)
+            recoverWhenReachable();
         co_return;
     }
     noteCloudAnswered();
