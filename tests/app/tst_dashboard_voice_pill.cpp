@@ -226,6 +226,65 @@ private Q_SLOTS:
         QCOMPARE(ends, 2);
     }
 
+    // The pill and its hint as wide as the wider of them, in each phase and
+    // with each hint: a call's status shows whole in the capsule (it was
+    // cut to "On call · …" with room to spare, the pill kept at the width it
+    // had before the call), and no hint runs out past the pill's sides.
+    void statusAndHintShowWhole_data()
+    {
+        QTest::addColumn<QString>("triggerKey");
+        QTest::newRow("with a trigger") << u"leftAlt"_qs;
+        QTest::newRow("without one") << QString();
+    }
+    void statusAndHintShowWhole()
+    {
+        QFETCH(QString, triggerKey);
+        QTemporaryDir dir;
+        platform::Defaults defaults(dir.filePath(u"s.ini"_qs));
+        island::IslandStateStore island(defaults);
+        voice::ZopUIState ui;
+        DashboardVoiceCallPillModel model(ui, &island, {[] {}, [] {}, [](bool) {}});
+        ui.setEnabled(true);
+        ui.updateTrigger(triggerKey, std::nullopt);
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_qs);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vantor.App\n"
+                          "Window { width: 600; height: 120; property alias pill: pill\n"
+                          "  DashboardVoiceCallPill { id: pill; x: 20; y: 10 } }",
+                          QUrl(u"qrc:/test/PillWidthWindow.qml"_qs));
+        std::unique_ptr<QObject> made(component.createWithInitialProperties({}));
+        auto *window = qobject_cast<QQuickWindow *>(made.get());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        auto *pill = window->property("pill").value<QQuickItem *>();
+        QVERIFY(pill);
+        pill->setProperty("model", QVariant::fromValue<QObject *>(&model));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto named = [pill](const char *name) {
+            return pill->findChild<QQuickItem *>(QString::fromLatin1(name));
+        };
+        island.setZopVoice(ZopVoiceState::listening, 0.5);
+        for (const ZopCallState phase : {ZopCallState::idle, ZopCallState::starting,
+                                         ZopCallState::onCall, ZopCallState::idle}) {
+            ui.setPhase(phase);
+            QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+            window->update();
+            QVERIFY(drawn.wait(60000));
+            QQuickItem *capsule = named("voicePillCapsule");
+            QQuickItem *status = named("voicePillStatus");
+            QQuickItem *hint = named("voicePillHint");
+            QVERIFY(capsule && status && hint);
+            const QString what = u"phase %1"_qs.arg(int(phase));
+            QTRY_VERIFY2(!status->property("truncated").toBool(), qPrintable(what));
+            QVERIFY2(capsule->width() <= pill->width() + 0.5, qPrintable(what));
+            if (hint->isVisible())
+                QVERIFY2(hint->width() <= pill->width() + 0.5
+                                 && hint->property("contentWidth").toReal() <= pill->width() + 0.5,
+                         qPrintable(what));
+        }
+    }
+
     // The pill drawn through a call, the island's sprite in it: Qt reports
     // nothing wrong with the view on the way.
     void viewDrawsEveryPhaseQuietly()

@@ -510,7 +510,12 @@ Flickable {
                     Layout.fillWidth: true
                     Text { text: qsTrId("Overage Tokens"); font.pixelSize: 13; color: Theme.vdTextSecondary }
                     Item { Layout.fillWidth: true }
-                    Text { text: planCard.card.overageText || ""; font.pixelSize: 13; color: Theme.vdWarning }
+                    Text {
+                        text: planCard.card.overageText || ""
+                        font.pixelSize: 13
+                        // The warning's orange as it reads on the card.
+                        color: Theme.readableText(Theme.vdWarning, Theme.vdSurfaceSecondary)
+                    }
                 }
             }
 
