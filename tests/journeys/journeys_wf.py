@@ -192,8 +192,14 @@ def waiting_row_in_place(j, kind, lang="en", small=False):
     j.cloud_control("POST", "/control/hold", {"name": "page", "method": "POST", "path": path,
                                                "timeout_ms": 60000})
     action = tr(lang, "Buy" if credits else "Upgrade")
-    scroll_to(j, "push button", action, j.wait_node(None, page, within=j.window))
-    j.click_on("push button", action, within=j.window)
+    j.wait_node(None, translated(lang, "billing.plan.yourPlan"), within=j.window)
+    # Pressed from the keys, which bring it into view (a window of 900x500 shows it cut).
+    watch = FocusWatch(j)
+    try:
+        tab_to(watch, "push button", action)
+        j.key("space")
+    finally:
+        watch.close()
     j.wait(lambda: j.cloud_control("GET", "/control/requests?path=" + path), "the page asked for")
     j.click_on("push button", tr(lang, "Back"), within=j.window)
     j.wait_node(None, tr(lang, "Monthly Tokens"), within=j.window)
