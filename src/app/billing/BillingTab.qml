@@ -203,7 +203,11 @@ Flickable {
         Qt.callLater(measureAgain)
     }
     // Every layout of the column measures what it holds anew: a wrapping
-    // text that took another height at the new width is laid out at it.
+    // text that took another height at the new width is laid out at it. So
+    // too once the column has grown or shrunk (a section come with the
+    // account, a picker with its packs): a layout that missed a part's new
+    // height drew the next part over it. Measured again, the column keeps
+    // its height, and it rests.
     function measureAgain() {
         const todo = [column]
         while (todo.length > 0) {
@@ -226,6 +230,7 @@ Flickable {
 
     ColumnLayout {
         id: column
+        onImplicitHeightChanged: Qt.callLater(tab.measureAgain)
         x: 24
         y: 24
         width: tab.layoutWidth > 0 ? Math.min(tab.layoutWidth - 48, 860) : implicitWidth
