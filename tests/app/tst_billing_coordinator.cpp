@@ -270,7 +270,80 @@ private Q_SLOTS:
         test::wait(billing->refreshBillingInfo());
         test::wait(billing->refreshBillingInfo(Reason::standard, true));
         test::wait(billing->loadPlanCatalog());
-        QCOMPARE(billing->loadErrorText(), u"HTTP 400: account on hold"_qs);
+        QCOMPARE(billing->loadErrorText(), u"account on hold"_qs);
+    }
+
+    // A cloud that could not serve is asked again, quietly and less often
+    // each time, until it answers: the account shows then (Home's figures
+    // with it) and what said it could not be reached goes, with nothing
+    // pressed. A failure that is still true (a refusal) is not asked again.
+    void theCloudComingBack_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("askedAgain");
+        QTest::newRow("unavailable") << 503 << true;
+        QTest::newRow("bad gateway") << 502 << true;
+        QTest::newRow("refused") << 400 << false;
+    }
+    void theCloudComingBack()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, askedAgain);
+        auto billing = connected();
+        m_stub.script(u"GET"_qs, kMe, status, R"({"message":"Portal temporarily unavailable"})", 0,
+                      {}, 2);
+        test::wait(billing->refreshBillingInfo());
+        QVERIFY(!billing->hasBillingInfo());
+        QVERIFY(!billing->loadErrorText().contains(u"HTTP"));
+        QCOMPARE(billing->isWaitingForCloud(), askedAgain);
+        QCOMPARE(reads(), 1);
+        // Still down at the first try again, a while later.
+        advance(BillingCoordinator::kRecoveryFirstPauseMs - 500);
+        QCOMPARE(reads(), 1);
+        advance(500);
+        QTRY_COMPARE(reads(), askedAgain ? 2 : 1);
+        if (!askedAgain) {
+            advance(BillingCoordinator::kRecoveryLongestPauseMs * 4);
+            QCOMPARE(reads(), 1);
+            QVERIFY(!billing->loadErrorText().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!billing->isLoading());
+        QVERIFY(!billing->hasBillingInfo());
+        QVERIFY(billing->loadError());
+        // Back by the next: twice as long later.
+        advance(2 * BillingCoordinator::kRecoveryFirstPauseMs);
+        QTRY_VERIFY(billing->hasBillingInfo());
+        QCOMPARE(reads(), 3);
+        QCOMPARE(billing->loadError(), std::nullopt);
+        QTRY_VERIFY(!billing->isWaitingForCloud());
+        // Nothing more is asked once it answered.
+        advance(BillingCoordinator::kRecoveryLongestPauseMs * 2);
+        QCOMPARE(reads(), 3);
+    }
+
+    // An answer for an account that has signed out meanwhile is dropped: no
+    // page waits for the next one, and no failure is shown to it.
+    void answersOfTheAccountThatLeft()
+    {
+        setAccount("free");
+        auto billing = connected();
+        test::wait(billing->refreshBillingInfo());
+        billing->setPageShown(true);
+        m_stub.script(u"POST"_qs, kCheckout, 0, {}, 300);
+        QCoro::Task<> running = billing->selectPlan(PlanTier::max);
+        billing->setPageShown(false);
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        test::wait(std::move(running));
+        QVERIFY(!billing->hasWaitingPage());
+        QVERIFY(m_opener->opened.isEmpty());
+        QCOMPARE(billing->pendingActionPlan(), std::nullopt);
+
+        m_stub.script(u"POST"_qs, kPortal, 500, R"({"message":"down"})", 300);
+        running = billing->openCustomerPortal();
+        Q_EMIT platform::AppNotifications::shared().vdSignOut();
+        test::wait(std::move(running));
+        QCOMPARE(billing->loadError(), std::nullopt);
     }
 
     // A catalogue that does not read keeps the one shown: one that is no
@@ -671,7 +744,9 @@ private Q_SLOTS:
         QVERIFY(m_opener->opened.isEmpty());
         QVERIFY(billing->loadError());
         const QString why = *billing->loadError();
-        QVERIFY2(why.contains(u"payment provider down"), qPrintable(why));
+        // In plain words: the cloud could not serve, not its status and
+        // its detail.
+        QCOMPARE(why, u"Something went wrong on our end"_qs);
         if (!left) {
             QCOMPARE(waiting.count(), 0);
             return;
@@ -735,7 +810,7 @@ private Q_SLOTS:
         m_stub.script(u"POST"_qs, kCheckout, 422, R"({"message":"REDIRECT_URL_NOT_ALLOWED"})");
         test::wait(billing->selectPlan(PlanTier::max));
         QCOMPARE(m_stub.requests(kCheckout).size(), 2);
-        QCOMPARE(billing->loadErrorText(), u"HTTP 422: REDIRECT_URL_NOT_ALLOWED"_qs);
+        QCOMPARE(billing->loadErrorText(), u"REDIRECT_URL_NOT_ALLOWED"_qs);
 
         m_stub.script(u"POST"_qs, kCheckout, 400, R"({"message":"REDIRECT_URL_NOT_ALLOWED"})");
         test::wait(billing->selectPlan(PlanTier::max));
@@ -965,7 +1040,7 @@ private Q_SLOTS:
         test::wait(billing->refreshBillingInfo());
         m_stub.script(u"POST"_qs, kCredits, 500, R"({"message":"down"})");
         test::wait(billing->buyCredits(2500));
-        QCOMPARE(billing->loadErrorText(), u"HTTP 500: down"_qs);
+        QCOMPARE(billing->loadErrorText(), u"Something went wrong on our end"_qs);
         QCOMPARE(billing->prePurchaseBalanceCents(), std::nullopt);
         QVERIFY(billingKeys().isEmpty());
         QVERIFY(!billing->isBuyingCredits());
@@ -982,7 +1057,7 @@ private Q_SLOTS:
                 << u"A saved card is required. Complete a credit purchase first to enable "
                    "auto-refill."_qs;
         QTest::newRow("lower case") << 400 << QByteArray(R"({"message":"no saved payment method"})")
-                                    << u"HTTP 400: no saved payment method"_qs;
+                                    << u"no saved payment method"_qs;
     }
     void autoRefill()
     {
@@ -1011,7 +1086,7 @@ private Q_SLOTS:
                 << 400 << QByteArray(R"({"message":"No Billing Account"})")
                 << u"No billing account is linked to this subscription. Please contact support."_qs;
         QTest::newRow("500") << 500 << QByteArray(R"({"message":"No Billing Account"})")
-                             << u"HTTP 500: No Billing Account"_qs;
+                             << u"Something went wrong on our end"_qs;
         QTest::newRow("not a web address")
                 << 200 << QByteArray("{\"url\":\"ftp://x/y\"}")
                 << u"Received an invalid billing URL from the server."_qs;
@@ -1074,7 +1149,7 @@ private Q_SLOTS:
         m_stub.failNext(u"GET"_qs, kMe, 400, R"({"message":"account on hold"})");
         test::wait(billing->refreshBillingInfo());
         const QString failed = billing->loadErrorText();
-        QCOMPARE(failed, u"HTTP 400: account on hold"_qs);
+        QCOMPARE(failed, u"account on hold"_qs);
         if (pending)
             billing->beginBillingFlow(*pending);
         const int before = reads();

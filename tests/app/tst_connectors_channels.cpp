@@ -1546,6 +1546,21 @@ private Q_SLOTS:
         page.refreshSlack();
         QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 2, 20000);
         QCOMPARE(toastTexts(toasts).last(), u"Failed to refresh channels"_qs);
+        // A list refused for the credential, or for the account's right to it:
+        // the session's end, told once and at once (the root view signs out,
+        // saying so), and no failure of the refresh beside it.
+        for (const int status : {401, 403}) {
+            QSignalSpy expired(&platform::AppNotifications::shared(),
+                               &platform::AppNotifications::vdSessionExpired);
+            const qsizetype toasted = toasts.rowCount();
+            m_cloud.failNext(u"GET"_qs, u"/api/v1/channels/slack/installs"_qs, status, "{}");
+            page.refreshSlack();
+            QTRY_COMPARE_WITH_TIMEOUT(expired.count(), 1, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!model().isLoading(), 20000);
+            QTest::qWait(50);
+            QCOMPARE(expired.count(), 1);
+            QCOMPARE(toasts.rowCount(), toasted);
+        }
         page.requestSlackDisconnect(workspace.id.toString());
         QVERIFY(page.isConfirmationOpen(IntegrationsPageState::Confirmation::disconnectSlack));
     }

@@ -12,8 +12,10 @@
 #include "app/navigation/ShellSection.h"
 #include "app/shell/AppSetup.h"
 #include "design/accessibility/FocusKeeper.h"
+#include "design/theme/Theme.h"
 #include "platform/Defaults.h"
 
+#include "support/DrawnContrast.h"
 #include "support/VisibleItem.h"
 #include "support/WarningCollector.h"
 
@@ -23,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -371,6 +374,57 @@ private Q_SLOTS:
         clickOn(find(u"figureAgents"_qs));
         QCOMPARE(billing.count(), 1);
         QCOMPARE(agents.count(), 1);
+    }
+
+    // The usage block's texts read as drawn, with the pointer away and over
+    // it (its content then dimmed), with and without the account's figures,
+    // in both appearances: the secondary label fell to 3.2:1 under the pointer.
+    void usageReadsUnderThePointer_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::addColumn<bool>("withInfo");
+        for (const int appearance : {0, 1}) {
+            const char *look = appearance ? "dark" : "light";
+            QTest::addRow("no figures, %s", look) << appearance << false;
+            QTest::addRow("with grace and overage, %s", look) << appearance << true;
+        }
+    }
+    void usageReadsUnderThePointer()
+    {
+        QFETCH(int, appearance);
+        QFETCH(bool, withInfo);
+        const auto still = vantor::test::motionReducedIn(*m_engine);
+        vantor::design::Theme::shared().setAppearanceOverride(appearance);
+        // Over the page's surface, as the hero lies.
+        const QColor window = m_window->color();
+        m_window->setColor(vantor::design::Theme::shared().vdSurface());
+        const auto back = qScopeGuard([this, window] {
+            vantor::design::Theme::shared().setAppearanceOverride(-1);
+            m_window->setColor(window);
+        });
+        BillingInfo info;
+        info.quotas.monthlyUsage = 2500000;
+        info.quotas.monthlyLimit = 5000000;
+        info.quotas.graceTokensUsed = 40;
+        info.quotas.overageTokens = 12;
+        show(u"DashboardOverviewPanel.qml"_qs,
+             {{u"usage"_qs,
+               QVariant::fromValue(DashboardOverviewPanel::usage(withInfo ? std::optional(info)
+                                                                          : std::nullopt))}},
+             {600, 160});
+        QQuickItem *block = find(u"usageBlock"_qs);
+        QVERIFY(block);
+        for (const bool over : {false, true}) {
+            QTest::mouseMove(m_window.get(), over ? vantor::test::centreOf(block) : QPoint(1, 1));
+            QTRY_COMPARE(m_view->property("tokensHovered").toBool(), over);
+            QVERIFY(vantor::test::waitUntilDrawnSteady(m_window.get()));
+            QVERIFY(vantor::test::drawnTexts(m_window.get(), block).size() >= (withInfo ? 6 : 2));
+            const QStringList faults = vantor::test::drawnContrastFaults(m_window.get(), block);
+            for (const QString &fault : faults)
+                qInfo().noquote() << (over ? "under the pointer" : "") << "does not read:" << fault;
+            QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+        }
+        QTest::mouseMove(m_window.get(), QPoint(1, 1));
     }
 
     // The whole page with nothing from the shell: the hero, no pill while

@@ -38,6 +38,52 @@ Pill::Inputs onCall()
 
 } // namespace
 
+// The pill in a window of its own, over a voice state of its own.
+struct PillWindow
+{
+    QTemporaryDir dir;
+    platform::Defaults defaults {dir.filePath(u"s.ini"_qs)};
+    island::IslandStateStore island {defaults};
+    voice::ZopUIState ui;
+    DashboardVoiceCallPillModel model {ui, &island, {[] {}, [] {}, [](bool) {}}};
+    QQmlEngine engine;
+    std::unique_ptr<QObject> made;
+    QQuickWindow *window = nullptr;
+    QQuickItem *pill = nullptr;
+    QString error;
+
+    // Shown in a window `width` wide; false (with the reason in `error`) when
+    // it could not be made.
+    bool show(int width)
+    {
+        ui.setEnabled(true);
+        engine.addImportPath(u"qrc:/"_qs);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport Vantor.App\n"
+                          "Window { width: "
+                                  + QByteArray::number(width)
+                                  + "; height: 120; property alias pill: pill\n"
+                                    "  DashboardVoiceCallPill { id: pill; x: 10; y: 10 } }",
+                          QUrl(u"qrc:/test/PillWindow.qml"_qs));
+        made.reset(component.createWithInitialProperties({}));
+        window = qobject_cast<QQuickWindow *>(made.get());
+        error = component.errorString();
+        pill = window ? window->property("pill").value<QQuickItem *>() : nullptr;
+        if (!pill)
+            return false;
+        pill->setProperty("model", QVariant::fromValue<QObject *>(&model));
+        window->show();
+        return QTest::qWaitForWindowExposed(window);
+    }
+    // The next frame drawn, its bindings and painting run.
+    bool drawn()
+    {
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        window->update();
+        return swapped.wait(60000);
+    }
+};
+
 class TestDashboardVoicePill : public QObject
 {
     Q_OBJECT
@@ -226,41 +272,59 @@ private Q_SLOTS:
         QCOMPARE(ends, 2);
     }
 
+    // The pill and its hint as wide as the wider of them, in each phase and
+    // with each hint: a call's status shows whole in the capsule (it was
+    // cut to "On call · …" with room to spare, the pill kept at the width it
+    // had before the call), and no hint runs out past the pill's sides.
+    void statusAndHintShowWhole_data()
+    {
+        QTest::addColumn<QString>("triggerKey");
+        QTest::newRow("with a trigger") << u"leftAlt"_qs;
+        QTest::newRow("without one") << QString();
+    }
+    void statusAndHintShowWhole()
+    {
+        QFETCH(QString, triggerKey);
+        PillWindow shown;
+        shown.ui.updateTrigger(triggerKey, std::nullopt);
+        QVERIFY2(shown.show(600), qPrintable(shown.error));
+        QQuickItem *pill = shown.pill;
+        const auto named = [pill](const char *name) {
+            return pill->findChild<QQuickItem *>(QString::fromLatin1(name));
+        };
+        shown.island.setZopVoice(ZopVoiceState::listening, 0.5);
+        for (const ZopCallState phase : {ZopCallState::idle, ZopCallState::starting,
+                                         ZopCallState::onCall, ZopCallState::idle}) {
+            shown.ui.setPhase(phase);
+            QVERIFY(shown.drawn());
+            QQuickItem *capsule = named("voicePillCapsule");
+            QQuickItem *status = named("voicePillStatus");
+            QQuickItem *hint = named("voicePillHint");
+            QVERIFY(capsule && status && hint);
+            const QString what = u"phase %1"_qs.arg(int(phase));
+            QTRY_VERIFY2(!status->property("truncated").toBool(), qPrintable(what));
+            QVERIFY2(capsule->width() <= pill->width() + 0.5, qPrintable(what));
+            if (hint->isVisible())
+                QVERIFY2(hint->width() <= pill->width() + 0.5
+                                 && hint->property("contentWidth").toReal() <= pill->width() + 0.5,
+                         qPrintable(what));
+        }
+    }
+
     // The pill drawn through a call, the island's sprite in it: Qt reports
     // nothing wrong with the view on the way.
     void viewDrawsEveryPhaseQuietly()
     {
-        QTemporaryDir dir;
-        platform::Defaults defaults(dir.filePath(u"s.ini"_qs));
-        island::IslandStateStore island(defaults);
-        voice::ZopUIState ui;
-        DashboardVoiceCallPillModel model(ui, &island, {[] {}, [] {}, [](bool) {}});
-        ui.setEnabled(true);
         test::WarningCollector::install();
         {
-            QQmlEngine engine;
-            engine.addImportPath(u"qrc:/"_qs);
-            QQmlComponent component(&engine);
-            component.setData("import QtQuick\nimport Vantor.App\n"
-                              "Window { width: 400; height: 120; property alias pill: pill\n"
-                              "  DashboardVoiceCallPill { id: pill } }",
-                              QUrl(u"qrc:/test/PillWindow.qml"_qs));
-            std::unique_ptr<QObject> made(component.createWithInitialProperties({}));
-            auto *window = qobject_cast<QQuickWindow *>(made.get());
-            QVERIFY2(window, qPrintable(component.errorString()));
-            auto *pill = window->property("pill").value<QQuickItem *>();
-            QVERIFY(pill);
-            pill->setProperty("model", QVariant::fromValue<QObject *>(&model));
-            window->show();
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            PillWindow shown;
+            QVERIFY2(shown.show(400), qPrintable(shown.error));
             for (const ZopCallState phase : {ZopCallState::starting, ZopCallState::onCall,
                                              ZopCallState::stopping, ZopCallState::idle}) {
-                ui.setPhase(phase);
-                island.setZopVoice(ZopVoiceState::listening, 0.5);
+                shown.ui.setPhase(phase);
+                shown.island.setZopVoice(ZopVoiceState::listening, 0.5);
                 // Each phase drawn once, so its bindings and its painting run.
-                QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-                window->update();
-                QVERIFY(drawn.wait(60000));
+                QVERIFY(shown.drawn());
             }
         }
         test::WarningCollector::uninstall();

@@ -6,6 +6,8 @@
 // dark, in English, Japanese and Chinese).
 #include "app/onboarding/OnboardingViewModel.h"
 #include "app/shell/AppSetup.h"
+#include "cloud/auth/AuthManager.h"
+#include "cloud/client/MorvaneClient.h"
 #include "design/theme/Theme.h"
 #include "platform/Defaults.h"
 #include "support/KeyboardChecks.h"
@@ -488,6 +490,29 @@ private Q_SLOTS:
         QVERIFY(find(u"onboardingStepArea"_qs)->property("interactive").toBool());
         resize(1100, 800);
         QCOMPARE(find(u"roleCard_engineer"_qs)->height(), 56.0);
+    }
+
+    // The client the screen is handed goes to its model, and so does the one
+    // handed later (signed in again while the questionnaire waited): the
+    // answers go with the session the cloud takes, not the one it refused.
+    void aNewClientIsTaken()
+    {
+        show();
+        const QUrl cloud(u"https://127.0.0.1:9"_qs);
+        auto first = std::make_shared<vantor::MorvaneClient>(
+                cloud, std::make_shared<vantor::AuthManager>());
+        auto second = std::make_shared<vantor::MorvaneClient>(
+                cloud, std::make_shared<vantor::AuthManager>());
+        vantor::app::MorvaneClientHandle firstHandle(first);
+        vantor::app::MorvaneClientHandle secondHandle(second);
+        m_view->setProperty("client", QVariant::fromValue<QObject *>(&firstHandle));
+        QTRY_COMPARE(m_model->client(), first);
+        m_view->setProperty("client", QVariant::fromValue<QObject *>(&secondHandle));
+        QTRY_COMPARE(m_model->client(), second);
+        // The old session's going leaves the model its client until the next.
+        m_view->setProperty("client", QVariant::fromValue<QObject *>(nullptr));
+        QTest::qWait(20);
+        QCOMPARE(m_model->client(), second);
     }
 
     void busyDoneButton()

@@ -828,21 +828,36 @@ private Q_SLOTS:
         QCOMPARE(f.engine.calls, (QStringList {QStringLiteral("stop"), QStringLiteral("start")}));
     }
 
+    // The gate at a first start, and again once the questionnaire shows (a
+    // session that expired on its Done, signed in again): a check that
+    // cannot tell keeps the questionnaire shown, with its answers; only the
+    // cloud saying that it was finished takes it away.
     void onboardingGate_data()
     {
+        QTest::addColumn<bool>("shownBefore");
         QTest::addColumn<bool>("hasClient");
         QTest::addColumn<bool>("fails");
         QTest::addColumn<std::optional<bool>>("answer");
         QTest::addColumn<bool>("needsOnboarding");
         QTest::addColumn<bool>("storedDone");
-        QTest::newRow("no client") << false << false << std::optional<bool>() << false << false;
-        QTest::newRow("error") << true << true << std::optional<bool>() << false << false;
-        QTest::newRow("unknown") << true << false << std::optional<bool>() << false << false;
-        QTest::newRow("done") << true << false << std::optional<bool>(true) << false << true;
-        QTest::newRow("not done") << true << false << std::optional<bool>(false) << true << false;
+        for (const bool shown : {false, true}) {
+            const char *when = shown ? "shown, " : "";
+            if (!shown)
+                QTest::addRow("no client")
+                        << shown << false << false << std::optional<bool>() << false << false;
+            QTest::addRow("%serror", when)
+                    << shown << true << true << std::optional<bool>() << shown << false;
+            QTest::addRow("%sunknown", when)
+                    << shown << true << false << std::optional<bool>() << shown << false;
+            QTest::addRow("%sdone", when)
+                    << shown << true << false << std::optional<bool>(true) << false << true;
+            QTest::addRow("%snot done", when)
+                    << shown << true << false << std::optional<bool>(false) << true << false;
+        }
     }
     void onboardingGate()
     {
+        QFETCH(bool, shownBefore);
         QFETCH(bool, hasClient);
         QFETCH(bool, fails);
         QFETCH(std::optional<bool>, answer);
@@ -851,14 +866,20 @@ private Q_SLOTS:
         Fixture f;
         if (!hasClient)
             f.credentials.endpoint.reset();
+        RootView &view = f.make();
+        if (shownBefore) {
+            f.onboarding = false;
+            test::wait(view.checkOnboardingGate());
+            QVERIFY(view.needsOnboarding());
+        }
         f.onboardingFails = fails;
         f.onboarding = answer;
-        RootView &view = f.make();
         test::wait(view.checkOnboardingGate());
         QCOMPARE(view.needsOnboarding(), needsOnboarding);
         QVERIFY(view.onboardingGateChecked());
         QCOMPARE(f.defaults.boolValue(QStringLiteral("onboardingCompleted")), storedDone);
-        QCOMPARE(f.calls.count(QStringLiteral("fetchOnboarding")), hasClient ? 1 : 0);
+        QCOMPARE(f.calls.count(QStringLiteral("fetchOnboarding")),
+                 hasClient ? (shownBefore ? 2 : 1) : 0);
     }
 
     // The first prompt's language is the one the string tables resolve the

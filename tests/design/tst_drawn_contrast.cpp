@@ -1,7 +1,8 @@
 // The contrast of texts measured as they are drawn (support/DrawnContrast.h,
 // which the pages' tests hold every text of the application to): a text's
 // colour with the opacities applied where it is used, over the rectangles
-// drawn under it, the window's colour first; what shows nothing, and a
+// drawn under it (rectangles and their gradients, shapes and theirs), the
+// window's colour first; what shows nothing, and a
 // dimmed control's text, is not held to it.
 
 #include "support/DrawnContrast.h"
@@ -82,6 +83,34 @@ private Q_SLOTS:
                    u"                         GradientStop { position: 1; color: '#909090' } }\n"
                    u"    Text { text: 'Agent'; color: '#6B6B6B' } }"_qs
                 << QStringList {u"Agent"_qs} << u"on #909090"_qs;
+        QTest::newRow("a shape's gradient where it runs under the text")
+                << u"Item { width: 300; height: 60\n"
+                   u"    Shape { anchors.fill: parent\n"
+                   u"        ShapePath { strokeColor: 'transparent'\n"
+                   u"            fillGradient: LinearGradient { x2: 300; y2: 60\n"
+                   u"                GradientStop { position: 0; color: 'white' }\n"
+                   u"                GradientStop { position: 1; color: Qt.rgba(0, 0.4, 0.2, 0.7) } }\n"
+                   u"            PathSvg { path: 'M 0 0 L 300 0 L 300 60 L 0 60 Z' } } }\n"
+                   u"    Text { text: 'Browse the marketplace'; color: '#6B6B6B' } }"_qs
+                << QStringList {u"Browse the marketplace"_qs} << QString();
+        QTest::newRow("a shape's gradient: not where it runs past the text")
+                << u"Item { width: 300; height: 60\n"
+                   u"    Shape { anchors.fill: parent\n"
+                   u"        ShapePath { strokeColor: 'transparent'\n"
+                   u"            fillGradient: LinearGradient { x2: 300\n"
+                   u"                GradientStop { position: 0; color: 'white' }\n"
+                   u"                GradientStop { position: 1; color: '#205030' } }\n"
+                   u"            PathSvg { path: 'M 0 0 L 300 0 L 300 60 L 0 60 Z' } } }\n"
+                   u"    Text { text: 'Chat'; color: '#6B6B6B' } }"_qs
+                << QStringList {} << QString();
+        QTest::newRow("a shape's flat fill")
+                << u"Item { width: 300; height: 60\n"
+                   u"    Shape { anchors.fill: parent\n"
+                   u"        ShapePath { strokeColor: 'transparent'; fillColor: '#202020'\n"
+                   u"            PathSvg { path: 'M 0 0 L 300 0 L 300 60 L 0 60 Z' } } }\n"
+                   u"    Text { text: 'Description'; color: '#D0D0D0' }\n"
+                   u"    Text { y: 20; text: 'Installed'; color: '#505050' } }"_qs
+                << QStringList {u"Installed"_qs} << u"on #202020"_qs;
         QTest::newRow("large text needs 3:1")
                 << u"Column { Text { text: 'Welcome'; color: '#8A8A8A'; font.pixelSize: 24 }\n"
                    u"    Text { text: 'Subtitle'; color: '#8A8A8A'; font.pixelSize: 13 } }"_qs
@@ -111,7 +140,8 @@ private Q_SLOTS:
         QFETCH(QStringList, failing);
         QFETCH(QString, told);
         QQuickItem *item =
-                createInlineItem(*m_engine, u"import QtQuick\n"_qs + qml, m_window->contentItem());
+                createInlineItem(*m_engine, u"import QtQuick\nimport QtQuick.Shapes\n"_qs + qml,
+                                 m_window->contentItem());
         QVERIFY(item);
         auto guard = qScopeGuard([&] { delete item; });
         QStringList got;

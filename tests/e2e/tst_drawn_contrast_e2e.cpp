@@ -236,6 +236,66 @@ private Q_SLOTS:
     // tooltips, and the window's own) reads as drawn when it is open, in
     // both appearances: each opened in turn over its section, its texts
     // measured over what the window draws under them, and closed again.
+    // A skill's card over each of the washes the installed skills get (a
+    // marketplace skill's amber, a bundled one's lavender, the person's own
+    // green), in both appearances: every text of the detail reads as drawn
+    // over the wash as it runs under it.
+    void skillCardsRead_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::addColumn<QString>("source");
+        for (const int appearance : {0, 1}) {
+            const char *look = appearance ? "dark" : "light";
+            for (const char *source : {"marketplace", "bundled", "local"})
+                QTest::addRow("%s, %s", source, look) << appearance << QString::fromLatin1(source);
+        }
+    }
+    void skillCardsRead()
+    {
+        QFETCH(int, appearance);
+        QFETCH(QString, source);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        QJsonArray skills;
+        for (const char *each : {"marketplace", "bundled", "local"}) {
+            const QString name = u"contrast-%1"_qs.arg(QString::fromLatin1(each));
+            skills.append(QJsonObject {
+                    {u"name"_qs, name},
+                    {u"description"_qs, u"Sums up a week of notes in one page"_qs},
+                    {u"prompt"_qs, u"Read the week's notes and sum them up in one page."_qs},
+                    {u"source"_qs,
+                     QString::fromLatin1(each) == u"local" ? u"user"_qs
+                                                           : QString::fromLatin1(each)},
+                    {u"install_source"_qs, QString::fromLatin1(each)},
+                    {u"author"_qs, u"Vantor"_qs}});
+        }
+        m_engine.controlCall("POST", u"/control/skills"_qs,
+                             compact({{u"replace"_qs, true}, {u"skills"_qs, skills}}));
+        shell().selectSection(ShellSection::messages);
+        QVERIFY(settle());
+        shell().selectSection(ShellSection::skills);
+        QQuickItem *split = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((split = item(u"skillsSplitView"_qs)), kUiTimeoutMs);
+        auto *state = split->property("split").value<QObject *>();
+        QVERIFY(state);
+        const QString name = u"contrast-%1"_qs.arg(source);
+        // Chosen once the list holds it (the page reads the engine's list as it shows).
+        QQuickItem *card = nullptr;
+        const auto shown = [&] {
+            QMetaObject::invokeMethod(state, "selectInstalled", Q_ARG(QString, name));
+            QQuickItem *title = item(u"skillDetailName"_qs);
+            card = item(u"installedCard"_qs);
+            return card && title && title->property("text").toString() == name;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), kUiTimeoutMs);
+        QVERIFY(settle());
+        QVERIFY(test::drawnTexts(m_window, card).size() >= 4);
+        const QStringList faults = test::drawnContrastFaults(m_window, card);
+        for (const QString &fault : faults)
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
     void everyPopupReads_data()
     {
         QTest::addColumn<int>("appearance");

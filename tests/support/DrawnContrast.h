@@ -5,7 +5,8 @@
 // opacity of every item that holds it), laid over what is drawn under it
 // (the window's colour, then each rectangle drawn before it at the text's
 // place, with its own colour's alpha and opacities, inside its holders'
-// clipping), measured as the WCAG ratio of relative luminances. A text reads
+// clipping; a shape's fill, a gradient along a card's outline, as it runs
+// under the text), measured as the WCAG ratio of relative luminances. A text reads
 // when the ratio is at least 4.5:1, or 3:1 when it is large (24 pixels, or
 // 18.66 bold). A text of a control that is dimmed (not enabled, or not
 // `actionable`) is not held to it, nor one nothing of which shows (hidden,
@@ -172,6 +173,21 @@ inline QPointF placeOf(const QQuickItem *item)
     return item->mapToScene(QPointF(x, y));
 }
 
+// Where its words are drawn, in the scene: as wide and high as they reach,
+// round their middle (placeOf).
+inline QRectF wordsBoxOf(const QQuickItem *item)
+{
+    double contentWidth = item->property("contentWidth").toDouble();
+    double contentHeight = item->property("contentHeight").toDouble();
+    if (contentWidth <= 0 || contentWidth > item->width())
+        contentWidth = item->width();
+    if (contentHeight <= 0 || contentHeight > item->height())
+        contentHeight = item->height();
+    const QPointF middle = placeOf(item);
+    return {middle.x() - contentWidth / 2, middle.y() - contentHeight / 2, contentWidth,
+            contentHeight};
+}
+
 // A control dimmed (not enabled) or shown doing nothing, with what it holds.
 inline bool isDimmed(const QQuickItem *item)
 {
@@ -194,6 +210,113 @@ inline double leastFor(const QQuickItem *item)
     return 4.5;
 }
 
+// The stops of a gradient given as an object (a rectangle's, a shape path's).
+inline QList<QColor> stopsOf(QObject *gradient)
+{
+    QList<QColor> stops;
+    if (!gradient)
+        return stops;
+    const QQmlListReference list(gradient, "stops");
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        if (QObject *stop = list.at(i))
+            stops.append(stop->property("color").value<QColor>());
+    }
+    return stops;
+}
+
+// Whether an item draws a fill under what follows it: a rectangle, or a
+// shape (a card's wash of a gradient drawn along its outline).
+VANTOR_WALKS_FOREIGN_ITEMS inline bool isFill(const QQuickItem *item)
+{
+    return itemInherits(item, "QQuickRectangle") || itemInherits(item, "QQuickShape");
+}
+
+// The colours of a gradient's stops, by position.
+inline QList<std::pair<double, QColor>> positionedStopsOf(QObject *gradient)
+{
+    QList<std::pair<double, QColor>> stops;
+    if (!gradient)
+        return stops;
+    const QQmlListReference list(gradient, "stops");
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        if (QObject *stop = list.at(i))
+            stops.append({stop->property("position").toDouble(),
+                          stop->property("color").value<QColor>()});
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    return stops;
+}
+
+// The gradient's colour at `t` (0 to 1 along it), as the renderer mixes it.
+inline QColor colourAlong(const QList<std::pair<double, QColor>> &stops, double t)
+{
+    if (t <= stops.first().first)
+        return stops.first().second;
+    for (qsizetype i = 1; i < stops.size(); ++i) {
+        const auto &[p0, c0] = stops.at(i - 1);
+        const auto &[p1, c1] = stops.at(i);
+        if (t > p1)
+            continue;
+        const double f = p1 > p0 ? (t - p0) / (p1 - p0) : 1;
+        const QColor a = c0.toRgb();
+        const QColor b = c1.toRgb();
+        const auto mix = [f](double x, double y) { return x + (y - x) * f; };
+        return QColor::fromRgbF(float(mix(a.redF(), b.redF())), float(mix(a.greenF(), b.greenF())),
+                                float(mix(a.blueF(), b.blueF())),
+                                float(mix(a.alphaF(), b.alphaF())));
+    }
+    return stops.last().second;
+}
+
+// The colours a shape is drawn in under `box` (in the scene): each path's
+// fill colour, or where its linear gradient runs under the box, its colours
+// at the two ends of that stretch and at every stop between; every stop of
+// another kind of gradient. (Where the outline runs is not looked at: the
+// whole of the shape's box counts.)
+VANTOR_WALKS_FOREIGN_ITEMS inline QList<QColor> shapeFillsOf(const QQuickItem *shape,
+                                                             const QRectF &box)
+{
+    QList<QColor> fills;
+    const QQmlListReference paths(const_cast<QQuickItem *>(shape), "data");
+    const QRectF local = shape->mapRectFromScene(box);
+    for (qsizetype i = 0; i < paths.count(); ++i) {
+        QObject *path = paths.at(i);
+        if (!path || !itemInherits(path, "QQuickShapePath"))
+            continue;
+        QObject *gradient = path->property("fillGradient").value<QObject *>();
+        const QList<std::pair<double, QColor>> stops = positionedStopsOf(gradient);
+        if (stops.isEmpty()) {
+            fills.append(path->property("fillColor").value<QColor>());
+            continue;
+        }
+        if (!itemInherits(gradient, "QQuickShapeLinearGradient")) {
+            for (const auto &stop : stops)
+                fills.append(stop.second);
+            continue;
+        }
+        const QPointF from(gradient->property("x1").toDouble(), gradient->property("y1").toDouble());
+        const QPointF to(gradient->property("x2").toDouble(), gradient->property("y2").toDouble());
+        const QPointF along = to - from;
+        const double length = QPointF::dotProduct(along, along);
+        double low = 1;
+        double high = 0;
+        for (const QPointF &corner :
+             {local.topLeft(), local.topRight(), local.bottomLeft(), local.bottomRight()}) {
+            const double t = length > 0 ? QPointF::dotProduct(corner - from, along) / length : 0;
+            low = std::min(low, std::clamp(t, 0.0, 1.0));
+            high = std::max(high, std::clamp(t, 0.0, 1.0));
+        }
+        fills.append(colourAlong(stops, low));
+        for (const auto &stop : stops) {
+            if (stop.first > low && stop.first < high)
+                fills.append(stop.second);
+        }
+        fills.append(colourAlong(stops, high));
+    }
+    return fills.isEmpty() ? QList<QColor> {QColor(Qt::transparent)} : fills;
+}
+
 // The colours a rectangle may be drawn in at a point: its colour, or each
 // stop of its gradient.
 inline QList<QColor> fillsOf(const QQuickItem *rectangle)
@@ -203,16 +326,8 @@ inline QList<QColor> fillsOf(const QQuickItem *rectangle)
     QObject *gradient = given.metaType() == QMetaType::fromType<QJSValue>()
             ? given.value<QJSValue>().toQObject()
             : given.value<QObject *>();
-    if (gradient) {
-        QList<QColor> stops;
-        const QQmlListReference list(gradient, "stops");
-        for (qsizetype i = 0; i < list.count(); ++i) {
-            if (QObject *stop = list.at(i))
-                stops.append(stop->property("color").value<QColor>());
-        }
-        if (!stops.isEmpty())
-            return stops;
-    }
+    if (const QList<QColor> stops = stopsOf(gradient); !stops.isEmpty())
+        return stops;
     return {rectangle->property("color").value<QColor>()};
 }
 
@@ -247,13 +362,16 @@ VANTOR_WALKS_FOREIGN_ITEMS inline QList<DrawnText> drawnTexts(QQuickWindow *wind
         QList<DrawnColor> under {DrawnColor::of(window->color()).over({1, 1, 1, 1})};
         for (qsizetype below = 0; below < at; ++below) {
             const QQuickItem *fill = order.at(below);
-            if (!itemInherits(fill, "QQuickRectangle") || !drawn::drawsAt(fill, place, true))
+            if (!drawn::isFill(fill) || !drawn::drawsAt(fill, place, true))
                 continue;
             const double fillOpacity = drawn::opacityOf(fill);
             if (fillOpacity < 0.01)
                 continue;
+            const QList<QColor> colours = itemInherits(fill, "QQuickShape")
+                    ? drawn::shapeFillsOf(fill, drawn::wordsBoxOf(item))
+                    : drawn::fillsOf(fill);
             QList<DrawnColor> next;
-            for (const QColor &colour : drawn::fillsOf(fill)) {
+            for (const QColor &colour : colours) {
                 const DrawnColor top = DrawnColor::of(colour, fillOpacity);
                 for (const DrawnColor &base : std::as_const(under))
                     next.append(top.alpha < 0.001 ? base : top.over(base));

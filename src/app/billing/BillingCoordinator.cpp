@@ -50,13 +50,6 @@ QString describe(const std::exception &error)
     return describeError(error);
 }
 
-bool isCloudStatus(const std::exception &error, int status)
-{
-    const auto *cloud = dynamic_cast<const MorvaneClientError *>(&error);
-    return cloud && cloud->errorCase() == MorvaneClientError::Case::httpError
-            && cloud->status() == status;
-}
-
 // An address the browser may be given: absolute https, or http to this
 // machine (a stand-in cloud); no credentials in it.
 std::optional<QUrl> openableBillingURL(const QString &text)
@@ -79,23 +72,32 @@ struct BillingCoordinator::CloudFailure
     bool passes = false;
     // The cloud refused the credential.
     bool expired = false;
+    // No answer came at all (not one of an endpoint that could not serve).
+    bool unreachable = false;
 };
 
 BillingCoordinator::CloudFailure BillingCoordinator::failureOf(const std::exception &error)
 {
     const bool unreachable = dynamic_cast<const CloudTransportError *>(&error) != nullptr;
-    const bool unavailable =
-            isCloudStatus(error, 502) || isCloudStatus(error, 503) || isCloudStatus(error, 504);
+    const auto *cloud = dynamic_cast<const MorvaneClientError *>(&error);
+    const int status = cloud && cloud->errorCase() == MorvaneClientError::Case::httpError
+            ? cloud->status()
+            : 0;
+    // The cloud, or what stands in front of it, could not serve at all.
+    const bool unavailable = status == 502 || status == 503 || status == 504;
     QString text = describe(error);
-    // A cloud that could not be reached says so in words a person reads
-    // ("Couldn't connect to server"), not in the network layer's
-    // ("Connection refused").
-    if (unreachable) {
+    // Said in words a person reads: a cloud that could not be reached
+    // ("Couldn't connect to server", not the network layer's "Connection
+    // refused"), one that failed ("Service temporarily unavailable", not
+    // "HTTP 503: ..."), and another refusal by the cloud's own reason without
+    // the status before it.
+    if (unreachable || status > 0) {
         const design::PresentedError presented = design::ErrorPresenter::present(error);
-        if (!presented.title.isEmpty())
-            text = presented.title;
+        text = presented.title.trimmed().isEmpty()
+                ? design::ErrorPresenter::localized(QStringLiteral("Errors.HTTP.Generic"))
+                : presented.title;
     }
-    return {text, unreachable || unavailable, isCloudStatus(error, 401)};
+    return {text, unreachable || unavailable, status == 401, unreachable};
 }
 
 void BillingCoordinator::showFailure(const CloudFailure &failure, bool credits)
@@ -119,6 +121,11 @@ void BillingCoordinator::showActionFailure(const CloudFailure &failure, PendingB
                                            quint64 visit)
 {
     showFailure(failure);
+    // A cloud that gave no answer at all is asked again until it does, and
+    // what says so goes then. (An endpoint's own failure is the action's:
+    // it stays for the person to read.)
+    if (failure.unreachable)
+        recoverWhenReachable();
     if (failure.expired || m_pageShown || visit == m_pageVisit)
         return;
     // The person left Plans & Billing before the answer came: the failure
@@ -151,10 +158,51 @@ void BillingCoordinator::showActionFailure(const CloudFailure &failure, PendingB
 
 void BillingCoordinator::noteCloudAnswered()
 {
+    ++m_cloudAnswers;
     if (m_loadError && m_loadErrorPasses)
         setLoadError(std::nullopt);
     if (m_creditsError && m_creditsErrorPasses)
         setCreditsError(std::nullopt);
+}
+
+void BillingCoordinator::recoverWhenReachable()
+{
+    if (!m_client
+        || (m_recovering && m_recoveringAccount == m_accountGeneration
+            && m_recoveringClient == m_client))
+        return;
+    m_recovering = true;
+    m_recoveringAccount = m_accountGeneration;
+    m_recoveringClient = m_client;
+    recoverLoop(++m_recoveryGeneration);
+}
+
+QCoro::Task<> BillingCoordinator::recoverLoop(quint64 generation)
+{
+    QPointer<BillingCoordinator> self(this);
+    for (qint64 wait = kRecoveryFirstPauseMs;; wait = std::min(2 * wait, kRecoveryLongestPauseMs)) {
+        co_await pause(wait);
+        // A newer loop (another account, another cloud) took over.
+        if (!self || generation != m_recoveryGeneration)
+            co_return;
+        const bool waits = !m_billingInfo || (m_loadError && m_loadErrorPasses)
+                || (m_creditsError && m_creditsErrorPasses);
+        if (m_recoveringAccount != m_accountGeneration || m_recoveringClient != m_client || !waits)
+            break;
+        const quint64 answered = m_cloudAnswers;
+        co_await refreshBillingInfo(BillingRefreshReason::standard, true);
+        if (!self || generation != m_recoveryGeneration)
+            co_return;
+        if (m_cloudAnswers != answered) {
+            // Back: the catalogue the first load could not have comes too.
+            co_await loadPlanCatalog();
+            if (!self || generation != m_recoveryGeneration)
+                co_return;
+            break;
+        }
+    }
+    m_recovering = false;
+    m_recoveringClient.reset();
 }
 
 BillingCoordinatorError::BillingCoordinatorError(Code code)
@@ -364,6 +412,10 @@ QCoro::Task<> BillingCoordinator::refreshBillingInfo(BillingRefreshReason reason
         // A refused credential ends the session even for a quiet refresh.
         if (!quiet || failure.expired)
             showFailure(failure);
+        // The account is asked for again, quietly, until the cloud serves:
+        // the figures then show, and what said it could not goes.
+        if (failure.passes)
+            recoverWhenReachable();
         co_return;
     }
     noteCloudAnswered();
@@ -702,6 +754,7 @@ QCoro::Task<> BillingCoordinator::selectPlan(PlanTier plan)
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
     const quint64 visit = m_pageVisit;
+    const quint64 account = m_accountGeneration;
     setLoadError(std::nullopt);
     setWaitingPage(std::nullopt);
     clearPrePurchaseBalance();
@@ -711,6 +764,11 @@ QCoro::Task<> BillingCoordinator::selectPlan(PlanTier plan)
         const PlanCheckout checkout = co_await checkoutWithReturnLinks(client, plan);
         if (!self)
             co_return;
+        // Signed out meanwhile: the old account's answer is dropped.
+        if (account != m_accountGeneration) {
+            setPendingActionPlan(std::nullopt);
+            co_return;
+        }
         noteCloudAnswered();
         applyCheckoutAnswer(checkout.response, plan, checkout.kind, visit);
     } catch (const std::exception &error) {
@@ -719,7 +777,7 @@ QCoro::Task<> BillingCoordinator::selectPlan(PlanTier plan)
     if (!self)
         co_return;
     setPendingActionPlan(std::nullopt);
-    if (failure)
+    if (failure && account == m_accountGeneration)
         showActionFailure(*failure, PendingBillingFlowKind::checkout, visit);
 }
 
@@ -732,6 +790,7 @@ QCoro::Task<> BillingCoordinator::cancelScheduledDowngrade()
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
     const quint64 visit = m_pageVisit;
+    const quint64 account = m_accountGeneration;
     setLoadError(std::nullopt);
     setWaitingPage(std::nullopt);
     setIsCancellingDowngrade(true);
@@ -741,6 +800,11 @@ QCoro::Task<> BillingCoordinator::cancelScheduledDowngrade()
         const PlanCheckout checkout = co_await checkoutWithReturnLinks(client, current);
         if (!self)
             co_return;
+        // Signed out meanwhile: the old account's answer is dropped.
+        if (account != m_accountGeneration) {
+            setIsCancellingDowngrade(false);
+            co_return;
+        }
         noteCloudAnswered();
         applyCheckoutAnswer(checkout.response, current, checkout.kind, visit);
     } catch (const std::exception &error) {
@@ -749,7 +813,7 @@ QCoro::Task<> BillingCoordinator::cancelScheduledDowngrade()
     if (!self)
         co_return;
     setIsCancellingDowngrade(false);
-    if (failure)
+    if (failure && account == m_accountGeneration)
         showActionFailure(*failure, PendingBillingFlowKind::checkout, visit);
 }
 
@@ -833,6 +897,7 @@ QCoro::Task<> BillingCoordinator::buyCredits(qint64 packCents)
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
     const quint64 visit = m_pageVisit;
+    const quint64 account = m_accountGeneration;
     setLoadError(std::nullopt);
     setWaitingPage(std::nullopt);
     recordPrePurchaseBalance(m_billingInfo && m_billingInfo->credits
@@ -844,6 +909,11 @@ QCoro::Task<> BillingCoordinator::buyCredits(qint64 packCents)
         const CreditCheckout checkout = co_await creditCheckoutWithReturnLinks(client, packCents);
         if (!self)
             co_return;
+        // Signed out meanwhile: the old account's answer is dropped.
+        if (account != m_accountGeneration) {
+            setIsBuyingCredits(false);
+            co_return;
+        }
         noteCloudAnswered();
         handOutBillingPage(checkout.response.checkoutUrl, checkout.kind, visit);
     } catch (const std::exception &error) {
@@ -852,7 +922,7 @@ QCoro::Task<> BillingCoordinator::buyCredits(qint64 packCents)
     if (!self)
         co_return;
     setIsBuyingCredits(false);
-    if (failure) {
+    if (failure && account == m_accountGeneration) {
         clearPrePurchaseBalance();
         showActionFailure(*failure, PendingBillingFlowKind::creditCheckout, visit);
     }
@@ -953,6 +1023,7 @@ QCoro::Task<> BillingCoordinator::openCustomerPortal()
     QPointer<BillingCoordinator> self(this);
     const std::shared_ptr<MorvaneClient> client = m_client;
     const quint64 visit = m_pageVisit;
+    const quint64 account = m_accountGeneration;
     setLoadError(std::nullopt);
     setWaitingPage(std::nullopt);
     std::optional<CloudFailure> failure;
@@ -961,6 +1032,10 @@ QCoro::Task<> BillingCoordinator::openCustomerPortal()
                 co_await client->createPortalSession(QUrl(QLatin1String(kPortalReturnLink)));
         if (!self)
             co_return;
+        // Signed out meanwhile: the old account's answer is dropped.
+        if (account != m_accountGeneration) {
+            co_return;
+        }
         noteCloudAnswered();
         handOutBillingPage(portal.url, PendingBillingFlowKind::portal, visit);
     } catch (const MorvaneClientError &error) {
@@ -972,7 +1047,7 @@ QCoro::Task<> BillingCoordinator::openCustomerPortal()
     } catch (const std::exception &error) {
         failure = failureOf(error);
     }
-    if (self && failure)
+    if (self && failure && account == m_accountGeneration)
         showActionFailure(*failure, PendingBillingFlowKind::portal, visit);
 }
 

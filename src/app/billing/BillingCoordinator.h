@@ -107,6 +107,10 @@ public:
     static constexpr int kFollowUpAttempts = 5;
     static constexpr qint64 kFollowUpPauseMs = 2000;
     static constexpr qint64 kToastMs = 3000;
+    // A cloud that could not be reached is asked again after this long,
+    // twice as long each time after, up to the longest.
+    static constexpr qint64 kRecoveryFirstPauseMs = 3000;
+    static constexpr qint64 kRecoveryLongestPauseMs = 30000;
 
     struct Environment
     {
@@ -142,6 +146,7 @@ public:
     // The pending switch while it is at most 300 s old; idle otherwise.
     PlanSwitchState activePlanSwitch() const;
     bool isReconciling() const { return m_reconcileRunning; }
+    bool isWaitingForCloud() const { return m_recovering; }
     const std::shared_ptr<MorvaneClient> &client() const { return m_client; }
     URLOpening &urlOpener() const { return *m_urlOpener; }
     // Refreshes and catalogue loads asked for, refused ones included.
@@ -281,6 +286,11 @@ private:
     void showActionFailure(const CloudFailure &failure, PendingBillingFlowKind kind, quint64 visit);
     // A call got through: "cannot reach the service" is no longer true.
     void noteCloudAnswered();
+    // Asks the cloud again, quietly and less often each time, until it
+    // answers (a refresh that gets through clears what said it could not be
+    // reached, and Home's figures come with it); at most one such loop.
+    void recoverWhenReachable();
+    QCoro::Task<> recoverLoop(quint64 generation);
 
     // The account went: nothing of it may reach the next one.
     void forgetAccount();
@@ -332,6 +342,13 @@ private:
     quint64 m_accountGeneration = 0;
     // The errors shown say the service could not be reached.
     bool m_loadErrorPasses = false;
+    // Calls that got through, counted; whether the loop that waits for the
+    // cloud to come back runs.
+    quint64 m_cloudAnswers = 0;
+    bool m_recovering = false;
+    quint64 m_recoveryGeneration = 0;
+    quint64 m_recoveringAccount = 0;
+    std::shared_ptr<MorvaneClient> m_recoveringClient;
     bool m_creditsErrorPasses = false;
     bool m_pageShown = false;
     quint64 m_pageVisit = 0;

@@ -33,8 +33,82 @@ Flickable {
         id: billing
         coordinator: tab.coordinator
     }
-    Component.onCompleted: billing.appear()
     Component.onDestruction: billing.leave()
+
+    // ---- Where the keyboard is.
+    // A button the page disables while its action runs (Upgrade, Buy, Cancel
+    // downgrade) would lose the keyboard to the window's first control, the
+    // sidebar's: the page holds it meanwhile, and gives it back to the button
+    // once it can be pressed again (with its ring, when the keys took it
+    // there).
+    property Item keyboardControl: null
+    property bool keyboardKeyed: false
+    readonly property Item keyboardItem: Window.activeFocusItem
+    function within(item, holder) {
+        for (let at = item; at; at = at.parent) {
+            if (at === holder)
+                return true
+        }
+        return false
+    }
+    function holdsControl(item) { return within(item, column) }
+    onKeyboardItemChanged: {
+        if (keyboardItem && keyboardItem.enabled && holdsControl(keyboardItem)) {
+            keyboardControl = keyboardItem
+            keyboardKeyed = keyboardItem.visualFocus === true
+        }
+    }
+    readonly property bool keyboardControlEnabled: keyboardControl !== null && keyboardControl.enabled
+    onKeyboardControlEnabledChanged: Qt.callLater(followKeyboardControl)
+    function followKeyboardControl() {
+        const control = keyboardControl
+        if (!control)
+            return
+        const now = keyboardItem
+        if (!control.enabled) {
+            // Only what the disabling left behind: not a place the person
+            // went to meanwhile.
+            if (!now || within(tab, now))
+                tab.forceActiveFocus(Qt.OtherFocusReason)
+        } else if (now === tab && control.visible) {
+            control.forceActiveFocus(keyboardKeyed ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
+    }
+
+    // ---- What the person pressed stays where it is.
+    // The error row and the waiting page's row come and go above the credits
+    // and the plans: the control the person works with there is kept in its
+    // place on the screen by scrolling as much as they add or take.
+    function notesHeight() {
+        let height = 0
+        for (const row of [errorRow, waitingRow]) {
+            if (row.visible)
+                height += row.implicitHeight + column.spacing
+        }
+        return height
+    }
+    property real keptNotesHeight: 0
+    function keepControlInPlace() {
+        const added = notesHeight() - keptNotesHeight
+        keptNotesHeight += added
+        const control = keyboardControl
+        if (added === 0 || !control || !control.visible
+            || !(within(control, billingCredits) || within(control, plans)))
+            return
+        wantedContentY = contentY + added
+        applyWantedContentY()
+    }
+    // Where the view is to be once its content has grown by what was added
+    // (the column tells its new height a moment later).
+    property real wantedContentY: -1
+    function applyWantedContentY() {
+        const top = Math.max(0, contentHeight - height)
+        contentY = Math.max(0, Math.min(top, wantedContentY))
+        if (contentY === wantedContentY)
+            wantedContentY = -1
+    }
+    onContentHeightChanged: if (wantedContentY >= 0) applyWantedContentY()
+    onMovementStarted: wantedContentY = -1
 
     function badgeColor(name) {
         switch (name) {
@@ -113,11 +187,53 @@ Flickable {
         color: Theme.vdBorderColor
     }
 
+    // The width the column is laid out at: the pane's, once it has settled.
+    // A pane made inside a page that is being made passes through widths of
+    // nothing and of a few dozen points on its way to its own in one go;
+    // laid out at those, the column's wrapping texts take heights of one
+    // character a line, which the layouts keep once the width is right again
+    // (a row as tall as its label stood at the narrow width, its button
+    // drawn under the next section). Until the pane has a width, the column
+    // takes its natural one.
+    property real layoutWidth: 0
+    function settleWidth() {
+        if (layoutWidth === width)
+            return
+        layoutWidth = width
+        Qt.callLater(measureAgain)
+    }
+    // Every layout of the column measures what it holds anew: a wrapping
+    // text that took another height at the new width is laid out at it. So
+    // too once the column has grown or shrunk (a section come with the
+    // account, a picker with its packs): a layout that missed a part's new
+    // height drew the next part over it. Measured again, the column keeps
+    // its height, and it rests.
+    function measureAgain() {
+        const todo = [column]
+        while (todo.length > 0) {
+            const item = todo.pop()
+            if (item.layoutDirection !== undefined && typeof item.spacing === "number") {
+                const spacing = item.spacing
+                item.spacing = spacing + 1
+                item.spacing = spacing
+            }
+            for (let i = 0; i < item.children.length; ++i)
+                todo.push(item.children[i])
+        }
+    }
+    onWidthChanged: Qt.callLater(settleWidth)
+    Component.onCompleted: {
+        Qt.callLater(settleWidth)
+        keptNotesHeight = notesHeight()
+        billing.appear()
+    }
+
     ColumnLayout {
         id: column
+        onImplicitHeightChanged: Qt.callLater(tab.measureAgain)
         x: 24
         y: 24
-        width: Math.min(tab.width - 48, 860)
+        width: tab.layoutWidth > 0 ? Math.min(tab.layoutWidth - 48, 860) : implicitWidth
         spacing: 20
 
         // ---- Promotion.
@@ -399,7 +515,12 @@ Flickable {
                     Layout.fillWidth: true
                     Text { text: qsTrId("Overage Tokens"); font.pixelSize: 13; color: Theme.vdTextSecondary }
                     Item { Layout.fillWidth: true }
-                    Text { text: planCard.card.overageText || ""; font.pixelSize: 13; color: Theme.vdWarning }
+                    Text {
+                        text: planCard.card.overageText || ""
+                        font.pixelSize: 13
+                        // The warning's orange as it reads on the card.
+                        color: Theme.readableText(Theme.vdWarning, Theme.vdSurfaceSecondary)
+                    }
                 }
             }
 
@@ -421,8 +542,11 @@ Flickable {
         }
 
         RowLayout {
+            id: errorRow
             objectName: "billingErrorRow"
             visible: billing.loadError !== ""
+            onVisibleChanged: tab.keepControlInPlace()
+            onImplicitHeightChanged: tab.keepControlInPlace()
             Layout.fillWidth: true
             spacing: 12
             VantorIcon { name: "exclamationmark.triangle.fill"; size: 14; color: Theme.vdWarning }
@@ -446,8 +570,11 @@ Flickable {
         // A page the cloud handed out after the person had left: kept here
         // for them, opened only when they ask.
         RowLayout {
+            id: waitingRow
             objectName: "billingWaitingPage"
             visible: billing.waitingPage !== ""
+            onVisibleChanged: tab.keepControlInPlace()
+            onImplicitHeightChanged: tab.keepControlInPlace()
             Layout.fillWidth: true
             spacing: 12
             VantorIcon { name: "arrow.up.right.square"; size: 14; color: Theme.vdAccent }
@@ -646,6 +773,7 @@ Flickable {
 
         // ---- Plans.
         ColumnLayout {
+            id: plans
             objectName: "billingPlans"
             visible: planRepeater.count > 0
             Layout.fillWidth: true
@@ -790,15 +918,30 @@ Flickable {
                                     color: planAction.foreground
                                 }
                             }
-                            // Why the button cannot be pressed now.
+                            // Why the button cannot be pressed now. Its two
+                            // lines are kept under every button, shown or
+                            // not: a reason that comes (another card's change
+                            // under way) moves no button of the row.
                             Caption13 {
                                 objectName: "planActionReason"
-                                visible: !card.actionEnabled && text !== ""
+                                readonly property bool shown: !card.actionEnabled && text !== ""
+                                visible: planAction.visible
+                                opacity: shown ? 1 : 0
+                                Accessible.ignored: !shown
                                 Layout.fillWidth: true
                                 Layout.topMargin: -6
+                                Layout.preferredHeight: Math.max(implicitHeight, 2 * lineSpace.height)
+                                verticalAlignment: Text.AlignTop
                                 wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
                                 font: VdFont.vdCaption
                                 text: card.disabledReason
+                                TextMetrics {
+                                    id: lineSpace
+                                    font: VdFont.vdCaption
+                                    text: "Ag"
+                                }
                             }
                         }
                     }

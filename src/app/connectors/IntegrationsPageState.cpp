@@ -932,8 +932,13 @@ QCoro::Task<> IntegrationsPageState::refreshSlackWithToast()
     if (!model)
         co_return;
     QPointer<IntegrationsPageState> self(this);
+    const quint64 sessionEnds = model->cloudAuthFailures();
     const bool refreshed = co_await model->refreshSlack();
     if (!self || !m_toast)
+        co_return;
+    // A session the cloud no longer takes is told once, as the sign-in
+    // screen says it: the refresh itself did not fail.
+    if (model && model->cloudAuthFailures() != sessionEnds)
         co_return;
     if (refreshed)
         m_toast->show(qtTrId("Channels refreshed"));

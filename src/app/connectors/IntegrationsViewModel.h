@@ -769,6 +769,8 @@ public:
         return m_channels->handleFeishuOAuthCallback(std::move(url));
     }
     QCoro::Task<bool> refreshSlack() { return m_channels->refreshSlack(); }
+    // How many times a refusal of the cloud credential ended the session.
+    quint64 cloudAuthFailures() const { return m_channels->cloudAuthFailures(); }
     QCoro::Task<> loadSlackChannels(QUuid workspaceID, bool refresh)
     {
         return m_channels->loadSlackChannels(workspaceID, refresh);

@@ -27,6 +27,21 @@ Rectangle {
     radius: 12
     color: Theme.faded(Theme.vdSurfaceSecondary, 0.68)
 
+    // The usage block's content is drawn dimmed while the pointer is over
+    // it. Its texts are given in the shade that, dimmed so, still reads on
+    // the card: the secondary label fell to about 3.2:1 under the pointer.
+    readonly property real hoveredOpacity: 0.78
+    function undimmed(shade) {
+        const base = Qt.tint(Theme.vdSurface, panel.color)
+        const drawn = Theme.readableText(Theme.faded(shade, hoveredOpacity), panel.color)
+        const a = hoveredOpacity
+        const undo = (d, b) => Math.max(0, Math.min(1, (d - b * (1 - a)) / a))
+        return Qt.rgba(undo(drawn.r, base.r), undo(drawn.g, base.g), undo(drawn.b, base.b), 1)
+    }
+    function usageShade(shade) {
+        return tokensHovered ? undimmed(shade) : shade
+    }
+
     component Figure: Item {
         id: figure
         property int value: 0
@@ -75,7 +90,7 @@ Rectangle {
         Text {
             text: parent.label
             font.pixelSize: 13
-            color: Theme.vdTextSecondary
+            color: panel.usageShade(Theme.vdTextSecondary)
         }
         Item { Layout.fillWidth: true }
         Text {
@@ -83,7 +98,7 @@ Rectangle {
             text: parent.value
             font.pixelSize: 13
             font.weight: Font.Medium
-            color: parent.valueColor
+            color: panel.usageShade(parent.valueColor)
             maximumLineCount: 1
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 10
@@ -182,7 +197,7 @@ Rectangle {
                 id: usageColumn
                 width: parent.width
                 spacing: 8
-                opacity: panel.tokensHovered ? 0.78 : 1
+                opacity: panel.tokensHovered ? panel.hoveredOpacity : 1
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 7
@@ -226,7 +241,8 @@ Rectangle {
                         Layout.fillWidth: true
                         label: qsTrId("Overage Tokens")
                         value: panel.usage.overageText
-                        valueColor: Theme.vdWarning
+                        // The warning's orange as it reads on the card.
+                        valueColor: Theme.readableText(Theme.vdWarning, panel.color)
                     }
                 }
             }

@@ -26,23 +26,26 @@ Item {
     // No size while switched off, whether or not it is on screen: a holder
     // that hides it while it has no height can tell from its size.
     visible: model.enabled
-    // The hint under an idle pill (the refusal's may be wider) stands out
-    // past its sides without moving what is beside the pill.
-    implicitWidth: !model.enabled ? 0 : onCall ? column.implicitWidth : capsule.implicitWidth
+    // The pill over its hint, as wide as the wider of them: a hint longer
+    // than the pill (another language's, the refusal's) stays under it
+    // rather than running out past its sides over what is beside it. During
+    // a call the capsule takes that width, its status whole in it.
+    implicitWidth: !model.enabled ? 0 : Math.max(capsule.implicitWidth,
+                                                 hint.visible ? hint.implicitWidth : 0)
     implicitHeight: model.enabled ? column.implicitHeight : 0
 
     Behavior on opacity { enabled: !pill.reduceMotion; NumberAnimation { duration: 140; easing.type: Easing.OutQuad } }
 
     Column {
         id: column
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: pill.onCall ? pill.width : capsule.implicitWidth
+        width: pill.width
         spacing: 3
 
         Rectangle {
             id: capsule
             objectName: "voicePillCapsule"
-            width: parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: pill.onCall ? parent.width : implicitWidth
             implicitWidth: row.implicitWidth + row.leftPadding + row.rightPadding
             implicitHeight: Math.max(24, row.implicitHeight) + row.verticalPadding * 2
             radius: height / 2
@@ -230,6 +233,7 @@ Item {
         // While idle with the microphone refused or missing: why a call
         // cannot start and where to change that.
         Text {
+            id: hint
             objectName: "voicePillHint"
             visible: text !== ""
             anchors.horizontalCenter: parent.horizontalCenter

@@ -35,6 +35,9 @@ Rectangle {
         if (view.viewModel)
             view.viewModel.adoptClient(view.client)
     })
+    // Signed in again while the questionnaire waited: the answers go with the
+    // new session's client, not with the one the cloud refused.
+    onClientChanged: if (view.viewModel && view.client) view.viewModel.adoptClient(view.client)
 
     // Whether the keyboard is on the step: Next and Back, pressed from it,
     // replace the step, and the keyboard goes on to the new one instead of

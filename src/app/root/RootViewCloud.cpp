@@ -194,7 +194,6 @@ QCoro::Task<> RootView::checkOnboardingGate()
         client = m_morvaneClient;
     }
     if (!client) {
-        assign(m_needsOnboarding, false);
         assign(m_onboardingGateChecked, true);
         co_return;
     }
@@ -209,11 +208,14 @@ QCoro::Task<> RootView::checkOnboardingGate()
         co_return;
     if (completed == false) {
         assign(m_needsOnboarding, true);
-    } else {
-        if (completed == true)
-            m_env.defaults->setValue(QStringLiteral("onboardingCompleted"), true);
+    } else if (completed == true) {
+        m_env.defaults->setValue(QStringLiteral("onboardingCompleted"), true);
         assign(m_needsOnboarding, false);
     }
+    // Nothing known (no answer, no cloud): no questionnaire, unless it shows
+    // already (a session that expired on its Done, signed in again): it stays
+    // with the answers given, and only the cloud saying that the account has
+    // finished it takes it away.
     assign(m_onboardingGateChecked, true);
 }
 

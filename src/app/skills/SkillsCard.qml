@@ -16,8 +16,18 @@ Item {
     // In the dark appearance the wash is thinner, so secondary text on the
     // card keeps its contrast.
     readonly property real washStrength: Theme.dark ? 0.5 : 1.0
+    // The surface the wash lies on, as drawn.
+    readonly property real surfaceAlpha: Theme.dark ? 0.92 : 0.82
+    // What is written on the card, in the colours it is written in (its
+    // secondary texts, links, a destructive action's label): each stop of
+    // the wash is thinned, the least, until all of them read on it.
+    readonly property var textColors: [Theme.vdTextSecondary, Theme.vdAccent,
+        Theme.readableText(Theme.vdDestructive, Theme.faded(Theme.vdDestructive, 0.14))]
     function stop(index) {
-        return stops.length > index ? Theme.faded(stops[index], washStrength) : "transparent"
+        if (stops.length <= index)
+            return "transparent"
+        return Theme.readableWash(Theme.faded(stops[index], washStrength),
+                                  Theme.faded(Theme.vdSurface, surfaceAlpha), textColors)
     }
 
     SoftShadow {
@@ -31,7 +41,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: card.radius
-        color: Theme.faded(Theme.vdSurface, Theme.dark ? 0.92 : 0.82)
+        color: Theme.faded(Theme.vdSurface, card.surfaceAlpha)
     }
     Shape {
         anchors.fill: parent

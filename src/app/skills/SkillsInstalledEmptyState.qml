@@ -105,7 +105,9 @@ ColumnLayout {
                 text: qsTrId("Skills.Installed.Empty.ForExample")
                 textFormat: Text.PlainText
                 font.pixelSize: 13
-                color: Theme.readableText(Theme.faded(Theme.vdTextSecondary, 0.7), "transparent")
+                // The card's secondary text: its wash is thinned for that
+                // to read, not for a dimmer shade.
+                color: Theme.vdTextSecondary
             }
             Repeater {
                 model: panel.examples

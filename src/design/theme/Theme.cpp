@@ -174,6 +174,44 @@ QColor Theme::readableText(const QColor &color, const QColor &background, const 
     return moved.toColor();
 }
 
+QColor Theme::readableWash(const QColor &tint, const QColor &ground,
+                           const QVariantList &texts) const
+{
+    const auto srgb = [](const QColor &c) {
+        const QColor rgb = c.toRgb();
+        return SrgbColor {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF()};
+    };
+    const auto over = [](const SrgbColor &top, const SrgbColor &base) {
+        const double a = top.alpha;
+        return SrgbColor {top.red * a + base.red * (1 - a), top.green * a + base.green * (1 - a),
+                          top.blue * a + base.blue * (1 - a), 1};
+    };
+    QList<SrgbColor> shades;
+    for (const QVariant &text : texts)
+        shades.append(srgb(text.value<QColor>()));
+    const SrgbColor full = srgb(tint);
+    const QList<SrgbColor> bottoms {srgb(vdSurface()), srgb(vdSurfaceSecondary())};
+    const auto reads = [&](double fraction) {
+        for (const SrgbColor &bottom : bottoms) {
+            const SrgbColor base = over(full.withOpacity(fraction), over(srgb(ground), bottom));
+            for (const SrgbColor &shade : std::as_const(shades)) {
+                if (contrastRatio(over(shade, base), base) < 4.5 * 1.05)
+                    return false;
+            }
+        }
+        return true;
+    };
+    if (reads(1))
+        return tint;
+    double low = 0;
+    double high = 1;
+    for (int step = 0; step < 12; ++step) {
+        const double middle = (low + high) / 2;
+        (reads(middle) ? low : high) = middle;
+    }
+    return full.withOpacity(low).toColor();
+}
+
 QVariantMap Theme::zopCallTint(bool micOff, bool dark) const
 {
     const ZopCallTint tint = micOff ? ZopCallTint::micOff(dark) : ZopCallTint::active(dark);

@@ -167,6 +167,12 @@ public:
     // row, keeps as much of its look as reads.
     Q_INVOKABLE QColor readableText(const QColor &color, const QColor &background,
                                     const QColor &under = QColor()) const;
+    // A card's tint (`tint`, translucent) over its `ground` (translucent too,
+    // laid over the surface or a panel of the secondary surface), thinned
+    // the least that keeps each of `texts` reading on it as text (4.5:1,
+    // with a little room): a wash under a card's words.
+    Q_INVOKABLE QColor readableWash(const QColor &tint, const QColor &ground,
+                                    const QVariantList &texts) const;
     // `color` with its opacity multiplied by `fraction` ("a token at N %").
     Q_INVOKABLE QColor faded(const QColor &color, double fraction) const
     {

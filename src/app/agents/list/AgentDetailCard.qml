@@ -12,6 +12,12 @@ Item {
     default property alias content: body.data
     readonly property real radius: 14
     readonly property real washStrength: Theme.dark ? 0.3 : 1
+    // Each stop thinned the least that keeps the card's secondary texts and
+    // links reading on it.
+    function wash(tint) {
+        return Theme.readableWash(tint, Theme.faded(Theme.vdSurface, 0.82),
+                                  [Theme.vdTextSecondary, Theme.vdAccent])
+    }
 
     SoftShadow {
         anchors.fill: parent
@@ -44,9 +50,9 @@ Item {
                 // In the dark appearance the wash stays a tint of the dark
                 // ground: at full strength it turned the card's far corner
                 // light pink under light text.
-                GradientStop { position: 0.0; color: Qt.rgba(0.98, 0.90, 0.72, 0.25 * card.washStrength) }
-                GradientStop { position: 0.5; color: Qt.rgba(1.0, 0.78, 0.62, 0.50 * card.washStrength) }
-                GradientStop { position: 1.0; color: Qt.rgba(1.0, 0.70, 0.78, 0.72 * card.washStrength) }
+                GradientStop { position: 0.0; color: card.wash(Qt.rgba(0.98, 0.90, 0.72, 0.25 * card.washStrength)) }
+                GradientStop { position: 0.5; color: card.wash(Qt.rgba(1.0, 0.78, 0.62, 0.50 * card.washStrength)) }
+                GradientStop { position: 1.0; color: card.wash(Qt.rgba(1.0, 0.70, 0.78, 0.72 * card.washStrength)) }
             }
             startX: card.radius
             startY: 0

@@ -22,6 +22,20 @@
 
 namespace {
 
+// The cloud refused the credential (or the account's right to it): the
+// session's end, not a failure of the call.
+bool endsSession(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const vantor::MorvaneClientError &error) {
+        return error.errorCase() == vantor::MorvaneClientError::Case::httpError
+                && (error.status() == 401 || error.status() == 403);
+    } catch (...) {
+    }
+    return false;
+}
+
 // Why the cloud gave no list: its own words when it answered with a reason
 // (the "HTTP 500: " before them left out), else the words of the failure's
 // kind (offline, timed out).
@@ -275,6 +289,7 @@ QList<ChannelMapping> IntegrationsChannels::enabledTeamsMappings() const
 
 void IntegrationsChannels::handleCloudAuthFailure()
 {
+    ++m_cloudAuthFailures;
     if (m_weComPollingTask)
         m_weComPollingTask->cancel();
     m_weComPollingTask.reset();
@@ -825,13 +840,20 @@ QCoro::Task<bool> IntegrationsChannels::refreshSlack()
     QPointer<IntegrationsChannels> self(this);
     m_host.setIsLoading(true);
     bool success = true;
+    // A list the cloud refused for the credential ends the session, once,
+    // whichever list met it, and at once: not a failure of the refresh.
+    bool refused = false;
+    const auto failed = [&success, &refused] {
+        success = false;
+        refused = refused || endsSession(std::current_exception());
+    };
     try {
         QList<SlackWorkspace> workspaces = co_await cloud->listSlackInstalls();
         if (!self)
             co_return false;
         setWorkspaces(std::move(workspaces));
     } catch (...) {
-        success = false;
+        failed();
     }
     if (!self)
         co_return false;
@@ -841,7 +863,7 @@ QCoro::Task<bool> IntegrationsChannels::refreshSlack()
             co_return false;
         setChannelMappings(std::move(mappings));
     } catch (...) {
-        success = false;
+        failed();
     }
     if (!self)
         co_return false;
@@ -865,10 +887,15 @@ QCoro::Task<bool> IntegrationsChannels::refreshSlack()
             byWorkspace.insert(id, std::move(channels));
             setChannelsByWorkspace(std::move(byWorkspace));
         } catch (...) {
-            success = false;
+            failed();
         }
         if (!self)
             co_return false;
+    }
+    if (refused) {
+        m_host.setIsLoading(false);
+        handleCloudAuthFailure();
+        co_return false;
     }
     co_await m_host.loadAgents();
     if (!self)

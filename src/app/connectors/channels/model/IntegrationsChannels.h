@@ -216,6 +216,8 @@ public:
     // vdSessionExpired is posted (the root view signs out once, saying
     // why). The lists stay.
     void handleCloudAuthFailure();
+    // How many times a refusal of the credential ended the session here.
+    quint64 cloudAuthFailures() const { return m_cloudAuthFailures; }
     // The standard channel failure mapping, texts gated by `reportErrors`:
     // 401 and 403 sign out, 429 asks to retry, other statuses below 500 give
     // `shortText`, from 500 `longText`, other failures their description.
@@ -387,6 +389,7 @@ private:
     std::optional<IntegrationTaskHandle> m_slackPollingTask;
     std::optional<IntegrationTaskHandle> m_feishuPollingTask;
     std::optional<IntegrationTaskHandle> m_weComPollingTask;
+    quint64 m_cloudAuthFailures = 0;
     std::optional<IntegrationTaskHandle> m_weChatPollingTask;
 };
 
