@@ -235,13 +235,16 @@ def risk_window_expired_closes(j):
     j.start()
     title = "Confirm consequential action"
     intent = "cri_XXXXXXXXXXXXXXXXXXXXXA"
+    # The agent at work with its preview and the panel open first: the confirmation's few
+    # seconds start only once they show, however long a loaded machine takes to show them.
     preview_frame(j)
-    verified_send(j, intent, risk_utc(6), 1)
-    window = j.wait(lambda: frame_named(j, title), "the confirmation's window")
-    j.wait_node("push button", "Send", within=window)
+    computer_use_activity(j, 1, action_kind="click")
+    preview = j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview")
     open_computer_use_panel(j)
     panel = j.wait(lambda: computer_use_panel(j), "the Computer Use panel")
-    preview = j.wait(lambda: frame_named(j, "Computer Use preview"), "the preview")
+    verified_send(j, intent, risk_utc(6), 2)
+    window = j.wait(lambda: frame_named(j, title), "the confirmation's window")
+    j.wait_node("push button", "Send", within=window)
     risk_window_on_top(j, title, "the confirmation with the panel open",
                        [("panel", panel), ("preview", preview)])
 
@@ -282,7 +285,7 @@ def risk_window_expired_closes(j):
 
     # The next confirmation comes above the panel, the preview and the main window.
     intent = "cri_YYYYYYYYYYYYYYYYYYYYYA"
-    verified_send(j, intent, risk_utc(120), 2, recipient="Bo")
+    verified_send(j, intent, risk_utc(120), 3, recipient="Bo")
     window = j.wait(lambda: frame_named(j, title), "the next confirmation's window")
     j.wait_node("push button", "Send", within=window)
     if not computer_use_panel(j):

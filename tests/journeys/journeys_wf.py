@@ -227,9 +227,15 @@ def waiting_row_in_place(j, kind, lang="en", small=False):
         j.wait(laid_out, "the waiting row laid out in its place", 10)
     finally:
         j.shot(f"waiting-row-{kind}-{lang}")
-    cards = [n for n in j.nodes(within=j.window)
-             if n.getRoleName() in ("push button", "label") and n is not opener
-             and boxes_meet(j.box(n), j.box(opener))]
+    # A node may go while the list is read (the pane is still settling on a loaded machine):
+    # one that went lies on nothing.
+    def lies_on_open(node):
+        try:
+            return node is not opener and boxes_meet(j.box(node), j.box(opener))
+        except Exception:
+            return False
+    cards = [n for role in ("push button", "label") for n in j.nodes(role, within=j.window)
+             if lies_on_open(n)]
     if cards:
         raise JourneyFailed(f"Open lies on {[(n.getRoleName(), n.name) for n in cards]}")
 
