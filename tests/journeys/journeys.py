@@ -4874,6 +4874,19 @@ def tab_through_list(j, watch, what, limit=80):
     return reached
 
 
+def todays_clock(minutes):
+    """A time in UTC from which the `minutes` minutes back all lie within today, as the
+    application reads the day (the local one): now, or, early in the day, that many minutes
+    past midnight, a little ahead of the clock. Tasks seeded in the minutes before midnight
+    would fall in Yesterday's group, which the list by date shows folded, its rows and "Load
+    earlier tasks" with it."""
+    import datetime
+    now = datetime.datetime.now().astimezone()
+    midnight = now.replace(hour=0, minute=0, second=0, microsecond=0)
+    return max(now, midnight + datetime.timedelta(minutes=minutes + 1)).astimezone(
+        datetime.timezone.utc)
+
+
 @journey("focus_follows_rows")
 def focus_follows_rows(j):
     """The sidebar's list from the keys, grouped by date: Pin from a row's menu gives the
@@ -4888,7 +4901,7 @@ def focus_follows_rows(j):
     j.use_stub_control()
     j.start()
     # More tasks than one page of the list holds, all of today.
-    now = datetime.datetime.now(datetime.timezone.utc)
+    now = todays_clock(24)
     for n in range(1, 25):
         when = (now - datetime.timedelta(minutes=n)).strftime("%Y-%m-%dT%H:%M:%SZ")
         j.stub_control("POST", "/control/sessions", {
