@@ -1387,13 +1387,37 @@ def stop_and_reopen(j):
 
 
 def row_menu(j, title):
-    """The context menu of the sidebar's row with the title, opened with a right click."""
+    """The context menu of the sidebar's row with the title, opened with a right click on the
+    row once it keeps its place. The list sorts its rows anew as tasks change (a reply that
+    ends moves its task up): a click that met another row, or none, as the row moved, is made
+    again where the row now is; the menu that opens is the row's own, named by its title."""
+    pattern = re.compile("^" + re.escape(title))
+    last = [None]
+
+    def own_menu():
+        return j.node("popup menu", pattern) is not None and j.node("menu item", "Rename")
+
     def opened():
-        place = j.place_of("list item", re.compile("^" + re.escape(title)), within=j.window)
-        if place is None:
+        if own_menu():
+            return True
+        if j.node("popup menu"):
+            # Another row's, from a click the list moved under: closed, and the click made
+            # again.
+            j.key("Escape")
+            j.wait(lambda: j.node("popup menu") is None, "the other row's menu closed", 5)
+        place = j.place_of("list item", pattern, within=j.window)
+        steady = place is not None and place == last[0]
+        last[0] = place
+        if not steady:
             return False
         j.xdo("mousemove", str(int(place[0])), str(int(place[1])), "click", "3")
-        return j.wait(lambda: j.node("menu item", "Rename"), "the row's menu", 3)
+        end = time.monotonic() + 3
+        while time.monotonic() < end:
+            if own_menu():
+                return True
+            time.sleep(0.1)
+        last[0] = None
+        return False
     try:
         j.wait(opened, f"the menu of the row {title!r}")
     except JourneyFailed:
