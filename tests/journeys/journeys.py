@@ -2882,9 +2882,21 @@ def web_transcript_reads(j):
     wait_turn_done(j)
 
 
+def island_titles():
+    """The island window's title in each language the application speaks."""
+    if not ISLAND_TITLES:
+        ISLAND_TITLES.update(translated(lang, "Island.WindowTitle") for lang in LANGUAGE_FILES)
+    return ISLAND_TITLES
+
+
+ISLAND_TITLES = set()
+
+
 def island(j):
-    """The island's window, while it shows."""
-    return next((f for f in j.nodes("frame") if f.name == "Vantor Island"), None)
+    """The island's window, while it shows, by its title in the language the application
+    speaks."""
+    titles = island_titles()
+    return next((f for f in j.nodes("frame") if f.name in titles), None)
 
 
 @journey("meeting_notes_arrive")
