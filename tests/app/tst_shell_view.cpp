@@ -507,6 +507,20 @@ private Q_SLOTS:
         QVERIFY(item(u"chatScreenLoader"_qs));
     }
 
+    // At quit the shell goes before its view: the settings for all agents,
+    // shown then, have no shell left to tell that they save nothing.
+    void globalSettingsShownAsTheShellGoes()
+    {
+        shell().jumpToSection(Section::agents);
+        QQuickItem *list = item(u"agentSplitView"_qs);
+        QVERIFY(list);
+        QMetaObject::invokeMethod(list, "globalSettings");
+        QVERIFY(item(u"globalAgentSettingsPage"_qs));
+        m_shell.reset();
+        delete m_view;
+        m_view = nullptr;
+    }
+
     // The agents section: the list, or the settings for all agents; the
     // editor's slot while an agent is edited, whose back returns to the
     // list; the create sheet while the chat model asks for it; and the

@@ -895,17 +895,23 @@ private Q_SLOTS:
                                 .arg(box.right())
                                 .arg(editor->width());
         }
-        // Whatever does not fit is reached by scrolling.
+        // Create is within the sheet: below the scrolled form, in view
+        // as it is; within the form, reached by scrolling.
         QQuickItem *scroll = test::itemNamed(editor, u"scheduleEditorSheetScroll"_qs);
-        QQuickItem *frame = scroll ? scroll : editor;
+        const bool scrolled = scroll && scroll->isAncestorOf(create);
+        QQuickItem *frame = scrolled ? scroll : editor;
         const QRectF button =
                 create->mapRectToItem(frame, QRectF(0, 0, create->width(), create->height()));
-        const double reach = scroll && scroll->property("interactive").toBool()
+        const double reach = scrolled && scroll->property("interactive").toBool()
                 ? scroll->property("contentHeight").toDouble() - scroll->height()
                 : 0;
         if (button.bottom() - std::max(0.0, reach) > frame->height() + 0.5)
             cut << u"Create (%1 px below the sheet's end)"_qs.arg(
                     button.bottom() - std::max(0.0, reach) - frame->height());
+        // Below the form, nothing of the form lies over it.
+        if (!scrolled && scroll
+            && button.top() < scroll->mapRectToItem(editor, scroll->boundingRect()).bottom() - 0.5)
+            cut << u"Create (under the scrolled form)"_qs;
         QQmlProperty(page.get(), u"page.isAddingNew"_qs).write(false);
         page.reset();
         m_window.resize(1400, 900);

@@ -98,8 +98,10 @@ private Q_SLOTS:
 
     void runningToolBlockLookup()
     {
+        // The turn before ended with a call that never reported: its end
+        // closed the block, with the call in it still marked running.
         const QList<Message> messages {
-                blockMessage(u"old"_qs, {entry(u"grep"_qs, ToolRunStatus::running)}),
+                blockMessage(u"old"_qs, {entry(u"grep"_qs, ToolRunStatus::running)}, false),
                 authored(u"local"_qs, u"Me"_qs, u"next question"_qs),
                 blockMessage(u"b1"_qs, {entry(u"read"_qs, ToolRunStatus::running, u"t1"_qs)}),
                 blockMessage(u"b2"_qs,
@@ -120,6 +122,16 @@ private Q_SLOTS:
         // Closed blocks and the previous turn are out of reach.
         QVERIFY(!find(u"edit"_qs, ToolRunStatus::completed));
         QVERIFY(!find(u"grep"_qs, ToolRunStatus::completed));
+
+        // A message the person sent into the running turn does not hide the
+        // call it runs: its result still completes it where it is.
+        const QList<Message> taken {
+                authored(u"local"_qs, u"Me"_qs, u"question"_qs),
+                blockMessage(u"b1"_qs, {entry(u"grep"_qs, ToolRunStatus::running, u"t1"_qs)}),
+                authored(u"local"_qs, u"Me"_qs, u"and look in docs too"_qs),
+        };
+        QCOMPARE(H::runningToolBlockIndex(taken, u"grep"_qs, ToolRunStatus::completed, u"t1"_qs),
+                 std::optional<qsizetype>(1));
     }
 
     void utf8ByteBudget_data()

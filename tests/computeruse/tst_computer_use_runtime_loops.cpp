@@ -406,6 +406,39 @@ private Q_SLOTS:
         QVERIFY(f.runtime.hasCurrentConnectionSnapshot());
     }
 
+    // A run that is stopping or over asks nothing: a marker its activity
+    // still carries shows no confirmation, and the one shown is withdrawn.
+    // Stopped from the panel, the confirmation goes before the stop is sent
+    // and the lease's stopping events do not bring it back.
+    void noConfirmationOfAnEndingLease_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("stoppedHere");
+        QTest::newRow("stopping") << u"stopping"_qs << false;
+        QTest::newRow("terminal") << u"terminal"_qs << false;
+        QTest::newRow("stopped from the panel") << u"stopping"_qs << true;
+    }
+    void noConfirmationOfAnEndingLease()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, stoppedHere);
+        Fixture f(withMarker(activity()));
+        ComputerUseRiskConfirmationViewModel *shown = f.runtime.riskConfirmationViewModel();
+        QVERIFY(shown);
+        QSignalSpy withdrawn(shown, &ComputerUseRiskConfirmationViewModel::statusChanged);
+        if (stoppedHere) {
+            f.client->controls.push_back(value(controlAnswer(true, true, 3, "stopping")));
+            QCOMPARE(QCoro::waitFor(f.runtime.control(Action::Stop)), true);
+            QVERIFY(!f.runtime.riskConfirmationViewModel());
+        }
+        const QByteArray raw = state.toLatin1();
+        f.handle(2, withMarker(activity("background_semantic", raw.constData())));
+        QVERIFY(!f.runtime.riskConfirmationViewModel());
+        QCOMPARE(withdrawn.count(), 1);
+        f.handle(3, withMarker(activity("background_semantic", raw.constData())));
+        QVERIFY(!f.runtime.riskConfirmationViewModel());
+    }
+
     void refusedMarkers_data()
     {
         QTest::addColumn<ComputerUseActivity>("active");

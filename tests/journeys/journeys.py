@@ -1387,13 +1387,37 @@ def stop_and_reopen(j):
 
 
 def row_menu(j, title):
-    """The context menu of the sidebar's row with the title, opened with a right click."""
+    """The context menu of the sidebar's row with the title, opened with a right click on the
+    row once it keeps its place. The list sorts its rows anew as tasks change (a reply that
+    ends moves its task up): a click that met another row, or none, as the row moved, is made
+    again where the row now is; the menu that opens is the row's own, named by its title."""
+    pattern = re.compile("^" + re.escape(title))
+    last = [None]
+
+    def own_menu():
+        return j.node("popup menu", pattern) is not None and j.node("menu item", "Rename")
+
     def opened():
-        place = j.place_of("list item", re.compile("^" + re.escape(title)), within=j.window)
-        if place is None:
+        if own_menu():
+            return True
+        if j.node("popup menu"):
+            # Another row's, from a click the list moved under: closed, and the click made
+            # again.
+            j.key("Escape")
+            j.wait(lambda: j.node("popup menu") is None, "the other row's menu closed", 5)
+        place = j.place_of("list item", pattern, within=j.window)
+        steady = place is not None and place == last[0]
+        last[0] = place
+        if not steady:
             return False
         j.xdo("mousemove", str(int(place[0])), str(int(place[1])), "click", "3")
-        return j.wait(lambda: j.node("menu item", "Rename"), "the row's menu", 3)
+        end = time.monotonic() + 3
+        while time.monotonic() < end:
+            if own_menu():
+                return True
+            time.sleep(0.1)
+        last[0] = None
+        return False
     try:
         j.wait(opened, f"the menu of the row {title!r}")
     except JourneyFailed:
@@ -2858,9 +2882,21 @@ def web_transcript_reads(j):
     wait_turn_done(j)
 
 
+def island_titles():
+    """The island window's title in each language the application speaks."""
+    if not ISLAND_TITLES:
+        ISLAND_TITLES.update(translated(lang, "Island.WindowTitle") for lang in LANGUAGE_FILES)
+    return ISLAND_TITLES
+
+
+ISLAND_TITLES = set()
+
+
 def island(j):
-    """The island's window, while it shows."""
-    return next((f for f in j.nodes("frame") if f.name == "Vantor Island"), None)
+    """The island's window, while it shows, by its title in the language the application
+    speaks."""
+    titles = island_titles()
+    return next((f for f in j.nodes("frame") if f.name in titles), None)
 
 
 @journey("meeting_notes_arrive")
@@ -4874,6 +4910,19 @@ def tab_through_list(j, watch, what, limit=80):
     return reached
 
 
+def todays_clock(minutes):
+    """A time in UTC from which the `minutes` minutes back all lie within today, as the
+    application reads the day (the local one): now, or, early in the day, that many minutes
+    past midnight, a little ahead of the clock. Tasks seeded in the minutes before midnight
+    would fall in Yesterday's group, which the list by date shows folded, its rows and "Load
+    earlier tasks" with it."""
+    import datetime
+    now = datetime.datetime.now().astimezone()
+    midnight = now.replace(hour=0, minute=0, second=0, microsecond=0)
+    return max(now, midnight + datetime.timedelta(minutes=minutes + 1)).astimezone(
+        datetime.timezone.utc)
+
+
 @journey("focus_follows_rows")
 def focus_follows_rows(j):
     """The sidebar's list from the keys, grouped by date: Pin from a row's menu gives the
@@ -4888,7 +4937,7 @@ def focus_follows_rows(j):
     j.use_stub_control()
     j.start()
     # More tasks than one page of the list holds, all of today.
-    now = datetime.datetime.now(datetime.timezone.utc)
+    now = todays_clock(24)
     for n in range(1, 25):
         when = (now - datetime.timedelta(minutes=n)).strftime("%Y-%m-%dT%H:%M:%SZ")
         j.stub_control("POST", "/control/sessions", {

@@ -65,12 +65,24 @@ private:
         static QMutex lock;
         return lock;
     }
+    // Qt's animation clock (Qt 6.4) says this of itself when a QML Timer
+    // starts alone just after the last running animation ended: the clock's
+    // queued stop runs before it counts the timer that waits to start, finds
+    // the driver already paused for that timer, warns and goes on as it
+    // should. It tells of no fault of the code under test, and comes or not
+    // with the order in which Qt's own queued calls run.
+    static bool isAnimationClockRace(const QString &message)
+    {
+        return message
+                == QLatin1StringView("QUnifiedTimer::stopAnimationDriver: driver is not running");
+    }
     static void collect(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
         {
             QMutexLocker lock(&mutex());
-            const bool counts = filter() ? filter()(type, context, message)
-                                         : type != QtDebugMsg && type != QtInfoMsg;
+            const bool counts = filter()
+                    ? filter()(type, context, message)
+                    : type != QtDebugMsg && type != QtInfoMsg && !isAnimationClockRace(message);
             if (counts)
                 messages().append(message);
         }

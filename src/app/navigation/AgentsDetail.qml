@@ -31,7 +31,10 @@ Item {
                                   detail.shell.globalAgentSettingsDirty = isDirty
             onBack: detail.shell.globalAgentSettingsBack()
             onIsSavingChanged: detail.shell.globalAgentSettingsSaving = isSaving
-            Component.onDestruction: detail.shell.globalAgentSettingsSaving = false
+            // Gone while saving: the shell waits for no end of it. At quit the
+            // shell goes first, and there is nothing to tell.
+            Component.onDestruction: if (detail.shell)
+                                         detail.shell.globalAgentSettingsSaving = false
         }
     }
 

@@ -57,6 +57,15 @@ bool runsLeaseWork(const ComputerUseActivity &activity)
             || activity.leaseState == ComputerUseLeaseState::Case::Paused;
 }
 
+// A lease that is stopping (the person stopped it, or the engine winds it
+// down) or over asks nothing more: a risk marker its activity still carries
+// is no decision left to make.
+bool asksNoDecision(const ComputerUseActivity &activity)
+{
+    return activity.leaseState == ComputerUseLeaseState::Case::Stopping
+            || activity.leaseState == ComputerUseLeaseState::Case::Terminal;
+}
+
 bool isBackgroundLane(const ComputerUseActivity &activity)
 {
     return activity.executionLane
@@ -681,7 +690,7 @@ void ComputerUseControlRuntime::syncRiskConfirmation()
 {
     const std::optional<ComputerUseActivity> active = activeActivity(*m_activityStore);
     if (!m_hasRiskConfirmationCapability || !m_hasCurrentConnectionSnapshot || !active
-        || !active->consequentialRisk) {
+        || !active->consequentialRisk || asksNoDecision(*active)) {
         clearRiskConfirmation();
         return;
     }
