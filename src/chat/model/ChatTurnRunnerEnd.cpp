@@ -451,7 +451,10 @@ void ChatTurnRunner::failTurn(TurnContext &turn, std::exception_ptr error)
     // was to begin keeps the name it had (the header and the sidebar would
     // otherwise show the refused words over the next message's turn).
     if (turn.notTaken && turn.namedPendingSession) {
-        const auto &[localID, before] = *turn.namedPendingSession;
+        // Named copies: a lambda cannot capture a structured binding on
+        // every compiler this builds with.
+        const QString localID = turn.namedPendingSession->first;
+        const QString before = turn.namedPendingSession->second;
         const QString given = firstCharacters(turn.displayText.trimmed(), 50);
         m_model.updatePendingSessions([&](PendingSessionList &sessions) {
             for (PendingSession &pending : sessions)
