@@ -35,6 +35,9 @@ public:
     Kind kind() const { return m_kind; }
     const QString &path() const { return m_path; }
     const QString &detail() const { return m_detail; }
+    // Its message names the decoder's kind, path and key, for the log: a
+    // person reads the words of this class instead.
+    ErrorClass errorClass() const override { return {ErrorClass::Kind::unreadable}; }
 
 private:
     Kind m_kind;

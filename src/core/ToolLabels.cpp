@@ -2,6 +2,10 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
 
 namespace vantor {
 
@@ -71,6 +75,52 @@ const QHash<QStringView, const char *> &labelsByName()
 const char *toolLabelId(QStringView toolName)
 {
     return labelsByName().value(toolName);
+}
+
+ToolArgumentReading toolArgumentReading(const QString &arguments)
+{
+    const QString trimmed = arguments.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    // Larger arguments (a file's whole text being written) are not read for
+    // it: their beginning stands for them.
+    if (trimmed.size() > toolArgumentsReadLimit)
+        return {trimmed.left(toolArgumentTextLimit), true};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(trimmed.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {trimmed.left(toolArgumentTextLimit), true};
+    const QJsonObject object = document.object();
+    const auto shown = [](const QJsonValue &value) {
+        return value.toString().trimmed().left(toolArgumentTextLimit);
+    };
+    const QJsonArray questions = object.value(u"questions").toArray();
+    if (const QString asked = shown(questions.first().toObject().value(u"question"));
+        !questions.isEmpty() && !asked.isEmpty())
+        return {asked, false};
+    static constexpr QStringView code[] = {u"command",  u"cmd",  u"path", u"file_path",
+                                           u"filePath", u"file", u"url",  u"pattern"};
+    static constexpr QStringView words[] = {u"question", u"description", u"query",
+                                            u"name",     u"text",        u"prompt"};
+    for (const QStringView key : code) {
+        if (const QString value = shown(object.value(key)); !value.isEmpty())
+            return {value, true};
+    }
+    for (const QStringView key : words) {
+        if (const QString value = shown(object.value(key)); !value.isEmpty())
+            return {value, false};
+    }
+    QStringList parts;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        const QJsonValue &value = it.value();
+        if (value.isString() && !value.toString().trimmed().isEmpty())
+            parts.append(it.key() + u": " + shown(value));
+        else if (value.isDouble())
+            parts.append(it.key() + u": " + QString::number(value.toDouble()));
+        else if (value.isBool())
+            parts.append(it.key() + (value.toBool() ? u": true" : u": false"));
+    }
+    return {parts.join(u" \u00b7 ").left(toolArgumentTextLimit), false};
 }
 
 } // namespace vantor

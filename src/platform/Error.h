@@ -24,6 +24,9 @@ struct ErrorClass
         engineBusy,
         // Nothing answers on the engine's port.
         engineNotRunning,
+        // What came (an answer, a file, a record) does not read as what it
+        // must be: a value missing, of another type or damaged.
+        unreadable,
     };
     Kind kind = Kind::unknown;
     int status = 0;

@@ -315,6 +315,38 @@ private Q_SLOTS:
         QCOMPARE(page->viewModel()->error(), std::nullopt);
     }
 
+    // A record the engine sent without its prompt cannot be read: the pane
+    // says its record did not load, and the toast says so in plain words,
+    // never the decoder's ("key not found at prompt: …"), also when Edit
+    // asks for the record again; the decoder's words stay behind the
+    // toast's details.
+    void recordWithoutItsPromptReadsInPlainWords()
+    {
+        QJsonObject bare = skill(u"alpha"_qs, u"local"_qs);
+        bare.remove(u"prompt"_qs);
+        seedSkills(QJsonArray {bare});
+        design::ToastManager toasts;
+        auto page = makePage();
+        page->setToast(&toasts);
+        startLoaded(*page);
+        QTRY_COMPARE_WITH_TIMEOUT(page->split()->detailErrorText(),
+                                  qtTrId("Skills.Detail.LoadFailed"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
+        const auto plain = [](const design::ToastItem &toast) {
+            return toast.message == u"The data couldn't be read" && toast.presented
+                    && toast.presented->classKey == u"data.unreadable"
+                    && toast.presented->originalText.contains(u"prompt");
+        };
+        QVERIFY2(plain(toasts.items().constFirst()),
+                 qPrintable(toasts.items().constFirst().message));
+        toasts.dismiss(toasts.items().constFirst().id);
+        page->split()->editSkill(u"alpha"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.count(), 1, 20000);
+        QVERIFY2(plain(toasts.items().constFirst()),
+                 qPrintable(toasts.items().constFirst().message));
+        QVERIFY(!page->editor());
+    }
+
     void searchKeepsAHiddenSelectionUntilTheListChanges()
     {
         auto page = makePage();

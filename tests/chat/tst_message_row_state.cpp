@@ -4,6 +4,7 @@
 #include "chat/messagelist/MessageRowState.h"
 #include "chat/transcript/MessageActions.h"
 #include "chat/transcript/MessageNavigation.h"
+#include "core/ToolLabels.h"
 #include "design/markdown/StyledText.h"
 #include "platform/AppNotifications.h"
 
@@ -486,12 +487,10 @@ private Q_SLOTS:
         QFETCH(QString, arguments);
         QFETCH(QString, summary);
         QFETCH(bool, isCode);
-        const MessageRowState::ToolArgumentReading reading =
-                MessageRowState::toolArgumentReading(arguments);
+        const ToolArgumentReading reading = vantor::toolArgumentReading(arguments);
         QCOMPARE(reading.text, summary);
         if (!summary.isEmpty())
             QCOMPARE(reading.isCode, isCode);
-        QCOMPARE(MessageRowState::toolArgumentSummary(arguments), summary);
     }
 
     void formattedElapsed_data()

@@ -322,6 +322,40 @@ private Q_SLOTS:
         QCOMPARE(T::explicitAgentName(u" Writer "_qs), std::optional(u"Writer"_qs));
     }
 
+    // A running call's line reads its arguments as the transcript's step
+    // does: never their JSON.
+    void toolActivityTexts_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<std::optional<QString>>("arguments");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no arguments")
+                << u"web_search"_qs << std::optional<QString>() << u"web_search"_qs;
+        QTest::newRow("blank arguments") << u"think"_qs << std::optional(u" "_qs) << u"think"_qs;
+        QTest::newRow("plain arguments by name")
+                << u"computer"_qs
+                << std::optional(u"{\"action\":\"type_text\",\"app\":\"Mail\"}"_qs)
+                << u"computer · action: type_text · app: Mail"_qs;
+        QTest::newRow("a command") << u"bash"_qs << std::optional(u"{\"command\":\"ls -la\"}"_qs)
+                                   << u"bash · ls -la"_qs;
+        QTest::newRow("a question's text")
+                << u"ask_user"_qs
+                << std::optional(
+                           u"{\"questions\":[{\"header\":\"Colour\",\"question\":\"Which colour?\"}]}"_qs)
+                << u"ask_user · Which colour?"_qs;
+        QTest::newRow("nothing plain")
+                << u"plan"_qs << std::optional(u"{\"steps\":[1,2]}"_qs) << u"plan"_qs;
+        QTest::newRow("not JSON") << u"bash"_qs << std::optional(u"echo hi"_qs)
+                                  << u"bash · echo hi"_qs;
+    }
+    void toolActivityTexts()
+    {
+        QFETCH(QString, tool);
+        QFETCH(std::optional<QString>, arguments);
+        QFETCH(QString, line);
+        QCOMPARE(T::toolActivityText(tool, arguments), line);
+    }
+
     void questionBodies()
     {
         Question q;

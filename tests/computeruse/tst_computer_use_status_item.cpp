@@ -2,10 +2,13 @@
 // entry, on an X server: the item's looks, the control panel and its
 // placement, the risk confirmation panels, and their faults.
 #include "RuntimeFakes.h"
+#include "design/theme/Theme.h"
 #include "engine/RiskFixtures.h"
+#include "support/DrawnContrast.h"
 
 #include "computeruse/statusitem/ComputerUseStatusItemController.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -509,15 +512,84 @@ private Q_SLOTS:
         QVERIFY(w->x() < 400);
     }
 
+    // Open Task is a button as the others are, also from the keyboard: Tab
+    // reaches it with its ring, Space or Return presses it; a screen reader
+    // reads a button named "Open Task". It opens the task and hides the
+    // panel.
+    void openTaskHidesThePanel_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("clicked") << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
     void openTaskHidesThePanel()
     {
+        QFETCH(int, key);
         Fixture f;
         f.tray->click();
         QTRY_VERIFY_WITH_TIMEOUT(f.panelItem("vantor.computer-use.open-task"), 20000);
-        QMetaObject::invokeMethod(f.panelItem("vantor.computer-use.open-task"), "clicked");
+        QQuickItem *openTask = f.panelItem("vantor.computer-use.open-task");
+        // Drawn as Pause is, a bordered button, not as words.
+        QCOMPARE(openTask->property("variant").toInt(),
+                 f.panelItem("vantor.computer-use.pause-resume")->property("variant").toInt());
+        QVERIFY(openTask->property("focusPolicy").toInt() & Qt::TabFocus);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(openTask);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), u"Open Task"_qs);
+        if (key == 0) {
+            QMetaObject::invokeMethod(openTask, "clicked");
+        } else {
+            QQuickWindow *w = f.panelWindow();
+            w->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            // Tab goes through the panel's buttons in their order.
+            for (int i = 0; i < 8 && !openTask->hasActiveFocus(); ++i)
+                QTest::keyClick(w, Qt::Key_Tab);
+            QVERIFY(openTask->hasActiveFocus());
+            QVERIFY(openTask->property("visualFocus").toBool());
+            QTest::keyClick(w, Qt::Key(key));
+        }
         settle();
         QCOMPARE(f.opener.opened, QStringList {u"session-7"_qs});
         QVERIFY(!f.panelWindow()->isVisible());
+    }
+
+    // The panel's texts read as drawn, in both appearances, with each of
+    // its buttons under the pointer.
+    void panelReadsInBothAppearances_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void panelReadsInBothAppearances()
+    {
+        QFETCH(int, appearance);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        const auto back = qScopeGuard([] { design::Theme::shared().setAppearanceOverride(-1); });
+        Fixture f;
+        f.tray->click();
+        QTRY_VERIFY_WITH_TIMEOUT(f.panelItem("vantor.computer-use.open-task"), 20000);
+        QQuickWindow *w = f.panelWindow();
+        const auto still = test::motionReducedIn(f.engine);
+        QVERIFY(test::waitUntilDrawnSteady(w));
+        QStringList faults = test::drawnContrastFaults(w);
+        for (const char *name :
+             {"vantor.computer-use.open-task", "vantor.computer-use.pause-resume",
+              "vantor.computer-use.take-over", "vantor.computer-use.stop"}) {
+            QQuickItem *button = f.panelItem(name);
+            QTest::mouseMove(w,
+                             button->mapToScene(QPointF(button->width() / 2, button->height() / 2))
+                                     .toPoint());
+            QVERIFY(test::waitUntilDrawnSteady(w));
+            QVERIFY(button->property("hovered").toBool());
+            for (const QString &fault : test::drawnContrastFaults(w))
+                faults.append(QString::fromLatin1(name) + u" hovered: "_qs + fault);
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void riskPanels()

@@ -1,6 +1,7 @@
 // Classification of raw error texts and error values into presented errors,
 // the language choice and the recovery-action titles.
 
+#include "core/Json.h"
 #include "design/feedback/ErrorPresenter.h"
 #include "design/feedback/KeptFailure.h"
 #include "platform/Error.h"
@@ -242,7 +243,7 @@ private Q_SLOTS:
         }
         for (const QString &area :
              {u"Network"_qs, u"HTTP"_qs, u"Daemon"_qs, u"SSE"_qs, u"Auth"_qs, u"Billing"_qs,
-              u"QZT"_qs, u"Permission"_qs, u"File"_qs, u"Fallback"_qs})
+              u"QZT"_qs, u"Permission"_qs, u"File"_qs, u"Data"_qs, u"Fallback"_qs})
             QVERIFY2(areas.contains(area), qPrintable(area));
     }
 
@@ -474,6 +475,60 @@ private Q_SLOTS:
         QCOMPARE(ErrorPresenter::present(text, std::make_exception_ptr(error)), presented);
         if (text == message)
             QCOMPARE(ErrorPresenter::present(std::make_exception_ptr(error)), presented);
+    }
+
+    // What a decoder says of a record it cannot read (a missing key, a null,
+    // a value of another type, a damaged value or text that is no JSON) is
+    // for the log: a person reads plain words, whether the failure comes
+    // whole, inside a caller's text, or already flattened to its message,
+    // and the decoder's words stay behind the details.
+    void decodersFailInPlainWords_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("a key missing") << QByteArray(R"({"name":"pdf"})") << u"prompt"_qs;
+        QTest::newRow("a null") << QByteArray(R"({"prompt":null})") << u"prompt"_qs;
+        QTest::newRow("another type") << QByteArray(R"({"prompt":3})") << u"prompt"_qs;
+        QTest::newRow("a damaged date")
+                << QByteArray(R"({"created_at":"yesterday"})") << u"created_at"_qs;
+        QTest::newRow("a nested record")
+                << QByteArray(R"({"skills":[{"name":1}]})") << u"skills"_qs;
+        QTest::newRow("no JSON") << QByteArray("{\"prompt\": ") << u"prompt"_qs;
+    }
+    void decodersFailInPlainWords()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QString, read);
+        std::exception_ptr failure;
+        try {
+            const json::Reader reader = json::parseObject(record);
+            if (read == u"created_at")
+                reader.date(read, json::DateForm::InternetDate);
+            else if (read == u"skills")
+                reader.array(read).objects<QString>(
+                        [](const json::Reader &skill) { return skill.string(u"name"); });
+            else
+                reader.string(read);
+        } catch (const json::DecodeError &) {
+            failure = std::current_exception();
+        }
+        QVERIFY(failure);
+        const QString words = describeError(failure);
+        const QString plain = u"The data couldn't be read"_qs;
+        const QString caller = u"Failed to load skills: "_qs + words;
+        for (const PresentedError &presented :
+             {ErrorPresenter::present(failure), ErrorPresenter::present(caller, failure),
+              ErrorPresenter::present(words), ErrorPresenter::present(caller)}) {
+            QCOMPARE(presented.title, plain);
+            QCOMPARE(presented.classKey, u"data.unreadable"_qs);
+            QCOMPARE(presented.action, std::nullopt);
+            QVERIFY2(presented.originalText.endsWith(words), qPrintable(presented.originalText));
+        }
+        QCOMPARE(ErrorPresenter::localized(u"Errors.Data.Unreadable"_qs, u"ja"_qs),
+                 u"データを読み取れませんでした"_qs);
+        // A text that only mentions such words is no decoder's.
+        QCOMPARE(ErrorPresenter::present(u"The key not found at home was mine"_qs).classKey,
+                 u"unknown"_qs);
     }
 
     // No failure, or one that is no std::exception: the text is all there is.

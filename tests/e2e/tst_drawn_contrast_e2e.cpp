@@ -24,6 +24,7 @@
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -87,6 +88,20 @@ private Q_SLOTS:
                 &ProjectsStore::applyDaemonStatus);
         QTRY_VERIFY_WITH_TIMEOUT(item(u"navigationShell"_qs), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(model().selectedAgent().has_value(), kUiTimeoutMs);
+        // An agent with everything its detail may show.
+        m_engine.controlCall("POST", u"/control/agents"_qs, R"({
+            "name": "contrast-writer", "display_name": "Contrast Writer", "prompt": "Write well",
+            "memory": "likes tea", "commands": {"outline": "Make an outline"},
+            "skills": [{"name": "pdf"}, {"name": "web"}],
+            "config": {"auto_approve": false, "agent": {"model_tier": "large"}},
+            "category": {"code": "writing", "label": {"en": "Writing"}},
+            "description": {"en": "Writes drafts"},
+            "guide_prompts": [{"title": {"en": "Outline"}, "prompt": {"en": "Outline my essay"}},
+                              {"title": {"en": "Polish"}, "prompt": {"en": "Polish this"}}],
+            "examples": [{"title": {"en": "A draft"},
+                          "turns": [{"role": "user", "text": {"en": "Draft a note"}},
+                                    {"role": "assistant", "text": {"en": "Here it is"}}]}]
+        })");
         // A task of today, a schedule, a project and files published from
         // the task.
         m_engine.controlCall("POST", u"/control/sessions"_qs,
@@ -292,6 +307,60 @@ private Q_SLOTS:
         QVERIFY(test::drawnTexts(m_window, card).size() >= 4);
         const QStringList faults = test::drawnContrastFaults(m_window, card);
         for (const QString &fault : faults)
+            qInfo().noquote() << "does not read:" << fault;
+        QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
+    }
+
+    // An agent's detail with everything it may show (starter prompts,
+    // examples, a configuration), in each of its three modes, still and
+    // with each of its buttons, cards and areas under the pointer, in both
+    // appearances: its texts read as drawn over the card's wash.
+    void agentDetailReads_data()
+    {
+        QTest::addColumn<int>("appearance");
+        QTest::newRow("light") << 0;
+        QTest::newRow("dark") << 1;
+    }
+    void agentDetailReads()
+    {
+        QFETCH(int, appearance);
+        const auto still = test::motionReducedIn(*m_main.engine);
+        design::Theme::shared().setAppearanceOverride(appearance);
+        shell().selectSection(ShellSection::messages);
+        QVERIFY(settle());
+        shell().selectSection(ShellSection::agents);
+        QQuickItem *split = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((split = item(u"agentSplitView"_qs)), kUiTimeoutMs);
+        auto *pageModel = split->property("model").value<QObject *>();
+        QVERIFY(pageModel);
+        QQuickItem *pane = nullptr;
+        const auto shown = [&] {
+            QMetaObject::invokeMethod(pageModel, "requestSelection",
+                                      Q_ARG(QString, u"contrast-writer"_qs));
+            QQuickItem *name = item(u"agentDetailName"_qs);
+            pane = item(u"agentDetailPane"_qs);
+            return pane && name && name->property("text").toString() == u"Contrast Writer"
+                    && item(u"agentDetailExamples"_qs) && item(u"agentDetailConfiguration"_qs);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), kUiTimeoutMs);
+        QStringList faults;
+        int hovered = 0;
+        for (const QString &button :
+             {QString(), u"agentDetailExamples"_qs, u"agentDetailConfiguration"_qs}) {
+            if (!button.isEmpty())
+                QMetaObject::invokeMethod(item(button), "clicked");
+            QVERIFY(settle());
+            const QString mode = button.isEmpty() ? u"main"_qs : button;
+            for (const QString &fault : test::drawnContrastFaults(m_window, pane))
+                faults.append(mode + u": "_qs + fault);
+            faults += hoverFaults(mode, hoverables(m_window, pane), &hovered);
+            if (!button.isEmpty())
+                QMetaObject::invokeMethod(item(button), "clicked");
+        }
+        qInfo().noquote() << hovered << "of the detail's controls hovered";
+        QVERIFY(hovered >= 10);
+        faults.removeDuplicates();
+        for (const QString &fault : std::as_const(faults))
             qInfo().noquote() << "does not read:" << fault;
         QVERIFY2(faults.isEmpty(), qPrintable(u"%1 texts do not read"_qs.arg(faults.size())));
     }
@@ -545,28 +614,21 @@ private:
     QPointer<MessageWebViewModel> m_cardsPage;
 
     // The texts on each of `controls` as drawn with the pointer over it
-    // that do not read; `hovered` counts the controls hovered, `redrawn`
-    // those whose texts or what lies under them the hover drew otherwise.
+    // that do not read, and those the hover shows or draws otherwise
+    // elsewhere (a hint beside an avatar); `hovered` counts the controls
+    // hovered, `redrawn` those whose texts or what lies under them the
+    // hover drew otherwise.
     QStringList hoverFaults(const QString &where, const QList<QQuickItem *> &controls, int *hovered,
                             int *redrawn = nullptr)
     {
         QStringList faults;
-        const auto textsOn = [this](const QRectF &place) {
-            QList<test::DrawnText> on;
-            for (const test::DrawnText &text : test::drawnTexts(m_window)) {
-                if (place.contains(text.item
-                                           ->mapRectToScene(QRectF(0, 0, text.item->width(),
-                                                                   text.item->height()))
-                                           .center()))
-                    on.append(text);
-            }
-            return on;
+        const auto on = [](const test::DrawnText &text, const QRectF &place) {
+            return place.contains(
+                    text.item->mapRectToScene(QRectF(0, 0, text.item->width(), text.item->height()))
+                            .center());
         };
-        const auto colours = [](const QList<test::DrawnText> &texts) {
-            QStringList names;
-            for (const test::DrawnText &text : texts)
-                names.append(text.color.name() + text.background.name());
-            return names;
+        const auto drawing = [](const test::DrawnText &text) -> QString {
+            return text.text + text.color.name() + text.background.name();
         };
         const QPoint away(m_window->width() - 2, m_window->height() - 2);
         for (const QPointer<QQuickItem> control : controls) {
@@ -580,15 +642,19 @@ private:
             QTest::mouseMove(m_window, away);
             if (!settle())
                 continue;
-            const QStringList before = colours(textsOn(place));
+            QHash<const QQuickItem *, QString> before;
+            for (const test::DrawnText &text : test::drawnTexts(m_window))
+                before.insert(text.item, drawing(text));
             QTest::mouseMove(m_window, centre);
             if (!settle() || !control)
                 continue;
             ++*hovered;
-            const QList<test::DrawnText> texts = textsOn(place);
-            if (redrawn && !texts.isEmpty() && colours(texts) != before)
-                ++*redrawn;
-            for (const test::DrawnText &text : texts) {
+            bool changed = false;
+            for (const test::DrawnText &text : test::drawnTexts(m_window)) {
+                const bool redrawnHere = before.value(text.item) != drawing(text);
+                if (!on(text, place) && !redrawnHere)
+                    continue;
+                changed = changed || (redrawnHere && on(text, place));
                 if (text.ratio + 1e-9 >= text.least)
                     continue;
                 faults.append(u"%1: hovered %2: \"%3\" (%4): %5:1, %6 on %7 (at least %8:1)"_qs
@@ -598,6 +664,8 @@ private:
                                       .arg(text.color.name(), text.background.name())
                                       .arg(text.least));
             }
+            if (redrawn && changed)
+                ++*redrawn;
         }
         QTest::mouseMove(m_window, away);
         return faults;
@@ -654,8 +722,21 @@ private:
         return content ? content->parentItem() : nullptr;
     }
 
+    // Whether a hover handler of its own follows the pointer over the item
+    // (a card or row that reacts to the pointer without being a control).
+    VANTOR_WALKS_FOREIGN_ITEMS static bool followsPointer(const QQuickItem *item)
+    {
+        for (const QObject *child : item->children()) {
+            if (test::itemInherits(child, "QQuickHoverHandler")
+                && child->property("enabled").toBool())
+                return true;
+        }
+        return false;
+    }
+
     // What changes its drawing under the pointer: the controls, and the
-    // areas that follow the pointer, that show.
+    // areas that follow the pointer (a mouse area or a hover handler), that
+    // show.
     VANTOR_WALKS_FOREIGN_ITEMS static QList<QQuickItem *> hoverables(QQuickWindow *window,
                                                                      QQuickItem *within = nullptr)
     {
@@ -666,7 +747,8 @@ private:
             const bool control = test::itemInherits(item, "QQuickAbstractButton")
                     || test::itemInherits(item, "QQuickItemDelegate")
                     || (test::itemInherits(item, "QQuickMouseArea")
-                        && item->property("hoverEnabled").toBool());
+                        && item->property("hoverEnabled").toBool())
+                    || followsPointer(item);
             if (!control || !item->isVisible() || item->width() < 4 || item->height() < 4
                 || test::drawn::opacityOf(item) < 0.01 || !item->isEnabled())
                 continue;

@@ -205,6 +205,36 @@ private Q_SLOTS:
                      qPrintable(u"%1 ms apart"_qs.arg(progressAt[i] - progressAt[i - 1])));
     }
 
+    // A running call reaches the row in words, as the transcript's step
+    // reads its arguments: the tool's name and what the call works on,
+    // never the JSON its arguments come in.
+    void runningToolInWords()
+    {
+        Fixture f(m_engineHome.path(), m_sound->server(), m_stub->port());
+        f.model.setCurrentSessionID(u"types"_qs);
+        const QJsonObject tool {{u"tool"_qs, u"computer"_qs},
+                                {u"status"_qs, u"running"_qs},
+                                {u"tool_use_id"_qs, u"tu-9"_qs},
+                                {u"args"_qs, u"{\"action\":\"type_text\",\"app\":\"Mail\"}"_qs}};
+        const QJsonArray steps {
+                QJsonObject {{u"event"_qs, u"session_started"_qs},
+                             {u"data"_qs, QJsonObject {{u"session_id"_qs, u"types"_qs}}}},
+                QJsonObject {{u"event"_qs, u"tool"_qs}, {u"data"_qs, tool}},
+                QJsonObject {{u"await_release"_qs, u"typed"_qs}, {u"timeout_ms"_qs, 60000}},
+                QJsonObject {{u"event"_qs, u"done"_qs}, {u"data"_qs, QJsonObject {}}}};
+        m_stub->controlCall("POST", u"/control/turns/script"_qs,
+                            QJsonDocument(QJsonObject {{u"steps"_qs, steps}}).toJson());
+        auto sending = f.model.turnRunner()->sendMessage(u"Type the reply in Mail"_qs);
+        const auto detail = [&] {
+            const IslandSession *row = f.store.state().session(u"types"_qs);
+            return row ? row->detailLine.value_or(QString()) : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!detail().isEmpty(), 20000);
+        QCOMPARE(detail(), u"computer \u00b7 action: type_text \u00b7 app: Mail"_qs);
+        m_stub->controlCall("POST", u"/control/turns/release"_qs, "{\"name\": \"typed\"}");
+        test::wait(std::move(sending));
+    }
+
     // An approval waits on the row with the needs-you cue and its detail in
     // words; once allowed the row works on and finishes.
     void approvalDuringATurn()
@@ -256,7 +286,8 @@ private Q_SLOTS:
         auto sending = f.model.turnRunner()->sendMessage(u"[approval] List the folder"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(f.store.focusedRequestID(), 20000);
         const QString requestID = *f.store.focusedRequestID();
-        QVERIFY(test::wait(f.model.requestReplies()->respondToApproval(requestID, u"allow"_qs)).succeeded());
+        QVERIFY(test::wait(f.model.requestReplies()->respondToApproval(requestID, u"allow"_qs))
+                        .succeeded());
         QCOMPARE(f.store.focusedRequestID(), std::nullopt);
         QCOMPARE(f.store.state().session(u"asks"_qs)->interaction, std::nullopt);
         test::wait(std::move(sending));

@@ -20,6 +20,7 @@
 #include <QJSValue>
 #include <QQmlEngine>
 #include <QQmlListReference>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
@@ -295,7 +296,8 @@ VANTOR_WALKS_FOREIGN_ITEMS inline QList<QColor> shapeFillsOf(const QQuickItem *s
                 fills.append(stop.second);
             continue;
         }
-        const QPointF from(gradient->property("x1").toDouble(), gradient->property("y1").toDouble());
+        const QPointF from(gradient->property("x1").toDouble(),
+                           gradient->property("y1").toDouble());
         const QPointF to(gradient->property("x2").toDouble(), gradient->property("y2").toDouble());
         const QPointF along = to - from;
         const double length = QPointF::dotProduct(along, along);
@@ -424,10 +426,43 @@ VANTOR_WALKS_FOREIGN_ITEMS inline bool anyLoading(QQuickItem *item)
     return false;
 }
 
+// Whether a behaviour below `item` still eases a value towards the one it
+// was given (a hint fading in under the pointer): what it draws is only
+// passing. Two frames can draw the same step of such a fade, when the
+// animation's clock did not move between them.
+VANTOR_WALKS_FOREIGN_ITEMS inline bool anyEasing(QQuickItem *item)
+{
+    for (QObject *child : item->children()) {
+        if (!itemInherits(child, "QQuickBehavior") || !child->property("enabled").toBool())
+            continue;
+        const QVariant target = child->property("targetValue");
+        const QQmlProperty eased = child->property("targetProperty").value<QQmlProperty>();
+        if (!target.isValid() || !eased.isValid())
+            continue;
+        const QVariant now = eased.read();
+        bool numbers = false;
+        const double wanted = target.toDouble(&numbers);
+        if (numbers && now.canConvert<double>()) {
+            if (std::abs(now.toDouble() - wanted) > 1e-3 * std::max(1.0, std::abs(wanted)))
+                return true;
+        } else if (target.canConvert<QColor>() && now.canConvert<QColor>()) {
+            // A colour is drawn in 8 bits a channel.
+            if (target.value<QColor>().rgba() != now.value<QColor>().rgba())
+                return true;
+        }
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children) {
+        if (child->isVisible() && anyEasing(child))
+            return true;
+    }
+    return false;
+}
+
 // Waits until the window draws its texts as they stay: its loaders done,
-// and the same words in the same colours over two frames (a colour still
-// on its way, a list still filling, differs from one frame to the next).
-// False when that does not come within `timeoutMs` of frames.
+// no behaviour still on its way, and the same words in the same colours
+// over two frames (a list still filling differs from one frame to the
+// next). False when that does not come within `timeoutMs` of frames.
 inline bool waitUntilDrawnSteady(QQuickWindow *window, int timeoutMs = 20000)
 {
     QStringList before;
@@ -438,7 +473,7 @@ inline bool waitUntilDrawnSteady(QQuickWindow *window, int timeoutMs = 20000)
         window->update();
         if (!drawn.wait(timeoutMs) && drawn.isEmpty())
             return false;
-        if (anyLoading(window->contentItem())) {
+        if (anyLoading(window->contentItem()) || anyEasing(window->contentItem())) {
             before.clear();
             continue;
         }

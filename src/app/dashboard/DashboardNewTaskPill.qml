@@ -12,11 +12,13 @@ Rectangle {
     implicitWidth: label.implicitWidth + 12 + 13
     implicitHeight: Math.max(24, label.implicitHeight) + 12
     radius: height / 2
-    color: Theme.vdPrimaryActionBackground
-    opacity: hovering ? 0.9 : 1
-    Behavior on opacity {
+    // Under the pointer the capsule's fill fades, not its label: the whole
+    // pill at 0.9 took the label below 4.5:1 in the dark appearance.
+    color: hovering ? Theme.faded(Theme.vdPrimaryActionBackground, 0.9)
+                    : Theme.vdPrimaryActionBackground
+    Behavior on color {
         enabled: !VdMotion.reduceMotion
-        NumberAnimation { duration: 140; easing.type: Easing.OutQuad }
+        ColorAnimation { duration: 140; easing.type: Easing.OutQuad }
     }
 
     Row {

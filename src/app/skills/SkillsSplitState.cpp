@@ -554,7 +554,7 @@ QCoro::Task<> SkillsSplitState::runInstalledDetail(QPointer<SkillsSplitState> se
     if (detail) {
         self->m_detail = std::move(detail);
     } else if (!isCancelledRequest(failure)) {
-        self->m_skills.setError(describeError(failure));
+        self->m_skills.setFailure(describeError(failure), failure);
         if (self->m_selectedName == name)
             self->m_detailError = qtTrId("Skills.Detail.LoadFailed");
     }
@@ -692,7 +692,7 @@ QCoro::Task<> SkillsSplitState::runEdit(QPointer<SkillsSplitState> self, QString
         if (self->m_actions.onEdit)
             self->m_actions.onEdit(*detail);
     } else if (!isCancelledRequest(failure)) {
-        self->m_skills.setError(describeError(failure));
+        self->m_skills.setFailure(describeError(failure), failure);
     }
 }
 

@@ -123,6 +123,9 @@ public:
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &error() const { return m_error; }
     void setError(std::optional<QString> error);
+    // `text` into `error`, with `failure` kept behind it: a toast of it reads
+    // by the failure's class.
+    void setFailure(const QString &text, const std::exception_ptr &failure);
     void setLoadFailure(std::optional<QString> failure);
     const std::optional<QString> &loadFailure() const { return m_loadFailure; }
     // How a toast presents `text`: by the class of the failure behind it
@@ -251,8 +254,6 @@ private:
     // Takes the slot from a running upload; the cancelled run never clears
     // state again, so its state goes here.
     void cancelRunningUpload();
-    // `text` into `error`, with `failure` kept behind it.
-    void setFailure(const QString &text, const std::exception_ptr &failure);
     void setLoading(bool loading);
     void setUninstallingSkill(std::optional<QString> name);
     void setUploading(bool uploading);

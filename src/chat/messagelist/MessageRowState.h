@@ -92,10 +92,6 @@ public:
     static constexpr int bubbleLineLimit = 10;
     static constexpr int agentLineLimit = 120;
     static constexpr qsizetype maxShownBlocks = 20;
-    // Tool arguments: read for their summary up to this many characters, and
-    // a summary shown up to the second.
-    static constexpr qsizetype toolArgumentsReadLimit = 64 * 1024;
-    static constexpr qsizetype toolArgumentTextLimit = 300;
 
     explicit MessageRowState(QObject *parent = nullptr);
 
@@ -173,24 +169,6 @@ public:
     static bool exceedsThreshold(const QString &content);
     // "0.4s", "12s", "2m 5s"; empty for no time or a time that is not one.
     static QString formattedElapsed(std::optional<double> seconds);
-    // What a call works on, in words rather than as the JSON its arguments
-    // come in: the first question a question asks, else the first of its
-    // known arguments that is a text (a command, a path or an address, then
-    // the words of a description, a query, a name or a prompt), else each
-    // plain argument as "name: value" joined by " · "; the arguments
-    // themselves when they are not a JSON object. `isCode` tells a command,
-    // a path, an address or text that is not JSON from words.
-    struct ToolArgumentReading
-    {
-        QString text;
-        bool isCode = false;
-        bool operator==(const ToolArgumentReading &) const = default;
-    };
-    static ToolArgumentReading toolArgumentReading(const QString &arguments);
-    static QString toolArgumentSummary(const QString &arguments)
-    {
-        return toolArgumentReading(arguments).text;
-    }
 
 Q_SIGNALS:
     void contentChanged();

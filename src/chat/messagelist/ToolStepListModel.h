@@ -16,7 +16,7 @@ struct ToolStepRow
     QString name;
     // "running", "error", "denied" or "" once done.
     QString state;
-    // What the call works on (MessageRowState::toolArgumentReading), and
+    // What the call works on (toolArgumentReading of core/ToolLabels.h), and
     // whether it is a command, a path or an address (drawn as code) rather
     // than words.
     QString detail;

@@ -105,7 +105,7 @@ void ChatEngineEvents::publishStatusToIsland(const QString &sessionID,
         update.line = status.activityLine;
     for (auto it = status.toolStatuses.crbegin(); it != status.toolStatuses.crend(); ++it) {
         if (it->status == ToolRunStatus::running) {
-            update.detail = activityText(it->name, it->args);
+            update.detail = toolActivityText(it->name, it->args);
             break;
         }
     }

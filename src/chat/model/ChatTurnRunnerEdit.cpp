@@ -257,7 +257,7 @@ void ChatTurnRunner::applyEditEvent(EditStream &edit, const SSEEvent &event)
         const ::vantor::ToolRunStatus status = toolRunStatusForEvent(tool.status, tool.isError);
         m_model.notifications()->updateIslandSession(
                 edit.streamKey, edit.agentName.value_or(QString()), std::nullopt,
-                activityText(tool.name, tool.args));
+                toolActivityText(tool.name, tool.args));
         const TurnRowAuthor author = editRowAuthor(edit);
         const auto apply = [&](QList<Message> &messages) {
             applyToolEvent(messages, tool.name, status, tool.elapsed, tool.isError, tool.args,

@@ -128,7 +128,7 @@ void ChatTurnRunner::handleTurnToolEvent(TurnContext &turn, const SSEEvent::Tool
         return;
     const ::vantor::ToolRunStatus status = toolRunStatusForEvent(event.status, event.isError);
     m_model.notifications()->updateIslandSession(turn.loopKey, turn.islandAgentName(), std::nullopt,
-                                                 activityText(event.name, event.args));
+                                                 toolActivityText(event.name, event.args));
     if (turn.visible) {
         const TurnRowAuthor author =
                 turnRowAuthor(turn.agentDisplayName(), turn.agentAtSend, turn.agentAvatarURL);

@@ -1,6 +1,7 @@
 #include "chat/streaming/EventTextHelpers.h"
 
 #include "core/Text.h"
+#include "core/ToolLabels.h"
 
 namespace vantor {
 
@@ -62,6 +63,12 @@ QString EventTextHelpers::activityText(const QString &base, const std::optional<
     if (!detail || detail->isEmpty())
         return base;
     return base + u" \u00B7 " + *detail;
+}
+
+QString EventTextHelpers::toolActivityText(const QString &toolName,
+                                           const std::optional<QString> &arguments)
+{
+    return activityText(toolName, toolArgumentReading(arguments.value_or(QString())).text);
 }
 
 std::optional<QString> EventTextHelpers::explicitAgentName(const std::optional<QString> &agent)

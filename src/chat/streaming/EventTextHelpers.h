@@ -27,6 +27,12 @@ struct EventTextHelpers
     static bool isMessagingChannelSource(const QString &source);
     // base + " · " + detail, or base alone without a detail.
     static QString activityText(const QString &base, const std::optional<QString> &detail);
+    // A running call's line (the island's): the tool's name, then what its
+    // arguments say as a transcript's tool step reads them (a question's
+    // text, a known argument, else "action: type_text · app: Mail"), never
+    // their JSON.
+    static QString toolActivityText(const QString &toolName,
+                                    const std::optional<QString> &arguments);
     // The trimmed agent name, or none for a blank name or "default" in any case.
     static std::optional<QString> explicitAgentName(const std::optional<QString> &agent);
     // The first question's text, else its header, else a generic line.

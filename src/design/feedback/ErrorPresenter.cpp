@@ -104,6 +104,8 @@ const MessageRow kMessages[] = {
          u"找不到项目目录,请选择其他文件夹", u"プロジェクトフォルダが見つかりません"},
         {u"Errors.File.TooLarge", u"File too large to upload", u"文件过大,无法上传",
          u"ファイルサイズが大きすぎます"},
+        {u"Errors.Data.Unreadable", u"The data couldn't be read", u"无法读取数据",
+         u"データを読み取れませんでした"},
         {u"Errors.Fallback.Generic", u"Something went wrong — please retry",
          u"出了点问题,请稍后重试", u"エラーが発生しました。後ほど再度お試しください"},
 };
@@ -146,6 +148,7 @@ enum class Kind {
     daemonNotRunning,
     daemonFailedToStart,
     daemonCrashed,
+    dataUnreadable,
     unknown,
 };
 
@@ -179,6 +182,8 @@ struct ErrorKind
             return u"daemon.failed-to-start"_qs;
         case Kind::daemonCrashed:
             return u"daemon.crashed"_qs;
+        case Kind::dataUnreadable:
+            return u"data.unreadable"_qs;
         case Kind::unknown:
             break;
         }
@@ -236,6 +241,8 @@ struct ErrorKind
             return {u"Errors.Daemon.FailedToStart"_qs, A::showDetails};
         case Kind::daemonCrashed:
             return {u"Errors.Daemon.Crashed"_qs, A::restartApp};
+        case Kind::dataUnreadable:
+            return {u"Errors.Data.Unreadable"_qs, std::nullopt};
         case Kind::unknown:
             break;
         }
@@ -278,12 +285,23 @@ const QRegularExpression &httpStatusPattern()
     return re;
 }
 
+// The words a JSON decoder's failure starts with (json::DecodeError): its
+// kind, the path of the value and the key it missed, which are for the log.
+const QRegularExpression &decoderPattern()
+{
+    static const QRegularExpression re(
+            u"(^|: )(key not found|value not found|type mismatch|data corrupted)( at [^:]+)?: "_qs);
+    return re;
+}
+
 ErrorKind classify(const QString &text)
 {
     if (const auto status = firstCapturedInteger(text, daemonStatusPattern()))
         return {Kind::daemonHTTP, *status};
     if (const auto status = firstCapturedInteger(text, httpStatusPattern()))
         return {Kind::http, *status};
+    if (decoderPattern().match(text).hasMatch())
+        return {Kind::dataUnreadable};
     if (text.startsWith(u"Agent is busy"))
         return {Kind::daemonBusy};
     if (text.startsWith(u"Failed to start"))
@@ -509,6 +527,8 @@ PresentedError ErrorPresenter::present(const std::exception &error)
         return translated({Kind::daemonBusy}, message);
     case ErrorClass::Kind::engineNotRunning:
         return translated({Kind::daemonNotRunning}, message);
+    case ErrorClass::Kind::unreadable:
+        return translated({Kind::dataUnreadable}, message);
     case ErrorClass::Kind::unknown:
         break;
     }

@@ -16,6 +16,9 @@ class AgentConfigShapeError : public Error
 {
 public:
     explicit AgentConfigShapeError(const QString &what);
+    // An engine's answer that does not read as an agent: plain words for a
+    // person, as a decoder's failure gets.
+    ErrorClass errorClass() const override { return {ErrorClass::Kind::unreadable}; }
 };
 
 // The "config" object of a whole agent document: an empty object when it is

@@ -18,10 +18,14 @@ Item {
 
     implicitHeight: content.implicitHeight + 20
 
+    // What the card lies on: the detail's box.
+    property color ground: Theme.faded(Theme.vdSurfaceSecondary, 0.55)
+    readonly property color highlight: Theme.faded(Theme.vdTextPrimary, 0.06)
+
     Rectangle {
         anchors.fill: parent
         radius: 8
-        color: Theme.faded(Theme.vdTextPrimary, card.isHovered ? 0.06 : 0)
+        color: card.isHovered ? card.highlight : "transparent"
     }
     HoverHandler {
         id: hover
@@ -66,7 +70,11 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: 13
-            color: Theme.vdTextSecondary
+            // On the highlight the secondary text moves the least that
+            // still reads (it fell to 4.2:1 on the light card).
+            color: card.isHovered ? Theme.readableText(Theme.vdTextSecondary, card.highlight,
+                                                       card.ground)
+                                  : Theme.vdTextSecondary
         }
     }
 }

@@ -156,29 +156,24 @@ Item {
             implicitHeight: oneRow ? Math.max(secondaryRow.implicitHeight, primaryRow.implicitHeight)
                                    : secondaryRow.implicitHeight + 8 + primaryRow.implicitHeight
 
+            // Buttons like the others, each a stop of the keyboard: Tab
+            // reaches them, Space and Return press them.
             Row {
                 id: secondaryRow
                 objectName: "secondaryButtons"
                 spacing: 8
-                // The ghost buttons' words line up with the rows above them.
-                x: -(showPreviewButton.visible ? showPreviewButton.leftPadding
-                                               : openTaskButton.leftPadding)
                 y: buttons.oneRow ? (buttons.implicitHeight - height) / 2 : 0
                 VdButton {
-                    id: showPreviewButton
                     objectName: "vantor.computer-use.show-preview"
-                    variant: VdButton.Ghost
-                    focusPolicy: Qt.NoFocus
+                    variant: VdButton.Secondary
                     visible: content.view !== null && content.view.showsPreviewButton
                     text: qsTrId("Show Preview")
                     Accessible.name: text
                     onClicked: content.view.showPreview()
                 }
                 VdButton {
-                    id: openTaskButton
                     objectName: "vantor.computer-use.open-task"
-                    variant: VdButton.Ghost
-                    focusPolicy: Qt.NoFocus
+                    variant: VdButton.Secondary
                     text: qsTrId("Open Task")
                     Accessible.name: text
                     onClicked: content.view.openTask()
@@ -202,7 +197,6 @@ Item {
                 VdButton {
                     objectName: "vantor.computer-use.pause-resume"
                     variant: VdButton.Secondary
-                    focusPolicy: Qt.NoFocus
                     text: content.view ? content.view.pauseResumeTitle : ""
                     enabled: content.view !== null && content.view.pauseResumeEnabled
                     Accessible.name: text
@@ -211,7 +205,6 @@ Item {
                 VdButton {
                     objectName: "vantor.computer-use.take-over"
                     variant: VdButton.Secondary
-                    focusPolicy: Qt.NoFocus
                     visible: content.view !== null && content.view.showsTakeOver
                     text: qsTrId("Take Over")
                     enabled: content.view !== null && content.view.takeOverEnabled
@@ -221,7 +214,6 @@ Item {
                 VdButton {
                     objectName: "vantor.computer-use.stop"
                     variant: VdButton.DestructiveFilled
-                    focusPolicy: Qt.NoFocus
                     text: qsTrId("Stop")
                     enabled: content.view !== null && content.view.stopEnabled
                     Accessible.name: text
