@@ -742,6 +742,21 @@ private Q_SLOTS:
         QCOMPARE(model().mcpServers().size(), 2);
         QVERIFY(engineServers().contains(u"files"));
 
+        // The engine's words may quote the address it refused: its password
+        // and token are masked there as in the list.
+        page.addServer();
+        page.editor()->setName(u"remote"_qs);
+        page.editor()->setArgs(u"-y remote-mcp"_qs);
+        m_engine.failNext("PATCH", u"/config"_qs, 400,
+                          "{\"error\":\"cannot reach https:\/\/ann:s3cret@host.example/x?token=abc123\"}");
+        page.saveEditorForm();
+        QTRY_VERIFY_WITH_TIMEOUT(!page.isSavingEditor(), 20000);
+        QVERIFY(page.editorSaveError().startsWith(u"Couldn't save the server: cannot reach https://"));
+        QVERIFY2(!page.editorSaveError().contains(u"s3cret")
+                         && !page.editorSaveError().contains(u"abc123"),
+                 qPrintable(page.editorSaveError()));
+        page.cancelEditor();
+
         // Once no sheet waits, a failed save is told through the model again.
         m_engine.failNext("PATCH", u"/config"_qs, 500, R"({"error":"disk on fire"})");
         wait(model().saveMCPConfig());

@@ -8,6 +8,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/Error.h"
+#include "platform/LogRedaction.h"
 
 #include <QPointer>
 
@@ -74,14 +75,15 @@ QString switchFailureText(bool enable, const QString &name, const std::exception
 
 // Why the engine did not do what it was asked: its own words when it gave a
 // reason, else the words of the failure's kind (the engine not running, the
-// network down).
+// network down). The engine's words may quote the address it refused, with
+// its password or token: those are masked as in the list.
 QString engineReason(const std::exception_ptr &failure)
 {
     QString reason;
     try {
         std::rethrow_exception(failure);
     } catch (const DaemonClientError &error) {
-        reason = error.text().trimmed();
+        reason = platform::maskSecrets(error.text().trimmed());
     } catch (...) {
     }
     return reason.isEmpty() ? design::ErrorPresenter::present(failure).title : reason;
