@@ -1,6 +1,6 @@
 # Journeys of requests the engine still holds when the application quits.
-# Read into journeys.py's namespace: its helpers (conversation_to_share, fill, stub_requests...)
-# are used as they are there.
+# Read into journeys.py's namespace: its helpers (conversation_to_share, new_agent_from, fill,
+# stub_requests...) are used as they are there.
 
 
 def quit_while_held(j, method, path, keys):
@@ -18,24 +18,6 @@ def quit_while_held(j, method, path, keys):
     if sent:
         raise JourneyFailed(f"the held {method} {path} was sent again after the start: {sent}")
     j.stop()
-
-
-def new_copy_writer(j):
-    """Makes an agent from the New Agent sheet's "Copy Writer"; its editor opens. The engine's
-    name of it."""
-    open_section(j, "Customize")
-    open_section(j, "Agents")
-    j.click_on("push button", "Create agent", within=j.window)
-    j.click_on("menu item", "Create manually")
-    j.click_on("push button", "Copy Writer")
-    j.wait_node("push button", "Create")
-    j.key("Return")
-    j.wait_node("text", "Agent name", within=j.window)
-    names = [a["name"] for a in engine_get(j, "/agents")["agents"]
-             if a.get("display_name") == "Copy Writer"]
-    if len(names) != 1:
-        raise JourneyFailed(f"the engine lists {names} for the agent made")
-    return names[0]
 
 
 @journey("held_share_ends_at_quit")
@@ -58,7 +40,7 @@ def held_agent_save_ends_at_quit(j):
     application ends cleanly, and the save is not sent again after a new start."""
     j.use_stub_control()
     j.start()
-    name = new_copy_writer(j)
+    name = new_agent_from(j, "Copy Writer")
     path = "/agents/" + name
     fill(j, j.wait_node("text", "Agent name", within=j.window), "Night Writer")
     j.stub_control("POST", "/control/hold", {"name": "put", "method": "PUT", "path": path})
