@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QNetworkReply>
 
 namespace vantor::platform {
 
@@ -19,6 +20,29 @@ Teardown &teardown()
 {
     static Teardown state;
     return state;
+}
+
+struct Waits
+{
+    QList<EndsAtQuit *> waits;
+    bool ended = false;
+};
+
+Waits &waits()
+{
+    // Never destroyed: a wait may still end while the process's statics go.
+    static Waits *const state = new Waits;
+    return *state;
+}
+
+void endNow(QNetworkReply *reply, QObject *resumesThrough)
+{
+    if (reply && !reply->isFinished())
+        reply->abort();
+    // Its wait resumes through a queued call, which no event loop delivers
+    // any more; only that object's calls are, nothing else that was queued.
+    if (resumesThrough)
+        QCoreApplication::sendPostedEvents(resumesThrough, QEvent::MetaCall);
 }
 
 void deleteAll(QList<QPointer<QObject>> &objects)
@@ -67,6 +91,45 @@ void deleteEngineWithApplication(QObject *engine)
 bool isApplicationTearingDown()
 {
     return teardown().running;
+}
+
+EndsAtQuit::EndsAtQuit(QNetworkReply *reply, QObject *resumesThrough)
+    : m_reply(reply)
+    , m_resumesThrough(resumesThrough)
+{
+    Waits &state = waits();
+    // Before its wait begins: the reply is finished, and the wait does not
+    // suspend.
+    if (state.ended)
+        endNow(reply, nullptr);
+    else
+        state.waits.append(this);
+}
+
+EndsAtQuit::~EndsAtQuit()
+{
+    waits().waits.removeOne(this);
+}
+
+void endRequestsAtQuit()
+{
+    Waits &state = waits();
+    state.ended = true;
+    // One at a time: an end resumes its wait, which may end (and remove)
+    // others, or begin another request, which ends as it is made.
+    while (!state.waits.isEmpty()) {
+        EndsAtQuit *wait = state.waits.takeLast();
+        // The wait (and this registration with it) may end inside.
+        const QPointer<QNetworkReply> reply = wait->m_reply;
+        const QPointer<QObject> resumesThrough = wait->m_resumesThrough;
+        endNow(reply.data(), resumesThrough.data());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool applicationHasQuit()
+{
+    return waits().ended;
 }
 
 } // namespace vantor::platform

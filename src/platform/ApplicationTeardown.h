@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+class QNetworkReply;
+
 namespace vantor::platform {
 
 // The process's shared objects that hold windows, and the QML engines those
@@ -18,6 +20,37 @@ void deleteEngineWithApplication(QObject *engine);
 // True while those objects are being deleted: a deleteLater() then would
 // never run.
 bool isApplicationTearingDown();
+
+// A request that something waits on (a coroutine awaits its answer) while
+// this lives: one still in flight when the application quits would keep that
+// wait, the reply and whatever holds them for good, as no event loop answers
+// it after the quit. endRequestsAtQuit() ends it as a cancel would (the reply
+// is aborted); a wait that resumes through a queued call (a signal awaited
+// with qCoro(object, signal) resumes through `resumesThrough`'s posted calls)
+// has those calls delivered then. Made after that, it ends the reply as it is
+// made, before the wait begins. GUI thread only.
+class EndsAtQuit
+{
+public:
+    explicit EndsAtQuit(QNetworkReply *reply, QObject *resumesThrough = nullptr);
+    ~EndsAtQuit();
+    EndsAtQuit(const EndsAtQuit &) = delete;
+    EndsAtQuit &operator=(const EndsAtQuit &) = delete;
+
+private:
+    friend void endRequestsAtQuit();
+    QPointer<QNetworkReply> m_reply;
+    QPointer<QObject> m_resumesThrough;
+};
+
+// Ends every request still waited on, once the windows are let go and while
+// the objects the waits report to still exist; then deletes what their ends
+// handed to deleteLater(), which no event loop would. What a wait runs after
+// its end sees applicationHasQuit(): the person's words went to their drafts
+// at quit, and nothing of a conversation may change, nor anything be sent,
+// after that.
+void endRequestsAtQuit();
+bool applicationHasQuit();
 
 // The one instance of T that shared() hands out: made on first use and
 // deleted with the application (a use after that makes another).

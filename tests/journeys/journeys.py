@@ -9588,6 +9588,25 @@ def expired_notice_at_smallest(j):
     j.stop()
 
 
+def new_agent_from(j, template):
+    """Makes an agent from a starting point of the New Agent sheet, its name as the sheet
+    offers it; its editor opens. The engine's name of it."""
+    if j.node("list item", "Agents", within=j.window) is None:
+        open_section(j, "Customize")
+    open_section(j, "Agents")
+    j.click_on("push button", "Create agent", within=j.window)
+    j.click_on("menu item", "Create manually")
+    j.click_on("push button", template)
+    j.wait_node("push button", "Create")
+    j.key("Return")
+    j.wait_node("text", "Agent name", within=j.window)
+    names = [a["name"] for a in engine_get(j, "/agents")["agents"]
+             if a.get("display_name") == template]
+    if len(names) != 1:
+        raise JourneyFailed(f"the engine lists {names} for the agent made")
+    return names[0]
+
+
 # ---- An agent the engine cannot store (t8) ------------------------------------------------------
 
 @journey("agent_save_refused_says_why")
@@ -9598,19 +9617,7 @@ def agent_save_refused_says_why(j):
     import json
     j.use_stub_control()
     j.start()
-    open_section(j, "Customize")
-    open_section(j, "Agents")
-    j.click_on("push button", "Create agent", within=j.window)
-    j.click_on("menu item", "Create manually")
-    j.click_on("push button", "Copy Writer")
-    j.wait_node("push button", "Create")
-    j.key("Return")
-    j.wait_node("push button", "Save", within=j.window)
-    names = [a["name"] for a in engine_get(j, "/agents")["agents"]
-             if a.get("display_name") == "Copy Writer"]
-    if len(names) != 1:
-        raise JourneyFailed(f"the engine lists {names} for the agent made")
-    path = "/agents/" + names[0]
+    path = "/agents/" + new_agent_from(j, "Copy Writer")
     fill(j, j.wait_node("text", "Agent name", within=j.window), "Night Writer")
     j.stub_control("POST", "/control/fail", {"method": "PUT", "path": path, "status": 500,
                                              "count": 1,

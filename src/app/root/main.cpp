@@ -59,6 +59,7 @@
 #include "meeting/control/MeetingIslandBridge.h"
 #include "meeting/control/MeetingService.h"
 #include "meeting/jobs/MeetingTranscriptionJobStore.h"
+#include "platform/ApplicationTeardown.h"
 #include "platform/Defaults.h"
 #include "platform/LeftoverFiles.h"
 #include "platform/LogRedaction.h"
@@ -696,6 +697,10 @@ int main(int argc, char *argv[])
     // item half destroyed, crashed the quit: from here on nothing is sent.
     QAccessible::installUpdateHandler([](QAccessibleEvent *) {});
     app::releaseWindows(engine);
+    // What the engine (or anything else) still holds ends now, while every
+    // object its waits report to is still there: they finish and free
+    // their replies.
+    platform::endRequestsAtQuit();
     app::ShellCommands::shared().setComputerUseStatusItem(nullptr);
     app::ShellCommands::shared().setUpdater(nullptr);
     // The chat model outlives this function; the island store does not.

@@ -18,6 +18,7 @@
 #include "engine/history/SessionIdentityRegistry.h"
 #include "engine/records/DaemonClientError.h"
 #include "engine/streams/TurnStream.h"
+#include "platform/ApplicationTeardown.h"
 #include "platform/Defaults.h"
 
 #include <QNetworkReply>
@@ -270,7 +271,9 @@ ChatTurnRunner::sendMessage(QString text, QList<Attachment> attachments,
     } catch (...) {
         startError = std::current_exception();
     }
-    if (!self) {
+    // Ended by the quit, the words already went back to the draft: the
+    // conversation is left as the quit kept it.
+    if (!self || platform::applicationHasQuit()) {
         if (handle.cancel)
             handle.cancel();
         co_return SendOutcome::failure(

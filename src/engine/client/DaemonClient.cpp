@@ -6,6 +6,7 @@
 #include "engine/client/LoopbackHttpReply.h"
 #include "engine/client/SkillRecommendationProtocol.h"
 #include "engine/records/EngineJson.h"
+#include "platform/ApplicationTeardown.h"
 
 #include <QCoroNetworkReply>
 #include <QJsonArray>
@@ -242,6 +243,7 @@ QCoro::Task<EngineAnswer> DaemonClient::exchange(EngineRequest wanted)
     limitBody(reply.get(), wanted.bodyLimit.value_or(maxBodyBytes));
     if (wanted.delegate)
         wanted.delegate->didCreateTask(reply.get());
+    const platform::EndsAtQuit waiting(reply.get());
     co_await reply.get();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (bodyTooLarge(reply.get())) {

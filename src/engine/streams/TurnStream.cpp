@@ -4,6 +4,7 @@
 #include "engine/client/DaemonClient.h"
 #include "engine/client/LoopbackHttpReply.h"
 #include "engine/client/SkillRecommendationProtocol.h"
+#include "platform/ApplicationTeardown.h"
 
 #include <QCoroSignal>
 #include <QJsonArray>
@@ -478,6 +479,10 @@ DaemonClient::openEventStream(QNetworkRequest request, QByteArray body, QString 
     std::unique_ptr<engine::TurnStreamReader, void (*)(engine::TurnStreamReader *)> reader(
             new engine::TurnStreamReader(reply, cancelState),
             [](engine::TurnStreamReader *r) { r->discard(); });
+    // Until it is a stream: a turn the engine holds at quit ends then (its
+    // head is awaited through the reader's queued calls), and the stream's
+    // consumer takes over its end after that.
+    const platform::EndsAtQuit waiting(reply, reader.get());
     if (!reader->hasHead())
         co_await qCoro(reader.get(), &engine::TurnStreamReader::headReady);
 
@@ -495,6 +500,7 @@ DaemonClient::openEventStream(QNetworkRequest request, QByteArray body, QString 
         const qint64 limit = failed ? options.errorBodyLimit : maxBodyBytes;
         if (!reply->isFinished()) {
             DaemonClient::limitBody(reply, limit);
+            const platform::EndsAtQuit readingBody(reply, reply);
             co_await qCoro(reply, &QNetworkReply::finished);
         }
         // An error body past a bound of the caller's own is not read on (it
