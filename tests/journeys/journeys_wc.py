@@ -2,25 +2,6 @@
 # pickers, and the Projects page with its New Project sheet and inline editor.
 
 
-def new_agent_from(j, template):
-    """Makes an agent from a starting point of the New Agent sheet, its name as the sheet
-    offers it; its editor opens. The engine's name of it."""
-    if j.node("list item", "Agents", within=j.window) is None:
-        open_section(j, "Customize")
-    open_section(j, "Agents")
-    j.click_on("push button", "Create agent", within=j.window)
-    j.click_on("menu item", "Create manually")
-    j.click_on("push button", template)
-    j.wait_node("push button", "Create")
-    j.key("Return")
-    j.wait_node("text", "Agent name", within=j.window)
-    names = [a["name"] for a in engine_get(j, "/agents")["agents"]
-             if a.get("display_name") == template]
-    if len(names) != 1:
-        raise JourneyFailed(f"the engine lists {names} for the agent made")
-    return names[0]
-
-
 def engine_display_name(j, name):
     return engine_get(j, "/agents/" + name).get("display_name")
 
