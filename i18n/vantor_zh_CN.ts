@@ -10719,5 +10719,21 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the server: %1</source>
         <translation>无法保存服务器：%1</translation>
     </message>
+    <message id="Composer.Limit.OverRefused">
+        <source>A message holds at most %1 characters: this one has %2, so what you added was not kept. Shorten it by %3 to send it.</source>
+        <translation>每条消息最多 %1 个字符：此消息有 %2 个字符，因此您添加的内容未保留。请删减 %3 个字符后再发送。</translation>
+    </message>
+    <message id="Composer.Limit.Over">
+        <source>A message holds at most %1 characters: this one has %2. Shorten it by %3 to send it.</source>
+        <translation>每条消息最多 %1 个字符：此消息有 %2 个字符。请删减 %3 个字符后再发送。</translation>
+    </message>
+    <message id="Composer.Drafts.LetGo.Named">
+        <source>Drafts are kept for at most %1 conversations: the draft of “%2”, the one written to longest ago, was let go.</source>
+        <translation>最多只保留 %1 个对话的草稿：最早写下的“%2”的草稿已被舍弃。</translation>
+    </message>
+    <message id="Composer.Drafts.LetGo">
+        <source>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</source>
+        <translation>最多只保留 %1 个对话的草稿：最早写下的草稿已被舍弃。</translation>
+    </message>
 </context>
 </TS>

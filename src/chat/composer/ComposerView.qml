@@ -174,7 +174,11 @@ Item {
                 // another key is typed or the keyboard leaves.
                 property bool spaceRepeatsStop: false
                 Accessible.name: qsTrId("Message")
-                Accessible.description: editorRoot.composer.placeholderText
+                // What the length cap says of the message, while it says it,
+                // read with the field as the keyboard comes to it.
+                Accessible.description: editorRoot.composer.lengthNotice !== ""
+                                        ? editorRoot.composer.lengthNotice
+                                        : editorRoot.composer.placeholderText
                 font: editorRoot.textFont
                 color: Theme.vdTextPrimary
                 selectionColor: Theme.faded(Theme.vdAccent, 0.3)
@@ -272,8 +276,12 @@ Item {
             // A cut change leaves the cursor after what was kept of it, not
             // at the end of the message.
             function onLengthCapped(notice, cursorPosition) {
-                editor.cursorPosition = Math.min(cursorPosition, editor.length)
-                lengthAnnouncer.announce(notice)
+                if (cursorPosition >= 0)
+                    editor.cursorPosition = Math.min(cursorPosition, editor.length)
+                if (lengthAnnouncer.visible)
+                    lengthAnnouncer.announce(notice)
+                else
+                    lengthAnnouncer.untold = notice
             }
             // The focus value set elsewhere (the initial focus, an image
             // injection, the owner) moves the keyboard focus.
@@ -287,7 +295,16 @@ Item {
 
         VdAnnouncer {
             id: lengthAnnouncer
+            // Told before the composer was on screen (a draft longer than a
+            // message, put in as the composer is made): told once it is.
+            property string untold: ""
             alert: true
+            onVisibleChanged: {
+                if (visible && untold !== "" && untold === editorRoot.composer.lengthNotice)
+                    announce(untold)
+                if (visible)
+                    untold = ""
+            }
         }
 
         // Takes files dropped on the text; anything else falls through to the
@@ -356,6 +373,9 @@ Item {
         ToolTip.delay: 600
         ToolTip.text: composer.isStopDisabled ? qsTrId("Stopping…") : qsTrId("Stop agent")
         Accessible.name: isStop ? ToolTip.text : qsTrId("Send")
+        // Why it is dimmed with words in the message: they are more than a
+        // message holds.
+        Accessible.description: !isStop && composer.isSendBlocked ? composer.lengthNotice : ""
 
         onClicked: {
             if (!isStop) {

@@ -1,0 +1,108 @@
+# Journeys of what the person wrote or chose kept and told: messages taken back at quit longer
+# than one message holds, the send button pressed twice from the keys, the shortcut recorder's
+# refusal, and where the keyboard starts in Settings and Customize. Read into journeys.py's
+# namespace (its helpers and @journey are at hand here).
+
+
+def drawn_words(j, words):
+    """A node on screen that shows `words` (a pattern) to the eye: not a notice, which a screen
+    reader reads and nothing draws."""
+    return next((n for n in j.nodes(None, words, within=j.window)
+                 if n.getRoleName() not in ("notification", "alert")), None)
+
+
+def told_since(shows, mark, words):
+    """Whether a notice saying `words` (a pattern) came into sight since `mark`."""
+    return any(words.search(name) for name in shows.since(mark))
+
+
+def long_words(what, count):
+    """`count` characters of lines of words, numbered, with no blank at either end."""
+    lines, n = [], 0
+    while sum(len(line) for line in lines) < count + 100:
+        n += 1
+        lines.append(f"Line {n:05d} of the {what}, with words enough to fill it up.\n")
+    return "".join(lines)[:count - 1] + "."
+
+
+def paste_into(j, field, words):
+    """Pastes `words` into the empty composer `field` and waits until it holds them all."""
+    set_clipboard(j, words)
+    j.key("ctrl+v")
+    j.wait(lambda: field.queryText().characterCount == len(words),
+           f"the composer holding the {len(words)} characters pasted", 20)
+
+
+# ---- Messages taken back at quit, longer than a message ------------------------------------
+
+@journey("draft_over_limit_kept_whole")
+def draft_over_limit_kept_whole(j):
+    """A send of 20,000 characters the engine holds and 15,000 queued behind it, then Ctrl+Q:
+    after a new start the new task's composer holds both whole (35,002 characters, more than the
+    30,000 a message holds), and says so on screen and to a screen reader, with by how much; the
+    Send button is dimmed and says why; Return sends nothing and tells it again; shortened, the
+    message is sent."""
+    if shutil.which("xclip") is None:
+        raise JourneyFailed("xclip is missing (scripts/setup installs it)")
+    held, queued = long_words("held message", 20000), long_words("queued message", 15000)
+    joined = held + "\n\n" + queued
+    j.use_stub_control()
+    j.start()
+    field = new_task_composer_focused(j)
+    j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
+                                              "timeout_ms": 60000})
+    paste_into(j, field, held)
+    j.key("Return")
+    j.wait(lambda: j.stub_control("GET", "/control/requests?path=/message"),
+           "the message's request held")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    field = j.composer()
+    paste_into(j, field, queued)
+    j.key("Return")
+    try:
+        j.wait(lambda: queued_notice(j), "the message queued")
+    finally:
+        j.shot("queued")
+    j.stub_control("DELETE", "/control/requests")
+    j.stop("ctrl+q")
+
+    j.start()
+    shows = NoticeWatch(j)
+    try:
+        mark = shows.mark()
+        new_task(j)
+        field = j.composer()
+        try:
+            j.wait(lambda: field.queryText().characterCount == len(joined),
+                   "both messages whole in the composer after the start", 20)
+        finally:
+            j.shot("kept-whole")
+        if composer_text(j).replace("\u2029", "\n") != joined:
+            raise JourneyFailed("the composer does not read the two messages as they were written")
+        over = re.compile(r"^A message holds at most 30,000 characters: this one has 35,002\. "
+                          r"Shorten it by 5,002 to send it\.$")
+        j.wait(lambda: drawn_words(j, over), "the length told on screen", 10)
+        j.wait(lambda: told_since(shows, mark, over), "the length told to the screen reader", 10)
+        send = j.wait_node("push button", "Send", within=j.window)
+        if j.state(send, "enabled") or not over.search(send.description or ""):
+            raise JourneyFailed(f"the Send button is offered as it is (description "
+                                f"{send.description!r}) for a message it cannot send")
+        mark = shows.mark()
+        j.click_node(field)
+        j.key("ctrl+End")
+        j.key("Return")
+        j.wait(lambda: told_since(shows, mark, over), "Return told the length again", 10)
+        if any("Line 00001" in (r.get("body") or "")
+               for r in j.stub_control("GET", "/control/requests?path=/message")):
+            raise JourneyFailed("the message longer than a message holds was sent")
+        if field.queryText().characterCount != len(joined):
+            raise JourneyFailed("Return changed the message it did not send")
+        # Shortened within the most, it leaves.
+        j.key("ctrl+a")
+        j.type("Shortened at last")
+        j.wait(lambda: drawn_words(j, over) is None, "the length notice gone", 10)
+        j.key("Return")
+        j.wait(lambda: "Shortened at last" in j.transcript_text(), "the shortened message sent")
+    finally:
+        shows.close()
+    j.stop()
