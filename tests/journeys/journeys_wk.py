@@ -106,3 +106,54 @@ def draft_over_limit_kept_whole(j):
     finally:
         shows.close()
     j.stop()
+
+
+# ---- Send pressed twice from the keys --------------------------------------------------------
+
+def tab_to_send(j, stop_too=False):
+    """From the composer, Tab until the Send button has the keyboard; returns it."""
+    field = j.composer()
+    for _ in range(12):
+        send = j.node("push button", "Send", within=j.window)
+        if send is not None and j.state(send, "focused"):
+            return send
+        j.key("Tab")
+        j.wait(lambda: not j.state(field, "focused"), "the keyboard off the message", 5)
+    raise JourneyFailed("Tab never reached Send")
+
+
+@journey("send_twice_stops_nothing")
+def send_twice_stops_nothing(j):
+    """Send reached with the keys and pressed twice quickly (Space, Space): the message is sent
+    and the turn it starts runs on (the second press, landing on the button once it says Stop,
+    stops nothing), the keyboard is in the message and nothing was typed there; the same for a
+    message queued behind the running turn. The next letter goes into the message."""
+    j.use_stub_control()
+    j.start()
+    field = new_task_composer_focused(j)
+    for message, sent in (("Take a while [held]", lambda: "Let me check that." in
+                           j.transcript_text()),
+                          ("Behind it", lambda: queued_notice(j))):
+        j.click_node(field)
+        j.type(message)
+        j.wait(lambda: composer_text(j) == message, "the message typed", 10)
+        tab_to_send(j)
+        j.xdo("key", "--delay", "30", "space", "space")
+        j.wait(sent, f"{message!r} sent", 20)
+        # Keys are taken in order: the letter typed after both presses shows they are handled.
+        j.type("w")
+        try:
+            j.wait(lambda: composer_text(j) != "", "typing after the send", 10)
+        finally:
+            j.shot("sent-twice")
+        if composer_text(j) != "w":
+            raise JourneyFailed(f"the message reads {composer_text(j)!r} after Send pressed "
+                                "twice")
+        if stub_requests(j, "POST", "/cancel") or "Stopped" in j.transcript_text():
+            raise JourneyFailed(f"the second press after {message!r} stopped the turn")
+        field = j.composer()
+        if not j.state(field, "focused"):
+            raise JourneyFailed("the keyboard is not in the message after the send")
+        j.key("BackSpace")
+        j.wait(lambda: composer_text(j) == "", "the letter taken away", 10)
+    j.stop()

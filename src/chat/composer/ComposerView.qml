@@ -169,10 +169,12 @@ Item {
             TextArea.flickable: TextArea {
                 id: editor
                 objectName: "composerEditor"
-                // Set by a stop, which hands the keyboard here as it dims:
-                // Space in the empty message is the stop pressed again, until
-                // another key is typed or the keyboard leaves.
-                property bool spaceRepeatsStop: false
+                // Set by the send or stop control pressed, which hands the
+                // keyboard here (a stop as it dims, a send as it turns into
+                // Stop): Space in the empty message is that press made again,
+                // not a space and never a stop, until another key is typed or
+                // the keyboard leaves.
+                property bool spaceRepeatsPress: false
                 Accessible.name: qsTrId("Message")
                 // What the length cap says of the message, while it says it,
                 // read with the field as the keyboard comes to it.
@@ -213,8 +215,18 @@ Item {
                 }
                 onActiveFocusChanged: {
                     editorRoot.composer.focused = activeFocus
-                    if (!activeFocus)
-                        spaceRepeatsStop = false
+                    if (activeFocus)
+                        return
+                    // Handed straight to the message of the composer that
+                    // takes this one's place (a new task's gives way to its
+                    // conversation's as it is sent), the press made again
+                    // lands there.
+                    const next = Window.activeFocusItem
+                    if (spaceRepeatsPress && next && next !== editor
+                            && next.objectName === "composerEditor"
+                            && next.spaceRepeatsPress !== undefined)
+                        next.spaceRepeatsPress = true
+                    spaceRepeatsPress = false
                 }
                 onPreeditTextChanged: {
                     if (editorRoot.composer.focused && activeFocus)
@@ -249,11 +261,11 @@ Item {
                         next.forceActiveFocus(Qt.TabFocusReason)
                 }
                 Keys.onSpacePressed: (event) => {
-                    event.accepted = spaceRepeatsStop && text === "" && preeditText === ""
+                    event.accepted = spaceRepeatsPress && text === "" && preeditText === ""
                             && !inputMethodComposing
                 }
                 Keys.onPressed: (event) => {
-                    spaceRepeatsStop = false
+                    spaceRepeatsPress = false
                     event.accepted = false
                 }
                 Keys.onEscapePressed: (event) => {
@@ -379,13 +391,23 @@ Item {
 
         onClicked: {
             if (!isStop) {
+                // Sent, the control turns into Stop under the key that
+                // pressed it: the keyboard goes on to the message, where the
+                // next one is written, so that a second press made quickly
+                // lands there and stops nothing.
+                const fromHere = control.activeFocus
+                const reason = control.focusReason
                 composer.submit()
+                if (fromHere && composer.text === "") {
+                    message.forceActiveFocus(reason)
+                    message.spaceRepeatsPress = true
+                }
                 return
             }
             // Stopped, the control dims and the keyboard goes on to the
             // message: a second press of Space made quickly lands there, and
             // is the stop's, not a space of the message.
-            message.spaceRepeatsStop = true
+            message.spaceRepeatsPress = true
             composer.requestStop()
         }
     }

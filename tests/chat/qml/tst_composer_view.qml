@@ -288,6 +288,38 @@ Item {
             compare(composer.text, "a ")
         }
 
+        // Send pressed from the keys while an agent runs turns the control
+        // into Stop under the key: the keyboard goes on to the message, and
+        // a second press of Space made quickly stops nothing and types
+        // nothing; the next letter goes into the message.
+        function test_sendPressedTwiceFromTheKeys() {
+            let stops = 0
+            let sent = null
+            const composer = focusedComposer({
+                "showsStopButton": true,
+                "stopHandler": () => stops++,
+                "sendHandler": (message) => sent = message
+            })
+            composer.text = "Next question"
+            const send = findChild(composer, "composerSendButton")
+            send.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(sent.text, "Next question")
+            verify(composer.editor.activeFocus)
+            compare(findChild(composer, "composerStopButton"), send)
+            keyClick(Qt.Key_Space)
+            compare(stops, 0)
+            compare(composer.text, "")
+            keyClick(Qt.Key_W)
+            compare(composer.text, "w")
+            // Clicked with the pointer, it sends the same way.
+            composer.text = "More"
+            mouseClick(send)
+            compare(sent.text, "More")
+            compare(stops, 0)
+            compare(send.objectName, "composerStopButton")
+        }
+
         function test_chips() {
             const composer = createComposer()
             const row = findChild(composer, "composerChipRow")
