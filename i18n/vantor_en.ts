@@ -10750,5 +10750,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</source>
         <translation>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</translation>
     </message>
+    <message id="shortcutRecorder.needsModifier">
+        <source>A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to stop.</source>
+        <translation>A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to stop.</translation>
+    </message>
+    <message id="shortcutRecorder.unusableKey">
+        <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
+        <translation>This key cannot be part of a shortcut: press another, or Escape to stop.</translation>
+    </message>
 </context>
 </TS>

@@ -10735,5 +10735,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</source>
         <translation>下書きを残せるのは %1 件の会話までです。いちばん前に書いた下書きを破棄しました。</translation>
     </message>
+    <message id="shortcutRecorder.needsModifier">
+        <source>A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to stop.</source>
+        <translation>ショートカットには Ctrl、Alt、Super のいずれかが必要です。いずれかと一緒にキーを押すか、Esc で中止してください。</translation>
+    </message>
+    <message id="shortcutRecorder.unusableKey">
+        <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
+        <translation>このキーはショートカットに使えません。別のキーを押すか、Esc で中止してください。</translation>
+    </message>
 </context>
 </TS>

@@ -10735,5 +10735,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</source>
         <translation>最多只保留 %1 个对话的草稿：最早写下的草稿已被舍弃。</translation>
     </message>
+    <message id="shortcutRecorder.needsModifier">
+        <source>A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to stop.</source>
+        <translation>快捷键需要包含 Ctrl、Alt 或 Super：请与其中之一一起按下按键，或按 Esc 停止。</translation>
+    </message>
+    <message id="shortcutRecorder.unusableKey">
+        <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
+        <translation>此按键不能用于快捷键：请按其他按键，或按 Esc 停止。</translation>
+    </message>
 </context>
 </TS>

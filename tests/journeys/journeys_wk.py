@@ -157,3 +157,46 @@ def send_twice_stops_nothing(j):
         j.key("BackSpace")
         j.wait(lambda: composer_text(j) == "", "the letter taken away", 10)
     j.stop()
+
+
+# ---- The shortcut recorder's refusal ---------------------------------------------------------
+
+@journey("hotkey_without_modifier_told")
+def hotkey_without_modifier_told(j):
+    """The quick panel's hotkey recorder given a key without Ctrl, Alt or Super (K, Shift+K)
+    says why it took nothing, on screen and to a screen reader, and goes on recording; the next
+    combination with Ctrl and Alt is recorded and the reason goes."""
+    j.start()
+    shows = NoticeWatch(j)
+    watch = FocusWatch(j)
+    try:
+        j.key("ctrl+comma")
+        j.wait_node("list item", "General", within=j.window)
+        tab_to(watch, "push button", re.compile(r"^Quick panel hotkey: "))
+        j.key("space")
+        recording = "Quick panel hotkey: Type Shortcut"
+        j.wait_node("push button", recording, within=j.window)
+        needs = re.compile(r"^A shortcut needs Ctrl, Alt or Super: press the key with one of "
+                           r"them, or Escape to stop\.$")
+        for keys in ("k", "shift+k"):
+            mark = shows.mark()
+            j.key(keys)
+            try:
+                j.wait(lambda: told_since(shows, mark, needs),
+                       f"{keys} refused, told to the screen reader", 10)
+                j.wait(lambda: drawn_words(j, needs), f"{keys} refused, told on screen", 10)
+            finally:
+                j.shot("refused")
+            field = j.node("push button", recording, within=j.window)
+            if field is None or not j.state(field, "focused"):
+                raise JourneyFailed(f"the recorder stopped recording after {keys}")
+            if not needs.search(field.description or ""):
+                raise JourneyFailed(f"the recorder's button does not say why: "
+                                    f"{field.description!r}")
+        j.key("ctrl+alt+j")
+        j.wait_node("push button", "Quick panel hotkey: Ctrl+Alt+J", within=j.window, timeout=10)
+        j.wait(lambda: drawn_words(j, needs) is None, "the reason gone once recorded", 10)
+    finally:
+        shows.close()
+        watch.close()
+    j.stop()
