@@ -200,3 +200,62 @@ def hotkey_without_modifier_told(j):
         shows.close()
         watch.close()
     j.stop()
+
+
+# ---- Where the keyboard starts in Settings and Customize -------------------------------------
+
+def keyboard_lands_on(j, watch, role, name, what):
+    """Waits until the keyboard's last place is the `role` node named `name`, selected, and
+    fails with where it went instead."""
+    def landed():
+        watch.pump()
+        return bool(watch.seen) and focus_entry(watch.seen[-1]) == (role, name)
+    try:
+        j.wait(landed, f"the keyboard on {name} after {what}", 10)
+    except JourneyFailed:
+        raise JourneyFailed(f"{what} left the keyboard on "
+                            f"{[focus_entry(n) for n in watch.seen[-3:]]}, not on {name}")
+    node = watch.seen[-1]
+    if not j.state(node, "selected"):
+        raise JourneyFailed(f"{what} left the keyboard on {name}, which is not the section shown")
+    return node
+
+
+@journey("submenu_keyboard_on_section")
+def submenu_keyboard_on_section(j):
+    """Settings opened with a click (the account menu's Settings, View plans) and Customize
+    clicked give the keyboard to the section they show (General, the plans' section, Agents),
+    never to Back, where a Space would leave them at once; from the keys (Ctrl+Comma) Settings
+    starts at its first control, Back, as every page opened from the keys does."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        for row, section in (("Settings", "General"), ("View plans", None)):
+            watch.seen.clear()
+            j.click_on("push button", "Account", within=j.window)
+            j.click_on("menu item", row)
+            if section is None:
+                section = j.wait(lambda: next(
+                    (n.name for n in j.nodes("list item", within=j.window)
+                     if j.state(n, "selected") and n.name != "General"), None),
+                    "the section View plans opens")
+            keyboard_lands_on(j, watch, "list item", section, f"the account menu's {row}")
+            j.shot("settings-" + section)
+            j.click_on("push button", "Back", within=j.window)
+            j.wait_node("push button", "New Task", within=j.window)
+        watch.seen.clear()
+        j.click_node(j.wait_node("list item", "Customize", within=j.window))
+        keyboard_lands_on(j, watch, "list item", "Agents", "Customize clicked")
+        j.key("space")
+        j.wait_node("list item", "Agents", within=j.window)
+        if j.node("list item", "Browser", within=j.window) is None:
+            raise JourneyFailed("Space on the section Customize opened with left Customize")
+        watch.seen.clear()
+        j.key("ctrl+comma")
+        def on_back():
+            watch.pump()
+            return bool(watch.seen) and focus_entry(watch.seen[-1]) == ("push button", "Back")
+        j.wait(on_back, "Ctrl+Comma starting Settings at Back", 10)
+    finally:
+        watch.close()
+    j.stop()
