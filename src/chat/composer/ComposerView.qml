@@ -169,12 +169,6 @@ Item {
             TextArea.flickable: TextArea {
                 id: editor
                 objectName: "composerEditor"
-                // Set by the send or stop control pressed, which hands the
-                // keyboard here (a stop as it dims, a send as it turns into
-                // Stop): Space in the empty message is that press made again,
-                // not a space and never a stop, until another key is typed or
-                // the keyboard leaves.
-                property bool spaceRepeatsPress: false
                 Accessible.name: qsTrId("Message")
                 // What the length cap says of the message, while it says it,
                 // read with the field as the keyboard comes to it.
@@ -215,18 +209,15 @@ Item {
                 }
                 onActiveFocusChanged: {
                     editorRoot.composer.focused = activeFocus
-                    if (activeFocus)
-                        return
-                    // Handed straight to the message of the composer that
-                    // takes this one's place (a new task's gives way to its
-                    // conversation's as it is sent), the press made again
-                    // lands there.
+                    // Space pressed twice on the send or stop control: over
+                    // once the keyboard goes to another control (not to the
+                    // message of the composer that takes this one's place),
+                    // or the person clicks into a message.
                     const next = Window.activeFocusItem
-                    if (spaceRepeatsPress && next && next !== editor
-                            && next.objectName === "composerEditor"
-                            && next.spaceRepeatsPress !== undefined)
-                        next.spaceRepeatsPress = true
-                    spaceRepeatsPress = false
+                    if ((!activeFocus && next && next.objectName !== "composerEditor"
+                            && next.activeFocusOnTab)
+                            || (activeFocus && focusReason === Qt.MouseFocusReason))
+                        ComposerKeyState.spaceRepeatsPress = false
                 }
                 onPreeditTextChanged: {
                     if (editorRoot.composer.focused && activeFocus)
@@ -260,12 +251,16 @@ Item {
                     if (next && next !== editor)
                         next.forceActiveFocus(Qt.TabFocusReason)
                 }
+                // Space in the empty message right after the send or stop
+                // control handed the keyboard here is that press made again:
+                // it types nothing and never stops.
                 Keys.onSpacePressed: (event) => {
-                    event.accepted = spaceRepeatsPress && text === "" && preeditText === ""
+                    event.accepted = ComposerKeyState.spaceRepeatsPress && text === ""
+                            && preeditText === ""
                             && !inputMethodComposing
                 }
                 Keys.onPressed: (event) => {
-                    spaceRepeatsPress = false
+                    ComposerKeyState.spaceRepeatsPress = false
                     event.accepted = false
                 }
                 Keys.onEscapePressed: (event) => {
@@ -399,15 +394,18 @@ Item {
                 const reason = control.focusReason
                 composer.submit()
                 if (fromHere && composer.text === "") {
+                    ComposerKeyState.spaceRepeatsPress = true
                     message.forceActiveFocus(reason)
-                    message.spaceRepeatsPress = true
                 }
                 return
             }
             // Stopped, the control dims and the keyboard goes on to the
             // message: a second press of Space made quickly lands there, and
-            // is the stop's, not a space of the message.
-            message.spaceRepeatsPress = true
+            // is the stop's, not a space of the message. Pressed by a screen
+            // reader, the keyboard stays where it was and Space there is its
+            // own.
+            if (control.activeFocus)
+                ComposerKeyState.spaceRepeatsPress = true
             composer.requestStop()
         }
     }

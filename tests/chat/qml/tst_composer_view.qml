@@ -41,6 +41,7 @@ Item {
         function cleanup() {
             ComposerKeyState.canAcceptGhost = false
             ComposerKeyState.canPopQueue = false
+            ComposerKeyState.spaceRepeatsPress = false
         }
 
         function test_focusAfterAppearing() {
@@ -318,6 +319,40 @@ Item {
             compare(sent.text, "More")
             compare(stops, 0)
             compare(send.objectName, "composerStopButton")
+        }
+
+        // The message that takes the keyboard after a send may be another
+        // composer's (a new task's gives way to its conversation's): Space
+        // made again there is still the press. Stop pressed by a screen
+        // reader while the keyboard stays in the message leaves Space there
+        // its own.
+        function test_pressMadeAgainAcrossComposersAndNotFromAssistiveTech() {
+            let stops = 0
+            const first = focusedComposer({
+                "showsStopButton": true,
+                "sendHandler": (message) => {}
+            })
+            first.text = "First task"
+            findChild(first, "composerSendButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(first.editor.activeFocus)
+            const second = focusedComposer({
+                "showsStopButton": true,
+                "stopHandler": () => stops++
+            })
+            keyClick(Qt.Key_Space)
+            compare(second.text, "")
+            compare(stops, 0)
+            keyClick(Qt.Key_B)
+            keyClick(Qt.Key_Space)
+            compare(second.text, "b ")
+
+            second.text = ""
+            findChild(second, "composerStopButton").activate()
+            compare(stops, 1)
+            verify(second.editor.activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(second.text, " ")
         }
 
         function test_chips() {
