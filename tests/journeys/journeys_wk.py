@@ -1,6 +1,6 @@
 # Journeys of what the person wrote or chose kept and told: messages taken back at quit longer
 # than one message holds, the send button pressed twice from the keys, the shortcut recorder's
-# refusal, and where the keyboard starts in Settings and Customize. Read into journeys.py's
+# refusal, where the keyboard starts in Settings and Customize, and a save told once. Read into journeys.py's
 # namespace (its helpers and @journey are at hand here).
 
 
@@ -258,4 +258,51 @@ def submenu_keyboard_on_section(j):
         j.wait(on_back, "Ctrl+Comma starting Settings at Back", 10)
     finally:
         watch.close()
+    j.stop()
+
+
+# ---- "Saved and applied", told once -------------------------------------------------------
+
+@journey("saved_and_applied_told_once")
+def saved_and_applied_told_once(j):
+    """An MCP server added in Customize, switched off and saved again from its sheet: the save,
+    which applies at once, says "Saved and applied" to a screen reader once, as its toast comes, and not again while
+    the toast stands, as it goes or as the page is left and shown again."""
+    j.start()
+    j.listen()
+    shows = NoticeWatch(j)
+    try:
+        open_section(j, "Customize")
+        open_section(j, "MCP Servers")
+        j.click_on("push button", "Add Server")
+        fill(j, j.wait_node("text", "Name", within=j.window), "garden-files")
+        fill(j, j.wait_node("text", "Args", within=j.window), "-y garden-files-mcp")
+        j.click_on("push button", "Save & Connect")
+        j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
+               "the server listed")
+        # Only its row, in sight.
+        fill(j, j.wait_node("text", "Search MCP servers", within=j.window), "garden")
+        j.wait(lambda: j.node("check box", "X", within=j.window) is None, "the list narrowed")
+        said = re.compile(r"^Saved and applied$")
+        # The add's own word gone first, so that only the next save's is counted.
+        j.wait(lambda: drawn_words(j, re.compile(r"^Saved")) is None, "the add's toast gone", 20)
+        mark = shows.mark()
+        named_before = len(j.heard("notice", said))
+        j.click_on("check box", "garden-files", within=j.window)
+        j.wait(lambda: not j.state(j.node("check box", "garden-files", within=j.window),
+                                   "checked"), "the server switched off")
+        j.click_on("push button", "Edit", within=j.window)
+        j.click_on("push button", "Save", within=j.window)
+        j.wait(lambda: told_since(shows, mark, said), "Saved and applied told")
+        j.shot("saved-and-applied")
+        j.wait(lambda: drawn_words(j, said) is None, "the toast gone", 20)
+        open_section(j, "Browser")
+        open_section(j, "MCP Servers")
+        j.wait_node("push button", "Add Server", within=j.window)
+        told = [name for name in shows.since(mark) if said.search(name)]
+        named = len(j.heard("notice", said)) - named_before
+        if len(told) != 1 or named > 1:
+            raise JourneyFailed(f"told {len(told)} times as it showed, named {named} times")
+    finally:
+        shows.close()
     j.stop()
