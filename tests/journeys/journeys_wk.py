@@ -1,7 +1,7 @@
 # Journeys of what the person wrote or chose kept and told: messages taken back at quit longer
 # than one message holds, the send button pressed twice from the keys, the shortcut recorder's
-# refusal, where the keyboard starts in Settings and Customize, and a save told once. Read into journeys.py's
-# namespace (its helpers and @journey are at hand here).
+# refusal, where the keyboard starts in Settings and Customize, and a save told once. Read into
+# journeys.py's namespace (its helpers and @journey are at hand here).
 
 
 def drawn_words(j, words):
