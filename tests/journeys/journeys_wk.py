@@ -88,7 +88,11 @@ def draft_over_limit_kept_whole(j):
             raise JourneyFailed(f"the Send button is offered as it is (description "
                                 f"{send.description!r}) for a message it cannot send")
         mark = shows.mark()
-        j.click_node(field)
+        # On the message's last line in sight, just above the words under it: the field is as
+        # tall as all its lines, and its middle may lie far above the window.
+        _, notice_y, _, _ = j.box(drawn_words(j, over))
+        field_x, _, field_width, _ = j.box(field)
+        j.click(field_x + field_width / 2, notice_y - 20)
         j.key("ctrl+End")
         j.key("Return")
         j.wait(lambda: told_since(shows, mark, over), "Return told the length again", 10)
