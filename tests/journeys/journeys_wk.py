@@ -276,14 +276,7 @@ def saved_and_applied_told_once(j):
     j.listen()
     shows = NoticeWatch(j)
     try:
-        open_section(j, "Customize")
-        open_section(j, "MCP Servers")
-        j.click_on("push button", "Add Server")
-        fill(j, j.wait_node("text", "Name", within=j.window), "garden-files")
-        fill(j, j.wait_node("text", "Args", within=j.window), "-y garden-files-mcp")
-        j.click_on("push button", "Save & Connect")
-        j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
-               "the server listed")
+        add_mcp_server(j, "garden-files", "-y garden-files-mcp")
         # Only its row, in sight.
         fill(j, j.wait_node("text", "Search MCP servers", within=j.window), "garden")
         j.wait(lambda: j.node("check box", "X", within=j.window) is None, "the list narrowed")
