@@ -10734,5 +10734,29 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the server: %1</source>
         <translation>Couldn't save the server: %1</translation>
     </message>
+    <message id="Composer.Limit.OverRefused">
+        <source>A message holds at most %1 characters: this one has %2, so what you added was not kept. Shorten it by %3 to send it.</source>
+        <translation>A message holds at most %1 characters: this one has %2, so what you added was not kept. Shorten it by %3 to send it.</translation>
+    </message>
+    <message id="Composer.Limit.Over">
+        <source>A message holds at most %1 characters: this one has %2. Shorten it by %3 to send it.</source>
+        <translation>A message holds at most %1 characters: this one has %2. Shorten it by %3 to send it.</translation>
+    </message>
+    <message id="Composer.Drafts.LetGo.Named">
+        <source>Drafts are kept for at most %1 conversations: the draft of “%2”, the one written to longest ago, was let go.</source>
+        <translation>Drafts are kept for at most %1 conversations: the draft of “%2”, the one written to longest ago, was let go.</translation>
+    </message>
+    <message id="Composer.Drafts.LetGo">
+        <source>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</source>
+        <translation>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</translation>
+    </message>
+    <message id="shortcutRecorder.needsModifier">
+        <source>A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to stop.</source>
+        <translation>A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to stop.</translation>
+    </message>
+    <message id="shortcutRecorder.unusableKey">
+        <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
+        <translation>This key cannot be part of a shortcut: press another, or Escape to stop.</translation>
+    </message>
 </context>
 </TS>

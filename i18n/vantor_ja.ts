@@ -10719,5 +10719,29 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the server: %1</source>
         <translation>サーバーを保存できませんでした: %1</translation>
     </message>
+    <message id="Composer.Limit.OverRefused">
+        <source>A message holds at most %1 characters: this one has %2, so what you added was not kept. Shorten it by %3 to send it.</source>
+        <translation>1 件のメッセージに入るのは %1 文字までです。このメッセージは %2 文字あるため、追加した内容は入りませんでした。送信するには %3 文字減らしてください。</translation>
+    </message>
+    <message id="Composer.Limit.Over">
+        <source>A message holds at most %1 characters: this one has %2. Shorten it by %3 to send it.</source>
+        <translation>1 件のメッセージに入るのは %1 文字までです。このメッセージは %2 文字あります。送信するには %3 文字減らしてください。</translation>
+    </message>
+    <message id="Composer.Drafts.LetGo.Named">
+        <source>Drafts are kept for at most %1 conversations: the draft of “%2”, the one written to longest ago, was let go.</source>
+        <translation>下書きを残せるのは %1 件の会話までです。いちばん前に書いた「%2」の下書きを破棄しました。</translation>
+    </message>
+    <message id="Composer.Drafts.LetGo">
+        <source>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</source>
+        <translation>下書きを残せるのは %1 件の会話までです。いちばん前に書いた下書きを破棄しました。</translation>
+    </message>
+    <message id="shortcutRecorder.needsModifier">
+        <source>A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to stop.</source>
+        <translation>ショートカットには Ctrl、Alt、Super のいずれかが必要です。いずれかと一緒にキーを押すか、Esc で中止してください。</translation>
+    </message>
+    <message id="shortcutRecorder.unusableKey">
+        <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
+        <translation>このキーはショートカットに使えません。別のキーを押すか、Esc で中止してください。</translation>
+    </message>
 </context>
 </TS>

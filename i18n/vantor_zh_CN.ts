@@ -10719,5 +10719,29 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>Couldn't save the server: %1</source>
         <translation>无法保存服务器：%1</translation>
     </message>
+    <message id="Composer.Limit.OverRefused">
+        <source>A message holds at most %1 characters: this one has %2, so what you added was not kept. Shorten it by %3 to send it.</source>
+        <translation>每条消息最多 %1 个字符：此消息有 %2 个字符，因此您添加的内容未保留。请删减 %3 个字符后再发送。</translation>
+    </message>
+    <message id="Composer.Limit.Over">
+        <source>A message holds at most %1 characters: this one has %2. Shorten it by %3 to send it.</source>
+        <translation>每条消息最多 %1 个字符：此消息有 %2 个字符。请删减 %3 个字符后再发送。</translation>
+    </message>
+    <message id="Composer.Drafts.LetGo.Named">
+        <source>Drafts are kept for at most %1 conversations: the draft of “%2”, the one written to longest ago, was let go.</source>
+        <translation>最多只保留 %1 个对话的草稿：最早写下的“%2”的草稿已被舍弃。</translation>
+    </message>
+    <message id="Composer.Drafts.LetGo">
+        <source>Drafts are kept for at most %1 conversations: the one written to longest ago was let go.</source>
+        <translation>最多只保留 %1 个对话的草稿：最早写下的草稿已被舍弃。</translation>
+    </message>
+    <message id="shortcutRecorder.needsModifier">
+        <source>A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to stop.</source>
+        <translation>快捷键需要包含 Ctrl、Alt 或 Super：请与其中之一一起按下按键，或按 Esc 停止。</translation>
+    </message>
+    <message id="shortcutRecorder.unusableKey">
+        <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
+        <translation>此按键不能用于快捷键：请按其他按键，或按 Esc 停止。</translation>
+    </message>
 </context>
 </TS>

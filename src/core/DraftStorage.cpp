@@ -66,6 +66,18 @@ void sortByCodePoint(QStringList &keys)
     std::sort(keys.begin(), keys.end(), text::codePointLess);
 }
 
+// A draft longer than the bound: the application's bound is far above what
+// one message holds, so this is a file written elsewhere or a quit that took
+// back dozens of full messages into one conversation's draft.
+void logCut(const QString &key, const QString &whole)
+{
+    qCWarning(lcDrafts).noquote() << LogLine(QStringLiteral("drafts"),
+                                             QStringLiteral("draft cut to the bound"))
+                                             .kv(u"key", key)
+                                             .kv(u"length", qint64(whole.size()))
+                                             .text();
+}
+
 } // namespace
 
 struct DraftStorage::Shared
@@ -86,13 +98,17 @@ struct DraftStorage::Shared
     bool writesBlocked = false;
     std::atomic<quint64> writes {0};
 
-    // Under stateLock.
-    void touch(const QString &key)
+    // Under stateLock. Returns the keys whose drafts went past the bound.
+    QStringList touch(const QString &key)
     {
         lruOrder.removeAll(key);
         lruOrder.prepend(key);
-        while (qint64(lruOrder.size()) > maxEntries)
-            entries.remove(lruOrder.takeLast());
+        QStringList evicted;
+        while (qint64(lruOrder.size()) > maxEntries) {
+            evicted.append(lruOrder.takeLast());
+            entries.remove(evicted.last());
+        }
+        return evicted;
     }
 
     void performFlush(std::optional<quint64> expectedGeneration);
@@ -228,10 +244,19 @@ void DraftStorage::Shared::load(const std::function<QDateTime()> &clock)
 
     QStringList keys = texts.keys();
     sortByCodePoint(keys);
-    if (qint64(keys.size()) > maxEntries)
+    if (qint64(keys.size()) > maxEntries) {
+        // Not a file this store wrote (it never holds more).
+        qCWarning(lcDrafts).noquote() << LogLine(QStringLiteral("drafts"),
+                                                 QStringLiteral("drafts past the bound left out"))
+                                                 .kv(u"count", qint64(keys.size()) - maxEntries)
+                                                 .text();
         keys = keys.mid(0, maxEntries);
+    }
     for (const QString &key : std::as_const(keys)) {
-        const QString text = text::leftGraphemes(texts.value(key), maxLength);
+        const QString whole = texts.value(key);
+        const QString text = text::leftGraphemes(whole, maxLength);
+        if (text.size() < whole.size())
+            logCut(key, whole);
         if (text.isEmpty())
             continue;
         entries.insert(key, text);
@@ -242,6 +267,7 @@ void DraftStorage::Shared::load(const std::function<QDateTime()> &clock)
 DraftStorage::Configuration DraftStorage::Configuration::standard()
 {
     Configuration config;
+    config.maxLengthPerEntry = appMaxLengthPerEntry;
     // Never a shared folder: without the private data folder the drafts stay
     // in memory for this run.
     const QString folder = platform::Paths::appDataDir();
@@ -320,24 +346,34 @@ QHash<QString, QString> DraftStorage::allDrafts() const
     return m_shared->entries;
 }
 
-void DraftStorage::setDraft(const QString &text, const QString &key)
+QStringList DraftStorage::setDraft(const QString &text, const QString &key)
 {
     const QString stored = text::leftGraphemes(text, m_shared->maxLength);
+    if (stored.size() < text.size())
+        logCut(key, text);
+    QStringList evicted;
     {
         QMutexLocker state(&m_shared->stateLock);
         if (!stored.isEmpty()) {
             const auto it = m_shared->entries.constFind(key);
             if (it != m_shared->entries.cend() && *it == stored)
-                return;
+                return {};
             m_shared->entries.insert(key, stored);
-            m_shared->touch(key);
+            evicted = m_shared->touch(key);
         } else {
             if (m_shared->entries.remove(key) == 0)
-                return;
+                return {};
             m_shared->lruOrder.removeAll(key);
         }
     }
+    for (const QString &gone : std::as_const(evicted)) {
+        qCWarning(lcDrafts).noquote()
+                << LogLine(QStringLiteral("drafts"), QStringLiteral("oldest draft let go"))
+                           .kv(u"key", gone)
+                           .text();
+    }
     scheduleFlush();
+    return evicted;
 }
 
 void DraftStorage::removeDraft(const QString &key)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -52,10 +53,16 @@ public:
 
         // The application's store: "drafts.json" in the application data
         // folder (created here, mode 0700; the file 0600), 200 drafts of
-        // 30000 characters, 0.5 s. When that folder cannot be made the file
-        // URL stays empty and the drafts live in memory only.
+        // `appMaxLengthPerEntry` characters, 0.5 s. When that folder cannot
+        // be made the file URL stays empty and the drafts live in memory only.
         static Configuration standard();
     };
+    // A draft of the application may hold more than one message's 30,000
+    // characters: the messages a quit took back (an unanswered send and the
+    // queue behind it) come back joined in their conversation's draft, which
+    // the composer shows whole and sends once shortened. Cutting it here
+    // would lose them at the next start without a word.
+    static constexpr qint64 appMaxLengthPerEntry = 1'000'000;
 
     explicit DraftStorage(Configuration config);
     ~DraftStorage();
@@ -67,8 +74,10 @@ public:
     // The stored text, or the empty text; reading does not count as use.
     QString draft(const QString &key) const;
     QHash<QString, QString> allDrafts() const;
-    // Stores `text` under `key`, cut to the length bound; empty text removes it.
-    void setDraft(const QString &text, const QString &key);
+    // Stores `text` under `key`, cut to the length bound; empty text removes
+    // it. Returns the keys whose drafts it let go to stay within the bound of
+    // entries (the least recently written), for the caller to tell.
+    QStringList setDraft(const QString &text, const QString &key);
     void removeDraft(const QString &key);
     // Writes the current drafts before returning (an empty store writes {}).
     void flushNow();

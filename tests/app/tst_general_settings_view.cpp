@@ -358,11 +358,24 @@ private Q_SLOTS:
                         .toPoint());
         QTRY_COMPARE_WITH_TIMEOUT(nameOf(u"triggerShortcutRecorder"_qs),
                                   u"Voice call shortcut: Type Shortcut"_qs, 20000);
+        // A key without Ctrl, Alt or Super is refused with the reason shown,
+        // and the recorder goes on recording.
+        QQuickItem *voiceRecorder = test::visibleItem(view.get(), u"triggerShortcutRecorder"_qs);
+        QTest::keyClick(&m_window, Qt::Key_V);
+        QQuickItem *refusal = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (refusal = test::visibleItem(voiceRecorder, u"shortcutRecorderRefusal"_qs)), 20000);
+        QCOMPARE(refusal->property("text").toString(), TriggerConfig::refusalOf(Qt::Key_V, 0));
+        QCOMPARE(QAccessible::queryAccessibleInterface(voiceField)->text(QAccessible::Description),
+                 TriggerConfig::refusalOf(Qt::Key_V, 0));
+        QCOMPARE(nameOf(u"triggerShortcutRecorder"_qs), u"Voice call shortcut: Type Shortcut"_qs);
+        QVERIFY(config.shortcutText(config.customShortcutName()).isEmpty());
         QTest::keyClick(&m_window, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(nameOf(u"triggerShortcutRecorder"_qs),
                                   u"Voice call shortcut: "_qs
                                           + config.shortcutText(config.customShortcutName()),
                                   20000);
+        QVERIFY(!test::visibleItem(voiceRecorder, u"shortcutRecorderRefusal"_qs));
         config.clearShortcut(config.customShortcutName());
     }
 
@@ -375,6 +388,15 @@ private Q_SLOTS:
         QVERIFY(!config.recordShortcut(config.customShortcutName(), Qt::Key_Control,
                                        Qt::ControlModifier));
         QCOMPARE(changed.count(), 0);
+        // What the person is told of each: a key alone or with Shift alone
+        // needs a modifier; a modifier alone is a combination on its way,
+        // and a combination taken is told nothing.
+        const QString needs = TriggerConfig::refusalOf(Qt::Key_K, 0);
+        QVERIFY(!needs.isEmpty());
+        QCOMPARE(TriggerConfig::refusalOf(Qt::Key_K, int(Qt::ShiftModifier)), needs);
+        QCOMPARE(TriggerConfig::refusalOf(Qt::Key_Control, int(Qt::ControlModifier)), QString());
+        QCOMPARE(TriggerConfig::refusalOf(Qt::Key_K, int(Qt::ControlModifier | Qt::AltModifier)),
+                 QString());
         QVERIFY(config.recordShortcut(config.customShortcutName(), Qt::Key_K,
                                       int(Qt::ControlModifier | Qt::AltModifier)));
         QCOMPARE(changed.count(), 1);

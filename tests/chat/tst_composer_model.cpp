@@ -530,25 +530,94 @@ private Q_SLOTS:
     void textCap()
     {
         Rig rig;
-        // The initial value is left alone.
+        // The initial value is left alone, as the person's own words.
         rig.model.setText(QString(31000, u'a'));
         QCOMPARE(rig.model.text().size(), 31000);
         rig.model.appear();
+        QCOMPARE(rig.model.lengthNotice(), ComposerModel::overLimitNoticeText(31000, false, 30000));
+        // A key added to it is refused, the rest stays whole.
+        rig.model.setText(QString(31001, u'a'));
+        QCOMPARE(rig.model.text().size(), 31000);
+        QCOMPARE(rig.model.lengthNotice(), ComposerModel::overLimitNoticeText(31000, true, 30000));
+        // A change that takes a message over is cut.
+        rig.model.setText(QString());
+        QVERIFY(rig.model.lengthNotice().isEmpty());
         rig.model.setText(QString(31001, u'a'));
         QCOMPARE(rig.model.text().size(), 30000);
-        // Not while a composition is open; at the next change after it.
+        // Not while a composition is open; once committed, what it brought
+        // stays (it is not cut after the fact) and the next key is refused.
         rig.marked = true;
         rig.model.setText(QString(30005, u'b'));
         QCOMPARE(rig.model.text().size(), 30005);
         rig.marked = false;
         rig.model.setText(QString(30006, u'b'));
-        QCOMPARE(rig.model.text().size(), 30000);
+        QCOMPARE(rig.model.text().size(), 30005);
+        QCOMPARE(rig.model.overLimitBy(), 5);
         // Cut by characters: pairs of code units stay whole and may stay above.
         QString faces;
         for (int i = 0; i < 30001; ++i)
             faces += u"\U0001F600"_qs;
+        rig.model.setText(QString());
         rig.model.setText(faces);
         QCOMPARE(rig.model.text().size(), 60000);
+        QCOMPARE(rig.model.overLimitBy(), 0);
+        rig.model.disappear();
+    }
+
+    // Words the owner puts back (a draft kept at quit, a message given back)
+    // are never cut: longer than a message may be, they stay whole, the
+    // composer says so, and they do not leave until shortened.
+    void putTextKeptWholeAndTold()
+    {
+        Rig rig;
+        QSignalSpy told(&rig.model, &ComposerModel::lengthCapped);
+        const QString words = QString(45000, u'w');
+        // Put before the composer shows: told as it appears.
+        rig.model.putText(words);
+        QCOMPARE(told.size(), 0);
+        rig.model.appear();
+        const QString over = ComposerModel::overLimitNoticeText(45000, false, 30000);
+        QCOMPARE(rig.model.text(), words);
+        QCOMPARE(rig.model.lengthNotice(), over);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.last().at(1).toInt(), -1);
+        QVERIFY(rig.model.isSendBlocked());
+        // The same words put again are not told again.
+        rig.model.putText(words);
+        QCOMPARE(told.size(), 1);
+        // Neither a send nor a forced one takes them; each is told.
+        rig.model.setHandlesInterruptSend(true);
+        rig.model.submit();
+        QVERIFY(rig.model.handleReturn(0));
+        QVERIFY(rig.model.handleReturn(int(Qt::ControlModifier)));
+        QVERIFY(rig.sends.isEmpty());
+        QVERIFY(rig.interrupts.isEmpty());
+        QCOMPARE(rig.model.text(), words);
+        QCOMPARE(told.size(), 4);
+        // Shortening updates the count without telling each key; a key added
+        // is refused and told.
+        rig.model.setText(words.chopped(1));
+        QCOMPARE(rig.model.lengthNotice(), ComposerModel::overLimitNoticeText(44999, false, 30000));
+        QCOMPARE(told.size(), 4);
+        rig.model.setText(u"x"_qs + rig.model.text());
+        QCOMPARE(rig.model.text().size(), 44999);
+        QCOMPARE(rig.model.lengthNotice(), ComposerModel::overLimitNoticeText(44999, true, 30000));
+        QCOMPARE(told.size(), 5);
+        QCOMPARE(told.last().at(1).toInt(), 0);
+        // Within the most, the notice goes and the message leaves whole.
+        rig.model.setText(words.left(30000));
+        QVERIFY(rig.model.lengthNotice().isEmpty());
+        QVERIFY(!rig.model.isSendBlocked());
+        rig.model.submit();
+        QCOMPARE(rig.sends.size(), 1);
+        QCOMPARE(rig.sends.first().message.text, words.left(30000));
+        // A seed (words given back from the queue) is put the same way.
+        rig.model.setTextInjection(ComposerTextInjection::create(words));
+        QCOMPARE(rig.model.text(), words);
+        QCOMPARE(rig.model.lengthNotice(), over);
+        // A short draft put in takes the notice away.
+        rig.model.putText(u"Hello"_qs);
+        QVERIFY(rig.model.lengthNotice().isEmpty());
         rig.model.disappear();
     }
 
@@ -578,9 +647,12 @@ private Q_SLOTS:
         QTest::newRow("characters kept whole")
                 << u"abcdefgh"_qs << u"abcdefgh\U0001F44D\U0001F3FDxy"_qs
                 << u"abcdefgh\U0001F44D\U0001F3FDx"_qs << qint64(3) << qint64(2) << 13;
-        QTest::newRow("over already without the change")
-                << u"abcdefghijkl"_qs << u"abcdefghijklm"_qs << u"abcdefghij"_qs << qint64(1)
-                << qint64(0) << 10;
+        QTest::newRow("over already without the change keeps what was there")
+                << u"abcdefghijkl"_qs << u"abcdefghijklm"_qs << u"abcdefghijkl"_qs << qint64(1)
+                << qint64(0) << 12;
+        QTest::newRow("over already, a selection typed over")
+                << u"abcdefghijkl"_qs << u"abXefghijkl"_qs << u"abefghijkl"_qs << qint64(1)
+                << qint64(0) << 2;
     }
     void capChange()
     {

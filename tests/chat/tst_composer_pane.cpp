@@ -11,6 +11,7 @@
 #include "chat/screen/DaemonComposerPane.h"
 #include "chat/transcript/ConversationReplyPrompt.h"
 #include "core/DraftStorage.h"
+#include "design/feedback/ToastManager.h"
 #include "engine/history/SessionHistory.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Defaults.h"
@@ -40,13 +41,15 @@ struct PaneFixture
     platform::Defaults defaults {dir.filePath(QStringLiteral("defaults.ini"))};
     platform::ManualClock clock;
     SessionHistory history;
-    DraftStorage drafts {DraftStorage::Configuration {
-            QUrl::fromLocalFile(dir.filePath(QStringLiteral("drafts.json"))), 200, 30000, 0.0}};
+    DraftStorage drafts;
     Model model;
     DaemonComposerPane pane;
 
-    explicit PaneFixture(const QString &engineHome = {})
+    explicit PaneFixture(const QString &engineHome = {}, qint64 maxDrafts = 200)
         : history(engineHome.isEmpty() ? dir.filePath(QStringLiteral("engine")) : engineHome)
+        , drafts(DraftStorage::Configuration {
+                  QUrl::fromLocalFile(dir.filePath(QStringLiteral("drafts.json"))), maxDrafts,
+                  30000, 0.0})
         , model(nullptr, &history, &drafts, nullptr,
                 Model::Environment {&defaults, &clock, QStringLiteral("/home/u/Dadeziz"), {}})
     {
@@ -256,6 +259,33 @@ private Q_SLOTS:
         QVERIFY(!f.inMemory(u"session:A"_qs));
         QCOMPARE(f.drafts.draft(u"session:A"_qs), QString());
         QCOMPARE(f.stored(u"session:B"_qs), u"other"_qs);
+    }
+
+    // A draft the store lets go to keep within its bound of conversations is
+    // told in the window's notices, and gone from memory as from the store
+    // (it would be gone after the next start).
+    void draftLetGoIsTold()
+    {
+        PaneFixture f({}, 2);
+        design::ToastManager toast;
+        f.pane.setToast(&toast);
+        f.moveTo(u"session:A"_qs);
+        f.pane.setViewModel(&f.model);
+        f.pane.setDraftText(u"first"_qs);
+        f.moveTo(u"session:B"_qs);
+        PaneFixture::settle();
+        f.pane.setDraftText(u"second"_qs);
+        QCOMPARE(toast.count(), 0);
+        f.moveTo(u"session:C"_qs);
+        PaneFixture::settle();
+        f.pane.setDraftText(u"third"_qs);
+        QCOMPARE(toast.count(), 1);
+        QCOMPARE(toast.items().first().message, qtTrId("Composer.Drafts.LetGo").arg(2));
+        QVERIFY(!f.inMemory(u"session:A"_qs));
+        QCOMPARE(f.stored(u"session:B"_qs), u"second"_qs);
+        f.moveTo(u"session:A"_qs);
+        PaneFixture::settle();
+        QCOMPARE(f.pane.draftText(), QString());
     }
 
     // ---- Placeholder and seeds.

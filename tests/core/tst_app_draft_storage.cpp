@@ -33,11 +33,21 @@ private Q_SLOTS:
         const DraftStorage::Configuration config = DraftStorage::Configuration::standard();
         QCOMPARE(config.fileURL.toLocalFile(), dataFolder() + u"/drafts.json"_qs);
         QCOMPARE(config.maxEntries, 200);
-        QCOMPARE(config.maxLengthPerEntry, 30000);
+        // More than a message's 30,000 characters: the messages a quit took
+        // back come back joined in one draft, whole.
+        QCOMPARE(config.maxLengthPerEntry, 1'000'000);
         QCOMPARE(config.debounce, 0.5);
         QCOMPARE(QFileInfo(dataFolder()).permissions(),
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
                          | QFile::WriteUser | QFile::ExeUser);
+
+        const QString joined = QString(30000, u'a') + u"\n\n"_qs + QString(30000, u'b');
+        {
+            DraftStorage store(config);
+            store.setDraft(joined, u"session:kept"_qs);
+            store.flushNow();
+        }
+        QCOMPARE(DraftStorage(config).draft(u"session:kept"_qs), joined);
 
         DraftStorage store(config);
         store.setDraft(u"my words"_qs, u"session:a"_qs);

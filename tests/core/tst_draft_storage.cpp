@@ -262,7 +262,9 @@ private slots:
         for (int i = 0; i < 200; ++i)
             store.setDraft(u"text"_qs, QStringLiteral("k%1").arg(i));
         QCOMPARE(store.draft(u"k0"_qs), u"text"_qs); // reading does not protect it
-        store.setDraft(u"new"_qs, u"k200"_qs);
+        // The draft let go is named, for the person to be told.
+        QCOMPARE(store.setDraft(u"new"_qs, u"k200"_qs), QStringList {u"k0"_qs});
+        QCOMPARE(store.setDraft(u"newer"_qs, u"k200"_qs), QStringList());
         const Drafts drafts = store.allDrafts();
         QCOMPARE(drafts.size(), 200);
         QVERIFY(!drafts.contains(u"k0"_qs));

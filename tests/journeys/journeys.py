@@ -1444,6 +1444,19 @@ def last_node(j, role, name):
     return j.wait(found, f"a {role} named {name!r}")
 
 
+def add_mcp_server(j, name, args):
+    """A new MCP server added in Customize > MCP Servers from its sheet, and listed."""
+    open_section(j, "Customize")
+    open_section(j, "MCP Servers")
+    j.click_on("push button", "Add Server")
+    fill(j, j.wait_node("text", "Name", within=j.window), name)
+    fill(j, j.wait_node("text", "Args", within=j.window), args)
+    j.click_on("push button", "Save & Connect")
+    # Its switch is named after it.
+    j.wait(lambda: j.nodes("check box", name, within=j.window, showing=False),
+           "the server listed")
+
+
 @journey("kept_after_quit")
 def kept_after_quit(j):
     """What a person makes is there as it was after Ctrl+Q and a new start: a conversation
@@ -1490,15 +1503,7 @@ def kept_after_quit(j):
     j.click_on("push button", "Create")
     j.wait(lambda: names_show(j, "Water the plants"), "the schedule listed")
 
-    open_section(j, "Customize")
-    open_section(j, "MCP Servers")
-    j.click_on("push button", "Add Server")
-    fill(j, j.wait_node("text", "Name", within=j.window), "garden-files")
-    fill(j, j.wait_node("text", "Args", within=j.window), "-y garden-files-mcp")
-    j.click_on("push button", "Save & Connect")
-    # Its switch is named after it.
-    j.wait(lambda: j.nodes("check box", "garden-files", within=j.window, showing=False),
-           "the server listed")
+    add_mcp_server(j, "garden-files", "-y garden-files-mcp")
 
     # An official skill installed and kept from the General Agent.
     install_official(j, "pdf")

@@ -35,7 +35,21 @@ Item {
             keyboardBeforeSubmenu = window ? window.activeFocusItem : null
         else if (sidebarMode === 0 && shownMode !== 0)
             Qt.callLater(root.keyboardBackFromSubmenu)
+        if (sidebarMode !== 0 && shownMode !== sidebarMode && !regions.keysInUse())
+            Qt.callLater(root.keyboardToSubmenu)
         shownMode = sidebarMode
+    }
+    // Into Customize or Settings with the pointer (the Customize row, the
+    // account menu's Settings or View plans clicked), the keyboard goes to
+    // the section they show, as a row of the chat's sidebar keeps it once
+    // clicked, not to Back, where a Space would leave them at once. From the
+    // keys they start at their first control (Back), as every page does, and
+    // the next Tab goes on into them.
+    function keyboardToSubmenu() {
+        const loader = sidebarMode === 1 ? customizeSidebar : sidebarMode === 2 ? settingsSidebar
+                                                                                : null
+        if (loader && loader.item)
+            loader.item.takeKeyboard()
     }
     function keyboardBackFromSubmenu() {
         const item = keyboardBeforeSubmenu
@@ -112,6 +126,7 @@ Item {
                 // The submenus' sidebars are made the first time their mode
                 // shows, and kept: a start rarely opens them.
                 KeptLoader {
+                    id: customizeSidebar
                     anchors.fill: parent
                     visible: root.sidebarMode === 1
                     wanted: visible
@@ -125,6 +140,7 @@ Item {
                     }
                 }
                 KeptLoader {
+                    id: settingsSidebar
                     anchors.fill: parent
                     visible: root.sidebarMode === 2
                     wanted: visible

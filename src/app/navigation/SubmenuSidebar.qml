@@ -23,6 +23,20 @@ Rectangle {
     readonly property bool isBackHovered: backHover.hovered
     readonly property bool reduceMotion: VdMotion.reduceMotion
 
+    // Gives the keyboard to the row of the section shown; false while that
+    // row is not made yet.
+    function takeKeyboard() {
+        for (let index = 0; index < list.count; ++index) {
+            const cell = list.itemAtIndex(index)
+            if (cell && cell.section === sidebar.selectedSection && cell.row.visible) {
+                list.positionViewAtIndex(index, ListView.Contain)
+                cell.row.forceActiveFocus(Qt.OtherFocusReason)
+                return true
+            }
+        }
+        return false
+    }
+
     color: Theme.vdSidebarBg
 
     VdClickable {
@@ -99,6 +113,7 @@ Rectangle {
         delegate: Item {
             id: cell
             required property int section
+            readonly property Item row: navRow
             width: list.width
             height: navRow.implicitHeight + 4
             NavRow {

@@ -44,10 +44,19 @@ QString TriggerConfig::shortcutText(const QString &name) const
     return m_shortcuts->printableText(name).value_or(QString());
 }
 
-bool TriggerConfig::recordShortcut(const QString &name, int key, int modifiers)
+namespace {
+
+Qt::KeyboardModifiers shortcutModifiers(int modifiers)
 {
-    const auto qtKey = Qt::Key(key);
-    switch (qtKey) {
+    return Qt::KeyboardModifiers(modifiers)
+            & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+} // namespace
+
+TriggerConfig::Refusal TriggerConfig::check(int key, int modifiers)
+{
+    switch (Qt::Key(key)) {
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Meta:
@@ -56,18 +65,45 @@ bool TriggerConfig::recordShortcut(const QString &name, int key, int modifiers)
     case Qt::Key_Super_L:
     case Qt::Key_Super_R:
     case Qt::Key_unknown:
-        return false;
+        return Refusal::incomplete;
     default:
         break;
     }
-    const Qt::KeyboardModifiers mods = Qt::KeyboardModifiers(modifiers)
-            & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const Qt::KeyboardModifiers mods = shortcutModifiers(modifiers);
     if (mods == Qt::NoModifier || mods == Qt::ShiftModifier)
+        return Refusal::needsModifier;
+    if (!platform::KeyCombination {mods, Qt::Key(key)}.isValid())
+        return Refusal::unusableKey;
+    return Refusal::none;
+}
+
+QString TriggerConfig::refusalOf(int key, int modifiers)
+{
+    switch (check(key, modifiers)) {
+    case Refusal::needsModifier:
+        //: The shortcut recorder was given a key without Ctrl, Alt or Super
+        //: (Shift alone is not enough); it goes on recording.
+        //% "A shortcut needs Ctrl, Alt or Super: press the key with one of them, or Escape to
+        // stop."
+        return qtTrId("shortcutRecorder.needsModifier");
+    case Refusal::unusableKey:
+        //: The shortcut recorder was given a key the desktop cannot take as
+        //: a global shortcut; it goes on recording.
+        //% "This key cannot be part of a shortcut: press another, or Escape to stop."
+        return qtTrId("shortcutRecorder.unusableKey");
+    case Refusal::none:
+    case Refusal::incomplete:
+        break;
+    }
+    return QString();
+}
+
+bool TriggerConfig::recordShortcut(const QString &name, int key, int modifiers)
+{
+    if (check(key, modifiers) != Refusal::none)
         return false;
-    const platform::KeyCombination combination {mods, qtKey};
-    if (!combination.isValid())
-        return false;
-    m_shortcuts->setCombination(name, combination);
+    m_shortcuts->setCombination(
+            name, platform::KeyCombination {shortcutModifiers(modifiers), Qt::Key(key)});
     Q_EMIT shortcutChanged(name);
     Q_EMIT platform::AppNotifications::shared().vdZopConfigChanged();
     return true;

@@ -49,6 +49,9 @@ public:
     // A key press as the new combination of `name`: false (nothing stored)
     // for a lone modifier or a key without a modifier.
     Q_INVOKABLE bool recordShortcut(const QString &name, int key, int modifiers);
+    // Why recordShortcut does not take a key press, for the person: empty
+    // for one it takes and for a lone modifier (a combination on its way).
+    Q_INVOKABLE static QString refusalOf(int key, int modifiers);
     Q_INVOKABLE void clearShortcut(const QString &name);
 
     // X11 has no trust gate, so nothing is asked there. Elsewhere the
@@ -62,6 +65,9 @@ Q_SIGNALS:
     void shortcutChanged(const QString &name);
 
 private:
+    enum class Refusal { none, incomplete, needsModifier, unusableKey };
+    static Refusal check(int key, int modifiers);
+
     platform::GlobalShortcuts *m_shortcuts;
     design::OptionListModel m_modes;
 };

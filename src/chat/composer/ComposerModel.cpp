@@ -45,20 +45,6 @@ bool isBlank(const QString &text)
     return true;
 }
 
-// The first `count` user-perceived characters of `text`.
-QString firstCharacters(const QString &text, int count)
-{
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int i = 0; i < count; ++i) {
-        const qsizetype next = graphemes.toNextBoundary();
-        if (next < 0)
-            return text;
-        end = next;
-    }
-    return text.left(end);
-}
-
 struct NamedImage
 {
     QByteArray bytes;
@@ -229,11 +215,37 @@ void ComposerModel::setText(const QString &text)
     if (text == m_text)
         return;
     const QString previous = std::exchange(m_text, text);
+    m_overBy = m_text.size() <= maxTextLength
+            ? 0
+            : std::max<qint64>(0, text::graphemeCount(m_text) - maxTextLength);
     Q_EMIT textChanged();
     if (m_fixedLines < 1)
         Q_EMIT sizingTextChanged();
     refreshState();
     applyCap(previous);
+}
+
+void ComposerModel::putText(const QString &text)
+{
+    // The person's own words, kept before: never cut, whatever their length.
+    m_applyingCap = true;
+    setText(text);
+    m_applyingCap = false;
+    if (m_overBy <= 0)
+        setLengthNotice(QString());
+    else if (m_hasAppeared && !hasMarkedText())
+        tellOverLimit(false);
+}
+
+void ComposerModel::tellOverLimit(bool again)
+{
+    if (m_overBy <= 0)
+        return;
+    const QString notice = overLimitNoticeText(m_overBy + maxTextLength, false, maxTextLength);
+    if (notice == m_lengthNotice && !again)
+        return;
+    setLengthNotice(notice);
+    Q_EMIT lengthCapped(notice, -1);
 }
 
 ComposerModel::CappedChange ComposerModel::capChange(const QString &previous, const QString &text,
@@ -263,11 +275,12 @@ ComposerModel::CappedChange ComposerModel::capChange(const QString &previous, co
     CappedChange capped;
     capped.added = text::graphemeCount(added);
     if (room < 0) {
-        // Already over without the change (a value set before the composer
-        // appeared): only the first characters fit.
-        capped.text = firstCharacters(text, limit);
-        capped.kept = std::max<qint64>(0, capped.added + room);
-        capped.cursor = int(capped.text.size());
+        // Already over without the change (words kept longer than a message,
+        // a draft put back): none of the change fits, and what was there
+        // stays whole.
+        capped.text = before + after;
+        capped.kept = 0;
+        capped.cursor = int(before.size());
     } else {
         const QString kept = text::leftGraphemes(added, room);
         capped.text = before + kept + after;
@@ -285,16 +298,38 @@ QString ComposerModel::lengthNoticeText(qint64 added, qint64 kept, int limit)
         //: The key typed (or the text pasted) into a message that already
         //: holds as many characters as a message may. %1: that most.
         //% "This message is full (a message holds at most %1 characters): what you added was not
-        //kept."
+        // kept."
         return qtTrId("Composer.Limit.Full").arg(most);
     }
     //: Only part of a paste fitted in the message. %1: the most a message
     //: holds, %2: the characters kept, %3: those added, %4: those left out.
     //% "A message holds at most %1 characters: the first %2 of the %3 you added were kept, and the
-    //last %4 were left out."
+    // last %4 were left out."
     return qtTrId("Composer.Limit.PartKept")
             .arg(most, locale.toString(kept), locale.toString(added),
                  locale.toString(added - kept));
+}
+
+QString ComposerModel::overLimitNoticeText(qint64 length, bool refused, int limit)
+{
+    const QLocale locale;
+    const QString most = locale.toString(limit);
+    const QString has = locale.toString(length);
+    const QString over = locale.toString(length - limit);
+    if (refused) {
+        //: A key typed (or text pasted) into a message that is already
+        //: longer than a message may be (words kept from before, shown
+        //: whole). %1: the most a message holds, %2: the characters it has,
+        //: %3: how many must go before it can be sent.
+        //% "A message holds at most %1 characters: this one has %2, so what you added was not
+        // kept. Shorten it by %3 to send it."
+        return qtTrId("Composer.Limit.OverRefused").arg(most, has, over);
+    }
+    //: The message holds more than a message may (words kept from before,
+    //: shown whole, none of them cut). %1: the most a message holds, %2: the
+    //: characters it has, %3: how many must go before it can be sent.
+    //% "A message holds at most %1 characters: this one has %2. Shorten it by %3 to send it."
+    return qtTrId("Composer.Limit.Over").arg(most, has, over);
 }
 
 void ComposerModel::applyCap(const QString &previous)
@@ -306,13 +341,12 @@ void ComposerModel::applyCap(const QString &previous)
     // committed, at the next change.
     if (!m_hasAppeared || hasMarkedText())
         return;
-    if (m_text.size() <= maxTextLength || text::graphemeCount(m_text) <= maxTextLength) {
+    if (m_overBy <= 0) {
         // A change within the cap: what was told of an earlier one is over.
         setLengthNotice(QString());
         return;
     }
     const CappedChange capped = capChange(previous, m_text, maxTextLength);
-    const QString notice = lengthNoticeText(capped.added, capped.kept, maxTextLength);
     qCInfo(lcComposer).noquote() << platform::LogLine(QStringLiteral("composer"),
                                                       QStringLiteral("text over the cap"))
                                             .kv(u"added", capped.added)
@@ -321,6 +355,18 @@ void ComposerModel::applyCap(const QString &previous)
     m_applyingCap = true;
     setText(capped.text);
     m_applyingCap = false;
+    if (m_overBy > 0) {
+        // Still over once the change is out: the words kept from before. A
+        // key that only took some away updates the count and is not told
+        // again; one whose addition was refused is.
+        const QString notice =
+                overLimitNoticeText(m_overBy + maxTextLength, capped.added > 0, maxTextLength);
+        setLengthNotice(notice);
+        if (capped.added > 0)
+            Q_EMIT lengthCapped(notice, capped.cursor);
+        return;
+    }
+    const QString notice = lengthNoticeText(capped.added, capped.kept, maxTextLength);
     setLengthNotice(notice);
     Q_EMIT lengthCapped(notice, capped.cursor);
 }
@@ -485,7 +531,8 @@ bool ComposerModel::isAcceptReady() const
 
 bool ComposerModel::isSendBlocked() const
 {
-    return (isContentEmpty() && !m_allowsEmptySubmit) || m_disabled || m_preparingSend;
+    return (isContentEmpty() && !m_allowsEmptySubmit) || m_disabled || m_preparingSend
+            || m_overBy > 0;
 }
 
 bool ComposerModel::showsStop() const
@@ -528,6 +575,9 @@ void ComposerModel::appear()
         return;
     m_shown = true;
     m_hasAppeared = true;
+    // A value given before the composer showed is told now, once.
+    if (!hasMarkedText())
+        tellOverLimit(false);
     platform::AppNotifications &notes = platform::AppNotifications::shared();
     reportFocus(m_focused);
     Q_EMIT acceptReadyReported(isAcceptReady());
@@ -605,7 +655,7 @@ void ComposerModel::setTextInjection(std::optional<ComposerTextInjection> inject
         if (m_preparingSend)
             m_textInjectionDeferred = true;
         else
-            setText(m_textInjection->text);
+            putText(m_textInjection->text);
     }
 }
 
@@ -694,6 +744,12 @@ void ComposerModel::sendNow(bool mayDefer)
         return;
     if (isContentEmpty() && !m_allowsEmptySubmit)
         return;
+    // Longer than a message may be: it stays, and the person is told again
+    // why it does not leave.
+    if (m_overBy > 0) {
+        tellOverLimit(true);
+        return;
+    }
     if (mayDefer && hasMarkedText()) {
         // The composition is committed as typed; what the composer holds on
         // the next turn of the event loop is sent.
@@ -734,6 +790,10 @@ void ComposerModel::interruptSend()
     // Unlike submit, the interrupt send never commits a composition.
     if (hasMarkedText())
         return;
+    if (m_overBy > 0) {
+        tellOverLimit(true);
+        return;
+    }
     const QString trimmed = m_text.trimmed();
     const bool hadAttachments = !m_attachments->isEmpty();
     ComposerMessage message {
@@ -811,7 +871,7 @@ void ComposerModel::applyDeferredTextInjection()
         return;
     m_textInjectionDeferred = false;
     if (m_textInjection)
-        setText(m_textInjection->text);
+        putText(m_textInjection->text);
 }
 
 void ComposerModel::requestStop()

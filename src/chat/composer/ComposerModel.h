@@ -184,6 +184,10 @@ public:
     static CappedChange capChange(const QString &previous, const QString &text, int limit);
     // What the person is told of a cut change.
     static QString lengthNoticeText(qint64 added, qint64 kept, int limit);
+    // What the person is told of a message of `length` characters, longer
+    // than `limit` (words kept from before, which are never cut); with
+    // `refused`, of a change to it whose addition was not kept.
+    static QString overLimitNoticeText(qint64 length, bool refused, int limit);
     static constexpr int sizingPrefixLength = 2000;
     static constexpr int maxVisibleLines = 6;
     static constexpr qint64 initialFocusDelayMs = 150;
@@ -195,7 +199,15 @@ public:
     AttachmentState *attachmentState() const { return m_attachments; }
 
     QString text() const { return m_text; }
+    // The editor's text: a change that takes it over the most a message
+    // holds is cut (the part of the change that does not fit), and told.
     void setText(const QString &text);
+    // The owner's text (a conversation's draft put back, a message given
+    // back, a seed): never cut. Longer than a message may be, it stays whole
+    // and is told, and it does not leave until shortened.
+    Q_INVOKABLE void putText(const QString &text);
+    // Characters past the most a message holds; 0 within it.
+    qint64 overLimitBy() const { return m_overBy; }
     bool focused() const { return m_focused; }
     void setFocused(bool focused);
     bool isIMEComposing() const { return m_imeComposing; }
@@ -321,8 +333,10 @@ Q_SIGNALS:
     void sizingTextChanged();
     void lengthNoticeChanged();
     // The cap left something out, told each time (the same notice again for
-    // every key refused in a full message). `cursorPosition` is where the
-    // kept part of the change ends, for the editor's cursor.
+    // every key refused in a full message), or a message longer than a
+    // message may be was put in or kept from leaving. `cursorPosition` is
+    // where the kept part of the change ends, for the editor's cursor; -1
+    // leaves the cursor where it is.
     void lengthCapped(const QString &notice, int cursorPosition);
     void flagsChanged();
     void hostWindowChanged();
@@ -364,6 +378,9 @@ private:
     // Applies the length cap to `m_text`, which replaced `previous`.
     void applyCap(const QString &previous);
     void setLengthNotice(const QString &notice);
+    // Tells a text longer than a message may be: when its notice is new, or
+    // `again` (a send it kept from leaving).
+    void tellOverLimit(bool again);
     void showAttachmentError();
     void applyImageInjection();
     // Stores an injection record; true when one with a new id arrived while
@@ -379,6 +396,7 @@ private:
     AttachmentState *m_attachments;
     QString m_text;
     QString m_lengthNotice;
+    qint64 m_overBy = 0;
     bool m_applyingCap = false;
     bool m_focused = false;
     bool m_imeComposing = false;

@@ -187,6 +187,14 @@ void ComposerKeyState::setCanPopQueue(bool value)
     Q_EMIT canPopQueueChanged();
 }
 
+void ComposerKeyState::setSpaceRepeatsPress(bool value)
+{
+    if (value == m_spaceRepeatsPress)
+        return;
+    m_spaceRepeatsPress = value;
+    Q_EMIT spaceRepeatsPressChanged();
+}
+
 ComposerNotifications::ComposerNotifications(QObject *parent)
     : QObject(parent)
 {

@@ -72,9 +72,11 @@ struct ComposerTextFocus
     static void commitMarkedText();
 };
 
-// The one pair of flags the chat screen keeps for the key monitor: whether
-// the Right arrow accepts a ghost suggestion and whether the Up arrow pops a
-// queued draft. Lives for the whole run; touched on the GUI thread only.
+// The flags the chat screen keeps for the key monitor: whether the Right
+// arrow accepts a ghost suggestion and whether the Up arrow pops a queued
+// draft; and the one the composers' messages share for Space pressed twice
+// on the send or stop control. Lives for the whole run; touched on the GUI
+// thread only.
 class ComposerKeyState : public QObject
 {
     Q_OBJECT
@@ -83,6 +85,13 @@ class ComposerKeyState : public QObject
     Q_PROPERTY(bool canAcceptGhost READ canAcceptGhost WRITE setCanAcceptGhost NOTIFY
                        canAcceptGhostChanged)
     Q_PROPERTY(bool canPopQueue READ canPopQueue WRITE setCanPopQueue NOTIFY canPopQueueChanged)
+    // Set as the send or stop control is pressed and hands the keyboard to a
+    // message: Space in an empty message is that press made again, until
+    // another key is typed or the keyboard goes to another control. Shared,
+    // because the message that takes the keyboard may be another composer's
+    // (a new task's gives way to its conversation's as it is sent).
+    Q_PROPERTY(bool spaceRepeatsPress READ spaceRepeatsPress WRITE setSpaceRepeatsPress NOTIFY
+                       spaceRepeatsPressChanged)
 
 public:
     static ComposerKeyState &shared();
@@ -92,15 +101,19 @@ public:
     void setCanAcceptGhost(bool value);
     bool canPopQueue() const { return m_canPopQueue; }
     void setCanPopQueue(bool value);
+    bool spaceRepeatsPress() const { return m_spaceRepeatsPress; }
+    void setSpaceRepeatsPress(bool value);
 
 Q_SIGNALS:
     void canAcceptGhostChanged();
     void canPopQueueChanged();
+    void spaceRepeatsPressChanged();
 
 private:
     ComposerKeyState() = default;
     bool m_canAcceptGhost = false;
     bool m_canPopQueue = false;
+    bool m_spaceRepeatsPress = false;
 };
 
 // The composer notifications that QML owners observe: the chat screen pops a

@@ -169,12 +169,12 @@ Item {
             TextArea.flickable: TextArea {
                 id: editor
                 objectName: "composerEditor"
-                // Set by a stop, which hands the keyboard here as it dims:
-                // Space in the empty message is the stop pressed again, until
-                // another key is typed or the keyboard leaves.
-                property bool spaceRepeatsStop: false
                 Accessible.name: qsTrId("Message")
-                Accessible.description: editorRoot.composer.placeholderText
+                // What the length cap says of the message, while it says it,
+                // read with the field as the keyboard comes to it.
+                Accessible.description: editorRoot.composer.lengthNotice !== ""
+                                        ? editorRoot.composer.lengthNotice
+                                        : editorRoot.composer.placeholderText
                 font: editorRoot.textFont
                 color: Theme.vdTextPrimary
                 selectionColor: Theme.faded(Theme.vdAccent, 0.3)
@@ -209,8 +209,15 @@ Item {
                 }
                 onActiveFocusChanged: {
                     editorRoot.composer.focused = activeFocus
-                    if (!activeFocus)
-                        spaceRepeatsStop = false
+                    // Space pressed twice on the send or stop control: over
+                    // once the keyboard goes to another control (not to the
+                    // message of the composer that takes this one's place),
+                    // or the person clicks into a message.
+                    const next = Window.activeFocusItem
+                    if ((!activeFocus && next && next.objectName !== "composerEditor"
+                            && next.activeFocusOnTab)
+                            || (activeFocus && focusReason === Qt.MouseFocusReason))
+                        ComposerKeyState.spaceRepeatsPress = false
                 }
                 onPreeditTextChanged: {
                     if (editorRoot.composer.focused && activeFocus)
@@ -244,12 +251,16 @@ Item {
                     if (next && next !== editor)
                         next.forceActiveFocus(Qt.TabFocusReason)
                 }
+                // Space in the empty message right after the send or stop
+                // control handed the keyboard here is that press made again:
+                // it types nothing and never stops.
                 Keys.onSpacePressed: (event) => {
-                    event.accepted = spaceRepeatsStop && text === "" && preeditText === ""
+                    event.accepted = ComposerKeyState.spaceRepeatsPress && text === ""
+                            && preeditText === ""
                             && !inputMethodComposing
                 }
                 Keys.onPressed: (event) => {
-                    spaceRepeatsStop = false
+                    ComposerKeyState.spaceRepeatsPress = false
                     event.accepted = false
                 }
                 Keys.onEscapePressed: (event) => {
@@ -272,8 +283,12 @@ Item {
             // A cut change leaves the cursor after what was kept of it, not
             // at the end of the message.
             function onLengthCapped(notice, cursorPosition) {
-                editor.cursorPosition = Math.min(cursorPosition, editor.length)
-                lengthAnnouncer.announce(notice)
+                if (cursorPosition >= 0)
+                    editor.cursorPosition = Math.min(cursorPosition, editor.length)
+                if (lengthAnnouncer.visible)
+                    lengthAnnouncer.announce(notice)
+                else
+                    lengthAnnouncer.untold = notice
             }
             // The focus value set elsewhere (the initial focus, an image
             // injection, the owner) moves the keyboard focus.
@@ -287,7 +302,16 @@ Item {
 
         VdAnnouncer {
             id: lengthAnnouncer
+            // Told before the composer was on screen (a draft longer than a
+            // message, put in as the composer is made): told once it is.
+            property string untold: ""
             alert: true
+            onVisibleChanged: {
+                if (visible && untold !== "" && untold === editorRoot.composer.lengthNotice)
+                    announce(untold)
+                if (visible)
+                    untold = ""
+            }
         }
 
         // Takes files dropped on the text; anything else falls through to the
@@ -356,16 +380,32 @@ Item {
         ToolTip.delay: 600
         ToolTip.text: composer.isStopDisabled ? qsTrId("Stopping…") : qsTrId("Stop agent")
         Accessible.name: isStop ? ToolTip.text : qsTrId("Send")
+        // Why it is dimmed with words in the message: they are more than a
+        // message holds.
+        Accessible.description: !isStop && composer.isSendBlocked ? composer.lengthNotice : ""
 
         onClicked: {
             if (!isStop) {
+                // Sent, the control turns into Stop under the key that
+                // pressed it: the keyboard goes on to the message, where the
+                // next one is written, so that a second press made quickly
+                // lands there and stops nothing.
+                const fromHere = control.activeFocus
+                const reason = control.focusReason
                 composer.submit()
+                if (fromHere && composer.text === "") {
+                    ComposerKeyState.spaceRepeatsPress = true
+                    message.forceActiveFocus(reason)
+                }
                 return
             }
             // Stopped, the control dims and the keyboard goes on to the
             // message: a second press of Space made quickly lands there, and
-            // is the stop's, not a space of the message.
-            message.spaceRepeatsStop = true
+            // is the stop's, not a space of the message. Pressed by a screen
+            // reader, the keyboard stays where it was and Space there is its
+            // own.
+            if (control.activeFocus)
+                ComposerKeyState.spaceRepeatsPress = true
             composer.requestStop()
         }
     }

@@ -26,8 +26,16 @@ void ChatComposerDrafts::setDraftText(const QString &text, const OptionalString 
     if (current == text && !(text.isEmpty() && stored))
         return;
     setSessionDraft(draftKey, text);
-    if (storage)
-        storage->setDraft(text, draftKey);
+    if (!storage)
+        return;
+    const QStringList letGo = storage->setDraft(text, draftKey);
+    if (letGo.isEmpty())
+        return;
+    // Memory follows the store: a draft shown as kept would be gone after
+    // the next start.
+    for (const QString &gone : letGo)
+        m_sessionDrafts.remove(gone);
+    Q_EMIT draftsLetGo(letGo);
 }
 
 bool ChatComposerDrafts::consumeAuthorizedComposerDraftCarry(const OptionalString &from,

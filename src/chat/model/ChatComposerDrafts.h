@@ -106,6 +106,10 @@ Q_SIGNALS:
     void attachmentInjectionChanged();
     void replyAnchorInjectionChanged();
     void pendingComposerSeedChanged();
+    // The draft store let the drafts of `keys` go to keep within its bound
+    // of conversations (the ones written to longest ago): gone from memory
+    // too, for the screen to tell.
+    void draftsLetGo(const QStringList &keys);
 
 private:
     DaemonChatViewModel &m_model;

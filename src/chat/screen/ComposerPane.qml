@@ -186,7 +186,7 @@ Item {
         target: logic
         function onDraftTextChanged() {
             if (view.text !== logic.draftText)
-                view.text = logic.draftText
+                view.model.putText(logic.draftText)
         }
     }
     Connections {
@@ -213,7 +213,7 @@ Item {
     }
 
     Component.onCompleted: {
-        view.text = logic.draftText
+        view.model.putText(logic.draftText)
         logic.focused = root.focused
         view.focused = root.focused
         // The composer is shown before the pane takes a pending seed, so that

@@ -21,6 +21,7 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QJSValue>
+#include <QLocale>
 #include <QQuickItem>
 
 VANTOR_DEFINE_LOG(lcComposerPane, "composer.pane")
@@ -124,6 +125,8 @@ void DaemonComposerPane::connectModel()
                                       [this] { Q_EMIT textInjectionChanged(); }));
     m_modelConnections.append(connect(drafts, &ChatComposerDrafts::attachmentInjectionChanged, this,
                                       [this] { Q_EMIT attachmentInjectionChanged(); }));
+    m_modelConnections.append(connect(drafts, &ChatComposerDrafts::draftsLetGo, this,
+                                      &DaemonComposerPane::tellDraftsLetGo));
     on(&Model::agentsChanged, [this] {
         m_agentRows.setAgents(m_model->agents());
         Q_EMIT agentsChanged();
@@ -213,6 +216,33 @@ void DaemonComposerPane::setEditor(QQuickItem *editor)
         return;
     m_editor = editor;
     Q_EMIT editorChanged();
+}
+
+void DaemonComposerPane::tellDraftsLetGo(const QStringList &keys)
+{
+    if (!m_toast || !m_model)
+        return;
+    const QString most = QLocale().toString(
+            m_model->draftStorage() ? m_model->draftStorage()->config().maxEntries : 0);
+    static constexpr QStringView sessionPrefix = u"session:";
+    for (const QString &key : keys) {
+        const OptionalString title = key.startsWith(sessionPrefix)
+                ? m_model->sessionTitle(key.mid(sessionPrefix.size()))
+                : std::nullopt;
+        if (title && !title->trimmed().isEmpty()) {
+            //: A conversation's unsent draft was dropped to keep the number
+            //: of drafts within its bound. %1: that bound, %2: the
+            //: conversation's title.
+            //% "Drafts are kept for at most %1 conversations: the draft of “%2”, the one written
+            // to longest ago, was let go."
+            m_toast->show(qtTrId("Composer.Drafts.LetGo.Named").arg(most, title->trimmed()));
+        } else {
+            //: The same without a title to name. %1: the bound.
+            //% "Drafts are kept for at most %1 conversations: the one written to longest ago was
+            // let go."
+            m_toast->show(qtTrId("Composer.Drafts.LetGo").arg(most));
+        }
+    }
 }
 
 // ---- The pane's own values.

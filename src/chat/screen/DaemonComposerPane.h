@@ -257,6 +257,8 @@ private:
     static QCoro::Task<> runAcceptGhost(QPointer<DaemonComposerPane> pane,
                                         QPointer<DaemonChatViewModel> model);
     void connectModel();
+    // Tells, in the window's notices, the drafts the draft store let go.
+    void tellDraftsLetGo(const QStringList &keys);
     // The folder and project controls follow the conversation and the agent.
     void connectFolderControls();
     void onDraftKeyMaybeChanged();

@@ -108,6 +108,8 @@ public:
         window->installEventFilter(this);
     }
 
+    bool keyed() const { return m_keyed; }
+
 private:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -354,6 +356,14 @@ private:
 };
 
 } // namespace
+
+bool lastPressWasKey(const QQuickWindow *window)
+{
+    const auto *keeper = window ? window->findChild<FocusKeeper *>(
+                                 QStringLiteral("vantorFocusKeeper"), Qt::FindDirectChildrenOnly)
+                                : nullptr;
+    return keeper && keeper->keyed();
+}
 
 void keepFocusShowing(QQuickWindow *window)
 {

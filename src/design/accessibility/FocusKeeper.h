@@ -21,6 +21,10 @@ namespace vantor::design {
 // again for the same window does nothing; the keeper goes with the window.
 void keepFocusShowing(QQuickWindow *window);
 
+// Whether the last press in `window` was a key's rather than the pointer's,
+// as its keeper saw it; false for a window without a keeper.
+bool lastPressWasKey(const QQuickWindow *window);
+
 // Whether a popup (a sheet, a menu, an alert) shows over `window`: the
 // overlay, one of the root's children, holds its item.
 bool popupShows(const QQuickWindow *window);

@@ -77,6 +77,11 @@ void WindowRegions::setParts(const QStringList &parts)
     Q_EMIT partsChanged();
 }
 
+bool WindowRegions::keysInUse() const
+{
+    return lastPressWasKey(m_window);
+}
+
 void WindowRegions::watchWindow()
 {
     QQuickWindow *window = nullptr;

@@ -39,6 +39,9 @@ public:
 
     // The keyboard to the next region (or the one before); whether it moved.
     Q_INVOKABLE bool move(bool forward);
+    // Whether the person works the window from the keys: its last press was
+    // a key's, not the pointer's.
+    Q_INVOKABLE bool keysInUse() const;
 
 Q_SIGNALS:
     void areasChanged();

@@ -41,6 +41,7 @@ Item {
         function cleanup() {
             ComposerKeyState.canAcceptGhost = false
             ComposerKeyState.canPopQueue = false
+            ComposerKeyState.spaceRepeatsPress = false
         }
 
         function test_focusAfterAppearing() {
@@ -286,6 +287,72 @@ Item {
             keyClick(Qt.Key_A)
             keyClick(Qt.Key_Space)
             compare(composer.text, "a ")
+        }
+
+        // Send pressed from the keys while an agent runs turns the control
+        // into Stop under the key: the keyboard goes on to the message, and
+        // a second press of Space made quickly stops nothing and types
+        // nothing; the next letter goes into the message.
+        function test_sendPressedTwiceFromTheKeys() {
+            let stops = 0
+            let sent = null
+            const composer = focusedComposer({
+                "showsStopButton": true,
+                "stopHandler": () => stops++,
+                "sendHandler": (message) => sent = message
+            })
+            composer.text = "Next question"
+            const send = findChild(composer, "composerSendButton")
+            send.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(sent.text, "Next question")
+            verify(composer.editor.activeFocus)
+            compare(findChild(composer, "composerStopButton"), send)
+            keyClick(Qt.Key_Space)
+            compare(stops, 0)
+            compare(composer.text, "")
+            keyClick(Qt.Key_W)
+            compare(composer.text, "w")
+            // Clicked with the pointer, it sends the same way.
+            composer.text = "More"
+            mouseClick(send)
+            compare(sent.text, "More")
+            compare(stops, 0)
+            compare(send.objectName, "composerStopButton")
+        }
+
+        // The message that takes the keyboard after a send may be another
+        // composer's (a new task's gives way to its conversation's): Space
+        // made again there is still the press. Stop pressed by a screen
+        // reader while the keyboard stays in the message leaves Space there
+        // its own.
+        function test_pressMadeAgainAcrossComposersAndNotFromAssistiveTech() {
+            let stops = 0
+            const first = focusedComposer({
+                "showsStopButton": true,
+                "sendHandler": (message) => {}
+            })
+            first.text = "First task"
+            findChild(first, "composerSendButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(first.editor.activeFocus)
+            const second = focusedComposer({
+                "showsStopButton": true,
+                "stopHandler": () => stops++
+            })
+            keyClick(Qt.Key_Space)
+            compare(second.text, "")
+            compare(stops, 0)
+            keyClick(Qt.Key_B)
+            keyClick(Qt.Key_Space)
+            compare(second.text, "b ")
+
+            second.text = ""
+            findChild(second, "composerStopButton").activate()
+            compare(stops, 1)
+            verify(second.editor.activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(second.text, " ")
         }
 
         function test_chips() {
