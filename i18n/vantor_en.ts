@@ -10758,5 +10758,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
         <translation>This key cannot be part of a shortcut: press another, or Escape to stop.</translation>
     </message>
+    <message id="shortcutRecorder.heldElsewhere">
+        <source>Another application already uses %1, so this shortcut does nothing: record another.</source>
+        <translation>Another application already uses %1, so this shortcut does nothing: record another.</translation>
+    </message>
+    <message id="shortcutRecorder.noKey">
+        <source>This keyboard has no key for %1, so this shortcut does nothing: record another.</source>
+        <translation>This keyboard has no key for %1, so this shortcut does nothing: record another.</translation>
+    </message>
 </context>
 </TS>

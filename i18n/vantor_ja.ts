@@ -10743,5 +10743,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
         <translation>このキーはショートカットに使えません。別のキーを押すか、Esc で中止してください。</translation>
     </message>
+    <message id="shortcutRecorder.heldElsewhere">
+        <source>Another application already uses %1, so this shortcut does nothing: record another.</source>
+        <translation>%1 はほかのアプリケーションが使っているため、このショートカットは働きません。別のショートカットを記録してください。</translation>
+    </message>
+    <message id="shortcutRecorder.noKey">
+        <source>This keyboard has no key for %1, so this shortcut does nothing: record another.</source>
+        <translation>このキーボードには %1 のキーがないため、このショートカットは働きません。別のショートカットを記録してください。</translation>
+    </message>
 </context>
 </TS>

@@ -10743,5 +10743,13 @@ Buy two get one free only pays off from the third item, so it works best to *rai
         <source>This key cannot be part of a shortcut: press another, or Escape to stop.</source>
         <translation>此按键不能用于快捷键：请按其他按键，或按 Esc 停止。</translation>
     </message>
+    <message id="shortcutRecorder.heldElsewhere">
+        <source>Another application already uses %1, so this shortcut does nothing: record another.</source>
+        <translation>%1 已被其他应用程序占用，此快捷键不起作用。请录制其他快捷键。</translation>
+    </message>
+    <message id="shortcutRecorder.noKey">
+        <source>This keyboard has no key for %1, so this shortcut does nothing: record another.</source>
+        <translation>此键盘上没有 %1 的按键，此快捷键不起作用。请录制其他快捷键。</translation>
+    </message>
 </context>
 </TS>

@@ -186,6 +186,7 @@ void GlobalShortcuts::disable(const QString &name)
         return;
     it->enabled = false;
     ungrab(*it);
+    setProblem(name, *it, GrabProblem::none);
 }
 
 bool GlobalShortcuts::isEnabled(const QString &name) const
@@ -198,6 +199,20 @@ bool GlobalShortcuts::isGrabbed(const QString &name) const
 {
     const auto it = m_names.constFind(name);
     return it != m_names.cend() && it->grab.has_value();
+}
+
+GlobalShortcuts::GrabProblem GlobalShortcuts::grabProblem(const QString &name) const
+{
+    const auto it = m_names.constFind(name);
+    return it == m_names.cend() ? GrabProblem::none : it->problem;
+}
+
+void GlobalShortcuts::setProblem(const QString &name, Entry &entry, GrabProblem problem)
+{
+    if (entry.problem == problem)
+        return;
+    entry.problem = problem;
+    Q_EMIT grabProblemChanged(name);
 }
 
 std::optional<KeyCombination> GlobalShortcuts::combination(const QString &name) const
@@ -261,8 +276,10 @@ void GlobalShortcuts::regrab(const QString &name)
     ungrab(entry);
     const auto wanted = combination(name);
     X11Input *x11 = X11Input::shared();
-    if (!entry.enabled || !wanted || !x11)
+    if (!entry.enabled || !wanted || !x11) {
+        setProblem(name, entry, GrabProblem::none);
         return;
+    }
     xcb_keycode_t *codes = xcb_key_symbols_get_keycode(x11->symbols(), keysymOf(wanted->key));
     const xcb_keycode_t keycode = codes ? codes[0] : XCB_NO_SYMBOL;
     std::free(codes);
@@ -271,6 +288,7 @@ void GlobalShortcuts::regrab(const QString &name)
         qCWarning(lcGlobalShortcuts).noquote() << LogLine(u"hotkeys"_qs, u"grab failed"_qs)
                                                           .kv(u"name", name)
                                                           .kv(u"reason", reason);
+        setProblem(name, entry, GrabProblem::noKey);
         Q_EMIT grabFailed(name, reason);
         return;
     }
@@ -294,8 +312,11 @@ void GlobalShortcuts::regrab(const QString &name)
         qCWarning(lcGlobalShortcuts).noquote() << LogLine(u"hotkeys"_qs, u"grab refused"_qs)
                                                           .kv(u"name", name)
                                                           .kv(u"shortcut", wanted->printableText());
+        setProblem(name, entry, GrabProblem::heldElsewhere);
         Q_EMIT grabFailed(name, reason);
+        return;
     }
+    setProblem(name, entry, GrabProblem::none);
 }
 
 void GlobalShortcuts::onX11Event(const void *raw)

@@ -59,6 +59,11 @@ public:
     bool isEnabled(const QString &name) const;
     // The key is grabbed for the name now.
     bool isGrabbed(const QString &name) const;
+    // Why an enabled name's combination is not grabbed: the keyboard has no
+    // key for it, or another client holds it. none while it is grabbed,
+    // disabled, or has no combination.
+    enum class GrabProblem { none, noKey, heldElsewhere };
+    GrabProblem grabProblem(const QString &name) const;
 
     // The recorded combination, else the default.
     std::optional<KeyCombination> combination(const QString &name) const;
@@ -77,6 +82,8 @@ public:
 
 Q_SIGNALS:
     void grabFailed(const QString &name, const QString &reason);
+    // grabProblem(name) is another now.
+    void grabProblemChanged(const QString &name);
     void combinationChanged(const QString &name);
 
 private:
@@ -88,10 +95,13 @@ private:
         bool enabled = false;
         // The grab in force: keycode and X11 modifier mask.
         std::optional<std::pair<quint32, quint16>> grab;
+        // Why the last grab of an enabled name's combination failed.
+        GrabProblem problem = GrabProblem::none;
         bool down = false;
     };
 
     void regrab(const QString &name);
+    void setProblem(const QString &name, Entry &entry, GrabProblem problem);
     void ungrab(Entry &entry);
     void onX11Event(const void *event);
 

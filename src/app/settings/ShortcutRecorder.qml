@@ -22,15 +22,30 @@ ColumnLayout {
     property int revision: 0
     readonly property string shortcutText: recorder.revision >= 0
                                            ? TriggerConfig.shortcutText(recorder.shortcutName) : ""
+    // Why the recorded combination does nothing (another application holds
+    // it): told under the recorder while it lasts, and once as it comes.
+    property int problemRevision: 0
+    readonly property string keysProblem: recorder.revision >= 0 && recorder.problemRevision >= 0
+                                          ? TriggerConfig.grabProblem(recorder.shortcutName) : ""
+    // What the line under the recorder says: the last press refused while
+    // recording, else what is wrong with the recorded combination.
+    readonly property string told: recorder.refusal !== "" ? recorder.refusal
+                                                          : (recorder.recording ? ""
+                                                                                : recorder.keysProblem)
 
     spacing: 4
     onRecordingChanged: if (!recording) refusal = ""
+    onKeysProblemChanged: if (keysProblem !== "") refusalAnnouncer.announce(keysProblem)
 
     Connections {
         target: TriggerConfig
         function onShortcutChanged(name) {
             if (name === recorder.shortcutName)
                 recorder.revision++
+        }
+        function onGrabProblemChanged(name) {
+            if (name === recorder.shortcutName)
+                recorder.problemRevision++
         }
     }
 
@@ -49,7 +64,7 @@ ColumnLayout {
             Accessible.name: recorder.purpose === "" ? text
                                                      : qsTrId("shortcutRecorder.accessibleName")
                                                        .arg(recorder.purpose).arg(text)
-            Accessible.description: recorder.refusal
+            Accessible.description: recorder.told
             onClicked: { recorder.recording = true; field.forceActiveFocus() }
             onActiveFocusChanged: if (!activeFocus) recorder.recording = false
             Keys.onPressed: (event) => {
@@ -90,9 +105,9 @@ ColumnLayout {
 
     Text {
         objectName: "shortcutRecorderRefusal"
-        visible: recorder.refusal !== ""
+        visible: recorder.told !== ""
         Layout.preferredWidth: Math.max(field.implicitWidth, 240)
-        text: recorder.refusal
+        text: recorder.told
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font: VdFont.poppins(12)

@@ -18,6 +18,8 @@ TriggerConfig::TriggerConfig(platform::GlobalShortcuts *shortcuts, QObject *pare
     , m_shortcuts(shortcuts)
 {
     m_modes.setRows(modes());
+    connect(m_shortcuts, &platform::GlobalShortcuts::grabProblemChanged, this,
+            &TriggerConfig::grabProblemChanged);
 }
 
 voice::HotkeyTriggerMode TriggerConfig::fromTriggerKey(const std::optional<QString> &triggerKey)
@@ -114,6 +116,26 @@ void TriggerConfig::clearShortcut(const QString &name)
     m_shortcuts->setCombination(name, std::nullopt);
     Q_EMIT shortcutChanged(name);
     Q_EMIT platform::AppNotifications::shared().vdZopConfigChanged();
+}
+
+QString TriggerConfig::grabProblem(const QString &name) const
+{
+    const QString keys = shortcutText(name);
+    switch (m_shortcuts->grabProblem(name)) {
+    case platform::GlobalShortcuts::GrabProblem::heldElsewhere:
+        //: The recorded global shortcut (%1, e.g. "Super+Ctrl+Alt+K") is
+        //: taken by another application of the desktop, so it does nothing.
+        //% "Another application already uses %1, so this shortcut does nothing: record another."
+        return qtTrId("shortcutRecorder.heldElsewhere").arg(keys);
+    case platform::GlobalShortcuts::GrabProblem::noKey:
+        //: The recorded global shortcut (%1) has no key on this keyboard's
+        //: layout, so it does nothing.
+        //% "This keyboard has no key for %1, so this shortcut does nothing: record another."
+        return qtTrId("shortcutRecorder.noKey").arg(keys);
+    case platform::GlobalShortcuts::GrabProblem::none:
+        break;
+    }
+    return QString();
 }
 
 void TriggerConfig::requestAccessibilityPermission() const

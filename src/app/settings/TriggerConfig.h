@@ -53,6 +53,10 @@ public:
     // for one it takes and for a lone modifier (a combination on its way).
     Q_INVOKABLE static QString refusalOf(int key, int modifiers);
     Q_INVOKABLE void clearShortcut(const QString &name);
+    // Why the recorded combination of `name` does nothing, for the person
+    // (another application holds it, or the keyboard has no key for it);
+    // empty while it works or is off.
+    Q_INVOKABLE QString grabProblem(const QString &name) const;
 
     // X11 has no trust gate, so nothing is asked there. Elsewhere the
     // desktop's accessibility settings open, the privacy overview when that
@@ -63,6 +67,7 @@ public:
 
 Q_SIGNALS:
     void shortcutChanged(const QString &name);
+    void grabProblemChanged(const QString &name);
 
 private:
     enum class Refusal { none, incomplete, needsModifier, unusableKey };
