@@ -2904,6 +2904,16 @@ def island(j):
     return next((f for f in j.nodes("frame") if f.name in titles), None)
 
 
+def island_words(j):
+    """Every word the island shows or tells a screen reader, whichever of its forms is open."""
+    shown = island(j)
+    if shown is None:
+        return ""
+    nodes = j.nodes(within=shown)
+    return "\n".join([j.text_of(shown)] + [n.name or "" for n in nodes]
+                     + [n.description or "" for n in nodes])
+
+
 @journey("meeting_notes_arrive")
 def meeting_notes_arrive(j):
     """A recorded meeting's notes arrive as a task in the sidebar while the application runs, and
@@ -8478,11 +8488,9 @@ def queue_after_failed_turns(j):
     j.stop()
 
 
-@journey("questionnaire_session_expired")
-def questionnaire_session_expired(j):
-    """A session the cloud no longer takes, met on the first start's questionnaire: Done leads
-    to the sign-in screen saying that the session expired (heard as a notice), never a status;
-    signed in again, the questionnaire is back with the answers given, and Done goes on."""
+def questionnaire_answered(j):
+    """A first start on the stand-in cloud whose account has not finished the questionnaire: its
+    answers given (Engineering, Docs / PPT, "weekly reports"), up to its Done."""
     j.use_stub_control()
     j.start_cloud(profile={"onboarding_completed": False})
     j.start(until=("push button", "Next"))
@@ -8491,6 +8499,14 @@ def questionnaire_session_expired(j):
     j.click_on("check box", "Docs / PPT", within=j.window)
     j.click_on("text", "Anything else to add?", within=j.window)
     j.type("weekly reports")
+
+
+@journey("questionnaire_session_expired")
+def questionnaire_session_expired(j):
+    """A session the cloud no longer takes, met on the first start's questionnaire: Done leads
+    to the sign-in screen saying that the session expired (heard as a notice), never a status;
+    signed in again, the questionnaire is back with the answers given, and Done goes on."""
+    questionnaire_answered(j)
     j.cloud_control("POST", "/control/fail", {
         "method": "PATCH", "path": "/api/v1/auth/me", "status": 401,
         "body": {"error": "unauthorized", "message": "Session expired"}})
@@ -8659,12 +8675,9 @@ def watched_staying(j, check, what, seconds=1.5):
         time.sleep(0.1)
 
 
-@journey("sheets_wait_for_their_request")
-def sheets_wait_for_their_request(j):
-    """A new schedule and a new project, each with the engine's answer held: Escape and Cancel
-    leave the sheet up while the engine makes it (the sheet cannot be left, as the new agent's
-    cannot), the answer closes it and the one made is listed once; then Ctrl+Q, pressed while
-    the new schedule's sheet is open, quits."""
+def schedule_created_held(j):
+    """A start, and a new schedule's Create pressed while the stand-in engine holds its
+    request."""
     j.use_stub_control()
     j.start()
     open_section(j, "Schedules")
@@ -8674,6 +8687,15 @@ def sheets_wait_for_their_request(j):
     fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
     fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
     j.click_on("push button", "Create")
+
+
+@journey("sheets_wait_for_their_request")
+def sheets_wait_for_their_request(j):
+    """A new schedule and a new project, each with the engine's answer held: Escape and Cancel
+    leave the sheet up while the engine makes it (the sheet cannot be left, as the new agent's
+    cannot), the answer closes it and the one made is listed once; then Ctrl+Q, pressed while
+    the new schedule's sheet is open, quits."""
+    schedule_created_held(j)
     j.wait(lambda: len(stub_requests(j, "POST", "/schedules")) == 1, "the create at the engine")
     sheet = j.wait_node("dialog", "New Schedule")
     cancel = j.wait_node("push button", "Cancel", within=sheet)

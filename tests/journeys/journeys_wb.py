@@ -5,18 +5,24 @@
 
 # ---- A send the engine never answered, and a message queued behind it, at quit ---------------
 
-def held_send_kept_across_quit(j, keys):
-    """Sends a message whose request the engine holds, queues one behind it, then quits (with
-    `keys`, else SIGTERM); after a new start the new task's composer reads both, the held one
-    first, and neither was sent again on its own nor reads as sent."""
+def held_send(j, words):
+    """A start, and `words` sent in a new task while the stand-in engine holds the message's
+    request, up to the engine having it."""
     j.use_stub_control()
     j.start()
     new_task(j)
     j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
                                               "timeout_ms": 60000})
-    j.send("Held words")
+    j.send(words)
     j.wait(lambda: j.stub_control("GET", "/control/requests?path=/message"),
            "the message's request held")
+
+
+def held_send_kept_across_quit(j, keys):
+    """Sends a message whose request the engine holds, queues one behind it, then quits (with
+    `keys`, else SIGTERM); after a new start the new task's composer reads both, the held one
+    first, and neither was sent again on its own nor reads as sent."""
+    held_send(j, "Held words")
     j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
     j.send("Queued words")
     try:
@@ -233,14 +239,7 @@ def held_send_kept_after_engine_killed(j):
     """A message whose request the engine held when it was killed (it never answered, nor kept
     it) still reads in the conversation as cut off; after Ctrl+Q and a new start it waits in
     the new task's composer, not sent again."""
-    j.use_stub_control()
-    j.start()
-    new_task(j)
-    j.stub_control("POST", "/control/hold", {"name": "send", "method": "POST", "path": "/message",
-                                              "timeout_ms": 60000})
-    j.send("Held words")
-    j.wait(lambda: j.stub_control("GET", "/control/requests?path=/message"),
-           "the message's request held")
+    held_send(j, "Held words")
     for pid in j.wait(lambda: engine_pids(j), "the engine's process"):
         os.kill(pid, signal.SIGKILL)
     wait_transcript(j, lambda: "Interrupted" in j.transcript_text(), "the send cut off", 30)

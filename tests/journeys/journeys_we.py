@@ -368,16 +368,6 @@ def preview_keeps_its_place(j):
     j.stop()
 
 
-def island_reads(j):
-    """What the island shows and tells a screen reader, whichever of its forms is open."""
-    shown = island(j)
-    if shown is None:
-        return ""
-    nodes = j.nodes(within=shown)
-    return "\n".join([j.text_of(shown)] + [n.name or "" for n in nodes]
-                     + [n.description or "" for n in nodes])
-
-
 @journey("island_paused_run")
 def island_paused_run(j):
     """A computer-use run paused from its preview: the island, collapsed and expanded, says
@@ -396,12 +386,12 @@ def island_paused_run(j):
 
     def says(word, what, absent=None):
         def check():
-            text = island_reads(j)
+            text = island_words(j)
             return word in text and not (absent and absent in text)
         try:
             j.wait(check, what)
         except JourneyFailed:
-            raise JourneyFailed(f"{what}: the island reads {island_reads(j)!r}")
+            raise JourneyFailed(f"{what}: the island reads {island_words(j)!r}")
     says("Computer Use paused", "the collapsed island to say that the run is paused", "Working…")
     j.shot("paused-collapsed")
     j.click(*j.center(island(j)))
@@ -439,7 +429,7 @@ def meeting_island_after_refusal(j):
     finally:
         j.shot("question")
     j.click_on("push button", "Don't Allow")
-    j.wait(lambda: refused in island_reads(j), "the island to say the meeting was not recorded")
+    j.wait(lambda: refused in island_words(j), "the island to say the meeting was not recorded")
     if j.node(None, "Recording meeting", within=j.window):
         raise JourneyFailed("the refused recording is listed on the Meetings page")
     j.shot("refused")
@@ -449,16 +439,16 @@ def meeting_island_after_refusal(j):
     j.wait(lambda: j.node(None, question), "the question again")
     j.key("Return")
     j.wait_node("push button", "Stop Recording")
-    j.wait(lambda: refused not in island_reads(j),
+    j.wait(lambda: refused not in island_words(j),
            "the island to let the refusal go once a recording runs")
     j.play_into_microphone(2)
     j.click_on("push button", "Stop Recording", within=j.window)
     j.wait(lambda: j.node("list item", re.compile(r"^Meeting notes"), within=j.window),
            "the notes' task in the sidebar", 60)
     j.shot("notes")
-    if refused in island_reads(j):
+    if refused in island_words(j):
         raise JourneyFailed(f"the island still says the meeting was not recorded after its notes "
-                            f"arrived: {island_reads(j)!r}")
+                            f"arrived: {island_words(j)!r}")
     j.stop()
 
 

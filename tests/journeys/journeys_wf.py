@@ -30,14 +30,7 @@ def questionnaire_answers_across_expiry(j):
     again, the questionnaire is back with every answer given, also when the cloud could not say
     at once whether the account had finished it (it did not land on Home with the answers
     dropped); Done then sends them, once, and the first task starts from them, once."""
-    j.use_stub_control()
-    j.start_cloud(profile={"onboarding_completed": False})
-    j.start(until=("push button", "Next"))
-    j.click_on("radio button", "Engineering / Technical", within=j.window)
-    j.click_on("push button", "Next", within=j.window)
-    j.click_on("check box", "Docs / PPT", within=j.window)
-    j.click_on("text", "Anything else to add?", within=j.window)
-    j.type("weekly reports")
+    questionnaire_answered(j)
 
     def kept(round):
         try:

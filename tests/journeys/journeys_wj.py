@@ -1,15 +1,5 @@
-"""Journeys of helper wj: the island's words for a tool's arguments, the Computer Use panel's
-Open Task as a button, a skill without its prompt."""
-
-
-def island_words(j):
-    """Every word the island shows or tells a screen reader."""
-    shown = island(j)
-    if shown is None:
-        return ""
-    nodes = j.nodes(within=shown)
-    return "\n".join([j.text_of(shown)] + [n.name or "" for n in nodes]
-                     + [n.description or "" for n in nodes])
+"""Journeys of the Computer Use panel's Open Task as a button, and of a skill without its
+prompt."""
 
 
 @journey("computer_use_open_task_keys")

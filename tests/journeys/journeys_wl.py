@@ -53,13 +53,5 @@ def held_agent_save_ends_at_quit(j):
 def held_schedule_create_ends_at_quit(j):
     """A new schedule the engine is still making when the person closes the window: the
     application ends cleanly, and the schedule is not asked for again after a new start."""
-    j.use_stub_control()
-    j.start()
-    open_section(j, "Schedules")
-    j.stub_control("POST", "/control/hold", {"name": "schedule", "method": "POST",
-                                             "path": "/schedules"})
-    j.click_on("push button", "Create manually", within=j.window)
-    fill(j, j.wait_node("text", "Schedule (cron)"), "0 9 * * 1")
-    fill(j, j.wait_node("text", "Prompt", within=j.window), "Water the plants")
-    j.click_on("push button", "Create")
+    schedule_created_held(j)
     quit_while_held(j, "POST", "/schedules", "alt+F4")
