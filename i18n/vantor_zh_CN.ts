@@ -6106,7 +6106,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Computer Use interrupted">
         <source>Computer Use interrupted</source>
-        <translation>电脑操控已中断</translation>
+        <translation>电脑操作已中断</translation>
     </message>
     <message id="Waiting for approval">
         <source>Waiting for approval</source>
@@ -6118,19 +6118,19 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Computer Use paused">
         <source>Computer Use paused</source>
-        <translation>电脑操控已暂停</translation>
+        <translation>电脑操作已暂停</translation>
     </message>
     <message id="Stopping Computer Use…">
         <source>Stopping Computer Use…</source>
-        <translation>正在停止电脑操控…</translation>
+        <translation>正在停止电脑操作…</translation>
     </message>
     <message id="Computer Use is active">
         <source>Computer Use is active</source>
-        <translation>电脑操控进行中</translation>
+        <translation>电脑操作进行中</translation>
     </message>
     <message id="Computer Use connection interrupted">
         <source>Computer Use connection interrupted</source>
-        <translation>电脑操控连接已中断</translation>
+        <translation>电脑操作连接已中断</translation>
     </message>
     <message id="Vantor is controlling %1">
         <source>Vantor is controlling %1</source>
@@ -6170,11 +6170,11 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Computer Use">
         <source>Computer Use</source>
-        <translation>电脑操控</translation>
+        <translation>电脑操作</translation>
     </message>
     <message id="Computer Use…">
         <source>Computer Use…</source>
-        <translation>电脑操控…</translation>
+        <translation>电脑操作…</translation>
     </message>
     <message id="Send the current composer to %1">
         <source>Send the current composer to %1</source>
@@ -8334,15 +8334,15 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Computer Use permission unavailable — update or restart the engine">
         <source>Computer Use permission unavailable — update or restart the engine</source>
-        <translation>无法获取电脑操控权限 — 请更新或重启引擎</translation>
+        <translation>无法获取电脑操作权限 — 请更新或重启引擎</translation>
     </message>
     <message id="Could not update the Computer Use permission">
         <source>Could not update the Computer Use permission</source>
-        <translation>无法更新电脑操控权限</translation>
+        <translation>无法更新电脑操作权限</translation>
     </message>
     <message id="Could not clear saved Computer Use app blocks">
         <source>Could not clear saved Computer Use app blocks</source>
-        <translation>无法清除已保存的电脑操控应用屏蔽</translation>
+        <translation>无法清除已保存的电脑操作应用屏蔽</translation>
     </message>
     <message id="Not required on this system">
         <source>Not required on this system</source>
@@ -8362,7 +8362,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Permissions.ComputerControl.Footer">
         <source>Computer Use needs the engine's screen capture and accessibility permissions.</source>
-        <translation>电脑操控需要引擎的屏幕捕获和辅助功能权限。</translation>
+        <translation>电脑操作需要引擎的屏幕捕获和辅助功能权限。</translation>
     </message>
     <message id="App Access">
         <source>App Access</source>
@@ -8370,7 +8370,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Computer Control">
         <source>Computer Control</source>
-        <translation>电脑控制</translation>
+        <translation>电脑操作</translation>
     </message>
     <message id="Microphone">
         <source>Microphone</source>
@@ -8386,7 +8386,7 @@ Buy two get one free only pays off from the third item, so it works best to *rai
     </message>
     <message id="Always Allow Computer Use">
         <source>Always Allow Computer Use</source>
-        <translation>始终允许电脑操控</translation>
+        <translation>始终允许电脑操作</translation>
     </message>
     <message id="Enabled for permitted apps and automated tasks">
         <source>Enabled for permitted apps and automated tasks</source>

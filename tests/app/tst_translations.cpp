@@ -357,7 +357,9 @@ private Q_SLOTS:
                                                    u"Tuvia"_qs};
         // One word for one thing: the words a table does not use, with its own.
         static const QHash<std::pair<QString, QString>, QString> otherWords {
-                {{u"vantor_ja.ts"_qs, u"ブラウザー"_qs}, u"ブラウザ"_qs}};
+                {{u"vantor_ja.ts"_qs, u"ブラウザー"_qs}, u"ブラウザ"_qs},
+                {{u"vantor_zh_CN.ts"_qs, u"电脑操控"_qs}, u"电脑操作"_qs},
+                {{u"vantor_zh_CN.ts"_qs, u"电脑控制"_qs}, u"电脑操作"_qs}};
         static const QRegularExpression placeholder(u"%(?:L?[0-9]|n|lld|@)"_qs);
         static const QRegularExpression word(u"[A-Za-z]{2,}"_qs);
         // A source already written in Chinese or Japanese (the questionnaire's).

@@ -220,6 +220,9 @@ private Q_SLOTS:
         f.tray->click();
         QTRY_VERIFY_WITH_TIMEOUT(f.panelWindow() && f.panelWindow()->isVisible(), 20000);
         QVERIFY(f.item->isHighlighted());
+        // Titled, though it shows no title bar: a screen reader and the
+        // desktop name the window by it.
+        QCOMPARE(f.panelWindow()->title(), u"Computer Use"_qs);
 
         // The lease ends: no item, no panel, no highlight.
         f.runtime->activityStore().reset();
@@ -752,6 +755,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!waiting.unseen(), 20000);
         QVERIFY(waiting.intentID().isEmpty());
         QVERIFY(changed.size() >= 4);
+        // Nothing would bring the minimised window back: it goes, as its
+        // Close would have it.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.item->riskConfirmationPanel(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
     }
 
     // A panel opens while no activity is presented too.

@@ -183,9 +183,10 @@ ComputerUseControlPanel::ComputerUseControlPanel(QQuickWindow *window, Mode mode
 {
     if (mode == Mode::ordinary) {
         // No title bar, out of the task list and the window cycle; it floats
-        // above everything on every desktop.
+        // above everything on every desktop. It keeps its title (the
+        // feature's name, as the view gives it): a screen reader names the
+        // window by it.
         window->setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        window->setTitle(QString());
     } else {
         window->setFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                          | Qt::WindowStaysOnTopHint);

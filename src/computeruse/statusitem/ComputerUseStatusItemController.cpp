@@ -774,6 +774,20 @@ void ComputerUseStatusItemController::updateDecisionWaiting()
         platform::keepAboveApplicationWindows(*window);
     }
     m_riskPanelShowing = showing;
+    // Minimised once nothing is left to decide in it (expired): nothing
+    // would bring it back, as nothing waits, so it goes, as its Close would
+    // have it.
+    if (window && m_riskSheet && m_riskSheet->dismissible()
+        && (window->windowStates() & Qt::WindowMinimized)) {
+        QMetaObject::invokeMethod(
+                this,
+                [this, gone = QPointer<QQuickWindow>(window)] {
+                    if (gone && gone == m_riskPanel && m_riskSheet && m_riskSheet->dismissible()
+                        && (gone->windowStates() & Qt::WindowMinimized))
+                        closeRiskConfirmationPanel();
+                },
+                Qt::QueuedConnection);
+    }
     const bool unseen = open && m_riskPanelWasExposed && !showing;
     QString intent;
     QString session;
