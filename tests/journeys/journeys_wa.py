@@ -182,9 +182,18 @@ def decision_ends(j, kind, ending):
         if kind != "risk":
             j.click_on("list item", re.compile("^" + re.escape(title)), within=j.window)
             j.wait_node("push button", decision["card"], within=j.transcript(), timeout=15)
+    told_before = len(j.heard("notice"))
     end_decision(j, kind, ending)
     try:
         settled_transcript(j, kind, ending)
+        if kind != "risk" and ending in ("stop", "killed"):
+            # A screen reader is told the end as the transcript shows it, never as completed.
+            said = {"stop": "Stopped", "killed": "Interrupted"}[ending]
+            j.wait(lambda: said in [n[2] for n in j.heard("notice")[told_before:]],
+                   f"the turn's end told as {said!r}", 10)
+            told = [n[2] for n in j.heard("notice")[told_before:]]
+            if "Completed" in told:
+                raise JourneyFailed(f"a turn that ended {ending} was told as {told}")
         for words in ("Needs your approval", "Needs your answer"):
             j.wait(lambda: not surfaces_say(j, words), f"the island no longer to say {words!r}",
                    10)

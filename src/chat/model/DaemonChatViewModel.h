@@ -444,6 +444,10 @@ public:
     int runningWorkCount() const { return m_runningWorkCount; }
     QList<DashboardActiveTaskSnapshot> dashboardActiveTaskSnapshots() const;
     QString defaultWorkFolderPath() const;
+    // The words the last turn's end left under it in the transcript
+    // ("Stopped", "Interrupted"); empty for a turn that ended with its
+    // reply. A screen reader is told the end as the transcript shows it.
+    Q_INVOKABLE QString lastTurnEndWords() const;
 
     // ---- Composer-facing state.
     // The blocks an edited message's attachments are resent as; none when no

@@ -158,6 +158,15 @@ DaemonChatViewModel::dashboardActiveTaskSnapshots() const
     return snapshots;
 }
 
+QString DaemonChatViewModel::lastTurnEndWords() const
+{
+    // The line a turn's end appends (see appendTurnEndMarker).
+    const MessageList &shown = messages();
+    if (shown.isEmpty() || !shown.constLast().id.startsWith(u"turn-end-"))
+        return QString();
+    return shown.constLast().content;
+}
+
 QString DaemonChatViewModel::defaultWorkFolderPath() const
 {
     if (!m_environment.defaultWorkFolder.isEmpty())

@@ -77,7 +77,12 @@ Item {
         if (!turnTold || viewModel.streamingActive)
             return
         turnTold = false
-        turnAnnouncer.announce(turnStopAsked ? qsTrId("Stopped") : qsTrId("TaskStatus.Completed"))
+        // Told as the transcript ends it: a turn the engine cut off is
+        // "Interrupted", never a completed one.
+        const ended = viewModel.lastTurnEndWords()
+        turnAnnouncer.announce(turnStopAsked ? qsTrId("Stopped")
+                                             : (ended !== "" ? ended
+                                                             : qsTrId("TaskStatus.Completed")))
     }
 
     // Ease-in-out over 0.2 s for every panel that comes or goes.
