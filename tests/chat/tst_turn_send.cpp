@@ -1542,7 +1542,8 @@ private Q_SLOTS:
         m.queuedDrafts()->keepQueuedDraftsAsComposerDrafts();
         drafts->flushNow();
         QVERIFY(m.queuedDraftMessageStore().itemsByKey.isEmpty());
-        const QString kept = u"typed since\n\nsecond message\n\nthird message"_qs;
+        // In the order written: what was queued, then what was typed since.
+        const QString kept = u"second message\n\nthird message\n\ntyped since"_qs;
         QCOMPARE(m.composerDrafts()->draftText(key), OptionalString(kept));
         // What the next start reads.
         const DraftStorage reread(config);
@@ -1583,7 +1584,7 @@ private Q_SLOTS:
 
         m.queuedDrafts()->keepQueuedDraftsAsComposerDrafts();
         drafts->flushNow();
-        const QString kept = u"typed since\n\nheld words\n\nbehind it"_qs;
+        const QString kept = u"held words\n\nbehind it\n\ntyped since"_qs;
         QCOMPARE(DraftStorage(config).draft(key), kept);
         // Kept once: a second call (the quit's flush runs once, but the
         // window's close and the quit may both come) adds nothing.

@@ -9123,8 +9123,9 @@ def stop_with_queued_message(j):
 
 def queued_kept_across_quit(j, keys):
     """Quits (with `keys`, else SIGTERM) while a message waits behind a running turn and the
-    person has typed more since; after a new start the conversation's composer reads what they
-    typed, then the queued words, and nothing of them was sent."""
+    person has typed more since; after a new start the conversation's composer reads the queued
+    words, then what they typed (in the order written, as taking a queue back puts them), and
+    nothing of them was sent."""
     j.use_stub_control()
     j.start()
     new_task(j)
@@ -9144,7 +9145,7 @@ def queued_kept_across_quit(j, keys):
         j.shot("queued")
     j.restart(keys=keys)
     j.click_on("list item", re.compile(r"^Opening message"), within=j.window)
-    wait_composer_reads(j, "Typed after\n\nQueued words", "the queued words")
+    wait_composer_reads(j, "Queued words\n\nTyped after", "the queued words")
     if "Queued words" in j.transcript_text():
         raise JourneyFailed("the queued words read as sent as well:\n" + j.transcript_text())
     sent = [r for r in j.stub_control("GET", "/control/requests?path=/message")

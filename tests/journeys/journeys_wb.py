@@ -237,9 +237,13 @@ def stop_twice_types_nothing(j):
 @journey("held_send_kept_after_engine_killed")
 def held_send_kept_after_engine_killed(j):
     """A message whose request the engine held when it was killed (it never answered, nor kept
-    it) still reads in the conversation as cut off; after Ctrl+Q and a new start it waits in
-    the new task's composer, not sent again."""
+    it) still reads in the conversation as cut off; the message queued behind it comes back to
+    the composer; after Ctrl+Q and a new start both wait in the new task's composer in the order
+    they were written, not sent again."""
     held_send(j, "Held words")
+    j.wait_node("push button", re.compile(r"^Stop"), timeout=20)
+    j.send("Queued words")
+    j.wait(lambda: queued_notice(j), "the message queued")
     for pid in j.wait(lambda: engine_pids(j), "the engine's process"):
         os.kill(pid, signal.SIGKILL)
     wait_transcript(j, lambda: "Interrupted" in j.transcript_text(), "the send cut off", 30)
@@ -247,9 +251,9 @@ def held_send_kept_after_engine_killed(j):
     j.stop("ctrl+q")
     j.start()
     new_task(j)
-    wait_composer_reads(j, "Held words", "the words the engine never had")
+    wait_composer_reads(j, "Held words\n\nQueued words", "the words the engine never had")
     sent = [r for r in j.stub_control("GET", "/control/requests?path=/message")
-            if "Held words" in (r.get("body") or "")]
+            if "Held words" in (r.get("body") or "") or "Queued words" in (r.get("body") or "")]
     if sent:
         raise JourneyFailed(f"the message was sent again after the start: {sent}")
     j.stop()

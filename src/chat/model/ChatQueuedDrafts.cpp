@@ -292,10 +292,16 @@ void ChatQueuedDrafts::keepQueuedDraftsAsComposerDrafts()
             add(draftKey, ConversationReplyPrompt::stripReplies(draft.text));
         queued += queue.size();
     }
+    // Ahead of what the composer holds: that was written after them (a send
+    // and a queued message each emptied the composer), as were the words a
+    // killed engine's turn gave back to it.
     for (const QString &draftKey : std::as_const(draftKeys)) {
-        QString text = m_model.composerDrafts()->draftText(draftKey).value_or(QString());
+        QString text;
         for (const QString &words : std::as_const(additions[draftKey]))
             text = withBlankLineBetween(text, words);
+        const QString written = m_model.composerDrafts()->draftText(draftKey).value_or(QString());
+        if (!written.isEmpty())
+            text = withBlankLineBetween(text, written);
         m_model.composerDrafts()->setDraftText(text, draftKey);
     }
     // Out of the queues: whatever still runs before the process ends
