@@ -370,6 +370,16 @@ private Q_SLOTS:
                  TriggerConfig::refusalOf(Qt::Key_V, 0));
         QCOMPARE(nameOf(u"triggerShortcutRecorder"_qs), u"Voice call shortcut: Type Shortcut"_qs);
         QVERIFY(config.shortcutText(config.customShortcutName()).isEmpty());
+        // Return is a key as the others are while recording, not a press
+        // of the recorder that says nothing.
+        voiceRecorder->setProperty("refusal", QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!test::visibleItem(voiceRecorder, u"shortcutRecorderRefusal"_qs),
+                                 20000);
+        QTest::keyClick(&m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                (refusal = test::visibleItem(voiceRecorder, u"shortcutRecorderRefusal"_qs)), 20000);
+        QCOMPARE(refusal->property("text").toString(), TriggerConfig::refusalOf(Qt::Key_Return, 0));
+        QCOMPARE(nameOf(u"triggerShortcutRecorder"_qs), u"Voice call shortcut: Type Shortcut"_qs);
         QTest::keyClick(&m_window, Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(nameOf(u"triggerShortcutRecorder"_qs),
                                   u"Voice call shortcut: "_qs

@@ -57,6 +57,9 @@ ColumnLayout {
             objectName: "shortcutRecorderField"
             variant: VdButton.Secondary
             focusPolicy: Qt.StrongFocus
+            // While recording, Return is a key like the others: recorded
+            // with a modifier, told without one.
+            returnPresses: !recorder.recording
             text: recorder.recording ? qsTrId("Type Shortcut")
                                      : (recorder.shortcutText !== "" ? recorder.shortcutText
                                                                      : qsTrId("Record Shortcut"))

@@ -30,6 +30,9 @@ T.AbstractButton {
     // A colour of its own for the label and icon of an enabled button (an
     // icon in the destructive or accent colour, say); unset by default.
     property color foregroundOverride: "transparent"
+    // Off where the button takes keys as they are for a while (a shortcut
+    // being recorded): Return and Enter then reach its own key handler.
+    property bool returnPresses: true
     readonly property color foreground: enabled && foregroundOverride.a > 0 ? foregroundOverride
                                                                          : foregroundFor(enabled)
 
@@ -193,7 +196,9 @@ T.AbstractButton {
     Keys.onReturnPressed: (event) => control.pressFromKeyboard(event)
     Keys.onEnterPressed: (event) => control.pressFromKeyboard(event)
     function pressFromKeyboard(event) {
-        event.accepted = true
+        event.accepted = control.returnPresses
+        if (!control.returnPresses)
+            return
         if (!event.isAutoRepeat)
             activate()
     }
