@@ -68,3 +68,32 @@ def skill_install_keeps_its_row(j):
     finally:
         watch.close()
     j.stop()
+
+
+@journey("agent_filter_one_stop")
+def agent_filter_one_stop(j):
+    """The Agents page's All / Official filter is one Tab stop, the chosen one, as a radio group
+    is: Tab from it goes past the other; the arrow keys choose the one beside it, round the
+    ends, the keyboard (and its ring) going along, and a screen reader reads it checked."""
+    j.start()
+    watch = FocusWatch(j)
+    try:
+        open_section(j, "Customize")
+        j.wait_node("radio button", "All", within=j.window)
+        tab_to(watch, "radio button", "All", 40)
+        after = focus_entry(watch.next_focus(["Tab"]))
+        if after == ("radio button", "Official"):
+            raise JourneyFailed("Tab from All stops at Official")
+        back = focus_entry(watch.next_focus(["shift+Tab"]))
+        if back != ("radio button", "All"):
+            raise JourneyFailed(f"Shift+Tab back to the filter lands on {back}")
+        for key, name in (("Right", "Official"), ("Right", "All"), ("Left", "Official")):
+            node = keys_land(j, watch, [key], f"{key} in the filter", ("radio button", name))
+            j.wait(lambda: j.state(node, "checked"), f"{name} read as checked", 10)
+            lands_ringed(j, watch, node, f"{key} in the filter")
+        before = focus_entry(watch.next_focus(["shift+Tab"]))
+        if before == ("radio button", "All"):
+            raise JourneyFailed("Shift+Tab from Official stops at All")
+    finally:
+        watch.close()
+    j.stop()

@@ -86,6 +86,8 @@ Item {
                     readonly property bool accessibleChecked: current
                     Accessible.checkable: true
                     Accessible.checked: current
+                    // Said only of the group's stop, as Tab passes the other.
+                    Accessible.focusable: activeFocusOnTab
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 4
