@@ -61,6 +61,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <optional>
+#include <tuple>
 
 #include "support/WaitTask.h"
 
@@ -1239,6 +1240,42 @@ private Q_SLOTS:
             QCOMPARE(page->filterName(), filter);
             QVERIFY(chip->property("accessibleChecked").toBool());
         }
+        // One Tab stop, the chosen chip; the arrow keys choose the chip
+        // beside it, round the ends, and take the keyboard (and its ring)
+        // along.
+        QQuickItem *all = test::visibleItem(view, u"agentFilter_all"_qs);
+        QQuickItem *official = test::visibleItem(view, u"agentFilter_official"_qs);
+        QVERIFY(all && official);
+        all->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QVERIFY(window.activeFocusItem() != official);
+        QVERIFY(window.activeFocusItem() != all);
+        QTest::keyClick(&window, Qt::Key_Backtab);
+        QCOMPARE(window.activeFocusItem(), all);
+        const QList<std::tuple<Qt::Key, QString>> arrows = {
+                {Qt::Key_Right, u"official"_qs}, {Qt::Key_Right, u"all"_qs},
+                {Qt::Key_Left, u"official"_qs},  {Qt::Key_Up, u"all"_qs},
+                {Qt::Key_Down, u"official"_qs},
+        };
+        for (const auto &[key, filter] : arrows) {
+            QTest::keyClick(&window, key);
+            QCOMPARE(page->filterName(), filter);
+            QQuickItem *chosen = filter == u"all"_qs ? all : official;
+            QCOMPARE(window.activeFocusItem(), chosen);
+            QVERIFY(chosen->property("visualFocus").toBool());
+            QVERIFY(chosen->property("accessibleChecked").toBool());
+        }
+        // Official chosen: Tab leaves the group, Backtab comes back to it.
+        QTest::keyClick(&window, Qt::Key_Tab);
+        QVERIFY(window.activeFocusItem() != all && window.activeFocusItem() != official);
+        QTest::keyClick(&window, Qt::Key_Backtab);
+        QCOMPARE(window.activeFocusItem(), official);
+        official->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Backtab);
+        QVERIFY(window.activeFocusItem() != all);
+        all->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(page->filterName(), u"all"_qs);
 
         // Back on all, the list lays its rows out again on the next frame.
         QQuickItem *row = nullptr;

@@ -38,9 +38,11 @@ Item {
     // The same for a row chosen from the keyboard, so the arrow keys go on
     // from it.
     property string rowFocusOf: ""
-    // The skill installed from the keys in the detail card: once it is in,
-    // the keyboard goes from the card (where Install went away) to the
-    // skill's row, the installed item.
+    // The skill installed from the detail card while the keyboard is in it
+    // (on Install, by the keys or by the click): Install goes away, and the
+    // keyboard goes from the card to the skill's row, the installed item,
+    // rather than to whatever the window finds beside the button (another
+    // row).
     property string installFocusOf: ""
     Connections {
         target: view.split
@@ -59,10 +61,8 @@ Item {
         }
         return false
     }
-    function installFromKeys(card, name) {
-        const window = view.Window.window
-        const now = window ? window.activeFocusItem : null
-        view.installFocusOf = now && now.visualFocus === true && view.keyboardWithin(card) ? name : ""
+    function installFromCard(card, name) {
+        view.installFocusOf = view.keyboardWithin(card) ? name : ""
     }
     // The installed row takes the keyboard, if it is still in the card.
     function followInstall(row, name, card) {
@@ -652,7 +652,7 @@ Item {
                     accentColor: view.storeAccent
                     onInstall: {
                         const slug = view.split.storeDetail.slug
-                        view.installFromKeys(storeCard, slug)
+                        view.installFromCard(storeCard, slug)
                         // As for an official skill: Install goes as the install
                         // starts, and the keyboard would go on to the link
                         // after it and only then to the row.
@@ -691,11 +691,11 @@ Item {
                     accentColor: view.officialAccent
                     onInstall: {
                         const name = view.split.officialSkill.name
-                        view.installFromKeys(officialCard, name)
+                        view.installFromCard(officialCard, name)
                         // Install goes away as the install starts, and nothing
-                        // else in the card takes the keyboard: from the keys,
-                        // it goes to the skill's row at once, where the check
-                        // mark comes, rather than wherever the window puts it.
+                        // else in the card takes the keyboard: it goes to the
+                        // skill's row at once, where the check mark comes,
+                        // rather than wherever the window puts it.
                         if (view.installFocusOf === name)
                             view.focusOfficialRow(name)
                         view.split.installOfficialSkill()

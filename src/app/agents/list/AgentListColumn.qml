@@ -56,11 +56,29 @@ Item {
             bottomPadding: 6
             spacing: 6
             Repeater {
+                id: filterChips
                 model: column.page ? column.page.filterNames : []
+                // A radio group: one Tab stop, the chosen chip (the first
+                // while none is); the arrow keys choose the chip before or
+                // after it, round the ends, and take the keyboard along.
+                function chooseBeside(index, back) {
+                    const count = filterChips.count
+                    const next = filterChips.itemAt((index + (back ? count - 1 : 1)) % count)
+                    if (!next)
+                        return
+                    next.clicked()
+                    next.forceActiveFocus(Qt.TabFocusReason)
+                }
                 AbstractButton {
                     id: chip
                     required property string modelData
+                    required property int index
                     readonly property bool current: column.page.filterName === modelData
+                    // Kept while it has the keyboard: Qt keeps it anyway.
+                    focusPolicy: current || activeFocus
+                                 || (chip.index === 0
+                                     && column.page.filterNames.indexOf(column.page.filterName) < 0)
+                                 ? Qt.StrongFocus : Qt.ClickFocus
                     objectName: "agentFilter_" + modelData
                     text: modelData === "official" ? qsTrId("Official") : qsTrId("All")
                     // One filter of several, checked while it is the one.
@@ -68,6 +86,8 @@ Item {
                     readonly property bool accessibleChecked: current
                     Accessible.checkable: true
                     Accessible.checked: current
+                    // Said only of the group's stop, as Tab passes the other.
+                    Accessible.focusable: activeFocusOnTab
                     leftPadding: 12
                     rightPadding: 12
                     topPadding: 4
@@ -91,6 +111,15 @@ Item {
                     // Return and Enter choose it as Space does.
                     Keys.onReturnPressed: (event) => chip.chooseFromKeyboard(event)
                     Keys.onEnterPressed: (event) => chip.chooseFromKeyboard(event)
+                    Keys.onPressed: (event) => {
+                        const back = event.key === Qt.Key_Left || event.key === Qt.Key_Up
+                        const on = event.key === Qt.Key_Right || event.key === Qt.Key_Down
+                        if ((!back && !on) || (event.modifiers & ~Qt.KeypadModifier) !== 0
+                                || filterChips.count < 2)
+                            return
+                        event.accepted = true
+                        filterChips.chooseBeside(chip.index, back)
+                    }
                     function chooseFromKeyboard(event) {
                         event.accepted = true
                         if (!event.isAutoRepeat)
