@@ -242,7 +242,12 @@
         var active = block.tools.filter(function (tool) { return tool.status === 'running'; });
         var running = !!block.isRunning && active.length > 0;
         var failed = block.tools.some(function (tool) { return tool.isError || tool.status === 'denied'; });
-        summary.appendChild(el('span', 'state' + (running ? ' running' : (failed ? ' error' : ''))));
+        // A call still without its result in a block that closed (the turn
+        // was stopped or broke off) never finished: it reads as stopped, not
+        // as done.
+        function cutShort(tool) { return !block.isRunning && !tool.isError && tool.status === 'running'; }
+        var stopped = !failed && block.tools.some(cutShort);
+        summary.appendChild(el('span', 'state' + (running ? ' running' : (failed ? ' error' : (stopped ? ' stopped' : '')))));
         var count = block.tools.length;
         var current = running ? active[active.length - 1] : null;
         var label = current ? (current.friendlyName || current.name)
@@ -250,13 +255,16 @@
         summary.appendChild(el('span', 'label', label));
         // While a call runs the group has taken no time yet that any call
         // reported: no "0.0s" beside it.
+        // Nor once it was stopped: the word says so, with the time its
+        // finished calls took, if any.
+        var took = formatElapsed((running || stopped) && !(block.totalElapsed > 0) ? null : block.totalElapsed);
         summary.appendChild(el('span', 'elapsed',
-            formatElapsed(running && !(block.totalElapsed > 0) ? null : block.totalElapsed)));
+            stopped ? [t('stepStopped', 'Stopped'), took].filter(Boolean).join(' \u00b7 ') : took));
         box.appendChild(summary);
         var entries = el('ul');
         block.tools.forEach(function (tool) {
             var item = el('li');
-            var status = tool.isError ? 'error' : tool.status;
+            var status = tool.isError ? 'error' : (cutShort(tool) ? 'stopped' : tool.status);
             var hasInput = typeof tool.args === 'string' && tool.args.trim() !== '';
             var hasOutput = typeof tool.preview === 'string' && tool.preview.trim() !== '';
             // A call with something to show opens to its input and output;
@@ -278,7 +286,8 @@
                 arg.title = reading.text;
                 line.appendChild(arg);
             }
-            line.appendChild(el('span', 'time', formatElapsed(tool.elapsed)));
+            line.appendChild(el('span', 'time',
+                status === 'stopped' && !(tool.elapsed > 0) ? '' : formatElapsed(tool.elapsed)));
             if (call) {
                 var body = el('div', 'call-body');
                 if (hasInput) {

@@ -322,6 +322,22 @@ private Q_SLOTS:
             running.setContent(only);
             QCOMPARE(running.toolSummary(), u"slow"_qs);
             QVERIFY(running.toolElapsed().isEmpty());
+            // Stopped before its result came: the closed block's call did
+            // not finish, so it reads as stopped, not done, and with no
+            // "0.0s"; a finished call beside it keeps its time.
+            only.message.toolBlock->endedAt = QDateTime::currentDateTimeUtc();
+            only.message.toolBlock->tools[0].elapsed = 0;
+            running.setContent(only);
+            QCOMPARE(running.toolSummary(), u"1 step"_qs);
+            QCOMPARE(running.toolSummaryState(), u"stopped"_qs);
+            QVERIFY(running.toolElapsed().isEmpty());
+            QCOMPARE(running.toolSteps().at(0).state, u"stopped"_qs);
+            QVERIFY(running.toolSteps().at(0).elapsed.isEmpty());
+            only.message.toolBlock->tools.prepend(tool(u"quick"_qs, ToolRunStatus::completed, 0.5));
+            running.setContent(only);
+            QCOMPARE(running.toolSummaryState(), u"stopped"_qs);
+            QCOMPARE(running.toolElapsed(), u"0.5s"_qs);
+            QVERIFY(running.toolSteps().at(0).state.isEmpty());
         }
         QVERIFY(state.toolStepsShown());
         const QList<ToolStepRow> steps = state.toolSteps();

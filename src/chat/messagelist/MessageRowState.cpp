@@ -44,6 +44,13 @@ bool failed(const ToolEntrySnapshot &tool)
     return tool.isError || tool.status == ToolRunStatus::denied;
 }
 
+// A call the block closed on before its result came (the turn was stopped or
+// broke off): it never finished, so it reads as stopped, not as done.
+bool cutShort(const ToolBlockSnapshot &block, const ToolEntrySnapshot &tool)
+{
+    return !block.isInProgress() && !tool.isError && tool.status == ToolRunStatus::running;
+}
+
 // The call that runs last, while the block runs; none once it is done.
 const ToolEntrySnapshot *runningTool(const ToolBlockSnapshot &block)
 {
@@ -308,8 +315,12 @@ QString MessageRowState::toolSummaryState() const
         return {};
     if (runningTool(*block))
         return QStringLiteral("running");
-    return std::any_of(block->tools.cbegin(), block->tools.cend(), failed) ? QStringLiteral("error")
-                                                                           : QString();
+    if (std::any_of(block->tools.cbegin(), block->tools.cend(), failed))
+        return QStringLiteral("error");
+    const auto stopped = [&block](const ToolEntrySnapshot &tool) { return cutShort(*block, tool); };
+    return std::any_of(block->tools.cbegin(), block->tools.cend(), stopped)
+            ? QStringLiteral("stopped")
+            : QString();
 }
 
 QString MessageRowState::toolElapsed() const
@@ -317,9 +328,10 @@ QString MessageRowState::toolElapsed() const
     const auto &block = m_content.message.toolBlock;
     if (!block)
         return {};
-    // While a call runs, no "0.0s" before any call has reported its time.
+    // While a call runs, no "0.0s" before any call has reported its time;
+    // nor once it was stopped before any call told one.
     const double total = block->totalElapsed();
-    if (runningTool(*block) && total <= 0)
+    if (total <= 0 && (runningTool(*block) || toolSummaryState() == u"stopped"))
         return {};
     return formattedElapsed(total);
 }
@@ -333,12 +345,15 @@ QList<ToolStepRow> MessageRowState::toolStepRows() const
     steps.reserve(block->tools.size());
     for (const ToolEntrySnapshot &tool : block->tools) {
         const QString state = tool.isError              ? QStringLiteral("error")
+                : cutShort(*block, tool)                ? QStringLiteral("stopped")
                 : tool.status == ToolRunStatus::running ? QStringLiteral("running")
                 : tool.status == ToolRunStatus::denied  ? QStringLiteral("denied")
                                                         : QString();
         const ToolArgumentReading reading = toolArgumentReading(tool.args.value_or(QString()));
+        // A stopped call took no time it could tell: no "0.0s".
+        const bool untimed = state == u"stopped" && tool.elapsed.value_or(0) <= 0;
         steps.append({tool.id, toolName(tool), state, reading.text, reading.isCode,
-                      formattedElapsed(tool.elapsed)});
+                      untimed ? QString() : formattedElapsed(tool.elapsed)});
     }
     return steps;
 }

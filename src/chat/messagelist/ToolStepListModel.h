@@ -14,7 +14,8 @@ struct ToolStepRow
     // The call's id; the rows' key.
     QString id;
     QString name;
-    // "running", "error", "denied" or "" once done.
+    // "running", "stopped" (its block closed before its result came),
+    // "error", "denied" or "" once done.
     QString state;
     // What the call works on (toolArgumentReading of core/ToolLabels.h), and
     // whether it is a command, a path or an address (drawn as code) rather

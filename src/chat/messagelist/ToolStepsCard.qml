@@ -35,7 +35,8 @@ Rectangle {
             height: 8
             radius: 4
             color: parent.state === "error" || parent.state === "denied" ? Theme.vdDestructive
-                                                                         : Theme.vdSuccess
+                 : parent.state === "stopped" ? Theme.vdWarning
+                 : Theme.vdSuccess
         }
     }
 
@@ -58,7 +59,12 @@ Rectangle {
                 anchors.fill: parent
                 tapEnabled: false
                 accessibleName: card.rowState?.toolSummary ?? ""
-                accessibleDescription: card.rowState?.toolElapsed ?? ""
+                // A run stopped before its call returned is told so, as
+                // its mark shows it.
+                accessibleDescription: card.rowState?.toolSummaryState === "stopped"
+                                       ? [qsTrId("Stopped"), card.rowState.toolElapsed].filter(
+                                                 Boolean).join(", ")
+                                       : card.rowState?.toolElapsed ?? ""
                 onClicked: card.rowState?.toggleToolSteps()
             }
             RowLayout {

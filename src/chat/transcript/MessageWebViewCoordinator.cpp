@@ -428,6 +428,8 @@ QJsonObject MessageWebViewCoordinator::localizedStrings()
             {QStringLiteral("save"), qtTrId("Save…")},
             {QStringLiteral("oneStep"), qtTrId("1 step")},
             {QStringLiteral("steps"), qtTrId("%d steps")},
+            // A group whose call had not returned when its turn ended.
+            {QStringLiteral("stepStopped"), qtTrId("Stopped")},
             // The headings over a tool call's arguments and its result.
             {QStringLiteral("toolInput"), qtTrId("chat.tool.input")},
             {QStringLiteral("toolOutput"), qtTrId("chat.tool.output")},
