@@ -22,6 +22,7 @@
 #include "support/QueuedWork.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
+#include "support/ToastTexts.h"
 #include "support/WaitTask.h"
 
 #include <QAbstractItemModelTester>
@@ -34,6 +35,7 @@
 #include <QUrlQuery>
 
 using namespace vantor;
+using vantor::test::toastTexts;
 using namespace vantor::app;
 using namespace std::chrono_literals;
 using test::StubCloudProcess;
@@ -73,14 +75,6 @@ QUuid idOf(const QJsonObject &item)
 QString pathWithID(const QString &route, const QUuid &id)
 {
     return route + u'/' + json::uuidString(id);
-}
-
-QStringList toastTexts(const design::ToastManager &toasts)
-{
-    QStringList texts;
-    for (int row = 0; row < toasts.rowCount(); ++row)
-        texts.append(toasts.index(row).data(design::ToastManager::MessageRole).toString());
-    return texts;
 }
 
 } // namespace

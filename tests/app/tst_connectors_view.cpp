@@ -25,6 +25,7 @@
 #include "support/SignedInConnectors.h"
 #include "support/StubCloudProcess.h"
 #include "support/StubEngineProcess.h"
+#include "support/ToastTexts.h"
 #include "support/VisibleItem.h"
 #include "support/WaitTask.h"
 
@@ -45,6 +46,7 @@ Q_IMPORT_QML_PLUGIN(Vantor_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Vantor_AppPlugin)
 
 using namespace vantor;
+using vantor::test::toastTexts;
 using namespace vantor::app;
 using namespace std::chrono_literals;
 using test::StubCloudProcess;
@@ -54,14 +56,6 @@ using test::wait;
 namespace {
 
 const QString kEmail = u"connectors-view@example.test"_qs;
-
-QStringList toastTexts(const design::ToastManager &toasts)
-{
-    QStringList texts;
-    for (int row = 0; row < toasts.rowCount(); ++row)
-        texts.append(toasts.index(row).data(design::ToastManager::MessageRole).toString());
-    return texts;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/records/DaemonClientError.h"
 #include "support/StubEngineProcess.h"
+#include "support/ToastTexts.h"
 #include "support/WaitTask.h"
 
 #include <QJsonArray>
@@ -19,6 +20,7 @@ using namespace vantor;
 using app::PublishedFileFilter;
 using app::PublishedFilesLoadError;
 using app::PublishedFilesViewModel;
+using vantor::test::toastTexts;
 using LoadCase = PublishedFilesLoadError::Case;
 
 namespace {
@@ -43,14 +45,6 @@ QStringList ids(const QList<PublishedUpload> &uploads)
     QStringList out;
     for (const PublishedUpload &u : uploads)
         out.append(u.id);
-    return out;
-}
-
-QStringList toastTexts(const design::ToastManager &toasts)
-{
-    QStringList out;
-    for (const design::ToastItem &item : toasts.items())
-        out.append(item.message);
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 
 #include "support/FullDisk.h"
+#include "support/ToastTexts.h"
 
 #include <QEvent>
 #include <QFile>
@@ -19,6 +20,7 @@
 using namespace vantor;
 using platform::Defaults;
 using vantor::test::FullDisk;
+using vantor::test::toastTexts;
 
 namespace {
 
@@ -36,14 +38,6 @@ void change(Defaults &defaults, const QString &key, bool fails)
                              QRegularExpression(u"defaults: cannot write settings"_qs));
     defaults.setValue(key, u"on"_qs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
-}
-
-QStringList toastTexts(const design::ToastManager &toasts)
-{
-    QStringList out;
-    for (const design::ToastItem &item : toasts.items())
-        out.append(item.message);
-    return out;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/agents/AgentConfigCoordinator.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
+#include "support/ToastTexts.h"
 #include "support/WaitTask.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace vantor;
+using vantor::test::toastTexts;
 using Model = DaemonChatViewModel;
 using Origin = Model::WorkFolderOrigin;
 using OptionalString = std::optional<QString>;
@@ -54,14 +56,6 @@ MessageTextAnchor anchor(const QString &id, const QString &text = u"the passage"
 QString branchToast()
 {
     return qtTrId("Conversation.Branch.Toast");
-}
-
-QStringList toastTexts(const design::ToastManager &toast)
-{
-    QStringList texts;
-    for (const design::ToastItem &item : toast.items())
-        texts.append(item.message);
-    return texts;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/AppNotifications.h"
 #include "platform/Clock.h"
 #include "support/StubEngineProcess.h"
+#include "support/ToastTexts.h"
 #include "support/WaitTask.h"
 
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QTest>
 
 using namespace vantor;
+using vantor::test::toastTexts;
 using namespace vantor::chattest;
 using State = SessionShareState;
 using ErrorCase = SessionShareError::Case;
@@ -41,14 +43,6 @@ ShareTaskState entry(SharePhase phase, std::optional<QString> url = {},
     s.uploadId = std::nullopt;
     s.error = std::move(error);
     return s;
-}
-
-QStringList toastTexts(const design::ToastManager &toasts)
-{
-    QStringList out;
-    for (const design::ToastItem &item : toasts.items())
-        out.append(item.message);
-    return out;
 }
 
 } // namespace
