@@ -4,6 +4,8 @@
 #include <QList>
 #include <QNetworkReply>
 
+#include <utility>
+
 namespace vantor::platform {
 
 namespace {
@@ -25,6 +27,7 @@ Teardown &teardown()
 struct Waits
 {
     QList<EndsAtQuit *> waits;
+    QList<std::function<void()>> ends;
     bool ended = false;
 };
 
@@ -124,12 +127,35 @@ void endRequestsAtQuit()
         const QPointer<QObject> resumesThrough = wait->m_resumesThrough;
         endNow(reply.data(), resumesThrough.data());
     }
+    // Then the waits of other kinds; what their ends resume may end more,
+    // so a few rounds, not a loop that could run on.
+    for (const std::function<void()> &end : std::exchange(state.ends, {}))
+        end();
+    for (int round = 0; round < 8; ++round)
+        QCoreApplication::sendPostedEvents(resumptionsAtQuit(), QEvent::MetaCall);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool applicationHasQuit()
 {
     return waits().ended;
+}
+
+QObject *resumptionsAtQuit()
+{
+    // Never destroyed: calls posted to it may outlive the application's
+    // objects.
+    static QObject *const resumptions = new QObject;
+    return resumptions;
+}
+
+void atQuit(std::function<void()> end)
+{
+    Waits &state = waits();
+    if (state.ended)
+        end();
+    else
+        state.ends.append(std::move(end));
 }
 
 } // namespace vantor::platform

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QNetworkReply;
 
 namespace vantor::platform {
@@ -51,6 +53,14 @@ private:
 // after that.
 void endRequestsAtQuit();
 bool applicationHasQuit();
+
+// Waits of another kind (a timer's, a token's) that resume through a call
+// posted to resumptionsAtQuit() end at quit too: endRequestsAtQuit() runs
+// each `end` given here once (the waits' owner cancels them there), then
+// delivers what they posted to that object, so that their coroutines finish
+// and free what they hold. GUI thread only.
+QObject *resumptionsAtQuit();
+void atQuit(std::function<void()> end);
 
 // The one instance of T that shared() hands out: made on first use and
 // deleted with the application (a use after that makes another).

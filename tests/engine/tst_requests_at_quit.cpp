@@ -1,3 +1,4 @@
+#include "computeruse/runtime/ComputerUseRuntimeTask.h"
 #include "engine/client/DaemonClient.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/ApplicationTeardown.h"
@@ -31,6 +32,12 @@ QString endOf(QCoro::Task<T> task)
     return u"answered"_qs;
 }
 
+// A computer-use loop's step: one long sleep; whether it ran its course.
+QCoro::Task<bool> sleepLong(ComputerUseTask task)
+{
+    co_return co_await ComputerUseTaskSleep(platform::Clock::system(), 3'600'000, task);
+}
+
 } // namespace
 
 // The quit ends the process's requests for good, so the whole story is one
@@ -42,8 +49,9 @@ class TestRequestsAtQuit : public QObject
 private Q_SLOTS:
     // What the engine still holds when the application quits ends then, with
     // no event loop to answer it: a turn waiting for its head (whose wait
-    // resumes through a queued call) and a plain request; and what is asked
-    // after the quit ends before anything of it is sent.
+    // resumes through a queued call), a plain request and a computer-use
+    // task's sleep; and what is asked after the quit ends before anything of
+    // it is sent.
     void heldRequestsEndAtQuit()
     {
         StubEngineProcess stub;
@@ -57,9 +65,15 @@ private Q_SLOTS:
         QTRY_COMPARE(stub.requests(u"/schedules"_qs).size(), 1);
         QVERIFY(!turn.isReady());
         QVERIFY(!schedule.isReady());
+        // A computer-use task asleep on a timer that no event loop would fire.
+        QCoro::Task<bool> sleeping = sleepLong(makeComputerUseTask());
+        QVERIFY(!sleeping.isReady());
 
         platform::endRequestsAtQuit();
         QVERIFY(platform::applicationHasQuit());
+        QVERIFY(sleeping.isReady());
+        QCOMPARE(wait(std::move(sleeping)), false);
+        QVERIFY(makeComputerUseTask()->cancelled);
         QCOMPARE(endOf(std::move(turn)), u"transport"_qs);
         QCOMPARE(endOf(std::move(schedule)), u"transport"_qs);
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/ApplicationTeardown.h"
 #include "platform/Clock.h"
 #include "platform/Error.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QMetaObject>
 
 #include <qcorotask.h>
@@ -47,21 +49,51 @@ struct ComputerUseTaskToken
 };
 using ComputerUseTask = std::shared_ptr<ComputerUseTaskToken>;
 
+namespace detail {
+
+// The tasks alive, cancelled when the application quits: no event loop
+// would end their waits after it, and their coroutines would stay, with
+// what they hold, for good.
+inline QList<std::weak_ptr<ComputerUseTaskToken>> &liveTasks()
+{
+    static QList<std::weak_ptr<ComputerUseTaskToken>> tasks;
+    return tasks;
+}
+
+} // namespace detail
+
 inline ComputerUseTask makeComputerUseTask()
 {
-    return std::make_shared<ComputerUseTaskToken>();
+    QList<std::weak_ptr<ComputerUseTaskToken>> &tasks = detail::liveTasks();
+    static const bool endsAtQuit = [] {
+        platform::atQuit([] {
+            for (const std::weak_ptr<ComputerUseTaskToken> &each :
+                 std::exchange(detail::liveTasks(), {}))
+                if (const ComputerUseTask task = each.lock())
+                    task->cancel();
+        });
+        return true;
+    }();
+    Q_UNUSED(endsAtQuit);
+    tasks.removeIf([](const std::weak_ptr<ComputerUseTaskToken> &each) { return each.expired(); });
+    ComputerUseTask task = std::make_shared<ComputerUseTaskToken>();
+    if (platform::applicationHasQuit())
+        task->cancelled = true;
+    else
+        tasks.append(task);
+    return task;
 }
 
 namespace detail {
 
-// Resumes a suspended coroutine once, from the event loop, however many of
-// its wake-ups fire.
+// Resumes a suspended coroutine once, from the event loop (or at quit, see
+// platform::atQuit), however many of its wake-ups fire.
 inline std::function<void()> resumeOnce(std::coroutine_handle<> handle)
 {
     auto fired = std::make_shared<bool>(false);
     return [handle, fired] {
         QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+                platform::resumptionsAtQuit(),
                 [handle, fired] {
                     if (std::exchange(*fired, true))
                         return;
