@@ -151,7 +151,9 @@ VdClickable {
             id: chatButton
             objectName: "agentRowChat"
             anchors.verticalCenter: parent.verticalCenter
-            visible: row.isHovering
+            // Shown under the pointer, and kept while it has the keyboard: a
+            // control must not go from under a key about to press it.
+            visible: row.isHovering || activeFocus
             text: qsTrId("Chat")
             // Read among the rows, the button says whose chat it opens.
             //% "Chat with %1"
