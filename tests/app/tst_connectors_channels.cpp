@@ -1551,7 +1551,9 @@ private Q_SLOTS:
             page.refreshSlack();
             QTRY_COMPARE_WITH_TIMEOUT(expired.count(), 1, 20000);
             QTRY_VERIFY_WITH_TIMEOUT(!model().isLoading(), 20000);
-            QTest::qWait(50);
+            // What the refusal set off runs now: nothing more may come of it.
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
             QCOMPARE(expired.count(), 1);
             QCOMPARE(toasts.rowCount(), toasted);
         }

@@ -511,7 +511,8 @@ private Q_SLOTS:
         QTRY_COMPARE(m_model->client(), second);
         // The old session's going leaves the model its client until the next.
         m_view->setProperty("client", QVariant::fromValue<QObject *>(nullptr));
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
         QCOMPARE(m_model->client(), second);
     }
 
