@@ -9616,6 +9616,18 @@ def expired_notice_at_smallest(j):
     j.stop()
 
 
+def agent_save_held(j):
+    """A start, a new agent's name changed to "Night Writer" and Save pressed while the stand-in
+    engine holds the save; the agent's path at the engine."""
+    j.use_stub_control()
+    j.start()
+    path = "/agents/" + new_agent_from(j, "Copy Writer")
+    fill(j, j.wait_node("text", "Agent name", within=j.window), "Night Writer")
+    j.stub_control("POST", "/control/hold", {"name": "put", "method": "PUT", "path": path})
+    j.click_on("push button", "Save", within=j.window)
+    return path
+
+
 def new_agent_from(j, template):
     """Makes an agent from a starting point of the New Agent sheet, its name as the sheet
     offers it; its editor opens. The engine's name of it."""

@@ -22,13 +22,8 @@ def agent_editor_held_while_saving(j):
     meanwhile is asked about only then; Discard there is what the engine keeps (its old name).
     Global Defaults asks before it drops an edit."""
     import json
-    j.use_stub_control()
-    j.start()
-    name = new_agent_from(j, "Copy Writer")
-    path = "/agents/" + name
-    fill(j, j.wait_node("text", "Agent name", within=j.window), "Night Writer")
-    j.stub_control("POST", "/control/hold", {"name": "put", "method": "PUT", "path": path})
-    j.click_on("push button", "Save", within=j.window)
+    path = agent_save_held(j)
+    name = path[len("/agents/"):]
     j.wait(lambda: len(stub_requests(j, "PUT", path)) == 1, "the save at the engine")
     j.wait_node("push button", "Saving…", within=j.window)
     if j.state(editor_back(j), "enabled"):

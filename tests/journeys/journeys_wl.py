@@ -38,13 +38,7 @@ def held_share_ends_at_quit(j):
 def held_agent_save_ends_at_quit(j):
     """An agent's save the engine holds when the session ends the application with SIGTERM: the
     application ends cleanly, and the save is not sent again after a new start."""
-    j.use_stub_control()
-    j.start()
-    name = new_agent_from(j, "Copy Writer")
-    path = "/agents/" + name
-    fill(j, j.wait_node("text", "Agent name", within=j.window), "Night Writer")
-    j.stub_control("POST", "/control/hold", {"name": "put", "method": "PUT", "path": path})
-    j.click_on("push button", "Save", within=j.window)
+    path = agent_save_held(j)
     j.wait_node("push button", "Saving…", within=j.window)
     quit_while_held(j, "PUT", path, None)
 
