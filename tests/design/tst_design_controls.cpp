@@ -1014,6 +1014,54 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!menu->property("visible").toBool(), 20000);
     }
 
+    // The control with the keyboard stays in sight while the page's layout
+    // moves it (a section above that grows as its data arrives), also when
+    // that happens frames after the key; once the person scrolls the view
+    // themselves it stays where they put it.
+    void keyboardControlStaysInSightAsTheLayoutMoves()
+    {
+        QQuickItem *host = create(
+                u"Flickable {\n"
+                u"    width: 400; height: 300; clip: true\n"
+                u"    contentHeight: column.height\n"
+                u"    Column {\n"
+                u"        id: column\n"
+                u"        Rectangle { objectName: 'above'; width: 400; height: 100 }\n"
+                u"        VdButton { objectName: 'button'; text: 'Buy' }\n"
+                u"        Rectangle { width: 400; height: 2000 }\n"
+                u"    }\n"
+                u"}"_qs);
+        QVERIFY(host);
+        auto *above = host->findChild<QQuickItem *>(u"above"_qs);
+        auto *button = host->findChild<QQuickItem *>(u"button"_qs);
+        QVERIFY(above && button);
+        m_window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
+        m_window->contentItem()->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), button);
+        QCOMPARE(host->property("contentY").toReal(), 0.0);
+        const auto inSight = [&] {
+            return QRectF(0, 0, host->width(), host->height())
+                    .contains(button->mapRectToItem(host, button->boundingRect()));
+        };
+        for (const qreal grown : {600.0, 1200.0}) {
+            above->setHeight(grown);
+            // The column places the button a frame later.
+            QTRY_COMPARE_WITH_TIMEOUT(button->y(), grown, 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT(inSight(), qPrintable(QString::number(grown)), 20000);
+        }
+        // The person scrolls back to the top: the next growth leaves the view there.
+        QMetaObject::invokeMethod(host, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, 4000));
+        QTRY_VERIFY_WITH_TIMEOUT(!host->property("moving").toBool(), 20000);
+        const qreal placed = host->property("contentY").toReal();
+        above->setHeight(1500);
+        QTRY_COMPARE_WITH_TIMEOUT(button->y(), 1500.0, 20000);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(host->property("contentY").toReal(), placed);
+        QCOMPARE(m_window->activeFocusItem(), button);
+    }
+
     // The confirmation, or a sheet that asks the same, opens with the
     // keyboard on Cancel (not on the dialog, where a screen reader reads no
     // answer, nor on the destructive one); Escape closes it, whatever had the

@@ -31,7 +31,58 @@ Rectangle {
     visible: shown
     Accessible.ignored: true
 
-    onShownChanged: if (shown) reveal()
+    onShownChanged: {
+        following = shown
+        scroller = shown ? scrollerAround(target) : null
+        if (shown)
+            reveal()
+    }
+
+    // The control stays in view while it has the keyboard and the page's
+    // layout moves it (a section above that grows as its data arrives, a
+    // window made smaller), until the person scrolls the view themselves:
+    // then the view stays where they put it.
+    property Item scroller: null
+    property bool following: false
+    readonly property rect placeInScroller: following && scroller ? placeIn(scroller) : Qt.rect(0, 0, 0, 0)
+    // Once the layout's changes of this turn are all in; a timer of the
+    // ring's own, which goes with the ring (a call posted for later would
+    // still come to a ring destroyed meanwhile).
+    onPlaceInScrollerChanged: if (following) followSoon.restart()
+    Timer {
+        id: followSoon
+        interval: 0
+        onTriggered: ring.follow()
+    }
+    Connections {
+        target: ring.following ? ring.scroller : null
+        function onMovementStarted() { ring.following = false }
+    }
+    function follow() {
+        // A control taller than the view (a long text field) scrolls its
+        // own way, to its cursor.
+        if (following && scroller && target && target.height + 24 <= scroller.height)
+            reveal()
+    }
+    // Where the target lies inside the content of `view`, with the view's
+    // size: reading each step's place makes a binding follow the layout.
+    function placeIn(view) {
+        let x = 0
+        let y = 0
+        for (let at = target; at && at !== view.contentItem; at = at.parent) {
+            x += at.x
+            y += at.y
+        }
+        return Qt.rect(x, y, view.width, view.height)
+    }
+    function scrollerAround(item) {
+        for (let p = item ? item.parent : null; p; p = p.parent) {
+            if (p.contentItem !== undefined && p.contentY !== undefined
+                    && p.flickableDirection !== undefined)
+                return p
+        }
+        return null
+    }
 
     // Scrolls every flickable around the target, innermost first, until the
     // target (with a little room) lies inside it.
@@ -67,12 +118,7 @@ Rectangle {
 
     // The nearest scrolling list around `item`, else its parent.
     function listAround(item) {
-        for (let p = item.parent; p; p = p.parent) {
-            if (p.contentItem !== undefined && p.contentY !== undefined
-                    && p.flickableDirection !== undefined)
-                return p
-        }
-        return item.parent
+        return scrollerAround(item) || item.parent
     }
 
     function isWithin(ancestor, item) {
