@@ -117,18 +117,24 @@ Rectangle {
             height: scroller.contentHeight
             clip: pageState.showActivityPanel
 
-            ColumnLayout {
+            // A column of positioned items, not a layout: the hero, the
+            // overview and the cards each measure their height from the
+            // width given, and a layout around them, asked again for every
+            // text that wraps anew, gives up on a page that changes much at
+            // once (a session back, the first task starting).
+            Column {
                 id: column
                 x: 40
                 y: 24
                 width: Math.max(0, scroller.width - 80)
                 spacing: 24
+                // Every part the same width, centred.
+                readonly property real partWidth: Math.min(pageState.contentWidth, width)
 
                 DashboardControlCenterHero {
                     id: hero
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: pageState.contentWidth
-                    Layout.maximumWidth: pageState.contentWidth
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: column.partWidth
                     greeting: pageState.greeting
                     awaiting: pageState.awaitingCount
                     scheduled: pageState.scheduleCount
@@ -143,9 +149,8 @@ Rectangle {
 
                 DashboardOperationalOverview {
                     id: overview
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: pageState.contentWidth
-                    Layout.maximumWidth: pageState.contentWidth
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: column.partWidth
                     visible: model.hasContent
                     items: pageState.activityItems
                     agentDisplayNames: pageState.agentDisplayNames
@@ -154,44 +159,48 @@ Rectangle {
                     onShowAll: pageState.setActivityPanelVisible(true)
                 }
 
-                ColumnLayout {
-                    id: cardRow
-                    objectName: "dashboardCardRow"
+                // The cards, a little further down.
+                Item {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: column.partWidth
+                    height: cardRow.implicitHeight + 24
                     visible: pageState.showsCardRow
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: pageState.contentWidth
-                    Layout.maximumWidth: pageState.contentWidth
-                    Layout.topMargin: 24
-                    spacing: 12
-
-                    Flow {
-                        id: grid
-                        objectName: "dashboardCardGrid"
-                        Layout.fillWidth: true
+                    ColumnLayout {
+                        id: cardRow
+                        objectName: "dashboardCardRow"
+                        y: 24
+                        width: parent.width
                         spacing: 12
-                        readonly property int columns: Math.max(1, Math.floor((width + spacing) / (220 + spacing)))
-                        // Whole points: a fraction over would wrap the last card of a row.
-                        readonly property real cellWidth: Math.floor((width - spacing * (columns - 1)) / columns)
-                        Repeater {
-                            model: pageState.shownCards
-                            delegate: DashboardSuggestionCardView {
-                                id: cardView
-                                width: grid.cellWidth
-                                onTapped: pageState.performCard(cardView.cardID)
-                                onDismissed: pageState.dismissCard(cardView.cardID)
+
+                        Flow {
+                            id: grid
+                            objectName: "dashboardCardGrid"
+                            Layout.fillWidth: true
+                            spacing: 12
+                            readonly property int columns: Math.max(1, Math.floor((width + spacing) / (220 + spacing)))
+                            // Whole points: a fraction over would wrap the last card of a row.
+                            readonly property real cellWidth: Math.floor((width - spacing * (columns - 1)) / columns)
+                            Repeater {
+                                model: pageState.shownCards
+                                delegate: DashboardSuggestionCardView {
+                                    id: cardView
+                                    width: grid.cellWidth
+                                    onTapped: pageState.performCard(cardView.cardID)
+                                    onDismissed: pageState.dismissCard(cardView.cardID)
+                                }
                             }
                         }
-                    }
 
-                    VdButton {
-                        objectName: "dashboardSetupToggle"
-                        visible: pageState.hasMoreSetupCards
-                        variant: VdButton.Ghost
-                        text: pageState.showsAllSetupSuggestions ? qsTrId("Dashboard.Setup.HideAll")
-                                                                 : qsTrId("Dashboard.Setup.ShowAll")
-                        iconName: pageState.showsAllSetupSuggestions ? "chevron.up" : "chevron.down"
-                        font: VdFont.poppins(13)
-                        onClicked: pageState.toggleSetupSuggestions()
+                        VdButton {
+                            objectName: "dashboardSetupToggle"
+                            visible: pageState.hasMoreSetupCards
+                            variant: VdButton.Ghost
+                            text: pageState.showsAllSetupSuggestions ? qsTrId("Dashboard.Setup.HideAll")
+                                                                     : qsTrId("Dashboard.Setup.ShowAll")
+                            iconName: pageState.showsAllSetupSuggestions ? "chevron.up" : "chevron.down"
+                            font: VdFont.poppins(13)
+                            onClicked: pageState.toggleSetupSuggestions()
+                        }
                     }
                 }
             }
