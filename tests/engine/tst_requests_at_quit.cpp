@@ -1,11 +1,14 @@
+#include "chat/inspector/ResourceFileKinds.h"
 #include "computeruse/runtime/ComputerUseRuntimeTask.h"
 #include "engine/client/DaemonClient.h"
+#include "engine/helper/QztDownloader.h"
 #include "engine/records/DaemonClientError.h"
 #include "platform/ApplicationTeardown.h"
 #include "support/StubEngineProcess.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "support/WaitTask.h"
@@ -49,9 +52,10 @@ class TestRequestsAtQuit : public QObject
 private Q_SLOTS:
     // What the engine still holds when the application quits ends then, with
     // no event loop to answer it: a turn waiting for its head (whose wait
-    // resumes through a queued call), a plain request and a computer-use
-    // task's sleep; and what is asked after the quit ends before anything of
-    // it is sent.
+    // resumes through a queued call), a plain request, a computer-use task's
+    // sleep, and downloads outside the engine's client (a file of the
+    // inspector's, the helper's archive); and what is asked after the quit
+    // ends before anything of it is sent.
     void heldRequestsEndAtQuit()
     {
         StubEngineProcess stub;
@@ -69,7 +73,26 @@ private Q_SLOTS:
         QCoro::Task<bool> sleeping = sleepLong(makeComputerUseTask());
         QVERIFY(!sleeping.isReady());
 
+        stub.hold(u"file"_qs, u"GET"_qs, u"/files/file"_qs);
+        stub.hold(u"helper"_qs, u"GET"_qs, u"/files/helper"_qs);
+        QCoro::Task<std::optional<QByteArray>> file =
+                downloadBytes(stub.baseUrl().resolved(QUrl(u"/files/file"_qs)).toString());
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        CancellationToken cancel;
+        DefaultDMGDownloader downloader;
+        QCoro::Task<> helper = downloader.download(stub.baseUrl().resolved(QUrl(u"/files/helper"_qs)),
+                                                   folder.filePath(u"helper"_qs), {}, &cancel);
+        QTRY_COMPARE(stub.requests(u"/files/file"_qs).size(), 1);
+        QTRY_COMPARE(stub.requests(u"/files/helper"_qs).size(), 1);
+        QVERIFY(!file.isReady());
+        QVERIFY(!helper.isReady());
+
         platform::endRequestsAtQuit();
+        QVERIFY(file.isReady());
+        QCOMPARE(wait(std::move(file)), std::nullopt);
+        QCOMPARE(endOf(std::move(helper)), u"other"_qs);
+        QVERIFY(!QFile::exists(folder.filePath(u"helper"_qs)));
         QVERIFY(platform::applicationHasQuit());
         QVERIFY(sleeping.isReady());
         QCOMPARE(wait(std::move(sleeping)), false);

@@ -4,6 +4,7 @@
 #include "app/updates/WhatsNewController.h"
 #include "engine/helper/HelperArchive.h"
 #include "engine/helper/QztDownloader.h"
+#include "platform/ApplicationTeardown.h"
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
 #include "platform/PathExchange.h"
@@ -445,6 +446,8 @@ QCoro::Task<QByteArray> LinuxUpdateBackend::fetchFeed(QUrl address)
         throw OperationCancelledError();
 
     if (!r->isFinished()) {
+        // Ended at quit as a cancel would: no event loop answers it then.
+        const platform::EndsAtQuit waiting(r, r);
         auto finishing = qCoro(r, &QNetworkReply::finished);
         co_await finishing;
     }

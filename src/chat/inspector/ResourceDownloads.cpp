@@ -4,6 +4,7 @@
 
 #include "chat/inspector/ResourceFileKinds.h"
 
+#include "platform/ApplicationTeardown.h"
 #include "platform/TransferSession.h"
 
 #include <QNetworkReply>
@@ -117,8 +118,11 @@ QCoro::Task<std::optional<QByteArray>> downloadBytes(QString url, TransferSessio
         }
     });
 
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        // Ended at quit as a cancel would: no event loop answers it then.
+        const platform::EndsAtQuit waiting(reply, reply);
         co_await qCoro(reply, &QNetworkReply::finished);
+    }
     reply->disconnect();
     checkHeaders();
     if (progress->refused || !progress->headersChecked || reply->error() != QNetworkReply::NoError)

@@ -1,5 +1,7 @@
 #include "chat/transcript/PageActions.h"
 
+#include "platform/ApplicationTeardown.h"
+
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -231,8 +233,11 @@ QCoro::Task<std::optional<QByteArray>> fetchRemoteImageData(QNetworkAccessManage
         if (transfer->bytes.size() > remoteImageLimit)
             refuse();
     });
-    if (!reply->isFinished())
+    if (!reply->isFinished()) {
+        // Ended at quit as a cancel would: no event loop answers it then.
+        const platform::EndsAtQuit waiting(reply.get(), reply.get());
         co_await qCoro(reply.get(), &QNetworkReply::finished);
+    }
     if (!reply)
         co_return std::nullopt;
     reply->deleteLater();

@@ -145,6 +145,9 @@ QCoro::Task<> DaemonClient::checkTokenListener(QUrl url)
         engine = answer.response.isHttp
                 && isEngineHealthAnswer(answer.response.statusCode, answer.body);
     } catch (const DaemonTransportError &) {
+        // Ended by the quit: no answer from whatever listens there.
+        if (platform::applicationHasQuit())
+            throw;
     }
     if (!engine) {
         const std::optional<platform::SocketHolder> holder = engine::portHolder(owner);

@@ -1,5 +1,6 @@
 #include "engine/helper/QztDownloader.h"
 
+#include "platform/ApplicationTeardown.h"
 #include "platform/AtomicFile.h"
 
 #include <QCoroSignal>
@@ -138,6 +139,8 @@ QCoro::Task<> DefaultDMGDownloader::download(QUrl source, QString destination, P
     }
 
     if (!r->isFinished()) {
+        // Ended at quit as a cancel would: no event loop answers it then.
+        const platform::EndsAtQuit waiting(r, r);
         auto finishing = qCoro(r, &QNetworkReply::finished);
         co_await finishing;
     }
