@@ -15,15 +15,18 @@
 #include "engine/history/SessionHistory.h"
 #include "engine/streams/EventStreamClient.h"
 #include "platform/Defaults.h"
+#include "platform/WorkerPool.h"
 #include "support/StubEngineProcess.h"
 #include "support/WaitTask.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace vantor;
 using Model = DaemonChatViewModel;
@@ -500,9 +503,23 @@ private Q_SLOTS:
         PaneFixture f(m_engineHome.path());
         f.moveTo(u"session:quick"_qs);
         f.pane.setViewModel(&f.model);
+        // The first send gets ready on the worker pool (its words are
+        // parsed there): every worker is kept busy until the second is sent,
+        // or a fast worker could have it ready before the second comes.
+        QThreadPool &pool = platform::workerPool();
+        const int workers = pool.maxThreadCount();
+        QSemaphore busy;
+        QSemaphore free;
+        for (int n = 0; n < workers; ++n)
+            pool.start([&busy, &free] {
+                busy.release();
+                free.acquire();
+            });
+        busy.acquire(workers);
         auto first = f.pane.send(u"first words"_qs);
         QVERIFY(f.model.turnRunner()->isPreparingSend());
         auto second = f.pane.send(u"second words"_qs);
+        free.release(workers);
         test::wait(std::move(first));
         test::wait(std::move(second));
         const auto sent = [this](const QString &words) {
