@@ -599,6 +599,19 @@ private Q_SLOTS:
             QVERIFY(!editOffered());
             QQuickItem *focused = window.activeFocusItem();
             QVERIFY(focused && editor->isAncestorOf(focused));
+            // The arrows inside the editor are its fields' own: on the
+            // prompt's first and last line, where it has no use for them,
+            // they take the person to no other agent.
+            const std::optional<QString> editing = page->selectedID();
+            QQuickItem *prompt = test::visibleItem(view, u"agentEditorPrompt"_qs);
+            QVERIFY(prompt);
+            prompt->forceActiveFocus(Qt::TabFocusReason);
+            for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+                QTest::keyClick(&window, key);
+                QCOMPARE(page->selectedID(), editing);
+                QVERIFY(!page->showSwitchAlert());
+                QVERIFY(test::visibleItem(view, u"agentEditorSlot"_qs));
+            }
             // Back from the keys: the keyboard goes to the agent's row, not
             // to whatever control the page holds first.
             test::visibleItem(view, u"agentEditorBack"_qs)->forceActiveFocus(Qt::TabFocusReason);

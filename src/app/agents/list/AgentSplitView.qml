@@ -69,8 +69,24 @@ FocusScope {
 
     // The arrow keys move the selection while nothing inside has the
     // keyboard; Tab goes straight to the page's controls, not to the page.
+    // Inside the open editor they belong to its fields: one with no use for
+    // an arrow (a text on its first line, a check box) passes it on, and it
+    // must not take the person to another agent.
     focus: true
-    Keys.onPressed: event => event.accepted = pageModel.handleKey(event.key)
+    Keys.onPressed: event => {
+        if (keyboardInEditor()) {
+            event.accepted = false
+            return
+        }
+        event.accepted = pageModel.handleKey(event.key)
+    }
+    function keyboardInEditor() {
+        for (let at = page.Window.activeFocusItem; at && at !== page; at = at.parent) {
+            if (at.objectName === "agentEditorSlot")
+                return true
+        }
+        return false
+    }
 
     AgentSplitModel {
         id: pageModel
