@@ -1017,9 +1017,17 @@ private Q_SLOTS:
     // The control with the keyboard stays in sight while the page's layout
     // moves it (a section above that grows as its data arrives), also when
     // that happens frames after the key; once the person scrolls the view
-    // themselves it stays where they put it.
+    // themselves (a flick of the wheel or a drag, or the scroll bar, which
+    // moves the view without a flick) it stays where they put it.
+    void keyboardControlStaysInSightAsTheLayoutMoves_data()
+    {
+        QTest::addColumn<bool>("byScrollBar");
+        QTest::newRow("wheel or drag") << false;
+        QTest::newRow("scroll bar") << true;
+    }
     void keyboardControlStaysInSightAsTheLayoutMoves()
     {
+        QFETCH(bool, byScrollBar);
         QQuickItem *host = create(
                 u"Flickable {\n"
                 u"    width: 400; height: 300; clip: true\n"
@@ -1052,7 +1060,10 @@ private Q_SLOTS:
             QTRY_VERIFY2_WITH_TIMEOUT(inSight(), qPrintable(QString::number(grown)), 20000);
         }
         // The person scrolls back to the top: the next growth leaves the view there.
-        QMetaObject::invokeMethod(host, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, 4000));
+        if (byScrollBar)
+            host->setProperty("contentY", 0.0);
+        else
+            QMetaObject::invokeMethod(host, "flick", Q_ARG(qreal, 0), Q_ARG(qreal, 4000));
         QTRY_VERIFY_WITH_TIMEOUT(!host->property("moving").toBool(), 20000);
         const qreal placed = host->property("contentY").toReal();
         above->setHeight(1500);
@@ -1060,6 +1071,55 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(host->property("contentY").toReal(), placed);
         QCOMPARE(m_window->activeFocusItem(), button);
+    }
+
+    // A text field taller than the page's view (a long prompt among the
+    // page's other fields): the keyboard coming to it shows its caret, not
+    // its far end, and the view follows the caret as the person writes and
+    // moves it, also after they scrolled away.
+    void tallTextShowsItsCaret()
+    {
+        QQuickItem *host = create(
+                u"Flickable {\n"
+                u"    width: 400; height: 300; clip: true\n"
+                u"    contentHeight: column.height\n"
+                u"    Column {\n"
+                u"        id: column\n"
+                u"        Rectangle { width: 400; height: 200 }\n"
+                u"        TextEdit {\n"
+                u"            objectName: 'prompt'; width: 400; activeFocusOnTab: true\n"
+                u"            text: Array(40).fill('line').join('\\n')\n"
+                u"            VdFocusRing { }\n"
+                u"        }\n"
+                u"        Rectangle { width: 400; height: 600 }\n"
+                u"    }\n"
+                u"}"_qs);
+        QVERIFY(host);
+        auto *prompt = host->findChild<QQuickItem *>(u"prompt"_qs);
+        QVERIFY(prompt);
+        QVERIFY(prompt->height() > 2 * host->height());
+        const auto caretShows = [&] {
+            const QRectF caret = prompt->property("cursorRectangle").toRectF();
+            return QRectF(0, 0, host->width(), host->height())
+                    .contains(prompt->mapRectToItem(host, caret));
+        };
+        m_window->requestActivate();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 20000);
+        m_window->contentItem()->forceActiveFocus();
+        QTest::keyClick(m_window.get(), Qt::Key_Tab);
+        QCOMPARE(m_window->activeFocusItem(), prompt);
+        QTRY_VERIFY_WITH_TIMEOUT(caretShows(), 20000);
+        // To the end, and a new line written there.
+        QTest::keyClick(m_window.get(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_Return);
+        for (const char letter : {'m', 'o', 'r', 'e'})
+            QTest::keyClick(m_window.get(), letter);
+        QTRY_VERIFY_WITH_TIMEOUT(caretShows(), 20000);
+        // Scrolled back to the top, then a letter typed: back at the caret.
+        host->setProperty("contentY", 0.0);
+        QVERIFY(!caretShows());
+        QTest::keyClick(m_window.get(), 'x');
+        QTRY_VERIFY_WITH_TIMEOUT(caretShows(), 20000);
     }
 
     // The confirmation, or a sheet that asks the same, opens with the

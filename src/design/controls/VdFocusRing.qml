@@ -40,10 +40,14 @@ Rectangle {
 
     // The control stays in view while it has the keyboard and the page's
     // layout moves it (a section above that grows as its data arrives, a
-    // window made smaller), until the person scrolls the view themselves:
-    // then the view stays where they put it.
+    // window made smaller), until the person scrolls the view themselves
+    // (the wheel, a drag, the scroll bar, the keys): then the view stays
+    // where they put it. A text taller than the view shows where its caret
+    // is, and comes back to it as the caret moves (typing, the arrows).
     property Item scroller: null
     property bool following: false
+    // True while reveal() itself moves a view.
+    property bool revealing: false
     readonly property rect placeInScroller: following && scroller ? placeIn(scroller) : Qt.rect(0, 0, 0, 0)
     // Once the layout's changes of this turn are all in; a timer of the
     // ring's own, which goes with the ring (a call posted for later would
@@ -56,22 +60,53 @@ Rectangle {
     }
     Connections {
         target: ring.following ? ring.scroller : null
-        function onMovementStarted() { ring.following = false }
+        function onContentYChanged() { ring.viewMoved() }
+        function onContentXChanged() { ring.viewMoved() }
+    }
+    Connections {
+        target: ring.shown ? ring.target : null
+        ignoreUnknownSignals: true
+        function onCursorRectangleChanged() {
+            if (!ring.caretLeads(ring.scroller))
+                return
+            ring.following = true
+            followSoon.restart()
+        }
+    }
+    function viewMoved() {
+        if (!revealing)
+            following = false
     }
     function follow() {
-        // A control taller than the view (a long text field) scrolls its
-        // own way, to its cursor.
-        if (following && scroller && target && target.height + 24 <= scroller.height)
-            reveal()
+        if (!following || !scroller || !target)
+            return
+        // Any other control taller than the view keeps the place the person
+        // scrolled it to.
+        if (!caretLeads(scroller) && target.height + 24 > scroller.height)
+            return
+        reveal()
     }
-    // Where the target lies inside the content of `view`, with the view's
-    // size: reading each step's place makes a binding follow the layout.
+    // A text being written that is taller than `view`, among other content
+    // there: the view follows its caret. (A text that is all its view holds
+    // scrolls to its caret on its own.)
+    function caretLeads(view) {
+        return target !== null && view !== null && target.cursorRectangle !== undefined
+                && target.readOnly === false && target.height + 24 > view.height
+                && view.contentHeight > target.height + 1
+    }
+    // Where the target (or its caret) lies inside the content of `view`,
+    // with the view's size: reading each step's place makes a binding follow
+    // the layout.
     function placeIn(view) {
         let x = 0
         let y = 0
         for (let at = target; at && at !== view.contentItem; at = at.parent) {
             x += at.x
             y += at.y
+        }
+        if (caretLeads(view)) {
+            x += target.cursorRectangle.x
+            y += target.cursorRectangle.y
         }
         return Qt.rect(x, y, view.width, view.height)
     }
@@ -85,17 +120,24 @@ Rectangle {
     }
 
     // Scrolls every flickable around the target, innermost first, until the
-    // target (with a little room) lies inside it.
+    // target (with a little room) lies inside it; in the innermost, a text
+    // taller than it shows its caret.
     function reveal() {
+        if (!target)
+            return
         const margin = 12
         let inner = target
-        for (let p = target ? target.parent : null; p; p = p.parent) {
+        let box = Qt.rect(0, 0, target.width, target.height)
+        revealing = true
+        for (let p = target.parent; p; p = p.parent) {
             if (p.contentItem === undefined || p.contentY === undefined
                     || p.flickableDirection === undefined)
                 continue
-            const place = inner.mapToItem(p.contentItem, 0, 0)
+            if (inner === target && caretLeads(p))
+                box = target.cursorRectangle
+            const place = inner.mapToItem(p.contentItem, box.x, box.y)
             const top = place.y - margin
-            const bottom = place.y + inner.height + margin
+            const bottom = place.y + box.height + margin
             const lowest = p.originY + Math.max(0, p.contentHeight - p.height)
             if (p.contentHeight > p.height) {
                 if (top < p.contentY)
@@ -104,7 +146,7 @@ Rectangle {
                     p.contentY = Math.min(lowest, bottom - p.height)
             }
             const left = place.x - margin
-            const right = place.x + inner.width + margin
+            const right = place.x + box.width + margin
             const rightmost = p.originX + Math.max(0, p.contentWidth - p.width)
             if (p.contentWidth > p.width) {
                 if (left < p.contentX)
@@ -113,7 +155,9 @@ Rectangle {
                     p.contentX = Math.min(rightmost, right - p.width)
             }
             inner = p
+            box = Qt.rect(0, 0, p.width, p.height)
         }
+        revealing = false
     }
 
     // The nearest scrolling list around `item`, else its parent.
