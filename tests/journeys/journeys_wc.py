@@ -351,3 +351,65 @@ def project_editor_refused_after_leaving(j):
     if names != {"Vegetable Patch", "Orchard"}:
         raise JourneyFailed(f"the engine holds {names}")
     j.stop()
+
+
+@journey("agent_prompt_caret_in_sight")
+def agent_prompt_caret_in_sight(j):
+    """An agent's System Prompt taller than the editor's view, in a 900x500 window: the keyboard
+    coming to it shows the line its caret is on, what is typed at its end stays in sight, and
+    after the wheel has taken the view away the next letter brings it back; the arrows at the
+    prompt's first and last line stay in it (no other agent, no question about unsaved
+    changes)."""
+    j.use_stub_control()
+    j.start()
+    sized(j, 900, 500)
+    new_agent_from(j, "Copy Writer")
+    watch = FocusWatch(j)
+    prompt = tab_to(watch, "text", "System Prompt", 20)
+    if j.box(prompt)[3] <= j.box(j.window)[3] // 2:
+        raise JourneyFailed(f"the prompt is {j.box(prompt)[3]} px tall: not taller than its view")
+
+    def view():
+        # The editor's scrolling form, as far as its scroll bar reaches (the one right of the
+        # prompt).
+        px = j.box(prompt)[0]
+        bars = [j.box(n) for n in j.nodes("scroll bar", within=j.window)
+                if j.box(n)[3] > 0 and j.box(n)[0] > px]
+        if not bars:
+            raise JourneyFailed("the editor's form shows no scroll bar")
+        return min(bars, key=lambda b: b[0] - px)
+
+    # The bridge gives no caret's place: the caret is on the prompt's first line, then on its
+    # last, so the prompt's top, then its bottom, is what must be in sight.
+    def end_in_sight(bottom):
+        x, y, w, h = j.box(prompt)
+        _, top, _, height = view()
+        line = y + h - 36 if bottom else y
+        return line >= top and line + 36 <= top + height
+
+    try:
+        j.wait(lambda: end_in_sight(False), "the caret's first line in sight as the keyboard comes "
+               "to the prompt", 10)
+        j.key("ctrl+End")
+        for n in range(8):
+            j.key("Return")
+            j.type(f"line {n}")
+        j.wait(lambda: end_in_sight(True), "the line typed at the prompt's end in sight", 10)
+        x, y, w, h = j.box(prompt)
+        j.hover(x + w // 2, max(y, view()[1]) + 20)
+        for _ in range(12):
+            j.xdo("click", "4")
+        j.wait(lambda: not end_in_sight(True), "the wheel taking the view up", 10)
+        j.type("x")
+        j.wait(lambda: end_in_sight(True), "the view back at the caret after a letter", 10)
+    finally:
+        j.shot("prompt-caret")
+    for keys in (("ctrl+Home", "Up"), ("ctrl+End", "Down")):
+        for key in keys:
+            j.key(key)
+        time.sleep(0.5)
+        if j.node("push button", "Discard"):
+            raise JourneyFailed(f"{' then '.join(keys)} in the prompt asked about unsaved changes")
+        if not j.state(prompt, "focused"):
+            raise JourneyFailed(f"{' then '.join(keys)} took the keyboard from the prompt")
+    j.stop()

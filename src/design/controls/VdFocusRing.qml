@@ -46,6 +46,11 @@ Rectangle {
     // is, and comes back to it as the caret moves (typing, the arrows).
     property Item scroller: null
     property bool following: false
+    // The text being written that the ring stands for: the target, or the
+    // field whose background the target is.
+    readonly property Item writing: target && target.cursorRectangle !== undefined ? target
+            : target && target.parent && target.parent.cursorRectangle !== undefined ? target.parent
+            : null
     // True while reveal() itself moves a view.
     property bool revealing: false
     readonly property rect placeInScroller: following && scroller ? placeIn(scroller) : Qt.rect(0, 0, 0, 0)
@@ -64,7 +69,7 @@ Rectangle {
         function onContentXChanged() { ring.viewMoved() }
     }
     Connections {
-        target: ring.shown ? ring.target : null
+        target: ring.shown ? ring.writing : null
         ignoreUnknownSignals: true
         function onCursorRectangleChanged() {
             if (!ring.caretLeads(ring.scroller))
@@ -90,23 +95,19 @@ Rectangle {
     // there: the view follows its caret. (A text that is all its view holds
     // scrolls to its caret on its own.)
     function caretLeads(view) {
-        return target !== null && view !== null && target.cursorRectangle !== undefined
-                && target.readOnly === false && target.height + 24 > view.height
-                && view.contentHeight > target.height + 1
+        return writing !== null && view !== null && writing.readOnly === false
+                && writing.height + 24 > view.height && view.contentHeight > writing.height + 1
     }
     // Where the target (or its caret) lies inside the content of `view`,
     // with the view's size: reading each step's place makes a binding follow
     // the layout.
     function placeIn(view) {
-        let x = 0
-        let y = 0
-        for (let at = target; at && at !== view.contentItem; at = at.parent) {
+        const caret = caretLeads(view)
+        let x = caret ? writing.cursorRectangle.x : 0
+        let y = caret ? writing.cursorRectangle.y : 0
+        for (let at = caret ? writing : target; at && at !== view.contentItem; at = at.parent) {
             x += at.x
             y += at.y
-        }
-        if (caretLeads(view)) {
-            x += target.cursorRectangle.x
-            y += target.cursorRectangle.y
         }
         return Qt.rect(x, y, view.width, view.height)
     }
@@ -133,8 +134,10 @@ Rectangle {
             if (p.contentItem === undefined || p.contentY === undefined
                     || p.flickableDirection === undefined)
                 continue
-            if (inner === target && caretLeads(p))
-                box = target.cursorRectangle
+            if (inner === target && caretLeads(p)) {
+                inner = writing
+                box = writing.cursorRectangle
+            }
             const place = inner.mapToItem(p.contentItem, box.x, box.y)
             const top = place.y - margin
             const bottom = place.y + box.height + margin
