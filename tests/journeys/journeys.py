@@ -8664,6 +8664,17 @@ def lists_fail_then_recover(j):
 # ---- Sheets that wait for their request, Ctrl+Q from a sheet, lists that cannot be read, true
 # errors (f1).
 
+def refusal_held(j, method, path, status, body, name, cloud=False):
+    """The next answer to `method path` of the stand-in engine (or `cloud`) is a refusal
+    (`status`, `body`) that waits until the call returned lets it go: what the journey does
+    before it comes before it, however slow the machine."""
+    control = j.cloud_control if cloud else j.stub_control
+    control("POST", "/control/fail", {"method": method, "path": path, "status": status,
+                                      "count": 1, "body": body})
+    control("POST", "/control/hold", {"name": name, "method": method, "path": path})
+    return lambda: control("POST", "/control/release", {"name": name})
+
+
 def watched_staying(j, check, what, seconds=1.5):
     """Fails when `check` stops holding within `seconds`: what must not happen is given a moment
     after the key that would have done it."""

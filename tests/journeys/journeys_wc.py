@@ -45,14 +45,14 @@ def agent_editor_held_while_saving(j):
     j.click_on("list item", "Night Writer", within=j.window)
     j.click_on("push button", "Edit", within=j.window)
     fill(j, j.wait_node("text", "Agent name", within=j.window), "Day Writer")
-    j.stub_control("POST", "/control/fail", {
-        "method": "PUT", "path": path, "status": 500, "count": 1, "delay_ms": 1500,
-        "body": json.dumps({"error": "cannot store the agent"})})
+    release = refusal_held(j, "PUT", path, 500, json.dumps({"error": "cannot store the agent"}),
+                           "refused")
     j.click_on("push button", "Save", within=j.window)
     j.wait_node("push button", "Saving…", within=j.window)
     j.click_on("list item", "Main", within=j.window)
-    if names_show(j, "You have unsaved changes. Discard them?"):
-        raise JourneyFailed("Discard offered while the engine saves")
+    watched_staying(j, lambda: not names_show(j, "You have unsaved changes. Discard them?"),
+                    "Discard offered while the engine saves")
+    release()
     j.wait(lambda: names_show(j, "Couldn't save the agent: cannot store the agent"),
            "the refusal told")
     alert = j.wait_node("dialog", "Unsaved Changes")
@@ -314,13 +314,13 @@ def project_editor_refused_after_leaving(j):
     j.click_on("list item", "Allotment", within=j.window)
     j.click_on("push button", "Edit", within=j.window)
     fill(j, j.wait_node("text", "Name", within=j.window), "Vegetable Patch")
-    refusal = {"method": "PUT", "path": "/projects/" + ids["Allotment"], "status": 500,
-               "count": 1, "delay_ms": 3000, "body": json.dumps({"error": "disk full"})}
-    j.stub_control("POST", "/control/fail", refusal)
+    saved = "/projects/" + ids["Allotment"]
+    refused = json.dumps({"error": "disk full"})
+    release = refusal_held(j, "PUT", saved, 500, refused, "refused-1")
     j.click_on("push button", "Save", within=j.window)
-    j.wait(lambda: len(stub_requests(j, "PUT", "/projects/" + ids["Allotment"])) == 1,
-           "the save at the engine")
+    j.wait(lambda: len(stub_requests(j, "PUT", saved)) == 1, "the save at the engine")
     open_section(j, "Home")
+    release()
     j.wait(lambda: names_show(j, "Vegetable Patch", "disk full"), "the refusal told on Home")
     j.shot("told-on-home")
     open_section(j, "Projects")
@@ -332,13 +332,13 @@ def project_editor_refused_after_leaving(j):
     j.shot("kept")
 
     # Another project asked for while it saves waits for the answer.
-    j.stub_control("POST", "/control/fail", refusal)
+    release = refusal_held(j, "PUT", saved, 500, refused, "refused-2")
     j.click_on("push button", "Save", within=j.window)
-    j.wait(lambda: len(stub_requests(j, "PUT", "/projects/" + ids["Allotment"])) == 2,
-           "the second save at the engine")
+    j.wait(lambda: len(stub_requests(j, "PUT", saved)) == 2, "the second save at the engine")
     j.click_on("list item", "Orchard", within=j.window)
     watched_staying(j, lambda: j.node("dialog", "Unsaved Changes") is None,
                     "Discard offered while the engine saves", seconds=1)
+    release()
     alert = j.wait_node("dialog", "Unsaved Changes", timeout=10)
     if "Vegetable Patch" not in j.text_of(j.wait_node("text", "Name", within=j.window)):
         raise JourneyFailed("the typed name went with the second refusal")

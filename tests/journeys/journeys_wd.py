@@ -377,9 +377,8 @@ def mcp_sheet_refused_kept(j):
     j.listen()
     open_section(j, "Customize")
     open_section(j, "MCP Servers")
-    j.stub_control("POST", "/control/fail", {
-        "method": "PATCH", "path": "/config", "status": 500, "count": 1, "delay_ms": 3000,
-        "body": json.dumps({"error": "cannot store the configuration"})})
+    release = refusal_held(j, "PATCH", "/config", 500,
+                           json.dumps({"error": "cannot store the configuration"}), "refused")
     j.click_on("push button", "Add Server", within=j.window)
     name = j.wait_node("text", "Name", within=j.window)
     j.wait(lambda: j.state(name, "focused"), "the keyboard in the sheet's name field")
@@ -388,6 +387,7 @@ def mcp_sheet_refused_kept(j):
     j.wait(lambda: stub_requests(j, "PATCH", "/config"), "the save at the engine")
     j.key("Escape")
     j.click_node(j.node("list item", "Skills", within=j.window))
+    release()
     try:
         refusal = j.wait_node("alert", re.compile(r"^Couldn't save the server"), timeout=15)
     finally:
@@ -462,14 +462,14 @@ def schedule_edit_left_while_saving(j):
     if j.node("dialog", "Unsaved Changes", within=j.window):
         raise JourneyFailed("asked to discard an edit the engine took")
 
-    # Refused after 3 s, Home meanwhile.
+    # Refused once Home shows.
     edit_schedule_prompt(j, "Water the plants daily", " and weekly")
-    j.stub_control("POST", "/control/fail", {
-        "method": "PATCH", "path": "/schedules/s1", "status": 500, "count": 1, "delay_ms": 3000,
-        "body": json.dumps({"error": "cannot store the schedule"})})
+    release = refusal_held(j, "PATCH", "/schedules/s1", 500,
+                           json.dumps({"error": "cannot store the schedule"}), "refused")
     j.click_on("push button", "Save", within=j.window)
     j.wait(lambda: len(stub_requests(j, "PATCH", "/schedules/s1")) == 2, "the edit at the engine")
     open_section(j, "Home")
+    release()
     told = "Couldn't save the schedule: cannot store the schedule"
     try:
         j.wait(lambda: j.heard("notice", told), "the refusal told on Home", 15)

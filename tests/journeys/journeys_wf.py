@@ -281,9 +281,9 @@ def billing_upgrade_stays_put(j):
     open_section(j, "Plans & Billing")
     j.wait_node(None, "Your plan", within=j.window)
     checkout = "/api/v1/billing/checkout"
-    j.cloud_control("POST", "/control/fail", {
-        "method": "POST", "path": checkout, "status": 503, "delay_ms": 1500, "count": 1,
-        "body": {"error": "unavailable", "message": "Portal temporarily unavailable"}})
+    release = refusal_held(j, "POST", checkout, 503,
+                           {"error": "unavailable", "message": "Portal temporarily unavailable"},
+                           "refused", cloud=True)
     watch = FocusWatch(j)
     try:
         upgrade = tab_to(watch, "push button", "Upgrade")
@@ -301,6 +301,7 @@ def billing_upgrade_stays_put(j):
         if abs(j.box(upgrade)[1] - place[1]) > 1:
             raise JourneyFailed(f"Upgrade moved from {place} to {j.box(upgrade)} as the other "
                                 f"card said why")
+        release()
         j.wait_node(None, "Service temporarily unavailable", within=j.window, timeout=15)
         j.wait(lambda: j.state(upgrade, "focused"), "the keyboard back on Upgrade", 10)
         j.shot("failed")
