@@ -8669,9 +8669,10 @@ def refusal_held(j, method, path, status, body, name, cloud=False):
     (`status`, `body`) that waits until the call returned lets it go: what the journey does
     before it comes before it, however slow the machine."""
     control = j.cloud_control if cloud else j.stub_control
-    control("POST", "/control/fail", {"method": method, "path": path, "status": status,
-                                      "count": 1, "body": body})
     control("POST", "/control/hold", {"name": name, "method": method, "path": path})
+    # The engine's stand-in answers a scripted failure first: the failure waits for the hold.
+    control("POST", "/control/fail", {"method": method, "path": path, "status": status,
+                                      "count": 1, "body": body, "hold": name})
     return lambda: control("POST", "/control/release", {"name": name})
 
 

@@ -165,6 +165,7 @@ std::optional<ScriptRule> ScriptRule::parse(const std::string &text)
     rule.remaining = body.value("count", -1);
     rule.gate = body.value("gate", "");
     rule.gateCount = body.value("gate_count", 0);
+    rule.hold = body.value("hold", "");
     if (body.contains("headers") && body["headers"].is_object())
         for (const auto &[name, value] : body["headers"].items())
             if (value.is_string())
@@ -250,12 +251,22 @@ HeldRequests::Wait HeldRequests::waitWhileHeld(std::unique_lock<std::mutex> &loc
             continue;
         if (onHeld)
             onHeld();
-        const std::string name = hold.name;
+        return waitForRelease(lock, hold.name);
+    }
+    return Wait::NotHeld;
+}
+
+HeldRequests::Wait HeldRequests::waitForRelease(std::unique_lock<std::mutex> &lock,
+                                                const std::string &name)
+{
+    for (const Hold &hold : m_holds) {
+        if (hold.released || hold.name != name)
+            continue;
         const bool released =
                 m_released.wait_for(lock, std::chrono::milliseconds(hold.timeoutMs), [this, &name] {
                     for (const Hold &h : m_holds)
-                        if (h.name == name)
-                            return h.released;
+                        if (h.name == name && !h.released)
+                            return false;
                     return true;
                 });
         return released ? Wait::Released : Wait::TimedOut;

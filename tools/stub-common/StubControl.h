@@ -98,12 +98,15 @@ struct ScriptRule
     int remaining = -1;
     std::string gate;
     int gateCount = 0;
+    // The name of a hold (POST /control/hold) whose release the scripted
+    // answer waits for, where the stand-in supports it.
+    std::string hold;
     // Query items the request must carry with exactly these values (an empty
     // value matches an item sent empty, not a missing one).
     std::vector<std::pair<std::string, std::string>> query;
 
     // {"method","path","status","body","content_type","headers":{...},
-    // "delay_ms","count","gate","gate_count","query":{...}}; nothing without a path. A body
+    // "delay_ms","count","gate","gate_count","hold","query":{...}}; nothing without a path. A body
     // that is not a string is sent as its JSON text.
     static std::optional<ScriptRule> parse(const std::string &text);
     // Method, path and the query items above.
@@ -136,6 +139,9 @@ public:
     // runs once before the wait, when the request is held.
     Wait waitWhileHeld(std::unique_lock<std::mutex> &lock, const httplib::Request &req,
                        const std::function<void()> &onHeld = {});
+    // Waits until the hold named `name` is released (or its time limit);
+    // NotHeld when no such hold waits.
+    Wait waitForRelease(std::unique_lock<std::mutex> &lock, const std::string &name);
 
 private:
     struct Hold

@@ -85,15 +85,6 @@ StubEngine::StubEngine(Options options)
     m_api.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
         m_log.record(req);
         std::unique_lock lock(m_mutex);
-        // A held request waits for its release (or its time limit, then 504)
-        // before anything else, a scripted failure included: a test holds a
-        // refusal until the person's next step, however slow the machine.
-        if (m_held.waitWhileHeld(lock, req, [this] { m_log.listUnread(); })
-            == stubcontrol::HeldRequests::Wait::TimedOut) {
-            reply(res, 504, json {{"error", "hold timeout"}});
-            return httplib::Server::HandlerResponse::Handled;
-        }
-
         for (auto it = m_failures.begin(); it != m_failures.end(); ++it) {
             if (!it->matches(req))
                 continue;
@@ -103,6 +94,15 @@ StubEngine::StubEngine(Options options)
             // Answered (or kept waiting) before its body is read: listed as
             // it arrived, its body kept if its route reads it later.
             m_log.listUnread();
+            // Kept back until the test lets the named hold go: a refusal
+            // that comes after the person's next step, however slow the
+            // machine.
+            if (!rule.hold.empty()
+                && m_held.waitForRelease(lock, rule.hold)
+                        == stubcontrol::HeldRequests::Wait::TimedOut) {
+                reply(res, 504, json {{"error", "hold timeout"}});
+                return httplib::Server::HandlerResponse::Handled;
+            }
             if (rule.delayMs > 0) {
                 // Late answers: other requests go on meanwhile.
                 lock.unlock();
@@ -111,6 +111,12 @@ StubEngine::StubEngine(Options options)
                     return httplib::Server::HandlerResponse::Unhandled;
             }
             rule.apply(res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+
+        if (m_held.waitWhileHeld(lock, req, [this] { m_log.listUnread(); })
+            == stubcontrol::HeldRequests::Wait::TimedOut) {
+            reply(res, 504, json {{"error", "hold timeout"}});
             return httplib::Server::HandlerResponse::Handled;
         }
 
