@@ -1028,17 +1028,17 @@ private Q_SLOTS:
     void keyboardControlStaysInSightAsTheLayoutMoves()
     {
         QFETCH(bool, byScrollBar);
-        QQuickItem *host = create(
-                u"Flickable {\n"
-                u"    width: 400; height: 300; clip: true\n"
-                u"    contentHeight: column.height\n"
-                u"    Column {\n"
-                u"        id: column\n"
-                u"        Rectangle { objectName: 'above'; width: 400; height: 100 }\n"
-                u"        VdButton { objectName: 'button'; text: 'Buy' }\n"
-                u"        Rectangle { width: 400; height: 2000 }\n"
-                u"    }\n"
-                u"}"_qs);
+        QQuickItem *host =
+                create(u"Flickable {\n"
+                       u"    width: 400; height: 300; clip: true\n"
+                       u"    contentHeight: column.height\n"
+                       u"    Column {\n"
+                       u"        id: column\n"
+                       u"        Rectangle { objectName: 'above'; width: 400; height: 100 }\n"
+                       u"        VdButton { objectName: 'button'; text: 'Buy' }\n"
+                       u"        Rectangle { width: 400; height: 2000 }\n"
+                       u"    }\n"
+                       u"}"_qs);
         QVERIFY(host);
         auto *above = host->findChild<QQuickItem *>(u"above"_qs);
         auto *button = host->findChild<QQuickItem *>(u"button"_qs);
@@ -1079,20 +1079,19 @@ private Q_SLOTS:
     // moves it, also after they scrolled away.
     void tallTextShowsItsCaret()
     {
-        QQuickItem *host = create(
-                u"Flickable {\n"
-                u"    width: 400; height: 300; clip: true\n"
-                u"    contentHeight: column.height\n"
-                u"    Column {\n"
-                u"        id: column\n"
-                u"        Rectangle { width: 400; height: 200 }\n"
-                u"        VdTextArea {\n"
-                u"            objectName: 'prompt'; width: 400\n"
-                u"            text: Array(40).fill('line').join('\\n')\n"
-                u"        }\n"
-                u"        Rectangle { width: 400; height: 600 }\n"
-                u"    }\n"
-                u"}"_qs);
+        QQuickItem *host = create(u"Flickable {\n"
+                                  u"    width: 400; height: 300; clip: true\n"
+                                  u"    contentHeight: column.height\n"
+                                  u"    Column {\n"
+                                  u"        id: column\n"
+                                  u"        Rectangle { width: 400; height: 200 }\n"
+                                  u"        VdTextArea {\n"
+                                  u"            objectName: 'prompt'; width: 400\n"
+                                  u"            text: Array(40).fill('line').join('\\n')\n"
+                                  u"        }\n"
+                                  u"        Rectangle { width: 400; height: 600 }\n"
+                                  u"    }\n"
+                                  u"}"_qs);
         QVERIFY(host);
         auto *prompt = host->findChild<QQuickItem *>(u"prompt"_qs);
         QVERIFY(prompt);

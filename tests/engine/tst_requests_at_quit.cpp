@@ -81,8 +81,9 @@ private Q_SLOTS:
         QVERIFY(folder.isValid());
         CancellationToken cancel;
         DefaultDMGDownloader downloader;
-        QCoro::Task<> helper = downloader.download(stub.baseUrl().resolved(QUrl(u"/files/helper"_qs)),
-                                                   folder.filePath(u"helper"_qs), {}, &cancel);
+        QCoro::Task<> helper =
+                downloader.download(stub.baseUrl().resolved(QUrl(u"/files/helper"_qs)),
+                                    folder.filePath(u"helper"_qs), {}, &cancel);
         QTRY_COMPARE(stub.requests(u"/files/file"_qs).size(), 1);
         QTRY_COMPARE(stub.requests(u"/files/helper"_qs).size(), 1);
         QVERIFY(!file.isReady());
