@@ -1291,15 +1291,26 @@ private Q_SLOTS:
         QCOMPARE(page->filterName(), u"all"_qs);
 
         // Back on all, the list lays its rows out again on the next frame.
+        // Until then a row made before may stand where the pointer is, and
+        // the keyboard given to its button goes back with it: the pointer
+        // and the keyboard go to Writer's Chat once it stays there.
         QQuickItem *row = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((row = test::visibleItem(view, u"agentRow_writer"_qs)), 20000);
-        QTest::mouseMove(&window, test::centreOf(row));
         QQuickItem *chat = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((chat = test::visibleItem(row, u"agentRowChat"_qs)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    row = test::visibleItem(view, u"agentRow_writer"_qs);
+                    if (!row)
+                        return false;
+                    QTest::mouseMove(&window, test::centreOf(row));
+                    chat = test::visibleItem(row, u"agentRowChat"_qs);
+                    if (chat && !chat->hasActiveFocus())
+                        chat->forceActiveFocus(Qt::TabFocusReason);
+                    return chat && chat->hasActiveFocus();
+                }(),
+                20000);
         // Among the rows, the button says whose chat it opens.
         QCOMPARE(accessibleName(chat), qtTrId("AgentRow.ChatWith").arg(u"Writer"_qs));
         QSignalSpy chats(page, &AgentSplitView::startChat);
-        chat->forceActiveFocus(Qt::TabFocusReason);
         QTest::keyClick(&window, Qt::Key_Return);
         QCOMPARE(chats.count(), 1);
         QCOMPARE(AgentSplitView::agentFromVariant(chats.first().first()).name, u"writer"_qs);
