@@ -111,10 +111,13 @@ Rectangle {
         }
         return Qt.rect(x, y, view.width, view.height)
     }
+    function isScroller(item) {
+        return item.contentItem !== undefined && item.contentY !== undefined
+                && item.flickableDirection !== undefined
+    }
     function scrollerAround(item) {
         for (let p = item ? item.parent : null; p; p = p.parent) {
-            if (p.contentItem !== undefined && p.contentY !== undefined
-                    && p.flickableDirection !== undefined)
+            if (isScroller(p))
                 return p
         }
         return null
@@ -131,8 +134,7 @@ Rectangle {
         let box = Qt.rect(0, 0, target.width, target.height)
         revealing = true
         for (let p = target.parent; p; p = p.parent) {
-            if (p.contentItem === undefined || p.contentY === undefined
-                    || p.flickableDirection === undefined)
+            if (!isScroller(p))
                 continue
             if (inner === target && caretLeads(p)) {
                 inner = writing
