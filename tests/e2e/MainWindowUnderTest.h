@@ -13,6 +13,7 @@
 #include "app/tasks/TaskSurfaceStore.h"
 #include "engine/supervisor/DaemonManager.h"
 #include "platform/Paths.h"
+#include "support/FrameDrawn.h"
 #include "support/FreePort.h"
 #include "support/QueuedWork.h"
 #include "support/StubEngineProcess.h"
@@ -92,9 +93,7 @@ public:
     // screen shows then is what a person sees.
     static bool drawNextFrame(QQuickWindow *window, int timeoutMs)
     {
-        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-        window->update();
-        return drawn.wait(timeoutMs) || !drawn.isEmpty();
+        return waitForFrameDrawn(window, timeoutMs);
     }
 
     // The application as it starts: its launch steps, then the window, whose

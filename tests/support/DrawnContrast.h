@@ -12,6 +12,7 @@
 // `actionable`) is not held to it, nor one nothing of which shows (hidden,
 // faded out, cut away by its holder or outside the window).
 
+#include "support/FrameDrawn.h"
 #include "support/VisibleItem.h"
 
 #include <QColor>
@@ -469,9 +470,7 @@ inline bool waitUntilDrawnSteady(QQuickWindow *window, int timeoutMs = 20000)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
-        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-        window->update();
-        if (!drawn.wait(timeoutMs) && drawn.isEmpty())
+        if (!waitForFrameDrawn(window, timeoutMs))
             return false;
         if (anyLoading(window->contentItem()) || anyEasing(window->contentItem())) {
             before.clear();
