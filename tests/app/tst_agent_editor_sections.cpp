@@ -19,6 +19,7 @@
 
 #include "e2e/FakePortal.h"
 #include "support/DrawnContrast.h"
+#include "support/FrameDrawn.h"
 #include "support/InlineQml.h"
 #include "support/KeyboardChecks.h"
 #include "support/QueuedWork.h"
@@ -174,12 +175,7 @@ class TestAgentEditorSections : public QObject
     {
         return m_view->findChild<QObject *>(QString::fromLatin1(name));
     }
-    void settle()
-    {
-        QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
-        m_window->update();
-        QVERIFY(frame.wait(60000));
-    }
+    void settle() { QVERIFY(vantor::test::waitForFrameDrawn(m_window.get(), 60000)); }
     // Scrolls the form that holds `item` so that the item is in view, as a
     // person would before clicking it.
     void reveal(QQuickItem *item)

@@ -15,6 +15,7 @@
 #include "design/feedback/ToastManager.h"
 #include "engine/agents/AgentEditorClient.h"
 
+#include "support/FrameDrawn.h"
 #include "support/InlineQml.h"
 #include "support/RequestBodies.h"
 #include "support/StubEngineProcess.h"
@@ -130,12 +131,7 @@ class TestAgentEditorView : public QObject
     }
     bool alertOpen(const char *name) const { return alert(name)->property("visible").toBool(); }
     // Lets the window draw a frame, so that layouts place what just appeared.
-    void settle()
-    {
-        QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
-        m_window->update();
-        QVERIFY(frame.wait(60000));
-    }
+    void settle() { QVERIFY(vantor::test::waitForFrameDrawn(m_window.get(), 60000)); }
     void click(const QString &name)
     {
         settle();

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "support/DrawnContrast.h"
+#include "support/FrameDrawn.h"
 #include "support/KeyboardChecks.h"
 #include "support/SheetName.h"
 #include "support/StubCloudProcess.h"
@@ -66,9 +67,7 @@ void saveShot(QQuickWindow &window, const QString &name)
         return;
     QDir().mkpath(folder);
     // Drawn as it stands, after the frame its last change asked for.
-    QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
-    window.update();
-    drawn.wait(60000);
+    vantor::test::waitForFrameDrawn(&window, 60000);
     window.grabWindow().save(QDir(folder).filePath(name));
 }
 

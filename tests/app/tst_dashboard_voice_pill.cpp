@@ -6,6 +6,7 @@
 #include "app/shell/AppSetup.h"
 #include "island/store/IslandStateStore.h"
 #include "platform/Defaults.h"
+#include "support/FrameDrawn.h"
 #include "support/WarningCollector.h"
 
 #include <QQmlComponent>
@@ -76,12 +77,7 @@ struct PillWindow
         return QTest::qWaitForWindowExposed(window);
     }
     // The next frame drawn, its bindings and painting run.
-    bool drawn()
-    {
-        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-        window->update();
-        return swapped.wait(60000);
-    }
+    bool drawn() { return vantor::test::waitForFrameDrawn(window, 60000); }
 };
 
 class TestDashboardVoicePill : public QObject

@@ -10,6 +10,7 @@
 #include "design/feedback/ToastManager.h"
 #include "design/theme/Theme.h"
 #include "platform/AppNotifications.h"
+#include "support/FrameDrawn.h"
 #include "support/InlineQml.h"
 #include "support/Placement.h"
 #include "support/QueuedWork.h"
@@ -67,12 +68,7 @@ class TestGlobalAgentSettingsView : public QObject
         return nullptr;
     }
     bool shows(const QString &name) const { return find(name) != nullptr; }
-    void settle()
-    {
-        QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
-        m_window->update();
-        QVERIFY(frame.wait(60000));
-    }
+    void settle() { QVERIFY(vantor::test::waitForFrameDrawn(m_window.get(), 60000)); }
     void click(const QString &name, Qt::KeyboardModifiers modifiers = {})
     {
         settle();

@@ -58,6 +58,7 @@
 #include "engine/records/DaemonStatus.h"
 #include "platform/Defaults.h"
 #include "support/FakeUpdateBackend.h"
+#include "support/FrameDrawn.h"
 #include "support/InlineQml.h"
 #include "support/StubEngineProcess.h"
 #include "support/VisibleItem.h"
@@ -351,9 +352,7 @@ void addLayoutOf(QQuickItem *item, QList<qreal> &out)
 // Asks `window` for a frame and waits until it is drawn.
 bool drawFrame(QQuickWindow &window, const QDeadlineTimer &deadline)
 {
-    QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
-    window.update();
-    return drawn.wait(int(qMax<qint64>(1, deadline.remainingTime()))) || !drawn.isEmpty();
+    return vantor::test::waitForFrameDrawn(&window, int(qMax<qint64>(1, deadline.remainingTime())));
 }
 
 // Waits until the items under `root` are laid out as they stay: nothing
